@@ -1,0 +1,101 @@
+#include "utilities/LinkGate.h"
+#include "utilities/UrlBuilder.h"
+
+#include <QTest>
+#include <QUrlQuery>
+
+class TestUrls : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pathSegmentsAreEncoded_data()
+    {
+        QTest::addColumn<QString>("segment");
+        QTest::addColumn<QString>("encodedUrl");
+        QTest::newRow("plain") << "42" << "https://api.test/api/jobs/42";
+        QTest::newRow("slash") << "a/b" << "https://api.test/api/jobs/a%2Fb";
+        QTest::newRow("question mark") << "a?x=1" << "https://api.test/api/jobs/a%3Fx%3D1";
+        QTest::newRow("hash") << "a#frag" << "https://api.test/api/jobs/a%23frag";
+        QTest::newRow("all together") << "../x/?#" << "https://api.test/api/jobs/..%2Fx%2F%3F%23";
+        QTest::newRow("unicode and space") << "Zoë Co" << "https://api.test/api/jobs/Zo%C3%AB%20Co";
+    }
+    void pathSegmentsAreEncoded()
+    {
+        QFETCH(QString, segment);
+        QFETCH(QString, encodedUrl);
+        const QUrl url = UrlBuilder(QUrl("https://api.test")).path(u"/api/jobs").segment(segment).url();
+        QCOMPARE(QString::fromLatin1(url.toEncoded()), encodedUrl);
+        // The segment stays one segment: the path has exactly three parts.
+        QCOMPARE(url.path(QUrl::FullyEncoded).count(u'/'), 3);
+        QVERIFY(url.fragment().isEmpty());
+        QVERIFY(!url.hasQuery());
+    }
+
+    // Dot segments cannot be encoded so that they survive QUrl, and an empty one would
+    // change which resource is named: the builder refuses them.
+    void dotAndEmptySegmentsGiveAnInvalidUrl_data()
+    {
+        QTest::addColumn<QString>("segment");
+        QTest::newRow("dot dot") << "..";
+        QTest::newRow("single dot") << ".";
+        QTest::newRow("empty") << "";
+    }
+    void dotAndEmptySegmentsGiveAnInvalidUrl()
+    {
+        QFETCH(QString, segment);
+        const QUrl url = UrlBuilder(QUrl("https://api.test")).path(u"/api/jobs").segment(segment).url();
+        QVERIFY(!url.isValid());
+    }
+
+    void queryValuesCannotAddParameters()
+    {
+        const QUrl url = UrlBuilder(QUrl("https://api.test/base/"))
+                             .path(u"api/search")
+                             .query("q", "c++ & rust=fast#1")
+                             .queryList("functions", {"software_engineering", "a,b"})
+                             .queryNumber("limit", 20)
+                             .url();
+        QCOMPARE(QString::fromLatin1(url.toEncoded()),
+                 "https://api.test/base/api/search?q=c%2B%2B%20%26%20rust%3Dfast%231"
+                 "&functions=software_engineering,a%2Cb&limit=20");
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItems().size(), 3);
+        QCOMPARE(query.queryItemValue("q", QUrl::FullyDecoded), "c++ & rust=fast#1");
+    }
+
+    void linkGate_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://example.com/jobs/1" << true;
+        QTest::newRow("http") << "http://example.com" << true;
+        QTest::newRow("upper-case scheme") << "HTTPS://example.com" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("custom scheme") << "pellora://auth/callback" << false;
+        QTest::newRow("mailto") << "mailto:a@example.com" << false;
+        QTest::newRow("missing host") << "https:///path" << false;
+        QTest::newRow("relative") << "/jobs/1" << false;
+        QTest::newRow("user info") << "https://user@example.com" << false;
+        QTest::newRow("user and password") << "https://user:secret@example.com" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void linkGate()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, allowed);
+        QUrl opened;
+        LinkGate::setOpener([&](const QUrl &url) {
+            opened = url;
+            return true;
+        });
+        const QUrl url(address);
+        QCOMPARE(LinkGate::isAllowed(url), allowed);
+        QCOMPARE(LinkGate::open(url), allowed);
+        QCOMPARE(opened.isEmpty(), !allowed);
+        LinkGate::setOpener({});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUrls)
+#include "tst_urls.moc"
