@@ -1,0 +1,11 @@
+#include "services/WebAuthenticationError.h"
+
+QString WebAuthenticationError::sessionDomain()
+{
+    return QStringLiteral("WebAuthenticationSessionErrorDomain");
+}
+
+WebAuthenticationError WebAuthenticationError::canceled()
+{
+    return {sessionDomain(), canceledLogin, QStringLiteral("The sign-in was canceled.")};
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "services/WebAuthenticationError.h"
+
+#include <QString>
+
+// Tells a user's cancellation apart from a real failure of a web authentication session.
+struct WebAuthenticationErrorDisposition
+{
+    enum Kind { failed, canceled };
+
+    Kind kind = failed;
+    QString message; // the error's description, for `failed`
+
+    bool operator==(const WebAuthenticationErrorDisposition &) const = default;
+
+    static WebAuthenticationErrorDisposition classify(const WebAuthenticationError &error);
+};

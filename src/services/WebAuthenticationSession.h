@@ -1,0 +1,50 @@
+#pragma once
+
+#include "services/AuthCallbackRouter.h"
+#include "services/BrowserAuthenticationSession.h"
+
+#include <QString>
+#include <QUrl>
+
+// The desktop's web authentication session: the sign-in page opens in the user's own
+// browser (through LinkGate, so it shares the browser's sign-in state), and the page
+// returns through the "pellora" URL scheme, whose address reaches AuthCallbackRouter.
+//
+// The session is bound to the state its start page was given: it takes only a callback of
+// its scheme that brings that same state back, exactly once, while it waits. Any other
+// address is left to the caller, which refuses it as a callback opened from outside.
+// The browser does not report when the user gives up, so the sign-in window offers a
+// cancel while the session waits; that is cancel() here. Main thread.
+class WebAuthenticationSession final : public BrowserAuthenticationSession
+{
+public:
+    WebAuthenticationSession(QUrl url, QString callbackScheme, CompletionHandler completion,
+                             AuthCallbackRouter &router = AuthCallbackRouter::shared());
+    ~WebAuthenticationSession() override;
+
+    WebAuthenticationSession(const WebAuthenticationSession &) = delete;
+    WebAuthenticationSession &operator=(const WebAuthenticationSession &) = delete;
+
+    // Opens the page once. False when the address carries no well-formed "state", when the
+    // browser cannot be opened, or when the session already started.
+    bool start() override;
+    void cancel() override;
+
+    // The router offers every address here; true when it was this session's callback.
+    bool offerCallback(const QUrl &callback);
+
+    bool isWaiting() const { return m_phase == Phase::waiting; }
+
+private:
+    enum class Phase { created, waiting, ended };
+
+    bool isOwnCallback(const QUrl &callback) const;
+    void end(const std::optional<QUrl> &callback, const std::optional<WebAuthenticationError> &error);
+
+    QUrl m_url;
+    QString m_callbackScheme;
+    QString m_expectedState;
+    CompletionHandler m_completion;
+    AuthCallbackRouter &m_router;
+    Phase m_phase = Phase::created;
+};
