@@ -1,6 +1,8 @@
 #include "app/AppMain.h"
 
 #include "app/ApplicationInfo.h"
+#include "services/AuthCallbackRouter.h"
+#include "services/SingleInstanceChannel.h"
 #include "utilities/Logging.h"
 
 #include <QFontDatabase>
@@ -42,6 +44,24 @@ void scheduleScreenshot(QQmlApplicationEngine &engine, const QString &path)
     });
 }
 
+// Hands a "pellora://" address to the sign-in waiting for it.
+void routeCallback(const QUrl &url)
+{
+    if (!AuthCallbackRouter::shared().deliver(url))
+        qCInfo(lcAuth) << "No sign-in is waiting for this callback";
+}
+
+void raiseWindows(QQmlApplicationEngine &engine)
+{
+    for (QObject *root : engine.rootObjects()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    }
+}
+
 } // namespace
 
 int AppMain::run(int argc, char *argv[])
@@ -65,6 +85,19 @@ int AppMain::run(int argc, char *argv[])
         return 2;
     }
 
+    // One running instance per user: a second launch (the browser opening a sign-in
+    // callback, or the user starting the app again) hands over and exits. Offscreen
+    // screenshots run on their own.
+    SingleInstanceChannel channel;
+    const std::optional<QUrl> launchUrl = SingleInstanceChannel::launchURL(QCoreApplication::arguments());
+    if (screenshotPath.isEmpty()) {
+        const auto role = channel.forwardOrListen(launchUrl);
+        if (role == SingleInstanceChannel::Role::forwarded)
+            return 0;
+        if (role == SingleInstanceChannel::Role::unavailable)
+            qCWarning(lcApp) << "Running without the single-instance channel";
+    }
+
     QFont font(QStringLiteral("Inter"));
     font.setPixelSize(13);
     QGuiApplication::setFont(font);
@@ -76,6 +109,12 @@ int AppMain::run(int argc, char *argv[])
     engine.load(QUrl(QString::fromLatin1(mainWindowUrl)));
     if (engine.rootObjects().isEmpty())
         return 1;
+
+    QObject::connect(&channel, &SingleInstanceChannel::urlReceived, &app, routeCallback);
+    QObject::connect(&channel, &SingleInstanceChannel::activationRequested, &app,
+                     [&engine] { raiseWindows(engine); });
+    if (launchUrl && SingleInstanceChannel::isForwardable(*launchUrl))
+        routeCallback(*launchUrl);
 
     if (!screenshotPath.isEmpty())
         scheduleScreenshot(engine, screenshotPath);
