@@ -1,0 +1,13 @@
+#include "models/SearchIntentResponse.h"
+
+#include "models/APIResponses.h"
+
+std::optional<SearchIntentResponse> SearchIntentResponse::fromJson(const QJsonObject &object)
+{
+    auto r = APIResponses::reader(object);
+    SearchIntentResponse reply;
+    reply.industries = r.required<QStringList>(u"industries");
+    if (!r.ok())
+        return std::nullopt;
+    return reply;
+}
