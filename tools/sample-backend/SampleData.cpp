@@ -1,0 +1,118 @@
+#include "SampleData.h"
+
+#include "SampleJobBoard.h"
+
+#include <QJsonArray>
+
+#include <memory>
+
+namespace SampleData {
+
+namespace {
+
+QJsonObject error(const QString &message)
+{
+    return QJsonObject{{QStringLiteral("success"), false}, {QStringLiteral("error"), message}};
+}
+
+FakeReply refreshReply(const RecordedRequest &request, int &rotations)
+{
+    const QJsonValue refreshToken = request.jsonObject().value(QStringLiteral("refreshToken"));
+    if (!refreshToken.isString() || refreshToken.toString().isEmpty())
+        return FakeReply::json(401, error(QStringLiteral("Invalid refresh token")));
+    return FakeReply::json(200, refreshedTokens(++rotations));
+}
+
+} // namespace
+
+QJsonObject maintenanceStatus()
+{
+    return QJsonObject{{QStringLiteral("maintenance"), false}};
+}
+
+QJsonObject currentUser()
+{
+    const QJsonObject preferences{
+        // The one key sent in its camelCase form: the client's snake_case conversion would
+        // turn wants_pm into wantsPm, which matches no field.
+        {QStringLiteral("wantsPM"), true},
+        {QStringLiteral("wants_strategy_ops"), true},
+        {QStringLiteral("wants_partnerships"), false},
+        {QStringLiteral("location_filter"), QStringLiteral("us")},
+        {QStringLiteral("needs_sponsorship"), false},
+        {QStringLiteral("job_modality"), QStringLiteral("full_time")},
+        {QStringLiteral("experience_range"), QStringLiteral("2-4")},
+        {QStringLiteral("experience_ranges"), QJsonArray{QStringLiteral("2-4"), QStringLiteral("4-6")}},
+        {QStringLiteral("candidate_experience_years"), 4},
+        {QStringLiteral("experience_filter_version"), 2},
+        {QStringLiteral("experience_filter_active"), true},
+        {QStringLiteral("wanted_job_functions"),
+         QJsonArray{QStringLiteral("product"), QStringLiteral("strategy"), QStringLiteral("operations")}},
+        {QStringLiteral("internship_levels"), QJsonArray{}},
+        {QStringLiteral("favorites_daily_digest"), true},
+        {QStringLiteral("notifications_favorites_only"), false},
+        {QStringLiteral("notification_frequency"), QStringLiteral("realtime")},
+        {QStringLiteral("us_states"), QJsonArray{QStringLiteral("CA"), QStringLiteral("NY"), QStringLiteral("WA")}},
+        {QStringLiteral("ca_provinces"), QJsonArray{}},
+        {QStringLiteral("discovery_preference_revision"), 12},
+    };
+    const QJsonObject user{
+        {QStringLiteral("id"), 48213},
+        {QStringLiteral("email"), QStringLiteral("maya.chen@example.com")},
+        {QStringLiteral("name"), QStringLiteral("Maya Chen")},
+        {QStringLiteral("picture"), QStringLiteral("https://pellora.app/static/avatars/sample-maya.png")},
+        {QStringLiteral("auto_apply_dev_enabled"), false},
+        {QStringLiteral("preferences"), preferences},
+        {QStringLiteral("subscription"),
+         QJsonObject{{QStringLiteral("status"), QStringLiteral("active")},
+                     {QStringLiteral("expires_at"), QStringLiteral("2026-09-30T23:59:59Z")}}},
+        {QStringLiteral("onboarding_completed"), true},
+        {QStringLiteral("feature_flags"),
+         QJsonObject{{QStringLiteral("networking_v1"), true},
+                     {QStringLiteral("voice_v3"), true},
+                     {QStringLiteral("voice_job_assistant"), false}}},
+        {QStringLiteral("candidate_experience_filter_available"), true},
+    };
+    return QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("user"), user}};
+}
+
+QJsonObject refreshedTokens(int rotation)
+{
+    const QString suffix = QStringLiteral("%1").arg(rotation, 4, 10, QLatin1Char('0'));
+    return QJsonObject{
+        {QStringLiteral("token"), QStringLiteral("sample-access-token-") + suffix},
+        {QStringLiteral("refreshToken"), QStringLiteral("sample-refresh-token-") + suffix},
+    };
+}
+
+FakeReply notFound()
+{
+    return FakeReply::json(404, error(QStringLiteral("Not found")));
+}
+
+QList<Route> routes()
+{
+    // State shared by the handlers of one table.
+    auto rotations = std::make_shared<int>(0);
+
+    return {
+        {QStringLiteral("GET"), QStringLiteral("/api/maintenance-status"),
+         [](const RecordedRequest &) { return FakeReply::json(200, maintenanceStatus()); }},
+        {QStringLiteral("GET"), QStringLiteral("/api/roleseek/me"),
+         [](const RecordedRequest &) { return FakeReply::json(200, currentUser()); }},
+        {QStringLiteral("POST"), QStringLiteral("/api/auth/refresh"),
+         [rotations](const RecordedRequest &request) { return refreshReply(request, *rotations); }},
+    };
+}
+
+void install(FakeBackend &backend)
+{
+    const QList<Route> table = routes();
+    for (const Route &route : table)
+        backend.on(route.method, route.path, route.handler);
+    // The job board answers its own family of paths (with ids in them); the rest is 404.
+    auto board = std::make_shared<SampleJobBoard>();
+    backend.setDefaultHandler([board](const RecordedRequest &request) { return board->answer(request).value_or(notFound()); });
+}
+
+} // namespace SampleData

@@ -1,0 +1,229 @@
+#include "SampleJobBoard.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+
+const QStringList companyNames{
+    "Northwind Labs", "Aperture Analytics", "Bluefin Robotics", "Cobalt Health", "Driftwood Games", "Ember Energy",
+    "Fathom Maps", "Granite Bank", "Helix Bio", "Ironclad Security", "Juniper Retail", "Kestrel Aero", "Lumen Media",
+    "Meridian Logistics", "Nimbus Cloud", "Orchid Foods", "Pinnacle Insurance", "Quarry Materials", "Riverstone Legal",
+    "Summit Education", "Tidal Payments", "Umbra Design", "Vantage Motors", "Willow Care", "Xylo Music",
+    "Yarrow Farms", "Zephyr Travel", "Atlas Freight", "Beacon Devices", "Cinder Studio", "Delta Quantum",
+    "Evergreen Homes", "Foundry AI", "Glacier Data", "Harbor Telecom", "Indigo Fashion"};
+const QStringList functions{"product", "engineering", "design", "data", "marketing", "sales", "finance", "operations"};
+const QStringList titles{"Product Manager", "Software Engineer", "Product Designer", "Data Scientist",
+                         "Growth Marketer", "Account Executive", "Financial Analyst", "Operations Lead"};
+const QStringList levels{"Associate", "Senior", "Staff", "Lead", ""};
+const QStringList arrangements{"remote", "hybrid", "in_person"};
+const QStringList sponsorships{"yes", "no", "unknown"};
+const QStringList statuses{"", "", "", "", "check_later", "applied_confirmed", "not_interested"};
+
+QJsonObject ok(QJsonObject extra = {})
+{
+    extra.insert("success", true);
+    return extra;
+}
+
+} // namespace
+
+SampleJobBoard::SampleJobBoard(quint32 seed) : m_companies(companyNames)
+{
+    QRandomGenerator random(seed);
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1'767'225'600, Qt::UTC); // a fixed "now"
+    for (qint64 id = 1001; id <= 1360; ++id) {
+        const int kind = int(random.bounded(functions.size()));
+        const QString level = levels.at(int(random.bounded(levels.size())));
+        const bool intern = random.bounded(6) == 0;
+        m_jobs.append(Job{id, int(random.bounded(m_companies.size())),
+                          intern ? titles.at(kind) + " Intern" : (level + ' ' + titles.at(kind)).trimmed(),
+                          functions.at(kind), intern ? "internship" : "full_time",
+                          arrangements.at(int(random.bounded(arrangements.size()))),
+                          sponsorships.at(int(random.bounded(sponsorships.size()))),
+                          statuses.at(int(random.bounded(statuses.size()))),
+                          start.addSecs(-qint64(random.bounded(30 * 24 * 3600))).toString(Qt::ISODate),
+                          int(random.bounded(40, 99))});
+    }
+    m_favorites = {0, 3, 8, 14, 21};
+    m_focuses = {QJsonObject{{"id", 1}, {"name", "Payments products"}, {"query", "product roles in payments"},
+                             {"enabled", true}, {"display_order", 0}, {"revision", 1}, {"status", "active"}},
+                 QJsonObject{{"id", 2}, {"name", "Climate data"}, {"query", "data science at climate companies"},
+                             {"enabled", true}, {"display_order", 1}, {"revision", 1}, {"status", "active"}}};
+}
+
+QJsonObject SampleJobBoard::companyJson(int index) const
+{
+    return {{"id", index + 1}, {"name", m_companies.at(index)},
+            {"logo_url", QStringLiteral("/logos/%1.svg").arg(index + 1)},
+            {"is_favorite", m_favorites.contains(index)}};
+}
+
+QJsonObject SampleJobBoard::jobJson(const Job &job) const
+{
+    QJsonObject json{{"id", job.id}, {"title", job.title}, {"company", m_companies.at(job.company)},
+                     {"company_id", job.company + 1}, {"location", "New York, NY"}, {"job_function", job.function},
+                     {"job_modality", job.modality}, {"work_arrangement", job.arrangement},
+                     {"sponsorship_status", job.sponsorship}, {"posted_at", job.postedAt},
+                     {"first_seen_at", job.postedAt}, {"match_score", job.score},
+                     {"url", QStringLiteral("https://jobs.example.com/%1").arg(job.id)},
+                     {"company_logo_url", QStringLiteral("/logos/%1.svg").arg(job.company + 1)}};
+    if (!job.status.isEmpty())
+        json.insert("user_status", job.status);
+    return json;
+}
+
+QList<const SampleJobBoard::Job *> SampleJobBoard::folder(const RecordedRequest &request) const
+{
+    const QString status = request.queryValue("status");
+    const QString search = request.queryValue("search").toLower();
+    const QString company = request.queryValue("companyId");
+    const bool favorites = request.queryValue("favoriteCompaniesOnly") == u"true";
+    QList<const Job *> out;
+    for (const Job &job : m_jobs) {
+        const QString jobStatus = job.status.isEmpty() ? QStringLiteral("new") : job.status;
+        if ((!status.isNull() && status != jobStatus) || (!search.isEmpty() && !job.title.toLower().contains(search))
+            || (!company.isNull() && company.toInt() != job.company + 1)
+            || (favorites && !m_favorites.contains(job.company)))
+            continue;
+        out.append(&job);
+    }
+    if (request.queryValue("sort") == u"match")
+        std::stable_sort(out.begin(), out.end(), [](const Job *a, const Job *b) { return a->score > b->score; });
+    else
+        std::stable_sort(out.begin(), out.end(), [](const Job *a, const Job *b) { return a->postedAt > b->postedAt; });
+    return out;
+}
+
+QJsonArray SampleJobBoard::focusList() const
+{
+    QJsonArray list;
+    for (const QJsonObject &focus : m_focuses)
+        list.append(focus);
+    return list;
+}
+
+FakeReply SampleJobBoard::jobs(const RecordedRequest &request) const
+{
+    const QList<const Job *> all = folder(request);
+    const int limit = std::clamp(request.queryValue("limit").toInt(), 1, 250);
+    const int offset = std::max(0, request.queryValue("offset").toInt());
+    QJsonArray page;
+    for (const Job *job : all.mid(offset, limit))
+        page.append(jobJson(*job));
+    return FakeReply::json(200, ok({{"jobs", page}, {"total", all.size()}, {"has_more", offset + limit < all.size()}}));
+}
+
+FakeReply SampleJobBoard::count(const RecordedRequest &request) const
+{
+    return FakeReply::json(200, ok({{"total", folder(request).size()}}));
+}
+
+FakeReply SampleJobBoard::counts() const
+{
+    QHash<QString, int> tally;
+    for (const Job &job : m_jobs)
+        ++tally[job.status.isEmpty() ? QStringLiteral("new") : job.status];
+    return FakeReply::json(200, ok({{"counts", QJsonObject{{"new", tally.value("new")},
+                                                           {"check_later", tally.value("check_later")},
+                                                           {"applied_confirmed", tally.value("applied_confirmed")},
+                                                           {"not_interested", tally.value("not_interested")}}},
+                                    {"pipeline_migration_notice_pending", false}}));
+}
+
+FakeReply SampleJobBoard::companies(const RecordedRequest &, bool favoritesOnly) const
+{
+    QJsonArray list;
+    for (int i = 0; i < m_companies.size(); ++i) {
+        if (!favoritesOnly || m_favorites.contains(i))
+            list.append(companyJson(i));
+    }
+    return FakeReply::json(200, ok({{"count", list.size()}, {"companies", list}}));
+}
+
+FakeReply SampleJobBoard::companySearch(const RecordedRequest &request) const
+{
+    const QString query = request.queryValue("q").toLower();
+    QJsonArray list;
+    for (int i = 0; i < m_companies.size(); ++i) {
+        if (m_companies.at(i).toLower().contains(query))
+            list.append(companyJson(i));
+    }
+    return FakeReply::json(200, ok({{"count", list.size()}, {"companies", list}}));
+}
+
+FakeReply SampleJobBoard::jobAction(qint64 id, const RecordedRequest &request)
+{
+    static const QHash<QString, QString> results{{"apply_now", "check_later"}, {"check_later", "check_later"},
+                                                 {"confirm_applied", "applied_confirmed"},
+                                                 {"not_interested", "not_interested"}, {"undo", ""}};
+    const QString action = request.jsonObject().value("action").toString();
+    for (Job &job : m_jobs) {
+        if (job.id == id && results.contains(action)) {
+            job.status = results.value(action);
+            const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+            return FakeReply::json(200, ok({{"status", job.status.isEmpty() ? QJsonValue() : QJsonValue(job.status)},
+                                            {"status_updated_at", now}}));
+        }
+    }
+    return FakeReply::json(404, QJsonObject{{"success", false}, {"error", "Job not found"}});
+}
+
+FakeReply SampleJobBoard::logo(int index) const
+{
+    static const QStringList colors{"#4F7CFF", "#2BB673", "#F5A623", "#E5484D", "#8E4EC6", "#12A594"};
+    const QString name = m_companies.value(index - 1, QStringLiteral("?"));
+    const QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                                       "<rect width=\"64\" height=\"64\" rx=\"14\" fill=\"%1\"/>"
+                                       "<text x=\"32\" y=\"42\" font-size=\"28\" text-anchor=\"middle\" "
+                                       "font-family=\"sans-serif\" fill=\"#fff\">%2</text></svg>")
+                            .arg(colors.at(index % colors.size()), name.left(1));
+    return FakeReply::raw(200, svg.toUtf8(), "image/svg+xml");
+}
+
+std::optional<FakeReply> SampleJobBoard::answer(const RecordedRequest &request)
+{
+    static const QRegularExpression jobPath("^/api/roleseek/jobs/(\\d+)(/action|/opened)?$");
+    static const QRegularExpression favoritePath("^/api/roleseek/companies/(\\d+)/favorite$");
+    static const QRegularExpression logoPath("^/logos/(\\d+)\\.svg$");
+    const QString &path = request.path;
+    const QString &method = request.method;
+    if (method == u"GET" && path == u"/api/roleseek/jobs")
+        return jobs(request);
+    if (method == u"GET" && path == u"/api/roleseek/jobs/count")
+        return count(request);
+    if (method == u"GET" && path == u"/api/roleseek/counts")
+        return counts();
+    if (method == u"GET" && (path == u"/api/roleseek/companies" || path == u"/api/companies"))
+        return companies(request, false);
+    if (method == u"GET" && path == u"/api/roleseek/companies/favorites")
+        return companies(request, true);
+    if (method == u"GET" && path == u"/api/roleseek/companies/search")
+        return companySearch(request);
+    if (path == u"/api/roleseek/search-focuses")
+        return FakeReply::json(200, method == u"GET" ? ok({{"focuses", focusList()}}) : ok());
+    if (method == u"POST" && (path == u"/api/roleseek/notices/ack" || path == u"/api/roleseek/notifications/receipt"))
+        return FakeReply::json(200, ok());
+    if (const auto m = jobPath.match(path); m.hasMatch()) {
+        const qint64 id = m.captured(1).toLongLong();
+        if (m.captured(2) == u"/action")
+            return jobAction(id, request);
+        if (m.captured(2) == u"/opened")
+            return FakeReply::json(200, ok());
+        for (const Job &job : m_jobs) {
+            if (job.id == id)
+                return FakeReply::json(200, ok({{"job", jobJson(job)}}));
+        }
+        return std::nullopt;
+    }
+    if (const auto m = favoritePath.match(path); m.hasMatch()) {
+        const int index = m.captured(1).toInt() - 1;
+        method == u"DELETE" ? void(m_favorites.remove(index)) : void(m_favorites.insert(index));
+        return FakeReply::json(200, ok({{"is_favorite", method != u"DELETE"}}));
+    }
+    if (const auto m = logoPath.match(path); m.hasMatch())
+        return logo(m.captured(1).toInt());
+    return std::nullopt;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "FakeReply.h"
+#include "RecordedRequest.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+
+#include <optional>
+
+// The sample backend's job board: a few hundred generated jobs spread over the folders,
+// some dozens of companies with locally served SVG logos, favourites and search focuses.
+// Generated from a fixed seed, so every run shows the same data. Triage and favourites
+// change it for the life of the process.
+class SampleJobBoard
+{
+public:
+    explicit SampleJobBoard(quint32 seed = 7);
+
+    // The reply for the job, company, count and focus endpoints; nothing for other paths.
+    std::optional<FakeReply> answer(const RecordedRequest &request);
+
+private:
+    struct Job
+    {
+        qint64 id;
+        int company;
+        QString title;
+        QString function;
+        QString modality;
+        QString arrangement;
+        QString sponsorship;
+        QString status; // empty for an open job
+        QString postedAt;
+        int score;
+    };
+
+    QJsonObject jobJson(const Job &job) const;
+    QJsonObject companyJson(int index) const;
+    QList<const Job *> folder(const RecordedRequest &request) const;
+    FakeReply jobs(const RecordedRequest &request) const;
+    FakeReply count(const RecordedRequest &request) const;
+    FakeReply counts() const;
+    FakeReply companies(const RecordedRequest &request, bool favoritesOnly) const;
+    FakeReply companySearch(const RecordedRequest &request) const;
+    FakeReply jobAction(qint64 id, const RecordedRequest &request);
+    FakeReply logo(int index) const;
+    QJsonArray focusList() const;
+
+    QStringList m_companies;
+    QList<Job> m_jobs;
+    QSet<int> m_favorites;
+    QList<QJsonObject> m_focuses;
+};

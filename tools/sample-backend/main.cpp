@@ -1,0 +1,61 @@
+// pellora-sample-backend: serves SampleData on 127.0.0.1 for developer runs of the app.
+//
+//   pellora-sample-backend [--port N] [--quiet]
+//
+// Prints exactly one line to stdout once it listens:
+//   pellora-sample-backend listening on http://127.0.0.1:PORT
+// and logs each request to stderr (unless --quiet). It binds to loopback only.
+
+#include "FakeBackend.h"
+#include "SampleData.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pellora-sample-backend"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Loopback HTTP backend with sample data for Pellora."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port on 127.0.0.1 (0: any free port)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
+    parser.addOption(portOption);
+    parser.addOption(quietOption);
+    parser.process(app);
+
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "pellora-sample-backend: invalid --port %s\n",
+                     qPrintable(parser.value(portOption)));
+        return 2;
+    }
+
+    FakeBackend backend;
+    SampleData::install(backend);
+    if (!parser.isSet(quietOption)) {
+        QObject::connect(&backend, &FakeBackend::requestReceived, &backend,
+                         [](const RecordedRequest &request) {
+                             std::fprintf(stderr, "%s %s\n", qPrintable(request.method),
+                                          request.target.constData());
+                             std::fflush(stderr);
+                         });
+    }
+    if (!backend.start(quint16(port))) {
+        std::fprintf(stderr, "pellora-sample-backend: cannot listen on 127.0.0.1:%u: %s\n", port,
+                     qPrintable(backend.errorString()));
+        return 1;
+    }
+
+    std::fprintf(stdout, "pellora-sample-backend listening on %s\n",
+                 backend.url().toString().toUtf8().constData());
+    std::fflush(stdout);
+    return app.exec();
+}
