@@ -18,7 +18,7 @@ namespace {
 
 constexpr int waitMs = 5000;
 
-// The client's key conversion (Part 2.105): keys without '_' stay; otherwise split at
+// The client's key conversion: keys without '_' stay; otherwise split at
 // '_', lower-case the first part, capitalise the others (rest lower-cased), join.
 QString camelFromSnake(const QString &key)
 {
