@@ -1,0 +1,107 @@
+#include "utilities/CachedImageLoader.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <memory>
+
+namespace {
+
+QNetworkAccessManager &networkAccess()
+{
+    static thread_local QNetworkAccessManager manager;
+    return manager;
+}
+
+} // namespace
+
+CachedImageLoader::CachedImageLoader(QObject *parent)
+    : CachedImageLoader(ImageCache::shared(), &CachedImageLoader::fetchImage, parent)
+{
+}
+
+CachedImageLoader::CachedImageLoader(ImageCache &cache, Fetcher fetcher, QObject *parent)
+    : QObject(parent)
+    , m_cache(cache)
+    , m_fetch(std::move(fetcher))
+{
+}
+
+void CachedImageLoader::load(const QUrl &url, const QUrl &fallbackUrl)
+{
+    // The placeholder shows at once; the previous load (if any) is cancelled by start().
+    finish(Phase::Empty);
+    m_task.start([self = QPointer(this), url, fallbackUrl](CancellationToken token) {
+        return run(self, url, fallbackUrl, token);
+    });
+}
+
+bool CachedImageLoader::isFetchable(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
+QCoro::Task<> CachedImageLoader::run(QPointer<CachedImageLoader> self, QUrl url, QUrl fallbackUrl,
+                                     CancellationToken token)
+{
+    if (url.isEmpty()) {
+        self->finish(Phase::Failure, {}, Failure::BadURL);
+        co_return;
+    }
+    if (auto cached = self->m_cache.image(url)) {
+        self->finish(Phase::Success, *cached);
+        co_return;
+    }
+    const Fetcher fetch = self->m_fetch; // the loader may go away during the fetch
+    std::optional<QImage> image = co_await fetch(url, token);
+    if (token.isCancelled() || !self)
+        co_return;
+    if (image) {
+        self->m_cache.setImage(*image, url);
+        self->finish(Phase::Success, *image);
+        co_return;
+    }
+    if (!fallbackUrl.isEmpty()) {
+        image = co_await fetch(fallbackUrl, token);
+        if (token.isCancelled() || !self)
+            co_return;
+        if (image) {
+            self->m_cache.setImage(*image, fallbackUrl);
+            self->finish(Phase::Success, *image);
+            co_return;
+        }
+    }
+    self->finish(Phase::Failure, {}, Failure::CannotDecodeContentData);
+}
+
+QCoro::Task<std::optional<QImage>> CachedImageLoader::fetchImage(QUrl url, CancellationToken token)
+{
+    if (!isFetchable(url) || token.isCancelled())
+        co_return std::nullopt;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(30'000);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        networkAccess().get(request), [](QNetworkReply *r) { r->deleteLater(); });
+    QObject::connect(token.notifier(), &CancellationNotifier::cancelled, reply.get(), &QNetworkReply::abort);
+    co_await reply.get();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (token.isCancelled() || reply->error() != QNetworkReply::NoError || status != 200)
+        co_return std::nullopt;
+    QImage image = QImage::fromData(reply->readAll());
+    if (image.isNull())
+        co_return std::nullopt;
+    co_return image;
+}
+
+void CachedImageLoader::finish(Phase phase, const QImage &image, Failure failure)
+{
+    const bool changed = phase != m_phase;
+    m_phase = phase;
+    m_image = image;
+    m_failure = failure;
+    if (changed || phase == Phase::Success)
+        emit phaseChanged();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "utilities/Cancellation.h"
+#include "utilities/ImageCache.h"
+#include "utilities/TaskHandle.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+// Loads one remote picture for a view: from the shared image cache, else from the primary
+// address, else from the fallback address. Only http and https addresses are fetched, and
+// only a 200 answer whose body decodes as an image counts. Each load() supersedes the one
+// before: a superseded load is aborted and never sets the phase or the image.
+class CachedImageLoader : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by CachedImageView")
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+public:
+    enum class Phase { Empty, Success, Failure };
+    Q_ENUM(Phase)
+    // Why a load failed, in the terms of the platform's URL loading errors.
+    enum class Failure { None, BadURL, CannotDecodeContentData };
+    Q_ENUM(Failure)
+
+    using Fetcher = std::function<QCoro::Task<std::optional<QImage>>(QUrl, CancellationToken)>;
+
+    explicit CachedImageLoader(QObject *parent = nullptr);
+    // For tests: another cache or another way to fetch.
+    CachedImageLoader(ImageCache &cache, Fetcher fetcher, QObject *parent = nullptr);
+
+    void load(const QUrl &url, const QUrl &fallbackUrl);
+
+    Phase phase() const { return m_phase; }
+    Failure failure() const { return m_failure; }
+    QImage image() const { return m_image; }
+
+    static bool isFetchable(const QUrl &url);
+    // GET with the shared network access manager; none for errors, non-200 answers and
+    // bodies that are not images.
+    static QCoro::Task<std::optional<QImage>> fetchImage(QUrl url, CancellationToken token);
+
+signals:
+    void phaseChanged();
+
+private:
+    static QCoro::Task<> run(QPointer<CachedImageLoader> self, QUrl url, QUrl fallbackUrl,
+                             CancellationToken token);
+    void finish(Phase phase, const QImage &image = {}, Failure failure = Failure::None);
+
+    ImageCache &m_cache;
+    Fetcher m_fetch;
+    TaskHandle m_task;
+    Phase m_phase = Phase::Empty;
+    Failure m_failure = Failure::None;
+    QImage m_image;
+};

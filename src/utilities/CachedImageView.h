@@ -1,0 +1,48 @@
+#pragma once
+
+#include "utilities/CachedImageLoader.h"
+
+#include <QQuickPaintedItem>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+// Draws a remote picture loaded through CachedImageLoader, scaled to fit (or fill) the item.
+// Draws nothing until the image has loaded; CachedAsyncImage puts its placeholder over it.
+class CachedImageView : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)
+    Q_PROPERTY(QUrl fallbackUrl READ fallbackUrl WRITE setFallbackUrl NOTIFY fallbackUrlChanged)
+    Q_PROPERTY(CachedImageLoader::Phase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(bool fill READ fill WRITE setFill NOTIFY fillChanged)
+public:
+    explicit CachedImageView(QQuickItem *parent = nullptr);
+
+    QUrl url() const { return m_url; }
+    void setUrl(const QUrl &url);
+    QUrl fallbackUrl() const { return m_fallbackUrl; }
+    void setFallbackUrl(const QUrl &url);
+    CachedImageLoader::Phase phase() const { return m_loader->phase(); }
+    // Fill the item, cropping the overflow, instead of fitting inside it.
+    bool fill() const { return m_fill; }
+    void setFill(bool fill);
+
+    CachedImageLoader *loader() const { return m_loader; }
+    void paint(QPainter *painter) override;
+
+signals:
+    void urlChanged();
+    void fallbackUrlChanged();
+    void phaseChanged();
+    void fillChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    CachedImageLoader *m_loader;
+    QUrl m_url;
+    QUrl m_fallbackUrl;
+    bool m_fill = false;
+};

@@ -1,0 +1,76 @@
+#include "utilities/Symbols.h"
+
+#include "utilities/Logging.h"
+
+#include <QHash>
+
+namespace {
+
+// Symbol name -> Material Icons codepoint (the icon's name in that font in the comment).
+const QHash<QString, char32_t> &table()
+{
+    static const QHash<QString, char32_t> glyphs{
+        {QStringLiteral("airplane"), 0xe539},                 // flight
+        {QStringLiteral("arrow.clockwise"), 0xe5d5},          // refresh
+        {QStringLiteral("arrow.right"), 0xe5c8},              // arrow_forward
+        {QStringLiteral("arrow.up.right.square"), 0xe89e},    // open_in_new
+        {QStringLiteral("arrow.uturn.backward"), 0xe166},     // undo
+        {QStringLiteral("bell"), 0xe7f4},                     // notifications
+        {QStringLiteral("bookmark"), 0xe867},                 // bookmark_border
+        {QStringLiteral("bookmark.fill"), 0xe866},            // bookmark
+        {QStringLiteral("briefcase"), 0xe8f9},                // work
+        {QStringLiteral("building.2"), 0xe0af},               // business
+        {QStringLiteral("calendar"), 0xe935},                 // calendar_today
+        {QStringLiteral("checkmark"), 0xe5ca},                // check
+        {QStringLiteral("checkmark.circle.fill"), 0xe86c},    // check_circle
+        {QStringLiteral("chevron.down"), 0xe5cf},             // expand_more
+        {QStringLiteral("chevron.left"), 0xe5cb},             // chevron_left
+        {QStringLiteral("chevron.right"), 0xe5cc},            // chevron_right
+        {QStringLiteral("clock"), 0xe8b5},                    // schedule
+        {QStringLiteral("clock.badge.questionmark"), 0xf1bb}, // pending_actions
+        {QStringLiteral("doc.on.doc"), 0xe14d},               // content_copy
+        {QStringLiteral("doc.text"), 0xe873},                 // description
+        {QStringLiteral("envelope"), 0xe158},                 // mail
+        {QStringLiteral("exclamationmark.triangle"), 0xe002}, // warning
+        {QStringLiteral("flag"), 0xe153},                     // flag
+        {QStringLiteral("gearshape"), 0xe8b8},                // settings
+        {QStringLiteral("globe"), 0xe80b},                    // public
+        {QStringLiteral("hand.thumbsdown"), 0xe8db},          // thumb_down
+        {QStringLiteral("house"), 0xe88a},                    // home
+        {QStringLiteral("info.circle"), 0xe88e},              // info
+        {QStringLiteral("link"), 0xe157},                     // link
+        {QStringLiteral("magnifyingglass"), 0xe8b6},          // search
+        {QStringLiteral("mappin.and.ellipse"), 0xe0c8},       // location_on
+        {QStringLiteral("paperplane.fill"), 0xe163},          // send
+        {QStringLiteral("person"), 0xe7fd},                   // person
+        {QStringLiteral("person.2"), 0xe7fb},                 // people
+        {QStringLiteral("plus"), 0xe145},                     // add
+        {QStringLiteral("sparkles"), 0xe65f},                 // auto_awesome
+        {QStringLiteral("square.and.arrow.up"), 0xe80d},      // share
+        {QStringLiteral("star"), 0xe83a},                     // star_border
+        {QStringLiteral("star.fill"), 0xe838},                // star
+        {QStringLiteral("trash"), 0xe872},                    // delete
+        {QStringLiteral("tray"), 0xe156},                     // inbox
+        {QStringLiteral("xmark"), 0xe5cd},                    // close
+    };
+    return glyphs;
+}
+
+} // namespace
+
+QString Symbols::glyph(const QString &name)
+{
+    const auto found = table().constFind(name);
+    if (found == table().constEnd()) {
+        if (!name.isEmpty())
+            qCWarning(lcUi) << "No glyph for symbol" << name;
+        return {};
+    }
+    const char32_t codepoint = found.value();
+    return QString::fromUcs4(&codepoint, 1);
+}
+
+QStringList Symbols::names()
+{
+    return table().keys();
+}

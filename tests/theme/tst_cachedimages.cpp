@@ -1,0 +1,280 @@
+#include "FakeBackend.h"
+#include "utilities/CachedImageLoader.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <coroutine>
+
+namespace {
+
+using Phase = CachedImageLoader::Phase;
+using Failure = CachedImageLoader::Failure;
+
+QImage solid(QColor color)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+QByteArray png(QColor color)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    solid(color).save(&buffer, "PNG");
+    return bytes;
+}
+
+FakeReply pngReply(QColor color, int status = 200)
+{
+    return FakeReply::raw(status, png(color), "image/png");
+}
+
+QColor colorOf(const CachedImageLoader &loader)
+{
+    return loader.image().isNull() ? QColor() : loader.image().pixelColor(0, 0);
+}
+
+// Lets a test decide when a fetch answers, and ignores cancellation on purpose: the loader
+// itself must drop the outcome of a superseded load.
+class StubbornSource
+{
+public:
+    struct Pending
+    {
+        std::optional<QImage> result;
+        std::coroutine_handle<> waiter;
+    };
+    struct Wait
+    {
+        std::shared_ptr<Pending> pending;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) noexcept { pending->waiter = h; }
+        std::optional<QImage> await_resume() const { return pending->result; }
+    };
+
+    Wait fetch(const QUrl &url)
+    {
+        auto pending = std::make_shared<Pending>();
+        m_waiting.insert(url, pending);
+        return Wait{pending};
+    }
+    // Answers the fetch of `url` (a null image: no image); resumes it at once.
+    void answer(const QUrl &url, const QImage &image)
+    {
+        const auto pending = m_waiting.take(url);
+        QVERIFY(pending && pending->waiter);
+        if (!image.isNull())
+            pending->result = image;
+        pending->waiter.resume();
+    }
+    bool isWaiting(const QUrl &url) const { return m_waiting.contains(url); }
+
+private:
+    QHash<QUrl, std::shared_ptr<Pending>> m_waiting;
+};
+
+QCoro::Task<std::optional<QImage>> stubbornFetch(QUrl url, StubbornSource *source)
+{
+    co_return co_await source->fetch(url);
+}
+
+} // namespace
+
+class TestCachedImages : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeBackend> backend;
+    std::unique_ptr<ImageCache> cache;
+
+    std::unique_ptr<CachedImageLoader> makeLoader()
+    {
+        return std::make_unique<CachedImageLoader>(*cache, &CachedImageLoader::fetchImage);
+    }
+    int requests(const QString &path) const { return backend->requestCount("GET", path); }
+
+private slots:
+    void init()
+    {
+        backend = std::make_unique<FakeBackend>();
+        QVERIFY(backend->start());
+        cache = std::make_unique<ImageCache>();
+    }
+
+    void noAddressFailsWithoutARequest()
+    {
+        auto loader = makeLoader();
+        loader->load(QUrl(), backend->url("/fallback.png"));
+        QCOMPARE(loader->phase(), Phase::Failure);
+        QCOMPARE(loader->failure(), Failure::BadURL);
+        QTest::qWait(20);
+        QCOMPARE(backend->requestCount(), 0);
+    }
+
+    void loadsAndCachesThePrimary()
+    {
+        backend->on("GET", "/logo.png", pngReply(Qt::red));
+        auto first = makeLoader();
+        first->load(backend->url("/logo.png"), {});
+        QCOMPARE(first->phase(), Phase::Empty);
+        QTRY_COMPARE(first->phase(), Phase::Success);
+        QCOMPARE(colorOf(*first), QColor(Qt::red));
+
+        // A second view of the same address is answered from the cache, in the same pass.
+        auto second = makeLoader();
+        second->load(backend->url("/logo.png"), {});
+        QCOMPARE(second->phase(), Phase::Success);
+        QCOMPARE(requests("/logo.png"), 1);
+    }
+
+    // What the primary answers, and whether the fallback (a red PNG) is then fetched.
+    void fallsBackWhenThePrimaryGivesNoImage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("fallbackUsed");
+
+        QTest::newRow("404") << 404 << png(Qt::blue) << true;
+        QTest::newRow("203 is not 200") << 203 << png(Qt::blue) << true;
+        QTest::newRow("500") << 500 << QByteArray() << true;
+        QTest::newRow("200 but not an image") << 200 << QByteArray("<html>hi</html>") << true;
+        QTest::newRow("200 with an image") << 200 << png(Qt::blue) << false;
+    }
+    void fallsBackWhenThePrimaryGivesNoImage()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, fallbackUsed);
+        backend->on("GET", "/primary.png", FakeReply::raw(status, body, "image/png"));
+        backend->on("GET", "/fallback.png", pngReply(Qt::red));
+        const QUrl primary = backend->url("/primary.png");
+        const QUrl fallback = backend->url("/fallback.png");
+
+        auto loader = makeLoader();
+        loader->load(primary, fallback);
+        QTRY_COMPARE(loader->phase(), Phase::Success);
+        QCOMPARE(colorOf(*loader), QColor(fallbackUsed ? Qt::red : Qt::blue));
+        QCOMPARE(requests("/fallback.png"), fallbackUsed ? 1 : 0);
+        // The fallback's image is stored under the fallback's address only.
+        QCOMPARE(cache->image(primary).has_value(), !fallbackUsed);
+        QCOMPARE(cache->image(fallback).has_value(), fallbackUsed);
+    }
+
+    void fallbackIsNeverAnsweredFromTheCache()
+    {
+        backend->on("GET", "/primary.png", FakeReply::empty(404));
+        backend->on("GET", "/fallback.png", pngReply(Qt::red));
+        for (int view = 1; view <= 2; ++view) {
+            auto loader = makeLoader();
+            loader->load(backend->url("/primary.png"), backend->url("/fallback.png"));
+            QTRY_COMPARE(loader->phase(), Phase::Success);
+            QCOMPARE(requests("/primary.png"), view);
+            QCOMPARE(requests("/fallback.png"), view);
+        }
+    }
+
+    void failsWhenNeitherAddressGivesAnImage()
+    {
+        backend->on("GET", "/primary.png", FakeReply::empty(404));
+        backend->on("GET", "/fallback.png", FakeReply::text(200, "nope"));
+        auto loader = makeLoader();
+        loader->load(backend->url("/primary.png"), backend->url("/fallback.png"));
+        QTRY_COMPARE(loader->phase(), Phase::Failure);
+        QCOMPARE(loader->failure(), Failure::CannotDecodeContentData);
+        QVERIFY(loader->image().isNull());
+    }
+
+    void onlyHttpAndHttpsAreFetched_data()
+    {
+        QTest::addColumn<QUrl>("primary");
+        QTest::newRow("file") << QUrl("file:///etc/hostname");
+        QTest::newRow("qrc") << QUrl("qrc:/qt/qml/Pellora/logo.png");
+        QTest::newRow("data") << QUrl("data:image/png;base64,AAAA");
+        QTest::newRow("ftp") << QUrl("ftp://127.0.0.1/logo.png");
+    }
+    void onlyHttpAndHttpsAreFetched()
+    {
+        QFETCH(QUrl, primary);
+        QVERIFY(!CachedImageLoader::isFetchable(primary));
+        backend->on("GET", "/fallback.png", pngReply(Qt::red));
+        auto loader = makeLoader();
+        loader->load(primary, backend->url("/fallback.png"));
+        QTRY_COMPARE(loader->phase(), Phase::Success);
+        QCOMPARE(backend->requestCount(), 1);
+
+        auto withoutFallback = makeLoader();
+        withoutFallback->load(primary, {});
+        QTRY_COMPARE(withoutFallback->phase(), Phase::Failure);
+        QCOMPARE(withoutFallback->failure(), Failure::CannotDecodeContentData);
+    }
+
+    void supersededRequestIsAbortedAndNeverShown()
+    {
+        FakeReply held = pngReply(Qt::red);
+        held.gate = QStringLiteral("old");
+        backend->on("GET", "/old.png", held);
+        backend->on("GET", "/new.png", pngReply(Qt::green));
+        auto loader = makeLoader();
+        loader->load(backend->url("/old.png"), backend->url("/old.png"));
+        QVERIFY(backend->waitForRequestCount(1));
+
+        loader->load(backend->url("/new.png"), {});
+        QCOMPARE(loader->phase(), Phase::Empty);
+        QTRY_COMPARE(loader->phase(), Phase::Success);
+        QCOMPARE(colorOf(*loader), QColor(Qt::green));
+
+        QSignalSpy changes(loader.get(), &CachedImageLoader::phaseChanged);
+        backend->releaseGate(QStringLiteral("old"));
+        QTest::qWait(100);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(colorOf(*loader), QColor(Qt::green));
+        QVERIFY(!cache->image(backend->url("/old.png")));
+    }
+
+    // A fetch that answers after its load was superseded, even one that ignores the
+    // cancellation, writes neither the phase nor the image nor goes on to the fallback.
+    void lateAnswerOfASupersededLoadIsDropped()
+    {
+        StubbornSource source;
+        CachedImageLoader loader(*cache, [&source](QUrl url, CancellationToken) {
+            return stubbornFetch(url, &source);
+        });
+        const QUrl oldUrl("https://logos.example/old.png");
+        const QUrl oldFallback("https://logos.example/old-fallback.png");
+        const QUrl olderUrl("https://logos.example/older.png");
+        const QUrl newUrl("https://logos.example/new.png");
+        loader.load(oldUrl, oldFallback);
+        loader.load(olderUrl, {});
+        loader.load(newUrl, {});
+        QSignalSpy changes(&loader, &CachedImageLoader::phaseChanged);
+
+        source.answer(olderUrl, solid(Qt::red));
+        source.answer(oldUrl, QImage()); // no image: an unguarded load would try the fallback
+        QVERIFY(!source.isWaiting(oldFallback));
+        QCOMPARE(loader.phase(), Phase::Empty);
+        QCOMPARE(changes.count(), 0);
+
+        source.answer(newUrl, solid(Qt::green));
+        QCOMPARE(loader.phase(), Phase::Success);
+        QCOMPARE(colorOf(loader), QColor(Qt::green));
+        QVERIFY(!cache->image(olderUrl) && !cache->image(oldFallback));
+    }
+
+    void cacheKeepsAtMostTwoHundredImages()
+    {
+        for (int i = 0; i <= ImageCache::countLimit; ++i)
+            cache->setImage(solid(Qt::red), QUrl(QStringLiteral("https://logos.example/%1.png").arg(i)));
+        int kept = 0;
+        for (int i = 0; i <= ImageCache::countLimit; ++i)
+            kept += cache->image(QUrl(QStringLiteral("https://logos.example/%1.png").arg(i))).has_value();
+        QCOMPARE(kept, ImageCache::countLimit);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCachedImages)
+#include "tst_cachedimages.moc"
