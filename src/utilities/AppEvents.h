@@ -16,6 +16,14 @@ public:
     static AppEvents *create(class QQmlEngine *, class QJSEngine *);
 
 signals:
+    // The sign-in was cleared here or by another copy of the application.
+    void pelloraAuthDidInvalidate();
+    // Another copy of the application signed in to a different session.
+    void pelloraAuthDidChange();
+    // A commit of the browse filters that the sidebar counts must follow.
+    void pelloraBrowseFiltersDidChange();
+    // The saved state or province filters behind the job feed changed.
+    void pelloraJobFeedPreferencesDidChange();
 
 private:
     AppEvents() = default;

@@ -1,0 +1,14 @@
+#include "models/ResumeScoringProgressResponse.h"
+
+#include "models/APIResponses.h"
+
+std::optional<ResumeScoringProgressResponse> ResumeScoringProgressResponse::fromJson(const QJsonObject &object)
+{
+    auto r = APIResponses::reader(object);
+    ResumeScoringProgressResponse reply;
+    reply.success = r.required<bool>(u"success");
+    reply.progress = r.lenient<QJsonObject>(u"progress");
+    if (!r.ok())
+        return std::nullopt;
+    return reply;
+}

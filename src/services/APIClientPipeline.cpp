@@ -1,0 +1,376 @@
+#include "services/APIClient.h"
+
+#include "app/AppState.h"
+#include "app/ApplicationInfo.h"
+#include "services/APIErrorEnvelope.h"
+#include "services/AnalyticsService.h"
+#include "services/ClientPlatform.h"
+#include "services/MaintenanceDetection.h"
+#include "models/PelloraAccessCode.h"
+#include "utilities/Clock.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QTimer>
+#include <QUuid>
+
+// The request road: building, sending, and reading the answer. It writes no log lines;
+// failures reach the caller as errors and failed replies are recorded as "api_error".
+
+namespace {
+
+constexpr int defaultRequestTimeoutMs = 60'000;
+
+QByteArray newRequestId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toLatin1(); }
+
+std::optional<QString> headerText(const QNetworkReply &reply, const char *name)
+{
+    if (!reply.hasRawHeader(name))
+        return std::nullopt;
+    return QString::fromUtf8(reply.rawHeader(name));
+}
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+using ReplyGuard = std::unique_ptr<QNetworkReply, DeleteLater>;
+
+// The HTTP status, or nothing when the reply never got one.
+std::optional<int> httpStatus(const QNetworkReply &reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? std::optional(status.toInt()) : std::nullopt;
+}
+
+APIError transportError(const QNetworkReply &reply)
+{
+    return APIError::transport(int(reply.error()), reply.errorString());
+}
+
+} // namespace
+
+QUrl APIClient::requestURL(const QString &endpoint) const
+{
+    const QUrl url(m_baseURL + endpoint, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return {};
+    // Tokens travel only over TLS; plain http is allowed for loopback test servers alone.
+    const bool allowed = url.scheme() == u"https" || (url.scheme() == u"http" && ApplicationInfo::isLoopback(url));
+    return allowed ? url : QUrl();
+}
+
+void APIClient::setPelloraClientHeaders(QNetworkRequest &request)
+{
+    request.setRawHeader("X-Pellora-Client", ClientPlatform::platform().toUtf8());
+    if (const QString version = ApplicationInfo::version(); !version.isEmpty())
+        request.setRawHeader("X-Pellora-Version", version.toUtf8());
+    if (const QString build = ApplicationInfo::build(); !build.isEmpty())
+        request.setRawHeader("X-Pellora-Build", build.toUtf8());
+    request.setRawHeader("X-Pellora-Capabilities", ClientPlatform::capabilities().toUtf8());
+}
+
+QNetworkReply *APIClient::send(QNetworkAccessManager *session, const QNetworkRequest &request, const QString &method,
+                               const std::optional<QByteArray> &body)
+{
+    QNetworkRequest bounded = request;
+    // The stricter of the request's and the session's timeout applies.
+    const int sessionTimeout = session->transferTimeout();
+    if (sessionTimeout > 0 && (bounded.transferTimeout() <= 0 || sessionTimeout < bounded.transferTimeout()))
+        bounded.setTransferTimeout(sessionTimeout);
+    QNetworkReply *reply = body ? session->sendCustomRequest(bounded, method.toLatin1(), *body)
+                                : session->sendCustomRequest(bounded, method.toLatin1());
+    const int resourceTimeout = session->property("pelloraResourceTimeoutMs").toInt();
+    if (resourceTimeout > 0)
+        QTimer::singleShot(resourceTimeout, reply, [reply] { reply->abort(); });
+    return reply;
+}
+
+std::optional<APIError> APIClient::pelloraAccessError(const QByteArray &body, int status)
+{
+    if (isSuccess(status))
+        return std::nullopt;
+    const auto envelope = APIErrorEnvelope::decode(body);
+    if (!envelope || !envelope->code)
+        return std::nullopt;
+    const QString code = PelloraAccessCode::normalized(*envelope->code);
+    if (!PelloraAccessCode::knownCodes().contains(code))
+        return std::nullopt;
+    const QString message = envelope->error.value_or(
+        envelope->message.value_or(QStringLiteral("Pellora access could not be verified.")));
+    return APIError::pelloraAccess(code, message, status);
+}
+
+void APIClient::reportMaintenance(const MaintenanceNotice &notice)
+{
+    // Stamped before the hop, so the store can order it against a later clear.
+    const QDateTime observedAt = Clock::shared().now();
+    QMetaObject::invokeMethod(
+        &AppState::shared(), [notice, observedAt] { AppState::shared().enterMaintenance(notice, observedAt); },
+        Qt::QueuedConnection);
+}
+
+APIError APIClient::classifyFailedReply(int status, const QByteArray &body, const QNetworkReply &reply)
+{
+    const auto requestIdHeader = headerText(reply, "X-Request-Id");
+    const auto envelope = APIErrorEnvelope::decode(body);
+    const std::optional<QString> message = envelope ? envelope->serverMessage() : std::nullopt;
+    const std::optional<QString> requestId = envelope && envelope->requestId ? envelope->requestId : requestIdHeader;
+
+    if (auto notice = MaintenanceDetection::normalize(body, headerText(reply, "Retry-After"),
+                                                      headerText(reply, "X-Pellora-Maintenance"),
+                                                      headerText(reply, "X-Maintenance-Mode"))) {
+        reportMaintenance(*notice);
+        return APIError::maintenance(*notice, requestId);
+    }
+    if (envelope && envelope->code == QStringLiteral("MONTHLY_ACTION_LIMIT_REACHED")) {
+        return APIError::monthlyActionLimit(
+            ConnectionActionMonthlyLimit(message, envelope->actionType, envelope->monthlyLimit,
+                                         envelope->baseMonthlyLimit, envelope->bonusActions,
+                                         envelope->bonusActionsAvailable, envelope->monthlyUsed, envelope->resetAt,
+                                         envelope->survey),
+            requestId);
+    }
+    return APIError::serverErrorDetailed(status, message, requestId);
+}
+
+APIError APIClient::failedReply(const QString &endpoint, const QString &method, int status, const QByteArray &body,
+                                const QNetworkReply &reply, Generation generation)
+{
+    const APIError error = classifyFailedReply(status, body, reply);
+    if (!isCurrent(generation))
+        return APIError::stale();
+    AnalyticsService::shared().track(QStringLiteral("api_error"),
+                                     {{"endpoint", endpoint},
+                                      {"status_code", status},
+                                      {"method", method},
+                                      {"request_id", error.requestId().value_or(QString())},
+                                      {"error_code", error.serverCode().value_or(QString())},
+                                      {"error_message", error.serverMessage().value_or(QString())}});
+    return error;
+}
+
+APIError APIClient::unauthorizedEnding(const AuthenticationSessionSnapshot &snapshot, bool clearTokens)
+{
+    if (clearTokens && !clearTokensIfCurrent(snapshot, true).ok())
+        return APIError::stale();
+    return APIError::unauthorized();
+}
+
+QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::performJSON(QString endpoint, RequestOptions options)
+{
+    QPointer<APIClient> self(this);
+    const QUrl url = requestURL(endpoint);
+    if (url.isEmpty())
+        co_return APIError::invalidURL();
+    QNetworkRequest request(url);
+    request.setTransferTimeout(options.timeoutOverrideMs.value_or(defaultRequestTimeoutMs));
+    if (options.cachePolicy)
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, *options.cachePolicy);
+    request.setRawHeader("Content-Type", "application/json");
+    const QByteArray requestId = newRequestId();
+    request.setRawHeader("X-Request-Id", requestId);
+    setPelloraClientHeaders(request);
+
+    const AuthenticationSessionSnapshot snapshot = authSessionSnapshot();
+    if (options.requiredAuthGeneration && *options.requiredAuthGeneration != snapshot.generation)
+        co_return APIError::stale();
+    if (options.includeAuthorization && snapshot.accessToken)
+        request.setRawHeader("Authorization", "Bearer " + snapshot.accessToken->toUtf8());
+    for (const auto &[name, value] : options.additionalHeaders)
+        request.setRawHeader(name, value);
+    std::optional<QByteArray> body;
+    if (options.body)
+        body = QJsonDocument(*options.body).toJson(QJsonDocument::Compact);
+
+    QNetworkAccessManager *session = options.urlSession ? options.urlSession : m_session;
+    ReplyGuard reply(send(session, request, options.method, body));
+    co_await reply.get();
+    if (!self)
+        co_return APIError::stale();
+    const std::optional<int> status = httpStatus(*reply);
+    if (!status && reply->error() != QNetworkReply::NoError)
+        co_return transportError(*reply);
+
+    const QByteArray data = reply->readAll();
+    if (!isCurrent(snapshot.generation))
+        co_return APIError::stale();
+    if (!status)
+        co_return APIError::invalidResponse();
+    if (auto denied = pelloraAccessError(data, *status))
+        co_return *denied;
+    if (*status == 401) {
+        if (options.retryOnUnauthorized && snapshot.refreshToken) {
+            auto repeatTask = refreshAndRepeat(endpoint, options, snapshot, session);
+            auto repeated = co_await repeatTask;
+            co_return repeated;
+        }
+        co_return unauthorizedEnding(snapshot, options.clearTokensOnUnauthorized);
+    }
+    if (isSuccess(*status)) {
+        const auto echoed = headerText(*reply, "X-Request-Id");
+        co_return RawSuccess{data, echoed ? echoed : std::optional(QString::fromLatin1(requestId)),
+                             snapshot.generation};
+    }
+    co_return failedReply(endpoint, options.method, *status, data, *reply, snapshot.generation);
+}
+
+// After a 401: one shared refresh, then one repeat whose outcome is the call's outcome.
+// Only a refused refresh token ends the session; a refresh that failed on the way (network,
+// server, maintenance) keeps it and reports that failure, so the call can be tried again.
+QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::refreshAndRepeat(QString endpoint,
+                                                                                RequestOptions options,
+                                                                                AuthenticationSessionSnapshot first,
+                                                                                QNetworkAccessManager *session)
+{
+    QPointer<APIClient> self(this);
+    if (!isCurrent(first.generation))
+        co_return APIError::stale();
+    auto refreshTask = refreshAccessTokenIfNeeded(first);
+    const Outcome<APIError> refreshed = co_await refreshTask;
+    if (!self)
+        co_return APIError::stale();
+    if (!refreshed.ok()) {
+        const APIError &error = refreshed.error();
+        if (error.isStale() || !isCurrent(first.generation))
+            co_return APIError::stale();
+        if (error.is(APIError::Kind::Unauthorized))
+            co_return unauthorizedEnding(first, options.clearTokensOnUnauthorized);
+        co_return error;
+    }
+    options.retryOnUnauthorized = false;
+    options.requiredAuthGeneration = first.generation;
+    options.urlSession = session;
+    auto repeatTask = performJSON(endpoint, options);
+    auto repeated = co_await repeatTask;
+    co_return repeated;
+}
+
+QByteArray APIClient::DataResponse::header(QByteArrayView name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (QByteArrayView(key).compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+QCoro::Task<Result<APIClient::DataResponse, APIError>> APIClient::makeDataRequest(QString endpoint,
+                                                                                 DataRequestOptions options)
+{
+    QPointer<APIClient> self(this);
+    const QUrl url = requestURL(endpoint);
+    if (url.isEmpty())
+        co_return APIError::invalidURL();
+    QNetworkRequest request(url);
+    request.setTransferTimeout(defaultRequestTimeoutMs);
+    request.setRawHeader("X-Request-Id", newRequestId());
+    setPelloraClientHeaders(request);
+    const AuthenticationSessionSnapshot snapshot = authSessionSnapshot();
+    if (options.requiredAuthGeneration && *options.requiredAuthGeneration != snapshot.generation)
+        co_return APIError::stale();
+    if (snapshot.accessToken)
+        request.setRawHeader("Authorization", "Bearer " + snapshot.accessToken->toUtf8());
+    std::optional<QByteArray> body;
+    if (options.body) {
+        request.setRawHeader("Content-Type", "application/json");
+        body = QJsonDocument(*options.body).toJson(QJsonDocument::Compact);
+    }
+
+    ReplyGuard reply(send(m_session, request, options.method, body));
+    co_await reply.get();
+    if (!self)
+        co_return APIError::stale();
+    const std::optional<int> status = httpStatus(*reply);
+    if (!status && reply->error() != QNetworkReply::NoError)
+        co_return transportError(*reply);
+    const QByteArray data = reply->readAll();
+    if (!isCurrent(snapshot.generation))
+        co_return APIError::stale();
+    if (!status)
+        co_return APIError::invalidResponse();
+    if (auto denied = pelloraAccessError(data, *status))
+        co_return *denied;
+    if (*status == 401) {
+        if (options.retryOnUnauthorized && snapshot.refreshToken) {
+            auto repeatTask = refreshAndRepeatData(endpoint, options, snapshot);
+            auto repeated = co_await repeatTask;
+            co_return repeated;
+        }
+        co_return unauthorizedEnding(snapshot, options.clearTokensOnUnauthorized);
+    }
+    if (isSuccess(*status) || options.acceptedStatusCodes.contains(*status)) {
+        if (!isCurrent(snapshot.generation))
+            co_return APIError::stale();
+        co_return DataResponse{data, *status, reply->rawHeaderPairs()};
+    }
+    co_return failedReply(endpoint, options.method, *status, data, *reply, snapshot.generation);
+}
+
+QCoro::Task<Result<APIClient::DataResponse, APIError>> APIClient::refreshAndRepeatData(
+    QString endpoint, DataRequestOptions options, AuthenticationSessionSnapshot first)
+{
+    QPointer<APIClient> self(this);
+    if (!isCurrent(first.generation))
+        co_return APIError::stale();
+    auto refreshTask = refreshAccessTokenIfNeeded(first);
+    const Outcome<APIError> refreshed = co_await refreshTask;
+    if (!self)
+        co_return APIError::stale();
+    if (!refreshed.ok()) {
+        const APIError &error = refreshed.error();
+        if (error.isStale() || !isCurrent(first.generation))
+            co_return APIError::stale();
+        if (error.is(APIError::Kind::Unauthorized))
+            co_return unauthorizedEnding(first, options.clearTokensOnUnauthorized);
+        co_return error;
+    }
+    options.retryOnUnauthorized = false;
+    options.requiredAuthGeneration = first.generation;
+    auto repeatTask = makeDataRequest(endpoint, options);
+    auto repeated = co_await repeatTask;
+    co_return repeated;
+}
+
+QCoro::Task<Result<std::optional<MaintenanceNotice>, APIError>> APIClient::fetchMaintenanceStatus()
+{
+    QPointer<APIClient> self(this);
+    const QUrl url = requestURL(QStringLiteral("/api/maintenance-status"));
+    if (url.isEmpty())
+        co_return APIError::invalidURL();
+    ReplyGuard reply(m_session->get(QNetworkRequest(url)));
+    co_await reply.get();
+    if (!self)
+        co_return APIError::stale();
+    const std::optional<int> status = httpStatus(*reply);
+    if (!status && reply->error() != QNetworkReply::NoError)
+        co_return transportError(*reply);
+    if (!status)
+        co_return APIError::invalidResponse();
+    const QByteArray data = reply->readAll();
+    if (isSuccess(*status))
+        co_return MaintenanceDetection::normalize(data, headerText(*reply, "Retry-After"), std::nullopt, std::nullopt,
+                                                  true);
+    if (auto notice = MaintenanceDetection::normalize(data, headerText(*reply, "Retry-After"),
+                                                      headerText(*reply, "X-Pellora-Maintenance"),
+                                                      headerText(*reply, "X-Maintenance-Mode")))
+        co_return std::optional(*notice);
+    co_return APIError::serverErrorDetailed(*status, std::nullopt, headerText(*reply, "X-Request-Id"));
+}
+
+QCoro::Task<std::optional<MaintenanceNotice>> APIClient::refreshMaintenanceStatus()
+{
+    auto fetchTask = fetchMaintenanceStatus();
+    const auto fetched = co_await fetchTask;
+    if (!fetched.ok())
+        co_return std::nullopt;
+    const std::optional<MaintenanceNotice> notice = fetched.value();
+    if (notice)
+        AppState::shared().enterMaintenance(*notice, Clock::shared().now());
+    else
+        AppState::shared().clearMaintenanceNotice();
+    co_return notice;
+}

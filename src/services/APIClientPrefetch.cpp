@@ -1,0 +1,69 @@
+#include "services/APIClient.h"
+
+#include "models/JobPreferences.h"
+
+// Warming the caches before the user opens the main lists.
+
+namespace {
+
+JobFeedFilters newestJobs(const JobPreferences &preferences, SponsorshipFilterMode sponsorship,
+                          const LocationRegionSet &regions)
+{
+    JobFeedFilters filters;
+    filters.sponsorship = sponsorship;
+    filters.locationFilter = preferences.locationFilterStorage;
+    filters.jobModality = JobModalities::rawValue(preferences.jobModality);
+    filters.jobFunctions = preferences.wantedJobFunctions;
+    filters.status = QStringLiteral("new");
+    filters.sort = QStringLiteral("newest");
+    filters.usState = preferences.usStateFilterAPIValue(regions);
+    filters.caProvinces = preferences.caProvinceFilterAPIValue(regions);
+    filters.limit = 40;
+    return filters;
+}
+
+// The first `count` ids of a page, after those already taken.
+void takeIds(QList<qint64> &ids, const JobsResponse &page, int count)
+{
+    for (const APIJobPosting &job : page.jobs.value_or(QList<APIJobPosting>()).mid(0, count)) {
+        if (!ids.contains(job.id))
+            ids.append(job.id);
+    }
+}
+
+} // namespace
+
+QCoro::Task<> APIClient::prefetchBrowsingData(JobPreferences preferences, SponsorshipFilterMode sponsorship)
+{
+    QPointer<APIClient> self(this);
+    const LocationRegionSet regions = LocationRegions::browseDefaults(preferences.locationFilterStorage);
+    const JobFeedFilters newest = newestJobs(preferences, sponsorship, regions);
+    JobFeedFilters bestMatch = newest;
+    bestMatch.sort = QStringLiteral("match");
+    bestMatch.limit = 220;
+    CompanyDiscoveryFilters companies;
+    companies.locationFilter = newest.locationFilter;
+    companies.jobModality = newest.jobModality;
+    companies.usState = newest.usState;
+    companies.caProvinces = newest.caProvinces;
+
+    // All three start now and run side by side; they are awaited in order.
+    auto newestTask = getJobs(newest, false, true);
+    auto bestMatchTask = getJobs(bestMatch, false, true);
+    auto companiesTask = getCompanies(companies);
+    const auto newestPage = co_await std::move(newestTask);
+    if (!newestPage.ok())
+        co_return;
+    const auto bestMatchPage = co_await std::move(bestMatchTask);
+    if (!bestMatchPage.ok())
+        co_return;
+    const auto companyList = co_await std::move(companiesTask);
+    if (!companyList.ok() || !self)
+        co_return;
+
+    QList<qint64> ids;
+    takeIds(ids, newestPage.value(), 3);
+    takeIds(ids, bestMatchPage.value(), 2);
+    if (!ids.isEmpty())
+        co_await self->prefetchJobDetails(ids, int(ids.size()));
+}

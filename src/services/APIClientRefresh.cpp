@@ -1,0 +1,203 @@
+#include "services/APIClient.h"
+
+#include "services/APIErrorEnvelope.h"
+#include "services/KeychainService.h"
+#include "services/MaintenanceDetection.h"
+#include "utilities/Clock.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QScopeGuard>
+#include <QUuid>
+
+// Single-flight access-token refresh: every caller of one session generation shares one
+// refresh request, and its tokens are installed only into the session they belong to.
+
+using namespace std::chrono_literals;
+
+QCoro::Task<Outcome<APIError>> APIClient::refreshAccessTokenIfNeeded(AuthenticationSessionSnapshot snapshot)
+{
+    QPointer<APIClient> self(this);
+    const AuthenticationSessionSnapshot current = authSessionSnapshot();
+    if (current.generation != snapshot.generation)
+        co_return APIError::stale();
+    // Another caller or copy already replaced the tokens: the repeat uses the new ones.
+    if (current.accessToken != snapshot.accessToken || current.refreshToken != snapshot.refreshToken)
+        co_return Done{};
+
+    auto sharedTask = m_tokenRefreshCoordinator.run(
+        snapshot.generation, [self, snapshot]() -> QCoro::Task<Outcome<APIError>> {
+            if (!self)
+                co_return APIError::unauthorized();
+            auto refreshTask = self->refreshAccessToken(snapshot);
+            auto refreshed = co_await refreshTask;
+            co_return refreshed;
+        });
+    const Outcome<APIError> outcome = co_await sharedTask;
+    if (!self)
+        co_return APIError::stale();
+    if (outcome.ok())
+        co_return Done{};
+    if (!outcome.error().isStale())
+        co_return outcome.error();
+    const AuthenticationSessionSnapshot after = authSessionSnapshot();
+    if (after.generation != snapshot.generation
+        || (after.accessToken == snapshot.accessToken && after.refreshToken == snapshot.refreshToken))
+        co_return APIError::stale();
+    co_return Done{};
+}
+
+Result<std::optional<QString>, APIError> APIClient::currentRefreshToken(const AuthenticationSessionSnapshot &snapshot)
+{
+    const AuthenticationSessionSnapshot current = authSessionSnapshot();
+    if (current.generation != snapshot.generation)
+        return APIError::stale();
+    if (current.accessToken != snapshot.accessToken)
+        return std::optional<QString>();
+    if (!current.refreshToken && !snapshot.refreshToken)
+        return APIError::stale();
+    if (current.refreshToken != snapshot.refreshToken)
+        return std::optional<QString>();
+    return current.refreshToken;
+}
+
+void APIClient::markRefreshStarted(Generation generation)
+{
+    QMutexLocker lock(&m_tokenMutex);
+    m_refreshesInFlight.insert(generation);
+}
+
+void APIClient::markRefreshFinished(Generation generation)
+{
+    QMutexLocker lock(&m_tokenMutex);
+    m_refreshesInFlight.remove(generation);
+}
+
+QCoro::Task<Outcome<APIError>> APIClient::refreshAccessToken(AuthenticationSessionSnapshot snapshot)
+{
+    QPointer<APIClient> self(this);
+    const Generation generation = snapshot.generation;
+    const auto token = currentRefreshToken(snapshot);
+    if (!token.ok())
+        co_return token.error();
+    if (!token.value())
+        co_return Done{};
+    const QString refreshToken = *token.value();
+
+    markRefreshStarted(generation);
+    const auto finished = qScopeGuard([self, generation] {
+        if (self)
+            self->markRefreshFinished(generation);
+    });
+    const QUrl url = requestURL(QStringLiteral("/api/auth/refresh"));
+    if (url.isEmpty())
+        co_return APIError::invalidURL();
+    QNetworkRequest request(url);
+    request.setTransferTimeout(60'000);
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("X-Request-Id", QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toLatin1());
+    const QByteArray body = QJsonDocument(QJsonObject{{"refreshToken", refreshToken}}).toJson(QJsonDocument::Compact);
+
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(send(m_session, request, QStringLiteral("POST"), body),
+                                                                    [](QNetworkReply *r) { r->deleteLater(); });
+    co_await reply.get();
+    if (!self)
+        co_return APIError::stale();
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid()) {
+        if (reply->error() != QNetworkReply::NoError)
+            co_return APIError::transport(int(reply->error()), reply->errorString());
+        co_return APIError::invalidResponse();
+    }
+    const int status = statusAttribute.toInt();
+    const QByteArray data = reply->readAll();
+
+    if (status == 200) {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+        if (parseError.error != QJsonParseError::NoError)
+            co_return APIError::decodingError(parseError.errorString());
+        const QJsonObject object = document.object();
+        if (!object.value("token").isString() || !object.value("refreshToken").isString())
+            co_return APIError::invalidResponse();
+        const QString newAccess = object.value("token").toString();
+        reconcileCachedAuthWithSharedState();
+        const bool installed =
+            installRefreshedCredentials(newAccess, object.value("refreshToken").toString(), refreshToken, generation);
+        scheduleLogoutRefreshAccessTokenExpiry(newAccess, generation);
+        if (!installed)
+            co_return APIError::stale();
+        co_return Done{};
+    }
+
+    const auto header = [&](const char *name) -> std::optional<QString> {
+        return reply->hasRawHeader(name) ? std::optional(QString::fromUtf8(reply->rawHeader(name))) : std::nullopt;
+    };
+    if (auto notice = MaintenanceDetection::normalize(data, header("Retry-After"), header("X-Pellora-Maintenance"),
+                                                      header("X-Maintenance-Mode"))) {
+        if (!isCurrent(generation))
+            co_return APIError::stale();
+        reportMaintenance(*notice);
+        co_return APIError::maintenance(*notice, std::nullopt);
+    }
+    // Only a refused refresh token ends the session; any other failure is worth a retry.
+    if (status == 400 || status == 401)
+        co_return APIError::unauthorized();
+    const auto envelope = APIErrorEnvelope::decode(data);
+    co_return APIError::serverErrorDetailed(status, envelope ? envelope->serverMessage() : std::nullopt,
+                                            header("X-Request-Id"));
+}
+
+bool APIClient::installRefreshedCredentials(const QString &accessToken, const QString &refreshToken,
+                                            const QString &replacing, Generation generation)
+{
+    QMutexLocker lock(&m_tokenMutex);
+    m_logoutRefreshAccessTokens.insert(generation, accessToken);
+    if (m_authGeneration != generation.value || m_refreshToken != replacing)
+        return false;
+    const QString sessionID = m_sharedAuthSessionID.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    const QString revisionID = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    if (m_shouldPersistTokenState) {
+        if (!m_sharedAuthRevisionID)
+            return false;
+        PersistedAuthEnvelope envelope;
+        envelope.sessionID = sessionID;
+        envelope.revisionID = revisionID;
+        envelope.accessToken = accessToken;
+        envelope.refreshToken = refreshToken;
+        envelope.createdAt = m_keychain->currentTime();
+        if (!m_keychain->replaceAuthEnvelope(envelope, *m_sharedAuthRevisionID))
+            return false;
+        m_keychain->save(QStringLiteral("v1:login:") + KeychainService::markerTime(*envelope.createdAt),
+                         KeychainService::persistedMarkerAccount());
+    }
+    m_authToken = accessToken;
+    m_refreshToken = refreshToken;
+    m_sharedAuthSessionID = m_shouldPersistTokenState ? std::optional(sessionID) : std::nullopt;
+    m_sharedAuthRevisionID = m_shouldPersistTokenState ? std::optional(revisionID) : std::nullopt;
+    return true;
+}
+
+namespace {
+
+// Forgets a kept access token after 5 seconds unless a newer one replaced it.
+QCoro::Task<> expireLogoutToken(QPointer<APIClient> client, Clock *clock, std::function<void()> expire)
+{
+    auto delayTask = clock->sleep(5s);
+    co_await delayTask;
+    if (client)
+        expire();
+}
+
+} // namespace
+
+void APIClient::scheduleLogoutRefreshAccessTokenExpiry(QString accessToken, Generation generation)
+{
+    QPointer<APIClient> self(this);
+    expireLogoutToken(self, m_clock, [self, accessToken, generation] {
+        QMutexLocker lock(&self->m_tokenMutex);
+        if (self->m_logoutRefreshAccessTokens.value(generation) == accessToken)
+            self->m_logoutRefreshAccessTokens.remove(generation);
+    });
+}

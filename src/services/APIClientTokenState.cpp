@@ -1,0 +1,274 @@
+#include "services/APIClient.h"
+
+#include "services/KeychainService.h"
+#include "utilities/AppEvents.h"
+#include "utilities/Clock.h"
+#include "utilities/UserDefaults.h"
+
+#include <QUuid>
+
+// Token state, session generation and the reconciliation of the sign-in shared with other
+// copies of the application. Every block under m_tokenMutex is short, waits on nothing
+// and calls nothing that takes the mutex again; reconciliation, cache invalidation and
+// notifications run outside it.
+
+namespace {
+
+QString newCanonicalUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+// The sign-in one read of the keychain shows.
+struct KeychainSignIn
+{
+    std::optional<QString> accessToken;
+    std::optional<QString> refreshToken;
+    std::optional<QString> sessionID;
+    std::optional<QString> revisionID;
+};
+
+} // namespace
+
+bool APIClient::installSignInLocked(const QString &accessToken, const QString &refreshToken, bool persist,
+                                    const std::optional<QString> &expectedRevision)
+{
+    std::optional<QString> sessionID;
+    std::optional<QString> revisionID;
+    if (persist) {
+        PersistedAuthEnvelope envelope;
+        envelope.sessionID = newCanonicalUuid();
+        envelope.revisionID = newCanonicalUuid();
+        envelope.accessToken = accessToken;
+        envelope.refreshToken = refreshToken;
+        envelope.createdAt = m_keychain->currentTime();
+        if (expectedRevision) {
+            if (!m_keychain->replaceAuthEnvelope(envelope, *expectedRevision))
+                return false;
+        } else {
+            const auto added = m_keychain->addAuthEnvelopeIfAbsent(envelope);
+            if (added.status != KeychainStatus::success || !added.envelope
+                || added.envelope->storageRevision() != *envelope.revisionID)
+                return false;
+        }
+        m_keychain->save(QStringLiteral("v1:login:") + KeychainService::markerTime(*envelope.createdAt),
+                         KeychainService::persistedMarkerAccount());
+        m_keychain->clearLocalLogoutSuppression();
+        m_keychain->latchDefaults().setValue(m_keychain->defaultsKey(QStringLiteral("keychainMigrationAttempted_v1")),
+                                             true);
+        sessionID = envelope.sessionID;
+        revisionID = envelope.revisionID;
+    }
+    m_authToken = accessToken;
+    m_refreshToken = refreshToken;
+    m_sharedAuthSessionID = sessionID;
+    m_sharedAuthRevisionID = revisionID;
+    if (sessionID && m_authStateDefaults)
+        m_authStateDefaults->setValue(lastSharedAuthSessionDefaultsKey(), *sessionID);
+    ++m_authGeneration;
+    m_shouldPersistTokenState = persist;
+    return true;
+}
+
+bool APIClient::setTokens(const QString &accessToken, const QString &refreshToken, bool persist,
+                          std::optional<SharedAuthPersistenceSnapshot> expectedPersistenceSnapshot)
+{
+    QMutexLocker lock(&m_tokenMutex);
+    std::optional<QString> expectedRevision = m_sharedAuthRevisionID;
+    if (expectedPersistenceSnapshot) {
+        if (expectedPersistenceSnapshot->generation.value != m_authGeneration)
+            return false;
+        expectedRevision = expectedPersistenceSnapshot->revisionID;
+    }
+    return installSignInLocked(accessToken, refreshToken, persist, expectedRevision);
+}
+
+void APIClient::clearLocked()
+{
+    const std::optional<QString> sessionID = m_sharedAuthSessionID;
+    m_authToken.reset();
+    m_refreshToken.reset();
+    m_sharedAuthSessionID.reset();
+    m_sharedAuthRevisionID.reset();
+    ++m_authGeneration;
+    if (!m_shouldPersistTokenState)
+        return;
+    m_keychain->deletePersistedAuthTokens(sessionID);
+    const auto stored = m_keychain->readAuthEnvelope();
+    if (stored.envelope)
+        m_sharedAuthRevisionID = stored.envelope->storageRevision();
+}
+
+void APIClient::afterClear(bool postInvalidationNotification)
+{
+    invalidateAllCaches();
+    if (postInvalidationNotification)
+        emit AppEvents::shared().pelloraAuthDidInvalidate();
+}
+
+void APIClient::clearTokens(bool postInvalidationNotification)
+{
+    {
+        QMutexLocker lock(&m_tokenMutex);
+        clearLocked();
+    }
+    afterClear(postInvalidationNotification);
+}
+
+std::pair<bool, bool> APIClient::clearTokensIfSessionMatches(const AuthenticationSessionSnapshot &snapshot,
+                                                             bool postInvalidationNotification)
+{
+    {
+        QMutexLocker lock(&m_tokenMutex);
+        if (snapshot.generation.value != m_authGeneration || snapshot.accessToken != m_authToken
+            || snapshot.refreshToken != m_refreshToken)
+            return {false, false};
+        if (!m_authToken && !m_refreshToken)
+            return {true, false};
+        clearLocked();
+    }
+    afterClear(postInvalidationNotification);
+    return {true, true};
+}
+
+Outcome<APIError> APIClient::clearTokensIfCurrent(const AuthenticationSessionSnapshot &snapshot,
+                                                  bool postInvalidationNotification)
+{
+    if (!clearTokensIfSessionMatches(snapshot, postInvalidationNotification).first)
+        return APIError::stale();
+    return Done{};
+}
+
+AuthenticationSessionSnapshot APIClient::authSessionSnapshot()
+{
+    reconcileCachedAuthWithSharedState();
+    QMutexLocker lock(&m_tokenMutex);
+    return {Generation{m_authGeneration}, m_authToken, m_refreshToken};
+}
+
+bool APIClient::isCurrent(Generation generation)
+{
+    reconcileCachedAuthWithSharedState();
+    return isCurrentInMemory(generation);
+}
+
+bool APIClient::isCurrentInMemory(Generation generation) const
+{
+    QMutexLocker lock(&m_tokenMutex);
+    return generation.value == m_authGeneration;
+}
+
+APIClient::Generation APIClient::currentGeneration() const
+{
+    QMutexLocker lock(&m_tokenMutex);
+    return Generation{m_authGeneration};
+}
+
+SharedAuthPersistenceSnapshot APIClient::sharedAuthPersistenceSnapshot()
+{
+    reconcileCachedAuthWithSharedState();
+    QMutexLocker lock(&m_tokenMutex);
+    return {Generation{m_authGeneration}, m_sharedAuthRevisionID};
+}
+
+bool APIClient::consumeInitialSharedAccountTransition()
+{
+    QMutexLocker lock(&m_tokenMutex);
+    return std::exchange(m_initialSharedAccountTransitionPending, false);
+}
+
+bool APIClient::isAuthenticated()
+{
+    scheduleSharedAuthReconciliation();
+    QMutexLocker lock(&m_tokenMutex);
+    return m_authToken.has_value();
+}
+
+void APIClient::scheduleSharedAuthReconciliation()
+{
+    const double uptime = m_clock->monotonicSeconds();
+    {
+        QMutexLocker lock(&m_tokenMutex);
+        if (!m_shouldPersistTokenState || m_sharedAuthObservationInFlight
+            || uptime - m_lastSharedAuthObservationUptime < 2.0)
+            return;
+        m_sharedAuthObservationInFlight = true;
+        m_lastSharedAuthObservationUptime = uptime;
+    }
+    // Runs later on the client's thread; dropped if the client is gone by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            reconcileCachedAuthWithSharedState();
+            QMutexLocker lock(&m_tokenMutex);
+            m_sharedAuthObservationInFlight = false;
+        },
+        Qt::QueuedConnection);
+}
+
+void APIClient::reconcileCachedAuthWithSharedState()
+{
+    Generation observedGeneration;
+    std::optional<QString> observedSession;
+    std::optional<QString> observedRevision;
+    {
+        QMutexLocker lock(&m_tokenMutex);
+        if (!m_shouldPersistTokenState)
+            return;
+        observedGeneration = Generation{m_authGeneration};
+        observedSession = m_sharedAuthSessionID;
+        observedRevision = m_sharedAuthRevisionID;
+    }
+
+    m_keychain->retryPendingSharedLogoutMarker();
+    const auto read = m_keychain->readAuthEnvelope();
+    KeychainSignIn stored;
+    if (read.status == KeychainStatus::itemNotFound) {
+        if (!observedSession)
+            return;
+    } else if (read.status != KeychainStatus::success || !read.envelope) {
+        // An unreadable keychain never signs this copy out.
+        return;
+    } else {
+        const PersistedAuthEnvelope &e = *read.envelope;
+        if (e.state == PersistedAuthEnvelope::State::Login && e.accessToken && e.refreshToken)
+            stored = {e.accessToken, e.refreshToken, e.sessionID, std::nullopt};
+        stored.revisionID = e.storageRevision();
+    }
+
+    bool credentialsChanged = false;
+    bool accountChanged = false;
+    {
+        QMutexLocker lock(&m_tokenMutex);
+        // Applied only when this copy's own state did not move since it was observed.
+        if (!m_shouldPersistTokenState || m_authGeneration != observedGeneration.value
+            || m_sharedAuthRevisionID != observedRevision)
+            return;
+        auto adopt = [&](bool advance) {
+            m_authToken = stored.accessToken;
+            m_refreshToken = stored.accessToken ? stored.refreshToken : std::nullopt;
+            m_sharedAuthSessionID = stored.sessionID;
+            m_sharedAuthRevisionID = stored.revisionID;
+            if (stored.sessionID && m_authStateDefaults)
+                m_authStateDefaults->setValue(lastSharedAuthSessionDefaultsKey(), *stored.sessionID);
+            if (advance)
+                ++m_authGeneration;
+        };
+        const std::optional<QString> storedRefresh = stored.accessToken ? stored.refreshToken : std::nullopt;
+        if (m_authToken && !stored.accessToken) {
+            adopt(true);
+            credentialsChanged = true;
+        } else if (m_authToken == stored.accessToken && m_refreshToken == storedRefresh
+                   && m_sharedAuthSessionID == stored.sessionID && m_sharedAuthRevisionID == stored.revisionID) {
+            return;
+        } else {
+            accountChanged = stored.accessToken && stored.sessionID != observedSession;
+            adopt(!stored.accessToken || accountChanged);
+            credentialsChanged = true;
+        }
+    }
+    if (credentialsChanged && (!stored.accessToken || accountChanged)) {
+        invalidateAllCaches();
+        if (stored.accessToken)
+            emit AppEvents::shared().pelloraAuthDidChange();
+        else
+            emit AppEvents::shared().pelloraAuthDidInvalidate();
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <optional>
+
+// Status codes of keychain operations (the values the rest of the client compares with).
+namespace KeychainStatus {
+constexpr int success = 0;
+constexpr int param = -50;
+constexpr int duplicateItem = -25299;
+constexpr int itemNotFound = -25300;
+constexpr int decode = -26275;
+} // namespace KeychainStatus
+
+// The secret items behind KeychainService: one item per (service, account), with data and
+// a generic attribute that compare-and-swap updates match on. The Secret Service backend
+// implements this; the in-memory store below serves tests and hermetic clients.
+class KeychainStore
+{
+public:
+    struct Item
+    {
+        QByteArray data;
+        QString generic;
+    };
+
+    virtual ~KeychainStore() = default;
+    virtual int read(const QString &service, const QString &account, Item *out) = 0;
+    // Fails with duplicateItem when the item exists.
+    virtual int add(const QString &service, const QString &account, const Item &item) = 0;
+    // Updates only an existing item whose generic attribute equals `matchGeneric` when given.
+    virtual int update(const QString &service, const QString &account, const Item &item,
+                       const std::optional<QString> &matchGeneric) = 0;
+    virtual int remove(const QString &service, const QString &account) = 0;
+};
+
+// Items in memory, shareable between several KeychainService instances (which then act
+// like copies of the application sharing one keychain). Thread-safe.
+class InMemoryKeychainStore final : public KeychainStore
+{
+public:
+    int read(const QString &service, const QString &account, Item *out) override;
+    int add(const QString &service, const QString &account, const Item &item) override;
+    int update(const QString &service, const QString &account, const Item &item,
+               const std::optional<QString> &matchGeneric) override;
+    int remove(const QString &service, const QString &account) override;
+
+    // Makes every later read fail with `status` (0 restores normal reads); for tests.
+    void setReadFailure(int status);
+
+private:
+    static QString key(const QString &service, const QString &account) { return service + u'\x1f' + account; }
+
+    QMutex m_mutex;
+    QHash<QString, Item> m_items;
+    int m_readFailure = 0;
+};

@@ -1,0 +1,23 @@
+#include "support/FixtureNetworkAccessManager.h"
+
+namespace {
+FixtureNetworkAccessManager::Responder &responder()
+{
+    static FixtureNetworkAccessManager::Responder r;
+    return r;
+}
+} // namespace
+
+FixtureNetworkAccessManager::FixtureNetworkAccessManager(QObject *parent) : QNetworkAccessManager(parent) {}
+
+void FixtureNetworkAccessManager::setResponder(Responder r) { responder() = std::move(r); }
+
+QNetworkReply *FixtureNetworkAccessManager::createRequest(Operation op, const QNetworkRequest &request,
+                                                          QIODevice *outgoingData)
+{
+    if (const Responder &r = responder()) {
+        if (QNetworkReply *reply = r(op, request, outgoingData, this))
+            return reply;
+    }
+    return QNetworkAccessManager::createRequest(op, request, outgoingData);
+}

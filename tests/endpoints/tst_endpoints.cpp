@@ -1,0 +1,334 @@
+#include "../services/ClientFixture.h"
+
+#include "utilities/ManualClock.h"
+
+#include <QJsonArray>
+#include <QUuid>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QJsonObject jobsPage(const QList<int> &ids)
+{
+    QJsonArray jobs;
+    for (const int id : ids)
+        jobs.append(QJsonObject{{"id", id}, {"title", QStringLiteral("Job %1").arg(id)}});
+    return ok({{"jobs", jobs}, {"total", ids.size()}});
+}
+
+QJsonObject detail(int id) { return ok({{"job", QJsonObject{{"id", id}, {"title", "Detail"}}}}); }
+
+QJsonObject countsReply(int fresh) { return ok({{"counts", QJsonObject{{"new", fresh}, {"check_later", 2}}}}); }
+
+JobFeedFilters newJobs()
+{
+    JobFeedFilters f;
+    f.status = QStringLiteral("new");
+    f.sort = QStringLiteral("newest");
+    return f;
+}
+
+} // namespace
+
+class TestEndpoints : public QObject
+{
+    Q_OBJECT
+private slots:
+    void folderCountsCoalescedCachedAndNeverStale();
+    void statusUpdateSendsActionAndClearsCaches();
+    void failedStatusUpdateKeepsCaches();
+    void companyListFallsBackToOlderPath_data();
+    void companyListFallsBackToOlderPath();
+    void failedRepliesAreNotCached();
+    void listReadBeforeInvalidationDoesNotStore();
+    void shareLinkCreatedOncePerOperationKey();
+    void shareLinkRefusesBadArguments_data();
+    void shareLinkRefusesBadArguments();
+    void shareLinkRefreshFailureKeepsSession();
+    void prefetchWarmsEverythingTogether();
+    void prefetchStopsWhenCompaniesFail();
+    void notificationReceiptBody();
+    void focusBrowseQuery();
+};
+
+void TestEndpoints::folderCountsCoalescedCachedAndNeverStale()
+{
+    ManualClock clock;
+    ClientFixture f(false, {}, &clock);
+    f.backend.on("GET", "/api/roleseek/counts", FakeReply::json(200, countsReply(5)).heldUntil("counts"));
+
+    auto first = f.client->getRoleSeekCounts(QStringLiteral("remote,hybrid"));
+    auto second = f.client->getRoleSeekCounts(QStringLiteral("Hybrid, remote"));
+    QVERIFY(f.backend.waitForRequestCount(1));
+    f.backend.releaseGate("counts");
+    QVERIFY(await(std::move(first)).ok());
+    QVERIFY(await(std::move(second)).ok());
+    QCOMPARE(f.backend.requestCount(), 1);
+    QCOMPARE(f.backend.lastRequest().queryValue("workArrangements"), QStringLiteral("hybrid,remote"));
+
+    clock.advance(119s);
+    QVERIFY(await(f.client->getRoleSeekCounts(QStringLiteral("hybrid,remote"))).ok());
+    QCOMPARE(f.backend.requestCount(), 1);
+    clock.advance(1s);
+    QVERIFY(await(f.client->getRoleSeekCounts(QStringLiteral("hybrid,remote"))).ok());
+    QCOMPARE(f.backend.requestCount(), 2);
+
+    // A reply fetched before a change is handed out but never cached.
+    f.backend.closeGate("counts");
+    auto inFlight = f.client->getRoleSeekCounts(QStringLiteral("remote"), true);
+    QVERIFY(f.backend.waitForRequestCount(3));
+    f.client->invalidateRoleSeekCountsCache();
+    f.backend.releaseGate("counts");
+    QVERIFY(await(std::move(inFlight)).ok());
+    QVERIFY(await(f.client->getRoleSeekCounts(QStringLiteral("remote"))).ok());
+    QCOMPARE(f.backend.requestCount(), 4);
+}
+
+void TestEndpoints::statusUpdateSendsActionAndClearsCaches()
+{
+    ClientFixture f;
+    f.backend.on("GET", "/api/roleseek/jobs/42", FakeReply::json(200, detail(42)));
+    f.backend.on("GET", "/api/roleseek/jobs", FakeReply::json(200, jobsPage({42})));
+    f.backend.on("GET", "/api/roleseek/counts", FakeReply::json(200, countsReply(1)));
+    f.backend.on("POST", "/api/roleseek/jobs/42/action",
+                 FakeReply::json(200, ok({{"status", "check_later"}})));
+    QVERIFY(await(f.client->getJob(42)).ok());
+    QVERIFY(await(f.client->getJobs(newJobs())).ok());
+    QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+    QCOMPARE(f.backend.requestCount(), 3);
+
+    const auto reply = await(f.client->updateJobStatus(42, JobAction::CheckLater));
+    QVERIFY(reply.ok());
+    QCOMPARE(reply.value().status, QStringLiteral("check_later"));
+    const RecordedRequest post = f.backend.lastRequest();
+    QCOMPARE(post.path, QStringLiteral("/api/roleseek/jobs/42/action"));
+    QCOMPARE(post.jsonObject(), (QJsonObject{{"action", "check_later"}}));
+
+    QVERIFY(!f.client->cachedJobDetailForDisplay(42));
+    QVERIFY(!f.client->getCachedJobsSnapshot(newJobs()));
+    QVERIFY(await(f.client->getJob(42)).ok());
+    QVERIFY(await(f.client->getJobs(newJobs())).ok());
+    QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+    QCOMPARE(f.backend.requestCount(), 7);
+}
+
+void TestEndpoints::failedStatusUpdateKeepsCaches()
+{
+    ClientFixture f;
+    f.backend.on("GET", "/api/roleseek/jobs/42", FakeReply::json(200, detail(42)));
+    f.backend.on("POST", "/api/roleseek/jobs/42/action", FakeReply::json(500, QJsonObject{}));
+    QVERIFY(await(f.client->getJob(42)).ok());
+    const auto reply = await(f.client->updateJobStatus(42, JobAction::Undo));
+    QVERIFY(!reply.ok());
+    QCOMPARE(f.backend.lastRequest().jsonObject(), (QJsonObject{{"action", "undo"}}));
+    QVERIFY(f.client->cachedJobDetailForDisplay(42));
+}
+
+void TestEndpoints::companyListFallsBackToOlderPath_data()
+{
+    QTest::addColumn<int>("firstStatus");
+    QTest::addColumn<bool>("fallsBack");
+    QTest::newRow("404 falls back") << 404 << true;
+    QTest::newRow("500 fails at once") << 500 << false;
+}
+
+void TestEndpoints::companyListFallsBackToOlderPath()
+{
+    QFETCH(int, firstStatus);
+    QFETCH(bool, fallsBack);
+    ClientFixture f;
+    f.backend.on("GET", "/api/roleseek/companies", FakeReply::json(firstStatus, QJsonObject{}));
+    f.backend.on("GET", "/api/companies", FakeReply::json(200, ok({{"companies", QJsonArray{}}})));
+    CompanyDiscoveryFilters filters;
+    filters.locationFilter = QStringLiteral("us");
+    filters.workArrangements = QStringLiteral("Remote");
+    const auto reply = await(f.client->getCompanies(filters));
+    QCOMPARE(reply.ok(), fallsBack);
+    QCOMPARE(f.backend.requestCount(), fallsBack ? 2 : 1);
+    if (fallsBack) {
+        QCOMPARE(f.backend.lastRequest().path, QStringLiteral("/api/companies"));
+        QCOMPARE(f.backend.lastRequest().rawQuery, QByteArray("locationFilter=us&workArrangements=remote"));
+    }
+}
+
+void TestEndpoints::failedRepliesAreNotCached()
+{
+    ClientFixture f;
+    f.backend.on("GET", "/api/roleseek/jobs", FakeReply::json(200, QJsonObject{{"success", false}}));
+    f.backend.on("GET", "/api/roleseek/companies", FakeReply::json(200, QJsonObject{{"success", false}}));
+    QVERIFY(await(f.client->getJobs(newJobs())).ok());
+    QVERIFY(await(f.client->getJobs(newJobs())).ok());
+    QVERIFY(await(f.client->getCompanies({})).ok());
+    QVERIFY(await(f.client->getCompanies({})).ok());
+    QCOMPARE(f.backend.requestCount(), 4);
+}
+
+void TestEndpoints::listReadBeforeInvalidationDoesNotStore()
+{
+    ClientFixture f;
+    f.backend.on("GET", "/api/roleseek/companies",
+                 FakeReply::json(200, ok({{"companies", QJsonArray{QJsonObject{{"id", 1}, {"name", "Acme"}}}}}))
+                     .heldUntil("list"));
+    auto read = f.client->getCompanies({});
+    QVERIFY(f.backend.waitForRequestCount(1));
+    f.client->invalidateCountsCache(); // a favourite changed meanwhile
+    f.backend.releaseGate("list");
+    QVERIFY(await(std::move(read)).ok());
+    QVERIFY(!f.client->getCachedCompaniesSnapshot({}));
+    QCOMPARE(await(f.client->getCachedCompaniesCount({})).value(), 1);
+    QCOMPARE(f.backend.requestCount(), 2);
+}
+
+void TestEndpoints::shareLinkCreatedOncePerOperationKey()
+{
+    ClientFixture f;
+    f.client->setJobSharingEndpointForTesting(f.backend.url("/api/sharing/native-links"));
+    QVERIFY(f.client->setTokens("access", "refresh", false));
+    f.backend.on("POST", "/api/sharing/native-links",
+                 FakeReply::json(200, QJsonObject{{"status", "ready"}, {"url", "https://pellora.app/j/42"}}));
+    const QString key = QStringLiteral("42.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto link = await(f.client->createJobShareLink(42, key));
+    QVERIFY(link.ok());
+    QCOMPARE(link.value().url, QUrl("https://pellora.app/j/42"));
+    QCOMPARE(f.backend.requestCount(), 1);
+    const RecordedRequest sent = f.backend.lastRequest();
+    QCOMPARE(sent.jsonObject(), (QJsonObject{{"jobId", 42}, {"operationKey", key}}));
+    QCOMPARE(sent.header("cache-control"), QByteArray("no-store"));
+    QCOMPARE(sent.header("authorization"), QByteArray("Bearer access"));
+    QVERIFY(!sent.hasHeader("cookie"));
+    QVERIFY(sent.hasHeader("x-pellora-client"));
+
+    // A 401 is cured by one refresh and one repeat with the same key.
+    f.backend.enqueue("POST", "/api/sharing/native-links", FakeReply::json(401, QJsonObject{}));
+    f.backend.on("POST", "/api/auth/refresh", FakeReply::json(200, QJsonObject{{"token", "a2"}, {"refreshToken", "r2"}}));
+    QVERIFY(await(f.client->createJobShareLink(42, key)).ok());
+    const auto shares = f.backend.requests("POST", "/api/sharing/native-links");
+    QCOMPARE(shares.size(), 3);
+    QCOMPARE(shares.last().jsonObject().value("operationKey").toString(), key);
+    QCOMPARE(shares.last().header("authorization"), QByteArray("Bearer a2"));
+}
+
+void TestEndpoints::shareLinkRefusesBadArguments_data()
+{
+    QTest::addColumn<qint64>("jobId");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("testEndpoint");
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QTest::newRow("job 0") << qint64(0) << "0." + uuid << true;
+    QTest::newRow("other job's key") << qint64(42) << "43." + uuid << true;
+    QTest::newRow("no uuid") << qint64(42) << QStringLiteral("42.abc") << true;
+    QTest::newRow("not the production origin") << qint64(42) << "42." + uuid << false;
+}
+
+void TestEndpoints::shareLinkRefusesBadArguments()
+{
+    QFETCH(qint64, jobId);
+    QFETCH(QString, key);
+    QFETCH(bool, testEndpoint);
+    ClientFixture f;
+    if (testEndpoint)
+        f.client->setJobSharingEndpointForTesting(f.backend.url("/api/sharing/native-links"));
+    QVERIFY(f.client->setTokens("access", "refresh", false));
+    const auto link = await(f.client->createJobShareLink(jobId, key));
+    QVERIFY(!link.ok());
+    QVERIFY(link.error().is(APIError::Kind::InvalidResponse));
+    QCOMPARE(f.backend.requestCount(), 0);
+}
+
+void TestEndpoints::shareLinkRefreshFailureKeepsSession()
+{
+    ClientFixture f;
+    f.client->setJobSharingEndpointForTesting(f.backend.url("/api/sharing/native-links"));
+    QVERIFY(f.client->setTokens("access", "refresh", false));
+    f.backend.on("POST", "/api/sharing/native-links", FakeReply::json(401, QJsonObject{}));
+    f.backend.on("POST", "/api/auth/refresh", FakeReply::json(503, QJsonObject{}));
+    const QString key = QStringLiteral("42.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto link = await(f.client->createJobShareLink(42, key));
+    QVERIFY(!link.ok());
+    QVERIFY(!link.error().is(APIError::Kind::Unauthorized));
+    QVERIFY(f.client->isAuthenticated());
+}
+
+void TestEndpoints::prefetchWarmsEverythingTogether()
+{
+    ClientFixture f;
+    f.backend.on("GET", "/api/roleseek/jobs", [](const RecordedRequest &r) {
+        return FakeReply::json(200, r.queryValue("sort") == u"match" ? jobsPage({2, 5}) : jobsPage({1, 2, 3, 4}));
+    });
+    f.backend.on("GET", "/api/roleseek/companies", FakeReply::json(200, ok({{"companies", QJsonArray{}}})));
+    f.backend.onRegex("GET", QRegularExpression("^/api/roleseek/jobs/\\d+$"), [](const RecordedRequest &r) {
+        return FakeReply::json(200, detail(r.path.section('/', -1).toInt()));
+    });
+    JobPreferences preferences;
+    preferences.jobModality = JobModality::Internship;
+    await(f.client->prefetchBrowsingData(preferences, SponsorshipFilterMode::OnlyYes));
+
+    QStringList details;
+    int feeds = 0;
+    for (const RecordedRequest &r : f.backend.requests()) {
+        if (r.path == u"/api/roleseek/jobs") {
+            ++feeds;
+            QCOMPARE(r.queryValue("sponsorship"), QStringLiteral("only_yes"));
+            QCOMPARE(r.queryValue("jobModality"), QStringLiteral("internship"));
+        } else if (r.path == u"/api/roleseek/companies") {
+            QCOMPARE(r.queryValue("jobModality"), QStringLiteral("internship"));
+            QVERIFY(r.queryValue("sponsorship").isNull());
+        } else {
+            details.append(r.path.section('/', -1));
+        }
+    }
+    QCOMPARE(feeds, 2);
+    QCOMPARE(details, (QStringList{"1", "2", "3", "5"}));
+    // The warmed reads are answered without a request.
+    const int before = f.backend.requestCount();
+    JobFeedFilters newest = newJobs();
+    newest.sponsorship = SponsorshipFilterMode::OnlyYes;
+    newest.jobModality = QStringLiteral("internship");
+    newest.jobFunctions = QStringList{};
+    newest.limit = 40;
+    QVERIFY(f.client->getCachedJobsSnapshot(newest));
+    QVERIFY(f.client->cachedJobDetailForDisplay(5));
+    QCOMPARE(f.backend.requestCount(), before);
+}
+
+void TestEndpoints::prefetchStopsWhenCompaniesFail()
+{
+    ClientFixture f;
+    f.backend.on("GET", "/api/roleseek/jobs", FakeReply::json(200, jobsPage({1})));
+    f.backend.on("GET", "/api/roleseek/companies", FakeReply::json(500, QJsonObject{}));
+    await(f.client->prefetchBrowsingData(JobPreferences{}, SponsorshipFilterMode::All));
+    QCOMPARE(f.backend.requestCount("GET", "/api/roleseek/jobs/1"), 0);
+}
+
+void TestEndpoints::notificationReceiptBody()
+{
+    ClientFixture f;
+    f.backend.on("POST", "/api/roleseek/notifications/receipt", FakeReply::json(200, ok()));
+    QVERIFY(await(f.client->recordNotificationReceipt("t1", "delivered")).ok());
+    QStringList keys = f.backend.lastRequest().jsonObject().keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"channel", "clientCreatedAt", "eventType", "metadata", "platform", "trackingId"}));
+    QVERIFY(await(f.client->recordNotificationReceipt("t1", "opened", 42)).ok());
+    QCOMPARE(f.backend.lastRequest().jsonObject().value("jobId"), QJsonValue(42));
+}
+
+void TestEndpoints::focusBrowseQuery()
+{
+    NewJobsFilterSnapshot snapshot;
+    snapshot.locationFilter = QStringLiteral("us");
+    snapshot.jobModality = QStringLiteral("all");
+    snapshot.jobFunctions = QStringList{QStringLiteral("nonsense")};
+    snapshot.internshipLevels = QStringList{};
+    snapshot.preferenceRevision = 7;
+    QCOMPARE(APIClient::searchFocusBrowseQuery({3, 1}, false, snapshot, 50, 0),
+             QStringLiteral("focusIds=3,1&applyFilters=false&status=new&limit=50&offset=0"));
+    QCOMPARE(APIClient::searchFocusBrowseQuery({3}, true, std::nullopt, 0, -1),
+             QStringLiteral("focusIds=3&applyFilters=true&status=new&limit=1&offset=0"));
+    QCOMPARE(APIClient::searchFocusBrowseQuery({3}, true, snapshot, 250, 2'000'000),
+             QStringLiteral("focusIds=3&applyFilters=true&status=new&limit=100&offset=1000000"
+                            "&jobFunction=&locationFilter=us&jobModality=all&internshipLevels=&filterRevision=7"));
+}
+
+QTEST_GUILESS_MAIN(TestEndpoints)
+#include "tst_endpoints.moc"

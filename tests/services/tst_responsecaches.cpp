@@ -1,0 +1,156 @@
+#include "ClientFixture.h"
+
+#include "utilities/ManualClock.h"
+#include "utilities/TaskHandle.h"
+
+// Response caches (monotonic ages, generation-guarded stores, what each clearing empties)
+// and the coalesced inbox counts.
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString counts = QStringLiteral("/api/roleseek/counts");
+
+QJsonObject countsReply(int newJobs)
+{
+    return QJsonObject{{"success", true}, {"counts", QJsonObject{{"new", newJobs}}}};
+}
+
+} // namespace
+
+class TestResponseCaches : public QObject
+{
+    Q_OBJECT
+private slots:
+    void entriesAreFreshStrictlyBeforeTheirTimeToLive()
+    {
+        ResponseCache<QString, int> cache(120);
+        QVERIFY(cache.store("k", 1, 10.0, cache.generation()));
+        QCOMPARE(cache.fresh("k", 129.999), std::optional<int>(1));
+        QVERIFY(!cache.fresh("k", 130.0));
+        QVERIFY(cache.contains("k")); // a stale entry stays until replaced or cleared
+    }
+
+    void aStoreAfterAnInvalidationIsDropped()
+    {
+        ResponseCache<QString, int> cache(60);
+        const quint64 started = cache.generation();
+        cache.clear();
+        QVERIFY(!cache.store("k", 1, 0, started));
+        QVERIFY(!cache.contains("k"));
+        cache.setGenerationForTesting(std::numeric_limits<quint64>::max());
+        cache.clear();
+        QCOMPARE(cache.generation(), quint64(0));
+    }
+
+    void clearingsEmptyWhatTheySay()
+    {
+        ClientFixture f;
+        auto fill = [&] {
+            f.client->withCache([](CacheStorage &c) {
+                c.jobDetailCache.store(1, JobDetailResponse{true, std::nullopt}, 0, c.jobDetailCache.generation());
+                c.roleSeekCountsCache.store("wa:", RoleSeekCountsResponse{}, 0, c.roleSeekCountsGeneration());
+                c.companiesCountCache.store("k", 3, 0, c.companiesCountCache.generation());
+            });
+        };
+        auto sizes = [&] {
+            return f.client->withCache([](CacheStorage &c) {
+                return QList<qsizetype>{c.jobDetailCache.size(), c.roleSeekCountsCache.size(),
+                                        c.companiesCountCache.size()};
+            });
+        };
+        fill();
+        f.client->invalidateCountsCache();
+        QCOMPARE(sizes(), (QList<qsizetype>{1, 0, 0}));
+        fill();
+        f.client->invalidateRoleSeekCountsCacheEntry("");
+        QCOMPARE(sizes(), (QList<qsizetype>{1, 0, 1}));
+        f.client->invalidateAllCaches();
+        QCOMPARE(sizes(), (QList<qsizetype>{0, 0, 0}));
+        fill();
+        QVERIFY(f.client->setTokens("a", "r", false));
+        f.client->clearTokens();
+        QCOMPARE(sizes(), (QList<qsizetype>{0, 0, 0}));
+    }
+
+    void countsAreCachedByMonotonicAge()
+    {
+        ManualClock clock;
+        ClientFixture f(false, {}, &clock);
+        f.backend.on("GET", counts, FakeReply::json(200, countsReply(4)));
+        QCOMPARE(await(f.client->getRoleSeekCounts()).value().counts->newJobs, std::optional<qint64>(4));
+        QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+        QCOMPARE(f.backend.requestCount(), 1);
+        clock.advance(120s);
+        QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+        QCOMPARE(f.backend.requestCount(), 2);
+        QVERIFY(await(f.client->getRoleSeekCounts("", true)).ok());
+        QCOMPARE(f.backend.requestCount(), 3);
+    }
+
+    void failedCountsAreReturnedButNotCached()
+    {
+        ClientFixture f;
+        f.backend.on("GET", counts, FakeReply::json(200, QJsonObject{{"success", false}}));
+        QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+        QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+        QCOMPARE(f.backend.requestCount(), 2);
+    }
+
+    void concurrentReadsShareOneRequestAndACancelledCallerDoesNotCancelIt()
+    {
+        ClientFixture f;
+        f.backend.on("GET", counts, FakeReply::json(200, countsReply(7)).heldUntil("counts"));
+        std::optional<Result<RoleSeekCountsResponse, APIError>> cancelledCallerResult;
+        TaskHandle cancelledCaller;
+        APIClient *client = f.client.get();
+        cancelledCaller.start([client, &cancelledCallerResult](CancellationToken) -> QCoro::Task<> {
+            auto read = client->getRoleSeekCounts();
+            cancelledCallerResult.emplace(co_await read);
+        });
+        auto second = f.client->getRoleSeekCounts("", true); // a forced read joins too
+        QVERIFY(f.backend.waitForRequestCount(1));
+        cancelledCaller.cancel();
+        f.backend.releaseGate("counts");
+        QCOMPARE(await(std::move(second)).value().counts->newJobs, std::optional<qint64>(7));
+        QCOMPARE(f.backend.requestCount(), 1);
+        QTRY_VERIFY(cancelledCallerResult.has_value());
+        // The shared answer was stored.
+        QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+        QCOMPARE(f.backend.requestCount(), 1);
+    }
+
+    void anInvalidationDuringTheRequestKeepsItsAnswerOutOfTheCache()
+    {
+        ClientFixture f;
+        f.backend.enqueue("GET", counts, FakeReply::json(200, countsReply(1)).heldUntil("first"));
+        f.backend.on("GET", counts, FakeReply::json(200, countsReply(2)));
+        auto first = f.client->getRoleSeekCounts();
+        QVERIFY(f.backend.waitForRequestCount(1));
+        f.client->invalidateRoleSeekCountsCache();
+        // A read after the invalidation does not join the old request.
+        QCOMPARE(await(f.client->getRoleSeekCounts()).value().counts->newJobs, std::optional<qint64>(2));
+        f.backend.releaseGate("first");
+        QCOMPARE(await(std::move(first)).value().counts->newJobs, std::optional<qint64>(1));
+        QCOMPARE(await(f.client->getRoleSeekCounts()).value().counts->newJobs, std::optional<qint64>(2));
+        QCOMPARE(f.backend.requestCount(), 2);
+    }
+
+    void differentFiltersFetchIndependently()
+    {
+        ClientFixture f;
+        f.backend.on("GET", counts, FakeReply::json(200, countsReply(1)));
+        auto all = f.client->getRoleSeekCounts();
+        auto remote = f.client->getRoleSeekCounts("Remote");
+        QVERIFY(await(std::move(all)).ok());
+        QVERIFY(await(std::move(remote)).ok());
+        QCOMPARE(f.backend.requestCount(), 2);
+        QCOMPARE(f.backend.requests().at(0).queryValue("workArrangements")
+                     + f.backend.requests().at(1).queryValue("workArrangements"),
+                 QStringLiteral("remote"));
+    }
+};
+
+#include "tst_responsecaches.moc"
+QTEST_GUILESS_MAIN(TestResponseCaches)
