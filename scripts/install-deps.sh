@@ -15,6 +15,7 @@ packages=(
   qcoro-qt6-dev libsecret-1-dev
   fonts-inter fonts-material-design-icons-iconfont
   dbus dbus-x11 gnome-keyring
+  libbenchmark-dev
 )
 
 missing=()
