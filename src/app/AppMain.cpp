@@ -4,6 +4,7 @@
 #include "services/AuthCallbackRouter.h"
 #include "services/SingleInstanceChannel.h"
 #include "utilities/Logging.h"
+#include "utilities/TipCenter.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -97,6 +98,8 @@ int AppMain::run(int argc, char *argv[])
         if (role == SingleInstanceChannel::Role::unavailable)
             qCWarning(lcApp) << "Running without the single-instance channel";
     }
+
+    TipCenter::configureForLaunch();
 
     QFont font(QStringLiteral("Inter"));
     font.setPixelSize(13);
