@@ -33,13 +33,14 @@ void AnalyticsService::identify(const QString &distinctId, const QVariantMap &pr
         return;
     m_identified = true;
     m_distinctId = id;
-    Q_UNUSED(properties);
+    m_personProperties = properties;
 }
 
 void AnalyticsService::reset()
 {
     m_identified = false;
     m_distinctId.clear();
+    m_personProperties.clear();
 }
 
 bool AnalyticsService::isPreAuthEvent(const QString &event)

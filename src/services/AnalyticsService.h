@@ -16,6 +16,8 @@ public:
     void track(const QString &event, const QVariantMap &properties = {});
     bool isIdentified() const { return m_identified; }
     const QString &distinctId() const { return m_distinctId; }
+    // The properties the account was identified with.
+    const QVariantMap &personProperties() const { return m_personProperties; }
     void identify(const QString &distinctId, const QVariantMap &properties = {});
     void reset();
 
@@ -30,5 +32,6 @@ private:
 
     bool m_identified = false;
     QString m_distinctId;
+    QVariantMap m_personProperties;
     Sink m_sink;
 };
