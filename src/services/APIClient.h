@@ -3,6 +3,7 @@
 #include "models/BulkCompanyResolutionResponse.h"
 #include "models/CompanyFavoriteResponse.h"
 #include "models/CompanySearchResponse.h"
+#include "models/DiscoveryPreferenceSaveResponse.h"
 #include "models/JobAction.h"
 #include "models/JobDistributionResponse.h"
 #include "models/JobPreferences.h"
@@ -143,6 +144,9 @@ public:
     static QString normalizedBaseURL(const QVariant &infoValue);
     static bool jobSharingEnabled();
     static bool jobSharingEnabled(const QString &baseURL);
+    // The conflict a refused (409) preference save carries, or nothing when its body does
+    // not hold the server's preferences.
+    static std::optional<DiscoveryPreferenceConflict> decodeDiscoveryPreferenceConflict(const QByteArray &body);
     static QString lastSharedAuthSessionDefaultsKey() { return QStringLiteral("pellora_last_shared_auth_session_id"); }
 
     static QNetworkAccessManager *makeSession(bool uiTestMode = UITestMode::isUnitTestHost(), QObject *parent = nullptr);
