@@ -1,34 +1,378 @@
 #pragma once
 
+#include "app/OnboardingAnalyticsFlow.h"
+#include "app/PendingNavigation.h"
+#include "app/PendingServerCompletionEnvelope.h"
+#include "app/ShortcutWalkthroughStage.h"
+#include "models/Company.h"
+#include "models/JobPosting.h"
+#include "models/JobPreferences.h"
 #include "services/MaintenanceNotice.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QThread>
+#include <QtQml/qqmlregistration.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <utility>
 
-// The application store: one shared instance on the main thread. This part holds the
-// maintenance state that the REST client reports into.
+class UserDefaults;
+
+// A field of the store that observers can watch: the getter, a setter that stores the
+// value and notifies only when it differs from the old one, and an in-place change that
+// always notifies once. No setter saves, posts a notification or sends analytics.
+#define PELLORA_STORE_FIELD(Type, name, Name)                                                                          \
+    const Type &name() const { return m_##name; }                                                                     \
+    void set##Name(const Type &value)                                                                                  \
+    {                                                                                                                  \
+        assertOwningThread();                                                                                          \
+        if (m_##name == value)                                                                                         \
+            return;                                                                                                    \
+        m_##name = value;                                                                                              \
+        emit name##Changed();                                                                                          \
+    }                                                                                                                  \
+    template<typename F>                                                                                               \
+    void modify##Name(F &&change)                                                                                      \
+    {                                                                                                                  \
+        assertOwningThread();                                                                                          \
+        std::forward<F>(change)(m_##name);                                                                             \
+        emit name##Changed();                                                                                          \
+    }
+
+// The application store: the state every screen must agree on (saved discovery
+// preferences, first-run and getting-started progress, onboarding and tour state, server
+// feature gates, the staged navigation request, the maintenance notice). One shared
+// instance, created on first use; tests build their own on an in-memory defaults store.
+//
+// It lives on the main thread and its fields change only there. Saved fields are written
+// to user defaults by saveState(), which the operations that change them call; loading
+// happens once, in the constructor, with the migrations and fallbacks of older formats.
 class AppState : public QObject
 {
     Q_OBJECT
-public:
-    static AppState &shared();
+    QML_ELEMENT
+    QML_SINGLETON
 
+    Q_PROPERTY(bool hasEnteredMainShellFromPushNavigation READ hasEnteredMainShellFromPushNavigation NOTIFY hasEnteredMainShellFromPushNavigationChanged)
+    Q_PROPERTY(bool hasDismissedQuickStart READ hasDismissedQuickStart NOTIFY hasDismissedQuickStartChanged)
+    Q_PROPERTY(bool hasSeenInboxJobs READ hasSeenInboxJobs NOTIFY hasSeenInboxJobsChanged)
+    Q_PROPERTY(bool hasOpenedAnyJobDetail READ hasOpenedAnyJobDetail NOTIFY hasOpenedAnyJobDetailChanged)
+    Q_PROPERTY(bool hasOpenedFirstTrackedJob READ hasOpenedFirstTrackedJob NOTIFY hasOpenedFirstTrackedJobChanged)
+    Q_PROPERTY(bool hasTakenFirstJobAction READ hasTakenFirstJobAction NOTIFY hasTakenFirstJobActionChanged)
+    Q_PROPERTY(bool hasCompletedFirstMinuteGuide READ hasCompletedFirstMinuteGuide NOTIFY hasCompletedFirstMinuteGuideChanged)
+    Q_PROPERTY(bool hasDismissedShortcutTutorial READ hasDismissedShortcutTutorial NOTIFY hasDismissedShortcutTutorialChanged)
+    Q_PROPERTY(bool hasShownShortcutWalkthroughCompletion READ hasShownShortcutWalkthroughCompletion NOTIFY hasShownShortcutWalkthroughCompletionChanged)
+    Q_PROPERTY(bool hasVisitedInbox READ hasVisitedInbox NOTIFY hasVisitedInboxChanged)
+    Q_PROPERTY(bool hasChangedPreferencesFromSettings READ hasChangedPreferencesFromSettings NOTIFY hasChangedPreferencesFromSettingsChanged)
+    Q_PROPERTY(bool hasUsedCommandPalette READ hasUsedCommandPalette NOTIFY hasUsedCommandPaletteChanged)
+    Q_PROPERTY(bool hasStarredCompany READ hasStarredCompany NOTIFY hasStarredCompanyChanged)
+    Q_PROPERTY(bool hasImportedNetworkContacts READ hasImportedNetworkContacts NOTIFY hasImportedNetworkContactsChanged)
+    Q_PROPERTY(bool hasDismissedNetworkImportPrompt READ hasDismissedNetworkImportPrompt NOTIFY hasDismissedNetworkImportPromptChanged)
+    Q_PROPERTY(bool hasSkippedOnboardingV2 READ hasSkippedOnboardingV2 NOTIFY hasSkippedOnboardingV2Changed)
+    Q_PROPERTY(bool isOnboardingPanelForceShown READ isOnboardingPanelForceShown NOTIFY isOnboardingPanelForceShownChanged)
+    Q_PROPERTY(bool featureTutorialCompleted READ featureTutorialCompleted NOTIFY featureTutorialCompletedChanged)
+    Q_PROPERTY(int featureTutorialVersionSeen READ featureTutorialVersionSeen NOTIFY featureTutorialVersionSeenChanged)
+    Q_PROPERTY(bool voiceV3Enabled READ voiceV3Enabled NOTIFY voiceV3EnabledChanged)
+    Q_PROPERTY(bool voiceJobAssistantEnabled READ voiceJobAssistantEnabled NOTIFY voiceJobAssistantEnabledChanged)
+    Q_PROPERTY(bool featureFlagsLoaded READ featureFlagsLoaded NOTIFY featureFlagsLoadedChanged)
+    Q_PROPERTY(int accountSyncRevision READ accountSyncRevision NOTIFY accountSyncRevisionChanged)
+    Q_PROPERTY(bool candidateExperienceFilterAvailable READ candidateExperienceFilterAvailable NOTIFY candidateExperienceFilterAvailableChanged)
+    Q_PROPERTY(bool hasPendingOnboardingCompletionBridge READ hasPendingOnboardingCompletionBridge NOTIFY hasPendingOnboardingCompletionBridgeChanged)
+    Q_PROPERTY(QString onboardingSessionId READ onboardingSessionId NOTIFY onboardingSessionIdChanged)
+    Q_PROPERTY(bool resumeIsAnalyzing READ resumeIsAnalyzing NOTIFY resumeIsAnalyzingChanged)
+    Q_PROPERTY(bool hasResumeUpload READ hasResumeUpload NOTIFY hasResumeUploadChanged)
+    Q_PROPERTY(QStringList onboardingDreamCompanyNames READ onboardingDreamCompanyNames NOTIFY onboardingDreamCompanyNamesChanged)
+    Q_PROPERTY(bool onboardingPreviewFavoriteJobsFailed READ onboardingPreviewFavoriteJobsFailed NOTIFY onboardingPreviewFavoriteJobsFailedChanged)
+    Q_PROPERTY(bool shouldPresentMainShell READ shouldPresentMainShell NOTIFY derivedFlagsChanged)
+    Q_PROPERTY(bool hasPendingServerCompletion READ hasPendingServerCompletion NOTIFY derivedFlagsChanged)
+    Q_PROPERTY(bool hasUnverifiedPendingCompletionOwner READ hasUnverifiedPendingCompletionOwner NOTIFY derivedFlagsChanged)
+    Q_PROPERTY(bool hasCompletedOnboardingV2 READ hasCompletedOnboardingV2 NOTIFY derivedFlagsChanged)
+    Q_PROPERTY(bool shouldOfferFeatureTutorialV2 READ shouldOfferFeatureTutorialV2 NOTIFY derivedFlagsChanged)
+    Q_PROPERTY(bool shouldShowOnboardingPanel READ shouldShowOnboardingPanel NOTIFY derivedFlagsChanged)
+    // Unknown reads as undefined in QML.
+    Q_PROPERTY(QVariant onboarded READ onboardedValue NOTIFY isOnboardedChanged)
+    Q_PROPERTY(bool isUnderMaintenance READ isUnderMaintenance NOTIFY maintenanceNoticeChanged)
+
+public:
+    // The store's outside effects, fixed at construction so that tests can replace them.
+    struct Dependencies
+    {
+        // None: UserDefaults::standard().
+        UserDefaults *userDefaults = nullptr;
+        // Sign-out's clearing of the company view recency. None: nothing to clear.
+        std::function<void()> companyRecencyClearer;
+        // Whether a session is signed in. None: the shared REST client's answer.
+        std::function<bool()> completionAuthValidator;
+        // Time limit of one onboarding completion upload attempt.
+        std::chrono::nanoseconds completionAttemptTimeout = std::chrono::seconds(8);
+    };
+
+    explicit AppState(Dependencies dependencies, QObject *parent = nullptr);
+    ~AppState() override;
+
+    static AppState &shared();
+    static AppState *create(class QQmlEngine *, class QJSEngine *);
+
+    PELLORA_STORE_FIELD(JobPreferences, preferences, Preferences)
+    PELLORA_STORE_FIELD(std::optional<QDateTime>, lastJobsOpenedAt, LastJobsOpenedAt)
+    PELLORA_STORE_FIELD(std::optional<qint64>, selectedJobId, SelectedJobId)
+    PELLORA_STORE_FIELD(std::optional<PendingNavigation>, pendingNavigation, PendingNavigation)
+    PELLORA_STORE_FIELD(std::optional<QString>, pendingInfoToast, PendingInfoToast)
+    PELLORA_STORE_FIELD(bool, hasEnteredMainShellFromPushNavigation, HasEnteredMainShellFromPushNavigation)
+    PELLORA_STORE_FIELD(bool, hasDismissedQuickStart, HasDismissedQuickStart)
+    PELLORA_STORE_FIELD(bool, hasSeenInboxJobs, HasSeenInboxJobs)
+    PELLORA_STORE_FIELD(bool, hasOpenedAnyJobDetail, HasOpenedAnyJobDetail)
+    PELLORA_STORE_FIELD(bool, hasOpenedFirstTrackedJob, HasOpenedFirstTrackedJob)
+    PELLORA_STORE_FIELD(bool, hasTakenFirstJobAction, HasTakenFirstJobAction)
+    PELLORA_STORE_FIELD(bool, hasCompletedFirstMinuteGuide, HasCompletedFirstMinuteGuide)
+    PELLORA_STORE_FIELD(bool, hasDismissedShortcutTutorial, HasDismissedShortcutTutorial)
+    PELLORA_STORE_FIELD(bool, hasShownShortcutWalkthroughCompletion, HasShownShortcutWalkthroughCompletion)
+    PELLORA_STORE_FIELD(ShortcutWalkthroughStage, shortcutWalkthroughStage, ShortcutWalkthroughStage)
+    PELLORA_STORE_FIELD(std::optional<QDateTime>, shortcutWalkthroughCompletedAt, ShortcutWalkthroughCompletedAt)
+    PELLORA_STORE_FIELD(std::optional<QDateTime>, shortcutWalkthroughDismissedAt, ShortcutWalkthroughDismissedAt)
+    PELLORA_STORE_FIELD(bool, hasVisitedInbox, HasVisitedInbox)
+    PELLORA_STORE_FIELD(bool, hasChangedPreferencesFromSettings, HasChangedPreferencesFromSettings)
+    PELLORA_STORE_FIELD(bool, hasUsedCommandPalette, HasUsedCommandPalette)
+    PELLORA_STORE_FIELD(bool, hasStarredCompany, HasStarredCompany)
+    PELLORA_STORE_FIELD(bool, hasImportedNetworkContacts, HasImportedNetworkContacts)
+    PELLORA_STORE_FIELD(bool, hasDismissedNetworkImportPrompt, HasDismissedNetworkImportPrompt)
+    PELLORA_STORE_FIELD(bool, hasSkippedOnboardingV2, HasSkippedOnboardingV2)
+    PELLORA_STORE_FIELD(bool, isOnboardingPanelForceShown, IsOnboardingPanelForceShown)
+    PELLORA_STORE_FIELD(bool, featureTutorialCompleted, FeatureTutorialCompleted)
+    PELLORA_STORE_FIELD(int, featureTutorialVersionSeen, FeatureTutorialVersionSeen)
+    PELLORA_STORE_FIELD(std::optional<bool>, isOnboarded, IsOnboarded)
+    PELLORA_STORE_FIELD(bool, voiceV3Enabled, VoiceV3Enabled)
+    PELLORA_STORE_FIELD(bool, voiceJobAssistantEnabled, VoiceJobAssistantEnabled)
+    PELLORA_STORE_FIELD(bool, featureFlagsLoaded, FeatureFlagsLoaded)
+    PELLORA_STORE_FIELD(int, accountSyncRevision, AccountSyncRevision)
+    PELLORA_STORE_FIELD(bool, candidateExperienceFilterAvailable, CandidateExperienceFilterAvailable)
+    PELLORA_STORE_FIELD(OnboardingAnalyticsFlow, onboardingAnalyticsFlow, OnboardingAnalyticsFlow)
+    PELLORA_STORE_FIELD(bool, hasPendingOnboardingCompletionBridge, HasPendingOnboardingCompletionBridge)
+    PELLORA_STORE_FIELD(QString, onboardingSessionId, OnboardingSessionId)
+    PELLORA_STORE_FIELD(std::optional<JobPreferences>, pendingServerCompletionPreferences, PendingServerCompletionPreferences)
+    PELLORA_STORE_FIELD(bool, resumeIsAnalyzing, ResumeIsAnalyzing)
+    PELLORA_STORE_FIELD(bool, hasResumeUpload, HasResumeUpload)
+    PELLORA_STORE_FIELD(QList<Company>, onboardingSelectedCompanies, OnboardingSelectedCompanies)
+    PELLORA_STORE_FIELD(QSet<qint64>, onboardingFavoritedCompanyIds, OnboardingFavoritedCompanyIds)
+    PELLORA_STORE_FIELD(QSet<qint64>, onboardingPendingFavoriteCompanyIds, OnboardingPendingFavoriteCompanyIds)
+    PELLORA_STORE_FIELD(QSet<qint64>, onboardingPendingUnfavoriteCompanyIds, OnboardingPendingUnfavoriteCompanyIds)
+    PELLORA_STORE_FIELD(QStringList, onboardingDreamCompanyNames, OnboardingDreamCompanyNames)
+    PELLORA_STORE_FIELD(QList<JobPosting>, onboardingPreviewTopJobs, OnboardingPreviewTopJobs)
+    PELLORA_STORE_FIELD(QList<JobPosting>, onboardingPreviewFavoriteJobs, OnboardingPreviewFavoriteJobs)
+    PELLORA_STORE_FIELD(bool, onboardingPreviewFavoriteJobsFailed, OnboardingPreviewFavoriteJobsFailed)
+    PELLORA_STORE_FIELD(std::optional<MaintenanceNotice>, maintenanceNotice, MaintenanceNotice)
+
+    // --- maintenance ---
     // Ignored when observed before the last clear, so a late report cannot bring the
     // maintenance screen back after the user's retry cleared it.
     void enterMaintenance(const MaintenanceNotice &notice, const QDateTime &observedAt);
     void clearMaintenanceNotice();
-
-    const std::optional<MaintenanceNotice> &maintenanceNotice() const { return m_maintenanceNotice; }
     QDateTime lastMaintenanceClearAt() const { return m_lastMaintenanceClearAt; }
+    bool isUnderMaintenance() const { return m_maintenanceNotice.has_value(); }
+
+    // --- pending navigation ---
+    struct DrainedNavigation
+    {
+        PendingNavigation navigation;
+        std::optional<QString> infoToast;
+    };
+    // Replaces whatever was staged. A blank toast counts as none; an information message
+    // carries no toast and does not open the main shell early. While the completion bridge
+    // is pending the shell flag is left alone, so the bridge keeps its priority.
+    void stagePendingNavigation(const PendingNavigation &navigation,
+                                const std::optional<QString> &infoToast = std::nullopt);
+    // Hands out the staged destination once and clears it; none when nothing is staged.
+    std::optional<DrainedNavigation> drainPendingNavigation();
+
+    // --- derived flags ---
+    bool shouldPresentMainShell() const;
+    bool hasPendingServerCompletion() const;
+    bool hasUnverifiedPendingCompletionOwner() const;
+    bool hasCompletedOnboardingV2() const;
+    bool shouldOfferFeatureTutorialV2() const;
+    bool shouldShowOnboardingPanel() const;
+    QVariant onboardedValue() const;
+
+    // --- persistence ---
+    // Rewrites all five saved groups: general, shortcut walkthrough, onboarding
+    // completion, feature tour, resume.
+    void saveState();
+    // The stored pending completion: the envelope, else the older pair of keys.
+    std::optional<PendingServerCompletionEnvelope> persistedPendingServerCompletionEnvelope() const;
+    // True while a durable completion fallback sits on disk that memory has not adopted
+    // yet; a save then keeps it instead of overwriting it.
+    bool shouldPreserveInFlightCompletionFallbackDuringSave() const;
+    // The highest tour version recorded for the account (0 when none).
+    int persistedFeatureTutorialVersion(qint64 accountId) const;
+    UserDefaults &userDefaults() const { return *m_userDefaults; }
+
+    // --- bookkeeping (never notifies) ---
+    int resetGeneration() const { return m_resetGeneration; }
+    std::optional<qint64> currentFeatureTutorialAccountId() const { return m_currentFeatureTutorialAccountId; }
+    void setCurrentFeatureTutorialAccountId(std::optional<qint64> id) { m_currentFeatureTutorialAccountId = id; }
+    std::optional<qint64> currentAuthenticatedAccountId() const { return m_currentAuthenticatedAccountId; }
+    void setCurrentAuthenticatedAccountId(std::optional<qint64> id) { m_currentAuthenticatedAccountId = id; }
+    std::optional<qint64> onboardingDraftOwnerAccountId() const { return m_currentAuthenticatedAccountId; }
+    std::optional<qint64> pendingServerCompletionAccountId() const { return m_pendingServerCompletionAccountId; }
+    void setPendingServerCompletionAccountId(std::optional<qint64> id) { m_pendingServerCompletionAccountId = id; }
+    const std::optional<JobPreferences> &pendingServerCompletionBaseline() const { return m_pendingServerCompletionBaseline; }
+    void setPendingServerCompletionBaseline(std::optional<JobPreferences> baseline) { m_pendingServerCompletionBaseline = std::move(baseline); }
+    bool pendingOwnerVerificationRequired() const { return m_pendingOwnerVerificationRequired; }
+    void setPendingOwnerVerificationRequired(bool required) { m_pendingOwnerVerificationRequired = required; }
+    bool hasConfirmedDiscoverySnapshot() const { return m_hasConfirmedDiscoverySnapshot; }
+    const JobPreferences &authoritativeDiscoveryPreferences() const { return m_authoritativeDiscoveryPreferences; }
+    int pendingCompletionRetryFailureCount() const { return m_pendingCompletionRetryFailureCount; }
+    std::optional<QDateTime> nextPendingCompletionAttemptAt() const { return m_nextPendingCompletionAttemptAt; }
+    std::chrono::nanoseconds completionAttemptTimeout() const { return m_dependencies.completionAttemptTimeout; }
+    bool isAuthenticatedForCompletion() const;
+
+    // --- sign-out ---
+    // Returns the store to a clean state for the next account: drops everything the
+    // signed-out account left in memory and on disk (except the per-account tour
+    // versions), issues a new onboarding session id, reseeds the browse filters and
+    // raises resetGeneration so that work started before it drops its outcome.
+    void reset();
+    // Empties the onboarding selections and previews.
+    void clearOnboardingEphemeralState();
 
 signals:
+    void preferencesChanged();
+    void lastJobsOpenedAtChanged();
+    void selectedJobIdChanged();
+    void pendingNavigationChanged();
+    void pendingInfoToastChanged();
+    void hasEnteredMainShellFromPushNavigationChanged();
+    void hasDismissedQuickStartChanged();
+    void hasSeenInboxJobsChanged();
+    void hasOpenedAnyJobDetailChanged();
+    void hasOpenedFirstTrackedJobChanged();
+    void hasTakenFirstJobActionChanged();
+    void hasCompletedFirstMinuteGuideChanged();
+    void hasDismissedShortcutTutorialChanged();
+    void hasShownShortcutWalkthroughCompletionChanged();
+    void shortcutWalkthroughStageChanged();
+    void shortcutWalkthroughCompletedAtChanged();
+    void shortcutWalkthroughDismissedAtChanged();
+    void hasVisitedInboxChanged();
+    void hasChangedPreferencesFromSettingsChanged();
+    void hasUsedCommandPaletteChanged();
+    void hasStarredCompanyChanged();
+    void hasImportedNetworkContactsChanged();
+    void hasDismissedNetworkImportPromptChanged();
+    void hasSkippedOnboardingV2Changed();
+    void isOnboardingPanelForceShownChanged();
+    void featureTutorialCompletedChanged();
+    void featureTutorialVersionSeenChanged();
+    void isOnboardedChanged();
+    void voiceV3EnabledChanged();
+    void voiceJobAssistantEnabledChanged();
+    void featureFlagsLoadedChanged();
+    void accountSyncRevisionChanged();
+    void candidateExperienceFilterAvailableChanged();
+    void onboardingAnalyticsFlowChanged();
+    void hasPendingOnboardingCompletionBridgeChanged();
+    void onboardingSessionIdChanged();
+    void pendingServerCompletionPreferencesChanged();
+    void resumeIsAnalyzingChanged();
+    void hasResumeUploadChanged();
+    void onboardingSelectedCompaniesChanged();
+    void onboardingFavoritedCompanyIdsChanged();
+    void onboardingPendingFavoriteCompanyIdsChanged();
+    void onboardingPendingUnfavoriteCompanyIdsChanged();
+    void onboardingDreamCompanyNamesChanged();
+    void onboardingPreviewTopJobsChanged();
+    void onboardingPreviewFavoriteJobsChanged();
+    void onboardingPreviewFavoriteJobsFailedChanged();
     void maintenanceNoticeChanged();
+    void derivedFlagsChanged();
 
 private:
-    AppState() = default;
+    void assertOwningThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
 
+    void loadSavedState();
+    void loadSavedPreferences();
+    void loadShortcutWalkthroughState();
+    void loadSavedOnboardingState();
+    void loadPendingServerCompletionState();
+    void restoreResumeState();
+    void reconcileShortcutWalkthroughState();
+
+    void persistGeneralState();
+    void persistShortcutWalkthroughState();
+    void persistOnboardingCompletionState();
+    void persistFeatureTutorialState();
+    void persistResumeState();
+    void persistFeatureTutorialVersionForCurrentAccount();
+    void persistDate(const std::optional<QDateTime> &date, const QString &key);
+    std::optional<QDateTime> loadDate(const QString &key) const;
+
+    Dependencies m_dependencies;
+    UserDefaults *m_userDefaults = nullptr;
+
+    JobPreferences m_preferences;
+    std::optional<QDateTime> m_lastJobsOpenedAt;
+    std::optional<qint64> m_selectedJobId;
+    std::optional<PendingNavigation> m_pendingNavigation;
+    std::optional<QString> m_pendingInfoToast;
+    bool m_hasEnteredMainShellFromPushNavigation{false};
+    bool m_hasDismissedQuickStart{false};
+    bool m_hasSeenInboxJobs{false};
+    bool m_hasOpenedAnyJobDetail{false};
+    bool m_hasOpenedFirstTrackedJob{false};
+    bool m_hasTakenFirstJobAction{false};
+    bool m_hasCompletedFirstMinuteGuide{false};
+    bool m_hasDismissedShortcutTutorial{false};
+    bool m_hasShownShortcutWalkthroughCompletion{false};
+    ShortcutWalkthroughStage m_shortcutWalkthroughStage{ShortcutWalkthroughStage::OpenFirstJob};
+    std::optional<QDateTime> m_shortcutWalkthroughCompletedAt;
+    std::optional<QDateTime> m_shortcutWalkthroughDismissedAt;
+    bool m_hasVisitedInbox{false};
+    bool m_hasChangedPreferencesFromSettings{false};
+    bool m_hasUsedCommandPalette{false};
+    bool m_hasStarredCompany{false};
+    bool m_hasImportedNetworkContacts{false};
+    bool m_hasDismissedNetworkImportPrompt{false};
+    bool m_hasSkippedOnboardingV2{false};
+    bool m_isOnboardingPanelForceShown{false};
+    bool m_featureTutorialCompleted{false};
+    int m_featureTutorialVersionSeen{0};
+    std::optional<bool> m_isOnboarded;
+    bool m_voiceV3Enabled{false};
+    bool m_voiceJobAssistantEnabled{false};
+    bool m_featureFlagsLoaded{false};
+    int m_accountSyncRevision{0};
+    bool m_candidateExperienceFilterAvailable{false};
+    OnboardingAnalyticsFlow m_onboardingAnalyticsFlow{OnboardingAnalyticsFlow::Form};
+    bool m_hasPendingOnboardingCompletionBridge{false};
+    QString m_onboardingSessionId;
+    std::optional<JobPreferences> m_pendingServerCompletionPreferences;
+    bool m_resumeIsAnalyzing{false};
+    bool m_hasResumeUpload{false};
+    QList<Company> m_onboardingSelectedCompanies;
+    QSet<qint64> m_onboardingFavoritedCompanyIds;
+    QSet<qint64> m_onboardingPendingFavoriteCompanyIds;
+    QSet<qint64> m_onboardingPendingUnfavoriteCompanyIds;
+    QStringList m_onboardingDreamCompanyNames;
+    QList<JobPosting> m_onboardingPreviewTopJobs;
+    QList<JobPosting> m_onboardingPreviewFavoriteJobs;
+    bool m_onboardingPreviewFavoriteJobsFailed{false};
     std::optional<MaintenanceNotice> m_maintenanceNotice;
     QDateTime m_lastMaintenanceClearAt;
+
+    int m_resetGeneration = 0;
+    std::optional<qint64> m_currentFeatureTutorialAccountId;
+    std::optional<qint64> m_currentAuthenticatedAccountId;
+    std::optional<qint64> m_pendingServerCompletionAccountId;
+    bool m_pendingOwnerVerificationRequired = false;
+    int m_pendingCompletionRetryFailureCount = 0;
+    std::optional<QDateTime> m_nextPendingCompletionAttemptAt;
+    std::optional<JobPreferences> m_pendingServerCompletionBaseline;
+    bool m_hasConfirmedDiscoverySnapshot = false;
+    JobPreferences m_authoritativeDiscoveryPreferences;
 };

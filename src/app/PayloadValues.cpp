@@ -1,0 +1,48 @@
+#include "app/PayloadValues.h"
+
+#include <limits>
+
+namespace PayloadValues {
+
+std::optional<qint64> integer(const QVariantMap &payload, const QString &key)
+{
+    const auto it = payload.constFind(key);
+    if (it == payload.constEnd())
+        return std::nullopt;
+    switch (it->typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return it->toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong: {
+        const qulonglong value = it->toULongLong();
+        if (value > qulonglong(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(value);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> boolean(const QVariantMap &payload, const QString &key)
+{
+    const auto it = payload.constFind(key);
+    if (it == payload.constEnd() || it->typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return it->toBool();
+}
+
+std::optional<QString> text(const QVariantMap &payload, const QString &key)
+{
+    const auto it = payload.constFind(key);
+    if (it == payload.constEnd() || it->typeId() != QMetaType::QString)
+        return std::nullopt;
+    return it->toString();
+}
+
+} // namespace PayloadValues
