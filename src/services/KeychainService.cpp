@@ -1,19 +1,24 @@
 #include "services/KeychainService.h"
 
 #include "app/ApplicationInfo.h"
+#include "services/SecretServiceKeychainStore.h"
+#include "support/UITestMode.h"
 #include "utilities/UserDefaults.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <QUtf8StringView>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
-const QString pendingLogoutKey = QStringLiteral("pellora_pending_shared_logout_session_v1");
-const QString localLogoutKey = QStringLiteral("pellora_local_logout_suppressed_v1");
-
-QString newRevision() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+bool isUtf8(const QByteArray &data) { return QUtf8StringView(data.constData(), data.size()).isValidUtf8(); }
 
 } // namespace
+
+QString KeychainService::newIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
 KeychainService::KeychainService(QString serviceName, std::shared_ptr<KeychainStore> store,
                                  UserDefaults *latchDefaults, std::function<double()> currentTime,
@@ -25,11 +30,19 @@ KeychainService::KeychainService(QString serviceName, std::shared_ptr<KeychainSt
       m_production(production)
 {}
 
+std::shared_ptr<KeychainStore> KeychainService::applicationStore()
+{
+    if (UITestMode::isUnitTestHost())
+        return std::make_shared<InMemoryKeychainStore>();
+    return std::make_shared<SecretServiceKeychainStore>(SecretServiceKeychainStore::defaultStateDirectory());
+}
+
 KeychainService &KeychainService::shared()
 {
-    // Until the Secret Service backend lands the sign-in lives for the process only.
-    static KeychainService service(serviceName(ApplicationInfo::apiBaseUrl().toString()),
-                                   std::make_shared<InMemoryKeychainStore>(), nullptr, {}, true);
+    // A unit-test host never touches the desktop's keychain; everything else uses the Secret
+    // Service, with no fallback to any other storage.
+    static KeychainService service(serviceName(ApplicationInfo::apiBaseUrl().toString()), applicationStore(),
+                                   nullptr, {}, true);
     return service;
 }
 
@@ -58,17 +71,60 @@ QString KeychainService::defaultsKey(const QString &key) const
     return m_production ? key : m_service + u'.' + key;
 }
 
-std::optional<PersistedAuthTokenPair> KeychainService::loadPersistedAuthTokenPair(bool)
+// MARK: generic items
+
+bool KeychainService::save(const QString &value, const QString &account)
 {
-    // There is no older storage layout on this platform, so nothing is migrated.
-    const ReadResult read = readAuthEnvelope();
-    if (read.status != KeychainStatus::success || !read.envelope)
-        return std::nullopt;
-    const PersistedAuthEnvelope &e = *read.envelope;
-    if (e.state != PersistedAuthEnvelope::State::Login || !e.accessToken || !e.refreshToken)
-        return std::nullopt;
-    return PersistedAuthTokenPair{*e.accessToken, *e.refreshToken, e.sessionID, e.storageRevision()};
+    const KeychainStore::Item item{value.toUtf8(), {}};
+    const int updated = m_store->update(m_service, account, item, std::nullopt);
+    if (updated == KeychainStatus::success)
+        return true;
+    if (updated != KeychainStatus::itemNotFound)
+        return false;
+    const int added = m_store->add(m_service, account, item);
+    if (added == KeychainStatus::duplicateItem)
+        return m_store->update(m_service, account, item, std::nullopt) == KeychainStatus::success;
+    return added == KeychainStatus::success;
 }
+
+KeychainService::ValueResult KeychainService::readValue(const QString &account)
+{
+    KeychainStore::Item item;
+    const int status = m_store->read(m_service, account, &item);
+    if (status != KeychainStatus::success)
+        return {status, std::nullopt};
+    if (!isUtf8(item.data))
+        return {KeychainStatus::success, std::nullopt};
+    return {KeychainStatus::success, QString::fromUtf8(item.data)};
+}
+
+std::optional<QString> KeychainService::load(const QString &account)
+{
+    if (migratableAccounts().contains(account))
+        return readTokenAccount(account);
+    return readValue(account).value;
+}
+
+void KeychainService::remove(const QString &account)
+{
+    m_store->remove(m_service, account);
+}
+
+std::optional<QString> KeychainService::readTokenAccount(const QString &account)
+{
+    const ReadResult read = readAuthEnvelope();
+    if (read.status == KeychainStatus::success) {
+        if (!read.envelope || read.envelope->state == PersistedAuthEnvelope::State::Logout)
+            return std::nullopt;
+        clearLocalLogoutSuppression();
+        return account == authTokenAccount() ? read.envelope->accessToken : read.envelope->refreshToken;
+    }
+    if (read.status != KeychainStatus::itemNotFound || authTokenReadIsSuppressed())
+        return std::nullopt;
+    return readValue(account).value;
+}
+
+// MARK: envelope
 
 KeychainService::ReadResult KeychainService::readAuthEnvelope()
 {
@@ -76,7 +132,7 @@ KeychainService::ReadResult KeychainService::readAuthEnvelope()
     const int status = m_store->read(m_service, envelopeAccount(), &item);
     if (status != KeychainStatus::success)
         return {status, std::nullopt};
-    if (item.data.isEmpty())
+    if (!isUtf8(item.data))
         return {KeychainStatus::success, std::nullopt};
     auto envelope = PersistedAuthEnvelope::decode(item.data);
     if (!envelope)
@@ -101,73 +157,388 @@ KeychainService::ReadResult KeychainService::addAuthEnvelopeIfAbsent(const Persi
     return {status, std::nullopt};
 }
 
-bool KeychainService::save(const QString &value, const QString &account)
+bool KeychainService::saveAuthEnvelope(const PersistedAuthEnvelope &envelope)
 {
-    const KeychainStore::Item item{value.toUtf8(), {}};
-    if (m_store->update(m_service, account, item, std::nullopt) == KeychainStatus::success)
+    const KeychainStore::Item item{envelope.encode(), envelope.storageRevision()};
+    const int updated = m_store->update(m_service, envelopeAccount(), item, std::nullopt);
+    if (updated == KeychainStatus::success)
         return true;
-    const int added = m_store->add(m_service, account, item);
+    if (updated != KeychainStatus::itemNotFound)
+        return false;
+    const int added = m_store->add(m_service, envelopeAccount(), item);
     if (added == KeychainStatus::duplicateItem)
-        return m_store->update(m_service, account, item, std::nullopt) == KeychainStatus::success;
+        return m_store->update(m_service, envelopeAccount(), item, std::nullopt) == KeychainStatus::success;
     return added == KeychainStatus::success;
 }
 
-std::optional<QString> KeychainService::load(const QString &account)
+bool KeychainService::saveSharedLogoutMarker()
 {
-    KeychainStore::Item item;
-    if (m_store->read(m_service, account, &item) != KeychainStatus::success)
+    const ReadResult read = readAuthEnvelope();
+    if (read.status == KeychainStatus::itemNotFound)
+        return saveSharedLogoutMarker(std::nullopt);
+    if (read.status == KeychainStatus::success)
+        return saveSharedLogoutMarker(read.envelope);
+    return false;
+}
+
+bool KeychainService::saveSharedLogoutMarker(const std::optional<PersistedAuthEnvelope> &replacing)
+{
+    const PersistedAuthEnvelope logout = logoutEnvelope();
+    if (replacing) {
+        if (!replaceAuthEnvelope(logout, replacing->storageRevision()))
+            return false;
+    } else if (!addWon(addAuthEnvelopeIfAbsent(logout), logout)) {
+        return false;
+    }
+    writeMarker(logout);
+    return true;
+}
+
+PersistedAuthEnvelope KeychainService::loginEnvelope(const QString &accessToken, const QString &refreshToken,
+                                                     const QString &sessionID, const QString &revisionID) const
+{
+    PersistedAuthEnvelope e;
+    e.state = PersistedAuthEnvelope::State::Login;
+    e.sessionID = sessionID;
+    e.revisionID = revisionID;
+    e.accessToken = accessToken;
+    e.refreshToken = refreshToken;
+    e.createdAt = currentTime();
+    return e;
+}
+
+PersistedAuthEnvelope KeychainService::logoutEnvelope() const
+{
+    PersistedAuthEnvelope e;
+    e.state = PersistedAuthEnvelope::State::Logout;
+    e.sessionID = newIdentifier();
+    e.revisionID = newIdentifier();
+    e.createdAt = currentTime();
+    return e;
+}
+
+void KeychainService::writeMarker(const PersistedAuthEnvelope &envelope)
+{
+    if (!envelope.createdAt)
+        return;
+    const bool login = envelope.state == PersistedAuthEnvelope::State::Login;
+    save(markerText(envelope.state, *envelope.createdAt), login ? persistedMarkerAccount() : logoutMarkerAccount());
+}
+
+void KeychainService::recordSave(const PersistedAuthEnvelope &envelope)
+{
+    writeMarker(envelope);
+    clearLocalLogoutSuppression();
+    m_latch->setValue(defaultsKey(migrationAttemptedKey()), true);
+}
+
+bool KeychainService::addWon(const ReadResult &result, const PersistedAuthEnvelope &offered) const
+{
+    return result.status == KeychainStatus::success && result.envelope
+        && result.envelope->storageRevision() == offered.storageRevision();
+}
+
+bool KeychainService::isValidLogin(const std::optional<PersistedAuthEnvelope> &envelope)
+{
+    return envelope && envelope->state == PersistedAuthEnvelope::State::Login && envelope->accessToken
+        && envelope->refreshToken;
+}
+
+// MARK: token pairs
+
+std::optional<PersistedAuthTokenPair> KeychainService::loadPersistedAuthTokenPair(bool migrateLegacy)
+{
+    if (preTransferMigrationIsSuppressedByLogout())
         return std::nullopt;
-    return QString::fromUtf8(item.data);
+    const ReadResult read = readAuthEnvelope();
+    if (read.status == KeychainStatus::success) {
+        if (!isValidLogin(read.envelope))
+            return std::nullopt;
+        clearLocalLogoutSuppression();
+        const PersistedAuthEnvelope &e = *read.envelope;
+        return PersistedAuthTokenPair{*e.accessToken, *e.refreshToken, e.sessionID, e.storageRevision()};
+    }
+    if (read.status != KeychainStatus::itemNotFound)
+        return std::nullopt;
+
+    // Tokens kept in the older per-token items (written by nothing on this platform yet, but
+    // read so that a copy holding them is promoted to the shared envelope).
+    const auto access = load(authTokenAccount());
+    const auto refresh = load(refreshTokenAccount());
+    if (!access || !refresh)
+        return std::nullopt;
+    if (!migrateLegacy)
+        return PersistedAuthTokenPair{*access, *refresh, std::nullopt, std::nullopt};
+    const PersistedAuthEnvelope offered = loginEnvelope(*access, *refresh, newIdentifier(), newIdentifier());
+    const ReadResult added = addAuthEnvelopeIfAbsent(offered);
+    if (added.status != KeychainStatus::success || !isValidLogin(added.envelope))
+        return std::nullopt;
+    if (addWon(added, offered))
+        writeMarker(offered);
+    clearLocalLogoutSuppression();
+    m_latch->setValue(defaultsKey(migrationAttemptedKey()), true);
+    const PersistedAuthEnvelope &e = *added.envelope;
+    return PersistedAuthTokenPair{*e.accessToken, *e.refreshToken, e.sessionID, e.storageRevision()};
+}
+
+bool KeychainService::savePersistedAuthTokenPair(const QString &accessToken, const QString &refreshToken,
+                                                 const QString &sessionID, const QString &revisionID)
+{
+    const PersistedAuthEnvelope envelope = loginEnvelope(accessToken, refreshToken, sessionID, revisionID);
+    if (!saveAuthEnvelope(envelope))
+        return false;
+    recordSave(envelope);
+    return true;
+}
+
+bool KeychainService::savePersistedAuthTokenPairIfUnchanged(const QString &accessToken, const QString &refreshToken,
+                                                            const QString &sessionID, const QString &revisionID,
+                                                            const std::optional<QString> &expectedRevisionID)
+{
+    const PersistedAuthEnvelope envelope = loginEnvelope(accessToken, refreshToken, sessionID, revisionID);
+    const bool stored = expectedRevisionID ? replaceAuthEnvelope(envelope, *expectedRevisionID)
+                                           : addWon(addAuthEnvelopeIfAbsent(envelope), envelope);
+    if (!stored)
+        return false;
+    recordSave(envelope);
+    return true;
+}
+
+bool KeychainService::replacePersistedAuthTokenPair(const QString &accessToken, const QString &refreshToken,
+                                                    const QString &expectedSessionID,
+                                                    const QString &expectedRevisionID,
+                                                    const QString &replacementRevisionID)
+{
+    const PersistedAuthEnvelope envelope =
+        loginEnvelope(accessToken, refreshToken, expectedSessionID, replacementRevisionID);
+    if (!replaceAuthEnvelope(envelope, expectedRevisionID))
+        return false;
+    writeMarker(envelope);
+    return true;
+}
+
+// MARK: latches
+
+void KeychainService::deletePersistedAuthTokens(const std::optional<QString> &loggedOutSessionID)
+{
+    const ReadResult read = readAuthEnvelope();
+    std::optional<QString> sessionID = loggedOutSessionID;
+    if (!sessionID && read.envelope)
+        sessionID = read.envelope->sessionID;
+    for (const QString &account : migratableAccounts())
+        remove(account);
+    bool published = false;
+    if (read.status == KeychainStatus::success)
+        published = saveSharedLogoutMarker(read.envelope);
+    else if (read.status == KeychainStatus::itemNotFound)
+        published = saveSharedLogoutMarker(std::nullopt);
+    markAuthTokensExplicitlyCleared(published, sessionID);
+}
+
+void KeychainService::markAuthTokensExplicitlyCleared(bool sharedMarkerPersisted,
+                                                      const std::optional<QString> &loggedOutSessionID)
+{
+    if (sharedMarkerPersisted) {
+        m_latch->remove(defaultsKey(explicitlyClearedKey()));
+        m_latch->remove(defaultsKey(logoutObservedAtKey()));
+        m_latch->remove(defaultsKey(pendingLogoutSessionKey()));
+    } else {
+        m_latch->setValue(defaultsKey(explicitlyClearedKey()), true);
+        m_latch->setValue(defaultsKey(logoutObservedAtKey()), currentTime());
+        if (loggedOutSessionID)
+            m_latch->setValue(defaultsKey(pendingLogoutSessionKey()), *loggedOutSessionID);
+    }
+    m_latch->setValue(defaultsKey(migrationAttemptedKey()), true);
 }
 
 void KeychainService::clearLocalLogoutSuppression()
 {
-    m_latch->remove(defaultsKey(localLogoutKey));
-    m_latch->remove(defaultsKey(pendingLogoutKey));
+    m_latch->remove(defaultsKey(explicitlyClearedKey()));
+    m_latch->remove(defaultsKey(logoutMarkerClearPendingKey()));
+    m_latch->remove(defaultsKey(logoutObservedAtKey()));
+    m_latch->remove(defaultsKey(pendingLogoutSessionKey()));
 }
 
-void KeychainService::deletePersistedAuthTokens(const std::optional<QString> &loggedOutSessionID)
+std::optional<QString> KeychainService::pendingLogoutSession() const
 {
-    QString sessionID = loggedOutSessionID.value_or(QString());
-    if (sessionID.isEmpty()) {
-        const ReadResult stored = readAuthEnvelope();
-        sessionID = stored.envelope ? stored.envelope->sessionID : QString();
+    const QString key = defaultsKey(pendingLogoutSessionKey());
+    if (!m_latch->contains(key))
+        return std::nullopt;
+    return m_latch->stringValue(key);
+}
+
+bool KeychainService::pendingLogoutIsSuperseded(const std::optional<PersistedAuthEnvelope> &envelope,
+                                                const std::optional<QString> &loggedOutSessionID,
+                                                double observedAt) const
+{
+    if (!isValidLogin(envelope))
+        return false;
+    if (!loggedOutSessionID)
+        return envelope->createdAt.value_or(0) > observedAt;
+    return envelope->sessionID != *loggedOutSessionID;
+}
+
+bool KeychainService::sharedLoginSupersedesLegacyLogoutLatch()
+{
+    double observedAt = m_latch->doubleValue(defaultsKey(logoutObservedAtKey()), 0);
+    if (observedAt <= 0) {
+        m_latch->setValue(defaultsKey(logoutObservedAtKey()), currentTime());
+        return false;
     }
-    m_latch->setValue(defaultsKey(localLogoutKey), true);
-    if (!writeLogoutEnvelope(sessionID))
-        m_latch->setValue(defaultsKey(pendingLogoutKey), sessionID);
-    save(QStringLiteral("v1:logout:") + markerTime(currentTime()), persistedMarkerAccount());
+    const ReadResult read = readAuthEnvelope();
+    if (read.status == KeychainStatus::success)
+        return isValidLogin(read.envelope) && read.envelope->createdAt.value_or(0) > observedAt;
+    if (read.status != KeychainStatus::itemNotFound)
+        return false;
+    const ValueResult logoutMarker = readValue(logoutMarkerAccount());
+    if (logoutMarker.status == KeychainStatus::success) {
+        const auto time = logoutMarker.value
+            ? markerTimeOf(*logoutMarker.value, PersistedAuthEnvelope::State::Logout)
+            : std::nullopt;
+        if (!time)
+            return false;
+        observedAt = std::max(observedAt, *time);
+    } else if (logoutMarker.status != KeychainStatus::itemNotFound) {
+        return false;
+    }
+    const ValueResult loginMarker = readValue(persistedMarkerAccount());
+    if (loginMarker.status != KeychainStatus::success || !loginMarker.value)
+        return false;
+    const auto loginTime = markerTimeOf(*loginMarker.value, PersistedAuthEnvelope::State::Login);
+    return loginTime && *loginTime > observedAt;
 }
 
 void KeychainService::retryPendingSharedLogoutMarker()
 {
-    const QString key = defaultsKey(pendingLogoutKey);
-    if (!m_latch->contains(key))
+    if (!m_latch->boolValue(defaultsKey(explicitlyClearedKey())))
         return;
-    const QString sessionID = m_latch->stringValue(key);
-    const ReadResult stored = readAuthEnvelope();
-    const bool superseded = stored.envelope && stored.envelope->state == PersistedAuthEnvelope::State::Login
-        && stored.envelope->sessionID != sessionID;
-    if (superseded || writeLogoutEnvelope(sessionID))
-        m_latch->remove(key);
+    const std::optional<QString> sessionID = pendingLogoutSession();
+    if (!sessionID && sharedLoginSupersedesLegacyLogoutLatch()) {
+        clearLocalLogoutSuppression();
+        return;
+    }
+    const double observedAt = m_latch->doubleValue(defaultsKey(logoutObservedAtKey()), 0);
+    const PersistedAuthEnvelope logout = logoutEnvelope();
+    const ReadResult read = readAuthEnvelope();
+    if (read.status == KeychainStatus::success) {
+        if (!read.envelope)
+            return;
+        if (pendingLogoutIsSuperseded(read.envelope, sessionID, observedAt)) {
+            clearLocalLogoutSuppression();
+            return;
+        }
+        const bool replaced = replaceAuthEnvelope(logout, read.envelope->storageRevision());
+        if (replaced)
+            writeMarker(logout);
+        markAuthTokensExplicitlyCleared(replaced, sessionID);
+        return;
+    }
+    if (read.status != KeychainStatus::itemNotFound)
+        return;
+    const ReadResult added = addAuthEnvelopeIfAbsent(logout);
+    if (pendingLogoutIsSuperseded(added.envelope, sessionID, observedAt)) {
+        clearLocalLogoutSuppression();
+        return;
+    }
+    if (added.status != KeychainStatus::success || !added.envelope) {
+        markAuthTokensExplicitlyCleared(false, sessionID);
+    } else if (added.envelope->state == PersistedAuthEnvelope::State::Logout) {
+        writeMarker(logout);
+        markAuthTokensExplicitlyCleared(true, sessionID);
+    } else {
+        markAuthTokensExplicitlyCleared(false, sessionID);
+    }
 }
 
-bool KeychainService::writeLogoutEnvelope(const QString &sessionID)
+bool KeychainService::authTokenReadIsSuppressed()
 {
-    PersistedAuthEnvelope logout;
-    logout.state = PersistedAuthEnvelope::State::Logout;
-    logout.sessionID = sessionID.isEmpty() ? newRevision() : sessionID;
-    logout.revisionID = newRevision();
-    logout.createdAt = currentTime();
-    const ReadResult stored = readAuthEnvelope();
-    if (stored.envelope)
-        return replaceAuthEnvelope(logout, stored.envelope->storageRevision());
-    if (stored.status == KeychainStatus::itemNotFound)
-        return addAuthEnvelopeIfAbsent(logout).envelope == logout;
-    // An unreadable item is replaced whatever it holds, so that the sign-out is recorded.
-    m_store->remove(m_service, envelopeAccount());
-    return addAuthEnvelopeIfAbsent(logout).envelope == logout;
+    if (m_latch->boolValue(defaultsKey(logoutMarkerClearPendingKey()))) {
+        if (!completeSharedLoginTransition())
+            return true;
+        clearLocalLogoutSuppression();
+    }
+    if (m_latch->boolValue(defaultsKey(explicitlyClearedKey()))) {
+        if (sharedLoginSupersedesLegacyLogoutLatch()) {
+            clearLocalLogoutSuppression();
+            return false;
+        }
+        return true;
+    }
+    const ReadResult read = readAuthEnvelope();
+    if (read.status == KeychainStatus::success)
+        return !isValidLogin(read.envelope);
+    if (read.status != KeychainStatus::itemNotFound)
+        return true;
+    const ValueResult logoutMarker = readValue(logoutMarkerAccount());
+    if (logoutMarker.status == KeychainStatus::itemNotFound)
+        return false;
+    if (logoutMarker.status != KeychainStatus::success || !logoutMarker.value)
+        return true;
+    const auto logoutTime = markerTimeOf(*logoutMarker.value, PersistedAuthEnvelope::State::Logout);
+    if (!logoutTime)
+        return true;
+    const ValueResult loginMarker = readValue(persistedMarkerAccount());
+    if (loginMarker.status != KeychainStatus::success || !loginMarker.value)
+        return true;
+    const auto loginTime = markerTimeOf(*loginMarker.value, PersistedAuthEnvelope::State::Login);
+    return !loginTime || *logoutTime >= *loginTime;
 }
+
+bool KeychainService::preTransferMigrationIsSuppressedByLogout()
+{
+    if (m_latch->boolValue(defaultsKey(explicitlyClearedKey()))) {
+        if (!pendingLogoutSession()) {
+            if (sharedLoginSupersedesLegacyLogoutLatch()) {
+                clearLocalLogoutSuppression();
+                return false;
+            }
+            markAuthTokensExplicitlyCleared(saveSharedLogoutMarker(), std::nullopt);
+            return true;
+        }
+        retryPendingSharedLogoutMarker();
+    }
+    return authTokenReadIsSuppressed();
+}
+
+bool KeychainService::completeSharedLoginTransition()
+{
+    const ReadResult read = readAuthEnvelope();
+    if (read.status != KeychainStatus::success && read.status != KeychainStatus::itemNotFound)
+        return false;
+    const auto access = readValue(authTokenAccount()).value;
+    const auto refresh = readValue(refreshTokenAccount()).value;
+    if (!access || !refresh)
+        return false;
+    const PersistedAuthEnvelope envelope = loginEnvelope(*access, *refresh, newIdentifier(), newIdentifier());
+    const bool stored = read.envelope ? replaceAuthEnvelope(envelope, read.envelope->storageRevision())
+                                      : addWon(addAuthEnvelopeIfAbsent(envelope), envelope);
+    if (!stored)
+        return false;
+    recordSave(envelope);
+    return true;
+}
+
+void KeychainService::markAuthTokensPersisted()
+{
+    if (completeSharedLoginTransition())
+        clearLocalLogoutSuppression();
+    else
+        m_latch->setValue(defaultsKey(logoutMarkerClearPendingKey()), true);
+    m_latch->setValue(defaultsKey(migrationAttemptedKey()), true);
+}
+
+void KeychainService::markAuthTokenPersistenceAttempted(bool didPersistTokenPair)
+{
+    if (didPersistTokenPair) {
+        if (completeSharedLoginTransition())
+            clearLocalLogoutSuppression();
+        else
+            m_latch->setValue(defaultsKey(logoutMarkerClearPendingKey()), true);
+    }
+    m_latch->setValue(defaultsKey(migrationAttemptedKey()), true);
+}
+
+// MARK: markers
 
 QString KeychainService::markerTime(double seconds)
 {
@@ -175,4 +546,27 @@ QString KeychainService::markerTime(double seconds)
     if (!text.contains(u'.'))
         text += QStringLiteral(".0");
     return text;
+}
+
+QString KeychainService::markerText(PersistedAuthEnvelope::State state, double seconds)
+{
+    const QString word = state == PersistedAuthEnvelope::State::Login ? QStringLiteral("login")
+                                                                      : QStringLiteral("logout");
+    return QStringLiteral("v1:") + word + u':' + markerTime(seconds);
+}
+
+std::optional<double> KeychainService::markerTimeOf(const QString &text, PersistedAuthEnvelope::State state)
+{
+    const QString prefix = state == PersistedAuthEnvelope::State::Login ? QStringLiteral("v1:login:")
+                                                                        : QStringLiteral("v1:logout:");
+    if (!text.startsWith(prefix))
+        return std::nullopt;
+    const QString rest = text.mid(prefix.size());
+    if (rest.isEmpty() || rest != rest.trimmed())
+        return std::nullopt;
+    bool ok = false;
+    const double value = rest.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
 }

@@ -5,6 +5,7 @@
 #include "services/PersistedAuthTokenPair.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -13,11 +14,13 @@
 class UserDefaults;
 
 // The application's secret storage: the sign-in envelope shared by every copy of the
-// application, the persisted-sign-in marker and the installation secrets. Every write of
-// the envelope is a compare-and-swap on its storage revision, so a copy never overwrites a
-// sign-in it has not seen.
+// application, the login and logout markers, the older token items, the pending signup
+// intent and the installation secrets. Every write of the envelope is a compare-and-swap on
+// its storage revision, so a copy never overwrites a sign-in it has not seen. Local latches
+// remember a sign-out that could not be published; while one stands, this copy reads no
+// tokens, so a sign-out is never undone by reading stale tokens back.
 //
-// This is the part the REST client needs; the Secret Service backend completes it.
+// All operations are synchronous and may run on any thread.
 class KeychainService
 {
 public:
@@ -25,6 +28,12 @@ public:
     {
         int status = KeychainStatus::itemNotFound;
         std::optional<PersistedAuthEnvelope> envelope;
+    };
+
+    struct ValueResult
+    {
+        int status = KeychainStatus::itemNotFound;
+        std::optional<QString> value;
     };
 
     // `production` marks the application's own service, whose latch keys are unprefixed.
@@ -37,11 +46,32 @@ public:
     // configured base URL; what test clients are built with.
     static std::shared_ptr<KeychainService> hermetic(std::shared_ptr<InMemoryKeychainStore> store = {},
                                                      UserDefaults *latchDefaults = nullptr);
+    // The store of the application's own service: the Secret Service, or memory in a unit-test host.
+    static std::shared_ptr<KeychainStore> applicationStore();
     // Service name derived from a base URL.
     static QString serviceName(const QString &baseURL);
 
+    // Accounts.
+    static QString authTokenAccount() { return QStringLiteral("pellora_auth_token"); }
+    static QString refreshTokenAccount() { return QStringLiteral("pellora_refresh_token"); }
     static QString envelopeAccount() { return QStringLiteral("pellora_auth_envelope_v2"); }
     static QString persistedMarkerAccount() { return QStringLiteral("pellora_auth_tokens_persisted_marker_v1"); }
+    static QString logoutMarkerAccount() { return QStringLiteral("pellora_auth_tokens_explicitly_cleared_marker_v1"); }
+    static QString pendingSignupIntentAccount() { return QStringLiteral("pellora_pending_signup_intent"); }
+    static QStringList migratableAccounts() { return {authTokenAccount(), refreshTokenAccount()}; }
+
+    // Latch keys, passed through defaultsKey().
+    static QString explicitlyClearedKey() { return QStringLiteral("pellora_auth_tokens_explicitly_cleared_v1"); }
+    static QString pendingLogoutSessionKey()
+    {
+        return QStringLiteral("pellora_auth_tokens_pending_logout_session_id_v1");
+    }
+    static QString logoutObservedAtKey() { return QStringLiteral("pellora_auth_tokens_legacy_logout_observed_at_v1"); }
+    static QString logoutMarkerClearPendingKey()
+    {
+        return QStringLiteral("pellora_auth_tokens_logout_marker_clear_pending_v1");
+    }
+    static QString migrationAttemptedKey() { return QStringLiteral("keychainMigrationAttempted_v1"); }
 
     const QString &serviceName() const { return m_service; }
     QString installationServiceName() const { return m_service + QStringLiteral(".installation.dmg"); }
@@ -50,27 +80,73 @@ public:
     UserDefaults &latchDefaults() const { return *m_latch; }
     QString defaultsKey(const QString &key) const;
 
-    // The stored sign-in, or nothing. Never fails.
-    std::optional<PersistedAuthTokenPair> loadPersistedAuthTokenPair(bool migrateLegacy);
+    // Generic items.
+    bool save(const QString &value, const QString &account);
+    // The two token accounts are answered through the envelope and the latches.
+    std::optional<QString> load(const QString &account);
+    void remove(const QString &account);
+    ValueResult readValue(const QString &account);
+
+    // The envelope.
     ReadResult readAuthEnvelope();
     // Overwrites only when the stored revision equals `expectedRevisionID`.
     bool replaceAuthEnvelope(const PersistedAuthEnvelope &envelope, const QString &expectedRevisionID);
     // Adds only when nothing is stored; otherwise reports what is stored.
     ReadResult addAuthEnvelopeIfAbsent(const PersistedAuthEnvelope &envelope);
-    bool save(const QString &value, const QString &account);
-    std::optional<QString> load(const QString &account);
+    // Unconditional write.
+    bool saveAuthEnvelope(const PersistedAuthEnvelope &envelope);
+    // Publishes a sign-out over what is stored now.
+    bool saveSharedLogoutMarker();
+    // Publishes a sign-out over `replacing` (the envelope last read), or where none is stored.
+    bool saveSharedLogoutMarker(const std::optional<PersistedAuthEnvelope> &replacing);
 
-    void clearLocalLogoutSuppression();
-    // Removes the stored tokens and records the sign-out for the other copies; when that
-    // record cannot be written it is kept as pending and written by the next retry.
+    // Token pairs.
+    // The stored sign-in, or nothing. Never fails.
+    std::optional<PersistedAuthTokenPair> loadPersistedAuthTokenPair(bool migrateLegacy);
+    bool savePersistedAuthTokenPair(const QString &accessToken, const QString &refreshToken,
+                                    const QString &sessionID, const QString &revisionID);
+    bool savePersistedAuthTokenPairIfUnchanged(const QString &accessToken, const QString &refreshToken,
+                                               const QString &sessionID, const QString &revisionID,
+                                               const std::optional<QString> &expectedRevisionID);
+    bool replacePersistedAuthTokenPair(const QString &accessToken, const QString &refreshToken,
+                                       const QString &expectedSessionID, const QString &expectedRevisionID,
+                                       const QString &replacementRevisionID);
+
+    // Latches.
+    // Removes the older token items and publishes the sign-out; when that cannot be written
+    // the sign-out is latched here and published by a later retry.
     void deletePersistedAuthTokens(const std::optional<QString> &loggedOutSessionID);
     void retryPendingSharedLogoutMarker();
+    void markAuthTokensExplicitlyCleared(bool sharedMarkerPersisted, const std::optional<QString> &loggedOutSessionID);
+    void clearLocalLogoutSuppression();
+    bool authTokenReadIsSuppressed();
+    bool preTransferMigrationIsSuppressedByLogout();
+    bool completeSharedLoginTransition();
+    void markAuthTokensPersisted();
+    void markAuthTokenPersistenceAttempted(bool didPersistTokenPair);
 
-    // Formats `createdAt` for the persisted marker ("1700000000.0", "1700000000.25").
+    // Formats `createdAt` for the markers ("1700000000.0", "1700000000.25").
     static QString markerTime(double seconds);
+    // "v1:<state>:<time>"; the time when `text` is a valid marker of `state`.
+    static QString markerText(PersistedAuthEnvelope::State state, double seconds);
+    static std::optional<double> markerTimeOf(const QString &text, PersistedAuthEnvelope::State state);
+
+    // A new random id in upper-case 36-character form.
+    static QString newIdentifier();
 
 private:
-    bool writeLogoutEnvelope(const QString &sessionID);
+    PersistedAuthEnvelope loginEnvelope(const QString &accessToken, const QString &refreshToken,
+                                        const QString &sessionID, const QString &revisionID) const;
+    PersistedAuthEnvelope logoutEnvelope() const;
+    void writeMarker(const PersistedAuthEnvelope &envelope);
+    void recordSave(const PersistedAuthEnvelope &envelope);
+    bool addWon(const ReadResult &result, const PersistedAuthEnvelope &offered) const;
+    std::optional<QString> readTokenAccount(const QString &account);
+    bool pendingLogoutIsSuperseded(const std::optional<PersistedAuthEnvelope> &envelope,
+                                   const std::optional<QString> &loggedOutSessionID, double observedAt) const;
+    bool sharedLoginSupersedesLegacyLogoutLatch();
+    std::optional<QString> pendingLogoutSession() const;
+    static bool isValidLogin(const std::optional<PersistedAuthEnvelope> &envelope);
 
     QString m_service;
     std::shared_ptr<KeychainStore> m_store;

@@ -14,11 +14,13 @@ constexpr int param = -50;
 constexpr int duplicateItem = -25299;
 constexpr int itemNotFound = -25300;
 constexpr int decode = -26275;
+constexpr int interactionNotAllowed = -25308;
+constexpr int notAvailable = -25291;
 } // namespace KeychainStatus
 
 // The secret items behind KeychainService: one item per (service, account), with data and
-// a generic attribute that compare-and-swap updates match on. The Secret Service backend
-// implements this; the in-memory store below serves tests and hermetic clients.
+// a generic attribute that compare-and-swap updates match on. SecretServiceKeychainStore is
+// the application's; the in-memory store below serves tests and hermetic clients.
 class KeychainStore
 {
 public:
