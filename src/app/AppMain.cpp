@@ -2,6 +2,7 @@
 
 #include "app/ApplicationInfo.h"
 #include "services/AuthCallbackRouter.h"
+#include "services/AuthService.h"
 #include "services/SingleInstanceChannel.h"
 #include "utilities/Logging.h"
 #include "utilities/TipCenter.h"
@@ -45,11 +46,12 @@ void scheduleScreenshot(QQmlApplicationEngine &engine, const QString &path)
     });
 }
 
-// Hands a "pellora://" address to the sign-in waiting for it.
+// Hands a "pellora://" address to the sign-in waiting for it; one nobody waits for is
+// refused (and recorded) by the authentication service.
 void routeCallback(const QUrl &url)
 {
     if (!AuthCallbackRouter::shared().deliver(url))
-        qCInfo(lcAuth) << "No sign-in is waiting for this callback";
+        AuthService::shared().handleBrowserAuthCallback(url);
 }
 
 void raiseWindows(QQmlApplicationEngine &engine)
