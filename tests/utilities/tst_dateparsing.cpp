@@ -55,6 +55,14 @@ void TestDateParsing::parsesTimestamps_data()
     QTest::newRow("microseconds") << "2024-05-01T10:00:00.123456Z" << utcAt(2024, 5, 1, 10, 0, 0, 123);
     QTest::newRow("offset") << "2024-05-01T12:00:00+02:00" << utcAt(2024, 5, 1, 10);
     QTest::newRow("negative offset") << "2024-05-01T05:00:00.5-05:00" << utcAt(2024, 5, 1, 10, 0, 0, 500);
+    QTest::newRow("offset without colon") << "2024-05-01T12:30:00+0230" << utcAt(2024, 5, 1, 10);
+    QTest::newRow("offset across midnight") << "2024-05-01T01:00:00+03:00" << utcAt(2024, 4, 30, 22);
+    QTest::newRow("nine fraction digits") << "2024-05-01T10:00:00.987654321Z" << utcAt(2024, 5, 1, 10, 0, 0, 987);
+    QTest::newRow("ten fraction digits") << "2024-05-01T10:00:00.9876543210Z" << QDateTime();
+    QTest::newRow("empty fraction") << "2024-05-01T10:00:00.Z" << QDateTime();
+    QTest::newRow("lower-case zone") << "2024-05-01T10:00:00z" << QDateTime();
+    QTest::newRow("offset minutes 60") << "2024-05-01T10:00:00+01:60" << QDateTime();
+    QTest::newRow("trailing text") << "2024-05-01T10:00:00Zjunk" << QDateTime();
     QTest::newRow("date only") << "2024-05-01" << QDateTime();
     QTest::newRow("no zone") << "2024-05-01T10:00:00" << QDateTime();
     QTest::newRow("no seconds") << "2024-05-01T10:00Z" << QDateTime();
