@@ -353,6 +353,7 @@ private:
     QCoro::Task<Result<DataResponse, APIError>> refreshAndRepeatData(QString endpoint, DataRequestOptions options,
                                                                      AuthenticationSessionSnapshot first);
     APIError unauthorizedEnding(const AuthenticationSessionSnapshot &snapshot, bool clearTokens);
+    APIError refreshFailureEnding(const APIError &error, const AuthenticationSessionSnapshot &first, bool clearTokens);
     // Classifies a failed reply, records "api_error" unless the session moved.
     APIError failedReply(const QString &endpoint, const QString &method, int status, const QByteArray &body,
                          const QNetworkReply &reply, Generation generation);

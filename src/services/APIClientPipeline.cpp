@@ -160,6 +160,19 @@ APIError APIClient::unauthorizedEnding(const AuthenticationSessionSnapshot &snap
     return APIError::unauthorized();
 }
 
+// How a call ends when the refresh after its 401 failed: stale when the session moved on,
+// signed out only when the refresh token was refused, else with the refresh's own error so
+// that the call can be tried again.
+APIError APIClient::refreshFailureEnding(const APIError &error, const AuthenticationSessionSnapshot &first,
+                                         bool clearTokens)
+{
+    if (error.isStale() || !isCurrent(first.generation))
+        return APIError::stale();
+    if (error.is(APIError::Kind::Unauthorized))
+        return unauthorizedEnding(first, clearTokens);
+    return error;
+}
+
 QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::performJSON(QString endpoint, RequestOptions options)
 {
     QPointer<APIClient> self(this);
@@ -233,14 +246,8 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::refreshAndRepeat
     const Outcome<APIError> refreshed = co_await refreshTask;
     if (!self)
         co_return APIError::stale();
-    if (!refreshed.ok()) {
-        const APIError &error = refreshed.error();
-        if (error.isStale() || !isCurrent(first.generation))
-            co_return APIError::stale();
-        if (error.is(APIError::Kind::Unauthorized))
-            co_return unauthorizedEnding(first, options.clearTokensOnUnauthorized);
-        co_return error;
-    }
+    if (!refreshed.ok())
+        co_return refreshFailureEnding(refreshed.error(), first, options.clearTokensOnUnauthorized);
     options.retryOnUnauthorized = false;
     options.requiredAuthGeneration = first.generation;
     options.urlSession = session;
@@ -320,14 +327,8 @@ QCoro::Task<Result<APIClient::DataResponse, APIError>> APIClient::refreshAndRepe
     const Outcome<APIError> refreshed = co_await refreshTask;
     if (!self)
         co_return APIError::stale();
-    if (!refreshed.ok()) {
-        const APIError &error = refreshed.error();
-        if (error.isStale() || !isCurrent(first.generation))
-            co_return APIError::stale();
-        if (error.is(APIError::Kind::Unauthorized))
-            co_return unauthorizedEnding(first, options.clearTokensOnUnauthorized);
-        co_return error;
-    }
+    if (!refreshed.ok())
+        co_return refreshFailureEnding(refreshed.error(), first, options.clearTokensOnUnauthorized);
     options.retryOnUnauthorized = false;
     options.requiredAuthGeneration = first.generation;
     auto repeatTask = makeDataRequest(endpoint, options);
