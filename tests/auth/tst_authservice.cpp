@@ -270,6 +270,25 @@ private slots:
         QVERIFY(f.eventsNamed("auth_sign_out").isEmpty());
     }
 
+    void startUpWithAnotherSessionsSignIn()
+    {
+        Fixture f([](Fixture &f) {
+            f.storeSignIn();
+            // This installation last saw another session.
+            f.defaults->setValue(APIClient::lastSharedAuthSessionDefaultsKey(), QStringLiteral("S0"));
+            f.backend.on("GET", "/api/roleseek/me", FakeReply::json(200, accountReply()));
+        });
+        // The previous account's state is reset before the check runs.
+        QCOMPARE(f.pushClears, QList<bool>{true});
+        QCOMPARE(f.resumeScoringResets, 1);
+        QCOMPARE(f.service->authSessionRevision(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(f.service->authSessionRevision(), 1, 5000);
+        QVERIFY(!f.service->isInitialAuthCheckPending());
+        QCOMPARE(f.service->currentUser()->id, 7);
+        // Identified as a restored session, then once more as adopted from another copy.
+        QCOMPARE(AnalyticsService::shared().personProperties().value("provider"), QVariant("shared"));
+    }
+
     void offlineCheckRecoversWithGrowingDelays()
     {
         Fixture f([](Fixture &f) {
