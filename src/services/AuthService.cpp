@@ -255,7 +255,7 @@ QCoro::Task<> AuthService::pollSharedAuth(CancellationToken token)
 void AuthService::adoptAccount(const APIUser &user, const std::function<void()> &afterAuthenticated)
 {
     setCurrentUser(user);
-    AppState::shared().setCurrentAuthenticatedAccountId(user.id);
+    AppState::shared().registerAuthenticatedAccount(user.id);
     setAuthenticated(true);
     if (afterAuthenticated)
         afterAuthenticated();
