@@ -29,8 +29,6 @@ QCoro::Task<bool> pendingCompletionStillOwed()
     co_return !AppState::shared().hasPendingServerCompletion();
 }
 
-QCoro::Task<bool> accountSyncUnavailable() { co_return false; }
-
 QCoro::Task<> nothingToReady() { co_return; }
 
 } // namespace
@@ -56,16 +54,19 @@ AccountCatchUp::Dependencies AccountCatchUp::Dependencies::standard()
     d.hasUnverifiedPendingCompletionOwner = [] { return AppState::shared().hasUnverifiedPendingCompletionOwner(); };
     d.hasPendingServerCompletion = [] { return AppState::shared().hasPendingServerCompletion(); };
     d.isUnitTestHost = &UITestMode::isUnitTestHost;
-    // The store's account sync and completion retry, the onboarding draft store and the push
-    // service are wired here as they arrive. Until then each answers so that nothing is
-    // claimed that did not happen: the sync fails (the resolving screen then offers Retry
-    // and Sign out), a pending completion stays owed, no draft is bound to an account and
-    // push delivery has nothing to ready.
+    // The completion retry, the onboarding draft store and the push service are wired here
+    // as they arrive. Until then each answers so that nothing is claimed that did not
+    // happen: a pending completion stays owed, no draft is bound to an account and push
+    // delivery has nothing to ready.
     d.isPendingCompletionRetryDue = [](const QDateTime &) { return true; };
     d.secondsUntilPendingCompletionRetry = [] { return 5.0; };
     d.retryPendingServerCompletion = &pendingCompletionStillOwed;
-    d.syncFromBackend = [](bool) { return accountSyncUnavailable(); };
-    d.resolveOnboardingUnknown = [](bool) {};
+    d.syncFromBackend = [](bool requiringServerOnboardingCompletion) {
+        return AppState::shared().syncFromBackend(requiringServerOnboardingCompletion);
+    };
+    d.resolveOnboardingUnknown = [](bool afterSuccessfulBackendSync) {
+        AppState::shared().resolveOnboardingUnknown(afterSuccessfulBackendSync);
+    };
     d.loadHasAccountBoundDraft = [] { return false; };
     d.ensurePushReadyAfterSignIn = &nothingToReady;
     return d;
