@@ -6,6 +6,7 @@
 #include "services/APIClient.h"
 #include "services/AnalyticsService.h"
 #include "services/KeychainService.h"
+#include "services/push/PushNotificationsService.h"
 #include "utilities/AppEvents.h"
 #include "utilities/Logging.h"
 
@@ -76,7 +77,13 @@ AuthService::~AuthService()
 
 AuthService &AuthService::shared()
 {
-    static AuthService *service = new AuthService();
+    static AuthService *service = [] {
+        Dependencies dependencies;
+        dependencies.clearPushRegistrationState = [](bool requiresOwnershipRepair) {
+            PushNotificationsService::shared().clearRegistrationState(requiresOwnershipRepair);
+        };
+        return new AuthService(std::move(dependencies));
+    }();
     return *service;
 }
 
