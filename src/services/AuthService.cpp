@@ -15,6 +15,7 @@
 #include "services/CrashReporterIdentity.h"
 #include "services/KeychainService.h"
 #include "services/WebAuthenticationErrorDisposition.h"
+#include "services/push/PushNotificationsService.h"
 #include "utilities/AppEvents.h"
 #include "utilities/DateParsing.h"
 #include "utilities/Logging.h"
@@ -94,7 +95,13 @@ AuthService::~AuthService()
 
 AuthService &AuthService::shared()
 {
-    static AuthService *service = new AuthService();
+    static AuthService *service = [] {
+        Dependencies dependencies;
+        dependencies.clearPushRegistrationState = [](bool requiresOwnershipRepair) {
+            PushNotificationsService::shared().clearRegistrationState(requiresOwnershipRepair);
+        };
+        return new AuthService(std::move(dependencies));
+    }();
     return *service;
 }
 
