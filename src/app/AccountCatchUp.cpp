@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "services/APIClient.h"
 #include "services/AuthService.h"
+#include "services/push/PushNotificationsService.h"
 #include "support/UITestMode.h"
 #include "utilities/Clock.h"
 
@@ -29,8 +30,6 @@ QCoro::Task<bool> pendingCompletionStillOwed()
     co_return !AppState::shared().hasPendingServerCompletion();
 }
 
-QCoro::Task<> nothingToReady() { co_return; }
-
 } // namespace
 
 bool accountLoadIsUnresolved(std::optional<bool> isOnboarded, std::optional<qint64> authenticatedAccountId,
@@ -54,10 +53,9 @@ AccountCatchUp::Dependencies AccountCatchUp::Dependencies::standard()
     d.hasUnverifiedPendingCompletionOwner = [] { return AppState::shared().hasUnverifiedPendingCompletionOwner(); };
     d.hasPendingServerCompletion = [] { return AppState::shared().hasPendingServerCompletion(); };
     d.isUnitTestHost = &UITestMode::isUnitTestHost;
-    // The completion retry, the onboarding draft store and the push service are wired here
-    // as they arrive. Until then each answers so that nothing is claimed that did not
-    // happen: a pending completion stays owed, no draft is bound to an account and push
-    // delivery has nothing to ready.
+    // The completion retry and the onboarding draft store are wired here as they arrive.
+    // Until then each answers so that nothing is claimed that did not happen: a pending
+    // completion stays owed and no draft is bound to an account.
     d.isPendingCompletionRetryDue = [](const QDateTime &) { return true; };
     d.secondsUntilPendingCompletionRetry = [] { return 5.0; };
     d.retryPendingServerCompletion = &pendingCompletionStillOwed;
@@ -68,7 +66,7 @@ AccountCatchUp::Dependencies AccountCatchUp::Dependencies::standard()
         AppState::shared().resolveOnboardingUnknown(afterSuccessfulBackendSync);
     };
     d.loadHasAccountBoundDraft = [] { return false; };
-    d.ensurePushReadyAfterSignIn = &nothingToReady;
+    d.ensurePushReadyAfterSignIn = [] { return PushNotificationsService::shared().ensureReadyAfterSignIn(); };
     return d;
 }
 

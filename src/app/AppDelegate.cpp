@@ -2,6 +2,8 @@
 
 #include "app/DarkAppearance.h"
 #include "app/ReleaseQualificationReadiness.h"
+#include "services/push/NotificationDelivery.h"
+#include "services/push/PushNotificationsService.h"
 #include "utilities/Clock.h"
 #include "utilities/Logging.h"
 
@@ -18,6 +20,8 @@ QList<LaunchStep> AppDelegate::standardLaunchSteps()
 {
     return {
         {QStringLiteral("dark-appearance"), false, &DarkAppearance::apply},
+        {QStringLiteral("notification-delivery"), true, &NotificationDelivery::install},
+        {QStringLiteral("push-bootstrap"), true, [] { PushNotificationsService::shared().bootstrapOnLaunch(); }},
     };
 }
 

@@ -4,6 +4,7 @@
 #include "PushFixture.h"
 #include "app/PendingNavigation.h"
 #include "services/AuthService.h"
+#include "services/push/DesktopNotificationCenter.h"
 #include "services/push/LinuxRemoteNotificationPlatform.h"
 #include "support/UITestMode.h"
 
@@ -228,7 +229,9 @@ private slots:
     {
         LinuxRemoteNotificationPlatform platform;
         QSignalSpy tokens(&platform, &RemoteNotificationPlatform::deviceTokenReceived);
-        QCOMPARE(await(platform.authorizationStatus()), Status::Authorized);
+        // Allowed exactly when a notification server answers on the session bus.
+        const bool serverAnswers = await(DesktopNotificationCenter::shared().isServerAvailable());
+        QCOMPARE(await(platform.authorizationStatus()), serverAnswers ? Status::Authorized : Status::Denied);
         platform.registerForRemoteNotifications();
         platform.registerForRemoteNotifications();
         QCoreApplication::processEvents();

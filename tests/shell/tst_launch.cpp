@@ -124,7 +124,12 @@ void TestLaunch::launchFinishedMakesTheApplicationDark()
 {
     DelegateLog log;
     AppDelegate::Dependencies d = log.dependencies();
-    d.launchSteps = AppDelegate::standardLaunchSteps();
+    // The services after the appearance reach the outside world, so they stay out of tests.
+    const QList<LaunchStep> standard = AppDelegate::standardLaunchSteps();
+    QCOMPARE(standard.first().name, QStringLiteral("dark-appearance"));
+    for (qsizetype i = 1; i < standard.size(); ++i)
+        QVERIFY2(standard[i].outsideTestHostOnly, qPrintable(standard[i].name));
+    d.launchSteps = {standard.first()};
     d.launchSteps.append(LaunchStep{QStringLiteral("later service"), true, [&log] { log.events << QStringLiteral("service"); }});
     AppDelegate delegate(std::move(d));
     QGuiApplication::setPalette(QPalette(Qt::white));

@@ -3,7 +3,8 @@
 #include "services/push/RemoteNotificationPlatform.h"
 
 // The Linux desktop: no remote push service exists, so remote registration is unavailable
-// and no device token is ever issued. Desktop notifications need no permission.
+// and no device token is ever issued. Notifications are shown by the desktop's notification
+// server, and are allowed when one answers.
 class LinuxRemoteNotificationPlatform final : public RemoteNotificationPlatform
 {
     Q_OBJECT
@@ -14,8 +15,8 @@ public:
     QCoro::Task<std::optional<bool>> requestAuthorization() override;
     void registerForRemoteNotifications() override;
     void unregisterForRemoteNotifications() override {}
-    // Nothing is delivered remotely, so nothing is kept to remove.
-    void removeDeliveredNotifications() override {}
+    // Closes the notifications this process has shown.
+    void removeDeliveredNotifications() override;
     void removePendingNotificationRequests() override {}
     void clearBadge() override {}
     // The desktops share no settings page for notifications.

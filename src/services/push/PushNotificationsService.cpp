@@ -5,6 +5,7 @@
 #include "services/APIClient.h"
 #include "services/AnalyticsService.h"
 #include "services/push/LinuxRemoteNotificationPlatform.h"
+#include "services/push/NotificationTapHandling.h"
 #include "support/UITestMode.h"
 #include "utilities/Clock.h"
 #include "utilities/Logging.h"
@@ -237,6 +238,12 @@ QCoro::Task<> PushNotificationsService::handleDeviceTokenRegistration(QByteArray
 }
 
 // MARK: account changes
+
+void PushNotificationsService::handleNotificationTap(const QVariantMap &userInfo)
+{
+    NotificationTapHandling::handle(userInfo, AppState::shared(), AnalyticsService::shared(),
+                                    &NotificationTapHandling::activateApplication);
+}
 
 void PushNotificationsService::clearRegistrationState(bool requiresOwnershipRepair)
 {

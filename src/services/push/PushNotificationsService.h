@@ -72,6 +72,9 @@ public:
     QCoro::Task<> retryRegistrationAfterLogout();
     // A device token issued by the platform.
     QCoro::Task<> handleDeviceTokenRegistration(QByteArray deviceToken);
+    // A click on a notification: brings the application forward and stages the payload's
+    // destination for the main shell.
+    void handleNotificationTap(const QVariantMap &userInfo);
     // Wipes the account's notifications and registration state.
     void clearRegistrationState(bool requiresOwnershipRepair = false);
     QCoro::Task<> retryPendingRevocationProofs();
