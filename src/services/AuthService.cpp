@@ -64,6 +64,8 @@ AuthService::AuthService(Dependencies dependencies, QObject *parent)
         const Clock *clock = m_deps.clock ? m_deps.clock : &Clock::shared();
         m_deps.makeDesktopAuthorizationAttempt = [clock] { return DesktopAuthorizationAttempt::generate(*clock); };
     }
+    if (!m_deps.trackLaunchForSignedOutStart)
+        m_deps.trackLaunchForSignedOutStart = [] { AnalyticsService::shared().trackLaunchForSignedOutStart(); };
     m_desktopAuthorizationExpiry.setSingleShot(true);
     m_analyticsRetryTimer.setSingleShot(true);
     configureInitialAuthenticationState();

@@ -74,7 +74,7 @@ class TestAuthService : public QObject
                 opened.append(url);
                 return true;
             });
-            AnalyticsService::shared().setDebugSink([this](const QString &name, const QVariantMap &properties) {
+            AnalyticsService::shared().setDebugEventSink([this](const QString &name, const QVariantMap &properties) {
                 events.append({name, properties});
             });
 
@@ -95,7 +95,7 @@ class TestAuthService : public QObject
         {
             service.reset();
             LinkGate::setOpener({});
-            AnalyticsService::shared().setDebugSink({});
+            AnalyticsService::shared().setDebugEventSink({});
         }
 
         QStringList failureReasons() const
