@@ -82,6 +82,8 @@ AuthService::AuthService(Dependencies dependencies, QObject *parent)
         m_deps.googleSignInBaseURL = DesktopAuthorizationAttempt::defaultServiceOrigin();
     if (!m_deps.clearCrashReporterIdentity)
         m_deps.clearCrashReporterIdentity = [] { CrashReporterIdentity::clear(); };
+    if (!m_deps.trackLaunchForSignedOutStart)
+        m_deps.trackLaunchForSignedOutStart = [] { AnalyticsService::shared().trackLaunchForSignedOutStart(); };
     configureInitialAuthenticationState();
 }
 

@@ -74,7 +74,7 @@ struct AuthServiceFixture
             return browserOpens;
         });
         AnalyticsService::shared().reset();
-        AnalyticsService::shared().setDebugSink([this](const QString &name, const QVariantMap &properties) {
+        AnalyticsService::shared().setDebugEventSink([this](const QString &name, const QVariantMap &properties) {
             events.append({name, properties});
         });
 
@@ -95,7 +95,7 @@ struct AuthServiceFixture
     {
         service.reset();
         LinkGate::setOpener({});
-        AnalyticsService::shared().setDebugSink({});
+        AnalyticsService::shared().setDebugEventSink({});
         AnalyticsService::shared().reset();
     }
 

@@ -101,10 +101,10 @@ struct PushFixture
         service = std::make_unique<PushNotificationsService>(dependencies);
 
         backend.on("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", true}}));
-        AnalyticsService::shared().setDebugSink(
+        AnalyticsService::shared().setDebugEventSink(
             [this](const QString &name, const QVariantMap &properties) { events.append({name, properties}); });
     }
-    ~PushFixture() { AnalyticsService::shared().setDebugSink({}); }
+    ~PushFixture() { AnalyticsService::shared().setDebugEventSink({}); }
 
     void signIn() { QVERIFY(client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false)); }
     DeviceTokenRegistrationStore &store() { return coordinator->store(); }
