@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 
 #include "app/ActionToastCoordinator.h"
+#include "app/ApplyConfirmationCoordinator.h"
 #include "app/AppStateKeys.h"
 #include "services/APIClient.h"
 #include "utilities/Clock.h"
@@ -502,6 +503,8 @@ void AppState::reset()
 {
     assertOwningThread();
     ActionToastCoordinator::shared().dismiss();
+    // Apply prompts and their follow-ups belong to the account that made them.
+    ApplyConfirmationCoordinator::shared().resetForSignOut();
     ++m_resetGeneration;
 
     setPreferences(JobPreferences());
