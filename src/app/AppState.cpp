@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 
 #include "app/ActionToastCoordinator.h"
+#include "app/ApplyConfirmationCoordinator.h"
 #include "app/AppStateKeys.h"
 #include "models/PelloraUser.h"
 #include "services/APIClient.h"
@@ -629,6 +630,8 @@ void AppState::reset()
 {
     assertOwningThread();
     ActionToastCoordinator::shared().dismiss();
+    // Apply prompts and their follow-ups belong to the account that made them.
+    ApplyConfirmationCoordinator::shared().resetForSignOut();
     ++m_resetGeneration;
     m_preferencesSyncTask.cancel();
     m_discoveryPreferenceSync->resetForSignOut();
