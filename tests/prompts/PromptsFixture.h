@@ -15,21 +15,6 @@
 
 using namespace std::chrono_literals;
 
-// Runs the event loop until `task` has finished.
-inline void awaitDone(QCoro::Task<> task)
-{
-    bool done = false;
-    QEventLoop loop;
-    auto run = [](QCoro::Task<> t, bool *finished, QEventLoop *l) -> QCoro::Task<> {
-        co_await t;
-        *finished = true;
-        l->quit();
-    };
-    run(std::move(task), &done, &loop);
-    if (!done)
-        loop.exec();
-}
-
 // One apply-confirmation coordinator on a signed-in client of a fresh loopback backend,
 // a manual clock, its own defaults and its own store.
 struct PromptsFixture

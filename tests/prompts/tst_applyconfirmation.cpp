@@ -270,8 +270,8 @@ void TestApplyConfirmation::answerWithoutPromptSendsNothing()
 {
     PromptsFixture x;
     QSignalSpy changed(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
-    awaitDone(x.coordinator->confirmActivePromptApplied());
-    awaitDone(x.coordinator->markActivePromptNotInterested());
+    await(x.coordinator->confirmActivePromptApplied());
+    await(x.coordinator->markActivePromptNotInterested());
     QCOMPARE(x.f.backend.requestCount(), 0);
     QCOMPARE(changed.count(), 0);
 }

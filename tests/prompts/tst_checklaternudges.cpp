@@ -148,7 +148,7 @@ void TestCheckLaterNudges::nudgeComesAnHourAfterFilingOncePerRun()
     x.serveCheckLaterList(listing({42}, filedAt));
     x.serveDetail(42, PromptsFixture::detailJson(42, "check_later", filedAt));
 
-    awaitDone(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
+    await(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
     const auto list = x.f.backend.lastRequest();
     QCOMPARE(list.path, PromptsFixture::jobsPath());
     QCOMPARE(list.queryValue("status"), "check_later");
@@ -168,13 +168,13 @@ void TestCheckLaterNudges::nudgeComesAnHourAfterFilingOncePerRun()
     x.f.client->clearTokens(false);
     QVERIFY(x.f.client->setTokens("access-2", "refresh-2", false));
     const int requests = x.f.backend.requestCount();
-    awaitDone(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
+    await(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
     QCOMPARE(x.f.backend.requestCount(), requests);
 
     // Nor does the next run: this status change was already asked about.
     PromptsFixture next(x.defaults);
     next.serveCheckLaterList(listing({42}, filedAt));
-    awaitDone(next.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
+    await(next.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
     QCOMPARE(next.f.backend.requestCount(), 1);
     QVERIFY(!next.coordinator->activePrompt());
     QVERIFY(!next.coordinator->hasScheduledFollowUp(42));
@@ -192,7 +192,7 @@ void TestCheckLaterNudges::threeDueJobsPromptedPerRun()
         for (qint64 id : {1, 2, 3, 4})
             x.serveDetail(id, PromptsFixture::detailJson(id, "check_later", filedAt));
 
-        awaitDone(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
+        await(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
         QCOMPARE(x.activeJobId(), std::optional<qint64>(1));
         QCOMPARE(x.queuedJobIds(), (QList<qint64>{2, 3}));
         QCOMPARE(x.coordinator->activePrompt()->summarySnippet, std::optional<QString>("Build & ship"));
@@ -205,7 +205,7 @@ void TestCheckLaterNudges::threeDueJobsPromptedPerRun()
     PromptsFixture x(defaults);
     x.serveCheckLaterList(listing({1, 2, 3, 4}, filedAt));
     x.serveDetail(4, PromptsFixture::detailJson(4, "check_later", filedAt));
-    awaitDone(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
+    await(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
     QCOMPARE(x.activeJobId(), std::optional<qint64>(4));
     QVERIFY(x.queuedJobIds().isEmpty());
 }
@@ -220,7 +220,7 @@ void TestCheckLaterNudges::dueJobNoLongerInCheckLaterDoesNotCount()
     x.serveDetail(2, PromptsFixture::detailJson(2, "applying", filedAt));
     for (qint64 id : {3, 4})
         x.serveDetail(id, PromptsFixture::detailJson(id, "check_later", filedAt));
-    awaitDone(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
+    await(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
     QCOMPARE(x.activeJobId(), std::optional<qint64>(3));
     QCOMPARE(x.queuedJobIds(), QList<qint64>{4});
     QVERIFY(!x.coordinator->alreadyNudgedAt(1));
@@ -233,7 +233,7 @@ void TestCheckLaterNudges::failedDetailStillPrompts()
     const QDateTime filedAt = x.minutesAgo(90);
     x.serveCheckLaterList(listing({9}, filedAt));
     x.f.backend.on("GET", PromptsFixture::detailPath(9), FakeReply::json(502, QJsonObject{}));
-    awaitDone(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
+    await(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
     QVERIFY(x.coordinator->activePrompt().has_value());
     QCOMPARE(x.coordinator->activePrompt()->jobTitle, "Role 9");
     QVERIFY(!x.coordinator->activePrompt()->summarySnippet);
@@ -244,9 +244,9 @@ void TestCheckLaterNudges::signedOutRunIsSpent()
 {
     PromptsFixture x;
     x.f.client->clearTokens(false);
-    awaitDone(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
+    await(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
     QVERIFY(x.f.client->setTokens("access", "refresh", false));
-    awaitDone(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
+    await(x.coordinator->hydratePendingCheckLaterPromptsIfNeeded());
     QCOMPARE(x.f.backend.requestCount(), 0);
 }
 
@@ -266,7 +266,7 @@ void TestCheckLaterNudges::signOutDuringTheRunRaisesNothing()
     x.coordinator->resetForSignOut();
     x.f.client->clearTokens(false);
     x.f.backend.releaseGate("detail");
-    awaitDone(std::move(run));
+    await(std::move(run));
     // Neither the answer of the old session nor the next listed job raises a prompt.
     QCOMPARE(x.f.backend.requestCount(), 2);
     QVERIFY(!x.coordinator->activePrompt());

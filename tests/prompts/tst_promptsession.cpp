@@ -77,7 +77,7 @@ void TestPromptSession::answerOutAtSignOutChangesNothing()
     // Sign-out resets the coordinator before it clears the sign-in.
     x.coordinator->resetForSignOut();
     x.f.backend.releaseGate("answer");
-    awaitDone(std::move(answer));
+    await(std::move(answer));
     QCOMPARE(changed.count(), 0);
     QCOMPARE(toasts.count(), 0);
     QCOMPARE(firstAction.count(), 0);
