@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/BackendSync.h"
+#include "app/DiscoveryPreferenceSync.h"
 #include "app/OnboardingAnalyticsFlow.h"
 #include "app/PendingNavigation.h"
 #include "app/PendingServerCompletionEnvelope.h"
@@ -8,6 +10,7 @@
 #include "models/JobPosting.h"
 #include "models/JobPreferences.h"
 #include "services/MaintenanceNotice.h"
+#include "utilities/TaskHandle.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,14 +18,20 @@
 #include <QSet>
 #include <QStringList>
 #include <QThread>
+#include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
+class APIClient;
+class Clock;
 class UserDefaults;
+struct PelloraUser;
+struct PelloraUserPreferences;
 
 // A field of the store that observers can watch: the getter, a setter that stores the
 // value and notifies only when it differs from the old one, and an in-place change that
@@ -111,6 +120,17 @@ public:
         std::function<bool()> completionAuthValidator;
         // Time limit of one onboarding completion upload attempt.
         std::chrono::nanoseconds completionAttemptTimeout = std::chrono::seconds(8);
+        // The REST client behind the default uploader, user fetch and session check.
+        // None: APIClient::shared().
+        APIClient *apiClient = nullptr;
+        // Debounces, retry waits and the maintenance clear time. None: Clock::shared().
+        Clock *clock = nullptr;
+        // Saves the discovery preferences revision-checked. None: the REST client's save.
+        DiscoveryPreferenceSync::Uploader discoveryPreferencesUploader;
+        // Waits between preference retries. None: a sleep on the clock.
+        DiscoveryPreferenceSync::RetrySleeper discoveryPreferenceRetrySleeper;
+        // Fetches the signed-in account. None: the REST client's, and only while signed in.
+        BackendSync::CurrentUserFetcher currentUserFetcher;
     };
 
     explicit AppState(Dependencies dependencies, QObject *parent = nullptr);
@@ -176,6 +196,37 @@ public:
     QDateTime lastMaintenanceClearAt() const { return m_lastMaintenanceClearAt; }
     bool isUnderMaintenance() const { return m_maintenanceNotice.has_value(); }
 
+    // --- discovery-preference sync (see DiscoveryPreferenceSync) ---
+    void updatePreferences(const JobPreferences &preferences, bool syncBrowseFilters,
+                           bool propagateToPendingCompletion);
+    void adoptAuthoritativeDiscoveryPreferences(const JobPreferences &server, bool syncBrowseFilters,
+                                                bool propagateToPendingCompletion);
+    void commitBrowseFilters(const std::optional<LocationRegionSet> &locationFilters,
+                             const std::optional<JobModality> &modality,
+                             const std::optional<QSet<InternshipLevel>> &internshipLevels);
+    void syncPreferencesDebounced();
+    QCoro::Task<std::optional<JobPreferences>> flushPendingPreferenceSync(
+        std::optional<JobPreferences> preferences = std::nullopt);
+    DiscoveryPreferenceSync &discoveryPreferenceSync() { return *m_discoveryPreferenceSync; }
+    const DiscoveryPreferenceSync &discoveryPreferenceSync() const { return *m_discoveryPreferenceSync; }
+    // The one way the server-confirmed copy changes after construction: once a copy was
+    // confirmed, a later one with another revision announces itself.
+    void assignAuthoritativeDiscoveryPreferences(const JobPreferences &preferences);
+
+    // --- account registration and backend sync (see BackendSync) ---
+    void registerAuthenticatedAccount(qint64 accountId);
+    QCoro::Task<bool> syncFromBackend(bool requiringServerOnboardingCompletion,
+                                      CancellationToken token = CancellationToken::none());
+    void resolveOnboardingUnknown(bool afterSuccessfulBackendSync);
+    // Checked before a stored completion is uploaded; a completion of another account is
+    // discarded on the way.
+    bool hasVerifiedPendingCompletionOwner();
+    BackendSync &backendSync() { return *m_backendSync; }
+    // The server's feature gates; absent flags count as off.
+    void applyServerFeatureGates(const PelloraUser &user);
+    // The preferences with the server's years of experience laid over them.
+    JobPreferences preferencesApplyingServerCandidateExperience(const PelloraUserPreferences &server) const;
+
     // --- pending navigation ---
     struct DrainedNavigation
     {
@@ -231,6 +282,23 @@ public:
     std::optional<QDateTime> nextPendingCompletionAttemptAt() const { return m_nextPendingCompletionAttemptAt; }
     std::chrono::nanoseconds completionAttemptTimeout() const { return m_dependencies.completionAttemptTimeout; }
     bool isAuthenticatedForCompletion() const;
+    APIClient &apiClient() const;
+    Clock &clock() const;
+    const std::optional<JobPreferences> &pendingCompletionConflictSnapshot() const
+    {
+        return m_pendingCompletionConflictSnapshot;
+    }
+    void setPendingCompletionConflictSnapshot(std::optional<JobPreferences> snapshot)
+    {
+        m_pendingCompletionConflictSnapshot = std::move(snapshot);
+    }
+    // The onboarding completion's tasks: the retry started right after a local completion,
+    // and the pending-completion retry with its identity. Maintenance stops the latter;
+    // an account mismatch and sign-out cancel both.
+    TaskHandle &preferencesSyncTask() { return m_preferencesSyncTask; }
+    TaskHandle &pendingCompletionRetryOperation() { return m_pendingCompletionRetryOperation; }
+    const std::optional<QUuid> &pendingCompletionRetryOperationID() const { return m_pendingCompletionRetryOperationID; }
+    void setPendingCompletionRetryOperationID(std::optional<QUuid> id) { m_pendingCompletionRetryOperationID = id; }
 
     // --- sign-out ---
     // Returns the store to a clean state for the next account: drops everything the
@@ -293,7 +361,11 @@ signals:
     void derivedFlagsChanged();
 
 private:
+    // Clears the store's completion bookkeeping when a stored completion is discarded.
+    friend class BackendSync;
+
     void assertOwningThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
+    void stopPendingCompletionRetry();
 
     void loadSavedState();
     void loadSavedPreferences();
@@ -375,4 +447,11 @@ private:
     std::optional<JobPreferences> m_pendingServerCompletionBaseline;
     bool m_hasConfirmedDiscoverySnapshot = false;
     JobPreferences m_authoritativeDiscoveryPreferences;
+    std::optional<JobPreferences> m_pendingCompletionConflictSnapshot;
+    TaskHandle m_preferencesSyncTask;
+    TaskHandle m_pendingCompletionRetryOperation;
+    std::optional<QUuid> m_pendingCompletionRetryOperationID;
+
+    std::unique_ptr<DiscoveryPreferenceSync> m_discoveryPreferenceSync;
+    std::unique_ptr<BackendSync> m_backendSync;
 };

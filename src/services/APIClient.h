@@ -20,6 +20,7 @@
 #include "services/JobFeedFilters.h"
 #include "services/APIError.h"
 #include "services/APIResponseWithMetadata.h"
+#include "services/DiscoveryPreferenceSaveError.h"
 #include "services/AuthenticationSessionSnapshot.h"
 #include "services/CacheStorage.h"
 #include "services/DeviceTokenLogoutAuthorization.h"
@@ -147,6 +148,15 @@ public:
     // The conflict a refused (409) preference save carries, or nothing when its body does
     // not hold the server's preferences.
     static std::optional<DiscoveryPreferenceConflict> decodeDiscoveryPreferenceConflict(const QByteArray &body);
+    // The body of a preference save: the preference keys with the role flags derived from
+    // the role families, and "expectedPreferenceRevision" for the server's conflict check.
+    static QJsonObject makePreferencesUpdateBody(const JobPreferences &preferences);
+    // The candidate-experience keys, sent only for the first version of the filter.
+    static QJsonObject applyingCandidateExperienceTuple(QJsonObject body, const JobPreferences &preferences);
+    // The preferences to adopt from an accepted save, or the refusal it reports.
+    static Result<JobPreferences, APIError> validateDiscoveryPreferenceSave(
+        const DiscoveryPreferenceSaveResponse &response, const JobPreferences &requested, int statusCode,
+        const std::optional<QString> &requestId);
     static QString lastSharedAuthSessionDefaultsKey() { return QStringLiteral("pellora_last_shared_auth_session_id"); }
 
     static QNetworkAccessManager *makeSession(bool uiTestMode = UITestMode::isUnitTestHost(), QObject *parent = nullptr);
@@ -309,6 +319,12 @@ public:
     QCoro::Task<Result<SearchIntentResponse, APIError>> searchIntent(QString query);
     QCoro::Task<Result<BulkCompanyResolutionResponse, APIError>> resolveBulkCompanies(QString text);
     QCoro::Task<Result<ResumeScoringProgressResponse, APIError>> getResumeScoringProgress();
+
+    // --- Preferences ---
+    // The revision-checked save: the server's copy to adopt, or a conflict carrying it when
+    // the preferences changed elsewhere since the revision they hold.
+    QCoro::Task<Result<JobPreferences, DiscoveryPreferenceSaveError>> updateDiscoveryPreferences(
+        JobPreferences preferences);
 
     // --- Search focuses ---
     QCoro::Task<Result<QList<SearchFocus>, APIError>> listSearchFocuses();
