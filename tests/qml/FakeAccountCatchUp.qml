@@ -3,7 +3,7 @@ import QtQuick
 // A stand-in for the account catch-up: its state is set by the test, and every operation
 // the root view calls is recorded in order. The run operations give `runResult`.
 QtObject {
-    property bool isAccountLoadUnresolved: false
+    property bool accountLoadUnresolved: false
     property bool showAccountLoadFailure: false
     property var runResult: undefined
 
@@ -15,9 +15,9 @@ QtObject {
     }
     function reset() { calls = [] }
 
-    function refreshMaintenanceStatusIfAllowed() { record("refreshMaintenanceStatusIfAllowed") }
-    function runTrackedMaintenanceRefreshAndCatchUp() { record("runTrackedMaintenanceRefreshAndCatchUp"); return runResult }
-    function runTrackedAuthenticatedCatchUp(force) { record("runTrackedAuthenticatedCatchUp", [force]); return runResult }
+    function startMaintenanceRefreshIfAllowed() { record("startMaintenanceRefreshIfAllowed") }
+    function startTrackedMaintenanceRefreshAndCatchUp() { record("startTrackedMaintenanceRefreshAndCatchUp"); return runResult }
+    function startTrackedAuthenticatedCatchUp(force) { record("startTrackedAuthenticatedCatchUp", [force]); return runResult }
     function cancelActiveAccountCatchUp() { record("cancelActiveAccountCatchUp") }
     function cancelAccountSyncRetry() { record("cancelAccountSyncRetry") }
     function cancelPendingCompletionRetry() { record("cancelPendingCompletionRetry") }
@@ -25,6 +25,6 @@ QtObject {
     function cancelAccountLoadDeadline() { record("cancelAccountLoadDeadline") }
     function scheduleAccountLoadDeadline() { record("scheduleAccountLoadDeadline") }
     function resetAccountLoadRecovery() { record("resetAccountLoadRecovery") }
-    function restartAccountLoadRecovery() { record("restartAccountLoadRecovery") }
-    function refreshHasAccountBoundDraft() { record("refreshHasAccountBoundDraft") }
+    function markAccountLoadStarted() { record("markAccountLoadStarted") }
+    function refreshAccountBoundDraft() { record("refreshAccountBoundDraft") }
 }

@@ -26,8 +26,8 @@ Item {
         property var revocation: null
 
         readonly property var authenticationTask: ["cancelAccountSyncRetry", "cancelPendingCompletionRetry",
-            "cancelAccountLoadDeadline", "resetAccountLoadRecovery", "refreshHasAccountBoundDraft",
-            "runTrackedAuthenticatedCatchUp(false)"]
+            "cancelAccountLoadDeadline", "resetAccountLoadRecovery", "refreshAccountBoundDraft",
+            "startTrackedAuthenticatedCatchUp(false)"]
 
         function init() {
             auth = createTemporaryObject(authComponent, root)
@@ -63,7 +63,7 @@ Item {
         }
         function test_routes(data) {
             auth.isAuthenticated = data.signedIn
-            catchUp.isAccountLoadUnresolved = !!data.unresolved
+            catchUp.accountLoadUnresolved = !!data.unresolved
             store.onboarded = data.onboarded
             store.hasPendingOnboardingCompletionBridge = !!data.bridge
             store.shouldPresentMainShell = !!data.shell
@@ -81,9 +81,9 @@ Item {
             const view = createTemporaryObject(viewComponent, root,
                                                { authService: auth, appState: store, accountCatchUp: catchUp })
             compare(view.authTaskKey, "true:4")
-            compare(catchUp.calls, ["refreshMaintenanceStatusIfAllowed"])
+            compare(catchUp.calls, ["startMaintenanceRefreshIfAllowed"])
             settle()
-            compare(catchUp.calls, ["refreshMaintenanceStatusIfAllowed"].concat(authenticationTask))
+            compare(catchUp.calls, ["startMaintenanceRefreshIfAllowed"].concat(authenticationTask))
         }
 
         function test_signingInRunsTheAuthenticationTaskAgain() {
@@ -125,13 +125,13 @@ Item {
             compare(catchUp.calls.length, 5)
             catchUp.reset()
             view.maintenanceNotice = null
-            compare(catchUp.calls, ["runTrackedAuthenticatedCatchUp(false)"])
+            compare(catchUp.calls, ["startTrackedAuthenticatedCatchUp(false)"])
         }
 
         function test_activationChecksMaintenanceAndCatchesUp() {
             const view = make()
             view.sceneActive = true
-            compare(catchUp.calls, ["runTrackedMaintenanceRefreshAndCatchUp"])
+            compare(catchUp.calls, ["startTrackedMaintenanceRefreshAndCatchUp"])
             view.sceneActive = false
             compare(catchUp.calls.length, 1)
         }
@@ -145,7 +145,7 @@ Item {
         }
         function test_knownOnboardingStateStopsTheRetries(data) {
             auth.isAuthenticated = true
-            catchUp.isAccountLoadUnresolved = data.unresolved
+            catchUp.accountLoadUnresolved = data.unresolved
             make()
             store.onboarded = data.value
             compare(catchUp.calls, data.calls)
@@ -177,8 +177,8 @@ Item {
             const screen = findChild(view, "route_resolvingAccount").item
             verify(screen.showsFailure)
             mouseClick(findChild(screen, "resolving-account.retry"))
-            compare(catchUp.calls, ["cancelAccountLoadDeadline", "restartAccountLoadRecovery",
-                                    "scheduleAccountLoadDeadline", "runTrackedAuthenticatedCatchUp(true)"])
+            compare(catchUp.calls, ["cancelAccountLoadDeadline", "resetAccountLoadRecovery", "markAccountLoadStarted",
+                                    "scheduleAccountLoadDeadline", "startTrackedAuthenticatedCatchUp(true)"])
             verify(!screen.showsFailure) // back to loading at once
             verify(screen.isRetrying)
             finish()
@@ -200,7 +200,7 @@ Item {
         function test_maintenanceCheckNowRunsTheRefreshWithCatchUp() {
             const view = make({ maintenanceNotice: { code: "m", title: "", message: "", retryAfterSeconds: 60 } })
             mouseClick(findChild(findChild(view, "route_maintenance").item, "checkButton"))
-            compare(catchUp.calls, ["runTrackedMaintenanceRefreshAndCatchUp"])
+            compare(catchUp.calls, ["startTrackedMaintenanceRefreshAndCatchUp"])
         }
 
         function test_withoutTheCatchUpTheAccountStaysResolving() {

@@ -10,10 +10,8 @@ import Pellora.Core
 // the onboarding state becoming known and an onboarding completion still owed to the
 // server. It also shows the stored notice about removing Sign in with Apple by hand.
 //
-// The catch-up is `accountCatchUp` (none until it is wired in; then the account counts as
-// settled and nothing is started). It offers isAccountLoadUnresolved and
-// showAccountLoadFailure (writable), and the operations called below; the run operations
-// may return a promise that settles when the run ends.
+// The catch-up is `accountCatchUp` (an AccountCatchUp; without one the account counts as
+// settled and nothing is started).
 Item {
     id: root
 
@@ -26,7 +24,7 @@ Item {
     property QtObject revocationNotice: null
     property bool sceneActive: Qt.application.state === Qt.ApplicationActive
 
-    readonly property bool isAccountLoadUnresolved: !!accountCatchUp && !!accountCatchUp.isAccountLoadUnresolved
+    readonly property bool isAccountLoadUnresolved: !!accountCatchUp && !!accountCatchUp.accountLoadUnresolved
     readonly property bool showAccountLoadFailure: !!accountCatchUp && !!accountCatchUp.showAccountLoadFailure
     readonly property string rootRoute: routes.routeName
     // "true:4": signed in at session revision 4. A new key runs the authentication task again.
@@ -65,10 +63,11 @@ Item {
     // that forces the pending onboarding completion through.
     function retryAccountLoad() {
         catchUp("cancelAccountLoadDeadline")
-        catchUp("restartAccountLoadRecovery")
+        catchUp("resetAccountLoadRecovery")
+        catchUp("markAccountLoadStarted")
         catchUp("scheduleAccountLoadDeadline")
         setShowAccountLoadFailure(false)
-        return catchUp("runTrackedAuthenticatedCatchUp", [true])
+        return catchUp("startTrackedAuthenticatedCatchUp", [true])
     }
     function signOutFromResolvingScreen() {
         catchUp("cancelActiveAccountCatchUp")
@@ -79,7 +78,7 @@ Item {
             authService.signOut(false)
     }
     function retryMaintenance() {
-        return catchUp("runTrackedMaintenanceRefreshAndCatchUp")
+        return catchUp("startTrackedMaintenanceRefreshAndCatchUp")
     }
 
     // --- lifecycle handlers (change handlers act only after the view came on screen) ---
@@ -90,8 +89,8 @@ Item {
         catchUp("cancelAccountLoadDeadline")
         catchUp("resetAccountLoadRecovery")
         setShowAccountLoadFailure(false)
-        catchUp("refreshHasAccountBoundDraft")
-        catchUp("runTrackedAuthenticatedCatchUp", [false])
+        catchUp("refreshAccountBoundDraft")
+        catchUp("startTrackedAuthenticatedCatchUp", [false])
     }
     function maintenanceNoticeDidChange() {
         if (maintenanceNotice !== null && maintenanceNotice !== undefined) {
@@ -102,7 +101,7 @@ Item {
             catchUp("resetAccountLoadRecovery")
             setShowAccountLoadFailure(false)
         } else {
-            catchUp("runTrackedAuthenticatedCatchUp", [false])
+            catchUp("startTrackedAuthenticatedCatchUp", [false])
         }
     }
     function authenticationDidChange() {
@@ -122,12 +121,12 @@ Item {
 
     Component.onCompleted: {
         hasAppeared = true
-        catchUp("refreshMaintenanceStatusIfAllowed")
+        catchUp("startMaintenanceRefreshIfAllowed")
         Qt.callLater(runAuthenticationTask)
     }
     onSceneActiveChanged: {
         if (hasAppeared && sceneActive)
-            catchUp("runTrackedMaintenanceRefreshAndCatchUp")
+            catchUp("startTrackedMaintenanceRefreshAndCatchUp")
     }
     onMaintenanceNoticeChanged: if (hasAppeared) maintenanceNoticeDidChange()
     onAuthTaskKeyChanged: if (hasAppeared) Qt.callLater(runAuthenticationTask)

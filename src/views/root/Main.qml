@@ -73,7 +73,10 @@ PelloraWindow {
         appState: AppState
         maintenanceNotice: maintenance.notice
         revocationNotice: revocation
+        accountCatchUp: catchUp
     }
+
+    AccountCatchUp { id: catchUp }
 
     ShortcutHelpWindow { id: shortcutHelp; visible: false }
     FeatureTourWindow { id: featureTour; visible: false }
