@@ -34,6 +34,7 @@ const QHash<QString, char32_t> &table()
         {QStringLiteral("doc.text"), 0xe873},                   // description
         {QStringLiteral("envelope"), 0xe158},                   // mail
         {QStringLiteral("exclamationmark.triangle"), 0xe002},   // warning
+        {QStringLiteral("exclamationmark.triangle.fill"), 0xe002}, // warning
         {QStringLiteral("flag"), 0xe153},                       // flag
         {QStringLiteral("gearshape"), 0xe8b8},                  // settings
         {QStringLiteral("globe"), 0xe80b},                      // public
@@ -48,6 +49,7 @@ const QHash<QString, char32_t> &table()
         {QStringLiteral("person"), 0xe7fd},                     // person
         {QStringLiteral("person.2"), 0xe7fb},                   // people
         {QStringLiteral("plus"), 0xe145},                       // add
+        {QStringLiteral("safari"), 0xe87a},                     // explore
         {QStringLiteral("slider.horizontal.3"), 0xe429},        // tune
         {QStringLiteral("sparkles"), 0xe65f},                   // auto_awesome
         {QStringLiteral("square"), 0xe835},                     // check_box_outline_blank
@@ -56,6 +58,7 @@ const QHash<QString, char32_t> &table()
         {QStringLiteral("star.fill"), 0xe838},                  // star
         {QStringLiteral("trash"), 0xe872},                      // delete
         {QStringLiteral("tray"), 0xe156},                       // inbox
+        {QStringLiteral("wifi.exclamationmark"), 0xe648},       // wifi_off
         {QStringLiteral("xmark"), 0xe5cd},                      // close
         {QStringLiteral("xmark.circle.fill"), 0xe5c9},          // cancel
     };

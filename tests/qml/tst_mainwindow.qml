@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Pellora
+import Pellora.Core
 
 TestCase {
     name: "MainWindow"
@@ -18,5 +19,76 @@ TestCase {
         compare(window.width, 1200)
         compare(window.height, 800)
         verify(window.color.hslLightness < 0.2)
+    }
+
+    function test_carriesTheMainWindowIdentifier() {
+        const window = createTemporaryObject(mainComponent, null)
+        compare(window.objectName, "pellora.main-window")
+        compare(window.objectName, MainWindowCoordinator.identifier)
+    }
+
+    function test_menusSayCtrl_data() {
+        return [
+            { tag: "Show Pellora", item: "showPellora", text: "Show Pellora", shortcut: "Ctrl+0" },
+            { tag: "Settings", item: "settings", text: "Settings…", shortcut: "Ctrl+," },
+            { tag: "Quit", item: "quit", text: "Quit Pellora", shortcut: "Ctrl+Q" },
+            { tag: "Keyboard Shortcuts", item: "keyboardShortcuts", text: "Keyboard Shortcuts", shortcut: "" },
+            { tag: "Replay Pellora Tour", item: "replayTour", text: "Replay Pellora Tour", shortcut: "" },
+            { tag: "Check for Updates", item: "checkForUpdates", text: "Check for Updates...", shortcut: "" }
+        ]
+    }
+    function test_menusSayCtrl(data) {
+        const window = createTemporaryObject(mainComponent, null)
+        const item = findChild(window.menuBar, data.item)
+        verify(item, data.item)
+        compare(item.text, data.text)
+        compare(item.shortcutText, data.shortcut)
+    }
+
+    function test_updatesCommandFollowsTheUpdateService() {
+        const window = createTemporaryObject(mainComponent, null)
+        const item = findChild(window.menuBar, "checkForUpdates")
+        verify(!item.enabled)
+        const service = createTemporaryQmlObject(
+            "import QtQuick; QtObject { property bool canCheckForUpdates: false; property int checks: 0; function checkForUpdates() { checks += 1 } }",
+            window)
+        window.updateService = service
+        verify(!item.enabled)
+        service.canCheckForUpdates = true
+        verify(item.enabled)
+        item.triggered()
+        compare(service.checks, 1)
+    }
+
+    function test_singleWindows_data() {
+        return [
+            { tag: "shortcuts", window: "shortcutHelpWindow", title: "Keyboard Shortcuts", width: 480, height: 560, minWidth: 0, minHeight: 0 },
+            { tag: "tour", window: "featureTourWindow", title: "Pellora Tour", width: 820, height: 760, minWidth: 760, minHeight: 680 },
+            { tag: "settings", window: "settingsWindow", title: "Settings", width: 720, height: 760, minWidth: 720, minHeight: 760 }
+        ]
+    }
+    function test_singleWindows(data) {
+        const main = createTemporaryObject(mainComponent, null)
+        const window = main[data.window]
+        compare(window.title, data.title)
+        compare(window.width, data.width)
+        compare(window.height, data.height)
+        compare(window.minimumWidth, data.minWidth)
+        compare(window.minimumHeight, data.minHeight)
+        verify(window.color.hslLightness < 0.2)
+        verify(!window.visible)
+
+        // Opening it again brings the same window forward.
+        window.open()
+        verify(window.visible)
+        window.open()
+        verify(window.visible)
+        window.close()
+    }
+
+    function test_tourIsAReplayFromHelp() {
+        const main = createTemporaryObject(mainComponent, null)
+        verify(main.featureTourWindow.isReplay)
+        compare(main.featureTourWindow.entrySource, "help")
     }
 }

@@ -1,6 +1,7 @@
 #include "SampleData.h"
 
 #include "SampleJobBoard.h"
+#include "SampleSignIn.h"
 
 #include <QJsonArray>
 
@@ -94,6 +95,7 @@ QList<Route> routes()
 {
     // State shared by the handlers of one table.
     auto rotations = std::make_shared<int>(0);
+    auto signIn = std::make_shared<SampleSignIn>();
 
     return {
         {QStringLiteral("GET"), QStringLiteral("/api/maintenance-status"),
@@ -102,6 +104,12 @@ QList<Route> routes()
          [](const RecordedRequest &) { return FakeReply::json(200, currentUser()); }},
         {QStringLiteral("POST"), QStringLiteral("/api/auth/refresh"),
          [rotations](const RecordedRequest &request) { return refreshReply(request, *rotations); }},
+        {QStringLiteral("POST"), QStringLiteral("/api/auth/mobile"),
+         [signIn](const RecordedRequest &request) { return signIn->providerSignIn(request); }},
+        {QStringLiteral("GET"), QStringLiteral("/api/auth/desktop/start"),
+         [signIn](const RecordedRequest &request) { return signIn->desktopStart(request); }},
+        {QStringLiteral("POST"), QStringLiteral("/api/auth/desktop/exchange"),
+         [signIn](const RecordedRequest &request) { return signIn->desktopExchange(request); }},
     };
 }
 

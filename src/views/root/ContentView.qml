@@ -1,0 +1,278 @@
+import QtQuick
+import QtQuick.Controls
+import Pellora
+import Pellora.Core
+
+// The root of the main window's content. It picks the one full-window screen to show from
+// the application store, the sign-in and the account catch-up (RootRouteSelector), fades
+// between screens, and starts, retries or cancels the account catch-up on the events that
+// call for it: appearance, activation, maintenance starting or ending, sign-in changes,
+// the onboarding state becoming known and an onboarding completion still owed to the
+// server. It also shows the stored notice about removing Sign in with Apple by hand.
+//
+// The catch-up is `accountCatchUp` (an AccountCatchUp; without one the account counts as
+// settled and nothing is started).
+Item {
+    id: root
+
+    property QtObject authService: null
+    property QtObject appState: null
+    // {code, title, message, retryAfterSeconds} or null (MaintenanceNoticeObserver.notice).
+    property var maintenanceNotice: null
+    property QtObject accountCatchUp: null
+    // A PendingAppleRevocationMessage.
+    property QtObject revocationNotice: null
+    property bool sceneActive: Qt.application.state === Qt.ApplicationActive
+
+    readonly property bool isAccountLoadUnresolved: !!accountCatchUp && !!accountCatchUp.accountLoadUnresolved
+    readonly property bool showAccountLoadFailure: !!accountCatchUp && !!accountCatchUp.showAccountLoadFailure
+    readonly property string rootRoute: routes.routeName
+    // "true:4": signed in at session revision 4. A new key runs the authentication task again.
+    readonly property string authTaskKey: (isAuthenticated ? "true" : "false") + ":"
+                                          + (authService ? authService.authSessionRevision : 0)
+    readonly property bool isAuthenticated: !!authService && !!authService.isAuthenticated
+    readonly property var onboardedState: appState ? appState.onboarded : undefined
+    readonly property bool hasPendingServerCompletion: !!appState && !!appState.hasPendingServerCompletion
+    property bool hasAppeared: false
+
+    RootRouteSelector {
+        id: routes
+        hasMaintenanceNotice: root.maintenanceNotice !== null && root.maintenanceNotice !== undefined
+        isAuthenticated: root.isAuthenticated
+        isAccountLoadUnresolved: root.isAccountLoadUnresolved
+        onboarded: root.onboardedState === undefined ? null : root.onboardedState
+        hasPendingOnboardingCompletionBridge: !!root.appState && !!root.appState.hasPendingOnboardingCompletionBridge
+        shouldPresentMainShell: !!root.appState && !!root.appState.shouldPresentMainShell
+    }
+
+    // --- the catch-up's operations ---
+
+    function catchUp(operation, args) {
+        if (!accountCatchUp || typeof accountCatchUp[operation] !== "function")
+            return undefined
+        return accountCatchUp[operation].apply(accountCatchUp, args || [])
+    }
+    function setShowAccountLoadFailure(value) {
+        if (accountCatchUp && ("showAccountLoadFailure" in accountCatchUp))
+            accountCatchUp.showAccountLoadFailure = value
+    }
+
+    // --- screen actions ---
+
+    // Retry on the resolving screen: a fresh failure window from now, and the one catch-up
+    // that forces the pending onboarding completion through.
+    function retryAccountLoad() {
+        catchUp("cancelAccountLoadDeadline")
+        catchUp("resetAccountLoadRecovery")
+        catchUp("markAccountLoadStarted")
+        catchUp("scheduleAccountLoadDeadline")
+        setShowAccountLoadFailure(false)
+        return catchUp("startTrackedAuthenticatedCatchUp", [true])
+    }
+    function signOutFromResolvingScreen() {
+        catchUp("cancelActiveAccountCatchUp")
+        catchUp("cancelAccountLoadDeadline")
+        catchUp("resetAccountLoadRecovery")
+        setShowAccountLoadFailure(false)
+        if (authService)
+            authService.signOut(false)
+    }
+    function retryMaintenance() {
+        return catchUp("startTrackedMaintenanceRefreshAndCatchUp")
+    }
+
+    // --- lifecycle handlers (change handlers act only after the view came on screen) ---
+
+    function runAuthenticationTask() {
+        catchUp("cancelAccountSyncRetry")
+        catchUp("cancelPendingCompletionRetry")
+        catchUp("cancelAccountLoadDeadline")
+        catchUp("resetAccountLoadRecovery")
+        setShowAccountLoadFailure(false)
+        catchUp("refreshAccountBoundDraft")
+        catchUp("startTrackedAuthenticatedCatchUp", [false])
+    }
+    function maintenanceNoticeDidChange() {
+        if (maintenanceNotice !== null && maintenanceNotice !== undefined) {
+            catchUp("cancelActiveAccountCatchUp")
+            catchUp("cancelAccountSyncRetry")
+            catchUp("cancelPendingCompletionRetry")
+            catchUp("cancelAccountLoadDeadline")
+            catchUp("resetAccountLoadRecovery")
+            setShowAccountLoadFailure(false)
+        } else {
+            catchUp("startTrackedAuthenticatedCatchUp", [false])
+        }
+    }
+    function authenticationDidChange() {
+        if (isAuthenticated)
+            return
+        catchUp("cancelActiveAccountCatchUp")
+        catchUp("cancelAccountSyncRetry")
+        catchUp("cancelPendingCompletionRetry")
+        catchUp("cancelAccountLoadDeadline")
+    }
+    function onboardingStateDidChange() {
+        if (onboardedState === undefined || onboardedState === null || isAccountLoadUnresolved)
+            return
+        catchUp("cancelAccountSyncRetry")
+        catchUp("cancelAccountLoadDeadline")
+    }
+
+    Component.onCompleted: {
+        hasAppeared = true
+        catchUp("startMaintenanceRefreshIfAllowed")
+        Qt.callLater(runAuthenticationTask)
+    }
+    onSceneActiveChanged: {
+        if (hasAppeared && sceneActive)
+            catchUp("startTrackedMaintenanceRefreshAndCatchUp")
+    }
+    onMaintenanceNoticeChanged: if (hasAppeared) maintenanceNoticeDidChange()
+    onAuthTaskKeyChanged: if (hasAppeared) Qt.callLater(runAuthenticationTask)
+    onIsAuthenticatedChanged: if (hasAppeared) authenticationDidChange()
+    onOnboardedStateChanged: if (hasAppeared) onboardingStateDidChange()
+    onHasPendingServerCompletionChanged: {
+        if (!hasAppeared)
+            return
+        if (hasPendingServerCompletion)
+            catchUp("schedulePendingCompletionRetry")
+        else
+            catchUp("cancelPendingCompletionRetry")
+    }
+
+    // --- screens ---
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.bgBase
+    }
+
+    Component {
+        id: maintenanceScreen
+        MaintenanceModeView {
+            notice: root.maintenanceNotice || ({ code: "", title: "", message: "", retryAfterSeconds: null })
+            autoRetryEnabled: true
+            retry: root.retryMaintenance
+        }
+    }
+    Component {
+        id: signInScreen
+        SignInView { authService: root.authService }
+    }
+    Component {
+        id: resolvingScreen
+        ResolvingAccountView {
+            showsFailure: root.showAccountLoadFailure
+            retryAction: root.retryAccountLoad
+            signOutAction: root.signOutFromResolvingScreen
+        }
+    }
+    Component {
+        id: onboardingScreen
+        ShellPlaceholder { title: qsTr("Onboarding") }
+    }
+    Component {
+        id: completionBridgeScreen
+        ShellPlaceholder { title: qsTr("You’re all set") }
+    }
+    Component {
+        id: mainShellScreen
+        ShellPlaceholder { title: qsTr("Pellora") }
+    }
+    Component {
+        id: tutorialScreen
+        ShellPlaceholder { title: qsTr("Pellora Tour") }
+    }
+
+    readonly property var screens: ({
+        maintenance: maintenanceScreen, signedOut: signInScreen, resolvingAccount: resolvingScreen,
+        onboarding: onboardingScreen, completionBridge: completionBridgeScreen,
+        mainShell: mainShellScreen, tutorial: tutorialScreen
+    })
+
+    // One layer per route. The current one fades in and the previous one fades out over
+    // 0.24 s; the resolving screen comes and goes without a fade of its own.
+    Repeater {
+        model: ["maintenance", "signedOut", "resolvingAccount", "onboarding", "completionBridge", "mainShell", "tutorial"]
+        delegate: Loader {
+            required property string modelData
+            readonly property bool current: root.rootRoute === modelData
+
+            objectName: "route_" + modelData
+            width: root.width
+            height: root.height
+            opacity: current ? 1 : 0
+            visible: opacity > 0
+            active: current || opacity > 0
+            sourceComponent: root.screens[modelData]
+
+            Behavior on opacity {
+                enabled: modelData !== "resolvingAccount"
+                NumberAnimation { duration: 240; easing.type: Easing.Bezier; easing.bezierCurve: Theme.easeInOutCurve }
+            }
+        }
+    }
+
+    Dialog {
+        id: revocationDialog
+        objectName: "appleRevocationNotice"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(440, root.width - 48)
+        modal: true
+        title: qsTr("Finish Sign in with Apple Removal")
+        visible: !!root.revocationNotice && root.revocationNotice.isPending
+        closePolicy: Popup.CloseOnEscape
+        // However it is dismissed, the notice counts as seen.
+        onClosed: if (root.revocationNotice) root.revocationNotice.acknowledge()
+
+        background: Rectangle {
+            radius: 12
+            color: Theme.bgElevated
+            border.width: 1
+            border.color: Theme.borderDefault
+        }
+        header: Text {
+            text: revocationDialog.title
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            padding: 20
+            bottomPadding: 0
+            font: Theme.titleFont
+            color: Theme.textPrimary
+        }
+        contentItem: Text {
+            objectName: "revocationMessage"
+            text: root.revocationNotice ? root.revocationNotice.message : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font: Theme.bodyFont
+            color: Theme.textSecondary
+        }
+        footer: Item {
+            implicitHeight: understand.implicitHeight + 40
+            Button {
+                id: understand
+                objectName: "understandButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("I Understand")
+                onClicked: revocationDialog.close()
+                background: Rectangle { radius: 8; color: Theme.accent }
+                contentItem: Text {
+                    text: understand.text
+                    textFormat: Text.PlainText
+                    font: Theme.headlineFont
+                    color: "white"
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: 8
+                bottomPadding: 8
+            }
+        }
+    }
+}

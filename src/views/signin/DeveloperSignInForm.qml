@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellora
+
+// Developer builds pointed at a loopback backend only: the e-mail sign-in, because the
+// browser sign-in cannot come back to a build that is not installed with its URL handler.
+ColumnLayout {
+    id: form
+
+    signal signIn(string email, string password)
+
+    spacing: 8
+
+    Text {
+        Layout.fillWidth: true
+        text: qsTr("Developer build: sign in to the local backend with e-mail")
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        font: Theme.captionFont
+        color: Theme.textMuted
+    }
+    AccessTextField {
+        id: email
+        objectName: "developerEmail"
+        Layout.fillWidth: true
+        placeholderText: qsTr("Email")
+        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+        onAccepted: password.forceActiveFocus()
+    }
+    AccessTextField {
+        id: password
+        objectName: "developerPassword"
+        Layout.fillWidth: true
+        placeholderText: qsTr("Password")
+        echoMode: TextInput.Password
+        onAccepted: form.signIn(email.text, password.text)
+    }
+    AccessPrimaryButton {
+        objectName: "developerSignIn"
+        Layout.fillWidth: true
+        text: qsTr("Sign in with e-mail")
+        onClicked: form.signIn(email.text, password.text)
+    }
+}

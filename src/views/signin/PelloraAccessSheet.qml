@@ -1,0 +1,301 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The access sheet: paste a private invitation and continue with Google, or leave an e-mail
+// address for a later batch. Every outcome travels through the authentication service;
+// the sheet keeps only its two fields, a submitting flag and the result of an access
+// request, all fresh for each presentation. The mode belongs to the presenter: the sheet
+// shows `mode` and reports a new choice with modeChosen().
+Rectangle {
+    id: sheet
+
+    property QtObject auth: null  // an AuthServiceBridge
+    property string mode: "invite"
+
+    property bool isSubmitting: false
+    property string requestMessage: ""
+    readonly property alias invitation: invitationField.text
+    readonly property alias email: emailField.text
+
+    signal modeChosen(string mode)
+    signal dismissRequested()
+
+    // Texts of the access request's outcomes.
+    readonly property var requestResultTexts: ({
+        submitted: qsTr("You’re on the list. Check your inbox for confirmation."),
+        alreadyRequested: qsTr("You’ve already requested access. We’ll contact you when a seat opens.")
+    })
+    readonly property string requestFailureText: qsTr("We couldn’t save your request right now. Please try again.")
+
+    readonly property string stateKind: auth ? auth.invitationKind : "idle"
+    readonly property bool offersGoogleRetry: !!auth && auth.hasSignupIntent
+                                              && !SignInAuthSupport.isTerminalSignupIntentCode(auth.invitationCode)
+
+    objectName: "auth.access-sheet"
+    implicitWidth: 460
+    implicitHeight: content.implicitHeight + 56
+    color: Theme.bgContent
+    radius: 12
+    border.width: 1
+    border.color: Theme.borderDefault
+
+    // --- actions ---
+
+    function submitInvitation() {
+        const code = invitationField.text
+        invitationField.text = ""
+        auth.call("exchangeInvitation", [code, true])
+    }
+    function startGoogleSignIn() {
+        auth.setError("")
+        auth.call("signInWithGoogle")
+    }
+    function submitAccessRequest() {
+        if (!SignInAuthSupport.isValidAccessEmail(emailField.text) || isSubmitting)
+            return
+        isSubmitting = true
+        requestMessage = ""
+        const settle = function(text) {
+            sheet.requestMessage = text
+            sheet.isSubmitting = false
+        }
+        const succeeded = function(result) { settle(sheet.requestResultTexts[result] || sheet.requestFailureText) }
+        const failed = function() { settle(sheet.requestFailureText) }
+        let result
+        try {
+            result = auth.call("requestAccess", [emailField.text])
+        } catch (error) {
+            failed()
+            return
+        }
+        if (result && typeof result.then === "function")
+            result.then(succeeded, failed)
+        else
+            succeeded(result)
+    }
+
+    // --- layout ---
+
+    ColumnLayout {
+        id: content
+        x: 28
+        y: 28
+        width: sheet.width - 56
+        spacing: 20
+
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                objectName: "sheetTitle"
+                Layout.fillWidth: true
+                text: sheet.mode === "request" ? qsTr("Request Pellora access") : qsTr("Open a private invite")
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font: Theme.font(22, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            TextLinkButton {
+                objectName: "closeButton"
+                Layout.alignment: Qt.AlignTop
+                Accessible.name: qsTr("Close")
+                onClicked: sheet.dismissRequested()
+                contentItem: SymbolImage {
+                    name: "xmark.circle.fill"
+                    size: 18
+                    color: Theme.textMuted
+                }
+            }
+        }
+
+        PremiumSegmentedControl {
+            objectName: "modePicker"
+            Layout.fillWidth: true
+            Accessible.name: qsTr("Access path")
+            options: [
+                { id: "invite", value: "invite", title: qsTr("Invite") },
+                { id: "request", value: "request", title: qsTr("Request access") }
+            ]
+            selection: sheet.mode
+            setSelection: function(value) { sheet.modeChosen(value) }
+        }
+
+        // Invite: idle
+        Text {
+            visible: sheet.mode !== "request" && sheet.stateKind === "idle"
+            Layout.fillWidth: true
+            text: qsTr("Paste the private code you received. It is exchanged once and is not saved on this computer.")
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font: Theme.bodyFont
+            color: Theme.textSecondary
+        }
+
+        // Invite: exchanging
+        RowLayout {
+            objectName: "exchangingRow"
+            visible: sheet.mode !== "request" && sheet.stateKind === "exchanging"
+            spacing: 10
+            BusyIndicator {
+                running: parent.visible
+                implicitWidth: 16
+                implicitHeight: 16
+                padding: 0
+                palette.dark: Theme.textSecondary
+            }
+            Text {
+                text: qsTr("Checking your invitation…")
+                textFormat: Text.PlainText
+                font: Theme.bodyFont
+                color: Theme.textSecondary
+            }
+        }
+
+        // Invite: ready
+        StatusLabel {
+            objectName: "readyLabel"
+            visible: sheet.mode !== "request" && sheet.stateKind === "ready"
+            symbol: "checkmark.circle.fill"
+            text: qsTr("Your invite is ready")
+            color: "#30D158" // the system's green on dark
+        }
+        Text {
+            visible: sheet.mode !== "request" && sheet.stateKind === "ready"
+            Layout.fillWidth: true
+            text: qsTr("Continue with the same Apple or Google account you want to use across Pellora.")
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font: Theme.bodyFont
+            color: Theme.textSecondary
+        }
+        AccessPrimaryButton {
+            objectName: "continueWithGoogle"
+            visible: sheet.mode !== "request" && sheet.stateKind === "ready"
+            Layout.fillWidth: true
+            text: qsTr("Continue with Google")
+            enabled: !sheet.auth || !sheet.auth.isLoading
+            onClicked: sheet.startGoogleSignIn()
+        }
+        Text {
+            objectName: "providerError"
+            visible: sheet.mode !== "request" && sheet.stateKind === "ready" && !!sheet.auth && sheet.auth.error.length > 0
+            Layout.fillWidth: true
+            text: sheet.auth ? sheet.auth.error : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font: Theme.captionFont
+            color: Theme.danger
+            Accessible.name: qsTr("Sign-in error: ") + text
+        }
+
+        // Invite: failed
+        StatusLabel {
+            objectName: "failedLabel"
+            visible: sheet.mode !== "request" && sheet.stateKind === "failed"
+            symbol: "exclamationmark.triangle.fill"
+            text: qsTr("Invite needs attention")
+            color: "#FF9F0A" // the system's orange on dark
+        }
+        Text {
+            objectName: "failedMessage"
+            visible: sheet.mode !== "request" && sheet.stateKind === "failed"
+            Layout.fillWidth: true
+            text: sheet.auth ? sheet.auth.invitationMessage : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font: Theme.bodyFont
+            color: Theme.textSecondary
+        }
+        AccessPrimaryButton {
+            objectName: "earlyAccessShortcut"
+            visible: sheet.mode !== "request" && sheet.stateKind === "failed" && !!sheet.auth
+                     && sheet.auth.invitationCode === "INVITATION_REQUIRED"
+            Layout.fillWidth: true
+            text: qsTr("Request access")
+            onClicked: sheet.modeChosen("request")
+        }
+        TextLinkButton {
+            objectName: "earlyAccessLink"
+            visible: sheet.mode !== "request" && sheet.stateKind === "failed" && !!sheet.auth
+                     && sheet.auth.invitationCode === "INVITATION_REQUIRED"
+            text: qsTr("Learn more at ") + SignInAuthSupport.earlyAccessLabel
+            font: Theme.captionFont
+            color: Theme.textSecondary
+            onClicked: SignInAuthSupport.openExternal(SignInAuthSupport.earlyAccessURL)
+        }
+        AccessPrimaryButton {
+            objectName: "tryGoogleAgain"
+            visible: sheet.mode !== "request" && sheet.stateKind === "failed" && sheet.offersGoogleRetry
+            Layout.fillWidth: true
+            text: qsTr("Try Google again")
+            enabled: !sheet.auth || !sheet.auth.isLoading
+            onClicked: sheet.startGoogleSignIn()
+        }
+
+        // The invitation code form: idle, and failed without a Google retry.
+        ColumnLayout {
+            objectName: "invitationForm"
+            visible: sheet.mode !== "request"
+                     && (sheet.stateKind === "idle" || (sheet.stateKind === "failed" && !sheet.offersGoogleRetry))
+            Layout.fillWidth: true
+            spacing: 12
+            AccessTextField {
+                id: invitationField
+                objectName: "auth.invitation-code"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Invitation code")
+                onAccepted: sheet.submitInvitation()
+            }
+            AccessPrimaryButton {
+                objectName: "useInvitation"
+                Layout.fillWidth: true
+                text: qsTr("Use invitation")
+                enabled: invitationField.text.trim().length >= 32
+                onClicked: sheet.submitInvitation()
+            }
+        }
+
+        // Request
+        ColumnLayout {
+            objectName: "requestContent"
+            visible: sheet.mode === "request"
+            Layout.fillWidth: true
+            spacing: 14
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Pellora is opening in controlled batches. Leave your email and we’ll contact you when another Linux seat is available.")
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font: Theme.bodyFont
+                color: Theme.textSecondary
+            }
+            AccessTextField {
+                id: emailField
+                objectName: "emailField"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Email")
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                onAccepted: sheet.submitAccessRequest()
+            }
+            AccessPrimaryButton {
+                objectName: "requestButton"
+                Layout.fillWidth: true
+                text: sheet.isSubmitting ? qsTr("Requesting…") : qsTr("Request access")
+                enabled: SignInAuthSupport.isValidAccessEmail(emailField.text) && !sheet.isSubmitting
+                onClicked: sheet.submitAccessRequest()
+            }
+            Text {
+                objectName: "requestMessage"
+                visible: sheet.requestMessage.length > 0
+                Layout.fillWidth: true
+                text: sheet.requestMessage
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font: Theme.captionFont
+                color: Theme.textSecondary
+            }
+        }
+    }
+}

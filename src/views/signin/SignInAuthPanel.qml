@@ -1,0 +1,331 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The right-hand column of the sign-in window: the welcome, the sign-in routes, the
+// progress and error of a running sign-in, the invitation / access-request sheet and the
+// legal links. Every route is the authentication service's; the panel only mirrors its
+// loading and error state. All routes finish in the browser.
+Item {
+    id: panel
+
+    property QtObject authService: null
+    property bool contentVisible: false
+    // Length of the reveal in ms; 0 changes at once.
+    property int revealDuration: 0
+
+    property bool isLoading: false
+    property string errorMessage: ""
+    // "invite" or "request": the page the access sheet opens on.
+    property string accessSheetMode: "invite"
+
+    readonly property alias auth: bridge
+    readonly property bool presentsAccessSheet: bridge.presentsInvite
+
+    objectName: "auth.signin-panel"
+    opacity: contentVisible ? 1 : 0
+    transform: Translate {
+        x: panel.contentVisible ? 0 : 12
+        Behavior on x {
+            enabled: panel.revealDuration > 0
+            NumberAnimation { duration: panel.revealDuration; easing.type: Easing.Bezier; easing.bezierCurve: Theme.easeOutCurve }
+        }
+    }
+
+    Behavior on opacity {
+        enabled: panel.revealDuration > 0
+        NumberAnimation { duration: panel.revealDuration; easing.type: Easing.Bezier; easing.bezierCurve: Theme.easeOutCurve }
+    }
+
+    AuthServiceBridge {
+        id: bridge
+        service: panel.authService
+    }
+
+    // --- actions ---
+
+    function signInViaBrowser() {
+        isLoading = true
+        errorMessage = ""
+        if (bridge.call("signInViaBrowser") === true)
+            return
+        errorMessage = bridge.error
+        isLoading = false
+    }
+    function signInWithGoogle() {
+        isLoading = true
+        errorMessage = ""
+        bridge.setError("")
+        const finished = function() {
+            panel.errorMessage = bridge.error
+            panel.isLoading = false
+        }
+        const result = bridge.call("signInWithGoogle")
+        if (result && typeof result.then === "function")
+            result.then(finished, finished)
+        else
+            finished()
+    }
+    function cancel() {
+        bridge.cancelActiveSignIn()
+        isLoading = false
+    }
+    function openInvite() {
+        accessSheetMode = "invite"
+        bridge.setInvitationState(bridge.hasSignupIntent ? "ready" : "idle")
+        bridge.setPresentsInvite(true)
+    }
+    function requestAccess() {
+        accessSheetMode = "request"
+        bridge.setPresentsInvite(true)
+    }
+    function signInWithDeveloperAccount(email, password) {
+        errorMessage = ""
+        SignInAuthSupport.signInWithDeveloperAccount(email, password)
+        isLoading = bridge.isLoading
+    }
+
+    // --- mirroring the service (never for the initial value) ---
+
+    Connections {
+        target: bridge
+        function onIsLoadingChanged() {
+            if (!bridge.isLoading && panel.isLoading)
+                panel.isLoading = false
+        }
+        function onErrorChanged() {
+            if (bridge.error.length > 0)
+                panel.errorMessage = bridge.error
+        }
+        function onInvitePresentationRevisionChanged() {
+            panel.accessSheetMode = "invite"
+        }
+    }
+
+    // --- layout ---
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.bgContent
+    }
+    Rectangle {
+        width: 1
+        height: parent.height
+        color: Theme.borderDefault
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        clip: true
+
+        ColumnLayout {
+            id: column
+            x: 42
+            width: scroller.width - 84
+            height: Math.max(scroller.height, 600, implicitHeight)
+            spacing: 0
+
+            Item { Layout.fillHeight: true; Layout.minimumHeight: 48 }
+
+            Text {
+                objectName: "title"
+                Layout.fillWidth: true
+                text: qsTr("Welcome to pellora")
+                textFormat: Text.PlainText
+                font: Theme.font(28, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                text: qsTr("Sign in to start your search.")
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font: Theme.bodyFont
+                color: Theme.textSecondary
+            }
+
+            ColumnLayout {
+                objectName: "buttonGroup"
+                Layout.fillWidth: true
+                Layout.topMargin: 30
+                spacing: 12
+                enabled: !panel.isLoading
+
+                Button {
+                    id: googleButton
+                    objectName: "googleButton"
+                    visible: bridge.hasSignupIntent
+                    Layout.alignment: Qt.AlignLeft
+                    implicitHeight: 36
+                    leftPadding: 16
+                    rightPadding: 16
+                    Accessible.name: qsTr("Continue with Google")
+                    onClicked: panel.signInWithGoogle()
+                    opacity: enabled ? 1 : 0.5
+                    background: Rectangle {
+                        radius: 8
+                        color: googleButton.down ? Qt.darker(Theme.accent, 1.15) : Theme.accent
+                    }
+                    contentItem: Text {
+                        text: qsTr("Continue with Google")
+                        textFormat: Text.PlainText
+                        font: Theme.headlineFont
+                        color: "white"
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+                Text {
+                    visible: bridge.hasSignupIntent
+                    Layout.fillWidth: true
+                    text: qsTr("Your private invite stays bound to this Google sign-in.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                }
+
+                BrowserSignInButton {
+                    objectName: "browserButton"
+                    Layout.fillWidth: true
+                    onClicked: panel.signInViaBrowser()
+                }
+
+                Text {
+                    visible: bridge.hasSignupIntent
+                    Layout.fillWidth: true
+                    text: qsTr("Already have an account? Sign in securely in your browser without using the invite.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                }
+
+                AppleBrowserSignInButton {
+                    objectName: "appleSignIn"
+                    visible: !bridge.hasSignupIntent
+                    Layout.fillWidth: true
+                    action: panel.signInViaBrowser
+                }
+                Text {
+                    visible: !bridge.hasSignupIntent
+                    Layout.fillWidth: true
+                    text: qsTr("Sign-in finishes in your browser and brings you back to Pellora.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                }
+
+                Row {
+                    spacing: 16
+                    TextLinkButton {
+                        objectName: "auth.open-invite"
+                        text: qsTr("Open invite")
+                        onClicked: panel.openInvite()
+                    }
+                    TextLinkButton {
+                        objectName: "auth.request-access"
+                        text: qsTr("Request access")
+                        onClicked: panel.requestAccess()
+                    }
+                }
+            }
+
+            RowLayout {
+                objectName: "loadingSection"
+                visible: panel.isLoading
+                Layout.topMargin: 18
+                spacing: 8
+                BusyIndicator {
+                    running: parent.visible
+                    implicitWidth: 14
+                    implicitHeight: 14
+                    padding: 0
+                    palette.dark: Theme.textSecondary
+                }
+                Text {
+                    text: qsTr("Waiting for sign-in…")
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                }
+            }
+            TextLinkButton {
+                objectName: "cancelButton"
+                visible: panel.isLoading
+                Layout.topMargin: 8
+                text: qsTr("Cancel")
+                font: Theme.captionFont
+                color: Theme.textMuted
+                onClicked: panel.cancel()
+            }
+
+            Text {
+                objectName: "errorMessage"
+                visible: panel.errorMessage.length > 0
+                Layout.fillWidth: true
+                Layout.topMargin: 18
+                text: panel.errorMessage
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font: Theme.captionFont
+                color: Theme.danger
+            }
+
+            Flow {
+                objectName: "legalLine"
+                Layout.fillWidth: true
+                Layout.topMargin: 28
+                spacing: 4
+                Text {
+                    text: qsTr("By signing in, you agree to our")
+                    textFormat: Text.PlainText
+                    font: Theme.font(11)
+                    color: Theme.textMuted
+                }
+                TextLinkButton {
+                    objectName: "termsLink"
+                    text: qsTr("Terms")
+                    font: Theme.font(11)
+                    onClicked: SignInAuthSupport.openExternal(PelloraPublicURLs.terms)
+                }
+                Text {
+                    text: qsTr("and")
+                    textFormat: Text.PlainText
+                    font: Theme.font(11)
+                    color: Theme.textMuted
+                }
+                TextLinkButton {
+                    objectName: "privacyLink"
+                    text: qsTr("Privacy Policy")
+                    font: Theme.font(11)
+                    onClicked: SignInAuthSupport.openExternal(PelloraPublicURLs.privacy)
+                }
+            }
+
+            DeveloperSignInForm {
+                visible: SignInAuthSupport.offersDeveloperSignIn
+                Layout.fillWidth: true
+                Layout.topMargin: 28
+                enabled: !panel.isLoading
+                onSignIn: (email, password) => panel.signInWithDeveloperAccount(email, password)
+            }
+
+            Item { Layout.fillHeight: true; Layout.minimumHeight: 48 }
+        }
+    }
+
+    AccessSheetPopup {
+        auth: bridge
+        mode: panel.accessSheetMode
+        onModeChosen: (mode) => panel.accessSheetMode = mode
+    }
+}

@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Pellora
+
+// The left side of the sign-in window: a dark diagonal gradient with a soft accent glow,
+// the animated globe, a fade towards the bottom, and the brand text. Only the text takes
+// part in the window's reveal (it fades in and rises 10 into place).
+Item {
+    id: panel
+
+    property bool contentVisible: false
+    property bool shouldAnimateGlobe: false
+    // Length of the reveal in ms; 0 changes at once.
+    property int revealDuration: 0
+
+    clip: true
+    Accessible.role: Accessible.Grouping
+
+    // Backdrop: bgBase at the top-leading corner to bgSidebar at the bottom-trailing one.
+    Shape {
+        anchors.fill: parent
+        ShapePath {
+            strokeWidth: -1
+            fillGradient: LinearGradient {
+                x1: 0; y1: 0; x2: panel.width; y2: panel.height
+                GradientStop { position: 0; color: Theme.bgBase }
+                GradientStop { position: 1; color: Theme.bgSidebar }
+            }
+            startX: 0; startY: 0
+            PathLine { x: panel.width; y: 0 }
+            PathLine { x: panel.width; y: panel.height }
+            PathLine { x: 0; y: panel.height }
+            PathLine { x: 0; y: 0 }
+        }
+    }
+
+    // Glow: a 460 disc of the accent at 0.2, blurred by 120, left of and above the centre.
+    Shape {
+        id: glow
+        readonly property real reach: 230 + 120
+        width: 2 * reach
+        height: 2 * reach
+        x: panel.width / 2 - 170 - reach
+        y: panel.height / 2 - 220 - reach
+        ShapePath {
+            strokeWidth: -1
+            fillGradient: RadialGradient {
+                centerX: glow.reach; centerY: glow.reach; centerRadius: glow.reach
+                focalX: glow.reach; focalY: glow.reach
+                GradientStop { position: 0.0; color: Theme.withOpacity(Theme.accent, 0.2) }
+                GradientStop { position: 0.3; color: Theme.withOpacity(Theme.accent, 0.18) }
+                GradientStop { position: 0.66; color: Theme.withOpacity(Theme.accent, 0.1) }
+                GradientStop { position: 1.0; color: Theme.withOpacity(Theme.accent, 0) }
+            }
+            startX: 0; startY: glow.reach
+            PathArc { x: 2 * glow.reach; y: glow.reach; radiusX: glow.reach; radiusY: glow.reach }
+            PathArc { x: 0; y: glow.reach; radiusX: glow.reach; radiusY: glow.reach }
+        }
+    }
+
+    SignInGlobe {
+        id: globe
+        objectName: "globe"
+        anchors.fill: parent
+        isAnimating: panel.shouldAnimateGlobe
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1; color: Theme.withOpacity(Theme.bgBase, 0.72) }
+        }
+    }
+
+    ColumnLayout {
+        id: brandText
+        objectName: "brandText"
+        width: Math.min(440, panel.width - 96)
+        height: panel.height - 96
+        x: (panel.width - width) / 2
+        y: 48 + (panel.contentVisible ? 0 : 10)
+        opacity: panel.contentVisible ? 1 : 0
+        spacing: 0
+
+        Behavior on y {
+            enabled: panel.revealDuration > 0
+            NumberAnimation { duration: panel.revealDuration; easing.type: Easing.Bezier; easing.bezierCurve: Theme.easeOutCurve }
+        }
+        Behavior on opacity {
+            enabled: panel.revealDuration > 0
+            NumberAnimation { duration: panel.revealDuration; easing.type: Easing.Bezier; easing.bezierCurve: Theme.easeOutCurve }
+        }
+
+        RowLayout {
+            spacing: 10
+            Rectangle {
+                implicitWidth: 9
+                implicitHeight: 9
+                radius: 4.5
+                color: Theme.signInGlobeAccent
+                Layout.alignment: Qt.AlignVCenter
+            }
+            Text {
+                text: "PELLORA"
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                font.letterSpacing: 1.2
+                color: Theme.textPrimary
+                Layout.alignment: Qt.AlignVCenter
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        Text {
+            objectName: "auth.brand-title"
+            Layout.fillWidth: true
+            text: qsTr("Find Your\nNext Role")
+            textFormat: Text.PlainText
+            font.family: Theme.fontFamily
+            font.pixelSize: 56
+            font.weight: Font.Light
+            font.letterSpacing: -1.1
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(56 * 1.21) - 2
+            color: Theme.textPrimary
+        }
+
+        Text {
+            objectName: "tagline"
+            Layout.fillWidth: true
+            Layout.topMargin: 18
+            text: qsTr("A faster way to find the right role and keep every application moving.")
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(16 * 1.21) + 5
+            color: Theme.textSecondary
+        }
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import Pellora
+
+// The main window's menus. The keys are the Linux ones (Ctrl where the Mac says Command);
+// the shortcuts themselves live on the main window so that they work from every window.
+MenuBar {
+    id: bar
+
+    // Null until an update service exists; then its canCheckForUpdates decides.
+    property QtObject updateService: null
+
+    signal showPelloraRequested()
+    signal settingsRequested()
+    signal quitRequested()
+    signal keyboardShortcutsRequested()
+    signal tourRequested()
+
+    Menu {
+        objectName: "fileMenu"
+        title: qsTr("&File")
+        PelloraMenuItem {
+            objectName: "showPellora"
+            text: qsTr("Show Pellora")
+            shortcutText: "Ctrl+0"
+            onTriggered: bar.showPelloraRequested()
+        }
+        PelloraMenuItem {
+            objectName: "settings"
+            text: qsTr("Settings…")
+            shortcutText: "Ctrl+,"
+            onTriggered: bar.settingsRequested()
+        }
+        MenuSeparator {}
+        PelloraMenuItem {
+            objectName: "quit"
+            text: qsTr("Quit Pellora")
+            shortcutText: "Ctrl+Q"
+            onTriggered: bar.quitRequested()
+        }
+    }
+
+    Menu {
+        objectName: "helpMenu"
+        title: qsTr("&Help")
+        PelloraMenuItem {
+            objectName: "keyboardShortcuts"
+            text: qsTr("Keyboard Shortcuts")
+            onTriggered: bar.keyboardShortcutsRequested()
+        }
+        PelloraMenuItem {
+            objectName: "replayTour"
+            text: qsTr("Replay Pellora Tour")
+            onTriggered: bar.tourRequested()
+        }
+        MenuSeparator {}
+        PelloraMenuItem {
+            objectName: "checkForUpdates"
+            text: qsTr("Check for Updates...")
+            enabled: !!bar.updateService && !!bar.updateService.canCheckForUpdates
+            onTriggered: bar.updateService.checkForUpdates()
+        }
+    }
+}

@@ -1,0 +1,82 @@
+import QtQuick
+import QtTest
+import Pellora
+
+Item {
+    id: root
+    width: 780
+    height: 800
+
+    Component {
+        id: globeComponent
+        SignInGlobe { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "SignInGlobe"
+        when: windowShown
+
+        function test_startsWithTheRequestedAnimation() {
+            const still = createTemporaryObject(globeComponent, root, { isAnimating: false })
+            verify(still.hasLoaded)
+            verify(!still.animationEnabled)
+            compare(still.time, 0)
+            for (const marker of still.markers)
+                compare(marker.scale, 0.01) // flat spikes in the still frame
+            const moving = createTemporaryObject(globeComponent, root, { isAnimating: true })
+            verify(moving.animationEnabled)
+        }
+
+        function test_geometry() {
+            const globe = createTemporaryObject(globeComponent, root)
+            compare(globe.markers.length, 40)
+            verify(globe.dashPoints.length > 1000)
+            compare(globe.dashPoints.length % 2, 0)
+            for (const marker of globe.markers) {
+                const p = marker.position, d = marker.direction
+                fuzzyCompare(Math.hypot(p[0], p[1], p[2]), 1.8, 1e-9)
+                verify(p[0] * d[0] + p[1] * d[1] + p[2] * d[2] < 0) // spikes grow towards the centre
+                verify(marker.maxHeight >= 0.2 && marker.maxHeight < 1.0)
+                compare(marker.dot.length, 8)
+            }
+            // Every dash point lies on the sphere's rings, none outside the globe.
+            for (let i = 0; i < globe.dashPoints.length; i += 97) {
+                const q = globe.dashPoints[i]
+                verify(Math.hypot(q[0], q[1], q[2]) <= 1.8 + 1e-9)
+            }
+        }
+
+        function test_eachFrameAdvancesTheScene() {
+            const globe = createTemporaryObject(globeComponent, root, { isAnimating: false })
+            globe.advance()
+            globe.advance()
+            fuzzyCompare(globe.time, 0.02, 1e-12)
+            fuzzyCompare(globe.rotationY, 0.003, 1e-12)
+            fuzzyCompare(globe.rotationX, 0.1 * Math.sin(0.2 * 0.02), 1e-12)
+            for (const marker of globe.markers) {
+                const expected = Math.max(0.01, marker.maxHeight * (Math.sin(3 * 0.02 + marker.phase) + 1) / 2)
+                fuzzyCompare(marker.scale, expected, 1e-12)
+            }
+        }
+
+        function test_pausingKeepsThePose() {
+            const globe = createTemporaryObject(globeComponent, root, { isAnimating: true })
+            globe.advance()
+            globe.isAnimating = false
+            verify(!globe.animationEnabled)
+            const time = globe.time
+            const pose = globe.rotationY
+            wait(50)
+            compare(globe.time, time)
+            compare(globe.rotationY, pose)
+            globe.isAnimating = true
+            verify(globe.animationEnabled)
+        }
+
+        function test_decorationOnly() {
+            const globe = createTemporaryObject(globeComponent, root)
+            verify(!globe.enabled)
+            verify(globe.Accessible.ignored)
+        }
+    }
+}

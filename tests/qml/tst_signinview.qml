@@ -1,0 +1,71 @@
+import QtQuick
+import QtTest
+import Pellora
+
+Item {
+    id: root
+    width: 1200
+    height: 800
+
+    Component { id: fakeComponent; FakeAuthService {} }
+    Component {
+        id: viewComponent
+        SignInView { anchors.fill: parent; sceneActive: true }
+    }
+
+    TestCase {
+        name: "SignInView"
+        when: windowShown
+
+        function make(reduceMotion) {
+            const view = createTemporaryObject(viewComponent, root,
+                                               { authService: createTemporaryObject(fakeComponent, root), reduceMotion: reduceMotion })
+            tryCompare(view, "contentVisible", true)
+            return view
+        }
+
+        function test_revealsWithOneShortAnimation() {
+            const view = make(false)
+            compare(view.revealDuration, 450)
+            verify(view.shouldAnimateGlobe)
+            verify(findChild(view, "globe").isAnimating)
+        }
+
+        function test_reducedMotionRevealsAtOnceWithAStillGlobe() {
+            const view = make(true)
+            compare(view.revealDuration, 0)
+            verify(!view.shouldAnimateGlobe)
+            verify(!findChild(view, "globe").animationEnabled)
+            compare(findChild(view, "auth.signin-panel").opacity, 1)
+            compare(findChild(view, "brandText").opacity, 1)
+        }
+
+        function test_globeFollowsTheScenePhaseWithoutRevealingAgain() {
+            const view = make(false)
+            view.sceneActive = false
+            verify(!view.shouldAnimateGlobe)
+            verify(!findChild(view, "globe").animationEnabled)
+            view.sceneActive = true
+            verify(view.shouldAnimateGlobe)
+            verify(view.contentVisible)
+        }
+
+        function test_anotherAppearanceRevealsAgain() {
+            const view = make(false)
+            view.visible = false
+            verify(!view.contentVisible)
+            compare(view.revealDuration, 0)
+            view.visible = true
+            tryCompare(view, "contentVisible", true)
+            compare(view.revealDuration, 450)
+        }
+
+        function test_narrowWindowKeepsTheSignInPanelWidth() {
+            const view = make(true)
+            root.width = 900
+            compare(findChild(view, "auth.signin-panel").width, 420)
+            compare(findChild(view, "brandPanel").width, 480)
+            root.width = 1200
+        }
+    }
+}

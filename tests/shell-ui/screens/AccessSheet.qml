@@ -1,0 +1,15 @@
+import QtQuick
+import Pellora
+import "../../qml"
+
+// The access sheet over the sign-in window, on its invitation page.
+Item {
+    width: 1200
+    height: 800
+
+    SignInView {
+        anchors.fill: parent
+        sceneActive: true
+        authService: FakeAuthService { shouldPresentInvite: true }
+    }
+}

@@ -1,0 +1,15 @@
+import QtQuick
+import Pellora
+import "../../qml"
+
+// The sign-in window as a signed-out person first sees it.
+Item {
+    width: 1200
+    height: 800
+
+    SignInView {
+        anchors.fill: parent
+        authService: FakeAuthService {}
+        sceneActive: true
+    }
+}

@@ -1,0 +1,150 @@
+#include "ClientFixture.h"
+#include "SampleData.h"
+#include "SampleSignIn.h"
+#include "models/AuthResponse.h"
+#include "models/BrowserAuthCallback.h"
+#include "models/DesktopAuthorizationAttempt.h"
+#include "services/DesktopAuthorizationCodeExchange.h"
+
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+// The sign-ins of the sample backend that the run command starts, driven by the app's own
+// client and sign-in models: the e-mail sign-in a developer build offers, and the browser
+// sign-in's start page, callback and code exchange.
+class TestSampleSignIn : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emailSignInAcceptsTheSampleAccount_data();
+    void emailSignInAcceptsTheSampleAccount();
+    void emailSignInRefusesOtherCredentials_data();
+    void emailSignInRefusesOtherCredentials();
+    void browserSignInComesBackWithACodeForTheAttempt();
+    void startPageRefusesAnotherReturnAddress();
+    void aWrongVerifierGetsNoTokens();
+
+private:
+    // The start page's answer, without following its redirect.
+    static QNetworkReply *openStartPage(ClientFixture &fixture, const QUrl &url);
+};
+
+QNetworkReply *TestSampleSignIn::openStartPage(ClientFixture &fixture, const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = fixture.network.get(request);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished())
+        finished.wait(5000);
+    return reply;
+}
+
+void TestSampleSignIn::emailSignInAcceptsTheSampleAccount_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::newRow("as given") << SampleSignIn::sampleEmail();
+    QTest::newRow("capitals") << QStringLiteral("Maya.Chen@Example.com");
+}
+
+void TestSampleSignIn::emailSignInAcceptsTheSampleAccount()
+{
+    QFETCH(QString, email);
+    ClientFixture fixture;
+    SampleData::install(fixture.backend);
+    const auto result = await(fixture.client->authenticateWithReview(email, SampleSignIn::samplePassword()));
+    QVERIFY(result.ok());
+    const AuthResponse &answer = result.value();
+    QVERIFY(answer.success);
+    QVERIFY(answer.user);
+    QCOMPARE(answer.user->id, 48213);
+    QCOMPARE(answer.user->email, SampleSignIn::sampleEmail());
+    QVERIFY(fixture.client->isAuthenticated());
+}
+
+void TestSampleSignIn::emailSignInRefusesOtherCredentials_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("wrong password") << SampleSignIn::sampleEmail() << QStringLiteral("guess");
+    QTest::newRow("other account") << QStringLiteral("someone@example.com") << SampleSignIn::samplePassword();
+}
+
+void TestSampleSignIn::emailSignInRefusesOtherCredentials()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    ClientFixture fixture;
+    SampleData::install(fixture.backend);
+    const auto result = await(fixture.client->authenticateWithReview(email, password));
+    QVERIFY(!result.ok());
+    QVERIFY(result.error().is(APIError::Kind::Unauthorized));
+    QVERIFY(!fixture.client->isAuthenticated());
+}
+
+void TestSampleSignIn::browserSignInComesBackWithACodeForTheAttempt()
+{
+    ClientFixture fixture;
+    SampleData::install(fixture.backend);
+    const auto attempt = DesktopAuthorizationAttempt::generate();
+    QVERIFY(attempt.ok());
+
+    std::unique_ptr<QNetworkReply> reply(openStartPage(fixture, attempt.value().signInURL(fixture.backend.url())));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 302);
+    const QUrl location(QString::fromUtf8(reply->rawHeader("Location")));
+    const auto callback = BrowserAuthCallback::parse(location);
+    QVERIFY2(callback, qPrintable(location.toString()));
+    const auto code = attempt.value().authorizationCode(*callback, QDateTime::currentDateTimeUtc());
+    QVERIFY(code);
+
+    const auto exchange = await(fixture.client->exchangeDesktopAuthorizationCode(*code, attempt.value().codeVerifier(),
+                                                                                 std::nullopt));
+    QVERIFY(exchange.ok());
+    QVERIFY(fixture.client->installDesktopAuthorizationTokens(exchange.value(), false));
+    QVERIFY(fixture.client->isAuthenticated());
+
+    // A code is good once.
+    const auto again = await(fixture.client->exchangeDesktopAuthorizationCode(*code, attempt.value().codeVerifier(),
+                                                                              std::nullopt));
+    QVERIFY(!again.ok());
+}
+
+void TestSampleSignIn::startPageRefusesAnotherReturnAddress()
+{
+    ClientFixture fixture;
+    SampleData::install(fixture.backend);
+    const auto attempt = DesktopAuthorizationAttempt::generate();
+    QVERIFY(attempt.ok());
+    QUrl url = attempt.value().signInURL(fixture.backend.url());
+    QUrlQuery query(url);
+    QVERIFY(query.hasQueryItem(QStringLiteral("redirect_uri")));
+    query.removeQueryItem(QStringLiteral("redirect_uri"));
+    query.addQueryItem(QStringLiteral("redirect_uri"), QStringLiteral("https://evil.example/"));
+    url.setQuery(query);
+    std::unique_ptr<QNetworkReply> reply(openStartPage(fixture, url));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
+    QVERIFY(reply->rawHeader("Location").isEmpty());
+}
+
+void TestSampleSignIn::aWrongVerifierGetsNoTokens()
+{
+    ClientFixture fixture;
+    SampleData::install(fixture.backend);
+    const auto attempt = DesktopAuthorizationAttempt::generate();
+    const auto other = DesktopAuthorizationAttempt::generate();
+    QVERIFY(attempt.ok() && other.ok());
+    std::unique_ptr<QNetworkReply> reply(openStartPage(fixture, attempt.value().signInURL(fixture.backend.url())));
+    const auto callback = BrowserAuthCallback::parse(QUrl(QString::fromUtf8(reply->rawHeader("Location"))));
+    QVERIFY(callback);
+
+    const auto exchange = await(fixture.client->exchangeDesktopAuthorizationCode(callback->code, other.value().codeVerifier(),
+                                                                                 std::nullopt));
+    QVERIFY(!exchange.ok());
+    QVERIFY(!fixture.client->isAuthenticated());
+}
+
+QTEST_GUILESS_MAIN(TestSampleSignIn)
+#include "tst_samplesignin.moc"

@@ -1,0 +1,104 @@
+#include "SampleSignIn.h"
+
+#include "SampleData.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+FakeReply refused(int status, const QString &message)
+{
+    return FakeReply::json(status, QJsonObject{{QStringLiteral("success"), false}, {QStringLiteral("error"), message}});
+}
+
+bool isBase64Url(const QString &text, int minimum, int maximum)
+{
+    if (text.size() < minimum || text.size() > maximum)
+        return false;
+    for (const QChar c : text) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString SampleSignIn::challengeOf(const QString &codeVerifier)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(codeVerifier.toUtf8(), QCryptographicHash::Sha256)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+// 32 random bytes in base64url: the 43 characters the app's callback reader expects.
+QString SampleSignIn::newCode()
+{
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QJsonObject SampleSignIn::signedIn()
+{
+    const QString suffix = QStringLiteral("%1").arg(++m_issued, 4, 10, QLatin1Char('0'));
+    const QJsonObject user = SampleData::currentUser().value(QStringLiteral("user")).toObject();
+    return QJsonObject{
+        {QStringLiteral("success"), true},
+        {QStringLiteral("token"), QStringLiteral("sample-signin-access-token-") + suffix},
+        {QStringLiteral("refreshToken"), QStringLiteral("sample-signin-refresh-token-") + suffix},
+        {QStringLiteral("user"),
+         QJsonObject{{QStringLiteral("id"), user.value(QStringLiteral("id"))},
+                     {QStringLiteral("email"), user.value(QStringLiteral("email"))},
+                     {QStringLiteral("name"), user.value(QStringLiteral("name"))},
+                     {QStringLiteral("picture"), user.value(QStringLiteral("picture"))}}},
+    };
+}
+
+FakeReply SampleSignIn::providerSignIn(const RecordedRequest &request)
+{
+    const QJsonObject body = request.jsonObject();
+    if (body.value(QStringLiteral("provider")).toString() != u"review")
+        return refused(401, QStringLiteral("This sample backend signs in with e-mail only"));
+    const QString email = body.value(QStringLiteral("email")).toString().trimmed().toLower();
+    const QString password = body.value(QStringLiteral("password")).toString();
+    if (email != sampleEmail() || password != samplePassword())
+        return refused(401, QStringLiteral("Invalid e-mail or password"));
+    return FakeReply::json(200, signedIn());
+}
+
+FakeReply SampleSignIn::desktopStart(const RecordedRequest &request)
+{
+    const QString state = request.queryValue(QStringLiteral("state"));
+    const QString challenge = request.queryValue(QStringLiteral("code_challenge"));
+    if (request.queryValue(QStringLiteral("redirect_uri")) != callbackAddress() || !isBase64Url(state, 43, 43)
+        || !isBase64Url(challenge, 43, 43))
+        return refused(400, QStringLiteral("Invalid sign-in request"));
+
+    const QString code = newCode();
+    m_challengeByCode.insert(code, challenge);
+    QUrl callback(callbackAddress());
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("code"), code);
+    query.addQueryItem(QStringLiteral("state"), state);
+    callback.setQuery(query);
+    const QByteArray location = callback.toEncoded();
+    const QByteArray page = "<!doctype html><meta charset=utf-8><title>Pellora</title>"
+                            "<p>Returning to Pellora&hellip; <a href=\"" + location + "\">Open Pellora</a></p>";
+    return FakeReply::raw(302, page, "text/html; charset=utf-8").withHeader("Location", location);
+}
+
+FakeReply SampleSignIn::desktopExchange(const RecordedRequest &request)
+{
+    const QJsonObject body = request.jsonObject();
+    const QString code = body.value(QStringLiteral("code")).toString();
+    const QString verifier = body.value(QStringLiteral("codeVerifier")).toString();
+    // A code is good once, whatever the outcome.
+    const QString challenge = m_challengeByCode.take(code);
+    if (challenge.isEmpty() || body.value(QStringLiteral("redirectUri")).toString() != callbackAddress()
+        || challengeOf(verifier) != challenge)
+        return refused(400, QStringLiteral("Invalid or expired sign-in code"));
+    return FakeReply::json(200, signedIn());
+}
