@@ -12,6 +12,7 @@
 #include "models/JobStatusResponse.h"
 #include "models/JobsCountResponse.h"
 #include "models/NewJobsFilterSnapshot.h"
+#include "models/PreferenceUploadResult.h"
 #include "models/ResumeScoringProgressResponse.h"
 #include "models/SearchFocus.h"
 #include "models/SearchFocusJobsResponse.h"
@@ -309,6 +310,18 @@ public:
     QCoro::Task<Result<SearchIntentResponse, APIError>> searchIntent(QString query);
     QCoro::Task<Result<BulkCompanyResolutionResponse, APIError>> resolveBulkCompanies(QString text);
     QCoro::Task<Result<ResumeScoringProgressResponse, APIError>> getResumeScoringProgress();
+
+    // --- Preference writes ---
+    // The body of a full preference write: the preference keys, the state and province
+    // filters of the chosen regions, the experience and internship choices of the chosen
+    // modality, the candidate experience, and "expectedPreferenceRevision".
+    static QJsonObject makePreferencesUpdateBody(const JobPreferences &preferences);
+    // `body` with the candidate-experience keys, sent only under the versioned filter.
+    static QJsonObject applyingCandidateExperienceTuple(QJsonObject body, const JobPreferences &preferences);
+    // The onboarding upload of the full preferences, tagged with the onboarding session
+    // when there is one. A reply with "success" false is returned, not failed.
+    QCoro::Task<Result<PreferenceUploadResult, APIError>> updatePreferencesWithMetadata(
+        JobPreferences preferences, std::optional<QString> onboardingSessionId);
 
     // --- Search focuses ---
     QCoro::Task<Result<QList<SearchFocus>, APIError>> listSearchFocuses();
