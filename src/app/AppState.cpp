@@ -140,6 +140,8 @@ void AppState::enterMaintenance(const MaintenanceNotice &notice, const QDateTime
 {
     if (m_lastMaintenanceClearAt.isValid() && observedAt < m_lastMaintenanceClearAt)
         return;
+    // The onboarding completion retry stops; the application shell asks again later.
+    cancelPendingCompletionRetryOperation();
     setMaintenanceNotice(notice);
 }
 
@@ -503,6 +505,10 @@ void AppState::reset()
     assertOwningThread();
     ActionToastCoordinator::shared().dismiss();
     ++m_resetGeneration;
+    if (m_preferencesSyncTask.isActive()) {
+        m_preferencesSyncTask.cancel();
+        emit preferencesSyncTaskChanged();
+    }
 
     setPreferences(JobPreferences());
     m_hasConfirmedDiscoverySnapshot = false;
@@ -589,6 +595,8 @@ void AppState::reset()
 
     m_pendingCompletionRetryFailureCount = 0;
     m_nextPendingCompletionAttemptAt.reset();
+    cancelPendingCompletionRetryOperation();
+    m_pendingCompletionConflictSnapshot.reset();
 }
 
 void AppState::clearOnboardingEphemeralState()

@@ -1,20 +1,32 @@
 #pragma once
 
 #include "app/OnboardingAnalyticsFlow.h"
+#include "app/OnboardingCompletionAttemptTelemetry.h"
+#include "app/OnboardingCompletionUploadTelemetry.h"
+#include "app/OnboardingStep.h"
 #include "app/PendingNavigation.h"
 #include "app/PendingServerCompletionEnvelope.h"
 #include "app/ShortcutWalkthroughStage.h"
 #include "models/Company.h"
 #include "models/JobPosting.h"
 #include "models/JobPreferences.h"
+#include "models/PreferenceUploadResult.h"
+#include "services/APIError.h"
 #include "services/MaintenanceNotice.h"
+#include "services/SharedTask.h"
+#include "utilities/Cancellation.h"
+#include "utilities/Result.h"
+#include "utilities/TaskHandle.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
+#include <QUuid>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -22,6 +34,7 @@
 #include <optional>
 #include <utility>
 
+class Clock;
 class UserDefaults;
 
 // A field of the store that observers can watch: the getter, a setter that stores the
@@ -100,6 +113,10 @@ class AppState : public QObject
     Q_PROPERTY(bool isUnderMaintenance READ isUnderMaintenance NOTIFY maintenanceNoticeChanged)
 
 public:
+    // Uploads an onboarding completion: the preferences and the onboarding session id.
+    using PreferencesUploader =
+        std::function<QCoro::Task<Result<PreferenceUploadResult, APIError>>(JobPreferences, std::optional<QString>)>;
+
     // The store's outside effects, fixed at construction so that tests can replace them.
     struct Dependencies
     {
@@ -111,6 +128,13 @@ public:
         std::function<bool()> completionAuthValidator;
         // Time limit of one onboarding completion upload attempt.
         std::chrono::nanoseconds completionAttemptTimeout = std::chrono::seconds(8);
+        // None: the shared REST client's onboarding upload.
+        PreferencesUploader preferencesUploader;
+        // Re-reads the account after a completion conflict: true when the server holds the
+        // completed onboarding. None: a backend sync that requires the completion.
+        std::function<QCoro::Task<bool>()> pendingCompletionSnapshotRevalidator;
+        // Time of the walkthrough records, the retry schedule and every wait. None: Clock::shared().
+        Clock *clock = nullptr;
     };
 
     explicit AppState(Dependencies dependencies, QObject *parent = nullptr);
@@ -232,6 +256,75 @@ public:
     std::chrono::nanoseconds completionAttemptTimeout() const { return m_dependencies.completionAttemptTimeout; }
     bool isAuthenticatedForCompletion() const;
 
+    // --- preference and account sync steps the onboarding completion relies on ---
+    // The role families in their canonical form, with the three older role flags derived
+    // from them; every other field unchanged.
+    static JobPreferences normalizedJobPreferences(const JobPreferences &preferences);
+    // Stores `preferences` (when given) and uploads it at once; the stored preferences when
+    // the upload succeeded, none otherwise.
+    QCoro::Task<std::optional<JobPreferences>> flushPendingPreferenceSync(
+        std::optional<JobPreferences> preferences = std::nullopt);
+    // Re-reads the signed-in account; with `requiringServerOnboardingCompletion` true the
+    // answer is true only when the server reports onboarding as completed.
+    QCoro::Task<bool> syncFromBackend(bool requiringServerOnboardingCompletion);
+
+    // --- onboarding analytics ---
+    // The common context of onboarding events (session, version, flow, step count and, with
+    // a step, its identity and position), with `additionalProperties` laid over it.
+    QVariantMap onboardingAnalyticsProperties(std::optional<OnboardingStep> step,
+                                              std::optional<QList<OnboardingStep>> activeSteps = std::nullopt,
+                                              const QVariantMap &additionalProperties = {}) const;
+    void trackOnboardingEvent(const QString &event, std::optional<OnboardingStep> step,
+                              const QVariantMap &properties = {});
+    // The same over an explicit step sequence (none: the store works it out).
+    void trackOnboardingEvent(const QString &event, std::optional<OnboardingStep> step,
+                              std::optional<QList<OnboardingStep>> activeSteps, const QVariantMap &properties = {});
+    void trackOnboardingStepViewed(OnboardingStep step);
+    // The last step of the active wizard sequence; the resume step when it is empty.
+    OnboardingStep activeOnboardingFinalStep() const;
+
+    // --- onboarding completion ---
+    // One attempt, at once.
+    static QList<std::chrono::nanoseconds> onboardingCompletionRetryDelays();
+    // Uploads the wizard's preferences, one attempt after each delay, each within the
+    // attempt time limit, with a durable copy on disk until it is settled; then completes
+    // onboarding locally unless the user signed out meanwhile. True when the server
+    // confirmed the completion.
+    QCoro::Task<bool> completeOnboardingAfterServerSync(
+        JobPreferences preferences, QList<std::chrono::nanoseconds> retryDelays = onboardingCompletionRetryDelays(),
+        CancellationToken token = CancellationToken::none());
+    // The voice flow saved its preferences itself: complete locally as synced.
+    void completeOnboardingAfterVoice(const JobPreferences &preferences);
+    // Completes locally with the current preferences, pending, and retries at once.
+    void completeOnboarding();
+    // Adopts the durable copy of a completion whose upload was interrupted; true when
+    // onboarding was completed from it.
+    bool activateDurableOnboardingCompletionFallbackIfAvailable();
+    // Calls the uploader once and classifies its outcome: "server_rejected", "conflict",
+    // "cancelled" or "transport_error" when it failed.
+    static QCoro::Task<OnboardingCompletionAttemptTelemetry> performCompletionUpload(
+        JobPreferences preferences, std::optional<QString> sessionId, PreferencesUploader uploader);
+    // True while the store holds the retry that a local completion started.
+    bool hasPreferencesSyncTask() const { return m_preferencesSyncTask.isActive(); }
+
+    // --- pending completion retry ---
+    // 5 s doubled per consecutive failure, at most 300 s.
+    static double pendingCompletionRetryDelaySeconds(int consecutiveFailures);
+    double nextPendingCompletionRetryDelaySeconds() const;
+    bool isPendingCompletionRetryDue(const QDateTime &asOf) const;
+    bool isPendingCompletionRetryDue() const;
+    double secondsUntilPendingCompletionRetry() const;
+    // Tries the pending completion again; callers during a retry share its answer. True
+    // when nothing is pending any more.
+    QCoro::Task<bool> retryPendingServerCompletion();
+    // A 409 from the server.
+    static bool isConflictError(const APIError &error);
+    const std::optional<JobPreferences> &pendingCompletionConflictSnapshot() const
+    {
+        return m_pendingCompletionConflictSnapshot;
+    }
+    bool isPendingCompletionRetryRunning() const { return m_pendingCompletionRetryOperation.has_value(); }
+
     // --- sign-out ---
     // Returns the store to a clean state for the next account: drops everything the
     // signed-out account left in memory and on disk (except the per-account tour
@@ -291,6 +384,7 @@ signals:
     void onboardingPreviewFavoriteJobsFailedChanged();
     void maintenanceNoticeChanged();
     void derivedFlagsChanged();
+    void preferencesSyncTaskChanged();
 
 private:
     void assertOwningThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
@@ -302,6 +396,46 @@ private:
     void loadPendingServerCompletionState();
     void restoreResumeState();
     void reconcileShortcutWalkthroughState();
+
+    Clock &clock() const;
+    PreferencesUploader preferencesUploader() const;
+    void seedBrowseFiltersFromPreferences();
+
+    // Ownership of a stored completion.
+    bool hasVerifiedPendingCompletionOwner();
+    void discardPendingServerCompletionForAccountMismatch();
+
+    // Onboarding completion.
+    void completeOnboarding(const JobPreferences &preferences, bool serverCompletionSynced,
+                            const std::optional<OnboardingCompletionUploadTelemetry> &completionSyncTelemetry,
+                            bool scheduleImmediateRetry);
+    void trackOnboardingCompleted(bool serverCompletionSynced,
+                                  const std::optional<OnboardingCompletionUploadTelemetry> &telemetry);
+    void persistDurableOnboardingCompletionFallback(const JobPreferences &preferences);
+    void clearDurableOnboardingCompletionFallback();
+    QCoro::Task<OnboardingCompletionUploadTelemetry> uploadCompletionPreferences(
+        JobPreferences preferences, QList<std::chrono::nanoseconds> retryDelays, CancellationToken token);
+    QCoro::Task<OnboardingCompletionAttemptTelemetry> uploadCompletionAttempt(JobPreferences preferences,
+                                                                            CancellationToken token);
+    int elapsedMilliseconds(double sinceMonotonicSeconds) const;
+    void startImmediatePendingCompletionRetry();
+    void clearPendingServerCompletionAsSynced();
+
+    // Pending completion retry.
+    void stampInitialPendingCompletionRetryDeadline();
+    void notePendingCompletionRetryFailure();
+    void cancelPendingCompletionRetryOperation();
+    QCoro::Task<bool> performPendingServerCompletionRetry(CancellationToken token);
+    QCoro::Task<bool> handlePendingCompletionRetryError(APIError error, JobPreferences pendingPreferences,
+                                                        int resetGeneration, CancellationToken token);
+    bool isPendingCompletionRetryCurrent(const JobPreferences &pendingPreferences, int resetGeneration,
+                                         const CancellationToken &token) const;
+    QCoro::Task<bool> acceptConflictIfCurrent(JobPreferences pendingPreferences, int resetGeneration,
+                                              CancellationToken token);
+    void repairPendingCompletionAfterConflict(const JobPreferences &pendingPreferences,
+                                              const std::optional<JobPreferences> &previousAuthoritative);
+    JobPreferences mergedOntoAuthoritative(const JobPreferences &pendingPreferences,
+                                           const std::optional<JobPreferences> &baseline) const;
 
     void persistGeneralState();
     void persistShortcutWalkthroughState();
@@ -375,4 +509,14 @@ private:
     std::optional<JobPreferences> m_pendingServerCompletionBaseline;
     bool m_hasConfirmedDiscoverySnapshot = false;
     JobPreferences m_authoritativeDiscoveryPreferences;
+
+    // The retry started when onboarding was completed locally without the server.
+    TaskHandle m_preferencesSyncTask;
+    // The completion retry in flight, shared by every caller, and its identity.
+    std::optional<SharedTask<bool>> m_pendingCompletionRetryOperation;
+    CancellationToken m_pendingCompletionRetryCancellation;
+    std::optional<QUuid> m_pendingCompletionRetryOperationID;
+    // The pending copy that last met a conflict: a retry of the same copy goes straight to
+    // conflict acceptance.
+    std::optional<JobPreferences> m_pendingCompletionConflictSnapshot;
 };
