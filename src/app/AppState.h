@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ChatOnboardingRecording.h"
+#include "app/FeatureTutorialEntrySource.h"
 #include "app/OnboardingAnalyticsFlow.h"
 #include "app/OnboardingCompletionAttemptTelemetry.h"
 #include "app/OnboardingCompletionUploadTelemetry.h"
@@ -66,7 +68,7 @@ class UserDefaults;
 // It lives on the main thread and its fields change only there. Saved fields are written
 // to user defaults by saveState(), which the operations that change them call; loading
 // happens once, in the constructor, with the migrations and fallbacks of older formats.
-class AppState : public QObject
+class AppState : public QObject, public ChatOnboardingRecording
 {
     Q_OBJECT
     QML_ELEMENT
@@ -325,6 +327,35 @@ public:
     }
     bool isPendingCompletionRetryRunning() const { return m_pendingCompletionRetryOperation.has_value(); }
 
+    // --- first-run records ---
+    Q_INVOKABLE void recordJobsTabOpened();
+    Q_INVOKABLE void dismissQuickStart();
+    Q_INVOKABLE void recordInboxJobsSeen();
+    Q_INVOKABLE void recordJobDetailOpened();
+    Q_INVOKABLE void recordFirstTrackedJobOpened();
+    Q_INVOKABLE void recordFirstJobActionTaken() override;
+    Q_INVOKABLE void recordInboxVisited();
+    Q_INVOKABLE void recordPreferencesChanged();
+    Q_INVOKABLE void recordCommandPaletteUsed();
+    Q_INVOKABLE void recordCompanyStarred() override;
+    Q_INVOKABLE void recordNetworkContactsImported();
+    Q_INVOKABLE void reconcileNetworkContactsImportStatus(bool hasConnections);
+    Q_INVOKABLE void dismissNetworkImportPrompt();
+    Q_INVOKABLE void skipOnboardingV2();
+
+    // --- feature tour, shortcut walkthrough, completion bridge ---
+    static constexpr int currentFeatureTutorialVersion = 2;
+    Q_INVOKABLE void startBrowsingAfterOnboardingBridge();
+    Q_INVOKABLE void startFeatureTutorialAfterOnboardingBridge();
+    Q_INVOKABLE void acknowledgeFeatureTutorialV2Invitation(bool startingTour);
+    void completeFeatureTutorialPractice(FeatureTutorialEntrySource entrySource);
+    void completeFeatureTutorial(FeatureTutorialEntrySource entrySource);
+    void skipFeatureTutorial(int atStep, FeatureTutorialEntrySource entrySource);
+    Q_INVOKABLE void dismissShortcutTutorial();
+    Q_INVOKABLE void markShortcutWalkthroughCompletionShown();
+    Q_INVOKABLE void completeShortcutWalkthrough();
+    Q_INVOKABLE void restartShortcutWalkthrough();
+
     // --- sign-out ---
     // Returns the store to a clean state for the next account: drops everything the
     // signed-out account left in memory and on disk (except the per-account tour
@@ -400,6 +431,7 @@ private:
     Clock &clock() const;
     PreferencesUploader preferencesUploader() const;
     void seedBrowseFiltersFromPreferences();
+    void applyFirstMinuteGuideRule();
 
     // Ownership of a stored completion.
     bool hasVerifiedPendingCompletionOwner();
