@@ -11,3 +11,9 @@ else()
   set(_override_default ON)
 endif()
 option(PELLORA_ALLOW_BASE_URL_OVERRIDE "Honour --api-base-url (loopback only)" ${_override_default})
+
+# Product analytics. Events are posted only when a project key is given here at configure
+# time (-DPELLORA_ANALYTICS_API_KEY=... -DPELLORA_ANALYTICS_HOST=https://...); no key lives in
+# the source, and a build without one never talks to an analytics host.
+set(PELLORA_ANALYTICS_API_KEY "" CACHE STRING "Product-analytics project key (empty: no analytics is sent)")
+set(PELLORA_ANALYTICS_HOST "" CACHE STRING "Product-analytics host (https)")

@@ -1,5 +1,6 @@
 #include "app/ActionToastCoordinator.h"
 
+#include "app/ApplyConfirmationCoordinator.h"
 #include "app/JobStatusEvents.h"
 #include "models/JobStatusPolicy.h"
 #include "services/APIClient.h"
@@ -15,7 +16,16 @@ ActionToastCoordinator::ActionToastCoordinator(Dependencies dependencies, QObjec
 
 ActionToastCoordinator &ActionToastCoordinator::shared()
 {
-    static auto *coordinator = new ActionToastCoordinator(Dependencies{}); // lives as long as the process
+    static auto *coordinator = new ActionToastCoordinator([] {
+        Dependencies dependencies;
+        // A job an undo put back in check later is asked about again later; any other
+        // restored status withdraws the question.
+        dependencies.scheduleFollowUp = [](qint64 jobId) {
+            ApplyConfirmationCoordinator::shared().scheduleFollowUp(jobId);
+        };
+        dependencies.cancelFollowUp = [](qint64 jobId) { ApplyConfirmationCoordinator::shared().cancelFollowUp(jobId); };
+        return dependencies;
+    }()); // lives as long as the process
     return *coordinator;
 }
 

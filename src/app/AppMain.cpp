@@ -1,18 +1,24 @@
 #include "app/AppMain.h"
 
+#include "app/AppDelegate.h"
 #include "app/ApplicationInfo.h"
+#include "app/LaunchConfiguration.h"
 #include "services/AuthCallbackRouter.h"
 #include "services/AuthService.h"
 #include "services/SingleInstanceChannel.h"
+#include "support/UITestMode.h"
 #include "utilities/Logging.h"
-#include "utilities/TipCenter.h"
+#include "utilities/UserDefaults.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,23 +52,51 @@ void scheduleScreenshot(QQmlApplicationEngine &engine, const QString &path)
     });
 }
 
-// Hands a "pellora://" address to the sign-in waiting for it; one nobody waits for is
-// refused (and recorded) by the authentication service.
-void routeCallback(const QUrl &url)
+QList<QQuickWindow *> rootWindows(QQmlApplicationEngine &engine)
 {
-    if (!AuthCallbackRouter::shared().deliver(url))
-        AuthService::shared().handleBrowserAuthCallback(url);
+    QList<QQuickWindow *> windows;
+    for (QObject *root : engine.rootObjects()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(root))
+            windows.append(window);
+    }
+    return windows;
 }
 
 void raiseWindows(QQmlApplicationEngine &engine)
 {
-    for (QObject *root : engine.rootObjects()) {
-        if (auto *window = qobject_cast<QQuickWindow *>(root)) {
-            window->show();
-            window->raise();
-            window->requestActivate();
-        }
+    for (QQuickWindow *window : rootWindows(engine)) {
+        if (window->windowStates() & Qt::WindowMinimized)
+            window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->requestActivate();
     }
+}
+
+// Shown and not minimised.
+bool hasVisibleWindow(QQmlApplicationEngine &engine)
+{
+    const auto windows = rootWindows(engine);
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QQuickWindow *window) {
+        return window->isVisible() && !(window->windowStates() & Qt::WindowMinimized);
+    });
+}
+
+AppDelegate::Dependencies delegateDependencies(QQmlApplicationEngine &engine)
+{
+    AppDelegate::Dependencies d;
+    d.launchSteps = AppDelegate::standardLaunchSteps();
+    d.isUnitTestHost = &UITestMode::isUnitTestHost;
+    d.hasVisibleMainWindow = [&engine] { return hasVisibleWindow(engine); };
+    d.activateOrCreateMainWindow = [&engine] { raiseWindows(engine); };
+    // A "pellora://" address goes to the sign-in waiting for it; one nobody waits for is
+    // refused (and recorded) by the authentication service.
+    d.deliverToWaitingSignIn = [](const QUrl &url) { return AuthCallbackRouter::shared().deliver(url); };
+    d.rejectExternalCallback = [](const QUrl &url) { AuthService::shared().handleBrowserAuthCallback(url); };
+    d.readinessMarkerRequest = &AppDelegate::environmentReadinessRequest;
+    d.temporaryDirectory = QDir::tempPath();
+    d.processIdentifier = qint32(QCoreApplication::applicationPid());
+    return d;
 }
 
 } // namespace
@@ -101,7 +135,8 @@ int AppMain::run(int argc, char *argv[])
             qCWarning(lcApp) << "Running without the single-instance channel";
     }
 
-    TipCenter::configureForLaunch();
+    // Shared state before any window exists.
+    LaunchConfiguration(UITestMode::persistenceDefaults()).run(UITestMode::isUnitTestHost());
 
     QFont font(QStringLiteral("Inter"));
     font.setPixelSize(13);
@@ -115,11 +150,17 @@ int AppMain::run(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
 
-    QObject::connect(&channel, &SingleInstanceChannel::urlReceived, &app, routeCallback);
-    QObject::connect(&channel, &SingleInstanceChannel::activationRequested, &app,
-                     [&engine] { raiseWindows(engine); });
-    if (launchUrl && SingleInstanceChannel::isForwardable(*launchUrl))
-        routeCallback(*launchUrl);
+    // Launching has finished once the event loop turns; addresses handed over since are
+    // taken after that.
+    AppDelegate delegate(delegateDependencies(engine));
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    QObject::connect(&channel, &SingleInstanceChannel::urlReceived, &delegate,
+                     [&delegate](const QUrl &url) { delegate.openURLs({url}); }, Qt::QueuedConnection);
+    QObject::connect(&channel, &SingleInstanceChannel::activationRequested, &delegate, &AppDelegate::activate);
+    if (launchUrl && SingleInstanceChannel::isForwardable(*launchUrl)) {
+        const QUrl url = *launchUrl;
+        QTimer::singleShot(0, &delegate, [&delegate, url] { delegate.openURLs({url}); });
+    }
 
     if (!screenshotPath.isEmpty())
         scheduleScreenshot(engine, screenshotPath);

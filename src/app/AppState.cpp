@@ -1,8 +1,11 @@
 #include "app/AppState.h"
 
 #include "app/ActionToastCoordinator.h"
+#include "app/ApplyConfirmationCoordinator.h"
 #include "app/AppStateKeys.h"
+#include "models/PelloraUser.h"
 #include "services/APIClient.h"
+#include "utilities/AppEvents.h"
 #include "utilities/Clock.h"
 #include "utilities/UserDefaults.h"
 #include "viewmodels/BrowseFilterState.h"
@@ -81,6 +84,12 @@ QVariantMap tourVersionsByAccount(const UserDefaults &defaults)
     return map;
 }
 
+QCoro::Task<> sleepOn(Clock *clock, std::chrono::nanoseconds delay, CancellationToken token)
+{
+    auto sleepTask = clock->sleep(std::chrono::duration_cast<std::chrono::milliseconds>(delay), token);
+    co_await sleepTask;
+}
+
 } // namespace
 
 AppState::AppState(Dependencies dependencies, QObject *parent)
@@ -88,6 +97,18 @@ AppState::AppState(Dependencies dependencies, QObject *parent)
 {
     m_onboardingSessionId = newSessionId();
     m_userDefaults = m_dependencies.userDefaults ? m_dependencies.userDefaults : &UserDefaults::standard();
+    m_lastMaintenanceClearAt = QDateTime(); // the distant past: no clear yet
+
+    // The client is looked up per call, so building the store never builds the client.
+    DiscoveryPreferenceSync::Uploader uploader = m_dependencies.discoveryPreferencesUploader;
+    if (!uploader)
+        uploader = [this](JobPreferences p) { return apiClient().updateDiscoveryPreferences(std::move(p)); };
+    DiscoveryPreferenceSync::RetrySleeper sleeper = m_dependencies.discoveryPreferenceRetrySleeper;
+    if (!sleeper)
+        sleeper = [this](std::chrono::nanoseconds d, CancellationToken t) { return sleepOn(&clock(), d, t); };
+    m_discoveryPreferenceSync =
+        std::make_unique<DiscoveryPreferenceSync>(*this, std::move(uploader), std::move(sleeper), clock());
+    m_backendSync = std::make_unique<BackendSync>(*this, m_dependencies.currentUserFetcher);
 
     loadSavedState();
     m_authoritativeDiscoveryPreferences = m_preferences;
@@ -131,7 +152,17 @@ bool AppState::isAuthenticatedForCompletion() const
 {
     if (m_dependencies.completionAuthValidator)
         return m_dependencies.completionAuthValidator();
-    return APIClient::shared().isAuthenticated();
+    return apiClient().isAuthenticated();
+}
+
+APIClient &AppState::apiClient() const
+{
+    return m_dependencies.apiClient ? *m_dependencies.apiClient : APIClient::shared();
+}
+
+Clock &AppState::clock() const
+{
+    return m_dependencies.clock ? *m_dependencies.clock : Clock::shared();
 }
 
 // --- maintenance ---
@@ -140,15 +171,105 @@ void AppState::enterMaintenance(const MaintenanceNotice &notice, const QDateTime
 {
     if (m_lastMaintenanceClearAt.isValid() && observedAt < m_lastMaintenanceClearAt)
         return;
-    // The onboarding completion retry stops; the application shell asks again later.
+    // Background uploads wait while the service is down; the application shell asks for
+    // the completion retry again later.
     cancelPendingCompletionRetryOperation();
+    m_discoveryPreferenceSync->pauseForMaintenance();
     setMaintenanceNotice(notice);
 }
 
 void AppState::clearMaintenanceNotice()
 {
-    m_lastMaintenanceClearAt = Clock::shared().now();
+    m_lastMaintenanceClearAt = clock().now();
     setMaintenanceNotice(std::nullopt);
+    // Only the preference queue restarts here; the completion retry keeps its schedule.
+    m_discoveryPreferenceSync->resumeAfterMaintenance();
+}
+
+// --- discovery-preference sync ---
+
+void AppState::updatePreferences(const JobPreferences &preferences, bool syncBrowseFilters,
+                                 bool propagateToPendingCompletion)
+{
+    m_discoveryPreferenceSync->updatePreferences(preferences, syncBrowseFilters, propagateToPendingCompletion);
+}
+
+void AppState::adoptAuthoritativeDiscoveryPreferences(const JobPreferences &server, bool syncBrowseFilters,
+                                                      bool propagateToPendingCompletion)
+{
+    m_discoveryPreferenceSync->adoptAuthoritativeDiscoveryPreferences(server, syncBrowseFilters,
+                                                                      propagateToPendingCompletion);
+}
+
+void AppState::commitBrowseFilters(const std::optional<LocationRegionSet> &locationFilters,
+                                   const std::optional<JobModality> &modality,
+                                   const std::optional<QSet<InternshipLevel>> &internshipLevels)
+{
+    m_discoveryPreferenceSync->commitBrowseFilters(locationFilters, modality, internshipLevels);
+}
+
+void AppState::syncPreferencesDebounced()
+{
+    m_discoveryPreferenceSync->syncPreferencesDebounced();
+}
+
+QCoro::Task<std::optional<JobPreferences>> AppState::flushPendingPreferenceSync(std::optional<JobPreferences> preferences)
+{
+    return m_discoveryPreferenceSync->flushPendingPreferenceSync(std::move(preferences));
+}
+
+void AppState::assignAuthoritativeDiscoveryPreferences(const JobPreferences &preferences)
+{
+    const qint64 previousRevision = m_authoritativeDiscoveryPreferences.discoveryPreferenceRevision;
+    m_authoritativeDiscoveryPreferences = preferences;
+    const bool wasConfirmed = std::exchange(m_hasConfirmedDiscoverySnapshot, true);
+    // The first confirmed copy after a fresh install arrives silently.
+    if (wasConfirmed && preferences.discoveryPreferenceRevision != previousRevision)
+        emit AppEvents::shared().pelloraDiscoveryPreferencesSaved();
+}
+
+// --- account registration and backend sync ---
+
+void AppState::registerAuthenticatedAccount(qint64 accountId)
+{
+    m_backendSync->registerAuthenticatedAccount(accountId);
+}
+
+QCoro::Task<bool> AppState::syncFromBackend(bool requiringServerOnboardingCompletion, CancellationToken token)
+{
+    return m_backendSync->syncFromBackend(requiringServerOnboardingCompletion, std::move(token));
+}
+
+void AppState::resolveOnboardingUnknown(bool afterSuccessfulBackendSync)
+{
+    m_backendSync->resolveOnboardingUnknown(afterSuccessfulBackendSync);
+}
+
+bool AppState::hasVerifiedPendingCompletionOwner()
+{
+    return m_backendSync->hasVerifiedPendingCompletionOwner();
+}
+
+void AppState::applyServerFeatureGates(const PelloraUser &user)
+{
+    setVoiceV3Enabled(user.voiceV3Enabled());
+    setVoiceJobAssistantEnabled(user.voiceJobAssistantEnabled());
+    setCandidateExperienceFilterAvailable(user.isCandidateExperienceFilterAvailable());
+}
+
+JobPreferences AppState::preferencesApplyingServerCandidateExperience(const PelloraUserPreferences &server) const
+{
+    JobPreferences out = m_preferences;
+    const int version = server.experienceFilterVersion.value_or(0) >= 1 ? *server.experienceFilterVersion : 0;
+    // A server that knows no filter version never clears one set here.
+    if (version == 0 && out.experienceFilterVersion > 0)
+        return out;
+    const std::optional<int> years = server.candidateExperienceYears;
+    const bool validYears = version >= 1 && years && *years >= 0 && *years <= 60;
+    out.experienceFilterVersion = version;
+    out.candidateExperienceYears = validYears ? years : std::nullopt;
+    out.experienceFilterActive = validYears && server.experienceFilterActive == true;
+    return out;
 }
 
 // --- pending navigation ---
@@ -504,11 +625,14 @@ void AppState::reset()
 {
     assertOwningThread();
     ActionToastCoordinator::shared().dismiss();
+    // Apply prompts and their follow-ups belong to the account that made them.
+    ApplyConfirmationCoordinator::shared().resetForSignOut();
     ++m_resetGeneration;
     if (m_preferencesSyncTask.isActive()) {
         m_preferencesSyncTask.cancel();
         emit preferencesSyncTaskChanged();
     }
+    m_discoveryPreferenceSync->resetForSignOut();
 
     setPreferences(JobPreferences());
     m_hasConfirmedDiscoverySnapshot = false;

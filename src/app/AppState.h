@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/BackendSync.h"
 #include "app/ChatOnboardingRecording.h"
+#include "app/DiscoveryPreferenceSync.h"
 #include "app/FeatureTutorialEntrySource.h"
 #include "app/OnboardingAnalyticsFlow.h"
 #include "app/OnboardingCompletionAttemptTelemetry.h"
@@ -15,7 +17,6 @@
 #include "models/PreferenceUploadResult.h"
 #include "services/APIError.h"
 #include "services/MaintenanceNotice.h"
-#include "services/SharedTask.h"
 #include "utilities/Cancellation.h"
 #include "utilities/Result.h"
 #include "utilities/TaskHandle.h"
@@ -24,6 +25,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
@@ -33,11 +35,15 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
+class APIClient;
 class Clock;
 class UserDefaults;
+struct PelloraUser;
+struct PelloraUserPreferences;
 
 // A field of the store that observers can watch: the getter, a setter that stores the
 // value and notifies only when it differs from the old one, and an in-place change that
@@ -130,13 +136,23 @@ public:
         std::function<bool()> completionAuthValidator;
         // Time limit of one onboarding completion upload attempt.
         std::chrono::nanoseconds completionAttemptTimeout = std::chrono::seconds(8);
-        // None: the shared REST client's onboarding upload.
+        // None: the REST client's onboarding upload.
         PreferencesUploader preferencesUploader;
         // Re-reads the account after a completion conflict: true when the server holds the
         // completed onboarding. None: a backend sync that requires the completion.
         std::function<QCoro::Task<bool>()> pendingCompletionSnapshotRevalidator;
-        // Time of the walkthrough records, the retry schedule and every wait. None: Clock::shared().
+        // The REST client behind the default uploaders, user fetch and session check.
+        // None: APIClient::shared().
+        APIClient *apiClient = nullptr;
+        // Debounces, retry waits, the walkthrough records and the maintenance clear time.
+        // None: Clock::shared().
         Clock *clock = nullptr;
+        // Saves the discovery preferences revision-checked. None: the REST client's save.
+        DiscoveryPreferenceSync::Uploader discoveryPreferencesUploader;
+        // Waits between preference retries. None: a sleep on the clock.
+        DiscoveryPreferenceSync::RetrySleeper discoveryPreferenceRetrySleeper;
+        // Fetches the signed-in account. None: the REST client's, and only while signed in.
+        BackendSync::CurrentUserFetcher currentUserFetcher;
     };
 
     explicit AppState(Dependencies dependencies, QObject *parent = nullptr);
@@ -202,6 +218,37 @@ public:
     QDateTime lastMaintenanceClearAt() const { return m_lastMaintenanceClearAt; }
     bool isUnderMaintenance() const { return m_maintenanceNotice.has_value(); }
 
+    // --- discovery-preference sync (see DiscoveryPreferenceSync) ---
+    void updatePreferences(const JobPreferences &preferences, bool syncBrowseFilters,
+                           bool propagateToPendingCompletion);
+    void adoptAuthoritativeDiscoveryPreferences(const JobPreferences &server, bool syncBrowseFilters,
+                                                bool propagateToPendingCompletion);
+    void commitBrowseFilters(const std::optional<LocationRegionSet> &locationFilters,
+                             const std::optional<JobModality> &modality,
+                             const std::optional<QSet<InternshipLevel>> &internshipLevels);
+    void syncPreferencesDebounced();
+    QCoro::Task<std::optional<JobPreferences>> flushPendingPreferenceSync(
+        std::optional<JobPreferences> preferences = std::nullopt);
+    DiscoveryPreferenceSync &discoveryPreferenceSync() { return *m_discoveryPreferenceSync; }
+    const DiscoveryPreferenceSync &discoveryPreferenceSync() const { return *m_discoveryPreferenceSync; }
+    // The one way the server-confirmed copy changes after construction: once a copy was
+    // confirmed, a later one with another revision announces itself.
+    void assignAuthoritativeDiscoveryPreferences(const JobPreferences &preferences);
+
+    // --- account registration and backend sync (see BackendSync) ---
+    void registerAuthenticatedAccount(qint64 accountId);
+    QCoro::Task<bool> syncFromBackend(bool requiringServerOnboardingCompletion,
+                                      CancellationToken token = CancellationToken::none());
+    void resolveOnboardingUnknown(bool afterSuccessfulBackendSync);
+    // Checked before a stored completion is uploaded; a completion of another account is
+    // discarded on the way.
+    bool hasVerifiedPendingCompletionOwner();
+    BackendSync &backendSync() { return *m_backendSync; }
+    // The server's feature gates; absent flags count as off.
+    void applyServerFeatureGates(const PelloraUser &user);
+    // The preferences with the server's years of experience laid over them.
+    JobPreferences preferencesApplyingServerCandidateExperience(const PelloraUserPreferences &server) const;
+
     // --- pending navigation ---
     struct DrainedNavigation
     {
@@ -257,18 +304,23 @@ public:
     std::optional<QDateTime> nextPendingCompletionAttemptAt() const { return m_nextPendingCompletionAttemptAt; }
     std::chrono::nanoseconds completionAttemptTimeout() const { return m_dependencies.completionAttemptTimeout; }
     bool isAuthenticatedForCompletion() const;
-
-    // --- preference and account sync steps the onboarding completion relies on ---
-    // The role families in their canonical form, with the three older role flags derived
-    // from them; every other field unchanged.
-    static JobPreferences normalizedJobPreferences(const JobPreferences &preferences);
-    // Stores `preferences` (when given) and uploads it at once; the stored preferences when
-    // the upload succeeded, none otherwise.
-    QCoro::Task<std::optional<JobPreferences>> flushPendingPreferenceSync(
-        std::optional<JobPreferences> preferences = std::nullopt);
-    // Re-reads the signed-in account; with `requiringServerOnboardingCompletion` true the
-    // answer is true only when the server reports onboarding as completed.
-    QCoro::Task<bool> syncFromBackend(bool requiringServerOnboardingCompletion);
+    APIClient &apiClient() const;
+    Clock &clock() const;
+    const std::optional<JobPreferences> &pendingCompletionConflictSnapshot() const
+    {
+        return m_pendingCompletionConflictSnapshot;
+    }
+    void setPendingCompletionConflictSnapshot(std::optional<JobPreferences> snapshot)
+    {
+        m_pendingCompletionConflictSnapshot = std::move(snapshot);
+    }
+    // The onboarding completion's tasks: the retry started right after a local completion,
+    // and the pending-completion retry with its identity. Maintenance stops the latter;
+    // an account mismatch and sign-out cancel both.
+    TaskHandle &preferencesSyncTask() { return m_preferencesSyncTask; }
+    TaskHandle &pendingCompletionRetryOperation() { return m_pendingCompletionRetryOperation; }
+    const std::optional<QUuid> &pendingCompletionRetryOperationID() const { return m_pendingCompletionRetryOperationID; }
+    void setPendingCompletionRetryOperationID(std::optional<QUuid> id) { m_pendingCompletionRetryOperationID = id; }
 
     // --- onboarding analytics ---
     // The common context of onboarding events (session, version, flow, step count and, with
@@ -321,11 +373,7 @@ public:
     QCoro::Task<bool> retryPendingServerCompletion();
     // A 409 from the server.
     static bool isConflictError(const APIError &error);
-    const std::optional<JobPreferences> &pendingCompletionConflictSnapshot() const
-    {
-        return m_pendingCompletionConflictSnapshot;
-    }
-    bool isPendingCompletionRetryRunning() const { return m_pendingCompletionRetryOperation.has_value(); }
+    bool isPendingCompletionRetryRunning() const { return m_pendingCompletionRetryOperation.isActive(); }
 
     // --- first-run records ---
     Q_INVOKABLE void recordJobsTabOpened();
@@ -416,8 +464,13 @@ signals:
     void maintenanceNoticeChanged();
     void derivedFlagsChanged();
     void preferencesSyncTaskChanged();
+    // The pending-completion retry `id` ended with `accepted`; callers that joined it wake.
+    void pendingCompletionRetryFinished(QUuid id, bool accepted);
 
 private:
+    // Clears the store's completion bookkeeping when a stored completion is discarded.
+    friend class BackendSync;
+
     void assertOwningThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
 
     void loadSavedState();
@@ -428,14 +481,9 @@ private:
     void restoreResumeState();
     void reconcileShortcutWalkthroughState();
 
-    Clock &clock() const;
     PreferencesUploader preferencesUploader() const;
     void seedBrowseFiltersFromPreferences();
     void applyFirstMinuteGuideRule();
-
-    // Ownership of a stored completion.
-    bool hasVerifiedPendingCompletionOwner();
-    void discardPendingServerCompletionForAccountMismatch();
 
     // Onboarding completion.
     void completeOnboarding(const JobPreferences &preferences, bool serverCompletionSynced,
@@ -456,7 +504,11 @@ private:
     // Pending completion retry.
     void stampInitialPendingCompletionRetryDeadline();
     void notePendingCompletionRetryFailure();
+    // Cancels the shared retry (its callers get its answer) and forgets it.
     void cancelPendingCompletionRetryOperation();
+    static QCoro::Task<> runPendingCompletionRetry(QPointer<AppState> self, QUuid id,
+                                                   std::shared_ptr<std::optional<bool>> answer,
+                                                   CancellationToken token);
     QCoro::Task<bool> performPendingServerCompletionRetry(CancellationToken token);
     QCoro::Task<bool> handlePendingCompletionRetryError(APIError error, JobPreferences pendingPreferences,
                                                         int resetGeneration, CancellationToken token);
@@ -542,13 +594,15 @@ private:
     bool m_hasConfirmedDiscoverySnapshot = false;
     JobPreferences m_authoritativeDiscoveryPreferences;
 
-    // The retry started when onboarding was completed locally without the server.
-    TaskHandle m_preferencesSyncTask;
-    // The completion retry in flight, shared by every caller, and its identity.
-    std::optional<SharedTask<bool>> m_pendingCompletionRetryOperation;
-    CancellationToken m_pendingCompletionRetryCancellation;
-    std::optional<QUuid> m_pendingCompletionRetryOperationID;
     // The pending copy that last met a conflict: a retry of the same copy goes straight to
     // conflict acceptance.
     std::optional<JobPreferences> m_pendingCompletionConflictSnapshot;
+    // The retry started when onboarding was completed locally without the server.
+    TaskHandle m_preferencesSyncTask;
+    // The completion retry in flight, whose answer every caller shares, and its identity.
+    TaskHandle m_pendingCompletionRetryOperation;
+    std::optional<QUuid> m_pendingCompletionRetryOperationID;
+
+    std::unique_ptr<DiscoveryPreferenceSync> m_discoveryPreferenceSync;
+    std::unique_ptr<BackendSync> m_backendSync;
 };

@@ -78,17 +78,12 @@ QVariantMap syncOutcomeProperties(const UploadTelemetry &upload)
 
 } // namespace
 
-Clock &AppState::clock() const
-{
-    return m_dependencies.clock ? *m_dependencies.clock : Clock::shared();
-}
-
 AppState::PreferencesUploader AppState::preferencesUploader() const
 {
     if (m_dependencies.preferencesUploader)
         return m_dependencies.preferencesUploader;
-    return [](JobPreferences preferences, std::optional<QString> sessionId) {
-        return APIClient::shared().updatePreferencesWithMetadata(std::move(preferences), std::move(sessionId));
+    return [this](JobPreferences preferences, std::optional<QString> sessionId) {
+        return apiClient().updatePreferencesWithMetadata(std::move(preferences), std::move(sessionId));
     };
 }
 
@@ -108,7 +103,7 @@ QCoro::Task<bool> AppState::completeOnboardingAfterServerSync(JobPreferences pre
                                                               QList<std::chrono::nanoseconds> retryDelays,
                                                               CancellationToken token)
 {
-    const JobPreferences normalized = normalizedJobPreferences(preferences);
+    const JobPreferences normalized = DiscoveryPreferenceSync::normalizedJobPreferences(preferences);
     const int generation = m_resetGeneration;
     if (!isAuthenticatedForCompletion())
         co_return false;
@@ -164,7 +159,7 @@ void AppState::completeOnboarding(const JobPreferences &preferences, bool server
 {
     setIsOnboarded(true);
     setHasPendingOnboardingCompletionBridge(true);
-    setPreferences(normalizedJobPreferences(preferences));
+    setPreferences(DiscoveryPreferenceSync::normalizedJobPreferences(preferences));
     if (serverCompletionSynced) {
         setPendingServerCompletionPreferences(std::nullopt);
         m_pendingServerCompletionBaseline.reset();
@@ -359,7 +354,7 @@ bool AppState::activateDurableOnboardingCompletionFallbackIfAvailable()
     if (!hasVerifiedPendingCompletionOwner())
         return false;
 
-    setPreferences(normalizedJobPreferences(envelope->preferences));
+    setPreferences(DiscoveryPreferenceSync::normalizedJobPreferences(envelope->preferences));
     setIsOnboarded(true);
     setHasPendingOnboardingCompletionBridge(true);
     setPendingServerCompletionPreferences(m_preferences);

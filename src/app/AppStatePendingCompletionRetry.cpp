@@ -2,19 +2,13 @@
 
 #include "utilities/Clock.h"
 
+#include <QCoroSignal>
+#include <QPointer>
+
 #include <cmath>
 
 // An onboarding completion the server has not confirmed: its back-off schedule, the one
 // retry that every caller shares, and the settling of conflicts with the server's copy.
-
-namespace {
-
-QCoro::Task<bool> storeGone()
-{
-    co_return false;
-}
-
-} // namespace
 
 // --- schedule ---
 
@@ -66,37 +60,54 @@ void AppState::notePendingCompletionRetryFailure()
 
 QCoro::Task<bool> AppState::retryPendingServerCompletion()
 {
-    if (m_pendingCompletionRetryOperation) {
-        const SharedTask<bool> running = *m_pendingCompletionRetryOperation;
-        auto joined = running.result();
-        co_return co_await joined;
+    auto answer = std::make_shared<std::optional<bool>>();
+    std::optional<QUuid> id;
+    if (m_pendingCompletionRetryOperation.isActive())
+        id = m_pendingCompletionRetryOperationID;
+    if (!id) {
+        id = QUuid::createUuid();
+        // Set before the start: a retry that ends at once clears it again.
+        m_pendingCompletionRetryOperationID = id;
+        QPointer<AppState> self(this);
+        const QUuid started = *id;
+        m_pendingCompletionRetryOperation.start([self, started, answer](CancellationToken token) {
+            return runPendingCompletionRetry(self, started, answer, token);
+        });
     }
+    if (*answer)
+        co_return **answer;
+    const QUuid joined = *id;
+    for (;;) {
+        const auto [finished, accepted] = co_await qCoro(this, &AppState::pendingCompletionRetryFinished);
+        if (finished == joined)
+            co_return accepted;
+    }
+}
 
-    QPointer<AppState> self(this);
-    const QUuid id = QUuid::createUuid();
-    const CancellationToken token;
-    m_pendingCompletionRetryOperationID = id;
-    m_pendingCompletionRetryCancellation = token;
-    const SharedTask<bool> operation = SharedTask<bool>::start(
-        [self, token] { return self ? self->performPendingServerCompletionRetry(token) : storeGone(); });
-    // A retry that ended at once may already have been cleared by what it did.
-    if (m_pendingCompletionRetryOperationID == id)
-        m_pendingCompletionRetryOperation = operation;
-
-    auto result = operation.result();
-    const bool accepted = co_await result;
-    // A reset or a discard may have replaced the fields meanwhile; they are not ours then.
-    if (self && self->m_pendingCompletionRetryOperationID == id) {
-        self->m_pendingCompletionRetryOperation.reset();
+QCoro::Task<> AppState::runPendingCompletionRetry(QPointer<AppState> self, QUuid id,
+                                                  std::shared_ptr<std::optional<bool>> answer,
+                                                  CancellationToken token)
+{
+    bool accepted = false;
+    if (self) {
+        auto retry = self->performPendingServerCompletionRetry(token);
+        accepted = co_await retry;
+    }
+    *answer = accepted;
+    if (!self)
+        co_return;
+    // A cancellation or a newer retry may have replaced the fields meanwhile; they are not
+    // ours then.
+    if (self->m_pendingCompletionRetryOperationID == id) {
         self->m_pendingCompletionRetryOperationID.reset();
+        self->m_pendingCompletionRetryOperation.cancel();
     }
-    co_return accepted;
+    emit self->pendingCompletionRetryFinished(id, accepted);
 }
 
 void AppState::cancelPendingCompletionRetryOperation()
 {
-    m_pendingCompletionRetryCancellation.cancel();
-    m_pendingCompletionRetryOperation.reset();
+    m_pendingCompletionRetryOperation.cancel();
     m_pendingCompletionRetryOperationID.reset();
 }
 
@@ -221,7 +232,8 @@ QCoro::Task<bool> AppState::acceptConflictIfCurrent(JobPreferences pendingPrefer
         co_return false;
     }
 
-    const JobPreferences merged = normalizedJobPreferences(mergedOntoAuthoritative(pendingPreferences, baseline));
+    const JobPreferences merged =
+        DiscoveryPreferenceSync::normalizedJobPreferences(mergedOntoAuthoritative(pendingPreferences, baseline));
     setPendingServerCompletionPreferences(merged);
     m_pendingServerCompletionBaseline = m_authoritativeDiscoveryPreferences;
     setPreferences(merged);
@@ -249,8 +261,8 @@ QCoro::Task<bool> AppState::acceptConflictIfCurrent(JobPreferences pendingPrefer
 void AppState::repairPendingCompletionAfterConflict(const JobPreferences &pendingPreferences,
                                                     const std::optional<JobPreferences> &previousAuthoritative)
 {
-    const JobPreferences repaired =
-        normalizedJobPreferences(mergedOntoAuthoritative(pendingPreferences, previousAuthoritative));
+    const JobPreferences repaired = DiscoveryPreferenceSync::normalizedJobPreferences(
+        mergedOntoAuthoritative(pendingPreferences, previousAuthoritative));
     m_pendingServerCompletionBaseline = m_authoritativeDiscoveryPreferences;
     setPendingServerCompletionPreferences(repaired);
     // Without the snapshot the next retry uploads the repaired copy.

@@ -24,4 +24,22 @@ struct TestPushResponse
                            r.optional<int>(u"tokenCount")};
         return r.ok() ? std::optional(t) : std::nullopt;
     }
+
+    // Field names as keys; absent fields are left out.
+    QJsonObject toJson() const
+    {
+        QJsonObject object;
+        const auto put = [&object](const char *key, const auto &value) {
+            if (value)
+                object.insert(QLatin1String(key), *value);
+        };
+        put("success", success);
+        put("message", message);
+        put("error", error);
+        put("sent", sent);
+        put("failed", failed);
+        put("platform", platform);
+        put("tokenCount", tokenCount);
+        return object;
+    }
 };

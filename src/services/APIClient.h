@@ -21,6 +21,7 @@
 #include "services/JobFeedFilters.h"
 #include "services/APIError.h"
 #include "services/APIResponseWithMetadata.h"
+#include "services/DiscoveryPreferenceSaveError.h"
 #include "services/AuthenticationSessionSnapshot.h"
 #include "services/CacheStorage.h"
 #include "services/DeviceTokenLogoutAuthorization.h"
@@ -148,6 +149,15 @@ public:
     // The conflict a refused (409) preference save carries, or nothing when its body does
     // not hold the server's preferences.
     static std::optional<DiscoveryPreferenceConflict> decodeDiscoveryPreferenceConflict(const QByteArray &body);
+    // The body of a preference save: the preference keys with the role flags derived from
+    // the role families, and "expectedPreferenceRevision" for the server's conflict check.
+    static QJsonObject makePreferencesUpdateBody(const JobPreferences &preferences);
+    // The candidate-experience keys, sent only for the first version of the filter.
+    static QJsonObject applyingCandidateExperienceTuple(QJsonObject body, const JobPreferences &preferences);
+    // The preferences to adopt from an accepted save, or the refusal it reports.
+    static Result<JobPreferences, APIError> validateDiscoveryPreferenceSave(
+        const DiscoveryPreferenceSaveResponse &response, const JobPreferences &requested, int statusCode,
+        const std::optional<QString> &requestId);
     static QString lastSharedAuthSessionDefaultsKey() { return QStringLiteral("pellora_last_shared_auth_session_id"); }
 
     static QNetworkAccessManager *makeSession(bool uiTestMode = UITestMode::isUnitTestHost(), QObject *parent = nullptr);
@@ -311,15 +321,14 @@ public:
     QCoro::Task<Result<BulkCompanyResolutionResponse, APIError>> resolveBulkCompanies(QString text);
     QCoro::Task<Result<ResumeScoringProgressResponse, APIError>> getResumeScoringProgress();
 
-    // --- Preference writes ---
-    // The body of a full preference write: the preference keys, the state and province
-    // filters of the chosen regions, the experience and internship choices of the chosen
-    // modality, the candidate experience, and "expectedPreferenceRevision".
-    static QJsonObject makePreferencesUpdateBody(const JobPreferences &preferences);
-    // `body` with the candidate-experience keys, sent only under the versioned filter.
-    static QJsonObject applyingCandidateExperienceTuple(QJsonObject body, const JobPreferences &preferences);
-    // The onboarding upload of the full preferences, tagged with the onboarding session
-    // when there is one. A reply with "success" false is returned, not failed.
+    // --- Preferences ---
+    // The revision-checked save: the server's copy to adopt, or a conflict carrying it when
+    // the preferences changed elsewhere since the revision they hold.
+    QCoro::Task<Result<JobPreferences, DiscoveryPreferenceSaveError>> updateDiscoveryPreferences(
+        JobPreferences preferences);
+    // The onboarding upload of the full preferences (the same body as the save above),
+    // tagged with the onboarding session when there is one. A reply with "success" false
+    // is returned, not failed.
     QCoro::Task<Result<PreferenceUploadResult, APIError>> updatePreferencesWithMetadata(
         JobPreferences preferences, std::optional<QString> onboardingSessionId);
 

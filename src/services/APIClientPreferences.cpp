@@ -2,6 +2,41 @@
 
 #include "models/DiscoveryPreferenceSaveResponse.h"
 
+#include <QJsonArray>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+const QString changedElsewhere = QStringLiteral("Your preferences changed on another device.");
+
+QJsonArray sortedArray(QStringList values)
+{
+    std::sort(values.begin(), values.end());
+    return QJsonArray::fromStringList(values);
+}
+
+QJsonValue experienceRangeValue(const QSet<ExperienceRange> &ranges)
+{
+    if (ranges.isEmpty())
+        return QStringLiteral("all");
+    QStringList raw;
+    for (ExperienceRange range : ranges)
+        raw.append(ExperienceRanges::rawValue(range));
+    return sortedArray(raw);
+}
+
+std::optional<QString> requestIdOf(const APIClient::DataResponse &response)
+{
+    const QByteArray id = response.header("X-Request-Id");
+    if (id.isEmpty())
+        return std::nullopt;
+    return QString::fromUtf8(id);
+}
+
+} // namespace
+
 std::optional<DiscoveryPreferenceConflict> APIClient::decodeDiscoveryPreferenceConflict(const QByteArray &body)
 {
     QString parseError;
@@ -12,8 +47,109 @@ std::optional<DiscoveryPreferenceConflict> APIClient::decodeDiscoveryPreferenceC
     if (!reply.ok())
         return std::nullopt;
     const std::optional<QString> &message = reply.value().message;
-    const QString text = !message || *message == u"preference_revision_conflict"
-        ? QStringLiteral("Your preferences changed on another device.")
-        : *message;
+    const QString text = !message || *message == u"preference_revision_conflict" ? changedElsewhere : *message;
     return DiscoveryPreferenceConflict{text, reply.value().authoritativePreferences};
+}
+
+QJsonObject APIClient::makePreferencesUpdateBody(const JobPreferences &preferences)
+{
+    const QStringList functions = JobPreferences::canonicalJobFunctions(preferences.wantedJobFunctions);
+    const auto roles = JobPreferences::legacyRoleBooleans(functions);
+    const JobModality modality = preferences.jobModality;
+    QJsonObject body{
+        {QStringLiteral("wantsPM"), roles.wantsPM},
+        {QStringLiteral("wantsStrategyOps"), roles.wantsStrategyOps},
+        {QStringLiteral("wantsPartnerships"), roles.wantsPartnerships},
+        {QStringLiteral("locationFilter"), preferences.locationFilterStorage},
+        {QStringLiteral("needsSponsorship"), preferences.needsSponsorship},
+        {QStringLiteral("jobModality"), JobModalities::rawValue(modality)},
+        {QStringLiteral("wantedJobFunctions"), QJsonArray::fromStringList(functions)},
+        {QStringLiteral("favoritesDailyDigest"), preferences.favoritesDailyDigest},
+        {QStringLiteral("notificationsFavoritesOnly"), preferences.notificationsFavoritesOnly},
+        {QStringLiteral("notificationFrequency"), preferences.notificationFrequency},
+        {QStringLiteral("expectedPreferenceRevision"), std::max<qint64>(preferences.discoveryPreferenceRevision, 0)},
+    };
+
+    // State and province codes only travel with the region they belong to.
+    const LocationRegionSet regions = LocationRegions::browseDefaults(preferences.locationFilterStorage);
+    body.insert(QStringLiteral("usStates"),
+                regions.contains(LocationRegion::Us)
+                    ? sortedArray(JobPreferences::normalizedUSStateCodes(preferences.usStateFilters).values())
+                    : QJsonArray());
+    body.insert(QStringLiteral("caProvinces"),
+                regions.contains(LocationRegion::Canada)
+                    ? sortedArray(JobPreferences::normalizedCanadaProvinceCodes(preferences.caProvinceFilters).values())
+                    : QJsonArray());
+    if (JobModalities::includesFullTime(modality))
+        body.insert(QStringLiteral("experienceRange"), experienceRangeValue(preferences.experienceRanges));
+    body.insert(QStringLiteral("internshipLevels"), JobModalities::includesInternships(modality)
+                                                        ? sortedArray(preferences.internshipLevels)
+                                                        : QJsonArray());
+    return applyingCandidateExperienceTuple(body, preferences);
+}
+
+QJsonObject APIClient::applyingCandidateExperienceTuple(QJsonObject body, const JobPreferences &preferences)
+{
+    if (preferences.experienceFilterVersion != 1)
+        return body;
+    const std::optional<int> years = preferences.candidateExperienceYears;
+    const bool valid = years && *years >= 0 && *years <= 60;
+    body.insert(QStringLiteral("candidateExperienceYears"), valid ? QJsonValue(*years) : QJsonValue(QJsonValue::Null));
+    body.insert(QStringLiteral("experienceFilterVersion"), 1);
+    body.insert(QStringLiteral("experienceFilterActive"), preferences.experienceFilterActive && valid);
+    return body;
+}
+
+Result<JobPreferences, APIError> APIClient::validateDiscoveryPreferenceSave(
+    const DiscoveryPreferenceSaveResponse &response, const JobPreferences &requested, int statusCode,
+    const std::optional<QString> &requestId)
+{
+    if (!response.success) {
+        return APIError::serverErrorDetailed(
+            statusCode, response.message.value_or(QStringLiteral("Unable to save preferences.")), requestId);
+    }
+    JobPreferences adopted = response.authoritativePreferences;
+    // An explicit choice of no internship level survives a server that cannot say so.
+    if (JobModalities::includesInternships(requested.jobModality) && requested.internshipLevelsExplicitlySet &&
+        requested.internshipLevels.isEmpty() && adopted.internshipLevels.isEmpty()) {
+        adopted.internshipLevelsExplicitlySet = true;
+    }
+    return adopted;
+}
+
+QCoro::Task<Result<JobPreferences, DiscoveryPreferenceSaveError>> APIClient::updateDiscoveryPreferences(
+    JobPreferences preferences)
+{
+    QPointer<APIClient> self(this);
+    DataRequestOptions options;
+    options.method = QStringLiteral("PUT");
+    options.body = makePreferencesUpdateBody(preferences);
+    options.acceptedStatusCodes = {409};
+    auto requestTask = makeDataRequest(QStringLiteral("/api/roleseek/preferences"), options);
+    const auto reply = co_await requestTask;
+    if (!self)
+        co_return DiscoveryPreferenceSaveError(APIError::stale());
+    if (!reply.ok())
+        co_return DiscoveryPreferenceSaveError(reply.error());
+
+    const DataResponse &response = reply.value();
+    const std::optional<QString> requestId = requestIdOf(response);
+    if (response.statusCode == 409) {
+        if (auto conflict = decodeDiscoveryPreferenceConflict(response.body))
+            co_return DiscoveryPreferenceSaveError(*conflict);
+        co_return DiscoveryPreferenceSaveError(APIError::serverErrorDetailed(409, changedElsewhere, requestId));
+    }
+
+    QString parseError;
+    const QJsonValue value = Json::parse(response.body, &parseError);
+    if (!parseError.isEmpty() || !value.isObject())
+        co_return DiscoveryPreferenceSaveError(APIError::decodingError(parseError));
+    const auto decoded = DiscoveryPreferenceSaveResponse::decode(value.toObject());
+    if (!decoded.ok())
+        co_return DiscoveryPreferenceSaveError(APIError::decodingError(decoded.error().message));
+    auto validated = validateDiscoveryPreferenceSave(decoded.value(), preferences, response.statusCode, requestId);
+    if (!validated.ok())
+        co_return DiscoveryPreferenceSaveError(validated.error());
+    invalidateCountsCache();
+    co_return std::move(validated).value();
 }

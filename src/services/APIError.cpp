@@ -111,7 +111,7 @@ QString APIError::errorDescription() const
     case Kind::CredentialPersistence:
         return QStringLiteral("Couldn't securely save your sign-in. Please try again.");
     case Kind::DeletionNotAccepted:
-        return QStringLiteral("The account deletion was not accepted. Please try again.");
+        return QStringLiteral("The server did not accept the deletion request.");
     }
     return {};
 }

@@ -2,17 +2,32 @@
 
 #include "app/AppState.h"
 #include "models/AuthResponse.h"
+#include "models/PelloraAccessCode.h"
+#include "models/PelloraEarlyAccessResponse.h"
+#include "models/PelloraInvitationExchangeResponse.h"
+#include "models/PelloraInvitationLink.h"
 #include "models/PelloraUserResponse.h"
+#include "models/PendingSignupIntent.h"
 #include "services/APIClient.h"
+#include "services/AccessGatePolicy.h"
 #include "services/AnalyticsService.h"
+#include "services/AuthAnalytics.h"
+#include "services/CrashReporterIdentity.h"
 #include "services/KeychainService.h"
+#include "services/WebAuthenticationErrorDisposition.h"
+#include "services/push/PushNotificationsService.h"
 #include "utilities/AppEvents.h"
+#include "utilities/DateParsing.h"
 #include "utilities/Logging.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
 const QString browserProvider = QStringLiteral("browser");
 const QString reviewProvider = QStringLiteral("review");
+const QString googleProvider = QStringLiteral("google");
 
 const QString startFailedText = QStringLiteral("Couldn't start secure sign-in. Please try again.");
 const QString sessionStartFailedText = QStringLiteral("Couldn't open the secure sign-in window. Please try again.");
@@ -24,29 +39,23 @@ const QString notCompletedText = QStringLiteral("Secure sign-in could not be com
 const QString authenticationFailedText = QStringLiteral("Authentication failed");
 const QString expiredText = QStringLiteral("Secure sign-in expired. Please try again.");
 
+const QString googleStartFailedText = QStringLiteral("Could not start Google sign-in. Please try again.");
+const QString googleSessionStartFailedText = QStringLiteral("Could not open Google sign-in. Please try again.");
+const QString missingTokenText = QStringLiteral("Failed to get authentication token");
+const QString googleCallbackErrorText = QStringLiteral("Google sign-in could not be completed. Please try again.");
+const QString credentialPersistenceText = QStringLiteral("Couldn't securely save your sign-in. Please try again.");
+const QString intentNotSavedText =
+    QStringLiteral("Keep Pellora open while you finish sign-in; this invite could not be saved securely.");
+
 constexpr std::chrono::milliseconds maxAnalyticsRetryDelay{300000};
 
 APIUser userOf(const PelloraUser &user) { return APIUser{user.id, user.email, user.name, user.picture}; }
 
-QString failureReason(const APIError &error)
+// A signup intent or invitation of accepted length, trimmed; nothing otherwise.
+std::optional<QString> acceptedSecret(const QString &text)
 {
-    switch (error.kind()) {
-    case APIError::Kind::Unauthorized:
-        return QStringLiteral("unauthorized");
-    case APIError::Kind::Transport:
-        return QStringLiteral("network");
-    case APIError::Kind::Maintenance:
-        return QStringLiteral("maintenance");
-    case APIError::Kind::DecodingError:
-    case APIError::Kind::InvalidResponse:
-        return QStringLiteral("invalid_response");
-    case APIError::Kind::CredentialPersistence:
-        return QStringLiteral("credential_persistence");
-    case APIError::Kind::PelloraAccess:
-        return QStringLiteral("access_denied");
-    default:
-        return QStringLiteral("server_error");
-    }
+    const QString trimmed = text.trimmed();
+    return PendingSignupIntent::hasAcceptedLength(trimmed) ? std::optional(trimmed) : std::nullopt;
 }
 
 } // namespace
@@ -57,32 +66,55 @@ AuthService::AuthService(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_deps(std::move(dependencies)),
       m_api(m_deps.api ? m_deps.api : &APIClient::shared()),
       m_keychain(m_deps.keychain ? m_deps.keychain : &KeychainService::shared()),
+      m_clock(m_deps.clock ? m_deps.clock : &Clock::shared()),
       m_browserAuthSession(m_deps.sessionFactory ? m_deps.sessionFactory
                                                  : BrowserAuthenticationSessionCoordinator::defaultSessionFactory())
 {
+    if (!m_deps.sessionFactory)
+        m_deps.sessionFactory = BrowserAuthenticationSessionCoordinator::defaultSessionFactory();
     if (!m_deps.makeDesktopAuthorizationAttempt) {
-        const Clock *clock = m_deps.clock ? m_deps.clock : &Clock::shared();
+        const Clock *clock = m_clock;
         m_deps.makeDesktopAuthorizationAttempt = [clock] { return DesktopAuthorizationAttempt::generate(*clock); };
     }
-    m_desktopAuthorizationExpiry.setSingleShot(true);
-    m_analyticsRetryTimer.setSingleShot(true);
+    if (!m_deps.googleSignInRandom)
+        m_deps.googleSignInRandom = Base64UrlSecret::systemRandomBytes;
+    if (m_deps.googleSignInBaseURL.isEmpty())
+        m_deps.googleSignInBaseURL = DesktopAuthorizationAttempt::defaultServiceOrigin();
+    if (!m_deps.clearCrashReporterIdentity)
+        m_deps.clearCrashReporterIdentity = [] { CrashReporterIdentity::clear(); };
+    if (!m_deps.trackLaunchForSignedOutStart)
+        m_deps.trackLaunchForSignedOutStart = [] { AnalyticsService::shared().trackLaunchForSignedOutStart(); };
     configureInitialAuthenticationState();
 }
 
 AuthService::~AuthService()
 {
     m_browserAuthSession.cancel();
+    ++m_googleSignInRevision;
+    releaseGoogleSession(true);
+    resumeGoogleSignInCaller();
 }
 
 AuthService &AuthService::shared()
 {
-    static AuthService *service = new AuthService();
+    static AuthService *service = [] {
+        Dependencies dependencies;
+        dependencies.clearPushRegistrationState = [](bool requiresOwnershipRepair) {
+            PushNotificationsService::shared().clearRegistrationState(requiresOwnershipRepair);
+        };
+        return new AuthService(std::move(dependencies));
+    }();
     return *service;
 }
 
 QDateTime AuthService::now() const
 {
-    return (m_deps.clock ? m_deps.clock : &Clock::shared())->now();
+    return m_clock->now();
+}
+
+QUrl AuthService::earlyAccessURL()
+{
+    return QUrl(QStringLiteral("https://pellora.app/early-access"));
 }
 
 // MARK: observable fields
@@ -130,16 +162,57 @@ void AuthService::setInitialAuthCheckPending(bool value)
     emit isInitialAuthCheckPendingChanged();
 }
 
-void AuthService::trackFailure(const QString &provider, const QString &reason)
+void AuthService::setInvitationState(const PelloraInvitationState &state)
 {
-    AnalyticsService::shared().track(QStringLiteral("auth_sign_in_failed"),
-                                     {{QStringLiteral("provider"), provider}, {QStringLiteral("reason"), reason}});
+    if (m_invitationState == state)
+        return;
+    m_invitationState = state;
+    emit invitationStateChanged();
+}
+
+QString AuthService::invitationStateName() const
+{
+    switch (m_invitationState.kind) {
+    case PelloraInvitationState::idle:
+        return QStringLiteral("idle");
+    case PelloraInvitationState::exchanging:
+        return QStringLiteral("exchanging");
+    case PelloraInvitationState::ready:
+        return QStringLiteral("ready");
+    case PelloraInvitationState::failed:
+        return QStringLiteral("failed");
+    }
+    return QStringLiteral("idle");
+}
+
+void AuthService::setShouldPresentInvite(bool value)
+{
+    if (m_shouldPresentInvite == value)
+        return;
+    m_shouldPresentInvite = value;
+    emit shouldPresentInviteChanged();
+}
+
+void AuthService::setSignupIntent(const std::optional<QString> &intent)
+{
+    if (m_signupIntent == intent)
+        return;
+    m_signupIntent = intent;
+    emit signupIntentChanged();
+}
+
+void AuthService::bumpInvitePresentation()
+{
+    ++m_invitePresentationRevision;
+    emit invitePresentationRevisionChanged();
 }
 
 // MARK: start-up and account checks
 
 void AuthService::configureInitialAuthenticationState()
 {
+    restorePendingSignupIntent(now());
+
     connect(&AppEvents::shared(), &AppEvents::pelloraAuthDidInvalidate, this, [this] {
         if (!m_api->isAuthenticated())
             applySignedOutState(false, false);
@@ -172,26 +245,50 @@ void AuthService::configureInitialAuthenticationState()
     // Lets the client notice a sign-in or sign-out made by another copy of the application;
     // its notifications bring this service along. The keychain answers from memory until the
     // shared sign-in actually moves, so the poll costs no D-Bus round trip.
-    m_sharedAuthPoll.setInterval(m_deps.sharedAuthObservationInterval);
-    connect(&m_sharedAuthPoll, &QTimer::timeout, this, [this] { m_api->reconcileCachedAuthWithSharedState(); });
-    m_sharedAuthPoll.start();
+    m_sharedAuthPollTask.start([this](CancellationToken token) { return pollSharedAuth(token); });
+}
+
+QCoro::Task<> AuthService::pollSharedAuth(CancellationToken token)
+{
+    Clock *clock = m_clock;
+    APIClient *api = m_api;
+    const auto interval = m_deps.sharedAuthObservationInterval;
+    while (!token.isCancelled()) {
+        auto pause = clock->sleep(interval, token);
+        if (!co_await pause || token.isCancelled())
+            co_return;
+        api->reconcileCachedAuthWithSharedState();
+    }
 }
 
 void AuthService::adoptAccount(const APIUser &user, const std::function<void()> &afterAuthenticated)
 {
     setCurrentUser(user);
-    AppState::shared().setCurrentAuthenticatedAccountId(user.id);
+    AppState::shared().registerAuthenticatedAccount(user.id);
     setAuthenticated(true);
     if (afterAuthenticated)
         afterAuthenticated();
+    // A completed sign-in uses up the invitation: an exchange still on its way is stale.
     ++m_invitationExchangeRevision;
-    m_signupIntent.reset();
-    m_keychain->remove(KeychainService::pendingSignupIntentAccount());
+    setSignupIntent(std::nullopt);
+    m_keychain->remove(PendingSignupIntent::storageAccount);
+    setInvitationState({});
+    setShouldPresentInvite(false);
 }
 
 void AuthService::finishInitialAuthCheckIfNeeded()
 {
+    if (!m_isInitialAuthCheckPending)
+        return;
     setInitialAuthCheckPending(false);
+    const std::optional<QUrl> deferred = std::exchange(m_pendingInvitationURL, std::nullopt);
+    if (!deferred || m_isAuthenticated)
+        return;
+    // Replayed on its own turn, after whatever settled the check has finished.
+    QTimer::singleShot(0, this, [this, url = *deferred] {
+        auto task = handleInvitationURL(url);
+        Q_UNUSED(task);
+    });
 }
 
 void AuthService::resetAccountBoundServices(bool requiresOwnershipRepair)
@@ -200,8 +297,7 @@ void AuthService::resetAccountBoundServices(bool requiresOwnershipRepair)
         m_deps.resetResumeScoring();
     AppState::shared().reset();
     AnalyticsService::shared().reset();
-    if (m_deps.clearCrashReporterIdentity)
-        m_deps.clearCrashReporterIdentity();
+    m_deps.clearCrashReporterIdentity();
     if (m_deps.clearPushRegistrationState)
         m_deps.clearPushRegistrationState(requiresOwnershipRepair);
 }
@@ -211,8 +307,7 @@ void AuthService::resetForSharedAccountTransition()
     setCurrentUser(std::nullopt);
     setLoading(false);
     setErrorValue(std::nullopt);
-    m_analyticsRetryTimer.stop();
-    ++m_analyticsRetryRevision;
+    m_analyticsIdentityRetryTask.cancel();
     resetAccountBoundServices(true);
 }
 
@@ -224,8 +319,7 @@ QCoro::Task<> AuthService::finishSharedAccountTransition()
     if (!self || !m_isAuthenticated)
         co_return;
     if (m_currentUser)
-        AnalyticsService::shared().identify(QString::number(m_currentUser->id),
-                                            {{QStringLiteral("provider"), QStringLiteral("shared")}});
+        AuthAnalytics::identify(*m_currentUser, QStringLiteral("shared"));
     ++m_authSessionRevision;
     emit authSessionRevisionChanged();
 }
@@ -249,8 +343,8 @@ QCoro::Task<> AuthService::checkAuthStatus()
             applySignedOutState(true, false);
         } else {
             adoptAccount(userOf(*answer.user));
-            AnalyticsService::shared().identify(QString::number(m_currentUser->id),
-                                                {{QStringLiteral("provider"), QStringLiteral("restored")}});
+            if (m_currentUser)
+                AuthAnalytics::identifyRestoredSession(*m_currentUser);
         }
         finishInitialAuthCheckIfNeeded();
         co_return;
@@ -268,51 +362,44 @@ QCoro::Task<> AuthService::checkAuthStatus()
 
 void AuthService::scheduleAnalyticsIdentityRetry(qint64 revision)
 {
-    m_analyticsRetryTimer.stop();
-    const qint64 retry = ++m_analyticsRetryRevision;
-    m_analyticsRetryDelay = m_deps.firstAnalyticsIdentityRetryDelay;
-    m_analyticsRetryTimer.disconnect(this);
-    connect(&m_analyticsRetryTimer, &QTimer::timeout, this, [this, revision, retry] {
-        if (retry != m_analyticsRetryRevision)
-            return;
-        auto task = runAnalyticsIdentityRetry(revision);
-        Q_UNUSED(task);
-    });
-    m_analyticsRetryTimer.start(m_analyticsRetryDelay);
+    m_analyticsIdentityRetryTask.start(
+        [this, revision](CancellationToken token) { return runAnalyticsIdentityRetry(revision, token); });
 }
 
-QCoro::Task<> AuthService::runAnalyticsIdentityRetry(qint64 revision)
+QCoro::Task<> AuthService::runAnalyticsIdentityRetry(qint64 revision, CancellationToken token)
 {
     QPointer<AuthService> self(this);
-    const qint64 retry = m_analyticsRetryRevision;
-    auto attempt = attemptAnalyticsIdentityRecovery(revision);
-    const bool done = co_await attempt;
-    if (!self || done || retry != m_analyticsRetryRevision)
-        co_return;
+    Clock *clock = m_clock;
     // 5, 10, 20, … seconds, at most 300, without a limit on the attempts.
-    m_analyticsRetryDelay = std::min(m_analyticsRetryDelay * 2, maxAnalyticsRetryDelay);
-    m_analyticsRetryTimer.start(m_analyticsRetryDelay);
+    std::chrono::milliseconds delay = m_deps.firstAnalyticsIdentityRetryDelay;
+    while (!token.isCancelled()) {
+        auto pause = clock->sleep(delay, token);
+        if (!co_await pause || !self || token.isCancelled())
+            co_return;
+        auto attempt = attemptAnalyticsIdentityRecovery(revision, token);
+        const bool done = co_await attempt;
+        if (!self || done || token.isCancelled())
+            co_return;
+        delay = std::min(delay * 2, maxAnalyticsRetryDelay);
+    }
 }
 
-QCoro::Task<bool> AuthService::attemptAnalyticsIdentityRecovery(qint64 revision)
+QCoro::Task<bool> AuthService::attemptAnalyticsIdentityRecovery(qint64 revision, CancellationToken token)
 {
     QPointer<AuthService> self(this);
     if (m_authCheckRevision != revision || AnalyticsService::shared().isIdentified() || !m_api->isAuthenticated())
         co_return true;
-    const qint64 retry = m_analyticsRetryRevision;
     auto request = m_api->getCurrentUser();
     const auto result = co_await request;
-    if (!self)
+    if (!self || token.isCancelled())
         co_return true;
     if (result.ok()) {
-        if (retry != m_analyticsRetryRevision || m_authCheckRevision != revision
-            || AnalyticsService::shared().isIdentified())
+        if (m_authCheckRevision != revision || AnalyticsService::shared().isIdentified())
             co_return true;
         const PelloraUserResponse &answer = result.value();
         if (answer.success && answer.user) {
             adoptAccount(userOf(*answer.user));
-            AnalyticsService::shared().identify(QString::number(m_currentUser->id),
-                                                {{QStringLiteral("provider"), QStringLiteral("restored")}});
+            AuthAnalytics::identifyRestoredSession(*m_currentUser);
         } else {
             applySignedOutState(true, false);
         }
@@ -340,7 +427,10 @@ void AuthService::signOut(bool notificationOwnershipCleanupEstablished)
 void AuthService::applySignedOutState(bool resetTokens, bool notificationOwnershipCleanupEstablished)
 {
     ++m_authCheckRevision;
+    // A Google sign-in in flight finds its revision stale; its caller returns.
     ++m_googleSignInRevision;
+    releaseGoogleSession(true);
+    resumeGoogleSignInCaller();
     m_browserAuthSession.cancel();
     invalidateDesktopAuthorizationFlow();
     if (resetTokens)
@@ -349,14 +439,12 @@ void AuthService::applySignedOutState(bool resetTokens, bool notificationOwnersh
     setCurrentUser(std::nullopt);
     setLoading(false);
     setErrorValue(std::nullopt);
-    m_analyticsRetryTimer.stop();
-    ++m_analyticsRetryRevision;
+    m_analyticsIdentityRetryTask.cancel();
     if (m_deps.resetResumeScoring)
         m_deps.resetResumeScoring();
     AppState::shared().reset();
     AnalyticsService::shared().reset();
-    if (m_deps.clearCrashReporterIdentity)
-        m_deps.clearCrashReporterIdentity();
+    m_deps.clearCrashReporterIdentity();
     if (m_deps.trackLaunchForSignedOutStart)
         m_deps.trackLaunchForSignedOutStart();
     if (m_deps.clearPushRegistrationState)
@@ -372,12 +460,12 @@ QCoro::Task<> AuthService::signInWithReview(QString email, QString password)
     const QString trimmed = email.trimmed();
     if (trimmed.isEmpty() || password.isEmpty()) {
         setErrorValue(QStringLiteral("Enter email and password"));
-        trackFailure(reviewProvider, QStringLiteral("missing_credentials"));
+        AuthAnalytics::trackFailure(reviewProvider, QStringLiteral("missing_credentials"));
         co_return;
     }
     setLoading(true);
     setErrorValue(std::nullopt);
-    AnalyticsService::shared().track(QStringLiteral("auth_sign_in_start"), {{QStringLiteral("provider"), reviewProvider}});
+    AuthAnalytics::trackStart(reviewProvider);
     auto request = m_api->authenticateWithReview(trimmed, password);
     const auto result = co_await request;
     if (!self)
@@ -386,21 +474,20 @@ QCoro::Task<> AuthService::signInWithReview(QString email, QString password)
         const AuthResponse &answer = result.value();
         if (answer.success && answer.user) {
             adoptAccount(*answer.user);
-            AnalyticsService::shared().identify(QString::number(answer.user->id),
-                                                {{QStringLiteral("provider"), reviewProvider}});
+            AuthAnalytics::identify(*answer.user, reviewProvider);
             AnalyticsService::shared().track(QStringLiteral("auth_sign_in_success"),
                                              {{QStringLiteral("provider"), reviewProvider}});
         } else {
             setErrorValue(answer.message.value_or(authenticationFailedText));
-            trackFailure(reviewProvider, QStringLiteral("authentication_failed"));
+            AuthAnalytics::trackFailure(reviewProvider, QStringLiteral("authentication_failed"));
         }
     } else if (result.error().is(APIError::Kind::Unauthorized)) {
         setErrorValue(QStringLiteral("Email sign-in is reserved for app reviewers. Please use \"Continue securely in "
                                      "browser\" instead."));
-        trackFailure(reviewProvider, QStringLiteral("review_credentials_rejected"));
+        AuthAnalytics::trackFailure(reviewProvider, QStringLiteral("review_credentials_rejected"));
     } else {
         setErrorValue(result.error().errorDescription());
-        trackFailure(reviewProvider, failureReason(result.error()));
+        AuthAnalytics::trackFailure(reviewProvider, result.error());
     }
     setLoading(false);
 }
@@ -413,7 +500,7 @@ void AuthService::invalidateDesktopAuthorizationFlow()
     if (m_desktopAuthorizationExchange)
         m_desktopAuthorizationExchange->cancel();
     m_desktopAuthorizationExchange.reset();
-    m_desktopAuthorizationExpiry.stop();
+    m_desktopAuthorizationExpiryTask.cancel();
     m_activeAttempt.reset();
     m_activeSnapshot.reset();
 }
@@ -424,7 +511,7 @@ void AuthService::finishDesktopAuthorizationFlow(quint64 revision)
         return;
     ++m_desktopAuthorizationRevision;
     m_desktopAuthorizationExchange.reset();
-    m_desktopAuthorizationExpiry.stop();
+    m_desktopAuthorizationExpiryTask.cancel();
     m_activeAttempt.reset();
     m_activeSnapshot.reset();
 }
@@ -435,14 +522,14 @@ std::optional<std::pair<DesktopAuthorizationAttempt, QUrl>> AuthService::prepare
     if (!attempt.ok()) {
         setLoading(false);
         setErrorValue(startFailedText);
-        trackFailure(browserProvider, QStringLiteral("pkce_generation_failed"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("pkce_generation_failed"));
         return std::nullopt;
     }
     const QUrl url = attempt.value().signInURL();
     if (!url.isValid() || url.isEmpty()) {
         setLoading(false);
         setErrorValue(startFailedText);
-        trackFailure(browserProvider, QStringLiteral("invalid_sign_in_url"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("invalid_sign_in_url"));
         return std::nullopt;
     }
     return std::pair{attempt.value(), url};
@@ -455,10 +542,18 @@ void AuthService::activateDesktopAuthorizationAttempt(const DesktopAuthorization
     m_activeSnapshot = m_api->sharedAuthPersistenceSnapshot();
     const quint64 revision = m_desktopAuthorizationRevision;
     const QString state = attempt.state();
-    m_desktopAuthorizationExpiry.disconnect(this);
-    connect(&m_desktopAuthorizationExpiry, &QTimer::timeout, this,
-            [this, revision, state] { onDesktopAuthorizationExpired(revision, state); });
-    m_desktopAuthorizationExpiry.start(m_deps.desktopAuthorizationLifetime);
+    m_desktopAuthorizationExpiryTask.start([this, revision, state](CancellationToken token) {
+        return runDesktopAuthorizationExpiry(revision, state, token);
+    });
+}
+
+QCoro::Task<> AuthService::runDesktopAuthorizationExpiry(quint64 revision, QString state, CancellationToken token)
+{
+    QPointer<AuthService> self(this);
+    auto pause = m_clock->sleep(DesktopAuthorizationAttempt::lifetime, token);
+    if (!co_await pause || !self || token.isCancelled())
+        co_return;
+    onDesktopAuthorizationExpired(revision, state);
 }
 
 void AuthService::onDesktopAuthorizationExpired(quint64 revision, const QString &state)
@@ -469,7 +564,7 @@ void AuthService::onDesktopAuthorizationExpired(quint64 revision, const QString 
     invalidateDesktopAuthorizationFlow();
     setLoading(false);
     setErrorValue(expiredText);
-    trackFailure(browserProvider, QStringLiteral("auth_attempt_expired"));
+    AuthAnalytics::trackFailure(browserProvider, QStringLiteral("auth_attempt_expired"));
 }
 
 bool AuthService::signInViaBrowser()
@@ -481,8 +576,7 @@ bool AuthService::signInViaBrowser()
         return false;
     setLoading(true);
     setErrorValue(std::nullopt);
-    AnalyticsService::shared().track(QStringLiteral("auth_sign_in_start"),
-                                     {{QStringLiteral("provider"), browserProvider}});
+    AuthAnalytics::trackStart(browserProvider);
     activateDesktopAuthorizationAttempt(prepared->first);
     QPointer<AuthService> self(this);
     const bool started = m_browserAuthSession.start(prepared->second,
@@ -495,7 +589,7 @@ bool AuthService::signInViaBrowser()
     invalidateDesktopAuthorizationFlow();
     setLoading(false);
     setErrorValue(sessionStartFailedText);
-    trackFailure(browserProvider, QStringLiteral("session_start_failed"));
+    AuthAnalytics::trackFailure(browserProvider, QStringLiteral("session_start_failed"));
     return false;
 }
 
@@ -516,18 +610,18 @@ void AuthService::handleSessionResult(const BrowserAuthenticationSessionResult &
         invalidateDesktopAuthorizationFlow();
         setLoading(false);
         setErrorValue(sessionFailedText);
-        trackFailure(browserProvider, QStringLiteral("session_failed"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("session_failed"));
         return;
     case BrowserAuthenticationSessionResult::canceled:
         invalidateDesktopAuthorizationFlow();
         setLoading(false);
-        trackFailure(browserProvider, QStringLiteral("canceled"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("canceled"));
         return;
     case BrowserAuthenticationSessionResult::missingCallback:
         invalidateDesktopAuthorizationFlow();
         setLoading(false);
         setErrorValue(invalidCallbackText);
-        trackFailure(browserProvider, QStringLiteral("missing_callback"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("missing_callback"));
         return;
     }
 }
@@ -539,7 +633,7 @@ QCoro::Task<> AuthService::handleAuthenticationSessionCallback(QUrl url)
         invalidateDesktopAuthorizationFlow();
         setLoading(false);
         setErrorValue(invalidCallbackText);
-        trackFailure(browserProvider, QStringLiteral("invalid_callback"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("invalid_callback"));
         co_return;
     }
     auto handling = handleDesktopAuthorizationCode(*callback);
@@ -559,7 +653,7 @@ QCoro::Task<> AuthService::handleDesktopAuthorizationCode(BrowserAuthCallback ca
     if (!m_activeAttempt) {
         setLoading(false);
         setErrorValue(noLongerActiveText);
-        trackFailure(browserProvider, QStringLiteral("missing_auth_attempt"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("missing_auth_attempt"));
         finished();
         co_return;
     }
@@ -567,13 +661,13 @@ QCoro::Task<> AuthService::handleDesktopAuthorizationCode(BrowserAuthCallback ca
         invalidateDesktopAuthorizationFlow();
         setLoading(false);
         setErrorValue(noLongerActiveText);
-        trackFailure(browserProvider, QStringLiteral("missing_auth_snapshot"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("missing_auth_snapshot"));
         finished();
         co_return;
     }
     const quint64 revision = m_desktopAuthorizationRevision;
     // The attempt is used at most once: taken now, and no longer cut off by its timer.
-    m_desktopAuthorizationExpiry.stop();
+    m_desktopAuthorizationExpiryTask.cancel();
     const DesktopAuthorizationAttempt attempt = *std::exchange(m_activeAttempt, std::nullopt);
     const SharedAuthPersistenceSnapshot snapshot = *std::exchange(m_activeSnapshot, std::nullopt);
 
@@ -582,7 +676,7 @@ QCoro::Task<> AuthService::handleDesktopAuthorizationCode(BrowserAuthCallback ca
         finishDesktopAuthorizationFlow(revision);
         setLoading(false);
         setErrorValue(notVerifiedText);
-        trackFailure(browserProvider, QStringLiteral("state_mismatch"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("state_mismatch"));
         finished();
         co_return;
     }
@@ -604,7 +698,7 @@ QCoro::Task<> AuthService::handleDesktopAuthorizationCode(BrowserAuthCallback ca
         finishDesktopAuthorizationFlow(revision);
         setLoading(false);
         setErrorValue(notCompletedText);
-        trackFailure(browserProvider, QStringLiteral("code_exchange_failed"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("code_exchange_failed"));
     }
     finished();
 }
@@ -619,14 +713,14 @@ void AuthService::completeDesktopAuthorizationExchange(const DesktopAuthorizatio
         finishDesktopAuthorizationFlow(revision);
         setLoading(false);
         setErrorValue(authenticationFailedText);
-        trackFailure(browserProvider, QStringLiteral("invalid_exchange_response"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("invalid_exchange_response"));
         return;
     }
     if (!m_api->installDesktopAuthorizationTokens(exchange)) {
         finishDesktopAuthorizationFlow(revision);
         setLoading(false);
         setErrorValue(notCompletedText);
-        trackFailure(browserProvider, QStringLiteral("token_install_rejected"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("token_install_rejected"));
         return;
     }
     ++m_authCheckRevision;
@@ -635,8 +729,7 @@ void AuthService::completeDesktopAuthorizationExchange(const DesktopAuthorizatio
         setLoading(false);
     });
     finishInitialAuthCheckIfNeeded();
-    AnalyticsService::shared().identify(QString::number(response.user->id),
-                                        {{QStringLiteral("provider"), browserProvider}});
+    AuthAnalytics::identify(*response.user, browserProvider);
     AnalyticsService::shared().track(QStringLiteral("auth_sign_in_success"),
                                      {{QStringLiteral("provider"), browserProvider}});
 }
@@ -648,11 +741,360 @@ void AuthService::cancelBrowserSignIn()
     invalidateDesktopAuthorizationFlow();
     setLoading(false);
     if (inProgress)
-        trackFailure(browserProvider, QStringLiteral("canceled"));
+        AuthAnalytics::trackFailure(browserProvider, QStringLiteral("canceled"));
 }
 
 void AuthService::handleBrowserAuthCallback(const QUrl &)
 {
     // Only the session this service started may bring a callback; the address is not read.
-    trackFailure(browserProvider, QStringLiteral("external_callback_rejected"));
+    AuthAnalytics::trackFailure(browserProvider, QStringLiteral("external_callback_rejected"));
+}
+
+// MARK: Google sign-in
+
+QCoro::Task<> AuthService::signInWithGoogle()
+{
+    if (m_isLoading)
+        co_return;
+    QPointer<AuthService> self(this);
+    setLoading(true);
+    setErrorValue(std::nullopt);
+
+    const auto attempt = GoogleSignInAttempt::generate(m_signupIntent, *m_clock, m_deps.googleSignInRandom);
+    const SharedAuthPersistenceSnapshot snapshot = m_api->sharedAuthPersistenceSnapshot();
+    const qint64 signInRevision = ++m_googleSignInRevision;
+    AuthAnalytics::trackStart(googleProvider);
+    const QUrl address = attempt ? attempt->startURL(m_deps.googleSignInBaseURL) : QUrl();
+    if (!attempt || !address.isValid()) {
+        setLoading(false);
+        setErrorValue(googleStartFailedText);
+        co_return;
+    }
+    const GoogleSignInRun run{*attempt, m_authCheckRevision, signInRevision, snapshot};
+
+    // The caller waits here until the sign-in ends; the continuation is released after.
+    struct DeleteLater
+    {
+        void operator()(QObject *o) const { o->deleteLater(); }
+    };
+    std::unique_ptr<SignInContinuation, DeleteLater> continuation(new SignInContinuation);
+    m_googleSignInContinuation = continuation.get();
+    m_googleAuthSession = m_deps.sessionFactory(
+        address, QStringLiteral("pellora"),
+        [self, run](const std::optional<QUrl> &callback, const std::optional<WebAuthenticationError> &error) {
+            // Sessions may end on any thread; the service decides on the main thread.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, run, callback, error] {
+                    if (self)
+                        self->onGoogleSessionEnded(run, callback, error);
+                },
+                Qt::QueuedConnection);
+        });
+    if (!m_googleAuthSession || !m_googleAuthSession->start()) {
+        setErrorValue(googleSessionStartFailedText);
+        AuthAnalytics::trackFailure(googleProvider, QStringLiteral("session_start_failed"));
+        finishGoogleSignIn(signInRevision);
+    }
+    co_await continuation->wait();
+}
+
+void AuthService::onGoogleSessionEnded(const GoogleSignInRun &run, const std::optional<QUrl> &callback,
+                                       const std::optional<WebAuthenticationError> &error)
+{
+    if (run.signInRevision != m_googleSignInRevision)
+        return;
+    auto task = completeGoogleSession(run, callback, error);
+    Q_UNUSED(task);
+}
+
+QCoro::Task<> AuthService::completeGoogleSession(GoogleSignInRun run, std::optional<QUrl> callback,
+                                                 std::optional<WebAuthenticationError> error)
+{
+    QPointer<AuthService> self(this);
+    auto handling = handleGoogleCallback(callback, error, run);
+    co_await handling;
+    if (self)
+        finishGoogleSignIn(run.signInRevision);
+}
+
+QCoro::Task<> AuthService::handleGoogleCallback(std::optional<QUrl> callback,
+                                                std::optional<WebAuthenticationError> error, GoogleSignInRun run)
+{
+    if (run.signInRevision != m_googleSignInRevision)
+        co_return;
+    if (error) {
+        const auto disposition = WebAuthenticationErrorDisposition::classify(*error);
+        if (disposition.kind == WebAuthenticationErrorDisposition::canceled) {
+            AuthAnalytics::trackFailure(googleProvider, QStringLiteral("canceled"));
+        } else {
+            setErrorValue(disposition.message);
+            AuthAnalytics::trackFailure(googleProvider, QStringLiteral("session_failed"));
+        }
+        co_return;
+    }
+    const GoogleAuthCallback read = callback ? run.attempt.readCallback(*callback, now())
+                                             : GoogleAuthCallback{GoogleAuthCallback::missingToken, {}};
+    switch (read.kind) {
+    case GoogleAuthCallback::token: {
+        auto authentication = authenticateGoogleToken(read.value, run);
+        co_await authentication;
+        co_return;
+    }
+    case GoogleAuthCallback::accessFailure:
+        presentAccessFailure(read.value, AccessFailureSource::authentication, run.attempt.boundSignupIntent());
+        co_return;
+    case GoogleAuthCallback::callbackError:
+        setErrorValue(googleCallbackErrorText);
+        AuthAnalytics::trackFailure(googleProvider, QStringLiteral("oauth_callback_error"));
+        co_return;
+    case GoogleAuthCallback::unverified:
+        // The page came back too late for this attempt (the session takes only its own state).
+        setErrorValue(notVerifiedText);
+        AuthAnalytics::trackFailure(googleProvider, QStringLiteral("state_mismatch"));
+        co_return;
+    case GoogleAuthCallback::missingToken:
+        setErrorValue(missingTokenText);
+        AuthAnalytics::trackFailure(googleProvider, QStringLiteral("missing_token"));
+        co_return;
+    }
+}
+
+bool AuthService::isCurrentGoogleSignIn(const GoogleSignInRun &run) const
+{
+    return run.authRevision == m_authCheckRevision && run.signInRevision == m_googleSignInRevision
+           && AccessGatePolicy::authenticationFailureMatchesCurrentIntent(run.attempt.boundSignupIntent(),
+                                                                          m_signupIntent);
+}
+
+QCoro::Task<> AuthService::authenticateGoogleToken(QString token, GoogleSignInRun run)
+{
+    QPointer<AuthService> self(this);
+    // The service stores the tokens itself, against the snapshot taken at the start.
+    auto request = m_api->authenticateWithGoogle(token, false);
+    const auto result = co_await request;
+    // A sign-in, check, cancel, sign-out or change of invitation meanwhile: drop silently.
+    if (!self || !isCurrentGoogleSignIn(run))
+        co_return;
+    if (!result.ok()) {
+        if (!handleAuthenticationAPIError(result.error(), run.attempt.boundSignupIntent()))
+            AuthAnalytics::trackFailure(googleProvider, result.error());
+        co_return;
+    }
+    const AuthResponse &response = result.value();
+    if (!response.success || !response.user || !response.token || !response.refreshToken) {
+        setErrorValue(response.message.value_or(authenticationFailedText));
+        AuthAnalytics::trackFailure(googleProvider, QStringLiteral("authentication_failed"));
+        co_return;
+    }
+    ++m_authCheckRevision;
+    if (!m_api->setTokens(*response.token, *response.refreshToken, true, run.persistenceSnapshot)) {
+        setErrorValue(credentialPersistenceText);
+        AuthAnalytics::trackFailure(googleProvider, QStringLiteral("credential_persistence_failed"));
+        co_return;
+    }
+    adoptAccount(*response.user);
+    finishInitialAuthCheckIfNeeded();
+    AuthAnalytics::identify(*response.user, googleProvider);
+    AnalyticsService::shared().track(QStringLiteral("auth_sign_in_success"),
+                                     {{QStringLiteral("provider"), googleProvider}});
+}
+
+void AuthService::finishGoogleSignIn(qint64 revision)
+{
+    if (revision != m_googleSignInRevision)
+        return;
+    ++m_googleSignInRevision;
+    releaseGoogleSession(false); // it has ended already
+    setLoading(false);
+    resumeGoogleSignInCaller();
+}
+
+void AuthService::releaseGoogleSession(bool cancel)
+{
+    if (auto session = std::exchange(m_googleAuthSession, nullptr); session && cancel)
+        session->cancel();
+}
+
+void AuthService::resumeGoogleSignInCaller()
+{
+    if (SignInContinuation *continuation = m_googleSignInContinuation)
+        continuation->resume();
+    m_googleSignInContinuation.clear();
+}
+
+void AuthService::cancelActiveSignIn()
+{
+    const bool heldGoogleSession = m_googleAuthSession != nullptr;
+    cancelBrowserSignIn();
+    ++m_googleSignInRevision;
+    releaseGoogleSession(true);
+    resumeGoogleSignInCaller();
+    setLoading(false);
+    if (heldGoogleSession)
+        AuthAnalytics::trackFailure(googleProvider, QStringLiteral("canceled"));
+}
+
+// MARK: invitations and the access gate
+
+QCoro::Task<bool> AuthService::handleInvitationURL(QUrl url)
+{
+    const auto link = PelloraInvitationLink::parse(url);
+    if (!link)
+        co_return false;
+    if (m_isInitialAuthCheckPending) {
+        // Replayed once the start-up check has settled.
+        m_pendingInvitationURL = url;
+        co_return true;
+    }
+    if (m_isAuthenticated)
+        co_return false;
+    bumpInvitePresentation();
+    setShouldPresentInvite(true);
+    if (link->signupIntent) {
+        ++m_invitationExchangeRevision;
+        acceptSignupIntent(*link->signupIntent, std::nullopt);
+        co_return true;
+    }
+    auto exchange = exchangeInvitation(*link->invitation, false);
+    co_await exchange;
+    co_return true;
+}
+
+QCoro::Task<> AuthService::exchangeInvitation(QString invitation, bool replacingCurrentIntent)
+{
+    QPointer<AuthService> self(this);
+    if (replacingCurrentIntent) {
+        clearInvitation();
+        setShouldPresentInvite(true);
+    }
+    const qint64 revision = ++m_invitationExchangeRevision;
+    const auto token = acceptedSecret(invitation);
+    if (!token) {
+        presentAccessFailure(QStringLiteral("INVITATION_INVALID"), AccessFailureSource::invitationExchange);
+        co_return;
+    }
+    setInvitationState({PelloraInvitationState::exchanging, {}, {}});
+    auto request = m_api->exchangePelloraInvitation(*token);
+    const auto result = co_await request;
+    // Cleared, replaced or used up by a sign-in meanwhile: the answer is stale.
+    if (!self || revision != m_invitationExchangeRevision)
+        co_return;
+    if (result.ok()) {
+        acceptSignupIntent(result.value().signupIntent, DateParsing::parse(result.value().expiresAt));
+        co_return;
+    }
+    const APIError &error = result.error();
+    presentAccessFailure(error.is(APIError::Kind::PelloraAccess) ? error.serverCode().value_or(QString())
+                                                                  : QStringLiteral("ACCESS_CHECK_UNAVAILABLE"),
+                         AccessFailureSource::invitationExchange);
+}
+
+void AuthService::acceptSignupIntent(const QString &intent, const std::optional<QDateTime> &expiresAt)
+{
+    const auto value = acceptedSecret(intent);
+    if (!value) {
+        presentAccessFailure(QStringLiteral("INVITATION_INVALID"), AccessFailureSource::invitationExchange);
+        return;
+    }
+    setSignupIntent(*value);
+    const QDateTime expiry = expiresAt.value_or(now().addSecs(PendingSignupIntent::fallbackLifetime.count()));
+    const auto stored = PendingSignupIntent::encoded(*value, expiry);
+    const bool saved = stored && m_keychain->save(*stored, PendingSignupIntent::storageAccount);
+    setInvitationState({PelloraInvitationState::ready, {}, {}});
+    // Held in memory either way, so a sign-in in this run still carries it.
+    setErrorValue(saved ? std::nullopt : std::optional(intentNotSavedText));
+}
+
+void AuthService::restorePendingSignupIntent(const QDateTime &now)
+{
+    const auto stored = m_keychain->load(PendingSignupIntent::storageAccount);
+    if (!stored)
+        return;
+    if (const auto intent = PendingSignupIntent::restored(*stored, now)) {
+        setSignupIntent(*intent);
+        setInvitationState({PelloraInvitationState::ready, {}, {}});
+        return;
+    }
+    // Unreadable, expired or of a length never accepted.
+    m_keychain->remove(PendingSignupIntent::storageAccount);
+}
+
+void AuthService::clearInvitation()
+{
+    ++m_invitationExchangeRevision;
+    setSignupIntent(std::nullopt);
+    m_keychain->remove(PendingSignupIntent::storageAccount);
+    setInvitationState({});
+    setShouldPresentInvite(false);
+}
+
+void AuthService::openInvitationEntry()
+{
+    setInvitationState({m_signupIntent ? PelloraInvitationState::ready : PelloraInvitationState::idle, {}, {}});
+    setShouldPresentInvite(true);
+}
+
+void AuthService::presentAccessFailure(const QString &code, AccessFailureSource source,
+                                       const std::optional<QString> &boundSignupIntent)
+{
+    const QString normalized = PelloraAccessCode::normalized(code);
+    const QString text = AccessGatePolicy::accessRecoveryCopy(normalized);
+    AuthAnalytics::trackAccessFailure(normalized, source);
+    if (source == AccessFailureSource::invitationExchange && m_signupIntent) {
+        // The intent already held stays good.
+        setInvitationState({PelloraInvitationState::ready, {}, {}});
+        setErrorValue(std::nullopt);
+        return;
+    }
+    if (source == AccessFailureSource::authentication
+        && !AccessGatePolicy::authenticationFailureMatchesCurrentIntent(boundSignupIntent, m_signupIntent))
+        return; // a refusal of another invitation context than the one held now
+    if (AccessGatePolicy::shouldDiscardSignupIntent(normalized)) {
+        setSignupIntent(std::nullopt);
+        m_keychain->remove(PendingSignupIntent::storageAccount);
+    }
+    setInvitationState(PelloraInvitationState::failure(normalized, text));
+    bumpInvitePresentation();
+    setShouldPresentInvite(true);
+    setErrorValue(text);
+}
+
+bool AuthService::presentAccessFailureIfNeeded(const APIError &error, AccessFailureSource source,
+                                               const std::optional<QString> &boundSignupIntent)
+{
+    if (!error.is(APIError::Kind::PelloraAccess))
+        return false;
+    presentAccessFailure(error.serverCode().value_or(QString()), source, boundSignupIntent);
+    return true;
+}
+
+bool AuthService::handleAuthenticationAPIError(const APIError &error, const std::optional<QString> &boundSignupIntent)
+{
+    if (presentAccessFailureIfNeeded(error, AccessFailureSource::authentication, boundSignupIntent))
+        return true;
+    setErrorValue(error.errorDescription());
+    return false;
+}
+
+QCoro::Task<Result<PelloraAccessRequestResult, APIError>> AuthService::requestAccess(QString email)
+{
+    const QString address = AccessGatePolicy::normalizedAccessEmail(email);
+    if (!AccessGatePolicy::isValidAccessEmail(address))
+        co_return APIError::pelloraAccess(QStringLiteral("VALIDATION_ERROR"),
+                                          QStringLiteral("Enter a valid email address."), 400);
+    auto request = m_api->requestPelloraEarlyAccess(address);
+    const auto result = co_await request;
+    if (!result.ok()) {
+        const APIError &error = result.error();
+        if (error.is(APIError::Kind::PelloraAccess) && error.serverCode() == QStringLiteral("ALREADY_REQUESTED"))
+            co_return PelloraAccessRequestResult::alreadyRequested;
+        co_return error;
+    }
+    if (result.value().success) {
+        if (const auto outcome = AccessGatePolicy::accessRequestResult(result.value().status))
+            co_return *outcome;
+    }
+    const QString unavailable = QStringLiteral("ACCESS_CHECK_UNAVAILABLE");
+    co_return APIError::pelloraAccess(unavailable, AccessGatePolicy::accessRecoveryCopy(unavailable), 503);
 }

@@ -2,15 +2,23 @@
 
 #include "models/APIUser.h"
 #include "models/DesktopAuthorizationAttempt.h"
+#include "models/GoogleSignInAttempt.h"
+#include "models/PelloraAccessRequestResult.h"
+#include "models/PelloraInvitationState.h"
+#include "services/APIError.h"
+#include "services/AccessFailureSource.h"
 #include "services/BrowserAuthenticationSessionCoordinator.h"
 #include "services/DesktopAuthorizationCodeExchange.h"
 #include "services/SharedAuthPersistenceSnapshot.h"
+#include "services/SignInContinuation.h"
 #include "utilities/Cancellation.h"
+#include "utilities/Result.h"
+#include "utilities/TaskHandle.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>
@@ -22,8 +30,9 @@ class KeychainService;
 // The one observable authority on whether the user is signed in. The REST client owns the
 // tokens and the sign-in shared with other copies of the application; this service mirrors
 // that into properties the screens bind to, verifies a stored sign-in at start-up, follows
-// sign-ins and sign-outs made by other copies, and runs the browser and review sign-ins and
-// the sign-out. Main thread only.
+// sign-ins and sign-outs made by other copies, and runs the browser, Google and review
+// sign-ins, the sign-out, and the invitations and access gate of the controlled rollout.
+// Main thread only.
 class AuthService : public QObject
 {
     Q_OBJECT
@@ -33,6 +42,14 @@ class AuthService : public QObject
     Q_PROPERTY(QString currentUserEmail READ currentUserEmail NOTIFY currentUserChanged)
     Q_PROPERTY(qint64 authSessionRevision READ authSessionRevision NOTIFY authSessionRevisionChanged)
     Q_PROPERTY(bool isInitialAuthCheckPending READ isInitialAuthCheckPending NOTIFY isInitialAuthCheckPendingChanged)
+    // "idle", "exchanging", "ready" or "failed"; a failure's code and text beside it.
+    Q_PROPERTY(QString invitationState READ invitationStateName NOTIFY invitationStateChanged)
+    Q_PROPERTY(QString invitationFailureCode READ invitationFailureCode NOTIFY invitationStateChanged)
+    Q_PROPERTY(QString invitationFailureMessage READ invitationFailureMessage NOTIFY invitationStateChanged)
+    Q_PROPERTY(bool shouldPresentInvite READ shouldPresentInvite WRITE setShouldPresentInvite NOTIFY shouldPresentInviteChanged)
+    Q_PROPERTY(qint64 invitePresentationRevision READ invitePresentationRevision NOTIFY invitePresentationRevisionChanged)
+    // Whether a signup intent is held; the intent itself is a secret and stays in C++.
+    Q_PROPERTY(bool hasPendingSignupIntent READ hasPendingSignupIntent NOTIFY signupIntentChanged)
 
 public:
     using AttemptFactory = std::function<Result<DesktopAuthorizationAttempt, DesktopAuthorizationAttemptError>()>;
@@ -42,15 +59,21 @@ public:
     {
         APIClient *api = nullptr;
         KeychainService *keychain = nullptr;
+        // Makes the browser sessions of both the browser and the Google sign-in.
         BrowserAuthenticationSessionCoordinator::SessionFactory sessionFactory;
         AttemptFactory makeDesktopAuthorizationAttempt;
-        const Clock *clock = nullptr;
-        std::chrono::milliseconds desktopAuthorizationLifetime = DesktopAuthorizationAttempt::lifetime;
+        // The random state of a Google sign-in.
+        Base64UrlSecret::RandomSource googleSignInRandom;
+        // Origin of the Google start page; the build's service origin unless given.
+        QUrl googleSignInBaseURL;
+        // Wall time of attempts and intents, and every sleep: expiry, retries, the poll.
+        Clock *clock = nullptr;
         std::chrono::milliseconds sharedAuthObservationInterval{2000};
         std::chrono::milliseconds firstAnalyticsIdentityRetryDelay{5000};
         // Account-bound services reset at sign-out and at a shared-account transition.
         std::function<void()> resetResumeScoring;
         std::function<void(bool requiresOwnershipRepair)> clearPushRegistrationState;
+        // Defaults to CrashReporterIdentity::clear.
         std::function<void()> clearCrashReporterIdentity;
         std::function<void()> trackLaunchForSignedOutStart;
         std::function<void()> activateMainWindow;
@@ -77,12 +100,23 @@ public:
     quint64 desktopAuthorizationRevision() const { return m_desktopAuthorizationRevision; }
     bool isInitialAuthCheckPending() const { return m_isInitialAuthCheckPending; }
     const std::optional<QString> &signupIntent() const { return m_signupIntent; }
+    bool hasPendingSignupIntent() const { return m_signupIntent.has_value(); }
+    const PelloraInvitationState &invitationState() const { return m_invitationState; }
+    void setInvitationState(const PelloraInvitationState &state);
+    QString invitationStateName() const;
+    QString invitationFailureCode() const { return m_invitationState.code; }
+    QString invitationFailureMessage() const { return m_invitationState.message; }
+    bool shouldPresentInvite() const { return m_shouldPresentInvite; }
+    void setShouldPresentInvite(bool value);
+    qint64 invitePresentationRevision() const { return m_invitePresentationRevision; }
+    const std::optional<QUrl> &pendingInvitationURL() const { return m_pendingInvitationURL; }
+    bool hasGoogleAuthSession() const { return m_googleAuthSession != nullptr; }
     bool hasActiveDesktopAuthorizationAttempt() const { return m_activeAttempt.has_value(); }
     const std::optional<DesktopAuthorizationAttempt> &activeDesktopAuthorizationAttempt() const
     {
         return m_activeAttempt;
     }
-    bool isAnalyticsIdentityRetryScheduled() const { return m_analyticsRetryTimer.isActive(); }
+    bool isAnalyticsIdentityRetryScheduled() const { return m_analyticsIdentityRetryTask.isActive(); }
 
     // Start-up and account checks.
     void resetForSharedAccountTransition();
@@ -99,6 +133,32 @@ public:
     Q_INVOKABLE void signOut(bool notificationOwnershipCleanupEstablished);
     QCoro::Task<> signInWithReview(QString email, QString password);
 
+    // Google sign-in through the service's Google start page. Ends when this sign-in has
+    // ended (signed in, failed or cancelled), or at once while any sign-in is running.
+    QCoro::Task<> signInWithGoogle();
+    // Ends whatever sign-in is running, browser or Google.
+    Q_INVOKABLE void cancelActiveSignIn();
+
+    // Invitations and the access gate.
+    // True when the address was an invitation link and was taken (or kept for after the
+    // start-up check).
+    QCoro::Task<bool> handleInvitationURL(QUrl url);
+    // The access sheet passes true, an opened link false.
+    QCoro::Task<> exchangeInvitation(QString invitation, bool replacingCurrentIntent);
+    Q_INVOKABLE void openInvitationEntry();
+    Q_INVOKABLE void clearInvitation();
+    // `boundSignupIntent` is the intent a refused sign-in was started with; it matters for
+    // the `authentication` source only.
+    void presentAccessFailure(const QString &code, AccessFailureSource source,
+                              const std::optional<QString> &boundSignupIntent = std::nullopt);
+    bool presentAccessFailureIfNeeded(const APIError &error, AccessFailureSource source,
+                                      const std::optional<QString> &boundSignupIntent = std::nullopt);
+    bool handleAuthenticationAPIError(const APIError &error, const std::optional<QString> &boundSignupIntent);
+    // Asks for early access; changes no field, the access sheet shows the outcome.
+    QCoro::Task<Result<PelloraAccessRequestResult, APIError>> requestAccess(QString email);
+    // The early-access page on the service's web site.
+    static QUrl earlyAccessURL();
+
 signals:
     void isAuthenticatedChanged();
     void isLoadingChanged();
@@ -106,19 +166,33 @@ signals:
     void currentUserChanged();
     void authSessionRevisionChanged();
     void isInitialAuthCheckPendingChanged();
+    void invitationStateChanged();
+    void shouldPresentInviteChanged();
+    void invitePresentationRevisionChanged();
+    void signupIntentChanged();
     // Emitted after every handling of a browser sign-in code, whatever its outcome.
     void desktopAuthorizationExchangeFinished();
 
 private:
+    // A Google sign-in, fixed when it starts.
+    struct GoogleSignInRun
+    {
+        GoogleSignInAttempt attempt;
+        qint64 authRevision = 0;
+        qint64 signInRevision = 0;
+        SharedAuthPersistenceSnapshot persistenceSnapshot;
+    };
+
     void configureInitialAuthenticationState();
     void applySignedOutState(bool resetTokens, bool notificationOwnershipCleanupEstablished);
     void adoptAccount(const APIUser &user, const std::function<void()> &afterAuthenticated = {});
     void finishInitialAuthCheckIfNeeded();
     void resetAccountBoundServices(bool requiresOwnershipRepair);
 
+    QCoro::Task<> pollSharedAuth(CancellationToken token);
     void scheduleAnalyticsIdentityRetry(qint64 revision);
-    QCoro::Task<> runAnalyticsIdentityRetry(qint64 revision);
-    QCoro::Task<bool> attemptAnalyticsIdentityRecovery(qint64 revision);
+    QCoro::Task<> runAnalyticsIdentityRetry(qint64 revision, CancellationToken token);
+    QCoro::Task<bool> attemptAnalyticsIdentityRecovery(qint64 revision, CancellationToken token);
 
     std::optional<std::pair<DesktopAuthorizationAttempt, QUrl>> prepareDesktopAuthorizationAttempt();
     void activateDesktopAuthorizationAttempt(const DesktopAuthorizationAttempt &attempt);
@@ -128,19 +202,37 @@ private:
     void completeDesktopAuthorizationExchange(const DesktopAuthorizationCodeExchange &exchange, quint64 revision);
     void invalidateDesktopAuthorizationFlow();
     void finishDesktopAuthorizationFlow(quint64 revision);
+    QCoro::Task<> runDesktopAuthorizationExpiry(quint64 revision, QString state, CancellationToken token);
     void onDesktopAuthorizationExpired(quint64 revision, const QString &state);
+
+    void onGoogleSessionEnded(const GoogleSignInRun &run, const std::optional<QUrl> &callback,
+                              const std::optional<WebAuthenticationError> &error);
+    QCoro::Task<> completeGoogleSession(GoogleSignInRun run, std::optional<QUrl> callback,
+                                        std::optional<WebAuthenticationError> error);
+    QCoro::Task<> handleGoogleCallback(std::optional<QUrl> callback, std::optional<WebAuthenticationError> error,
+                                       GoogleSignInRun run);
+    QCoro::Task<> authenticateGoogleToken(QString token, GoogleSignInRun run);
+    bool isCurrentGoogleSignIn(const GoogleSignInRun &run) const;
+    void finishGoogleSignIn(qint64 revision);
+    void releaseGoogleSession(bool cancel);
+    void resumeGoogleSignInCaller();
+
+    void restorePendingSignupIntent(const QDateTime &now);
+    void acceptSignupIntent(const QString &intent, const std::optional<QDateTime> &expiresAt);
+    void setSignupIntent(const std::optional<QString> &intent);
+    void bumpInvitePresentation();
 
     void setAuthenticated(bool value);
     void setLoading(bool value);
     void setErrorValue(const std::optional<QString> &value);
     void setCurrentUser(const std::optional<APIUser> &user);
     void setInitialAuthCheckPending(bool value);
-    void trackFailure(const QString &provider, const QString &reason);
     QDateTime now() const;
 
     Dependencies m_deps;
     APIClient *m_api;
     KeychainService *m_keychain;
+    Clock *m_clock;
     BrowserAuthenticationSessionCoordinator m_browserAuthSession;
 
     bool m_isAuthenticated = false;
@@ -148,6 +240,12 @@ private:
     bool m_isLoading = false;
     std::optional<QString> m_error;
     std::optional<QString> m_signupIntent;
+    PelloraInvitationState m_invitationState;
+    bool m_shouldPresentInvite = false;
+    qint64 m_invitePresentationRevision = 0;
+    std::optional<QUrl> m_pendingInvitationURL;
+    std::shared_ptr<BrowserAuthenticationSession> m_googleAuthSession;
+    QPointer<SignInContinuation> m_googleSignInContinuation;
     qint64 m_googleSignInRevision = 0;
     qint64 m_invitationExchangeRevision = 0;
     qint64 m_authCheckRevision = 0;
@@ -156,13 +254,11 @@ private:
 
     std::optional<DesktopAuthorizationAttempt> m_activeAttempt;
     std::optional<SharedAuthPersistenceSnapshot> m_activeSnapshot;
-    QTimer m_desktopAuthorizationExpiry;
+    TaskHandle m_desktopAuthorizationExpiryTask;
     // Set while a code exchange runs; cancelled when the flow is invalidated.
     std::optional<CancellationToken> m_desktopAuthorizationExchange;
     quint64 m_desktopAuthorizationRevision = 0;
 
-    QTimer m_analyticsRetryTimer;
-    std::chrono::milliseconds m_analyticsRetryDelay{0};
-    qint64 m_analyticsRetryRevision = 0;
-    QTimer m_sharedAuthPoll;
+    TaskHandle m_analyticsIdentityRetryTask;
+    TaskHandle m_sharedAuthPollTask;
 };

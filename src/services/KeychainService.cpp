@@ -124,6 +124,58 @@ std::optional<QString> KeychainService::readTokenAccount(const QString &account)
     return readValue(account).value;
 }
 
+// MARK: installation identity
+
+KeychainService::ValueResult KeychainService::readInstallationIdentity(const QString &service, const QString &account)
+{
+    KeychainStore::Item item;
+    const int status = m_store->read(service, account, &item);
+    if (status != KeychainStatus::success)
+        return {status, std::nullopt};
+    if (!isUtf8(item.data))
+        return {KeychainStatus::success, std::nullopt};
+    return {KeychainStatus::success, QString::fromUtf8(item.data)};
+}
+
+Result<std::optional<QString>, KeychainError> KeychainService::loadInstallationIdentity(const QString &account)
+{
+    const ValueResult current = readInstallationIdentity(installationServiceName(), account);
+    if (current.status == KeychainStatus::success) {
+        if (!current.value)
+            return KeychainError::invalidData();
+        return current.value;
+    }
+    if (current.status != KeychainStatus::itemNotFound)
+        return KeychainError::unexpectedStatus(current.status);
+
+    // Older versions kept the item under the main service; it is copied, not moved.
+    const ValueResult older = readInstallationIdentity(m_service, account);
+    if (older.status == KeychainStatus::itemNotFound || older.status == KeychainStatus::interactionNotAllowed)
+        return std::optional<QString>();
+    if (older.status != KeychainStatus::success)
+        return KeychainError::unexpectedStatus(older.status);
+    if (!older.value)
+        return KeychainError::invalidData();
+    if (!saveInstallationIdentity(*older.value, account))
+        return KeychainError::unexpectedStatus(KeychainStatus::notAvailable);
+    return older.value;
+}
+
+bool KeychainService::saveInstallationIdentity(const QString &value, const QString &account)
+{
+    const QString service = installationServiceName();
+    const KeychainStore::Item item{value.toUtf8(), {}};
+    const int updated = m_store->update(service, account, item, std::nullopt);
+    if (updated == KeychainStatus::success)
+        return true;
+    if (updated != KeychainStatus::itemNotFound)
+        return false;
+    const int added = m_store->add(service, account, item);
+    if (added == KeychainStatus::duplicateItem)
+        return m_store->update(service, account, item, std::nullopt) == KeychainStatus::success;
+    return added == KeychainStatus::success;
+}
+
 // MARK: envelope
 
 KeychainService::ReadResult KeychainService::readAuthEnvelope()

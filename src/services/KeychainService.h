@@ -3,6 +3,7 @@
 #include "services/KeychainStore.h"
 #include "services/PersistedAuthEnvelope.h"
 #include "services/PersistedAuthTokenPair.h"
+#include "services/push/InstallationIdentitySecureStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ class UserDefaults;
 // tokens, so a sign-out is never undone by reading stale tokens back.
 //
 // All operations are synchronous and may run on any thread.
-class KeychainService
+class KeychainService : public InstallationIdentitySecureStore
 {
 public:
     struct ReadResult
@@ -81,11 +82,16 @@ public:
     QString defaultsKey(const QString &key) const;
 
     // Generic items.
-    bool save(const QString &value, const QString &account);
+    bool save(const QString &value, const QString &account) override;
     // The two token accounts are answered through the envelope and the latches.
     std::optional<QString> load(const QString &account);
     void remove(const QString &account);
     ValueResult readValue(const QString &account);
+
+    // Installation identity items, under installationServiceName(). An item that only an
+    // older version wrote under the main service is copied over on first read.
+    Result<std::optional<QString>, KeychainError> loadInstallationIdentity(const QString &account) override;
+    bool saveInstallationIdentity(const QString &value, const QString &account) override;
 
     // The envelope.
     ReadResult readAuthEnvelope();
@@ -135,6 +141,7 @@ public:
     static QString newIdentifier();
 
 private:
+    ValueResult readInstallationIdentity(const QString &service, const QString &account);
     PersistedAuthEnvelope loginEnvelope(const QString &accessToken, const QString &refreshToken,
                                         const QString &sessionID, const QString &revisionID) const;
     PersistedAuthEnvelope logoutEnvelope() const;

@@ -1,5 +1,7 @@
 #include "support/FixtureNetworkAccessManager.h"
 
+#include "support/FixtureReply.h"
+
 namespace {
 FixtureNetworkAccessManager::Responder &responder()
 {
@@ -19,5 +21,7 @@ QNetworkReply *FixtureNetworkAccessManager::createRequest(Operation op, const QN
         if (QNetworkReply *reply = r(op, request, outgoingData, this))
             return reply;
     }
+    if (FixtureReply::handles(request))
+        return new FixtureReply(op, request, this);
     return QNetworkAccessManager::createRequest(op, request, outgoingData);
 }

@@ -4,8 +4,9 @@
 
 #include <functional>
 
-// The network session of a test host: requests are first offered to the fixture
-// responder, which answers canned replies in process; requests it declines go out as usual.
+// The network session of a test host. A test's own responder is asked first; then, in a
+// unit-test host, every web request gets the canned fixture answer (FixtureReply) and never
+// leaves the process. Anything else goes out as usual.
 class FixtureNetworkAccessManager : public QNetworkAccessManager
 {
     Q_OBJECT

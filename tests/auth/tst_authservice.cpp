@@ -1,40 +1,22 @@
 // The authentication service against the loopback backend: the whole browser sign-in, from
 // the start page to the signed-in service, with the callback forwarded by a second launch
-// through the single-instance channel; the refusals on the way; and the sign-out.
-#include "FakeBackend.h"
+// through the single-instance channel; the refusals on the way; start-up, the shared sign-in
+// poll, the background account recovery; and the sign-out.
+#include "AuthServiceFixture.h"
 #include "app/AppState.h"
 #include "models/DesktopAuthorizationAttempt.h"
-#include "services/APIClient.h"
-#include "services/AnalyticsService.h"
 #include "services/AuthCallbackRouter.h"
-#include "services/AuthService.h"
-#include "services/KeychainService.h"
 #include "services/SingleInstanceChannel.h"
-#include "utilities/LinkGate.h"
-#include "utilities/ManualClock.h"
-#include "utilities/UserDefaults.h"
 
-#include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QtTest>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 const QString code = QString(43, u'c');
-
-QJsonObject signedInReply()
-{
-    return {{"success", true},
-            {"token", "access-1"},
-            {"refreshToken", "refresh-1"},
-            {"user", QJsonObject{{"id", 42}, {"email", "ada@example.com"}, {"name", "Ada"}}}};
-}
 
 QUrl callbackURL(const QString &state, const QString &callbackCode = code)
 {
@@ -52,77 +34,7 @@ class TestAuthService : public QObject
 {
     Q_OBJECT
 
-    struct Fixture
-    {
-        explicit Fixture(std::chrono::milliseconds lifetime = DesktopAuthorizationAttempt::lifetime,
-                         const std::function<void(Fixture &)> &beforeStart = {})
-        {
-            if (!backend.start())
-                qFatal("fake backend cannot listen");
-            keychain = KeychainService::hermetic(store, UserDefaults::inMemory(&network));
-            if (beforeStart)
-                beforeStart(*this);
-            APIClient::TestConfiguration configuration;
-            configuration.session = &network;
-            configuration.baseURL = backend.url().toString();
-            configuration.keychainService = keychain;
-            configuration.persistTokenState = true;
-            configuration.loadPersistedTokenState = true;
-            configuration.authStateDefaults = defaults.get();
-            client = std::make_unique<APIClient>(configuration);
-            LinkGate::setOpener([this](const QUrl &url) {
-                opened.append(url);
-                return true;
-            });
-            AnalyticsService::shared().setDebugSink([this](const QString &name, const QVariantMap &properties) {
-                events.append({name, properties});
-            });
-
-            AuthService::Dependencies deps;
-            deps.api = client.get();
-            deps.keychain = keychain.get();
-            deps.clock = &clock;
-            deps.desktopAuthorizationLifetime = lifetime;
-            deps.firstAnalyticsIdentityRetryDelay = 20ms;
-            deps.resetResumeScoring = [this] { ++resumeScoringResets; };
-            deps.clearPushRegistrationState = [this](bool repair) { pushClears.append(repair); };
-            deps.clearCrashReporterIdentity = [this] { ++crashIdentityClears; };
-            deps.trackLaunchForSignedOutStart = [this] { ++signedOutLaunches; };
-            deps.activateMainWindow = [this] { ++mainWindowActivations; };
-            service = std::make_unique<AuthService>(deps);
-        }
-        ~Fixture()
-        {
-            service.reset();
-            LinkGate::setOpener({});
-            AnalyticsService::shared().setDebugSink({});
-        }
-
-        QStringList failureReasons() const
-        {
-            QStringList out;
-            for (const auto &[name, properties] : events)
-                if (name == u"auth_sign_in_failed")
-                    out.append(properties.value("reason").toString());
-            return out;
-        }
-
-        FakeBackend backend;
-        QNetworkAccessManager network;
-        std::shared_ptr<InMemoryKeychainStore> store = std::make_shared<InMemoryKeychainStore>();
-        std::shared_ptr<KeychainService> keychain;
-        std::unique_ptr<UserDefaults> defaults{UserDefaults::inMemory()};
-        std::unique_ptr<APIClient> client;
-        ManualClock clock;
-        std::unique_ptr<AuthService> service;
-        QList<QUrl> opened;
-        QList<std::pair<QString, QVariantMap>> events;
-        int resumeScoringResets = 0;
-        QList<bool> pushClears;
-        int crashIdentityClears = 0;
-        int signedOutLaunches = 0;
-        int mainWindowActivations = 0;
-    };
+    using Fixture = AuthServiceFixture;
 
     // Signs in through the browser flow with the callback delivered straight to the router.
     static void signIn(Fixture &f)
@@ -215,13 +127,34 @@ private slots:
 
     void attemptExpires()
     {
-        Fixture f(50ms);
+        Fixture f;
         QVERIFY(f.service->signInViaBrowser());
         const QString state = f.service->activeDesktopAuthorizationAttempt()->state();
-        QTRY_VERIFY_WITH_TIMEOUT(!f.service->isLoading(), 2000);
+        f.clock.advance(299'999ms);
+        QVERIFY(f.service->isLoading());
+        f.clock.advance(1ms);
+        QVERIFY(!f.service->isLoading());
         QCOMPARE(f.service->errorText(), QStringLiteral("Secure sign-in expired. Please try again."));
         QCOMPARE(f.failureReasons(), QStringList{"auth_attempt_expired"});
         QVERIFY(!AuthCallbackRouter::shared().deliver(callbackURL(state)));
+    }
+
+    void takenAttemptIsNotCutOffByItsTimer()
+    {
+        Fixture f;
+        f.backend.on("POST", "/api/auth/desktop/exchange", FakeReply::json(200, signedInReply()).heldUntil("exchange"));
+        QVERIFY(f.service->signInViaBrowser());
+        f.clock.advance(299s);
+        QSignalSpy finished(f.service.get(), &AuthService::desktopAuthorizationExchangeFinished);
+        QVERIFY(AuthCallbackRouter::shared().deliver(callbackURL(f.service->activeDesktopAuthorizationAttempt()->state())));
+        QVERIFY(f.backend.waitForRequestCount(1));
+        // The code exchange outlives the attempt's 300 seconds.
+        f.clock.advance(10s);
+        QVERIFY(f.service->isLoading());
+        f.backend.releaseGate("exchange");
+        QVERIFY(finished.wait(5000));
+        QVERIFY(f.service->isAuthenticated());
+        QVERIFY(f.failureReasons().isEmpty());
     }
 
     void anotherCopySignedInMeanwhile()
@@ -309,7 +242,6 @@ private slots:
         QTest::addColumn<bool>("userKnown");
         QTest::newRow("account answered") << 200 << true << true;
         QTest::newRow("refused") << 401 << false << false;
-        QTest::newRow("server fault") << 500 << true << false;
     }
 
     void startUpWithStoredSignIn()
@@ -317,29 +249,105 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, signedIn);
         QFETCH(bool, userKnown);
-        Fixture f(DesktopAuthorizationAttempt::lifetime, [status](Fixture &f) {
-            QVERIFY(f.keychain->savePersistedAuthTokenPairIfUnchanged("stored", "stored-r", "S1", "R1", std::nullopt));
-            const QJsonObject prefs{{"wantsPM", true}, {"wantsStrategyOps", false}, {"wantsPartnerships", false},
-                                    {"locationFilter", "us"}, {"needsSponsorship", false}};
-            const QJsonObject user{{"id", 7}, {"email", "b@example.com"}, {"preferences", prefs},
-                                   {"subscription", QJsonObject{{"status", "active"}}}};
-            const QJsonObject body{{"success", true}, {"user", user}};
-            f.backend.on("GET", "/api/roleseek/me", FakeReply::json(status, status == 200 ? body : QJsonObject{}));
+        Fixture f([status](Fixture &f) {
+            f.storeSignIn();
+            f.backend.on("GET", "/api/roleseek/me",
+                         FakeReply::json(status, status == 200 ? accountReply() : QJsonObject{}));
             f.backend.on("POST", "/api/auth/refresh", FakeReply::json(401, QJsonObject{}));
         });
         QVERIFY(f.service->isAuthenticated());
         QVERIFY(f.service->isInitialAuthCheckPending());
-        QTRY_VERIFY_WITH_TIMEOUT(!f.backend.requests().isEmpty(), 5000);
-        if (status == 500) {
-            // Still signed in, account unknown; the recovery keeps asking in the background.
-            QTRY_VERIFY_WITH_TIMEOUT(f.backend.requests().size() >= 3, 5000);
-            QVERIFY(f.service->isInitialAuthCheckPending());
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!f.service->isInitialAuthCheckPending(), 5000);
-        }
+        QTRY_VERIFY_WITH_TIMEOUT(!f.service->isInitialAuthCheckPending(), 5000);
+        QCOMPARE(f.backend.requestCount("GET", "/api/roleseek/me"), 1);
         QCOMPARE(f.service->isAuthenticated(), signedIn);
         QCOMPARE(f.service->currentUser().has_value(), userKnown);
         QCOMPARE(f.client->isAuthenticated(), signedIn);
+        // A restored session is identified without a provider; a refused one never is.
+        QCOMPARE(AnalyticsService::shared().isIdentified(), signedIn);
+        if (signedIn)
+            QVERIFY(!AnalyticsService::shared().personProperties().contains("provider"));
+        // A check that signs out sends no sign-out event.
+        QVERIFY(f.eventsNamed("auth_sign_out").isEmpty());
+    }
+
+    void startUpWithAnotherSessionsSignIn()
+    {
+        Fixture f([](Fixture &f) {
+            f.storeSignIn();
+            // This installation last saw another session.
+            f.defaults->setValue(APIClient::lastSharedAuthSessionDefaultsKey(), QStringLiteral("S0"));
+            f.backend.on("GET", "/api/roleseek/me", FakeReply::json(200, accountReply()));
+        });
+        // The previous account's state is reset before the check runs.
+        QCOMPARE(f.pushClears, QList<bool>{true});
+        QCOMPARE(f.resumeScoringResets, 1);
+        QCOMPARE(f.service->authSessionRevision(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(f.service->authSessionRevision(), 1, 5000);
+        QVERIFY(!f.service->isInitialAuthCheckPending());
+        QCOMPARE(f.service->currentUser()->id, 7);
+        // Identified as a restored session, then once more as adopted from another copy.
+        QCOMPARE(AnalyticsService::shared().personProperties().value("provider"), QVariant("shared"));
+    }
+
+    void offlineCheckRecoversWithGrowingDelays()
+    {
+        Fixture f([](Fixture &f) {
+            f.storeSignIn();
+            f.backend.enqueue("GET", "/api/roleseek/me",
+                              {FakeReply::json(500, QJsonObject{}), FakeReply::json(500, QJsonObject{}),
+                               FakeReply::json(503, QJsonObject{}), FakeReply::json(200, accountReply())});
+        });
+        const auto accountRequests = [&f] { return f.backend.requestCount("GET", "/api/roleseek/me"); };
+        // The check and then each recovery fails: still signed in, account unknown, the
+        // start-up check pending; the next try waits 5, then 10, then 20 seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(accountRequests(), 1, 5000);
+        for (const auto wait : {5s, 10s, 20s}) {
+            QTRY_VERIFY_WITH_TIMEOUT(f.service->isAnalyticsIdentityRetryScheduled() && f.clock.pendingSleeps() == 2, 5000);
+            QVERIFY(f.service->isAuthenticated());
+            QVERIFY(!f.service->currentUser());
+            QVERIFY(f.service->isInitialAuthCheckPending());
+            const int before = accountRequests();
+            f.clock.advance(wait - 1ms);
+            QCOMPARE(accountRequests(), before);
+            f.clock.advance(1ms);
+            QTRY_COMPARE_WITH_TIMEOUT(accountRequests(), before + 1, 5000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!f.service->isInitialAuthCheckPending(), 5000);
+        QCOMPARE(f.service->currentUser()->id, 7);
+        QVERIFY(AnalyticsService::shared().isIdentified());
+        f.clock.advance(600s);
+        QCOMPARE(accountRequests(), 4);
+    }
+
+    void signOutStopsTheRecovery()
+    {
+        Fixture f([](Fixture &f) {
+            f.storeSignIn();
+            f.backend.on("GET", "/api/roleseek/me", FakeReply::json(500, QJsonObject{}));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(f.service->isAnalyticsIdentityRetryScheduled() && f.clock.pendingSleeps() == 2, 5000);
+        f.service->signOut(true);
+        f.clock.advance(600s);
+        QTest::qWait(20);
+        QCOMPARE(f.backend.requestCount("GET", "/api/roleseek/me"), 1);
+        QVERIFY(!f.service->isAuthenticated());
+    }
+
+    void anotherCopySignsOut()
+    {
+        Fixture f([](Fixture &f) {
+            f.storeSignIn();
+            f.backend.on("GET", "/api/roleseek/me", FakeReply::json(200, accountReply()));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(f.service->currentUser().has_value(), 5000);
+        KeychainService other(f.keychain->serviceName(), f.store, UserDefaults::inMemory(this));
+        QVERIFY(other.saveSharedLogoutMarker());
+        // The poll lets the client notice within its 2 seconds; the service follows.
+        f.clock.advance(2s);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.service->isAuthenticated(), 5000);
+        QVERIFY(!f.service->currentUser());
+        QCOMPARE(f.pushClears, QList<bool>{true});
+        QVERIFY(f.eventsNamed("auth_sign_out").isEmpty());
     }
 
     void startUpWithoutStoredSignIn()

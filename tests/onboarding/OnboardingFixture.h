@@ -34,6 +34,10 @@ struct OnboardingFixture
                                                                              std::optional<QString> sessionId) {
             return counted(api->updatePreferencesWithMetadata(std::move(preferences), std::move(sessionId)), answered);
         };
+        // The preference queue's revision-checked save, which a conflict's flush goes through.
+        dependencies.discoveryPreferencesUploader = [api](JobPreferences preferences) {
+            return api->updateDiscoveryPreferences(std::move(preferences));
+        };
         dependencies.pendingCompletionSnapshotRevalidator = revalidator;
         dependencies.clock = &clock;
         return std::make_unique<AppState>(std::move(dependencies));
@@ -53,6 +57,11 @@ struct OnboardingFixture
     void replyAccepted(const QByteArray &requestId = "req-ok")
     {
         reply(FakeReply::json(200, QJsonObject{{"success", true}}).withHeader("X-Request-Id", requestId));
+    }
+    // Accepts the next revision-checked save with `saved` as the server's copy.
+    void replySaved(const JobPreferences &saved)
+    {
+        reply(FakeReply::json(200, QJsonObject{{"success", true}, {"authoritativePreferences", saved.toJson()}}));
     }
     // Holds the next upload until release().
     void holdNextUpload(const FakeReply &fakeReply = FakeReply::json(200, QJsonObject{{"success", true}}))

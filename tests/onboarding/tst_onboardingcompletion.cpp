@@ -241,7 +241,11 @@ void TestOnboardingCompletion::conflictGoesStraightToAcceptance()
         return answer(revalidated);
     });
     f.reply(FakeReply::json(409, QJsonObject{{"success", false}, {"error", "preference_revision_conflict"}}));
-    f.replyAccepted("flush");
+    // The rebased copy goes through the preference queue's save, which answers with the
+    // server's copy under the next revision.
+    JobPreferences saved = DiscoveryPreferenceSync::normalizedJobPreferences(wizardPreferences());
+    saved.discoveryPreferenceRevision = 1;
+    f.replySaved(saved);
 
     auto done = startTask(f.store->completeOnboardingAfterServerSync(wizardPreferences()));
     QTRY_VERIFY(done->has_value());
@@ -253,6 +257,9 @@ void TestOnboardingCompletion::conflictGoesStraightToAcceptance()
     QVERIFY(!f.store->pendingCompletionConflictSnapshot());
     if (expected) {
         QCOMPARE(f.uploads(), 2); // the conflict and the rebased copy, no second completion upload
+        QCOMPARE(f.uploadBody(1).value("expectedPreferenceRevision").toInteger(), 0);
+        QCOMPARE(f.store->authoritativeDiscoveryPreferences().discoveryPreferenceRevision, 1);
+        QCOMPARE(f.store->preferences().discoveryPreferenceRevision, 1);
         QCOMPARE(f.events("onboarding_completion_server_conflict_accepted").size(), 1);
     } else {
         QCOMPARE(f.uploads(), 1);
@@ -272,7 +279,7 @@ void TestOnboardingCompletion::durableCopyIsOnDiskBeforeTheUpload()
     const auto envelope = PendingServerCompletionEnvelope::decode(
         f.defaults->dataValue(AppStateKeys::pendingServerCompletionEnvelope()));
     QVERIFY(envelope);
-    QCOMPARE(envelope->preferences, AppState::normalizedJobPreferences(wizardPreferences(2)));
+    QCOMPARE(envelope->preferences, DiscoveryPreferenceSync::normalizedJobPreferences(wizardPreferences(2)));
     QCOMPARE(envelope->baseline, std::optional(JobPreferences())); // the server copy known so far
     QCOMPARE(envelope->accountId, std::optional<qint64>(42));
     QVERIFY(f.defaults->boolValue(AppStateKeys::isOnboarded()));
@@ -332,7 +339,8 @@ void TestOnboardingCompletion::cancelledWizardCanAdoptTheDurableCopy()
     QVERIFY(f.store->activateDurableOnboardingCompletionFallbackIfAvailable());
     QCOMPARE(f.store->isOnboarded(), std::optional(true));
     QVERIFY(f.store->hasPendingOnboardingCompletionBridge());
-    QCOMPARE(*f.store->pendingServerCompletionPreferences(), AppState::normalizedJobPreferences(wizardPreferences()));
+    QCOMPARE(*f.store->pendingServerCompletionPreferences(),
+             DiscoveryPreferenceSync::normalizedJobPreferences(wizardPreferences()));
     QCOMPARE(f.store->preferences(), *f.store->pendingServerCompletionPreferences());
     QCOMPARE(f.store->secondsUntilPendingCompletionRetry(), 5.0);
     QCOMPARE(f.uploads(), 1); // adopting starts no upload

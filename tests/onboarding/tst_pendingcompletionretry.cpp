@@ -21,7 +21,7 @@ QByteArray json(const JobPreferences &p)
 
 JobPreferences pendingCopy(qint64 revision)
 {
-    return AppState::normalizedJobPreferences(wizardPreferences(revision));
+    return DiscoveryPreferenceSync::normalizedJobPreferences(wizardPreferences(revision));
 }
 
 // A store that loads a completion a previous run left for `owner`, with `authoritative` as
@@ -311,13 +311,16 @@ void TestPendingCompletionRetry::conflictIsAcceptedAfterRevalidation()
     });
     loadPending(f, pendingCopy(4), 7, 7, JobPreferences(), pendingCopy(4));
     f.reply(FakeReply::json(409, QJsonObject{{"success", false}, {"error", "preference_revision_conflict"}}));
-    f.replyAccepted("flushed");
+    f.replySaved(pendingCopy(5));
 
     QVERIFY(retry(f));
     QCOMPARE(rereads, 1);
     QCOMPARE(f.uploads(), 2);
     // Same revision as the server copy: the pending copy goes out unchanged.
     QCOMPARE(f.uploadBody(1), f.uploadBody(0));
+    // The save's answer is the new server copy.
+    QCOMPARE(f.store->authoritativeDiscoveryPreferences().discoveryPreferenceRevision, 5);
+    QCOMPARE(f.store->preferences(), pendingCopy(5));
     QVERIFY(!f.store->hasPendingServerCompletion());
     QVERIFY(!f.store->pendingCompletionConflictSnapshot());
     QCOMPARE(f.store->pendingCompletionRetryFailureCount(), 0);
@@ -404,9 +407,10 @@ void TestPendingCompletionRetry::failedConflictFlushIsCounted()
     QVERIFY(f.events(conflictAccepted).isEmpty());
 
     // The same copy met the conflict, so the next retry goes straight to acceptance.
-    f.replyAccepted();
+    f.replySaved(pendingCopy(5));
     QVERIFY(retry(f));
     QCOMPARE(f.uploads(), 3);
+    QCOMPARE(f.uploadBody(2), f.uploadBody(0));
     QCOMPARE(f.events(conflictAccepted).size(), 1);
 }
 

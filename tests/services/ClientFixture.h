@@ -39,10 +39,10 @@ struct ClientFixture
         configuration.authStateDefaults = defaults.get();
         configuration.clock = clock;
         client = std::make_unique<APIClient>(configuration);
-        AnalyticsService::shared().setDebugSink(
+        AnalyticsService::shared().setDebugEventSink(
             [this](const QString &name, const QVariantMap &properties) { events.append({name, properties}); });
     }
-    ~ClientFixture() { AnalyticsService::shared().setDebugSink({}); }
+    ~ClientFixture() { AnalyticsService::shared().setDebugEventSink({}); }
 
     QList<Event> eventsNamed(const QString &name) const
     {

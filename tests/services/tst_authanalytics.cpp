@@ -35,7 +35,9 @@ private slots:
     {
         m_events.clear();
         AnalyticsService::shared().reset();
-        AnalyticsService::shared().setDebugSink(
+        // The launch event of the first identification is not what these tests count.
+        AnalyticsService::shared().setLaunchEventEmittedForTesting(true);
+        AnalyticsService::shared().setDebugEventSink(
             [this](const QString &name, const QVariantMap &properties) { m_events.append({name, properties}); });
         CrashReportClient::shared().setConfigured(true);
         CrashReportClient::shared().setUserIdentifier(QStringLiteral("untouched"));
@@ -43,7 +45,7 @@ private slots:
     }
     void cleanup()
     {
-        AnalyticsService::shared().setDebugSink({});
+        AnalyticsService::shared().setDebugEventSink({});
         AnalyticsService::shared().reset();
         CrashReportClient::shared().setConfigured(false);
         UITestMode::setUnitTestHost(true);
@@ -152,7 +154,7 @@ private slots:
     {
         AuthAnalytics::identify(APIUser{42, QStringLiteral("ada@example.com"), QStringLiteral("Ada"), std::nullopt},
                                 QStringLiteral("google"));
-        QCOMPARE(AnalyticsService::shared().distinctId(), "42");
+        QCOMPARE(AnalyticsService::shared().currentDistinctId().value_or(QString()), QStringLiteral("42"));
         const QVariantMap props = AnalyticsService::shared().personProperties();
         QCOMPARE(props.value("beta_tester").metaType().id(), QMetaType::Bool);
         QCOMPARE(props.value("email").toString(), "ada@example.com");

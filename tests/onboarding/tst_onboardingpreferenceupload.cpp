@@ -19,7 +19,7 @@ JobPreferences withRevision(qint64 revision)
 
 } // namespace
 
-class TestPreferenceUpload : public QObject
+class TestOnboardingPreferenceUpload : public QObject
 {
     Q_OBJECT
 private slots:
@@ -34,7 +34,7 @@ private slots:
     void failedUploadIsAnError();
 };
 
-void TestPreferenceUpload::bodyCarriesTheDerivedKeys()
+void TestOnboardingPreferenceUpload::bodyCarriesTheDerivedKeys()
 {
     JobPreferences p = withRevision(-4);
     p.wantsPM = true; // stored flags are not read: the families decide
@@ -52,7 +52,7 @@ void TestPreferenceUpload::bodyCarriesTheDerivedKeys()
     QCOMPARE(APIClient::makePreferencesUpdateBody(withRevision(12)).value("expectedPreferenceRevision").toInteger(), 12);
 }
 
-void TestPreferenceUpload::bodyDependsOnModalityAndRegions_data()
+void TestOnboardingPreferenceUpload::bodyDependsOnModalityAndRegions_data()
 {
     QTest::addColumn<QString>("location");
     QTest::addColumn<JobModality>("modality");
@@ -71,7 +71,7 @@ void TestPreferenceUpload::bodyDependsOnModalityAndRegions_data()
         << QJsonValue(QJsonArray({"0-2", "6+"})) << QJsonValue(QJsonArray({"graduate", "mba"}));
 }
 
-void TestPreferenceUpload::bodyDependsOnModalityAndRegions()
+void TestOnboardingPreferenceUpload::bodyDependsOnModalityAndRegions()
 {
     QFETCH(QString, location);
     QFETCH(JobModality, modality);
@@ -97,7 +97,7 @@ void TestPreferenceUpload::bodyDependsOnModalityAndRegions()
     QCOMPARE(noRange, experienceRange.isUndefined() ? QJsonValue(QJsonValue::Undefined) : QJsonValue("all"));
 }
 
-void TestPreferenceUpload::candidateExperience_data()
+void TestOnboardingPreferenceUpload::candidateExperience_data()
 {
     QTest::addColumn<qint64>("version");
     QTest::addColumn<OptYears>("years");
@@ -113,7 +113,7 @@ void TestPreferenceUpload::candidateExperience_data()
     QTest::newRow("no years") << qint64(1) << OptYears() << false << QJsonValue(QJsonValue::Null) << false;
 }
 
-void TestPreferenceUpload::candidateExperience()
+void TestOnboardingPreferenceUpload::candidateExperience()
 {
     QFETCH(qint64, version);
     QFETCH(OptYears, years);
@@ -135,7 +135,7 @@ void TestPreferenceUpload::candidateExperience()
     }
 }
 
-void TestPreferenceUpload::onboardingUploadIsTaggedWithItsSession_data()
+void TestOnboardingPreferenceUpload::onboardingUploadIsTaggedWithItsSession_data()
 {
     QTest::addColumn<OptSession>("session");
     QTest::addColumn<QByteArray>("header"); // empty: no header
@@ -145,7 +145,7 @@ void TestPreferenceUpload::onboardingUploadIsTaggedWithItsSession_data()
     QTest::newRow("none") << OptSession() << QByteArray();
 }
 
-void TestPreferenceUpload::onboardingUploadIsTaggedWithItsSession()
+void TestOnboardingPreferenceUpload::onboardingUploadIsTaggedWithItsSession()
 {
     QFETCH(OptSession, session);
     QFETCH(QByteArray, header);
@@ -163,7 +163,7 @@ void TestPreferenceUpload::onboardingUploadIsTaggedWithItsSession()
     QCOMPARE(request.jsonObject(), APIClient::makePreferencesUpdateBody(withRevision(7)));
 }
 
-void TestPreferenceUpload::refusedUploadIsAnAnswer()
+void TestOnboardingPreferenceUpload::refusedUploadIsAnAnswer()
 {
     ClientFixture f;
     QVERIFY(f.client->setTokens("access", "refresh", false));
@@ -176,7 +176,7 @@ void TestPreferenceUpload::refusedUploadIsAnAnswer()
     QVERIFY(result.value().requestId); // the exchange's own id when the server echoes none
 }
 
-void TestPreferenceUpload::failedUploadIsAnError()
+void TestOnboardingPreferenceUpload::failedUploadIsAnError()
 {
     ClientFixture f;
     QVERIFY(f.client->setTokens("access", "refresh", false));
@@ -187,5 +187,5 @@ void TestPreferenceUpload::failedUploadIsAnError()
     QVERIFY(result.error().isServerStatus(409));
 }
 
-QTEST_GUILESS_MAIN(TestPreferenceUpload)
-#include "tst_preferenceupload.moc"
+QTEST_GUILESS_MAIN(TestOnboardingPreferenceUpload)
+#include "tst_onboardingpreferenceupload.moc"

@@ -1,0 +1,91 @@
+#include "app/AccountDeletion.h"
+
+#include "app/PendingAppleRevocationNotice.h"
+#include "services/APIClient.h"
+#include "services/AnalyticsService.h"
+#include "services/AuthService.h"
+#include "utilities/UserDefaults.h"
+
+#include <QPointer>
+
+AccountDeletion::Dependencies AccountDeletion::Dependencies::standard()
+{
+    Dependencies d;
+    // The device-token registration coordinator's logout plan is wired here once it exists;
+    // until then every deletion goes on without a plan, as when the identity is unreadable.
+    d.beginLogout = [] { return std::optional<PlannedLogout>(); };
+    d.deleteAccount = [](QString key) { return APIClient::shared().deleteAccount(std::move(key)); };
+    d.signOut = [](bool established) { AuthService::shared().signOut(established); };
+    d.track = [](const QString &event) { AnalyticsService::shared().track(event); };
+    d.defaults = &UserDefaults::standard();
+    return d;
+}
+
+AccountDeletion::AccountDeletion(QObject *parent) : AccountDeletion(Dependencies::standard(), parent) {}
+
+AccountDeletion::AccountDeletion(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_deps(std::move(dependencies))
+{
+}
+
+void AccountDeletion::setDeleting(bool deleting)
+{
+    if (m_isDeleting == deleting)
+        return;
+    m_isDeleting = deleting;
+    emit isDeletingChanged();
+}
+
+QCoro::Task<Outcome<APIError>> AccountDeletion::deleteAccount()
+{
+    QPointer<AccountDeletion> self(this);
+    // The answer is acted on even when this object is gone: a deleted account must sign out.
+    const Dependencies deps = m_deps;
+    const QString key = m_attempt.key(deps.makeIdempotencyKey);
+    setDeleting(true);
+    const std::optional<PlannedLogout> plan = deps.beginLogout();
+
+    auto request = deps.deleteAccount(key);
+    const Result<DeletionAcceptance, APIError> answer = co_await request;
+    if (self)
+        setDeleting(false);
+    if (!answer.ok()) {
+        // The attempt keeps its key, so the next try repeats it.
+        if (plan)
+            plan->cancel();
+        co_return answer.error();
+    }
+    recordAcceptance(answer.value(), deps);
+    if (self)
+        m_attempt.reset();
+    finishLogout(deps, plan);
+    co_return Done{};
+}
+
+void AccountDeletion::recordAcceptance(const DeletionAcceptance &acceptance, const Dependencies &deps)
+{
+    if (const auto notice = PendingAppleRevocationNotice::manualAppleRevocationMessage(acceptance))
+        deps.defaults->setValue(PendingAppleRevocationNotice::storageKey(), *notice);
+    deps.track(QStringLiteral("auth_delete_account"));
+}
+
+void AccountDeletion::finishLogout(const Dependencies &deps, const std::optional<PlannedLogout> &plan)
+{
+    const auto signOut = deps.signOut;
+    const std::function<void()> finishSignOut = [signOut] { signOut(true); };
+    if (plan)
+        plan->finishDeletedAccount(finishSignOut);
+    else
+        finishSignOut();
+}
+
+void AccountDeletion::start()
+{
+    auto task = [](QPointer<AccountDeletion> self) -> QCoro::Task<> {
+        auto deletion = self->deleteAccount();
+        const Outcome<APIError> outcome = co_await deletion;
+        if (self)
+            emit self->finished(outcome.ok(), outcome.ok() ? QString() : outcome.error().errorDescription());
+    }(this);
+    Q_UNUSED(task);
+}

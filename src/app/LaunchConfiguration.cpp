@@ -1,0 +1,37 @@
+#include "app/LaunchConfiguration.h"
+
+#include "app/AppState.h"
+#include "services/APIClient.h"
+#include "services/CrashReporterIdentity.h"
+#include "utilities/TipCenter.h"
+#include "utilities/UserDefaults.h"
+#include "viewmodels/BrowseFilterState.h"
+
+namespace {
+
+// A signed-out launch clears any user an earlier sign-in left with the crash reporter. A
+// signed-in user is identified by the sign-in itself, not here.
+void recordSignedOutLaunch()
+{
+    if (APIClient::shared().isAuthenticated())
+        return;
+    CrashReporterIdentity::clear();
+}
+
+} // namespace
+
+LaunchConfiguration::LaunchConfiguration(UserDefaults &defaults) : m_defaults(defaults) {}
+
+QList<LaunchStep> LaunchConfiguration::steps()
+{
+    return {
+        {QStringLiteral("onboarding-session-presence"), false,
+         [this] { m_hadOnboardingSessionId = m_defaults.contains(onboardingSessionIdKey()); }},
+        {QStringLiteral("browse-filter-seed"), false,
+         [] { BrowseFilterState::shared().seedFromPreferences(AppState::shared().preferences(), false, true); }},
+        {QStringLiteral("tips"), true, [] { TipCenter::configureForLaunch(); }},
+        {QStringLiteral("signed-out-launch"), true, &recordSignedOutLaunch},
+    };
+}
+
+void LaunchConfiguration::run(bool isUnitTestHost) { LaunchStep::runAll(steps(), isUnitTestHost); }

@@ -1,0 +1,13 @@
+#include "app/LaunchStep.h"
+
+#include "utilities/Logging.h"
+
+void LaunchStep::runAll(const QList<LaunchStep> &steps, bool isUnitTestHost)
+{
+    for (const LaunchStep &step : steps) {
+        if (step.outsideTestHostOnly && isUnitTestHost)
+            continue;
+        qCDebug(lcApp).noquote() << "Launch step" << step.name;
+        step.run();
+    }
+}
