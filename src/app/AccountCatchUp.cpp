@@ -25,11 +25,6 @@ QCoro::Task<> refreshSharedMaintenanceStatus()
     co_await refresh;
 }
 
-QCoro::Task<bool> pendingCompletionStillOwed()
-{
-    co_return !AppState::shared().hasPendingServerCompletion();
-}
-
 } // namespace
 
 bool accountLoadIsUnresolved(std::optional<bool> isOnboarded, std::optional<qint64> authenticatedAccountId,
@@ -53,18 +48,19 @@ AccountCatchUp::Dependencies AccountCatchUp::Dependencies::standard()
     d.hasUnverifiedPendingCompletionOwner = [] { return AppState::shared().hasUnverifiedPendingCompletionOwner(); };
     d.hasPendingServerCompletion = [] { return AppState::shared().hasPendingServerCompletion(); };
     d.isUnitTestHost = &UITestMode::isUnitTestHost;
-    // The completion retry and the onboarding draft store are wired here as they arrive.
-    // Until then each answers so that nothing is claimed that did not happen: a pending
-    // completion stays owed and no draft is bound to an account.
-    d.isPendingCompletionRetryDue = [](const QDateTime &) { return true; };
-    d.secondsUntilPendingCompletionRetry = [] { return 5.0; };
-    d.retryPendingServerCompletion = &pendingCompletionStillOwed;
+    d.isPendingCompletionRetryDue = [](const QDateTime &asOf) {
+        return AppState::shared().isPendingCompletionRetryDue(asOf);
+    };
+    d.secondsUntilPendingCompletionRetry = [] { return AppState::shared().secondsUntilPendingCompletionRetry(); };
+    d.retryPendingServerCompletion = [] { return AppState::shared().retryPendingServerCompletion(); };
     d.syncFromBackend = [](bool requiringServerOnboardingCompletion) {
         return AppState::shared().syncFromBackend(requiringServerOnboardingCompletion);
     };
     d.resolveOnboardingUnknown = [](bool afterSuccessfulBackendSync) {
         AppState::shared().resolveOnboardingUnknown(afterSuccessfulBackendSync);
     };
+    // The onboarding draft store is wired here as it arrives; until then no draft is
+    // bound to an account.
     d.loadHasAccountBoundDraft = [] { return false; };
     d.ensurePushReadyAfterSignIn = [] { return PushNotificationsService::shared().ensureReadyAfterSignIn(); };
     return d;

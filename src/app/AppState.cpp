@@ -171,8 +171,9 @@ void AppState::enterMaintenance(const MaintenanceNotice &notice, const QDateTime
 {
     if (m_lastMaintenanceClearAt.isValid() && observedAt < m_lastMaintenanceClearAt)
         return;
-    // Background uploads wait while the service is down.
-    stopPendingCompletionRetry();
+    // Background uploads wait while the service is down; the application shell asks for
+    // the completion retry again later.
+    cancelPendingCompletionRetryOperation();
     m_discoveryPreferenceSync->pauseForMaintenance();
     setMaintenanceNotice(notice);
 }
@@ -183,12 +184,6 @@ void AppState::clearMaintenanceNotice()
     setMaintenanceNotice(std::nullopt);
     // Only the preference queue restarts here; the completion retry keeps its schedule.
     m_discoveryPreferenceSync->resumeAfterMaintenance();
-}
-
-void AppState::stopPendingCompletionRetry()
-{
-    m_pendingCompletionRetryOperation.cancel();
-    m_pendingCompletionRetryOperationID.reset();
 }
 
 // --- discovery-preference sync ---
@@ -633,7 +628,10 @@ void AppState::reset()
     // Apply prompts and their follow-ups belong to the account that made them.
     ApplyConfirmationCoordinator::shared().resetForSignOut();
     ++m_resetGeneration;
-    m_preferencesSyncTask.cancel();
+    if (m_preferencesSyncTask.isActive()) {
+        m_preferencesSyncTask.cancel();
+        emit preferencesSyncTaskChanged();
+    }
     m_discoveryPreferenceSync->resetForSignOut();
 
     setPreferences(JobPreferences());
@@ -721,7 +719,7 @@ void AppState::reset()
 
     m_pendingCompletionRetryFailureCount = 0;
     m_nextPendingCompletionAttemptAt.reset();
-    stopPendingCompletionRetry();
+    cancelPendingCompletionRetryOperation();
     m_pendingCompletionConflictSnapshot.reset();
 }
 

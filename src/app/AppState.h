@@ -1,24 +1,36 @@
 #pragma once
 
 #include "app/BackendSync.h"
+#include "app/ChatOnboardingRecording.h"
 #include "app/DiscoveryPreferenceSync.h"
+#include "app/FeatureTutorialEntrySource.h"
 #include "app/OnboardingAnalyticsFlow.h"
+#include "app/OnboardingCompletionAttemptTelemetry.h"
+#include "app/OnboardingCompletionUploadTelemetry.h"
+#include "app/OnboardingStep.h"
 #include "app/PendingNavigation.h"
 #include "app/PendingServerCompletionEnvelope.h"
 #include "app/ShortcutWalkthroughStage.h"
 #include "models/Company.h"
 #include "models/JobPosting.h"
 #include "models/JobPreferences.h"
+#include "models/PreferenceUploadResult.h"
+#include "services/APIError.h"
 #include "services/MaintenanceNotice.h"
+#include "utilities/Cancellation.h"
+#include "utilities/Result.h"
 #include "utilities/TaskHandle.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <QUuid>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -62,7 +74,7 @@ struct PelloraUserPreferences;
 // It lives on the main thread and its fields change only there. Saved fields are written
 // to user defaults by saveState(), which the operations that change them call; loading
 // happens once, in the constructor, with the migrations and fallbacks of older formats.
-class AppState : public QObject
+class AppState : public QObject, public ChatOnboardingRecording
 {
     Q_OBJECT
     QML_ELEMENT
@@ -109,6 +121,10 @@ class AppState : public QObject
     Q_PROPERTY(bool isUnderMaintenance READ isUnderMaintenance NOTIFY maintenanceNoticeChanged)
 
 public:
+    // Uploads an onboarding completion: the preferences and the onboarding session id.
+    using PreferencesUploader =
+        std::function<QCoro::Task<Result<PreferenceUploadResult, APIError>>(JobPreferences, std::optional<QString>)>;
+
     // The store's outside effects, fixed at construction so that tests can replace them.
     struct Dependencies
     {
@@ -120,10 +136,16 @@ public:
         std::function<bool()> completionAuthValidator;
         // Time limit of one onboarding completion upload attempt.
         std::chrono::nanoseconds completionAttemptTimeout = std::chrono::seconds(8);
-        // The REST client behind the default uploader, user fetch and session check.
+        // None: the REST client's onboarding upload.
+        PreferencesUploader preferencesUploader;
+        // Re-reads the account after a completion conflict: true when the server holds the
+        // completed onboarding. None: a backend sync that requires the completion.
+        std::function<QCoro::Task<bool>()> pendingCompletionSnapshotRevalidator;
+        // The REST client behind the default uploaders, user fetch and session check.
         // None: APIClient::shared().
         APIClient *apiClient = nullptr;
-        // Debounces, retry waits and the maintenance clear time. None: Clock::shared().
+        // Debounces, retry waits, the walkthrough records and the maintenance clear time.
+        // None: Clock::shared().
         Clock *clock = nullptr;
         // Saves the discovery preferences revision-checked. None: the REST client's save.
         DiscoveryPreferenceSync::Uploader discoveryPreferencesUploader;
@@ -300,6 +322,88 @@ public:
     const std::optional<QUuid> &pendingCompletionRetryOperationID() const { return m_pendingCompletionRetryOperationID; }
     void setPendingCompletionRetryOperationID(std::optional<QUuid> id) { m_pendingCompletionRetryOperationID = id; }
 
+    // --- onboarding analytics ---
+    // The common context of onboarding events (session, version, flow, step count and, with
+    // a step, its identity and position), with `additionalProperties` laid over it.
+    QVariantMap onboardingAnalyticsProperties(std::optional<OnboardingStep> step,
+                                              std::optional<QList<OnboardingStep>> activeSteps = std::nullopt,
+                                              const QVariantMap &additionalProperties = {}) const;
+    void trackOnboardingEvent(const QString &event, std::optional<OnboardingStep> step,
+                              const QVariantMap &properties = {});
+    // The same over an explicit step sequence (none: the store works it out).
+    void trackOnboardingEvent(const QString &event, std::optional<OnboardingStep> step,
+                              std::optional<QList<OnboardingStep>> activeSteps, const QVariantMap &properties = {});
+    void trackOnboardingStepViewed(OnboardingStep step);
+    // The last step of the active wizard sequence; the resume step when it is empty.
+    OnboardingStep activeOnboardingFinalStep() const;
+
+    // --- onboarding completion ---
+    // One attempt, at once.
+    static QList<std::chrono::nanoseconds> onboardingCompletionRetryDelays();
+    // Uploads the wizard's preferences, one attempt after each delay, each within the
+    // attempt time limit, with a durable copy on disk until it is settled; then completes
+    // onboarding locally unless the user signed out meanwhile. True when the server
+    // confirmed the completion.
+    QCoro::Task<bool> completeOnboardingAfterServerSync(
+        JobPreferences preferences, QList<std::chrono::nanoseconds> retryDelays = onboardingCompletionRetryDelays(),
+        CancellationToken token = CancellationToken::none());
+    // The voice flow saved its preferences itself: complete locally as synced.
+    void completeOnboardingAfterVoice(const JobPreferences &preferences);
+    // Completes locally with the current preferences, pending, and retries at once.
+    void completeOnboarding();
+    // Adopts the durable copy of a completion whose upload was interrupted; true when
+    // onboarding was completed from it.
+    bool activateDurableOnboardingCompletionFallbackIfAvailable();
+    // Calls the uploader once and classifies its outcome: "server_rejected", "conflict",
+    // "cancelled" or "transport_error" when it failed.
+    static QCoro::Task<OnboardingCompletionAttemptTelemetry> performCompletionUpload(
+        JobPreferences preferences, std::optional<QString> sessionId, PreferencesUploader uploader);
+    // True while the store holds the retry that a local completion started.
+    bool hasPreferencesSyncTask() const { return m_preferencesSyncTask.isActive(); }
+
+    // --- pending completion retry ---
+    // 5 s doubled per consecutive failure, at most 300 s.
+    static double pendingCompletionRetryDelaySeconds(int consecutiveFailures);
+    double nextPendingCompletionRetryDelaySeconds() const;
+    bool isPendingCompletionRetryDue(const QDateTime &asOf) const;
+    bool isPendingCompletionRetryDue() const;
+    double secondsUntilPendingCompletionRetry() const;
+    // Tries the pending completion again; callers during a retry share its answer. True
+    // when nothing is pending any more.
+    QCoro::Task<bool> retryPendingServerCompletion();
+    // A 409 from the server.
+    static bool isConflictError(const APIError &error);
+    bool isPendingCompletionRetryRunning() const { return m_pendingCompletionRetryOperation.isActive(); }
+
+    // --- first-run records ---
+    Q_INVOKABLE void recordJobsTabOpened();
+    Q_INVOKABLE void dismissQuickStart();
+    Q_INVOKABLE void recordInboxJobsSeen();
+    Q_INVOKABLE void recordJobDetailOpened();
+    Q_INVOKABLE void recordFirstTrackedJobOpened();
+    Q_INVOKABLE void recordFirstJobActionTaken() override;
+    Q_INVOKABLE void recordInboxVisited();
+    Q_INVOKABLE void recordPreferencesChanged();
+    Q_INVOKABLE void recordCommandPaletteUsed();
+    Q_INVOKABLE void recordCompanyStarred() override;
+    Q_INVOKABLE void recordNetworkContactsImported();
+    Q_INVOKABLE void reconcileNetworkContactsImportStatus(bool hasConnections);
+    Q_INVOKABLE void dismissNetworkImportPrompt();
+    Q_INVOKABLE void skipOnboardingV2();
+
+    // --- feature tour, shortcut walkthrough, completion bridge ---
+    static constexpr int currentFeatureTutorialVersion = 2;
+    Q_INVOKABLE void startBrowsingAfterOnboardingBridge();
+    Q_INVOKABLE void startFeatureTutorialAfterOnboardingBridge();
+    Q_INVOKABLE void acknowledgeFeatureTutorialV2Invitation(bool startingTour);
+    void completeFeatureTutorialPractice(FeatureTutorialEntrySource entrySource);
+    void completeFeatureTutorial(FeatureTutorialEntrySource entrySource);
+    void skipFeatureTutorial(int atStep, FeatureTutorialEntrySource entrySource);
+    Q_INVOKABLE void dismissShortcutTutorial();
+    Q_INVOKABLE void markShortcutWalkthroughCompletionShown();
+    Q_INVOKABLE void completeShortcutWalkthrough();
+    Q_INVOKABLE void restartShortcutWalkthrough();
+
     // --- sign-out ---
     // Returns the store to a clean state for the next account: drops everything the
     // signed-out account left in memory and on disk (except the per-account tour
@@ -359,13 +463,15 @@ signals:
     void onboardingPreviewFavoriteJobsFailedChanged();
     void maintenanceNoticeChanged();
     void derivedFlagsChanged();
+    void preferencesSyncTaskChanged();
+    // The pending-completion retry `id` ended with `accepted`; callers that joined it wake.
+    void pendingCompletionRetryFinished(QUuid id, bool accepted);
 
 private:
     // Clears the store's completion bookkeeping when a stored completion is discarded.
     friend class BackendSync;
 
     void assertOwningThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
-    void stopPendingCompletionRetry();
 
     void loadSavedState();
     void loadSavedPreferences();
@@ -374,6 +480,46 @@ private:
     void loadPendingServerCompletionState();
     void restoreResumeState();
     void reconcileShortcutWalkthroughState();
+
+    PreferencesUploader preferencesUploader() const;
+    void seedBrowseFiltersFromPreferences();
+    void applyFirstMinuteGuideRule();
+
+    // Onboarding completion.
+    void completeOnboarding(const JobPreferences &preferences, bool serverCompletionSynced,
+                            const std::optional<OnboardingCompletionUploadTelemetry> &completionSyncTelemetry,
+                            bool scheduleImmediateRetry);
+    void trackOnboardingCompleted(bool serverCompletionSynced,
+                                  const std::optional<OnboardingCompletionUploadTelemetry> &telemetry);
+    void persistDurableOnboardingCompletionFallback(const JobPreferences &preferences);
+    void clearDurableOnboardingCompletionFallback();
+    QCoro::Task<OnboardingCompletionUploadTelemetry> uploadCompletionPreferences(
+        JobPreferences preferences, QList<std::chrono::nanoseconds> retryDelays, CancellationToken token);
+    QCoro::Task<OnboardingCompletionAttemptTelemetry> uploadCompletionAttempt(JobPreferences preferences,
+                                                                            CancellationToken token);
+    int elapsedMilliseconds(double sinceMonotonicSeconds) const;
+    void startImmediatePendingCompletionRetry();
+    void clearPendingServerCompletionAsSynced();
+
+    // Pending completion retry.
+    void stampInitialPendingCompletionRetryDeadline();
+    void notePendingCompletionRetryFailure();
+    // Cancels the shared retry (its callers get its answer) and forgets it.
+    void cancelPendingCompletionRetryOperation();
+    static QCoro::Task<> runPendingCompletionRetry(QPointer<AppState> self, QUuid id,
+                                                   std::shared_ptr<std::optional<bool>> answer,
+                                                   CancellationToken token);
+    QCoro::Task<bool> performPendingServerCompletionRetry(CancellationToken token);
+    QCoro::Task<bool> handlePendingCompletionRetryError(APIError error, JobPreferences pendingPreferences,
+                                                        int resetGeneration, CancellationToken token);
+    bool isPendingCompletionRetryCurrent(const JobPreferences &pendingPreferences, int resetGeneration,
+                                         const CancellationToken &token) const;
+    QCoro::Task<bool> acceptConflictIfCurrent(JobPreferences pendingPreferences, int resetGeneration,
+                                              CancellationToken token);
+    void repairPendingCompletionAfterConflict(const JobPreferences &pendingPreferences,
+                                              const std::optional<JobPreferences> &previousAuthoritative);
+    JobPreferences mergedOntoAuthoritative(const JobPreferences &pendingPreferences,
+                                           const std::optional<JobPreferences> &baseline) const;
 
     void persistGeneralState();
     void persistShortcutWalkthroughState();
@@ -447,8 +593,13 @@ private:
     std::optional<JobPreferences> m_pendingServerCompletionBaseline;
     bool m_hasConfirmedDiscoverySnapshot = false;
     JobPreferences m_authoritativeDiscoveryPreferences;
+
+    // The pending copy that last met a conflict: a retry of the same copy goes straight to
+    // conflict acceptance.
     std::optional<JobPreferences> m_pendingCompletionConflictSnapshot;
+    // The retry started when onboarding was completed locally without the server.
     TaskHandle m_preferencesSyncTask;
+    // The completion retry in flight, whose answer every caller shares, and its identity.
     TaskHandle m_pendingCompletionRetryOperation;
     std::optional<QUuid> m_pendingCompletionRetryOperationID;
 

@@ -82,8 +82,11 @@ void BackendSync::hydrateVerifiedPendingServerCompletion()
 void BackendSync::discardPendingServerCompletionForAccountMismatch()
 {
     AppState &s = m_store;
-    s.m_preferencesSyncTask.cancel();
-    s.stopPendingCompletionRetry();
+    if (s.m_preferencesSyncTask.isActive()) {
+        s.m_preferencesSyncTask.cancel();
+        emit s.preferencesSyncTaskChanged();
+    }
+    s.cancelPendingCompletionRetryOperation();
     s.discoveryPreferenceSync().discardForAccountMismatch();
 
     s.setPendingServerCompletionPreferences(std::nullopt);

@@ -12,6 +12,7 @@
 #include "models/JobStatusResponse.h"
 #include "models/JobsCountResponse.h"
 #include "models/NewJobsFilterSnapshot.h"
+#include "models/PreferenceUploadResult.h"
 #include "models/ResumeScoringProgressResponse.h"
 #include "models/SearchFocus.h"
 #include "models/SearchFocusJobsResponse.h"
@@ -325,6 +326,11 @@ public:
     // the preferences changed elsewhere since the revision they hold.
     QCoro::Task<Result<JobPreferences, DiscoveryPreferenceSaveError>> updateDiscoveryPreferences(
         JobPreferences preferences);
+    // The onboarding upload of the full preferences (the same body as the save above),
+    // tagged with the onboarding session when there is one. A reply with "success" false
+    // is returned, not failed.
+    QCoro::Task<Result<PreferenceUploadResult, APIError>> updatePreferencesWithMetadata(
+        JobPreferences preferences, std::optional<QString> onboardingSessionId);
 
     // --- Search focuses ---
     QCoro::Task<Result<QList<SearchFocus>, APIError>> listSearchFocuses();

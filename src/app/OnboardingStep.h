@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/OnboardingAnalyticsFlow.h"
+#include "models/JobModality.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The steps of the onboarding wizard. The raw value is the case name ("voiceIntro"); the
+// analytics name is what onboarding events report ("voice_intro").
+enum class OnboardingStep {
+    VoiceIntro,
+    Roles,
+    Modality,
+    ExperienceRange,
+    Location,
+    WorkAuthorization,
+    FavoriteCompanies,
+    HuntPreview,
+    ResumeUpload,
+    PushPermission,
+};
+
+namespace OnboardingSteps {
+
+const QList<OnboardingStep> &allCases();
+QString rawValue(OnboardingStep step);
+QString analyticsName(OnboardingStep step);
+std::optional<OnboardingStep> fromRawValue(QStringView raw);
+
+// The step sequence of a flow. The experience step closes it only when the experience
+// filter is available and the chosen modality includes full-time roles.
+QList<OnboardingStep> steps(OnboardingAnalyticsFlow flow, bool candidateExperienceAvailable,
+                            std::optional<JobModality> jobModality);
+
+} // namespace OnboardingSteps
