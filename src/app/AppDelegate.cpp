@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppState.h"
+#include "app/ApplyConfirmationCoordinator.h"
 #include "app/DarkAppearance.h"
 #include "app/ReleaseQualificationReadiness.h"
 #include "services/push/NotificationDelivery.h"
@@ -21,6 +23,12 @@ QList<LaunchStep> AppDelegate::standardLaunchSteps()
     return {
         {QStringLiteral("dark-appearance"), false, &DarkAppearance::apply},
         {QStringLiteral("notification-delivery"), true, &NotificationDelivery::install},
+        // A first answered apply prompt counts as the first job action.
+        {QStringLiteral("first-job-action"), true,
+         [] {
+             QObject::connect(&ApplyConfirmationCoordinator::shared(), &ApplyConfirmationCoordinator::firstJobActionTaken,
+                              &AppState::shared(), &AppState::recordFirstJobActionTaken);
+         }},
         {QStringLiteral("push-bootstrap"), true, [] { PushNotificationsService::shared().bootstrapOnLaunch(); }},
     };
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "services/APIClient.h"
+#include "services/AnalyticsService.h"
 #include "services/CrashReporterIdentity.h"
 #include "utilities/TipCenter.h"
 #include "utilities/UserDefaults.h"
@@ -9,13 +10,14 @@
 
 namespace {
 
-// A signed-out launch clears any user an earlier sign-in left with the crash reporter. A
-// signed-in user is identified by the sign-in itself, not here.
+// A signed-out launch clears any user an earlier sign-in left with the crash reporter and
+// counts the launch. A signed-in user is identified by the sign-in itself, not here.
 void recordSignedOutLaunch()
 {
     if (APIClient::shared().isAuthenticated())
         return;
     CrashReporterIdentity::clear();
+    AnalyticsService::shared().trackLaunchForSignedOutStart();
 }
 
 } // namespace
@@ -30,6 +32,8 @@ QList<LaunchStep> LaunchConfiguration::steps()
         {QStringLiteral("browse-filter-seed"), false,
          [] { BrowseFilterState::shared().seedFromPreferences(AppState::shared().preferences(), false, true); }},
         {QStringLiteral("tips"), true, [] { TipCenter::configureForLaunch(); }},
+        {QStringLiteral("first-launch-analytics"), true,
+         [this] { AnalyticsService::shared().trackFirstLaunchIfNeeded(nullptr, std::nullopt, m_hadOnboardingSessionId); }},
         {QStringLiteral("signed-out-launch"), true, &recordSignedOutLaunch},
     };
 }

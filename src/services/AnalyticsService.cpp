@@ -246,17 +246,17 @@ bool AnalyticsService::hasPriorInstallEvidence(UserDefaults &defaults, std::opti
     return !found.ok() || found.value().has_value();
 }
 
-// Reads the identity item of the application's keychain service. Until the keychain service
-// answers for the installation identity itself (its own service first, then this one), this
-// is the lookup the first-launch decision makes.
+// The installation identity as the keychain service keeps it (its own service, with the
+// older place read as a fallback): the lookup the first-launch decision makes.
 Result<std::optional<QString>, int> AnalyticsService::defaultInstallationIdentityLookup()
 {
-    const KeychainService::ValueResult read = KeychainService::shared().readValue(installationIdentityAccount());
-    if (read.status == KeychainStatus::success)
-        return read.value;
-    if (read.status == KeychainStatus::itemNotFound || read.status == KeychainStatus::interactionNotAllowed)
-        return std::optional<QString>();
-    return read.status;
+    auto read = KeychainService::shared().loadInstallationIdentity(installationIdentityAccount());
+    if (read.ok())
+        return read.value();
+    // Data that is not text still shows that an identity was stored here.
+    if (read.error().kind == KeychainError::Kind::InvalidData)
+        return std::optional<QString>(QString());
+    return read.error().status;
 }
 
 // MARK: switch
