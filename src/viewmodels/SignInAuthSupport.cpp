@@ -4,26 +4,16 @@
 #include "services/AccessGatePolicy.h"
 #include "services/AuthService.h"
 #include "utilities/LinkGate.h"
-#include "utilities/PelloraPublicURLs.h"
-#include "utilities/UrlBuilder.h"
-
-namespace {
-
-QUrl publicOrigin()
-{
-    return PelloraPublicURLs::terms().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-}
-
-} // namespace
 
 QUrl SignInAuthSupport::earlyAccessURL()
 {
-    return UrlBuilder(publicOrigin()).path(u"/early-access").url();
+    return AuthService::earlyAccessURL();
 }
 
 QString SignInAuthSupport::earlyAccessLabel()
 {
-    return publicOrigin().host() + QStringLiteral("/early-access");
+    const QUrl url = earlyAccessURL();
+    return url.host() + url.path();
 }
 
 bool SignInAuthSupport::offersDeveloperSignIn()
