@@ -4,9 +4,9 @@
 //   build/bench/bench_apiclient [calls=2000] [decodes=2000]
 
 #include "FakeBackend.h"
-#include "models/PelloraUserResponse.h"
-#include "services/APIClient.h"
-#include "utilities/UserDefaults.h"
+#include "auth/PelloraUserResponse.h"
+#include "net/APIClient.h"
+#include "core/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Decoding one 1,000-job feed page into app records, beside parsing the same bytes with
 // QJsonDocument alone. Prints the ratio of the two after the runs.
-#include "models/JobPosting.h"
-#include "models/JobsResponse.h"
+#include "jobs/JobPosting.h"
+#include "jobs/JobsResponse.h"
 
 #include <benchmark/benchmark.h>
 

@@ -22,3 +22,19 @@ function(pellora_precompile target)
     <QtCore/QDateTime> <QtCore/QUrl> <QtCore/QPointer>
     <optional> <variant> <functional> <memory>)
 endfunction()
+
+# Unity builds: one compiler run for a batch of sources, which saves most of the header
+# parsing of a large target. Off with -DPELLORA_UNITY=OFF to find a file that does not
+# compile on its own.
+option(PELLORA_UNITY "Build the libraries and tests as unity batches" ON)
+function(pellora_unity target)
+  if(PELLORA_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
+# lld links the test executables several times faster than the default linker.
+find_program(PELLORA_LLD ld.lld)
+if(PELLORA_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()

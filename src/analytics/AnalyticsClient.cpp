@@ -1,7 +1,7 @@
-#include "services/AnalyticsClient.h"
+#include "analytics/AnalyticsClient.h"
 
-#include "utilities/Clock.h"
-#include "utilities/Logging.h"
+#include "core/Clock.h"
+#include "core/Logging.h"
 
 #include <QNetworkAccessManager>
 #include <QThread>

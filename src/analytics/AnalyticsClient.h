@@ -1,9 +1,9 @@
 #pragma once
 
-#include "services/AnalyticsClientConfiguration.h"
-#include "services/AnalyticsEvent.h"
-#include "services/AnalyticsTransport.h"
-#include "utilities/TaskHandle.h"
+#include "analytics/AnalyticsClientConfiguration.h"
+#include "analytics/AnalyticsEvent.h"
+#include "analytics/AnalyticsTransport.h"
+#include "core/TaskHandle.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "services/AnalyticsEvent.h"
+#include "analytics/AnalyticsEvent.h"
 
 QJsonObject AnalyticsEvent::toJson() const
 {

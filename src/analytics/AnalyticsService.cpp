@@ -1,14 +1,14 @@
-#include "services/AnalyticsService.h"
+#include "analytics/AnalyticsService.h"
 
 #include "ApplicationInfoValues.h"
-#include "app/AppStateKeys.h"
-#include "app/ApplicationInfo.h"
-#include "services/APIClient.h"
-#include "services/AnalyticsClient.h"
-#include "services/ClientPlatform.h"
-#include "services/KeychainService.h"
-#include "support/UITestMode.h"
-#include "utilities/UserDefaults.h"
+#include "state/AppStateKeys.h"
+#include "core/ApplicationInfo.h"
+#include "net/APIClient.h"
+#include "analytics/AnalyticsClient.h"
+#include "core/ClientPlatform.h"
+#include "net/KeychainService.h"
+#include "testing/UITestMode.h"
+#include "core/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/InboxReliabilityOutcome.h"
-#include "services/InboxReliabilitySurface.h"
-#include "utilities/Result.h"
+#include "jobs/InboxReliabilityOutcome.h"
+#include "jobs/InboxReliabilitySurface.h"
+#include "core/Result.h"
 
 #include <QObject>
 #include <QSet>

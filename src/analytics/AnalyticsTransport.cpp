@@ -1,7 +1,7 @@
-#include "services/AnalyticsTransport.h"
+#include "analytics/AnalyticsTransport.h"
 
-#include "app/ApplicationInfo.h"
-#include "utilities/UrlBuilder.h"
+#include "core/ApplicationInfo.h"
+#include "core/UrlBuilder.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonArray>

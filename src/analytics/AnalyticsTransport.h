@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/AnalyticsEvent.h"
-#include "utilities/Cancellation.h"
+#include "analytics/AnalyticsEvent.h"
+#include "core/Cancellation.h"
 
 #include <QCoroTask>
 #include <QList>

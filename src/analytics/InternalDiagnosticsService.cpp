@@ -1,6 +1,6 @@
-#include "services/InternalDiagnosticsService.h"
+#include "analytics/InternalDiagnosticsService.h"
 
-#include "utilities/Clock.h"
+#include "core/Clock.h"
 
 #include <algorithm>
 #include <cmath>

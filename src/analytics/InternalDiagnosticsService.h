@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/InternalPerfRoute.h"
-#include "services/InternalPerfRouteSummary.h"
+#include "analytics/InternalPerfRoute.h"
+#include "analytics/InternalPerfRouteSummary.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "services/InternalPerfRoute.h"
+#include "analytics/InternalPerfRoute.h"
 
 namespace InternalPerfRoutes {
 

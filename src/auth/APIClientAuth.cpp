@@ -1,15 +1,15 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "models/AuthResponse.h"
-#include "models/BasicResponse.h"
-#include "models/DeletionResponse.h"
-#include "models/PelloraEarlyAccessResponse.h"
-#include "models/PelloraInvitationExchangeResponse.h"
-#include "models/PelloraUserResponse.h"
-#include "models/TestPushResponse.h"
-#include "services/ClientPlatform.h"
-#include "services/DesktopAuthorizationCodeExchange.h"
-#include "services/InstallationRevocationProof.h"
+#include "auth/AuthResponse.h"
+#include "net/BasicResponse.h"
+#include "auth/DeletionResponse.h"
+#include "auth/PelloraEarlyAccessResponse.h"
+#include "auth/PelloraInvitationExchangeResponse.h"
+#include "auth/PelloraUserResponse.h"
+#include "push/TestPushResponse.h"
+#include "core/ClientPlatform.h"
+#include "auth/DesktopAuthorizationCodeExchange.h"
+#include "net/InstallationRevocationProof.h"
 
 // Sign-in, account and device-token endpoints. Tokens are installed only through the
 // token state, tied to a persistence snapshot taken before the server was asked.

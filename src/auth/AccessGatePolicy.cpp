@@ -1,6 +1,6 @@
-#include "services/AccessGatePolicy.h"
+#include "auth/AccessGatePolicy.h"
 
-#include "models/PelloraAccessCode.h"
+#include "auth/PelloraAccessCode.h"
 
 #include <QHash>
 #include <QRegularExpression>

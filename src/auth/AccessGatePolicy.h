@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/PelloraAccessRequestResult.h"
+#include "auth/PelloraAccessRequestResult.h"
 
 #include <QSet>
 #include <QString>

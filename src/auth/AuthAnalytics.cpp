@@ -1,11 +1,11 @@
-#include "services/AuthAnalytics.h"
+#include "auth/AuthAnalytics.h"
 
-#include "app/ApplicationInfo.h"
-#include "models/APIUser.h"
-#include "services/APIError.h"
-#include "services/AnalyticsService.h"
-#include "services/ClientPlatform.h"
-#include "services/CrashReporterIdentity.h"
+#include "core/ApplicationInfo.h"
+#include "auth/APIUser.h"
+#include "net/APIError.h"
+#include "analytics/AnalyticsService.h"
+#include "core/ClientPlatform.h"
+#include "auth/CrashReporterIdentity.h"
 
 #include <QRegularExpression>
 #include <QSet>

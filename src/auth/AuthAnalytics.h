@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/AccessFailureSource.h"
+#include "auth/AccessFailureSource.h"
 
 #include <QString>
 

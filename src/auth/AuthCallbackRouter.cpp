@@ -1,6 +1,6 @@
-#include "services/AuthCallbackRouter.h"
+#include "auth/AuthCallbackRouter.h"
 
-#include "services/WebAuthenticationSession.h"
+#include "auth/WebAuthenticationSession.h"
 
 AuthCallbackRouter &AuthCallbackRouter::shared()
 {

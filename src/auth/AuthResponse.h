@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/APIUser.h"
+#include "auth/APIUser.h"
 
 // The reply of every sign-in.
 struct AuthResponse

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "models/APIUser.h"
-#include "models/DesktopAuthorizationAttempt.h"
-#include "models/GoogleSignInAttempt.h"
-#include "models/PelloraAccessRequestResult.h"
-#include "models/PelloraInvitationState.h"
-#include "services/APIError.h"
-#include "services/AccessFailureSource.h"
-#include "services/BrowserAuthenticationSessionCoordinator.h"
-#include "services/DesktopAuthorizationCodeExchange.h"
-#include "services/SharedAuthPersistenceSnapshot.h"
-#include "services/SignInContinuation.h"
-#include "utilities/Cancellation.h"
-#include "utilities/Result.h"
-#include "utilities/TaskHandle.h"
+#include "auth/APIUser.h"
+#include "auth/DesktopAuthorizationAttempt.h"
+#include "auth/GoogleSignInAttempt.h"
+#include "auth/PelloraAccessRequestResult.h"
+#include "auth/PelloraInvitationState.h"
+#include "net/APIError.h"
+#include "auth/AccessFailureSource.h"
+#include "auth/BrowserAuthenticationSessionCoordinator.h"
+#include "auth/DesktopAuthorizationCodeExchange.h"
+#include "net/SharedAuthPersistenceSnapshot.h"
+#include "auth/SignInContinuation.h"
+#include "core/Cancellation.h"
+#include "core/Result.h"
+#include "core/TaskHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/AuthService.h"
+#include "auth/AuthService.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>

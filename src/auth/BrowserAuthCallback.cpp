@@ -1,7 +1,7 @@
-#include "models/BrowserAuthCallback.h"
+#include "auth/BrowserAuthCallback.h"
 
-#include "models/Base64UrlSecret.h"
-#include "models/UrlQueryItems.h"
+#include "core/Base64UrlSecret.h"
+#include "core/UrlQueryItems.h"
 
 #include <QSet>
 

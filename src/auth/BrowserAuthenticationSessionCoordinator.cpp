@@ -1,7 +1,7 @@
-#include "services/BrowserAuthenticationSessionCoordinator.h"
+#include "auth/BrowserAuthenticationSessionCoordinator.h"
 
-#include "services/WebAuthenticationErrorDisposition.h"
-#include "services/WebAuthenticationSession.h"
+#include "auth/WebAuthenticationErrorDisposition.h"
+#include "auth/WebAuthenticationSession.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/BrowserAuthenticationSession.h"
-#include "services/BrowserAuthenticationSessionResult.h"
+#include "auth/BrowserAuthenticationSession.h"
+#include "auth/BrowserAuthenticationSessionResult.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "services/CrashReporterIdentity.h"
+#include "auth/CrashReporterIdentity.h"
 
-#include "support/UITestMode.h"
+#include "testing/UITestMode.h"
 
 CrashReportClient &CrashReportClient::shared()
 {

@@ -1,7 +1,7 @@
-#include "models/DesktopAuthorizationAttempt.h"
+#include "auth/DesktopAuthorizationAttempt.h"
 
-#include "app/ApplicationInfo.h"
-#include "utilities/UrlBuilder.h"
+#include "core/ApplicationInfo.h"
+#include "core/UrlBuilder.h"
 
 #include <QCryptographicHash>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/Base64UrlSecret.h"
-#include "models/BrowserAuthCallback.h"
-#include "utilities/Clock.h"
-#include "utilities/Result.h"
+#include "core/Base64UrlSecret.h"
+#include "auth/BrowserAuthCallback.h"
+#include "core/Clock.h"
+#include "core/Result.h"
 
 #include <QDateTime>
 #include <QString>

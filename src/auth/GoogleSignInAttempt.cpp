@@ -1,8 +1,8 @@
-#include "models/GoogleSignInAttempt.h"
+#include "auth/GoogleSignInAttempt.h"
 
-#include "models/PelloraAccessCode.h"
-#include "models/UrlQueryItems.h"
-#include "utilities/UrlBuilder.h"
+#include "auth/PelloraAccessCode.h"
+#include "core/UrlQueryItems.h"
+#include "core/UrlBuilder.h"
 
 GoogleSignInAttempt::GoogleSignInAttempt(QString state, QDateTime createdAt, std::optional<QString> boundSignupIntent)
     : m_state(std::move(state)), m_createdAt(std::move(createdAt)), m_boundSignupIntent(std::move(boundSignupIntent))

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/Base64UrlSecret.h"
-#include "models/GoogleAuthCallback.h"
-#include "utilities/Clock.h"
+#include "core/Base64UrlSecret.h"
+#include "auth/GoogleAuthCallback.h"
+#include "core/Clock.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "models/PelloraAccessCode.h"
+#include "auth/PelloraAccessCode.h"
 
 namespace PelloraAccessCode {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "models/PelloraInvitationLink.h"
+#include "auth/PelloraInvitationLink.h"
 
-#include "models/UrlQueryItems.h"
+#include "core/UrlQueryItems.h"
 
 const QSet<QString> &PelloraInvitationLink::verifiedHosts()
 {

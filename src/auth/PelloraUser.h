@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/PelloraFeatureFlags.h"
-#include "models/PelloraUserPreferences.h"
-#include "models/PelloraUserSubscription.h"
+#include "auth/PelloraFeatureFlags.h"
+#include "preferences/PelloraUserPreferences.h"
+#include "auth/PelloraUserSubscription.h"
 
 // The signed-in account ("me").
 struct PelloraUser

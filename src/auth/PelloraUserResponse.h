@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/PelloraUser.h"
+#include "auth/PelloraUser.h"
 
 // The reply of "me"; `user` may be absent.
 struct PelloraUserResponse

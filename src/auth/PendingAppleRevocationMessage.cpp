@@ -1,6 +1,6 @@
-#include "viewmodels/PendingAppleRevocationMessage.h"
+#include "auth/PendingAppleRevocationMessage.h"
 
-#include "utilities/UserDefaults.h"
+#include "core/UserDefaults.h"
 
 PendingAppleRevocationMessage::PendingAppleRevocationMessage(QObject *parent)
     : PendingAppleRevocationMessage(UserDefaults::standard(), parent)

@@ -1,6 +1,6 @@
-#include "app/PendingAppleRevocationNotice.h"
+#include "auth/PendingAppleRevocationNotice.h"
 
-#include "models/DeletionResponse.h"
+#include "auth/DeletionResponse.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,4 +1,4 @@
-#include "models/PendingSignupIntent.h"
+#include "auth/PendingSignupIntent.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,9 +1,9 @@
-#include "viewmodels/SignInAuthSupport.h"
+#include "auth/SignInAuthSupport.h"
 
-#include "app/ApplicationInfo.h"
-#include "services/AccessGatePolicy.h"
-#include "services/AuthService.h"
-#include "utilities/LinkGate.h"
+#include "core/ApplicationInfo.h"
+#include "auth/AccessGatePolicy.h"
+#include "auth/AuthService.h"
+#include "core/LinkGate.h"
 
 QUrl SignInAuthSupport::earlyAccessURL()
 {

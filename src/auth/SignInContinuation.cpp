@@ -1,4 +1,4 @@
-#include "services/SignInContinuation.h"
+#include "auth/SignInContinuation.h"
 
 #include <utility>
 

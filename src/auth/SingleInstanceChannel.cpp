@@ -1,7 +1,7 @@
-#include "services/SingleInstanceChannel.h"
+#include "auth/SingleInstanceChannel.h"
 
-#include "app/ApplicationInfo.h"
-#include "utilities/Logging.h"
+#include "core/ApplicationInfo.h"
+#include "core/Logging.h"
 
 #include <QDir>
 #include <QLocalServer>

@@ -1,4 +1,4 @@
-#include "services/WebAuthenticationError.h"
+#include "auth/WebAuthenticationError.h"
 
 QString WebAuthenticationError::sessionDomain()
 {

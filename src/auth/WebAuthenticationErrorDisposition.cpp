@@ -1,4 +1,4 @@
-#include "services/WebAuthenticationErrorDisposition.h"
+#include "auth/WebAuthenticationErrorDisposition.h"
 
 WebAuthenticationErrorDisposition WebAuthenticationErrorDisposition::classify(const WebAuthenticationError &error)
 {

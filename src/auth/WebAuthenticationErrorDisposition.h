@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/WebAuthenticationError.h"
+#include "auth/WebAuthenticationError.h"
 
 #include <QString>
 

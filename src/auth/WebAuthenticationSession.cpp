@@ -1,9 +1,9 @@
-#include "services/WebAuthenticationSession.h"
+#include "auth/WebAuthenticationSession.h"
 
-#include "models/Base64UrlSecret.h"
-#include "models/UrlQueryItems.h"
-#include "utilities/LinkGate.h"
-#include "utilities/Logging.h"
+#include "core/Base64UrlSecret.h"
+#include "core/UrlQueryItems.h"
+#include "core/LinkGate.h"
+#include "core/Logging.h"
 
 namespace {
 

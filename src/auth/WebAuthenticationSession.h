@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/AuthCallbackRouter.h"
-#include "services/BrowserAuthenticationSession.h"
+#include "auth/AuthCallbackRouter.h"
+#include "auth/BrowserAuthenticationSession.h"
 
 #include <QString>
 #include <QUrl>

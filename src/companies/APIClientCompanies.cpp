@@ -1,13 +1,13 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "models/BasicResponse.h"
-#include "models/BulkCompanyResolutionResponse.h"
-#include "models/CompanyFavoriteResponse.h"
-#include "models/CompanySearchResponse.h"
-#include "models/JobDistributionResponse.h"
-#include "models/ResumeScoringProgressResponse.h"
-#include "models/SearchIntentResponse.h"
-#include "services/FeedQueryBuilder.h"
+#include "net/BasicResponse.h"
+#include "companies/BulkCompanyResolutionResponse.h"
+#include "companies/CompanyFavoriteResponse.h"
+#include "companies/CompanySearchResponse.h"
+#include "jobs/JobDistributionResponse.h"
+#include "jobs/ResumeScoringProgressResponse.h"
+#include "preferences/SearchIntentResponse.h"
+#include "jobs/FeedQueryBuilder.h"
 
 // Company lists, counts, search, favourites and requests.
 

@@ -1,7 +1,7 @@
-#include "models/APICompany.h"
+#include "companies/APICompany.h"
 
-#include "models/APIResponses.h"
-#include "utilities/HtmlEntities.h"
+#include "net/APIResponses.h"
+#include "core/HtmlEntities.h"
 
 namespace {
 

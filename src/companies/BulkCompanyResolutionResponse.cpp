@@ -1,6 +1,6 @@
-#include "models/BulkCompanyResolutionResponse.h"
+#include "companies/BulkCompanyResolutionResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<BulkCompanyResolutionResponse> BulkCompanyResolutionResponse::fromJson(const QJsonObject &object)
 {

@@ -1,6 +1,6 @@
-#include "models/CompaniesResponse.h"
+#include "companies/CompaniesResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<CompaniesResponse> CompaniesResponse::fromJson(const QJsonObject &object)
 {

@@ -1,7 +1,7 @@
-#include "models/Company.h"
+#include "companies/Company.h"
 
-#include "models/CompanyFavicon.h"
-#include "models/FieldHasher.h"
+#include "companies/CompanyFavicon.h"
+#include "core/FieldHasher.h"
 
 namespace {
 

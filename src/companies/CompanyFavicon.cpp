@@ -1,6 +1,6 @@
-#include "models/CompanyFavicon.h"
+#include "companies/CompanyFavicon.h"
 
-#include "utilities/UrlBuilder.h"
+#include "core/UrlBuilder.h"
 
 namespace CompanyFavicon {
 

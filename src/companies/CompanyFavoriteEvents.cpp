@@ -1,7 +1,7 @@
-#include "app/CompanyFavoriteEvents.h"
+#include "companies/CompanyFavoriteEvents.h"
 
-#include "app/PayloadValues.h"
-#include "utilities/AppEvents.h"
+#include "core/PayloadValues.h"
+#include "core/AppEvents.h"
 
 namespace CompanyFavoriteEvents {
 

@@ -1,6 +1,6 @@
-#include "models/CompanyFavoriteResponse.h"
+#include "companies/CompanyFavoriteResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<CompanyFavoriteResponse> CompanyFavoriteResponse::fromJson(const QJsonObject &object)
 {

@@ -1,6 +1,6 @@
-#include "models/CompanySearchResponse.h"
+#include "companies/CompanySearchResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<CompanySearchResponse> CompanySearchResponse::fromJson(const QJsonObject &object)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/APICompany.h"
+#include "companies/APICompany.h"
 
 #include <QList>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "models/InternshipLevel.h"
+#include "companies/InternshipLevel.h"
 
 #include <array>
 
@@ -11,7 +11,7 @@ struct LevelInfo
     QLatin1StringView displayName;
 };
 
-constexpr std::array<LevelInfo, 4> table{{
+constexpr std::array<LevelInfo, 4> levelTable{{
     {InternshipLevel::Undergraduate, QLatin1StringView("undergraduate"), QLatin1StringView("Undergraduate")},
     {InternshipLevel::Graduate, QLatin1StringView("graduate"), QLatin1StringView("Graduate")},
     {InternshipLevel::Mba, QLatin1StringView("mba"), QLatin1StringView("MBA")},
@@ -29,17 +29,17 @@ const QList<InternshipLevel> &allCases()
     return cases;
 }
 
-QString rawValue(InternshipLevel level) { return table[std::size_t(level)].raw; }
+QString rawValue(InternshipLevel level) { return levelTable[std::size_t(level)].raw; }
 
 std::optional<InternshipLevel> fromRawValue(QStringView raw)
 {
-    for (const auto &entry : table) {
+    for (const auto &entry : levelTable) {
         if (raw == entry.raw)
             return entry.level;
     }
     return std::nullopt;
 }
 
-QString displayName(InternshipLevel level) { return table[std::size_t(level)].displayName; }
+QString displayName(InternshipLevel level) { return levelTable[std::size_t(level)].displayName; }
 
 } // namespace InternshipLevels

@@ -1,4 +1,4 @@
-#include "utilities/AppEvents.h"
+#include "core/AppEvents.h"
 
 #include <QQmlEngine>
 

@@ -1,4 +1,4 @@
-#include "models/Base64UrlSecret.h"
+#include "core/Base64UrlSecret.h"
 
 #include <QByteArray>
 

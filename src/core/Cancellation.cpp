@@ -1,4 +1,4 @@
-#include "utilities/Cancellation.h"
+#include "core/Cancellation.h"
 
 CancellationToken::CancellationToken() : m_state(std::make_shared<State>()) {}
 

@@ -1,4 +1,4 @@
-#include "utilities/Clock.h"
+#include "core/Clock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

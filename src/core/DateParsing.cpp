@@ -1,4 +1,4 @@
-#include "utilities/DateParsing.h"
+#include "core/DateParsing.h"
 
 #include <QDate>
 #include <QRegularExpression>

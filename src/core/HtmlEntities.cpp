@@ -1,4 +1,4 @@
-#include "utilities/HtmlEntities.h"
+#include "core/HtmlEntities.h"
 
 #include <array>
 #include <utility>
@@ -27,14 +27,14 @@ constexpr std::array<Entity, 7> looseEntities{{
 }};
 
 template<std::size_t N>
-QString decodeTwice(const QString &text, const std::array<Entity, N> &table)
+QString decodeTwice(const QString &text, const std::array<Entity, N> &entityTable)
 {
     // Every entity starts with "&": text without one is returned as it is, without a copy.
     if (!text.contains(u'&'))
         return text;
     QString out = text;
     for (int pass = 0; pass < 2; ++pass) {
-        for (const auto &[entity, replacement] : table)
+        for (const auto &[entity, replacement] : entityTable)
             out.replace(entity, replacement, Qt::CaseSensitive);
     }
     return out;

@@ -1,5 +1,6 @@
-#include "utilities/Json.h"
+#include "core/Json.h"
 
+#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -125,6 +126,12 @@ QByteArray ObjectWriter::body() const { return Json::body(m_object); }
 QByteArray body(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonArray sortedArray(QStringList values)
+{
+    std::sort(values.begin(), values.end());
+    return QJsonArray::fromStringList(values);
 }
 
 } // namespace Json

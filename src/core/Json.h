@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utilities/DateParsing.h"
-#include "utilities/Result.h"
+#include "core/DateParsing.h"
+#include "core/Result.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -24,6 +24,9 @@ namespace Json {
 
 // "requestId" -> "request_id"; "logoURL" -> "logo_url".
 QString snakeCase(QStringView camelCase);
+
+// The strings as an array in sorted order, so equal sets always encode alike.
+QJsonArray sortedArray(QStringList values);
 
 struct DecodeError
 {

@@ -1,6 +1,6 @@
-#include "utilities/LinkGate.h"
+#include "core/LinkGate.h"
 
-#include "utilities/Logging.h"
+#include "core/Logging.h"
 
 #include <QDesktopServices>
 

@@ -1,4 +1,4 @@
-#include "utilities/Logging.h"
+#include "core/Logging.h"
 
 Q_LOGGING_CATEGORY(lcApp, "app.pellora.desktop.app")
 Q_LOGGING_CATEGORY(lcApi, "app.pellora.desktop.api")

@@ -1,4 +1,4 @@
-#include "utilities/ManualClock.h"
+#include "core/ManualClock.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utilities/Clock.h"
+#include "core/Clock.h"
 
 #include <QList>
 #include <QPointer>

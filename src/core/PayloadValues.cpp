@@ -1,4 +1,4 @@
-#include "app/PayloadValues.h"
+#include "core/PayloadValues.h"
 
 #include <limits>
 

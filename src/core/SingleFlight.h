@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/SharedTask.h"
+#include "core/SharedTask.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utilities/Cancellation.h"
+#include "core/Cancellation.h"
 
 #include <QCoroTask>
 

@@ -1,4 +1,4 @@
-#include "utilities/UrlBuilder.h"
+#include "core/UrlBuilder.h"
 
 UrlBuilder::UrlBuilder(const QUrl &base) : m_base(base)
 {

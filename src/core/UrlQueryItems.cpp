@@ -1,4 +1,4 @@
-#include "models/UrlQueryItems.h"
+#include "core/UrlQueryItems.h"
 
 #include <QUrl>
 

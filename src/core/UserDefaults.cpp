@@ -1,6 +1,6 @@
-#include "utilities/UserDefaults.h"
+#include "core/UserDefaults.h"
 
-#include "utilities/Logging.h"
+#include "core/Logging.h"
 
 #include <QDir>
 #include <QFile>

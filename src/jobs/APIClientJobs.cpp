@@ -1,10 +1,10 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "models/BasicResponse.h"
-#include "models/JobStatusResponse.h"
-#include "models/JobsCountResponse.h"
-#include "services/FeedQueryBuilder.h"
-#include "utilities/Clock.h"
+#include "net/BasicResponse.h"
+#include "jobs/JobStatusResponse.h"
+#include "jobs/JobsCountResponse.h"
+#include "jobs/FeedQueryBuilder.h"
+#include "core/Clock.h"
 
 // The job feed, folder counts and job details: reads with their caches, and the warm-up
 // of details.

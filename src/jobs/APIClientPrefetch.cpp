@@ -1,6 +1,6 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "models/JobPreferences.h"
+#include "preferences/JobPreferences.h"
 
 // Warming the caches before the user opens the main lists.
 

@@ -1,4 +1,4 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "models/APIJobDetail.h"
+#include "jobs/APIJobDetail.h"
 
-#include "models/APIResponses.h"
-#include "utilities/HtmlEntities.h"
+#include "net/APIResponses.h"
+#include "core/HtmlEntities.h"
 
 std::optional<APIJobDetail> APIJobDetail::fromJson(const QJsonObject &object)
 {

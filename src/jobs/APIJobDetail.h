@@ -1,10 +1,10 @@
 #pragma once
 
-#include "models/APIJobDetailCompany.h"
-#include "models/APISourceDateMetaBundle.h"
-#include "models/APISourceReference.h"
-#include "models/DimensionScore.h"
-#include "models/JobRecommendationPayload.h"
+#include "jobs/APIJobDetailCompany.h"
+#include "jobs/APISourceDateMetaBundle.h"
+#include "jobs/APISourceReference.h"
+#include "jobs/DimensionScore.h"
+#include "jobs/JobRecommendationPayload.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "models/APIJobDetailCompany.h"
+#include "jobs/APIJobDetailCompany.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<APIJobDetailCompany> APIJobDetailCompany::fromJson(const QJsonObject &object)
 {

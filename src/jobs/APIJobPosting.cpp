@@ -1,7 +1,7 @@
-#include "models/APIJobPosting.h"
+#include "jobs/APIJobPosting.h"
 
-#include "models/APIResponses.h"
-#include "utilities/HtmlEntities.h"
+#include "net/APIResponses.h"
+#include "core/HtmlEntities.h"
 
 std::optional<APIJobPosting> APIJobPosting::fromJson(const QJsonObject &object)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "models/APIJobDetailCompany.h"
-#include "models/APISourceDateMetaBundle.h"
-#include "models/APISourceReference.h"
-#include "models/DimensionScore.h"
-#include "models/SalaryRange.h"
+#include "jobs/APIJobDetailCompany.h"
+#include "jobs/APISourceDateMetaBundle.h"
+#include "jobs/APISourceReference.h"
+#include "jobs/DimensionScore.h"
+#include "preferences/SalaryRange.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "models/APISourceDateMeta.h"
+#include "jobs/APISourceDateMeta.h"
 
-#include "models/FieldHasher.h"
-#include "models/APIResponses.h"
+#include "core/FieldHasher.h"
+#include "net/APIResponses.h"
 
 std::optional<APISourceDateMeta> APISourceDateMeta::fromJson(const QJsonObject &object)
 {

@@ -1,7 +1,7 @@
-#include "models/APISourceDateMetaBundle.h"
+#include "jobs/APISourceDateMetaBundle.h"
 
-#include "models/FieldHasher.h"
-#include "models/APIResponses.h"
+#include "core/FieldHasher.h"
+#include "net/APIResponses.h"
 
 std::optional<APISourceDateMetaBundle> APISourceDateMetaBundle::fromJson(const QJsonObject &object)
 {

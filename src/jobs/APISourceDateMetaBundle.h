@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/APISourceDateMeta.h"
+#include "jobs/APISourceDateMeta.h"
 
 #include <QJsonObject>
 

@@ -1,7 +1,7 @@
-#include "models/APISourceReference.h"
+#include "jobs/APISourceReference.h"
 
-#include "models/FieldHasher.h"
-#include "models/APIResponses.h"
+#include "core/FieldHasher.h"
+#include "net/APIResponses.h"
 
 std::optional<APISourceReference> APISourceReference::fromJson(const QJsonObject &object)
 {

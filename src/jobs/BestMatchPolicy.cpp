@@ -1,4 +1,4 @@
-#include "models/BestMatchPolicy.h"
+#include "jobs/BestMatchPolicy.h"
 
 #include <algorithm>
 

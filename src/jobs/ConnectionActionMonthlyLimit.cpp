@@ -1,4 +1,4 @@
-#include "models/ConnectionActionMonthlyLimit.h"
+#include "jobs/ConnectionActionMonthlyLimit.h"
 
 ConnectionActionMonthlyLimit::ConnectionActionMonthlyLimit(
     std::optional<QString> message, std::optional<QString> actionType, std::optional<int> monthlyLimit,

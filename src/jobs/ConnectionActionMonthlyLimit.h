@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/ConnectionActionLimitSurvey.h"
+#include "jobs/ConnectionActionLimitSurvey.h"
 
 #include <QUuid>
 

@@ -1,7 +1,7 @@
-#include "models/DimensionScore.h"
+#include "jobs/DimensionScore.h"
 
-#include "models/FieldHasher.h"
-#include "models/APIResponses.h"
+#include "core/FieldHasher.h"
+#include "net/APIResponses.h"
 
 #include <QHash>
 

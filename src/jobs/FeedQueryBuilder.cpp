@@ -1,9 +1,9 @@
-#include "services/FeedQueryBuilder.h"
+#include "jobs/FeedQueryBuilder.h"
 
-#include "models/JobFeedQueryPolicy.h"
-#include "models/JobPreferences.h"
-#include "services/QueryValueVocabulary.h"
-#include "utilities/UrlBuilder.h"
+#include "jobs/JobFeedQueryPolicy.h"
+#include "preferences/JobPreferences.h"
+#include "jobs/QueryValueVocabulary.h"
+#include "core/UrlBuilder.h"
 
 namespace FeedQueryBuilder {
 

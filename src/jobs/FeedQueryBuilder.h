@@ -1,11 +1,11 @@
 #pragma once
 
-#include "models/JobStatusFilter.h"
-#include "models/SponsorshipFilterMode.h"
-#include "services/APIError.h"
-#include "services/CompanyDiscoveryFilters.h"
-#include "services/JobFeedFilters.h"
-#include "utilities/Result.h"
+#include "jobs/JobStatusFilter.h"
+#include "preferences/SponsorshipFilterMode.h"
+#include "net/APIError.h"
+#include "companies/CompanyDiscoveryFilters.h"
+#include "jobs/JobFeedFilters.h"
+#include "core/Result.h"
 
 #include <QString>
 #include <QStringList>

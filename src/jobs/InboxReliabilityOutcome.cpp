@@ -1,4 +1,4 @@
-#include "services/InboxReliabilityOutcome.h"
+#include "jobs/InboxReliabilityOutcome.h"
 
 namespace InboxReliabilityOutcomes {
 

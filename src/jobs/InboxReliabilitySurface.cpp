@@ -1,4 +1,4 @@
-#include "services/InboxReliabilitySurface.h"
+#include "jobs/InboxReliabilitySurface.h"
 
 namespace InboxReliabilitySurfaces {
 

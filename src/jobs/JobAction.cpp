@@ -1,4 +1,4 @@
-#include "models/JobAction.h"
+#include "jobs/JobAction.h"
 
 namespace JobActions {
 

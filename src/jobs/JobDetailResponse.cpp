@@ -1,6 +1,6 @@
-#include "models/JobDetailResponse.h"
+#include "jobs/JobDetailResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<JobDetailResponse> JobDetailResponse::fromJson(const QJsonObject &object)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/APIJobDetail.h"
+#include "jobs/APIJobDetail.h"
 
 #include <QJsonObject>
 

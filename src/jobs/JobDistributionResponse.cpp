@@ -1,6 +1,6 @@
-#include "models/JobDistributionResponse.h"
+#include "jobs/JobDistributionResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<JobDistributionResponse> JobDistributionResponse::fromJson(const QJsonObject &object)
 {

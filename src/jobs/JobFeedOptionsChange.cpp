@@ -1,4 +1,4 @@
-#include "models/JobFeedOptionsChange.h"
+#include "jobs/JobFeedOptionsChange.h"
 
 std::optional<JobFeedOptionsChange> JobFeedOptionsChange::changedFields(const std::optional<JobFeedOptions> &original,
                                                                         const std::optional<JobFeedOptions> &draft)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/JobFeedOptions.h"
+#include "jobs/JobFeedOptions.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "models/JobFeedQueryPolicy.h"
+#include "jobs/JobFeedQueryPolicy.h"
 
 namespace JobFeedQueryPolicy {
 

@@ -1,4 +1,4 @@
-#include "utilities/JobFormatters.h"
+#include "jobs/JobFormatters.h"
 
 #include <QHash>
 #include <QLocale>

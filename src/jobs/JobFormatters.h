@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/SalaryRange.h"
+#include "preferences/SalaryRange.h"
 
 #include <QDateTime>
 #include <QString>

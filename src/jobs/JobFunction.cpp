@@ -1,4 +1,4 @@
-#include "models/JobFunction.h"
+#include "jobs/JobFunction.h"
 
 #include <array>
 
@@ -13,7 +13,7 @@ struct FunctionInfo
     QRgb color; // the dark-appearance palette; the app is always dark
 };
 
-constexpr std::array<FunctionInfo, 14> table{{
+constexpr std::array<FunctionInfo, 14> functionTable{{
     {JobFunction::Product, QLatin1StringView("product"), QLatin1StringView("Product"), QLatin1StringView("cube.fill"), 0xFF0A84FF},
     {JobFunction::Engineering, QLatin1StringView("engineering"), QLatin1StringView("Engineering"),
      QLatin1StringView("chevron.left.forwardslash.chevron.right"), 0xFFBF5AF2},
@@ -34,7 +34,7 @@ constexpr std::array<FunctionInfo, 14> table{{
 
 const FunctionInfo &info(JobFunction function)
 {
-    return table[std::size_t(function)];
+    return functionTable[std::size_t(function)];
 }
 
 } // namespace
@@ -45,7 +45,7 @@ const QList<JobFunction> &allCases()
 {
     static const QList<JobFunction> cases = [] {
         QList<JobFunction> out;
-        for (const auto &entry : table)
+        for (const auto &entry : functionTable)
             out.append(entry.function);
         return out;
     }();
@@ -56,7 +56,7 @@ QString rawValue(JobFunction function) { return info(function).raw; }
 
 std::optional<JobFunction> fromRawValue(QStringView raw)
 {
-    for (const auto &entry : table) {
+    for (const auto &entry : functionTable) {
         if (raw == entry.raw)
             return entry.function;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utilities/Json.h"
+#include "core/Json.h"
 
 #include <QColor>
 #include <QList>

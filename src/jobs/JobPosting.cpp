@@ -1,10 +1,10 @@
-#include "models/JobPosting.h"
+#include "jobs/JobPosting.h"
 
-#include "models/CompanyFavicon.h"
-#include "models/FieldHasher.h"
-#include "models/JobStatusPolicy.h"
-#include "utilities/DateParsing.h"
-#include "utilities/HtmlEntities.h"
+#include "companies/CompanyFavicon.h"
+#include "core/FieldHasher.h"
+#include "jobs/JobStatusPolicy.h"
+#include "core/DateParsing.h"
+#include "core/HtmlEntities.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "models/APIJobDetail.h"
-#include "models/APIJobPosting.h"
-#include "models/APISourceDateMetaBundle.h"
-#include "models/APISourceReference.h"
-#include "models/DimensionScore.h"
-#include "models/JobFunction.h"
-#include "models/JobUserStatus.h"
-#include "models/SalaryRange.h"
-#include "models/SponsorshipStatus.h"
-#include "utilities/JobFormatters.h"
+#include "jobs/APIJobDetail.h"
+#include "jobs/APIJobPosting.h"
+#include "jobs/APISourceDateMetaBundle.h"
+#include "jobs/APISourceReference.h"
+#include "jobs/DimensionScore.h"
+#include "jobs/JobFunction.h"
+#include "jobs/JobUserStatus.h"
+#include "preferences/SalaryRange.h"
+#include "jobs/SponsorshipStatus.h"
+#include "jobs/JobFormatters.h"
 
 #include <QDateTime>
 #include <QList>

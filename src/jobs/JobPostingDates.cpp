@@ -2,9 +2,9 @@
 // "Reposted" rows of its history, newness and the sort key. The source's calendar day is
 // trusted only with day precision and only when the dates show the evidence is about the
 // first posting.
-#include "models/JobPosting.h"
+#include "jobs/JobPosting.h"
 
-#include "utilities/DateParsing.h"
+#include "core/DateParsing.h"
 
 namespace {
 

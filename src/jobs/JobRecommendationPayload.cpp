@@ -1,7 +1,7 @@
-#include "models/JobRecommendationPayload.h"
+#include "jobs/JobRecommendationPayload.h"
 
-#include "models/FieldHasher.h"
-#include "models/APIResponses.h"
+#include "core/FieldHasher.h"
+#include "net/APIResponses.h"
 
 std::optional<JobRecommendationPayload> JobRecommendationPayload::fromJsonValue(const QJsonValue &value)
 {

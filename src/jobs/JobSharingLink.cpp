@@ -1,6 +1,6 @@
-#include "models/JobSharingLink.h"
+#include "jobs/JobSharingLink.h"
 
-#include "utilities/Json.h"
+#include "core/Json.h"
 
 std::optional<JobSharingLink> JobSharingLink::fromJson(const QJsonObject &object)
 {

@@ -1,4 +1,4 @@
-#include "models/JobShortcutResolver.h"
+#include "jobs/JobShortcutResolver.h"
 
 namespace JobShortcutResolver {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/JobAction.h"
-#include "models/JobUserStatus.h"
+#include "jobs/JobAction.h"
+#include "jobs/JobUserStatus.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "models/JobSort.h"
+#include "jobs/JobSort.h"
 
 namespace JobSorts {
 

@@ -1,8 +1,8 @@
-#include "app/JobStatusEvents.h"
+#include "jobs/JobStatusEvents.h"
 
-#include "app/PayloadValues.h"
-#include "models/JobStatusPolicy.h"
-#include "utilities/AppEvents.h"
+#include "core/PayloadValues.h"
+#include "jobs/JobStatusPolicy.h"
+#include "core/AppEvents.h"
 
 #include <QUuid>
 

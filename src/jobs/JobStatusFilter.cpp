@@ -1,4 +1,4 @@
-#include "models/JobStatusFilter.h"
+#include "jobs/JobStatusFilter.h"
 
 namespace JobStatusFilters {
 

@@ -1,4 +1,4 @@
-#include "models/JobStatusPolicy.h"
+#include "jobs/JobStatusPolicy.h"
 
 namespace JobStatusPolicy {
 

@@ -1,6 +1,6 @@
-#include "models/JobStatusResponse.h"
+#include "jobs/JobStatusResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<JobStatusResponse> JobStatusResponse::fromJson(const QJsonObject &object)
 {

@@ -1,4 +1,4 @@
-#include "models/JobUserStatus.h"
+#include "jobs/JobUserStatus.h"
 
 namespace JobUserStatuses {
 

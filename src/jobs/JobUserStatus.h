@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utilities/Json.h"
-#include "utilities/Result.h"
+#include "core/Json.h"
+#include "core/Result.h"
 
 #include <QJsonValue>
 #include <QHashFunctions>

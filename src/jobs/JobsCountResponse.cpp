@@ -1,6 +1,6 @@
-#include "models/JobsCountResponse.h"
+#include "jobs/JobsCountResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<JobsCountResponse> JobsCountResponse::fromJson(const QJsonObject &object)
 {

@@ -1,6 +1,6 @@
-#include "models/JobsResponse.h"
+#include "jobs/JobsResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/SponsorshipFilterMode.h"
+#include "preferences/SponsorshipFilterMode.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
-#include "services/QueryValueVocabulary.h"
+#include "jobs/QueryValueVocabulary.h"
 
-#include "models/ExperienceRange.h"
-#include "models/InternshipLevel.h"
-#include "models/JobModality.h"
-#include "models/JobSort.h"
-#include "models/JobWorkArrangement.h"
-#include "models/LocationFilter.h"
-#include "models/LocationRegion.h"
+#include "preferences/ExperienceRange.h"
+#include "companies/InternshipLevel.h"
+#include "preferences/JobModality.h"
+#include "jobs/JobSort.h"
+#include "preferences/JobWorkArrangement.h"
+#include "preferences/LocationFilter.h"
+#include "preferences/LocationRegion.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "models/ResumeScoringProgressResponse.h"
+#include "jobs/ResumeScoringProgressResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<ResumeScoringProgressResponse> ResumeScoringProgressResponse::fromJson(const QJsonObject &object)
 {

@@ -1,6 +1,6 @@
-#include "models/RoleSeekCounts.h"
+#include "jobs/RoleSeekCounts.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<RoleSeekCounts> RoleSeekCounts::fromJson(const QJsonObject &object)
 {

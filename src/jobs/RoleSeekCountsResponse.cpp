@@ -1,6 +1,6 @@
-#include "models/RoleSeekCountsResponse.h"
+#include "jobs/RoleSeekCountsResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<RoleSeekCountsResponse> RoleSeekCountsResponse::fromJson(const QJsonObject &object)
 {

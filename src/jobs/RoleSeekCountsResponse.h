@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/RoleSeekCounts.h"
+#include "jobs/RoleSeekCounts.h"
 
 #include <QJsonObject>
 

@@ -1,4 +1,4 @@
-#include "models/SponsorshipStatus.h"
+#include "jobs/SponsorshipStatus.h"
 
 namespace SponsorshipStatuses {
 

@@ -1,10 +1,10 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "app/ApplicationInfo.h"
-#include "services/KeychainService.h"
-#include "support/FixtureNetworkAccessManager.h"
-#include "utilities/Clock.h"
-#include "utilities/UserDefaults.h"
+#include "core/ApplicationInfo.h"
+#include "net/KeychainService.h"
+#include "testing/FixtureNetworkAccessManager.h"
+#include "core/Clock.h"
+#include "core/UserDefaults.h"
 
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>

@@ -1,7 +1,7 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "utilities/Clock.h"
-#include "utilities/UrlBuilder.h"
+#include "core/Clock.h"
+#include "core/UrlBuilder.h"
 
 // Response caches and the coalesced inbox counts.
 

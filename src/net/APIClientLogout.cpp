@@ -1,6 +1,6 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "utilities/Clock.h"
+#include "core/Clock.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>

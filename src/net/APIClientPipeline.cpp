@@ -1,13 +1,13 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "app/AppState.h"
-#include "app/ApplicationInfo.h"
-#include "services/APIErrorEnvelope.h"
-#include "services/AnalyticsService.h"
-#include "services/ClientPlatform.h"
-#include "services/MaintenanceDetection.h"
-#include "models/PelloraAccessCode.h"
-#include "utilities/Clock.h"
+#include "state/AppState.h"
+#include "core/ApplicationInfo.h"
+#include "net/APIErrorEnvelope.h"
+#include "analytics/AnalyticsService.h"
+#include "core/ClientPlatform.h"
+#include "net/MaintenanceDetection.h"
+#include "auth/PelloraAccessCode.h"
+#include "core/Clock.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>

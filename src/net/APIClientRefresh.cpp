@@ -1,9 +1,9 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "services/APIErrorEnvelope.h"
-#include "services/KeychainService.h"
-#include "services/MaintenanceDetection.h"
-#include "utilities/Clock.h"
+#include "net/APIErrorEnvelope.h"
+#include "net/KeychainService.h"
+#include "net/MaintenanceDetection.h"
+#include "core/Clock.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "services/KeychainService.h"
-#include "utilities/AppEvents.h"
-#include "utilities/Clock.h"
-#include "utilities/UserDefaults.h"
+#include "net/KeychainService.h"
+#include "core/AppEvents.h"
+#include "core/Clock.h"
+#include "core/UserDefaults.h"
 
 #include <QUuid>
 

@@ -1,4 +1,4 @@
-#include "services/APIError.h"
+#include "net/APIError.h"
 
 namespace {
 

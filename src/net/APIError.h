@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/ConnectionActionMonthlyLimit.h"
-#include "services/MaintenanceNotice.h"
+#include "jobs/ConnectionActionMonthlyLimit.h"
+#include "net/MaintenanceNotice.h"
 
 #include <QString>
 

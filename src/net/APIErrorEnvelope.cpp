@@ -1,4 +1,4 @@
-#include "services/APIErrorEnvelope.h"
+#include "net/APIErrorEnvelope.h"
 
 #include <QJsonDocument>
 

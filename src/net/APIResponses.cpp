@@ -1,4 +1,4 @@
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 namespace APIResponses {
 

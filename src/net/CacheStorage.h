@@ -1,13 +1,13 @@
 #pragma once
 
-#include "models/CompaniesResponse.h"
-#include "models/ConnectionsResponse.h"
-#include "models/JobDetailResponse.h"
-#include "models/JobsResponse.h"
-#include "models/RoleSeekCountsResponse.h"
-#include "models/TrackerFocusResponse.h"
-#include "models/TrackerSummaryResponse.h"
-#include "services/ResponseCache.h"
+#include "companies/CompaniesResponse.h"
+#include "jobs/ConnectionsResponse.h"
+#include "jobs/JobDetailResponse.h"
+#include "jobs/JobsResponse.h"
+#include "jobs/RoleSeekCountsResponse.h"
+#include "jobs/TrackerFocusResponse.h"
+#include "jobs/TrackerSummaryResponse.h"
+#include "net/ResponseCache.h"
 
 #include <QString>
 

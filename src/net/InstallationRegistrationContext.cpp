@@ -1,8 +1,8 @@
-#include "services/InstallationRegistrationContext.h"
+#include "net/InstallationRegistrationContext.h"
 
-#include "app/ApplicationInfo.h"
-#include "services/ClientPlatform.h"
-#include "services/push/InstallationIdentityService.h"
+#include "core/ApplicationInfo.h"
+#include "core/ClientPlatform.h"
+#include "push/InstallationIdentityService.h"
 
 QVariantMap InstallationRegistrationContext::applicationMetadata()
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "services/push/InstallationIdentityError.h"
-#include "services/push/SignedAPNSEnvironmentError.h"
-#include "services/push/SignedAPNSEnvironmentResolver.h"
-#include "utilities/Result.h"
+#include "push/InstallationIdentityError.h"
+#include "push/SignedAPNSEnvironmentError.h"
+#include "push/SignedAPNSEnvironmentResolver.h"
+#include "core/Result.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -1,4 +1,4 @@
-#include "services/InstallationRevocationProof.h"
+#include "net/InstallationRevocationProof.h"
 
 #include <QDebug>
 

@@ -1,9 +1,9 @@
-#include "services/KeychainService.h"
+#include "net/KeychainService.h"
 
-#include "app/ApplicationInfo.h"
-#include "services/SecretServiceKeychainStore.h"
-#include "support/UITestMode.h"
-#include "utilities/UserDefaults.h"
+#include "core/ApplicationInfo.h"
+#include "net/SecretServiceKeychainStore.h"
+#include "testing/UITestMode.h"
+#include "core/UserDefaults.h"
 
 #include <QDateTime>
 #include <QLocale>

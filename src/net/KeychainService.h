@@ -1,9 +1,9 @@
 #pragma once
 
-#include "services/KeychainStore.h"
-#include "services/PersistedAuthEnvelope.h"
-#include "services/PersistedAuthTokenPair.h"
-#include "services/push/InstallationIdentitySecureStore.h"
+#include "net/KeychainStore.h"
+#include "net/PersistedAuthEnvelope.h"
+#include "net/PersistedAuthTokenPair.h"
+#include "push/InstallationIdentitySecureStore.h"
 
 #include <QString>
 #include <QStringList>

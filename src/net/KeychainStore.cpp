@@ -1,4 +1,4 @@
-#include "services/KeychainStore.h"
+#include "net/KeychainStore.h"
 
 int InMemoryKeychainStore::read(const QString &service, const QString &account, Item *out)
 {

@@ -1,6 +1,6 @@
-#include "services/MaintenanceDetection.h"
+#include "net/MaintenanceDetection.h"
 
-#include "services/APIErrorEnvelope.h"
+#include "net/APIErrorEnvelope.h"
 
 #include <QLocale>
 #include <QRegularExpression>

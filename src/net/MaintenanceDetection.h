@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/MaintenanceNotice.h"
+#include "net/MaintenanceNotice.h"
 
 #include <QByteArray>
 #include <QDateTime>

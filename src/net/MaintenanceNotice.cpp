@@ -1,4 +1,4 @@
-#include "services/MaintenanceNotice.h"
+#include "net/MaintenanceNotice.h"
 
 QString MaintenanceNotice::defaultTitle()
 {

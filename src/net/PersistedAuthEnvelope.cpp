@@ -1,6 +1,6 @@
-#include "services/PersistedAuthEnvelope.h"
+#include "net/PersistedAuthEnvelope.h"
 
-#include "utilities/Json.h"
+#include "core/Json.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/KeychainStore.h"
+#include "net/KeychainStore.h"
 
 #include <QHash>
 #include <QMutex>

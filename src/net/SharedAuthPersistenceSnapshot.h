@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/AuthenticationSessionGeneration.h"
+#include "net/AuthenticationSessionGeneration.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/FeatureTutorialEntrySource.h"
+#include "onboarding/FeatureTutorialEntrySource.h"
 
 namespace FeatureTutorialEntrySources {
 

@@ -1,4 +1,4 @@
-#include "app/OnboardingAnalyticsFlow.h"
+#include "onboarding/OnboardingAnalyticsFlow.h"
 
 namespace OnboardingAnalyticsFlows {
 

@@ -1,4 +1,4 @@
-#include "app/OnboardingCompletionAttemptLatch.h"
+#include "onboarding/OnboardingCompletionAttemptLatch.h"
 
 #include <QCoroSignal>
 

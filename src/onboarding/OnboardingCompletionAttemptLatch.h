@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OnboardingCompletionAttemptTelemetry.h"
+#include "onboarding/OnboardingCompletionAttemptTelemetry.h"
 
 #include <QCoroTask>
 #include <QObject>

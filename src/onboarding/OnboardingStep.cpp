@@ -1,4 +1,4 @@
-#include "app/OnboardingStep.h"
+#include "onboarding/OnboardingStep.h"
 
 namespace OnboardingSteps {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/OnboardingAnalyticsFlow.h"
-#include "models/JobModality.h"
+#include "onboarding/OnboardingAnalyticsFlow.h"
+#include "preferences/JobModality.h"
 
 #include <QList>
 #include <QString>

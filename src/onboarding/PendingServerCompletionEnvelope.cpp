@@ -1,4 +1,4 @@
-#include "app/PendingServerCompletionEnvelope.h"
+#include "onboarding/PendingServerCompletionEnvelope.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

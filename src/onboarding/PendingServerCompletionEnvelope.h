@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/JobPreferences.h"
+#include "preferences/JobPreferences.h"
 
 #include <QByteArray>
 

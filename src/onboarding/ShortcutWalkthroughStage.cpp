@@ -1,4 +1,4 @@
-#include "app/ShortcutWalkthroughStage.h"
+#include "onboarding/ShortcutWalkthroughStage.h"
 
 namespace ShortcutWalkthroughStages {
 

@@ -1,6 +1,6 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "models/BasicResponse.h"
+#include "net/BasicResponse.h"
 
 #include <QPointer>
 

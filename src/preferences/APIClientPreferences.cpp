@@ -1,6 +1,7 @@
-#include "services/APIClient.h"
+#include "core/Json.h"
+#include "net/APIClient.h"
 
-#include "models/DiscoveryPreferenceSaveResponse.h"
+#include "preferences/DiscoveryPreferenceSaveResponse.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -11,12 +12,6 @@ namespace {
 
 const QString changedElsewhere = QStringLiteral("Your preferences changed on another device.");
 
-QJsonArray sortedArray(QStringList values)
-{
-    std::sort(values.begin(), values.end());
-    return QJsonArray::fromStringList(values);
-}
-
 QJsonValue experienceRangeValue(const QSet<ExperienceRange> &ranges)
 {
     if (ranges.isEmpty())
@@ -24,7 +19,7 @@ QJsonValue experienceRangeValue(const QSet<ExperienceRange> &ranges)
     QStringList raw;
     for (ExperienceRange range : ranges)
         raw.append(ExperienceRanges::rawValue(range));
-    return sortedArray(raw);
+    return Json::sortedArray(raw);
 }
 
 std::optional<QString> requestIdOf(const APIClient::DataResponse &response)
@@ -74,16 +69,16 @@ QJsonObject APIClient::makePreferencesUpdateBody(const JobPreferences &preferenc
     const LocationRegionSet regions = LocationRegions::browseDefaults(preferences.locationFilterStorage);
     body.insert(QStringLiteral("usStates"),
                 regions.contains(LocationRegion::Us)
-                    ? sortedArray(JobPreferences::normalizedUSStateCodes(preferences.usStateFilters).values())
+                    ? Json::sortedArray(JobPreferences::normalizedUSStateCodes(preferences.usStateFilters).values())
                     : QJsonArray());
     body.insert(QStringLiteral("caProvinces"),
                 regions.contains(LocationRegion::Canada)
-                    ? sortedArray(JobPreferences::normalizedCanadaProvinceCodes(preferences.caProvinceFilters).values())
+                    ? Json::sortedArray(JobPreferences::normalizedCanadaProvinceCodes(preferences.caProvinceFilters).values())
                     : QJsonArray());
     if (JobModalities::includesFullTime(modality))
         body.insert(QStringLiteral("experienceRange"), experienceRangeValue(preferences.experienceRanges));
     body.insert(QStringLiteral("internshipLevels"), JobModalities::includesInternships(modality)
-                                                        ? sortedArray(preferences.internshipLevels)
+                                                        ? Json::sortedArray(preferences.internshipLevels)
                                                         : QJsonArray());
     return applyingCandidateExperienceTuple(body, preferences);
 }

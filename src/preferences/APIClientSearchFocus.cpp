@@ -1,9 +1,9 @@
-#include "services/APIClient.h"
+#include "net/APIClient.h"
 
-#include "models/JobPreferences.h"
-#include "models/SearchFocusCreateResponse.h"
-#include "models/SearchFocusListResponse.h"
-#include "services/FeedQueryBuilder.h"
+#include "preferences/JobPreferences.h"
+#include "preferences/SearchFocusCreateResponse.h"
+#include "preferences/SearchFocusListResponse.h"
+#include "jobs/FeedQueryBuilder.h"
 
 // Search focuses: listing, creating, and browsing their jobs beside the regular feed.
 

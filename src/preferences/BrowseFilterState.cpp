@@ -1,6 +1,6 @@
-#include "viewmodels/BrowseFilterState.h"
+#include "preferences/BrowseFilterState.h"
 
-#include "utilities/AppEvents.h"
+#include "core/AppEvents.h"
 
 #include <QQmlEngine>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "models/InternshipLevel.h"
-#include "models/JobModality.h"
-#include "models/JobPreferences.h"
-#include "models/JobWorkArrangement.h"
-#include "models/LocationRegion.h"
-#include "models/NewJobsFilterSnapshot.h"
-#include "models/SponsorshipFilterMode.h"
+#include "companies/InternshipLevel.h"
+#include "preferences/JobModality.h"
+#include "preferences/JobPreferences.h"
+#include "preferences/JobWorkArrangement.h"
+#include "preferences/LocationRegion.h"
+#include "jobs/NewJobsFilterSnapshot.h"
+#include "preferences/SponsorshipFilterMode.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "models/BrowseFunctionToggle.h"
+#include "preferences/BrowseFunctionToggle.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/JobFunction.h"
+#include "jobs/JobFunction.h"
 
 #include <QSet>
 #include <QStringList>

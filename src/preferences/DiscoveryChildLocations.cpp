@@ -1,6 +1,6 @@
-#include "models/DiscoveryChildLocations.h"
+#include "preferences/DiscoveryChildLocations.h"
 
-#include "models/JobPreferences.h"
+#include "preferences/JobPreferences.h"
 
 #include <QStringList>
 

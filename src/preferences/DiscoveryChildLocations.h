@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/LocationRegion.h"
+#include "preferences/LocationRegion.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/DiscoveryPreferenceSaveResponse.h"
-#include "services/APIError.h"
+#include "preferences/DiscoveryPreferenceSaveResponse.h"
+#include "net/APIError.h"
 
 #include <variant>
 

@@ -1,6 +1,6 @@
-#include "models/DiscoveryPreferenceSaveResponse.h"
+#include "preferences/DiscoveryPreferenceSaveResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 namespace {
 

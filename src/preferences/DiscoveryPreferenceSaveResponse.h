@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/JobPreferences.h"
-#include "utilities/Json.h"
-#include "utilities/Result.h"
+#include "preferences/JobPreferences.h"
+#include "core/Json.h"
+#include "core/Result.h"
 
 #include <QJsonObject>
 

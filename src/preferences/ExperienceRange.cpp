@@ -1,4 +1,4 @@
-#include "models/ExperienceRange.h"
+#include "preferences/ExperienceRange.h"
 
 #include <array>
 
@@ -11,7 +11,7 @@ struct RangeInfo
     QLatin1StringView displayName;
 };
 
-constexpr std::array<RangeInfo, 4> table{{
+constexpr std::array<RangeInfo, 4> rangeTable{{
     {ExperienceRange::ZeroToTwo, QLatin1StringView("0-2"), QLatin1StringView("0-2 years")},
     {ExperienceRange::TwoToFour, QLatin1StringView("2-4"), QLatin1StringView("2-4 years")},
     {ExperienceRange::FourToSix, QLatin1StringView("4-6"), QLatin1StringView("4-6 years")},
@@ -31,17 +31,17 @@ const QList<ExperienceRange> &allCases()
 
 const QList<ExperienceRange> &selectableCases() { return allCases(); }
 
-QString rawValue(ExperienceRange range) { return table[std::size_t(range)].raw; }
+QString rawValue(ExperienceRange range) { return rangeTable[std::size_t(range)].raw; }
 
 std::optional<ExperienceRange> fromRawValue(QStringView raw)
 {
-    for (const auto &entry : table) {
+    for (const auto &entry : rangeTable) {
         if (raw == entry.raw)
             return entry.range;
     }
     return std::nullopt;
 }
 
-QString displayName(ExperienceRange range) { return table[std::size_t(range)].displayName; }
+QString displayName(ExperienceRange range) { return rangeTable[std::size_t(range)].displayName; }
 
 } // namespace ExperienceRanges

@@ -1,7 +1,7 @@
-#include "viewmodels/FilterVocabulary.h"
+#include "preferences/FilterVocabulary.h"
 
-#include "models/BrowseFunctionToggle.h"
-#include "models/LocationRegion.h"
+#include "preferences/BrowseFunctionToggle.h"
+#include "preferences/LocationRegion.h"
 
 #include <QVariantMap>
 

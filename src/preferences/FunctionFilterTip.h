@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utilities/Tip.h"
+#include "ui/Tip.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "models/JobModality.h"
+#include "preferences/JobModality.h"
 
 #include <array>
 
@@ -13,13 +13,13 @@ struct ModalityInfo
     bool internships;
 };
 
-constexpr std::array<ModalityInfo, 3> table{{
+constexpr std::array<ModalityInfo, 3> modalityTable{{
     {JobModality::FullTime, QLatin1StringView("full_time"), QLatin1StringView("Full-Time"), true, false},
     {JobModality::Internship, QLatin1StringView("internship"), QLatin1StringView("Internships"), false, true},
     {JobModality::All, QLatin1StringView("all"), QLatin1StringView("All"), true, true},
 }};
 
-const ModalityInfo &info(JobModality modality) { return table[std::size_t(modality)]; }
+const ModalityInfo &info(JobModality modality) { return modalityTable[std::size_t(modality)]; }
 
 } // namespace
 
@@ -35,7 +35,7 @@ QString rawValue(JobModality modality) { return info(modality).raw; }
 
 std::optional<JobModality> fromRawValue(QStringView raw)
 {
-    for (const auto &entry : table) {
+    for (const auto &entry : modalityTable) {
         if (raw == entry.raw)
             return entry.modality;
     }

@@ -1,6 +1,6 @@
-#include "models/JobPreferences.h"
+#include "preferences/JobPreferences.h"
 
-#include "utilities/Json.h"
+#include "core/Json.h"
 
 #include <QJsonArray>
 
@@ -60,18 +60,12 @@ QSet<QString> normalizedLocationCodes(const QStringList &codes, const QSet<QStri
     return out;
 }
 
-QJsonArray sortedArray(QStringList values)
-{
-    std::sort(values.begin(), values.end());
-    return QJsonArray::fromStringList(values);
-}
-
 QJsonArray rangesArray(const QSet<ExperienceRange> &ranges)
 {
     QStringList values;
     for (ExperienceRange range : ranges)
         values.append(ExperienceRanges::rawValue(range));
-    return sortedArray(values);
+    return Json::sortedArray(values);
 }
 
 } // namespace
@@ -164,8 +158,8 @@ QJsonObject JobPreferences::toJson() const
     o.insert(QStringLiteral("notificationsFavoritesOnly"), notificationsFavoritesOnly);
     o.insert(QStringLiteral("notificationFrequency"), notificationFrequency);
     // Directly assigned codes are not validated, so they are normalised on the way out.
-    o.insert(QStringLiteral("usStates"), sortedArray(normalizedUSStateCodes(usStateFilters).values()));
-    o.insert(QStringLiteral("caProvinces"), sortedArray(normalizedCanadaProvinceCodes(caProvinceFilters).values()));
+    o.insert(QStringLiteral("usStates"), Json::sortedArray(normalizedUSStateCodes(usStateFilters).values()));
+    o.insert(QStringLiteral("caProvinces"), Json::sortedArray(normalizedCanadaProvinceCodes(caProvinceFilters).values()));
     o.insert(QStringLiteral("discoveryPreferenceRevision"), std::max<qint64>(0, discoveryPreferenceRevision));
     return o;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/ExperienceRange.h"
-#include "models/JobModality.h"
-#include "models/LocationFilter.h"
-#include "models/LocationRegion.h"
+#include "preferences/ExperienceRange.h"
+#include "preferences/JobModality.h"
+#include "preferences/LocationFilter.h"
+#include "preferences/LocationRegion.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,9 +1,9 @@
 // The pure operations over preferences and role lists: canonical role lists and the
 // legacy role flags, state and province request values, the three-way rebase and the
 // onboarding summaries.
-#include "models/InternshipLevel.h"
-#include "models/JobFunction.h"
-#include "models/JobPreferences.h"
+#include "companies/InternshipLevel.h"
+#include "jobs/JobFunction.h"
+#include "preferences/JobPreferences.h"
 
 #include <algorithm>
 

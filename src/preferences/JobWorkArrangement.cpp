@@ -1,4 +1,4 @@
-#include "models/JobWorkArrangement.h"
+#include "preferences/JobWorkArrangement.h"
 
 #include <array>
 
@@ -11,7 +11,7 @@ struct ArrangementInfo
     QLatin1StringView displayName;
 };
 
-constexpr std::array<ArrangementInfo, 4> table{{
+constexpr std::array<ArrangementInfo, 4> arrangementTable{{
     {JobWorkArrangement::Remote, QLatin1StringView("remote"), QLatin1StringView("Remote")},
     {JobWorkArrangement::Hybrid, QLatin1StringView("hybrid"), QLatin1StringView("Hybrid")},
     {JobWorkArrangement::InPerson, QLatin1StringView("in_person"), QLatin1StringView("In person")},
@@ -29,17 +29,17 @@ const QList<JobWorkArrangement> &allCases()
     return cases;
 }
 
-QString rawValue(JobWorkArrangement arrangement) { return table[std::size_t(arrangement)].raw; }
+QString rawValue(JobWorkArrangement arrangement) { return arrangementTable[std::size_t(arrangement)].raw; }
 
 std::optional<JobWorkArrangement> fromRawValue(QStringView raw)
 {
-    for (const auto &entry : table) {
+    for (const auto &entry : arrangementTable) {
         if (raw == entry.raw)
             return entry.arrangement;
     }
     return std::nullopt;
 }
 
-QString displayName(JobWorkArrangement arrangement) { return table[std::size_t(arrangement)].displayName; }
+QString displayName(JobWorkArrangement arrangement) { return arrangementTable[std::size_t(arrangement)].displayName; }
 
 } // namespace JobWorkArrangements

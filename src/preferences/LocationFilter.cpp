@@ -1,4 +1,4 @@
-#include "models/LocationFilter.h"
+#include "preferences/LocationFilter.h"
 
 #include <array>
 
@@ -11,7 +11,7 @@ struct FilterInfo
     QLatin1StringView displayName;
 };
 
-constexpr std::array<FilterInfo, 3> table{{
+constexpr std::array<FilterInfo, 3> filterTable{{
     {LocationFilter::UsOnly, QLatin1StringView("us"), QLatin1StringView("US")},
     {LocationFilter::NonUS, QLatin1StringView("non_us"), QLatin1StringView("Non-US")},
     {LocationFilter::Worldwide, QLatin1StringView("all"), QLatin1StringView("All")},
@@ -27,17 +27,17 @@ const QList<LocationFilter> &allCases()
     return cases;
 }
 
-QString rawValue(LocationFilter filter) { return table[std::size_t(filter)].raw; }
+QString rawValue(LocationFilter filter) { return filterTable[std::size_t(filter)].raw; }
 
 std::optional<LocationFilter> fromRawValue(QStringView raw)
 {
-    for (const auto &entry : table) {
+    for (const auto &entry : filterTable) {
         if (raw == entry.raw)
             return entry.filter;
     }
     return std::nullopt;
 }
 
-QString displayName(LocationFilter filter) { return table[std::size_t(filter)].displayName; }
+QString displayName(LocationFilter filter) { return filterTable[std::size_t(filter)].displayName; }
 
 } // namespace LocationFilters

@@ -1,4 +1,4 @@
-#include "models/LocationRegion.h"
+#include "preferences/LocationRegion.h"
 
 #include <QStringList>
 
@@ -14,7 +14,7 @@ struct RegionInfo
     QLatin1StringView displayName;
 };
 
-constexpr std::array<RegionInfo, 8> table{{
+constexpr std::array<RegionInfo, 8> regionTable{{
     {LocationRegion::Us, QLatin1StringView("us"), QLatin1StringView("US")},
     {LocationRegion::Canada, QLatin1StringView("canada"), QLatin1StringView("Canada")},
     {LocationRegion::Latam, QLatin1StringView("latam"), QLatin1StringView("Latin America")},
@@ -76,7 +76,7 @@ const QList<LocationRegion> &allCases()
 {
     static const QList<LocationRegion> cases = [] {
         QList<LocationRegion> out;
-        for (const auto &entry : table)
+        for (const auto &entry : regionTable)
             out.append(entry.region);
         return out;
     }();
@@ -99,18 +99,18 @@ const LocationRegionSet &nonUSRegions()
     return regions;
 }
 
-QString rawValue(LocationRegion region) { return table[std::size_t(region)].raw; }
+QString rawValue(LocationRegion region) { return regionTable[std::size_t(region)].raw; }
 
 std::optional<LocationRegion> fromRawValue(QStringView raw)
 {
-    for (const auto &entry : table) {
+    for (const auto &entry : regionTable) {
         if (raw == entry.raw)
             return entry.region;
     }
     return std::nullopt;
 }
 
-QString displayName(LocationRegion region) { return table[std::size_t(region)].displayName; }
+QString displayName(LocationRegion region) { return regionTable[std::size_t(region)].displayName; }
 
 const QList<LocationStateOption> &usStates()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/LocationFilter.h"
+#include "preferences/LocationFilter.h"
 
 #include <QHashFunctions>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "models/PelloraUserPreferences.h"
+#include "preferences/PelloraUserPreferences.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/BasicResponse.h"
+#include "net/BasicResponse.h"
 
 // The outcome of a preference upload as reported to its callers.
 struct PreferenceUploadResult

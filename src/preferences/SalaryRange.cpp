@@ -1,7 +1,7 @@
-#include "models/SalaryRange.h"
+#include "preferences/SalaryRange.h"
 
-#include "models/FieldHasher.h"
-#include "models/APIResponses.h"
+#include "core/FieldHasher.h"
+#include "net/APIResponses.h"
 
 std::optional<SalaryRange> SalaryRange::fromJson(const QJsonObject &object)
 {

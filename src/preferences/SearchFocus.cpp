@@ -1,6 +1,6 @@
-#include "models/SearchFocus.h"
+#include "preferences/SearchFocus.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<SearchFocus> SearchFocus::fromJson(const QJsonObject &object)
 {

@@ -1,6 +1,6 @@
-#include "models/SearchFocusCreateResponse.h"
+#include "preferences/SearchFocusCreateResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<SearchFocusCreateResponse> SearchFocusCreateResponse::fromJson(const QJsonObject &object)
 {

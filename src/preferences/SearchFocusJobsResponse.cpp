@@ -1,6 +1,6 @@
-#include "models/SearchFocusJobsResponse.h"
+#include "preferences/SearchFocusJobsResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<SearchFocusJobsResponse> SearchFocusJobsResponse::fromJson(const QJsonObject &object)
 {

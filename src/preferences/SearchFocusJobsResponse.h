@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/APIJobPosting.h"
+#include "jobs/APIJobPosting.h"
 
 #include <QList>
 #include <QJsonObject>

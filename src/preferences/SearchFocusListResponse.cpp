@@ -1,6 +1,6 @@
-#include "models/SearchFocusListResponse.h"
+#include "preferences/SearchFocusListResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<SearchFocusListResponse> SearchFocusListResponse::fromJson(const QJsonObject &object)
 {

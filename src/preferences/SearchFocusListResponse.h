@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/SearchFocus.h"
+#include "preferences/SearchFocus.h"
 
 #include <QList>
 #include <QJsonObject>

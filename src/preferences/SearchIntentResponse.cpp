@@ -1,6 +1,6 @@
-#include "models/SearchIntentResponse.h"
+#include "preferences/SearchIntentResponse.h"
 
-#include "models/APIResponses.h"
+#include "net/APIResponses.h"
 
 std::optional<SearchIntentResponse> SearchIntentResponse::fromJson(const QJsonObject &object)
 {

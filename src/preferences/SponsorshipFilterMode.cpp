@@ -1,4 +1,4 @@
-#include "models/SponsorshipFilterMode.h"
+#include "preferences/SponsorshipFilterMode.h"
 
 #include <array>
 
@@ -11,7 +11,7 @@ struct ModeInfo
     const char16_t *displayName;
 };
 
-constexpr std::array<ModeInfo, 3> table{{
+constexpr std::array<ModeInfo, 3> sponsorshipTable{{
     {SponsorshipFilterMode::All, QLatin1StringView("all"), u"All jobs"},
     {SponsorshipFilterMode::ExcludeNo, QLatin1StringView("exclude_no"), u"Hide \u201CNo sponsorship\u201D"},
     {SponsorshipFilterMode::OnlyYes, QLatin1StringView("only_yes"), u"Only \u201CSponsors visa\u201D"},
@@ -28,11 +28,11 @@ const QList<SponsorshipFilterMode> &allCases()
     return cases;
 }
 
-QString rawValue(SponsorshipFilterMode mode) { return table[std::size_t(mode)].raw; }
+QString rawValue(SponsorshipFilterMode mode) { return sponsorshipTable[std::size_t(mode)].raw; }
 
 std::optional<SponsorshipFilterMode> fromRawValue(QStringView raw)
 {
-    for (const auto &entry : table) {
+    for (const auto &entry : sponsorshipTable) {
         if (raw == entry.raw)
             return entry.mode;
     }
@@ -46,7 +46,7 @@ std::optional<QString> apiValue(SponsorshipFilterMode mode)
     return rawValue(mode);
 }
 
-QString displayName(SponsorshipFilterMode mode) { return QString::fromUtf16(table[std::size_t(mode)].displayName); }
+QString displayName(SponsorshipFilterMode mode) { return QString::fromUtf16(sponsorshipTable[std::size_t(mode)].displayName); }
 
 bool isFiltering(SponsorshipFilterMode mode) { return mode != SponsorshipFilterMode::All; }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utilities/Tip.h"
-#include "utilities/TipCenter.h"
+#include "ui/Tip.h"
+#include "ui/TipCenter.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "services/push/AccountNotificationQuarantine.h"
+#include "push/AccountNotificationQuarantine.h"
 
-#include "services/push/RemoteNotificationPlatform.h"
+#include "push/RemoteNotificationPlatform.h"
 
 AccountNotificationQuarantine AccountNotificationQuarantine::live(RemoteNotificationPlatform &platform)
 {

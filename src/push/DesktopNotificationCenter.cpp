@@ -1,7 +1,7 @@
-#include "DesktopNotificationCenter.h"
+#include "push/DesktopNotificationCenter.h"
 
-#include "app/ApplicationInfo.h"
-#include "utilities/Logging.h"
+#include "core/ApplicationInfo.h"
+#include "core/Logging.h"
 
 #include <QCoroDBusPendingCall>
 #include <QCoroDBusPendingReply>

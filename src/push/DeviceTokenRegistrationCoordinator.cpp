@@ -1,9 +1,9 @@
-#include "services/push/DeviceTokenRegistrationCoordinator.h"
+#include "push/DeviceTokenRegistrationCoordinator.h"
 
-#include "services/APIClient.h"
-#include "utilities/Clock.h"
-#include "utilities/Logging.h"
-#include "utilities/UserDefaults.h"
+#include "net/APIClient.h"
+#include "core/Clock.h"
+#include "core/Logging.h"
+#include "core/UserDefaults.h"
 
 #include <cmath>
 

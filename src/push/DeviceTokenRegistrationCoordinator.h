@@ -1,12 +1,12 @@
 #pragma once
 
-#include "services/InstallationRevocationProof.h"
-#include "services/RevocationProofResult.h"
-#include "services/SharedTask.h"
-#include "services/push/DeviceTokenRegistrationError.h"
-#include "services/push/DeviceTokenRegistrationStore.h"
-#include "services/push/InstallationIdentityService.h"
-#include "utilities/Cancellation.h"
+#include "net/InstallationRevocationProof.h"
+#include "net/RevocationProofResult.h"
+#include "core/SharedTask.h"
+#include "push/DeviceTokenRegistrationError.h"
+#include "push/DeviceTokenRegistrationStore.h"
+#include "push/InstallationIdentityService.h"
+#include "core/Cancellation.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "services/push/DeviceTokenRegistrationCoordinator.h"
+#include "push/DeviceTokenRegistrationCoordinator.h"
 
-#include "utilities/Clock.h"
-#include "utilities/Logging.h"
+#include "core/Clock.h"
+#include "core/Logging.h"
 
 #include <QCoroSignal>
 #include <QMetaObject>

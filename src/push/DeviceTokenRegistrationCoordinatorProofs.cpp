@@ -1,6 +1,6 @@
-#include "services/push/DeviceTokenRegistrationCoordinator.h"
+#include "push/DeviceTokenRegistrationCoordinator.h"
 
-#include "utilities/Logging.h"
+#include "core/Logging.h"
 
 // Sending the revocation proofs of retired secrets. Until the queue is empty the token is
 // not registered again and a logout cannot call its server clean-up complete.

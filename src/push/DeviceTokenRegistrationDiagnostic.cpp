@@ -1,4 +1,4 @@
-#include "services/push/DeviceTokenRegistrationDiagnostic.h"
+#include "push/DeviceTokenRegistrationDiagnostic.h"
 
 namespace DeviceTokenRegistrationDiagnostics {
 

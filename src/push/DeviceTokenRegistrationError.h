@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/APIError.h"
-#include "services/push/InstallationIdentityError.h"
-#include "services/push/SignedAPNSEnvironmentError.h"
+#include "net/APIError.h"
+#include "push/InstallationIdentityError.h"
+#include "push/SignedAPNSEnvironmentError.h"
 
 #include <variant>
 

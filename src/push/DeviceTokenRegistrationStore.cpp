@@ -1,7 +1,7 @@
-#include "services/push/DeviceTokenRegistrationStore.h"
+#include "push/DeviceTokenRegistrationStore.h"
 
-#include "utilities/Clock.h"
-#include "utilities/UserDefaults.h"
+#include "core/Clock.h"
+#include "core/UserDefaults.h"
 
 using namespace DeviceTokenRegistrationDiagnostics;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/push/DeviceTokenRegistrationDiagnostic.h"
+#include "push/DeviceTokenRegistrationDiagnostic.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "services/push/InstallationIdentityError.h"
+#include "push/InstallationIdentityError.h"
 
 QString installationIdentityErrorDescription(InstallationIdentityError error)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/KeychainError.h"
-#include "utilities/Result.h"
+#include "net/KeychainError.h"
+#include "core/Result.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "services/push/InstallationIdentityService.h"
+#include "push/InstallationIdentityService.h"
 
-#include "models/Base64UrlSecret.h"
-#include "services/KeychainService.h"
-#include "services/push/InstallationIdentitySecureStore.h"
+#include "core/Base64UrlSecret.h"
+#include "net/KeychainService.h"
+#include "push/InstallationIdentitySecureStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "services/InstallationRevocationProof.h"
-#include "services/push/InstallationIdentityError.h"
-#include "services/push/PelloraInstallationIdentity.h"
-#include "utilities/Result.h"
+#include "net/InstallationRevocationProof.h"
+#include "push/InstallationIdentityError.h"
+#include "push/PelloraInstallationIdentity.h"
+#include "core/Result.h"
 
 #include <QByteArray>
 #include <QList>

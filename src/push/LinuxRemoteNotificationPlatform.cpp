@@ -1,7 +1,7 @@
-#include "services/push/LinuxRemoteNotificationPlatform.h"
+#include "push/LinuxRemoteNotificationPlatform.h"
 
-#include "services/push/DesktopNotificationCenter.h"
-#include "utilities/Logging.h"
+#include "push/DesktopNotificationCenter.h"
+#include "core/Logging.h"
 
 
 #include <utility>

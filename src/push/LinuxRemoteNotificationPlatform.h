@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/push/RemoteNotificationPlatform.h"
+#include "push/RemoteNotificationPlatform.h"
 
 // The Linux desktop: no remote push service exists, so remote registration is unavailable
 // and no device token is ever issued. Notifications are shown by the desktop's notification

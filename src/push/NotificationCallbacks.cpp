@@ -1,7 +1,7 @@
-#include "NotificationCallbacks.h"
+#include "push/NotificationCallbacks.h"
 
-#include "DesktopNotificationCenter.h"
-#include "NotificationReceiptReporter.h"
+#include "push/DesktopNotificationCenter.h"
+#include "push/NotificationReceiptReporter.h"
 
 NotificationCallbacks::NotificationCallbacks(Dependencies dependencies, QObject *parent)
     : QObject(parent)

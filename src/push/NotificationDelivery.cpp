@@ -1,10 +1,10 @@
-#include "NotificationDelivery.h"
+#include "push/NotificationDelivery.h"
 
-#include "DesktopNotificationCenter.h"
-#include "DeviceTokenRegistrationCoordinator.h"
-#include "NotificationCallbacks.h"
-#include "PushNotificationsService.h"
-#include "services/APIClient.h"
+#include "push/DesktopNotificationCenter.h"
+#include "push/DeviceTokenRegistrationCoordinator.h"
+#include "push/NotificationCallbacks.h"
+#include "push/PushNotificationsService.h"
+#include "net/APIClient.h"
 
 namespace NotificationDelivery {
 

@@ -1,8 +1,8 @@
-#include "NotificationReceiptReporter.h"
+#include "push/NotificationReceiptReporter.h"
 
-#include "PushNotificationRouting.h"
-#include "app/ApplicationInfo.h"
-#include "services/APIClient.h"
+#include "push/PushNotificationRouting.h"
+#include "core/ApplicationInfo.h"
+#include "net/APIClient.h"
 
 #include <QJsonObject>
 #include <QSysInfo>

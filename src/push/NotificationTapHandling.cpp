@@ -1,9 +1,9 @@
-#include "NotificationTapHandling.h"
+#include "push/NotificationTapHandling.h"
 
-#include "PushNotificationRouting.h"
-#include "app/AppState.h"
-#include "app/PendingNavigation.h"
-#include "services/AnalyticsService.h"
+#include "push/PushNotificationRouting.h"
+#include "state/AppState.h"
+#include "state/PendingNavigation.h"
+#include "analytics/AnalyticsService.h"
 
 #include <QGuiApplication>
 #include <QWindow>

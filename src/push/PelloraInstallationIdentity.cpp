@@ -1,4 +1,4 @@
-#include "services/push/PelloraInstallationIdentity.h"
+#include "push/PelloraInstallationIdentity.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

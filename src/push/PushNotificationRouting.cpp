@@ -1,4 +1,4 @@
-#include "PushNotificationRouting.h"
+#include "push/PushNotificationRouting.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RoutedIntent.h"
+#include "push/RoutedIntent.h"
 
 #include <QVariant>
 #include <QVariantMap>

@@ -1,14 +1,14 @@
-#include "services/push/PushNotificationsService.h"
+#include "push/PushNotificationsService.h"
 
-#include "app/AppState.h"
-#include "app/PendingNavigation.h"
-#include "services/APIClient.h"
-#include "services/AnalyticsService.h"
-#include "services/push/LinuxRemoteNotificationPlatform.h"
-#include "services/push/NotificationTapHandling.h"
-#include "support/UITestMode.h"
-#include "utilities/Clock.h"
-#include "utilities/Logging.h"
+#include "state/AppState.h"
+#include "state/PendingNavigation.h"
+#include "net/APIClient.h"
+#include "analytics/AnalyticsService.h"
+#include "push/LinuxRemoteNotificationPlatform.h"
+#include "push/NotificationTapHandling.h"
+#include "testing/UITestMode.h"
+#include "core/Clock.h"
+#include "core/Logging.h"
 
 namespace {
 

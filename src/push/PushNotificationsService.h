@@ -1,11 +1,11 @@
 #pragma once
 
-#include "services/InstallationRegistrationContext.h"
-#include "services/push/AccountNotificationQuarantine.h"
-#include "services/push/DeviceTokenRegistrationCoordinator.h"
-#include "services/push/RemoteNotificationPlatform.h"
-#include "services/push/SignedAPNSEnvironmentResolver.h"
-#include "utilities/Cancellation.h"
+#include "net/InstallationRegistrationContext.h"
+#include "push/AccountNotificationQuarantine.h"
+#include "push/DeviceTokenRegistrationCoordinator.h"
+#include "push/RemoteNotificationPlatform.h"
+#include "push/SignedAPNSEnvironmentResolver.h"
+#include "core/Cancellation.h"
 
 #include <QCoroTask>
 #include <QObject>

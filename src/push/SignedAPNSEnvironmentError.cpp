@@ -1,4 +1,4 @@
-#include "services/push/SignedAPNSEnvironmentError.h"
+#include "push/SignedAPNSEnvironmentError.h"
 
 QString SignedAPNSEnvironmentError::description() const
 {

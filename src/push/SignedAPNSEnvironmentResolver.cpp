@@ -1,4 +1,4 @@
-#include "services/push/SignedAPNSEnvironmentResolver.h"
+#include "push/SignedAPNSEnvironmentResolver.h"
 
 Result<QString, SignedAPNSEnvironmentError> SignedAPNSEnvironmentResolver::resolve() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/push/SignedAPNSEnvironmentError.h"
-#include "utilities/Result.h"
+#include "push/SignedAPNSEnvironmentError.h"
+#include "core/Result.h"
 
 #include <QString>
 #include <QVariant>

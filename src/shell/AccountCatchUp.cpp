@@ -1,11 +1,11 @@
-#include "app/AccountCatchUp.h"
+#include "shell/AccountCatchUp.h"
 
-#include "app/AppState.h"
-#include "services/APIClient.h"
-#include "services/AuthService.h"
-#include "services/push/PushNotificationsService.h"
-#include "support/UITestMode.h"
-#include "utilities/Clock.h"
+#include "state/AppState.h"
+#include "net/APIClient.h"
+#include "auth/AuthService.h"
+#include "push/PushNotificationsService.h"
+#include "testing/UITestMode.h"
+#include "core/Clock.h"
 
 #include <QPointer>
 

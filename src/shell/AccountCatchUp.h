@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AccountCatchUpTaskCoordinator.h"
-#include "app/AccountLoadRecoveryPolicy.h"
-#include "utilities/Cancellation.h"
-#include "utilities/TaskHandle.h"
+#include "shell/AccountCatchUpTaskCoordinator.h"
+#include "shell/AccountLoadRecoveryPolicy.h"
+#include "core/Cancellation.h"
+#include "core/TaskHandle.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "app/AccountCatchUpTaskCoordinator.h"
+#include "shell/AccountCatchUpTaskCoordinator.h"
 
 #include <QPointer>
 

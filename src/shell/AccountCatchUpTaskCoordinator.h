@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/SharedTask.h"
-#include "utilities/Cancellation.h"
+#include "core/SharedTask.h"
+#include "core/Cancellation.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,10 +1,10 @@
-#include "app/AccountDeletion.h"
+#include "shell/AccountDeletion.h"
 
-#include "app/PendingAppleRevocationNotice.h"
-#include "services/APIClient.h"
-#include "services/AnalyticsService.h"
-#include "services/AuthService.h"
-#include "utilities/UserDefaults.h"
+#include "auth/PendingAppleRevocationNotice.h"
+#include "net/APIClient.h"
+#include "analytics/AnalyticsService.h"
+#include "auth/AuthService.h"
+#include "core/UserDefaults.h"
 
 #include <QPointer>
 

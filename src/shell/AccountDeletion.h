@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AccountDeletionAttempt.h"
-#include "models/DeletionResponse.h"
-#include "services/APIError.h"
-#include "utilities/Result.h"
+#include "shell/AccountDeletionAttempt.h"
+#include "auth/DeletionResponse.h"
+#include "net/APIError.h"
+#include "core/Result.h"
 
 #include <QCoroTask>
 #include <QObject>

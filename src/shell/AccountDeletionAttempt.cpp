@@ -1,4 +1,4 @@
-#include "app/AccountDeletionAttempt.h"
+#include "shell/AccountDeletionAttempt.h"
 
 #include <QUuid>
 

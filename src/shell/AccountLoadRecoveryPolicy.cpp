@@ -1,4 +1,4 @@
-#include "app/AccountLoadRecoveryPolicy.h"
+#include "shell/AccountLoadRecoveryPolicy.h"
 
 bool AccountLoadRecoveryPolicy::shouldArmDeadline(bool isOnboardingUnknown, bool hasUnresolvedDraftOwnership,
                                                   bool hasPendingServerCompletion)

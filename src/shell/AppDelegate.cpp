@@ -1,13 +1,13 @@
-#include "app/AppDelegate.h"
+#include "shell/AppDelegate.h"
 
-#include "app/AppState.h"
-#include "app/ApplyConfirmationCoordinator.h"
-#include "app/DarkAppearance.h"
-#include "app/ReleaseQualificationReadiness.h"
-#include "services/push/NotificationDelivery.h"
-#include "services/push/PushNotificationsService.h"
-#include "utilities/Clock.h"
-#include "utilities/Logging.h"
+#include "state/AppState.h"
+#include "state/ApplyConfirmationCoordinator.h"
+#include "shell/DarkAppearance.h"
+#include "shell/ReleaseQualificationReadiness.h"
+#include "push/NotificationDelivery.h"
+#include "push/PushNotificationsService.h"
+#include "core/Clock.h"
+#include "core/Logging.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/LaunchStep.h"
-#include "utilities/Cancellation.h"
-#include "utilities/TaskHandle.h"
+#include "shell/LaunchStep.h"
+#include "core/Cancellation.h"
+#include "core/TaskHandle.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,14 +1,14 @@
-#include "app/AppMain.h"
+#include "shell/AppMain.h"
 
-#include "app/AppDelegate.h"
-#include "app/ApplicationInfo.h"
-#include "app/LaunchConfiguration.h"
-#include "services/AuthCallbackRouter.h"
-#include "services/AuthService.h"
-#include "services/SingleInstanceChannel.h"
-#include "support/UITestMode.h"
-#include "utilities/Logging.h"
-#include "utilities/UserDefaults.h"
+#include "shell/AppDelegate.h"
+#include "core/ApplicationInfo.h"
+#include "shell/LaunchConfiguration.h"
+#include "auth/AuthCallbackRouter.h"
+#include "auth/AuthService.h"
+#include "auth/SingleInstanceChannel.h"
+#include "testing/UITestMode.h"
+#include "core/Logging.h"
+#include "core/UserDefaults.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -22,7 +22,7 @@
 
 namespace {
 
-const char *const mainWindowUrl = "qrc:/qt/qml/Pellora/views/root/Main.qml";
+const char *const mainWindowUrl = "qrc:/qt/qml/Pellora/shell/qml/Main.qml";
 
 QString argumentAfter(int argc, char *argv[], const char *flag)
 {

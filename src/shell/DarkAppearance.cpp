@@ -1,4 +1,4 @@
-#include "app/DarkAppearance.h"
+#include "shell/DarkAppearance.h"
 
 #include <QColor>
 #include <QGuiApplication>

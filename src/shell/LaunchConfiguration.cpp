@@ -1,12 +1,12 @@
-#include "app/LaunchConfiguration.h"
+#include "shell/LaunchConfiguration.h"
 
-#include "app/AppState.h"
-#include "services/APIClient.h"
-#include "services/AnalyticsService.h"
-#include "services/CrashReporterIdentity.h"
-#include "utilities/TipCenter.h"
-#include "utilities/UserDefaults.h"
-#include "viewmodels/BrowseFilterState.h"
+#include "state/AppState.h"
+#include "net/APIClient.h"
+#include "analytics/AnalyticsService.h"
+#include "auth/CrashReporterIdentity.h"
+#include "ui/TipCenter.h"
+#include "core/UserDefaults.h"
+#include "preferences/BrowseFilterState.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LaunchStep.h"
+#include "shell/LaunchStep.h"
 
 #include <QList>
 #include <QString>

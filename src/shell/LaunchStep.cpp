@@ -1,6 +1,6 @@
-#include "app/LaunchStep.h"
+#include "shell/LaunchStep.h"
 
-#include "utilities/Logging.h"
+#include "core/Logging.h"
 
 void LaunchStep::runAll(const QList<LaunchStep> &steps, bool isUnitTestHost)
 {

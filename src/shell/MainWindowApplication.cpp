@@ -1,4 +1,4 @@
-#include "app/MainWindowApplication.h"
+#include "shell/MainWindowApplication.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -1,4 +1,4 @@
-#include "app/MainWindowCoordinator.h"
+#include "shell/MainWindowCoordinator.h"
 
 #include <QQmlEngine>
 #include <QWindow>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainWindowApplication.h"
+#include "shell/MainWindowApplication.h"
 
 #include <QJSValue>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "viewmodels/MaintenanceModePresentation.h"
+#include "shell/MaintenanceModePresentation.h"
 
-#include "services/MaintenanceNotice.h"
+#include "net/MaintenanceNotice.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "viewmodels/MaintenanceNoticeObserver.h"
+#include "shell/MaintenanceNoticeObserver.h"
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 #include <QVariantMap>
 

@@ -1,4 +1,4 @@
-#include "app/ReleaseQualificationReadiness.h"
+#include "shell/ReleaseQualificationReadiness.h"
 
 #include <QDir>
 #include <QFile>

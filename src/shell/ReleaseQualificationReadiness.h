@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utilities/Result.h"
+#include "core/Result.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "viewmodels/RootRouteSelector.h"
+#include "shell/RootRouteSelector.h"
 
 #include <QMetaEnum>
 

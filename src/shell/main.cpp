@@ -1,4 +1,4 @@
-#include "app/AppMain.h"
+#include "shell/AppMain.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 

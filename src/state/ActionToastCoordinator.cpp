@@ -1,10 +1,10 @@
-#include "app/ActionToastCoordinator.h"
+#include "state/ActionToastCoordinator.h"
 
-#include "app/ApplyConfirmationCoordinator.h"
-#include "app/JobStatusEvents.h"
-#include "models/JobStatusPolicy.h"
-#include "services/APIClient.h"
-#include "utilities/Clock.h"
+#include "state/ApplyConfirmationCoordinator.h"
+#include "jobs/JobStatusEvents.h"
+#include "jobs/JobStatusPolicy.h"
+#include "net/APIClient.h"
+#include "core/Clock.h"
 
 #include <QPointer>
 #include <QQmlEngine>

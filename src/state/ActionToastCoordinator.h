@@ -1,11 +1,11 @@
 #pragma once
 
-#include "models/JobAction.h"
-#include "models/JobStatusResponse.h"
-#include "models/JobUserStatus.h"
-#include "services/APIError.h"
-#include "utilities/Result.h"
-#include "utilities/TaskHandle.h"
+#include "jobs/JobAction.h"
+#include "jobs/JobStatusResponse.h"
+#include "jobs/JobUserStatus.h"
+#include "net/APIError.h"
+#include "core/Result.h"
+#include "core/TaskHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,14 +1,14 @@
-#include "app/AppState.h"
+#include "state/AppState.h"
 
-#include "app/ActionToastCoordinator.h"
-#include "app/ApplyConfirmationCoordinator.h"
-#include "app/AppStateKeys.h"
-#include "models/PelloraUser.h"
-#include "services/APIClient.h"
-#include "utilities/AppEvents.h"
-#include "utilities/Clock.h"
-#include "utilities/UserDefaults.h"
-#include "viewmodels/BrowseFilterState.h"
+#include "state/ActionToastCoordinator.h"
+#include "state/ApplyConfirmationCoordinator.h"
+#include "state/AppStateKeys.h"
+#include "auth/PelloraUser.h"
+#include "net/APIClient.h"
+#include "core/AppEvents.h"
+#include "core/Clock.h"
+#include "core/UserDefaults.h"
+#include "preferences/BrowseFilterState.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include "app/AppState.h"
+#include "state/AppState.h"
 
-#include "services/AnalyticsService.h"
-#include "utilities/Clock.h"
+#include "analytics/AnalyticsService.h"
+#include "core/Clock.h"
 
 // The feature tour, the keyboard-shortcut walkthrough and the two exits of the onboarding
 // completion bridge.

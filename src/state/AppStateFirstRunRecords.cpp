@@ -1,9 +1,9 @@
-#include "app/AppState.h"
+#include "state/AppState.h"
 
-#include "app/AppStateKeys.h"
-#include "utilities/Clock.h"
-#include "utilities/UserDefaults.h"
-#include "viewmodels/StatusFilterTip.h"
+#include "state/AppStateKeys.h"
+#include "core/Clock.h"
+#include "core/UserDefaults.h"
+#include "preferences/StatusFilterTip.h"
 
 // One-way first-run records that the quick-start card, the getting-started checklist, the
 // shortcut walkthrough, tips and the network-import prompt read. Each record turns its flag

@@ -1,6 +1,6 @@
-#include "app/AppState.h"
+#include "state/AppState.h"
 
-#include "services/AnalyticsService.h"
+#include "analytics/AnalyticsService.h"
 
 // The context every onboarding event carries, and the two ways of sending one.
 

@@ -1,11 +1,11 @@
-#include "app/AppState.h"
+#include "state/AppState.h"
 
-#include "app/AppStateKeys.h"
-#include "app/OnboardingCompletionAttemptLatch.h"
-#include "services/APIClient.h"
-#include "utilities/Clock.h"
-#include "utilities/UserDefaults.h"
-#include "viewmodels/BrowseFilterState.h"
+#include "state/AppStateKeys.h"
+#include "onboarding/OnboardingCompletionAttemptLatch.h"
+#include "net/APIClient.h"
+#include "core/Clock.h"
+#include "core/UserDefaults.h"
+#include "preferences/BrowseFilterState.h"
 
 #include <QJsonDocument>
 #include <QNetworkReply>

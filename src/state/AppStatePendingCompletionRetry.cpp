@@ -1,6 +1,6 @@
-#include "app/AppState.h"
+#include "state/AppState.h"
 
-#include "utilities/Clock.h"
+#include "core/Clock.h"
 
 #include <QCoroSignal>
 #include <QPointer>

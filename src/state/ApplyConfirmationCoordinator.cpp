@@ -1,13 +1,13 @@
-#include "app/ApplyConfirmationCoordinator.h"
+#include "state/ApplyConfirmationCoordinator.h"
 
-#include "app/AppState.h"
-#include "app/JobStatusEvents.h"
-#include "models/JobStatusPolicy.h"
-#include "services/APIClient.h"
-#include "utilities/AppEvents.h"
-#include "utilities/Clock.h"
-#include "utilities/TaskHandle.h"
-#include "utilities/UserDefaults.h"
+#include "state/AppState.h"
+#include "jobs/JobStatusEvents.h"
+#include "jobs/JobStatusPolicy.h"
+#include "net/APIClient.h"
+#include "core/AppEvents.h"
+#include "core/Clock.h"
+#include "core/TaskHandle.h"
+#include "core/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

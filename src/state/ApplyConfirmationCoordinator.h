@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ChatNudgeScheduling.h"
-#include "app/NudgeDecision.h"
-#include "models/JobAction.h"
-#include "utilities/Cancellation.h"
+#include "state/ChatNudgeScheduling.h"
+#include "state/NudgeDecision.h"
+#include "jobs/JobAction.h"
+#include "core/Cancellation.h"
 
 #include <QCoroTask>
 #include <QDateTime>

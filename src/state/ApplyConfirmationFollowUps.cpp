@@ -1,9 +1,9 @@
-#include "app/ApplyConfirmationCoordinator.h"
+#include "state/ApplyConfirmationCoordinator.h"
 
-#include "models/JobPosting.h"
-#include "services/APIClient.h"
-#include "utilities/Clock.h"
-#include "utilities/TaskHandle.h"
+#include "jobs/JobPosting.h"
+#include "net/APIClient.h"
+#include "core/Clock.h"
+#include "core/TaskHandle.h"
 
 #include <chrono>
 

@@ -1,10 +1,10 @@
-#include "app/ApplyConfirmationCoordinator.h"
+#include "state/ApplyConfirmationCoordinator.h"
 
-#include "models/JobPosting.h"
-#include "services/APIClient.h"
-#include "services/JobFeedFilters.h"
-#include "utilities/Clock.h"
-#include "utilities/UserDefaults.h"
+#include "jobs/JobPosting.h"
+#include "net/APIClient.h"
+#include "jobs/JobFeedFilters.h"
+#include "core/Clock.h"
+#include "core/UserDefaults.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "app/ApplyConfirmationCoordinator.h"
+#include "state/ApplyConfirmationCoordinator.h"
 
-#include "models/JobPosting.h"
-#include "utilities/Clock.h"
-#include "utilities/HtmlEntities.h"
+#include "jobs/JobPosting.h"
+#include "core/Clock.h"
+#include "core/HtmlEntities.h"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>

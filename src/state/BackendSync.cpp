@@ -1,10 +1,10 @@
-#include "app/BackendSync.h"
+#include "state/BackendSync.h"
 
-#include "app/AppState.h"
-#include "app/AppStateKeys.h"
-#include "services/APIClient.h"
-#include "utilities/UserDefaults.h"
-#include "viewmodels/BrowseFilterState.h"
+#include "state/AppState.h"
+#include "state/AppStateKeys.h"
+#include "net/APIClient.h"
+#include "core/UserDefaults.h"
+#include "preferences/BrowseFilterState.h"
 
 #include <QPointer>
 

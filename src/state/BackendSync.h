@@ -1,10 +1,10 @@
 #pragma once
 
-#include "models/JobPreferences.h"
-#include "models/PelloraUserResponse.h"
-#include "services/APIError.h"
-#include "utilities/Cancellation.h"
-#include "utilities/Result.h"
+#include "preferences/JobPreferences.h"
+#include "auth/PelloraUserResponse.h"
+#include "net/APIError.h"
+#include "core/Cancellation.h"
+#include "core/Result.h"
 
 #include <QCoroTask>
 

@@ -1,9 +1,9 @@
-#include "app/DiscoveryPreferenceSync.h"
+#include "state/DiscoveryPreferenceSync.h"
 
-#include "app/AppState.h"
-#include "utilities/AppEvents.h"
-#include "utilities/Clock.h"
-#include "viewmodels/BrowseFilterState.h"
+#include "state/AppState.h"
+#include "core/AppEvents.h"
+#include "core/Clock.h"
+#include "preferences/BrowseFilterState.h"
 
 #include <QCoroSignal>
 #include <QPointer>

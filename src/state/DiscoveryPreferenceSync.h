@@ -1,13 +1,13 @@
 #pragma once
 
-#include "models/InternshipLevel.h"
-#include "models/JobModality.h"
-#include "models/JobPreferences.h"
-#include "models/LocationRegion.h"
-#include "services/DiscoveryPreferenceSaveError.h"
-#include "utilities/Cancellation.h"
-#include "utilities/Result.h"
-#include "utilities/TaskHandle.h"
+#include "companies/InternshipLevel.h"
+#include "preferences/JobModality.h"
+#include "preferences/JobPreferences.h"
+#include "preferences/LocationRegion.h"
+#include "preferences/DiscoveryPreferenceSaveError.h"
+#include "core/Cancellation.h"
+#include "core/Result.h"
+#include "core/TaskHandle.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "app/PendingNavigation.h"
+#include "state/PendingNavigation.h"
 
 PendingNavigation PendingNavigation::job(qint64 id, std::optional<QString> jobUrl)
 {

@@ -1,6 +1,6 @@
-#include "support/FixtureNetworkAccessManager.h"
+#include "testing/FixtureNetworkAccessManager.h"
 
-#include "support/FixtureReply.h"
+#include "testing/FixtureReply.h"
 
 namespace {
 FixtureNetworkAccessManager::Responder &responder()

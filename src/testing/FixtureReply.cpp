@@ -1,6 +1,6 @@
-#include "support/FixtureReply.h"
+#include "testing/FixtureReply.h"
 
-#include "support/UITestMode.h"
+#include "testing/UITestMode.h"
 
 #include <QMetaObject>
 

@@ -1,6 +1,6 @@
-#include "support/UITestMode.h"
+#include "testing/UITestMode.h"
 
-#include "utilities/UserDefaults.h"
+#include "core/UserDefaults.h"
 
 #include <QCoreApplication>
 

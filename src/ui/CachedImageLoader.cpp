@@ -1,4 +1,4 @@
-#include "utilities/CachedImageLoader.h"
+#include "ui/CachedImageLoader.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "utilities/Cancellation.h"
-#include "utilities/ImageCache.h"
-#include "utilities/TaskHandle.h"
+#include "core/Cancellation.h"
+#include "ui/ImageCache.h"
+#include "core/TaskHandle.h"
 
 #include <QCoroTask>
 #include <QImage>

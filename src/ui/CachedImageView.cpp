@@ -1,4 +1,4 @@
-#include "utilities/CachedImageView.h"
+#include "ui/CachedImageView.h"
 
 #include <QPainter>
 

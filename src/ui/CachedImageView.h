@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utilities/CachedImageLoader.h"
+#include "ui/CachedImageLoader.h"
 
 #include <QQuickPaintedItem>
 #include <QUrl>

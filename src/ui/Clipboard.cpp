@@ -1,4 +1,4 @@
-#include "utilities/Clipboard.h"
+#include "ui/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "utilities/HexColor.h"
+#include "ui/HexColor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "utilities/ImageCache.h"
+#include "ui/ImageCache.h"
 
 ImageCache::ImageCache()
     : m_cache(countLimit)

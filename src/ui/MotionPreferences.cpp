@@ -1,4 +1,4 @@
-#include "utilities/MotionPreferences.h"
+#include "ui/MotionPreferences.h"
 
 #include <QQmlEngine>
 

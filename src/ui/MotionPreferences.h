@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utilities/UserDefaults.h"
+#include "core/UserDefaults.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,4 @@
-#include "utilities/PelloraPublicURLs.h"
+#include "ui/PelloraPublicURLs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "utilities/ResourceRevealCoordination.h"
+#include "ui/ResourceRevealCoordination.h"
 
 void ResourceRevealCoordination::Waiters::open()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utilities/Cancellation.h"
-#include "utilities/Clock.h"
+#include "core/Cancellation.h"
+#include "core/Clock.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -1,13 +1,13 @@
-#include "utilities/Symbols.h"
+#include "ui/Symbols.h"
 
-#include "utilities/Logging.h"
+#include "core/Logging.h"
 
 #include <QHash>
 
 namespace {
 
 // Symbol name -> Material Icons codepoint (the icon's name in that font in the comment).
-const QHash<QString, char32_t> &table()
+const QHash<QString, char32_t> &symbolTable()
 {
     static const QHash<QString, char32_t> glyphs{
         {QStringLiteral("airplane"), 0xe539},                   // flight
@@ -69,8 +69,8 @@ const QHash<QString, char32_t> &table()
 
 QString Symbols::glyph(const QString &name)
 {
-    const auto found = table().constFind(name);
-    if (found == table().constEnd()) {
+    const auto found = symbolTable().constFind(name);
+    if (found == symbolTable().constEnd()) {
         if (!name.isEmpty())
             qCWarning(lcUi) << "No glyph for symbol" << name;
         return {};
@@ -81,5 +81,5 @@ QString Symbols::glyph(const QString &name)
 
 QStringList Symbols::names()
 {
-    return table().keys();
+    return symbolTable().keys();
 }

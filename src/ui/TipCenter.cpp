@@ -1,9 +1,9 @@
-#include "utilities/TipCenter.h"
+#include "ui/TipCenter.h"
 
-#include "support/UITestMode.h"
-#include "utilities/Clock.h"
-#include "utilities/Tip.h"
-#include "utilities/UserDefaults.h"
+#include "testing/UITestMode.h"
+#include "core/Clock.h"
+#include "ui/Tip.h"
+#include "core/UserDefaults.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "FakeBackend.h"
-#include "services/AnalyticsClient.h"
-#include "services/AnalyticsService.h"
-#include "support/UITestMode.h"
-#include "utilities/ManualClock.h"
-#include "utilities/UserDefaults.h"
+#include "analytics/AnalyticsClient.h"
+#include "analytics/AnalyticsService.h"
+#include "testing/UITestMode.h"
+#include "core/ManualClock.h"
+#include "core/UserDefaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

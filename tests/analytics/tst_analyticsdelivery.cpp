@@ -2,9 +2,10 @@
 // host are injected here; nothing leaves without a build key or from a unit-test host; calls
 // from other threads are handed to the main thread.
 
-#include "AnalyticsFixture.h"
+#include "harness/TestRegistry.h"
+#include "analytics/AnalyticsFixture.h"
 
-#include "services/AnalyticsTransport.h"
+#include "analytics/AnalyticsTransport.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -312,5 +313,5 @@ private:
     AnalyticsService *service() const { return f->service.get(); }
 };
 
-QTEST_GUILESS_MAIN(TestAnalyticsDelivery)
+PELLORA_TEST_GUILESS_MAIN(TestAnalyticsDelivery)
 #include "tst_analyticsdelivery.moc"

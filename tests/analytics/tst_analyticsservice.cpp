@@ -2,9 +2,10 @@
 // identity, and when it sends the launch and first-launch events. Runs as a unit-test host,
 // so only the hooks see events; delivery is tested in tst_analyticsdelivery.
 
-#include "AnalyticsFixture.h"
+#include "harness/TestRegistry.h"
+#include "analytics/AnalyticsFixture.h"
 
-#include "app/AppStateKeys.h"
+#include "state/AppStateKeys.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -362,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAnalyticsService)
+PELLORA_TEST_GUILESS_MAIN(TestAnalyticsService)
 #include "tst_analyticsservice.moc"

@@ -1,7 +1,8 @@
 // The in-memory latency history of the main list loads and its per-route summaries.
 
-#include "services/InternalDiagnosticsService.h"
-#include "utilities/ManualClock.h"
+#include "harness/TestRegistry.h"
+#include "analytics/InternalDiagnosticsService.h"
+#include "core/ManualClock.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInternalDiagnostics)
+PELLORA_TEST_GUILESS_MAIN(TestInternalDiagnostics)
 #include "tst_internaldiagnostics.moc"

@@ -3,16 +3,16 @@
 // An authentication service wired to the loopback backend, an in-memory keychain, a manual
 // clock, and sinks for the browser, analytics and account-bound services it calls.
 #include "FakeBackend.h"
-#include "models/PelloraAccessCode.h"
-#include "models/PendingSignupIntent.h"
-#include "services/APIClient.h"
-#include "services/AccessGatePolicy.h"
-#include "services/AnalyticsService.h"
-#include "services/AuthService.h"
-#include "services/KeychainService.h"
-#include "utilities/LinkGate.h"
-#include "utilities/ManualClock.h"
-#include "utilities/UserDefaults.h"
+#include "auth/PelloraAccessCode.h"
+#include "auth/PendingSignupIntent.h"
+#include "net/APIClient.h"
+#include "auth/AccessGatePolicy.h"
+#include "analytics/AnalyticsService.h"
+#include "auth/AuthService.h"
+#include "net/KeychainService.h"
+#include "core/LinkGate.h"
+#include "core/ManualClock.h"
+#include "core/UserDefaults.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>

@@ -1,10 +1,11 @@
-#include "models/APIUser.h"
-#include "services/APIError.h"
-#include "services/AnalyticsService.h"
-#include "services/AppleSignInRouting.h"
-#include "services/AuthAnalytics.h"
-#include "services/CrashReporterIdentity.h"
-#include "support/UITestMode.h"
+#include "harness/TestRegistry.h"
+#include "auth/APIUser.h"
+#include "net/APIError.h"
+#include "analytics/AnalyticsService.h"
+#include "auth/AppleSignInRouting.h"
+#include "auth/AuthAnalytics.h"
+#include "auth/CrashReporterIdentity.h"
+#include "testing/UITestMode.h"
 
 #include <QNetworkReply>
 #include <QTest>
@@ -201,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAuthAnalytics)
+PELLORA_TEST_GUILESS_MAIN(TestAuthAnalytics)
 #include "tst_authanalytics.moc"

@@ -1,9 +1,10 @@
 // Google sign-in through the authentication service: the start page opened in the browser,
 // the callback brought back through the "pellora" scheme, the token traded at the loopback
 // backend, and every way the sign-in can end.
-#include "AuthServiceFixture.h"
-#include "models/UrlQueryItems.h"
-#include "services/AuthCallbackRouter.h"
+#include "harness/TestRegistry.h"
+#include "auth/AuthServiceFixture.h"
+#include "core/UrlQueryItems.h"
+#include "auth/AuthCallbackRouter.h"
 
 #include <QSignalSpy>
 
@@ -403,5 +404,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAuthGoogle)
+PELLORA_TEST_MAIN(TestAuthGoogle)
 #include "tst_authgoogle.moc"

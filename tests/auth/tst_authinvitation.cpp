@@ -1,7 +1,8 @@
 // Invitations and the access gate in the authentication service: links opened in the
 // application, codes typed into the access sheet, the signup intent they leave in memory and
 // in the keychain, and the early-access request, against the loopback backend.
-#include "AuthServiceFixture.h"
+#include "harness/TestRegistry.h"
+#include "auth/AuthServiceFixture.h"
 
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -479,5 +480,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAuthInvitation)
+PELLORA_TEST_MAIN(TestAuthInvitation)
 #include "tst_authinvitation.moc"

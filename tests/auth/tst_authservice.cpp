@@ -2,11 +2,12 @@
 // the start page to the signed-in service, with the callback forwarded by a second launch
 // through the single-instance channel; the refusals on the way; start-up, the shared sign-in
 // poll, the background account recovery; and the sign-out.
-#include "AuthServiceFixture.h"
-#include "app/AppState.h"
-#include "models/DesktopAuthorizationAttempt.h"
-#include "services/AuthCallbackRouter.h"
-#include "services/SingleInstanceChannel.h"
+#include "harness/TestRegistry.h"
+#include "auth/AuthServiceFixture.h"
+#include "state/AppState.h"
+#include "auth/DesktopAuthorizationAttempt.h"
+#include "auth/AuthCallbackRouter.h"
+#include "auth/SingleInstanceChannel.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -380,5 +381,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAuthService)
+PELLORA_TEST_MAIN(TestAuthService)
 #include "tst_authservice.moc"

@@ -1,7 +1,8 @@
-#include "models/BrowserAuthCallback.h"
-#include "models/DesktopAuthorizationAttempt.h"
-#include "models/UrlQueryItems.h"
-#include "utilities/ManualClock.h"
+#include "harness/TestRegistry.h"
+#include "auth/BrowserAuthCallback.h"
+#include "auth/DesktopAuthorizationAttempt.h"
+#include "core/UrlQueryItems.h"
+#include "core/ManualClock.h"
 
 #include <QTest>
 
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopAuthorization)
+PELLORA_TEST_GUILESS_MAIN(TestDesktopAuthorization)
 #include "tst_desktopauthorization.moc"

@@ -1,6 +1,7 @@
-#include "models/GoogleSignInAttempt.h"
-#include "models/UrlQueryItems.h"
-#include "utilities/ManualClock.h"
+#include "harness/TestRegistry.h"
+#include "auth/GoogleSignInAttempt.h"
+#include "core/UrlQueryItems.h"
+#include "core/ManualClock.h"
 
 #include <QTest>
 
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGoogleSignIn)
+PELLORA_TEST_GUILESS_MAIN(TestGoogleSignIn)
 #include "tst_googlesignin.moc"

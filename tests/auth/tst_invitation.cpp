@@ -1,8 +1,9 @@
-#include "models/PelloraAccessCode.h"
-#include "models/PelloraInvitationLink.h"
-#include "models/PendingSignupIntent.h"
-#include "services/AccessGatePolicy.h"
-#include "utilities/ManualClock.h"
+#include "harness/TestRegistry.h"
+#include "auth/PelloraAccessCode.h"
+#include "auth/PelloraInvitationLink.h"
+#include "auth/PendingSignupIntent.h"
+#include "auth/AccessGatePolicy.h"
+#include "core/ManualClock.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInvitation)
+PELLORA_TEST_GUILESS_MAIN(TestInvitation)
 #include "tst_invitation.moc"

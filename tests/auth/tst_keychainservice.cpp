@@ -1,7 +1,8 @@
 // The shared sign-in envelope, its markers and the local logout latches, on the in-memory
 // store: two services over one store behave like two copies of the application.
-#include "services/KeychainService.h"
-#include "utilities/UserDefaults.h"
+#include "harness/TestRegistry.h"
+#include "net/KeychainService.h"
+#include "core/UserDefaults.h"
 
 #include <QtTest>
 
@@ -213,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeychainService)
+PELLORA_TEST_GUILESS_MAIN(TestKeychainService)
 #include "tst_keychainservice.moc"

@@ -1,8 +1,9 @@
 // Runs against a real Secret Service: run-with-secret-service.sh starts a private session
 // bus with a throw-away gnome-keyring. Skips when none can start.
-#include "services/KeychainService.h"
-#include "services/SecretServiceKeychainStore.h"
-#include "utilities/UserDefaults.h"
+#include "harness/TestRegistry.h"
+#include "net/KeychainService.h"
+#include "net/SecretServiceKeychainStore.h"
+#include "core/UserDefaults.h"
 
 #include <QTemporaryDir>
 #include <QUuid>
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSecretServiceKeychain)
+PELLORA_TEST_GUILESS_MAIN(TestSecretServiceKeychain)
 #include "tst_secretservicekeychain.moc"

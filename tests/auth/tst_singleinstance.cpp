@@ -1,4 +1,5 @@
-#include "services/SingleInstanceChannel.h"
+#include "harness/TestRegistry.h"
+#include "auth/SingleInstanceChannel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+PELLORA_TEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"

@@ -1,11 +1,12 @@
-#include "models/BrowserAuthCallback.h"
-#include "models/DesktopAuthorizationAttempt.h"
-#include "services/AuthCallbackRouter.h"
-#include "services/BrowserAuthenticationSessionCoordinator.h"
-#include "services/WebAuthenticationErrorDisposition.h"
-#include "services/WebAuthenticationSession.h"
-#include "utilities/LinkGate.h"
-#include "utilities/ManualClock.h"
+#include "harness/TestRegistry.h"
+#include "auth/BrowserAuthCallback.h"
+#include "auth/DesktopAuthorizationAttempt.h"
+#include "auth/AuthCallbackRouter.h"
+#include "auth/BrowserAuthenticationSessionCoordinator.h"
+#include "auth/WebAuthenticationErrorDisposition.h"
+#include "auth/WebAuthenticationSession.h"
+#include "core/LinkGate.h"
+#include "core/ManualClock.h"
 
 #include <QTest>
 
@@ -330,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWebAuthSession)
+PELLORA_TEST_GUILESS_MAIN(TestWebAuthSession)
 #include "tst_webauthsession.moc"

@@ -1,9 +1,10 @@
-#include "models/CompaniesResponse.h"
-#include "models/Company.h"
-#include "models/CompanyFavoriteResponse.h"
-#include "models/SearchIntentResponse.h"
+#include "harness/TestRegistry.h"
+#include "companies/CompaniesResponse.h"
+#include "companies/Company.h"
+#include "companies/CompanyFavoriteResponse.h"
+#include "preferences/SearchIntentResponse.h"
 
-#include "utilities/Json.h"
+#include "core/Json.h"
 
 #include <QTest>
 #include <QUrlQuery>
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCompanyWire)
+PELLORA_TEST_GUILESS_MAIN(TestCompanyWire)
 #include "tst_companywire.moc"

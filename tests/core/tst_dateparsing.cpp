@@ -1,4 +1,5 @@
-#include "utilities/DateParsing.h"
+#include "harness/TestRegistry.h"
+#include "core/DateParsing.h"
 
 #include <QTest>
 
@@ -270,5 +271,5 @@ void TestDateParsing::ordersTimelineDates()
     QCOMPARE(static_cast<int>(result), expected);
 }
 
-QTEST_GUILESS_MAIN(TestDateParsing)
+PELLORA_TEST_GUILESS_MAIN(TestDateParsing)
 #include "tst_dateparsing.moc"

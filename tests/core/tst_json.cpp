@@ -1,4 +1,5 @@
-#include "utilities/Json.h"
+#include "harness/TestRegistry.h"
+#include "core/Json.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -120,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJson)
+PELLORA_TEST_GUILESS_MAIN(TestJson)
 #include "tst_json.moc"

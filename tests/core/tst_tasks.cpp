@@ -1,6 +1,7 @@
-#include "utilities/Clock.h"
-#include "utilities/ManualClock.h"
-#include "utilities/TaskHandle.h"
+#include "harness/TestRegistry.h"
+#include "core/Clock.h"
+#include "core/ManualClock.h"
+#include "core/TaskHandle.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTasks)
+PELLORA_TEST_GUILESS_MAIN(TestTasks)
 #include "tst_tasks.moc"

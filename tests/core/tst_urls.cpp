@@ -1,5 +1,6 @@
-#include "utilities/LinkGate.h"
-#include "utilities/UrlBuilder.h"
+#include "harness/TestRegistry.h"
+#include "core/LinkGate.h"
+#include "core/UrlBuilder.h"
 
 #include <QTest>
 #include <QUrlQuery>
@@ -97,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUrls)
+PELLORA_TEST_GUILESS_MAIN(TestUrls)
 #include "tst_urls.moc"

@@ -1,4 +1,5 @@
-#include "utilities/UserDefaults.h"
+#include "harness/TestRegistry.h"
+#include "core/UserDefaults.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserDefaults)
+PELLORA_TEST_GUILESS_MAIN(TestUserDefaults)
 #include "tst_userdefaults.moc"

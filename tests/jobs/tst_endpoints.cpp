@@ -1,6 +1,7 @@
-#include "../services/ClientFixture.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
 
-#include "utilities/ManualClock.h"
+#include "core/ManualClock.h"
 
 #include <QJsonArray>
 #include <QUuid>
@@ -330,5 +331,5 @@ void TestEndpoints::focusBrowseQuery()
                             "&jobFunction=&locationFilter=us&jobModality=all&internshipLevels=&filterRevision=7"));
 }
 
-QTEST_GUILESS_MAIN(TestEndpoints)
+PELLORA_TEST_GUILESS_MAIN(TestEndpoints)
 #include "tst_endpoints.moc"

@@ -1,4 +1,5 @@
-#include "services/FeedQueryBuilder.h"
+#include "harness/TestRegistry.h"
+#include "jobs/FeedQueryBuilder.h"
 
 #include <QTest>
 
@@ -283,5 +284,5 @@ void TestFeedQueryBuilder::workflowFoldersShareOneKey()
     QCOMPARE(jobsQueryItems(a), jobsQueryItems(b));
 }
 
-QTEST_GUILESS_MAIN(TestFeedQueryBuilder)
+PELLORA_TEST_GUILESS_MAIN(TestFeedQueryBuilder)
 #include "tst_feedquerybuilder.moc"

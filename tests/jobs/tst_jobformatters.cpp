@@ -1,4 +1,5 @@
-#include "utilities/JobFormatters.h"
+#include "harness/TestRegistry.h"
+#include "jobs/JobFormatters.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJobFormatters)
+PELLORA_TEST_GUILESS_MAIN(TestJobFormatters)
 #include "tst_jobformatters.moc"

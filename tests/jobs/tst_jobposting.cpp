@@ -1,7 +1,8 @@
-#include "models/JobPosting.h"
-#include "models/JobsResponse.h"
-#include "utilities/DateParsing.h"
-#include "utilities/HtmlEntities.h"
+#include "harness/TestRegistry.h"
+#include "jobs/JobPosting.h"
+#include "jobs/JobsResponse.h"
+#include "core/DateParsing.h"
+#include "core/HtmlEntities.h"
 
 #include <QSet>
 #include <QTest>
@@ -385,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJobPosting)
+PELLORA_TEST_GUILESS_MAIN(TestJobPosting)
 #include "tst_jobposting.moc"

@@ -1,7 +1,8 @@
-#include "models/JobStatusPolicy.h"
-#include "app/CompanyFavoriteEvents.h"
-#include "app/JobStatusEvents.h"
-#include "utilities/AppEvents.h"
+#include "harness/TestRegistry.h"
+#include "jobs/JobStatusPolicy.h"
+#include "companies/CompanyFavoriteEvents.h"
+#include "jobs/JobStatusEvents.h"
+#include "core/AppEvents.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -193,5 +194,5 @@ void TestJobStatusEvents::favoritePayload()
     QCOMPARE(CompanyFavoriteEvents::isFavorite(p), std::optional<bool>(false));
 }
 
-QTEST_GUILESS_MAIN(TestJobStatusEvents)
+PELLORA_TEST_GUILESS_MAIN(TestJobStatusEvents)
 #include "tst_jobstatusevents.moc"

@@ -1,10 +1,11 @@
-#include "models/BestMatchPolicy.h"
-#include "models/JobFunction.h"
-#include "models/JobShortcutResolver.h"
-#include "models/JobSort.h"
-#include "models/JobStatusFilter.h"
-#include "models/JobStatusPolicy.h"
-#include "models/SponsorshipStatus.h"
+#include "harness/TestRegistry.h"
+#include "jobs/BestMatchPolicy.h"
+#include "jobs/JobFunction.h"
+#include "jobs/JobShortcutResolver.h"
+#include "jobs/JobSort.h"
+#include "jobs/JobStatusFilter.h"
+#include "jobs/JobStatusPolicy.h"
+#include "jobs/SponsorshipStatus.h"
 
 #include <QTest>
 
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJobVocabularies)
+PELLORA_TEST_GUILESS_MAIN(TestJobVocabularies)
 #include "tst_jobvocabularies.moc"

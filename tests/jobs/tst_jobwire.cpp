@@ -1,8 +1,9 @@
-#include "models/JobDetailResponse.h"
-#include "models/JobStatusResponse.h"
-#include "models/JobsCountResponse.h"
-#include "models/JobsResponse.h"
-#include "models/RoleSeekCountsResponse.h"
+#include "harness/TestRegistry.h"
+#include "jobs/JobDetailResponse.h"
+#include "jobs/JobStatusResponse.h"
+#include "jobs/JobsCountResponse.h"
+#include "jobs/JobsResponse.h"
+#include "jobs/RoleSeekCountsResponse.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -350,5 +351,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJobWire)
+PELLORA_TEST_GUILESS_MAIN(TestJobWire)
 #include "tst_jobwire.moc"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "FakeBackend.h"
-#include "services/APIClient.h"
-#include "services/AnalyticsService.h"
-#include "services/KeychainService.h"
-#include "utilities/UserDefaults.h"
+#include "net/APIClient.h"
+#include "analytics/AnalyticsService.h"
+#include "net/KeychainService.h"
+#include "core/UserDefaults.h"
 
 #include <QCoroTask>
 #include <QEventLoop>

@@ -1,10 +1,11 @@
-#include "ClientFixture.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
 
-#include "app/AppState.h"
-#include "models/AuthResponse.h"
-#include "models/BasicResponse.h"
-#include "services/InstallationRegistrationContext.h"
-#include "utilities/AppEvents.h"
+#include "state/AppState.h"
+#include "auth/AuthResponse.h"
+#include "net/BasicResponse.h"
+#include "net/InstallationRegistrationContext.h"
+#include "core/AppEvents.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -421,4 +422,4 @@ private slots:
 };
 
 #include "tst_apiclient.moc"
-QTEST_GUILESS_MAIN(TestAPIClient)
+PELLORA_TEST_GUILESS_MAIN(TestAPIClient)

@@ -1,10 +1,11 @@
-#include "models/APIResponses.h"
-#include "models/AuthResponse.h"
-#include "models/DeletionResponse.h"
-#include "models/PelloraUserResponse.h"
-#include "services/APIClient.h"
-#include "services/APIError.h"
-#include "services/MaintenanceDetection.h"
+#include "harness/TestRegistry.h"
+#include "net/APIResponses.h"
+#include "auth/AuthResponse.h"
+#include "auth/DeletionResponse.h"
+#include "auth/PelloraUserResponse.h"
+#include "net/APIClient.h"
+#include "net/APIError.h"
+#include "net/MaintenanceDetection.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -268,4 +269,4 @@ private slots:
 };
 
 #include "tst_apierrors.moc"
-QTEST_GUILESS_MAIN(TestAPIErrors)
+PELLORA_TEST_GUILESS_MAIN(TestAPIErrors)

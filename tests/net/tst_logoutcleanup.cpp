@@ -1,5 +1,6 @@
-#include "ClientFixture.h"
-#include "services/InstallationRevocationProof.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
+#include "net/InstallationRevocationProof.h"
 
 #include <QElapsedTimer>
 
@@ -99,4 +100,4 @@ private slots:
 };
 
 #include "tst_logoutcleanup.moc"
-QTEST_GUILESS_MAIN(TestLogoutCleanup)
+PELLORA_TEST_GUILESS_MAIN(TestLogoutCleanup)

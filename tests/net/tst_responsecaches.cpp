@@ -1,7 +1,8 @@
-#include "ClientFixture.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
 
-#include "utilities/ManualClock.h"
-#include "utilities/TaskHandle.h"
+#include "core/ManualClock.h"
+#include "core/TaskHandle.h"
 
 // Response caches (monotonic ages, generation-guarded stores, what each clearing empties)
 // and the coalesced inbox counts.
@@ -153,4 +154,4 @@ private slots:
 };
 
 #include "tst_responsecaches.moc"
-QTEST_GUILESS_MAIN(TestResponseCaches)
+PELLORA_TEST_GUILESS_MAIN(TestResponseCaches)

@@ -1,7 +1,8 @@
-#include "ClientFixture.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
 
-#include "services/DesktopAuthorizationCodeExchange.h"
-#include "utilities/AppEvents.h"
+#include "auth/DesktopAuthorizationCodeExchange.h"
+#include "core/AppEvents.h"
 
 #include <QSignalSpy>
 
@@ -175,4 +176,4 @@ private slots:
 };
 
 #include "tst_tokenstate.moc"
-QTEST_GUILESS_MAIN(TestTokenState)
+PELLORA_TEST_GUILESS_MAIN(TestTokenState)

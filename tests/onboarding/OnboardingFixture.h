@@ -1,9 +1,9 @@
 #pragma once
 
-#include "../services/ClientFixture.h"
-#include "app/AppState.h"
-#include "app/AppStateKeys.h"
-#include "utilities/ManualClock.h"
+#include "net/ClientFixture.h"
+#include "state/AppState.h"
+#include "state/AppStateKeys.h"
+#include "core/ManualClock.h"
 
 #include <QJsonDocument>
 #include <QTest>

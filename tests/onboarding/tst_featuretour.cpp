@@ -1,6 +1,7 @@
-#include "OnboardingFixture.h"
+#include "harness/TestRegistry.h"
+#include "onboarding/OnboardingFixture.h"
 
-#include "utilities/UserDefaults.h"
+#include "core/UserDefaults.h"
 
 #include <QSignalSpy>
 
@@ -251,5 +252,5 @@ void TestFeatureTour::walkthroughSurvivesARestart()
     QCOMPARE(next->shortcutWalkthroughDismissedAt(), std::optional(f.clock.now()));
 }
 
-QTEST_GUILESS_MAIN(TestFeatureTour)
+PELLORA_TEST_GUILESS_MAIN(TestFeatureTour)
 #include "tst_featuretour.moc"

@@ -1,9 +1,10 @@
-#include "app/AppState.h"
-#include "app/AppStateKeys.h"
-#include "utilities/ManualClock.h"
-#include "utilities/TipCenter.h"
-#include "utilities/UserDefaults.h"
-#include "viewmodels/StatusFilterTip.h"
+#include "harness/TestRegistry.h"
+#include "state/AppState.h"
+#include "state/AppStateKeys.h"
+#include "core/ManualClock.h"
+#include "ui/TipCenter.h"
+#include "core/UserDefaults.h"
+#include "preferences/StatusFilterTip.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -250,5 +251,5 @@ void TestFirstRunRecords::chatReachesTheRecordsThroughItsInterface()
     QVERIFY(h.store->hasTakenFirstJobAction());
 }
 
-QTEST_GUILESS_MAIN(TestFirstRunRecords)
+PELLORA_TEST_GUILESS_MAIN(TestFirstRunRecords)
 #include "tst_firstrunrecords.moc"

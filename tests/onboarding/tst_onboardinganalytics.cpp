@@ -1,6 +1,7 @@
-#include "OnboardingFixture.h"
+#include "harness/TestRegistry.h"
+#include "onboarding/OnboardingFixture.h"
 
-#include "utilities/UserDefaults.h"
+#include "core/UserDefaults.h"
 
 using Steps = QList<OnboardingStep>;
 using OptModality = std::optional<JobModality>;
@@ -207,5 +208,5 @@ void TestOnboardingAnalytics::finalStepFollowsTheSequence()
     QCOMPARE(store->activeOnboardingFinalStep(), finalStep);
 }
 
-QTEST_GUILESS_MAIN(TestOnboardingAnalytics)
+PELLORA_TEST_GUILESS_MAIN(TestOnboardingAnalytics)
 #include "tst_onboardinganalytics.moc"

@@ -1,6 +1,7 @@
-#include "OnboardingFixture.h"
+#include "harness/TestRegistry.h"
+#include "onboarding/OnboardingFixture.h"
 
-#include "utilities/UserDefaults.h"
+#include "core/UserDefaults.h"
 
 #include <QSignalSpy>
 
@@ -471,5 +472,5 @@ void TestOnboardingCompletion::adoptingTheDurableCopy()
     QCOMPARE(f.uploads(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestOnboardingCompletion)
+PELLORA_TEST_GUILESS_MAIN(TestOnboardingCompletion)
 #include "tst_onboardingcompletion.moc"

@@ -1,4 +1,5 @@
-#include "../services/ClientFixture.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
 
 #include <QJsonArray>
 
@@ -187,5 +188,5 @@ void TestOnboardingPreferenceUpload::failedUploadIsAnError()
     QVERIFY(result.error().isServerStatus(409));
 }
 
-QTEST_GUILESS_MAIN(TestOnboardingPreferenceUpload)
+PELLORA_TEST_GUILESS_MAIN(TestOnboardingPreferenceUpload)
 #include "tst_onboardingpreferenceupload.moc"

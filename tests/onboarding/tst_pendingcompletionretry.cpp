@@ -1,6 +1,7 @@
-#include "OnboardingFixture.h"
+#include "harness/TestRegistry.h"
+#include "onboarding/OnboardingFixture.h"
 
-#include "utilities/UserDefaults.h"
+#include "core/UserDefaults.h"
 
 using namespace std::chrono_literals;
 
@@ -476,5 +477,5 @@ void TestPendingCompletionRetry::maintenanceStopsTheRetryInFlight()
     QCOMPARE(f.uploads(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestPendingCompletionRetry)
+PELLORA_TEST_GUILESS_MAIN(TestPendingCompletionRetry)
 #include "tst_pendingcompletionretry.moc"

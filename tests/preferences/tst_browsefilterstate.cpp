@@ -1,5 +1,6 @@
-#include "utilities/AppEvents.h"
-#include "viewmodels/BrowseFilterState.h"
+#include "harness/TestRegistry.h"
+#include "core/AppEvents.h"
+#include "preferences/BrowseFilterState.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -323,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBrowseFilterState)
+PELLORA_TEST_GUILESS_MAIN(TestBrowseFilterState)
 #include "tst_browsefilterstate.moc"

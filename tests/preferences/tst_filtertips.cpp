@@ -1,10 +1,11 @@
-#include "support/UITestMode.h"
-#include "utilities/ManualClock.h"
-#include "utilities/TipCenter.h"
-#include "utilities/UserDefaults.h"
-#include "viewmodels/FunctionFilterTip.h"
-#include "viewmodels/KeyboardShortcutTip.h"
-#include "viewmodels/StatusFilterTip.h"
+#include "harness/TestRegistry.h"
+#include "testing/UITestMode.h"
+#include "core/ManualClock.h"
+#include "ui/TipCenter.h"
+#include "core/UserDefaults.h"
+#include "preferences/FunctionFilterTip.h"
+#include "preferences/KeyboardShortcutTip.h"
+#include "preferences/StatusFilterTip.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFilterTips)
+PELLORA_TEST_GUILESS_MAIN(TestFilterTips)
 #include "tst_filtertips.moc"

@@ -1,11 +1,12 @@
-#include "models/BrowseFunctionToggle.h"
-#include "models/DiscoveryChildLocations.h"
-#include "models/InternshipLevel.h"
-#include "models/JobFeedOptionsChange.h"
-#include "models/JobModality.h"
-#include "models/JobWorkArrangement.h"
-#include "models/LocationRegion.h"
-#include "models/SponsorshipFilterMode.h"
+#include "harness/TestRegistry.h"
+#include "preferences/BrowseFunctionToggle.h"
+#include "preferences/DiscoveryChildLocations.h"
+#include "companies/InternshipLevel.h"
+#include "jobs/JobFeedOptionsChange.h"
+#include "preferences/JobModality.h"
+#include "preferences/JobWorkArrangement.h"
+#include "preferences/LocationRegion.h"
+#include "preferences/SponsorshipFilterMode.h"
 
 #include <QTest>
 
@@ -275,5 +276,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFilterVocabularies)
+PELLORA_TEST_GUILESS_MAIN(TestFilterVocabularies)
 #include "tst_filtervocabularies.moc"

@@ -1,4 +1,5 @@
-#include "models/JobPreferences.h"
+#include "harness/TestRegistry.h"
+#include "preferences/JobPreferences.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -243,5 +244,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJobPreferences)
+PELLORA_TEST_GUILESS_MAIN(TestJobPreferences)
 #include "tst_jobpreferences.moc"

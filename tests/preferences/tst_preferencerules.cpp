@@ -1,6 +1,7 @@
-#include "models/DiscoveryChildLocations.h"
-#include "models/JobFunction.h"
-#include "models/JobPreferences.h"
+#include "harness/TestRegistry.h"
+#include "preferences/DiscoveryChildLocations.h"
+#include "jobs/JobFunction.h"
+#include "preferences/JobPreferences.h"
 
 #include <QTest>
 
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPreferenceRules)
+PELLORA_TEST_GUILESS_MAIN(TestPreferenceRules)
 #include "tst_preferencerules.moc"

@@ -1,5 +1,6 @@
-#include "models/DiscoveryPreferenceSaveResponse.h"
-#include "services/APIClient.h"
+#include "harness/TestRegistry.h"
+#include "preferences/DiscoveryPreferenceSaveResponse.h"
+#include "net/APIClient.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -87,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPreferenceSaveReply)
+PELLORA_TEST_GUILESS_MAIN(TestPreferenceSaveReply)
 #include "tst_preferencesavereply.moc"

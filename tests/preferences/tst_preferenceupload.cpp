@@ -1,4 +1,5 @@
-#include "../services/ClientFixture.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -207,5 +208,5 @@ void TestPreferenceUpload::explicitEmptyInternshipChoiceSurvives()
     QVERIFY(!saved.value().internshipLevelsExplicitlySet);
 }
 
-QTEST_GUILESS_MAIN(TestPreferenceUpload)
+PELLORA_TEST_GUILESS_MAIN(TestPreferenceUpload)
 #include "tst_preferenceupload.moc"

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "FakeBackend.h"
-#include "app/AppState.h"
-#include "services/APIClient.h"
-#include "services/AnalyticsService.h"
-#include "services/KeychainService.h"
-#include "services/push/DeviceTokenRegistrationCoordinator.h"
-#include "services/push/InstallationIdentityService.h"
-#include "services/push/PushNotificationsService.h"
-#include "services/push/RemoteNotificationPlatform.h"
-#include "utilities/ManualClock.h"
-#include "utilities/UserDefaults.h"
+#include "state/AppState.h"
+#include "net/APIClient.h"
+#include "analytics/AnalyticsService.h"
+#include "net/KeychainService.h"
+#include "push/DeviceTokenRegistrationCoordinator.h"
+#include "push/InstallationIdentityService.h"
+#include "push/PushNotificationsService.h"
+#include "push/RemoteNotificationPlatform.h"
+#include "core/ManualClock.h"
+#include "core/UserDefaults.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>

@@ -1,9 +1,10 @@
-#include "../services/ClientFixture.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
 
-#include "app/AppState.h"
-#include "services/push/DesktopNotificationCenter.h"
-#include "services/push/NotificationCallbacks.h"
-#include "services/push/NotificationTapHandling.h"
+#include "state/AppState.h"
+#include "push/DesktopNotificationCenter.h"
+#include "push/NotificationCallbacks.h"
+#include "push/NotificationTapHandling.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -159,5 +160,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopNotifications)
+PELLORA_TEST_GUILESS_MAIN(TestDesktopNotifications)
 #include "tst_desktopnotifications.moc"

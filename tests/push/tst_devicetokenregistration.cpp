@@ -1,7 +1,8 @@
 // Registration of the device token against the loopback backend: one request at a time,
 // re-validation of every answer, the freshness shortcut, diagnostics, and the ownership
 // repair after an account change, on a manual clock.
-#include "PushFixture.h"
+#include "harness/TestRegistry.h"
+#include "push/PushFixture.h"
 
 using Diagnostic = DeviceTokenRegistrationDiagnostic;
 
@@ -323,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeviceTokenRegistration)
+PELLORA_TEST_GUILESS_MAIN(TestDeviceTokenRegistration)
 #include "tst_devicetokenregistration.moc"

@@ -1,8 +1,9 @@
 // The persisted device-token state: tokens read trimmed, the repair and rotation markers,
 // diagnostics handed out once each, and what an account change forgets.
-#include "services/push/DeviceTokenRegistrationStore.h"
-#include "utilities/ManualClock.h"
-#include "utilities/UserDefaults.h"
+#include "harness/TestRegistry.h"
+#include "push/DeviceTokenRegistrationStore.h"
+#include "core/ManualClock.h"
+#include "core/UserDefaults.h"
 
 #include <QtTest>
 
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeviceTokenStore)
+PELLORA_TEST_GUILESS_MAIN(TestDeviceTokenStore)
 #include "tst_devicetokenstore.moc"

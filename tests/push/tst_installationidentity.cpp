@@ -1,10 +1,11 @@
 // The installation identity: its keychain record, the rotation of its revocation secret with
 // the queue of proofs, validation of what is read, and the registration context built from it.
-#include "services/InstallationRegistrationContext.h"
-#include "services/KeychainService.h"
-#include "services/push/InstallationIdentityService.h"
-#include "services/push/InstallationIdentitySecureStore.h"
-#include "utilities/UserDefaults.h"
+#include "harness/TestRegistry.h"
+#include "net/InstallationRegistrationContext.h"
+#include "net/KeychainService.h"
+#include "push/InstallationIdentityService.h"
+#include "push/InstallationIdentitySecureStore.h"
+#include "core/UserDefaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -398,5 +399,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInstallationIdentity)
+PELLORA_TEST_GUILESS_MAIN(TestInstallationIdentity)
 #include "tst_installationidentity.moc"

@@ -1,9 +1,10 @@
 // The installation identity in a real Secret Service: run-with-secret-service.sh starts a
 // private session bus with a throw-away gnome-keyring. Skips when none can start.
-#include "services/KeychainService.h"
-#include "services/SecretServiceKeychainStore.h"
-#include "services/push/InstallationIdentityService.h"
-#include "utilities/UserDefaults.h"
+#include "harness/TestRegistry.h"
+#include "net/KeychainService.h"
+#include "net/SecretServiceKeychainStore.h"
+#include "push/InstallationIdentityService.h"
+#include "core/UserDefaults.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInstallationIdentitySecretService)
+PELLORA_TEST_GUILESS_MAIN(TestInstallationIdentitySecretService)
 #include "tst_installationidentity_secretservice.moc"

@@ -1,7 +1,8 @@
 // The keychain items of the installation identity: their own service, the copy out of the
 // place older versions used, and the write that absorbs a racing writer.
-#include "services/KeychainService.h"
-#include "utilities/UserDefaults.h"
+#include "harness/TestRegistry.h"
+#include "net/KeychainService.h"
+#include "core/UserDefaults.h"
 
 #include <QtTest>
 
@@ -169,5 +170,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeychainInstallationIdentity)
+PELLORA_TEST_GUILESS_MAIN(TestKeychainInstallationIdentity)
 #include "tst_keychaininstallationidentity.moc"

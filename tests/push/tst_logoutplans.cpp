@@ -2,7 +2,8 @@
 // the plan captured before the sign-in is cleared, the local sign-out within the 2-second
 // gate, the server clean-up afterwards, and the variants for an unreadable identity and a
 // deleted account.
-#include "PushFixture.h"
+#include "harness/TestRegistry.h"
+#include "push/PushFixture.h"
 
 #include <QCoroSignal>
 
@@ -447,5 +448,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogoutPlans)
+PELLORA_TEST_GUILESS_MAIN(TestLogoutPlans)
 #include "tst_logoutplans.moc"

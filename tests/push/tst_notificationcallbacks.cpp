@@ -1,8 +1,9 @@
-#include "../services/ClientFixture.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
 
-#include "app/AppState.h"
-#include "services/push/NotificationCallbacks.h"
-#include "services/push/NotificationTapHandling.h"
+#include "state/AppState.h"
+#include "push/NotificationCallbacks.h"
+#include "push/NotificationTapHandling.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -229,5 +230,5 @@ private:
     QList<QVariantMap> m_taps;
 };
 
-QTEST_GUILESS_MAIN(TestNotificationCallbacks)
+PELLORA_TEST_GUILESS_MAIN(TestNotificationCallbacks)
 #include "tst_notificationcallbacks.moc"

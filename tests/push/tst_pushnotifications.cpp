@@ -1,12 +1,13 @@
 // The push service against the loopback backend on a manual clock: safe delivery and its
 // 121-second recovery, device tokens from the platform, the diagnostics shown once, the
 // wipe on sign-out, and the whole sign-out as the account settings run it.
-#include "PushFixture.h"
-#include "app/PendingNavigation.h"
-#include "services/AuthService.h"
-#include "services/push/DesktopNotificationCenter.h"
-#include "services/push/LinuxRemoteNotificationPlatform.h"
-#include "support/UITestMode.h"
+#include "harness/TestRegistry.h"
+#include "push/PushFixture.h"
+#include "state/PendingNavigation.h"
+#include "auth/AuthService.h"
+#include "push/DesktopNotificationCenter.h"
+#include "push/LinuxRemoteNotificationPlatform.h"
+#include "testing/UITestMode.h"
 
 #include <QSignalSpy>
 
@@ -336,5 +337,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPushNotifications)
+PELLORA_TEST_GUILESS_MAIN(TestPushNotifications)
 #include "tst_pushnotifications.moc"

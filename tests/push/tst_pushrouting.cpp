@@ -1,5 +1,6 @@
-#include "models/TestPushResponse.h"
-#include "services/push/PushNotificationRouting.h"
+#include "harness/TestRegistry.h"
+#include "push/TestPushResponse.h"
+#include "push/PushNotificationRouting.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPushRouting)
+PELLORA_TEST_GUILESS_MAIN(TestPushRouting)
 #include "tst_pushrouting.moc"

@@ -1,6 +1,7 @@
 // Sending the queued revocation proofs to the loopback backend: settled proofs leave the
 // queue, retryable ones stay, concurrent callers share one pass.
-#include "PushFixture.h"
+#include "harness/TestRegistry.h"
+#include "push/PushFixture.h"
 
 namespace {
 
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRevocationProofs)
+PELLORA_TEST_GUILESS_MAIN(TestRevocationProofs)
 #include "tst_revocationproofs.moc"

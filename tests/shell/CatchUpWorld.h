@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AccountCatchUp.h"
+#include "shell/AccountCatchUp.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>

@@ -2,11 +2,12 @@
 // 20-second failure window and its deadline, the pending-completion deferral, and every
 // place that changes the recovery window. Time comes from a manual clock.
 
-#include "CatchUpWorld.h"
+#include "harness/TestRegistry.h"
+#include "shell/CatchUpWorld.h"
 
-#include "app/AccountCatchUp.h"
-#include "app/AccountCatchUpTaskCoordinator.h"
-#include "utilities/ManualClock.h"
+#include "shell/AccountCatchUp.h"
+#include "shell/AccountCatchUpTaskCoordinator.h"
+#include "core/ManualClock.h"
 
 #include <QTest>
 
@@ -530,5 +531,5 @@ void TestAccountCatchUp::resolvingScreenRetryStartsAFreshWindow()
     QVERIFY(catchUp->showAccountLoadFailure());
 }
 
-QTEST_GUILESS_MAIN(TestAccountCatchUp)
+PELLORA_TEST_GUILESS_MAIN(TestAccountCatchUp)
 #include "tst_accountcatchup.moc"

@@ -2,11 +2,12 @@
 // the local sign-out on acceptance, and the Apple-revocation notice, against the loopback
 // backend.
 
-#include "../services/ClientFixture.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
 
-#include "app/AccountDeletion.h"
-#include "app/AccountDeletionAttempt.h"
-#include "app/PendingAppleRevocationNotice.h"
+#include "shell/AccountDeletion.h"
+#include "shell/AccountDeletionAttempt.h"
+#include "auth/PendingAppleRevocationNotice.h"
 
 #include <QTest>
 #include <QUuid>
@@ -210,5 +211,5 @@ void TestAccountDeletion::refusedAnswerCancelsThePlanAndKeepsTheSession()
     QVERIFY(m_fixture->client->isAuthenticated());
 }
 
-QTEST_GUILESS_MAIN(TestAccountDeletion)
+PELLORA_TEST_GUILESS_MAIN(TestAccountDeletion)
 #include "tst_accountdeletion.moc"

@@ -1,6 +1,7 @@
 // The account-load failure window: when it opens, when it closes, and when a failure surfaces.
 
-#include "app/AccountLoadRecoveryPolicy.h"
+#include "harness/TestRegistry.h"
+#include "shell/AccountLoadRecoveryPolicy.h"
 
 #include <QTest>
 
@@ -92,5 +93,5 @@ void TestAccountLoadRecoveryPolicy::armsTheDeadlineWhenAnyReasonHolds()
     QCOMPARE(AccountLoadRecoveryPolicy::shouldArmDeadline(onboardingUnknown, unresolvedDraft, pendingCompletion), arms);
 }
 
-QTEST_APPLESS_MAIN(TestAccountLoadRecoveryPolicy)
+PELLORA_TEST_APPLESS_MAIN(TestAccountLoadRecoveryPolicy)
 #include "tst_accountloadrecoverypolicy.moc"

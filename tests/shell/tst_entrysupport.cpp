@@ -1,7 +1,8 @@
-#include "app/ApplicationInfo.h"
-#include "utilities/UserDefaults.h"
-#include "viewmodels/PendingAppleRevocationMessage.h"
-#include "viewmodels/SignInAuthSupport.h"
+#include "harness/TestRegistry.h"
+#include "core/ApplicationInfo.h"
+#include "core/UserDefaults.h"
+#include "auth/PendingAppleRevocationMessage.h"
+#include "auth/SignInAuthSupport.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEntrySupport)
+PELLORA_TEST_GUILESS_MAIN(TestEntrySupport)
 #include "tst_entrysupport.moc"

@@ -2,13 +2,14 @@
 // reading of an earlier onboarding session, and the application delegate's launch work and
 // sign-in callback addresses.
 
-#include "app/AppDelegate.h"
-#include "app/DarkAppearance.h"
-#include "app/LaunchConfiguration.h"
-#include "app/LaunchStep.h"
-#include "support/UITestMode.h"
-#include "utilities/TipCenter.h"
-#include "utilities/UserDefaults.h"
+#include "harness/TestRegistry.h"
+#include "shell/AppDelegate.h"
+#include "shell/DarkAppearance.h"
+#include "shell/LaunchConfiguration.h"
+#include "shell/LaunchStep.h"
+#include "testing/UITestMode.h"
+#include "ui/TipCenter.h"
+#include "core/UserDefaults.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -175,5 +176,5 @@ void TestLaunch::secondLaunchBringsTheWindowForward()
     QCOMPARE(log.events, QStringList{QStringLiteral("activate")});
 }
 
-QTEST_MAIN(TestLaunch)
+PELLORA_TEST_MAIN(TestLaunch)
 #include "tst_launch.moc"

@@ -1,8 +1,9 @@
-#include "app/AppState.h"
-#include "services/MaintenanceNotice.h"
-#include "utilities/UserDefaults.h"
-#include "viewmodels/MaintenanceModePresentation.h"
-#include "viewmodels/MaintenanceNoticeObserver.h"
+#include "harness/TestRegistry.h"
+#include "state/AppState.h"
+#include "net/MaintenanceNotice.h"
+#include "core/UserDefaults.h"
+#include "shell/MaintenanceModePresentation.h"
+#include "shell/MaintenanceNoticeObserver.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -156,5 +157,5 @@ void TestMaintenanceMode::observerFollowsTheStoresNotice()
     QVERIFY(observer.notice().isNull());
 }
 
-QTEST_GUILESS_MAIN(TestMaintenanceMode)
+PELLORA_TEST_GUILESS_MAIN(TestMaintenanceMode)
 #include "tst_maintenancemode.moc"

@@ -1,4 +1,5 @@
-#include "app/MainWindowCoordinator.h"
+#include "harness/TestRegistry.h"
+#include "shell/MainWindowCoordinator.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -183,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindowCoordinator)
+PELLORA_TEST_MAIN(TestMainWindowCoordinator)
 #include "tst_mainwindowcoordinator.moc"

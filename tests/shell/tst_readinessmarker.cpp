@@ -1,9 +1,10 @@
 // The release-qualification readiness marker: where it may be made, how it is written, that
 // a failed write leaves nothing behind, and when the application delegate writes it.
 
-#include "app/AppDelegate.h"
-#include "app/ReleaseQualificationReadiness.h"
-#include "utilities/ManualClock.h"
+#include "harness/TestRegistry.h"
+#include "shell/AppDelegate.h"
+#include "shell/ReleaseQualificationReadiness.h"
+#include "core/ManualClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -318,5 +319,5 @@ void TestReadinessMarker::delegateSchedulesOncePerProcess()
     QVERIFY(!QFile::exists(path));
 }
 
-QTEST_MAIN(TestReadinessMarker)
+PELLORA_TEST_MAIN(TestReadinessMarker)
 #include "tst_readinessmarker.moc"

@@ -1,4 +1,5 @@
-#include "viewmodels/RootRouteSelector.h"
+#include "harness/TestRegistry.h"
+#include "shell/RootRouteSelector.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -128,5 +129,5 @@ void TestRootRouteSelector::announcesOnlyRouteChanges()
     QCOMPARE(routeSpy.count(), 3);
 }
 
-QTEST_GUILESS_MAIN(TestRootRouteSelector)
+PELLORA_TEST_GUILESS_MAIN(TestRootRouteSelector)
 #include "tst_rootrouteselector.moc"

@@ -1,10 +1,11 @@
-#include "ClientFixture.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
 #include "SampleData.h"
 #include "SampleSignIn.h"
-#include "models/AuthResponse.h"
-#include "models/BrowserAuthCallback.h"
-#include "models/DesktopAuthorizationAttempt.h"
-#include "services/DesktopAuthorizationCodeExchange.h"
+#include "auth/AuthResponse.h"
+#include "auth/BrowserAuthCallback.h"
+#include "auth/DesktopAuthorizationAttempt.h"
+#include "auth/DesktopAuthorizationCodeExchange.h"
 
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -146,5 +147,5 @@ void TestSampleSignIn::aWrongVerifierGetsNoTokens()
     QVERIFY(!fixture.client->isAuthenticated());
 }
 
-QTEST_GUILESS_MAIN(TestSampleSignIn)
+PELLORA_TEST_GUILESS_MAIN(TestSampleSignIn)
 #include "tst_samplesignin.moc"

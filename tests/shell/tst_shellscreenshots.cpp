@@ -1,3 +1,4 @@
+#include "harness/TestRegistry.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -120,16 +121,6 @@ void TestShellScreenshots::rendersTheEntryScreens()
     }
 }
 
-int main(int argc, char *argv[])
-{
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    QFont font(QStringLiteral("Inter"));
-    font.setPixelSize(13);
-    QGuiApplication::setFont(font);
-    QQuickStyle::setStyle(QStringLiteral("Basic")); // the application's style
-    TestShellScreenshots test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELLORA_TEST_QUICK_MAIN(TestShellScreenshots)
 
 #include "tst_shellscreenshots.moc"

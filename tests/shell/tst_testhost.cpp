@@ -1,10 +1,11 @@
 // The test host: the UI-test mode argument, and the fixture answer that keeps every web
 // request of a test host inside the process.
 
+#include "harness/TestRegistry.h"
 #include "FakeBackend.h"
-#include "services/APIClient.h"
-#include "support/FixtureNetworkAccessManager.h"
-#include "support/UITestMode.h"
+#include "net/APIClient.h"
+#include "testing/FixtureNetworkAccessManager.h"
+#include "testing/UITestMode.h"
 
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -161,5 +162,5 @@ void TestTestHost::clientSessionsOfATestHostStayInProcess()
     QCOMPARE(result->value().body, QByteArray("{}"));
 }
 
-QTEST_GUILESS_MAIN(TestTestHost)
+PELLORA_TEST_GUILESS_MAIN(TestTestHost)
 #include "tst_testhost.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakeBackend.h"
-#include "models/JobPreferences.h"
+#include "preferences/JobPreferences.h"
 
 #include <QJsonObject>
 

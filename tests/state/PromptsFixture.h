@@ -1,11 +1,11 @@
 #pragma once
 
-#include "../services/ClientFixture.h"
-#include "app/AppState.h"
-#include "app/ApplyConfirmationCoordinator.h"
-#include "utilities/DateParsing.h"
-#include "utilities/ManualClock.h"
-#include "utilities/UserDefaults.h"
+#include "net/ClientFixture.h"
+#include "state/AppState.h"
+#include "state/ApplyConfirmationCoordinator.h"
+#include "core/DateParsing.h"
+#include "core/ManualClock.h"
+#include "core/UserDefaults.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

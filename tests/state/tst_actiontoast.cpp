@@ -1,9 +1,10 @@
-#include "../services/ClientFixture.h"
-#include "app/ActionToastCoordinator.h"
-#include "app/AppState.h"
-#include "app/JobStatusEvents.h"
-#include "utilities/AppEvents.h"
-#include "utilities/ManualClock.h"
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
+#include "state/ActionToastCoordinator.h"
+#include "state/AppState.h"
+#include "jobs/JobStatusEvents.h"
+#include "core/AppEvents.h"
+#include "core/ManualClock.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -236,5 +237,5 @@ void TestActionToast::signOutHidesSharedToast()
     QVERIFY(!ActionToastCoordinator::shared().isActive());
 }
 
-QTEST_GUILESS_MAIN(TestActionToast)
+PELLORA_TEST_GUILESS_MAIN(TestActionToast)
 #include "tst_actiontoast.moc"

@@ -1,7 +1,8 @@
-#include "PromptsFixture.h"
+#include "harness/TestRegistry.h"
+#include "state/PromptsFixture.h"
 
-#include "app/JobStatusEvents.h"
-#include "utilities/AppEvents.h"
+#include "jobs/JobStatusEvents.h"
+#include "core/AppEvents.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -289,5 +290,5 @@ void TestApplyConfirmation::openJobStagesNavigationAndKeepsThePrompt()
     QCOMPARE(x.activeJobId(), std::optional<qint64>(77));
 }
 
-QTEST_GUILESS_MAIN(TestApplyConfirmation)
+PELLORA_TEST_GUILESS_MAIN(TestApplyConfirmation)
 #include "tst_applyconfirmation.moc"

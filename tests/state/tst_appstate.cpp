@@ -1,7 +1,8 @@
-#include "app/AppState.h"
-#include "app/AppStateKeys.h"
-#include "utilities/UserDefaults.h"
-#include "viewmodels/BrowseFilterState.h"
+#include "harness/TestRegistry.h"
+#include "state/AppState.h"
+#include "state/AppStateKeys.h"
+#include "core/UserDefaults.h"
+#include "preferences/BrowseFilterState.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -632,5 +633,5 @@ void TestAppState::sharedStoreSeedsBrowseFilters()
     QCOMPARE(BrowseFilterState::shared().modality(), JobModality::All);
 }
 
-QTEST_GUILESS_MAIN(TestAppState)
+PELLORA_TEST_GUILESS_MAIN(TestAppState)
 #include "tst_appstate.moc"

@@ -1,5 +1,6 @@
-#include "StoreFixture.h"
-#include "app/PendingServerCompletionEnvelope.h"
+#include "harness/TestRegistry.h"
+#include "state/StoreFixture.h"
+#include "onboarding/PendingServerCompletionEnvelope.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -493,5 +494,5 @@ void TestBackendSync::resolveOnboardingUnknown()
     QCOMPARE(store.isOnboarded(), OptBool(true));
 }
 
-QTEST_GUILESS_MAIN(TestBackendSync)
+PELLORA_TEST_GUILESS_MAIN(TestBackendSync)
 #include "tst_backendsync.moc"

@@ -1,4 +1,5 @@
-#include "PromptsFixture.h"
+#include "harness/TestRegistry.h"
+#include "state/PromptsFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -273,5 +274,5 @@ void TestCheckLaterNudges::signOutDuringTheRunRaisesNothing()
     QVERIFY(!x.coordinator->alreadyNudgedAt(1));
 }
 
-QTEST_GUILESS_MAIN(TestCheckLaterNudges)
+PELLORA_TEST_GUILESS_MAIN(TestCheckLaterNudges)
 #include "tst_checklaternudges.moc"

@@ -1,5 +1,6 @@
-#include "app/AppState.h"
-#include "utilities/UserDefaults.h"
+#include "harness/TestRegistry.h"
+#include "state/AppState.h"
+#include "core/UserDefaults.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -139,5 +140,5 @@ void TestPendingNavigation::equality()
     QVERIFY(!(PendingNavigation::infoMessage("a") == PendingNavigation::infoMessage("b")));
 }
 
-QTEST_GUILESS_MAIN(TestPendingNavigation)
+PELLORA_TEST_GUILESS_MAIN(TestPendingNavigation)
 #include "tst_pendingnavigation.moc"

@@ -1,7 +1,8 @@
-#include "PreferenceServer.h"
-#include "StoreFixture.h"
-#include "utilities/AppEvents.h"
-#include "viewmodels/BrowseFilterState.h"
+#include "harness/TestRegistry.h"
+#include "state/PreferenceServer.h"
+#include "state/StoreFixture.h"
+#include "core/AppEvents.h"
+#include "preferences/BrowseFilterState.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -568,5 +569,5 @@ void TestPreferenceSync::signOutDropsTheAnswerInFlight()
     QCOMPARE(fx.uploads(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestPreferenceSync)
+PELLORA_TEST_GUILESS_MAIN(TestPreferenceSync)
 #include "tst_preferencesync.moc"

@@ -1,8 +1,9 @@
-#include "PromptsFixture.h"
+#include "harness/TestRegistry.h"
+#include "state/PromptsFixture.h"
 
-#include "app/ActionToastCoordinator.h"
-#include "app/JobStatusEvents.h"
-#include "utilities/AppEvents.h"
+#include "state/ActionToastCoordinator.h"
+#include "jobs/JobStatusEvents.h"
+#include "core/AppEvents.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -151,5 +152,5 @@ void TestPromptSession::toastUndoRestoresCheckLaterAndAsksAgain()
     QTRY_COMPARE(x.activeJobId(), std::optional<qint64>(42));
 }
 
-QTEST_GUILESS_MAIN(TestPromptSession)
+PELLORA_TEST_GUILESS_MAIN(TestPromptSession)
 #include "tst_promptsession.moc"

@@ -1,7 +1,8 @@
-#include "app/ApplyConfirmationCoordinator.h"
-#include "models/APIJobDetail.h"
-#include "models/JobPosting.h"
-#include "utilities/ManualClock.h"
+#include "harness/TestRegistry.h"
+#include "state/ApplyConfirmationCoordinator.h"
+#include "jobs/APIJobDetail.h"
+#include "jobs/JobPosting.h"
+#include "core/ManualClock.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -124,5 +125,5 @@ void TestSummarySnippet::promptFromAListingHasNoSnippet()
     QVERIFY(!prompt.location);
 }
 
-QTEST_GUILESS_MAIN(TestSummarySnippet)
+PELLORA_TEST_GUILESS_MAIN(TestSummarySnippet)
 #include "tst_summarysnippet.moc"

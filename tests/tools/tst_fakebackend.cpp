@@ -1,6 +1,7 @@
 // The loopback fake backend, driven by a real QNetworkAccessManager (and, for the parts
 // of HTTP that QNAM does not send by itself, by a raw QTcpSocket).
 
+#include "harness/TestRegistry.h"
 #include "FakeBackend.h"
 
 #include <QElapsedTimer>
@@ -643,5 +644,5 @@ void TestFakeBackend::stopClosesOpenConnections()
     QCOMPARE(again->readAll(), QByteArray("ok"));
 }
 
-QTEST_MAIN(TestFakeBackend)
+PELLORA_TEST_MAIN(TestFakeBackend)
 #include "tst_fakebackend.moc"

@@ -1,6 +1,7 @@
 // The sample backend executable: starts on loopback, announces its URL on stdout and
 // serves the sample endpoints with the shapes the client decodes.
 
+#include "harness/TestRegistry.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -224,5 +225,5 @@ void TestSampleBackend::rejectsAnInvalidPort()
     QVERIFY(process.readAllStandardOutput().isEmpty());
 }
 
-QTEST_MAIN(TestSampleBackend)
+PELLORA_TEST_MAIN(TestSampleBackend)
 #include "tst_samplebackend.moc"

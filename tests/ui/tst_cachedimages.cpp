@@ -1,5 +1,6 @@
+#include "harness/TestRegistry.h"
 #include "FakeBackend.h"
-#include "utilities/CachedImageLoader.h"
+#include "ui/CachedImageLoader.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -276,5 +277,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCachedImages)
+PELLORA_TEST_GUILESS_MAIN(TestCachedImages)
 #include "tst_cachedimages.moc"

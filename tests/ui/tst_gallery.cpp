@@ -1,3 +1,4 @@
+#include "harness/TestRegistry.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -45,15 +46,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    QFont font(QStringLiteral("Inter"));
-    font.setPixelSize(13);
-    QGuiApplication::setFont(font);
-    TestGallery test;
-    return QTest::qExec(&test, argc, argv);
-}
+PELLORA_TEST_QUICK_MAIN(TestGallery)
 
 #include "tst_gallery.moc"

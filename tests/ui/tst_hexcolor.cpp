@@ -1,4 +1,5 @@
-#include "utilities/HexColor.h"
+#include "harness/TestRegistry.h"
+#include "ui/HexColor.h"
 
 #include <QTest>
 
@@ -40,5 +41,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHexColor)
+PELLORA_TEST_GUILESS_MAIN(TestHexColor)
 #include "tst_hexcolor.moc"

@@ -1,7 +1,8 @@
-#include "utilities/AmbientMotionPolicy.h"
-#include "utilities/Clipboard.h"
-#include "utilities/MotionPreferences.h"
-#include "utilities/PelloraPublicURLs.h"
+#include "harness/TestRegistry.h"
+#include "ui/AmbientMotionPolicy.h"
+#include "ui/Clipboard.h"
+#include "ui/MotionPreferences.h"
+#include "ui/PelloraPublicURLs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -100,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKitUtilities)
+PELLORA_TEST_MAIN(TestKitUtilities)
 #include "tst_kitutilities.moc"

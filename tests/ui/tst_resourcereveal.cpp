@@ -1,5 +1,6 @@
-#include "utilities/ManualClock.h"
-#include "utilities/ResourceRevealCoordination.h"
+#include "harness/TestRegistry.h"
+#include "core/ManualClock.h"
+#include "ui/ResourceRevealCoordination.h"
 
 #include <QTest>
 
@@ -167,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestResourceReveal)
+PELLORA_TEST_GUILESS_MAIN(TestResourceReveal)
 #include "tst_resourcereveal.moc"

@@ -1,4 +1,5 @@
-#include "utilities/Symbols.h"
+#include "harness/TestRegistry.h"
+#include "ui/Symbols.h"
 
 #include <QGuiApplication>
 #include <QRawFont>
@@ -40,5 +41,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSymbols)
+PELLORA_TEST_MAIN(TestSymbols)
 #include "tst_symbols.moc"

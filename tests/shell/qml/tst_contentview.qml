@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Pellora
+import "../../auth/qml"
 
 Item {
     id: root

@@ -1,6 +1,6 @@
 import QtQuick
 import Pellora
-import "../../qml"
+import "../../auth/qml"
 
 // The access sheet over the sign-in window, on its invitation page.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import Pellora
-import "../../qml"
+import "../../auth/qml"
 
 // The sign-in window as a signed-out person first sees it.
 Item {
