@@ -1,13 +1,13 @@
 #include "analytics/AnalyticsService.h"
 
 #include "ApplicationInfoValues.h"
-#include "state/AppStateKeys.h"
+#include "core/AppStateKeys.h"
 #include "core/ApplicationInfo.h"
 #include "net/APIClient.h"
 #include "analytics/AnalyticsClient.h"
 #include "core/ClientPlatform.h"
 #include "net/KeychainService.h"
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 
 #include <QCoreApplication>

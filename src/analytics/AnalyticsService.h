@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jobs/InboxReliabilityOutcome.h"
-#include "jobs/InboxReliabilitySurface.h"
+#include "analytics/InboxReliabilityOutcome.h"
+#include "analytics/InboxReliabilitySurface.h"
 #include "core/Result.h"
 
 #include <QObject>

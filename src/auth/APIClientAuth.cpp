@@ -9,7 +9,7 @@
 #include "push/TestPushResponse.h"
 #include "core/ClientPlatform.h"
 #include "auth/DesktopAuthorizationCodeExchange.h"
-#include "net/InstallationRevocationProof.h"
+#include "push/InstallationRevocationProof.h"
 
 // Sign-in, account and device-token endpoints. Tokens are installed only through the
 // token state, tied to a persistence snapshot taken before the server was asked.

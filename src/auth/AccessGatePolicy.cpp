@@ -1,6 +1,6 @@
 #include "auth/AccessGatePolicy.h"
 
-#include "auth/PelloraAccessCode.h"
+#include "net/PelloraAccessCode.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "state/AppState.h"
 #include "auth/AuthResponse.h"
-#include "auth/PelloraAccessCode.h"
+#include "net/PelloraAccessCode.h"
 #include "auth/PelloraEarlyAccessResponse.h"
 #include "auth/PelloraInvitationExchangeResponse.h"
 #include "auth/PelloraInvitationLink.h"

@@ -1,6 +1,6 @@
 #include "auth/CrashReporterIdentity.h"
 
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 
 CrashReportClient &CrashReportClient::shared()
 {

@@ -1,6 +1,6 @@
 #include "auth/GoogleSignInAttempt.h"
 
-#include "auth/PelloraAccessCode.h"
+#include "net/PelloraAccessCode.h"
 #include "core/UrlQueryItems.h"
 #include "core/UrlBuilder.h"
 

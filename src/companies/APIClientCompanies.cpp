@@ -6,7 +6,7 @@
 #include "companies/CompanySearchResponse.h"
 #include "jobs/JobDistributionResponse.h"
 #include "jobs/ResumeScoringProgressResponse.h"
-#include "preferences/SearchIntentResponse.h"
+#include "companies/SearchIntentResponse.h"
 #include "jobs/FeedQueryBuilder.h"
 
 // Company lists, counts, search, favourites and requests.

@@ -1,6 +1,6 @@
 #include "companies/Company.h"
 
-#include "companies/CompanyFavicon.h"
+#include "jobs/CompanyFavicon.h"
 #include "core/FieldHasher.h"
 
 namespace {

@@ -1,8 +1,29 @@
 #include "core/PayloadValues.h"
 
+#include <cmath>
 #include <limits>
 
 namespace PayloadValues {
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFiniteNumber(const QVariant &value)
+{
+    return isNumber(value) && std::isfinite(value.toDouble());
+}
 
 std::optional<qint64> integer(const QVariantMap &payload, const QString &key)
 {

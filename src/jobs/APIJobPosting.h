@@ -4,7 +4,7 @@
 #include "jobs/APISourceDateMetaBundle.h"
 #include "jobs/APISourceReference.h"
 #include "jobs/DimensionScore.h"
-#include "preferences/SalaryRange.h"
+#include "jobs/SalaryRange.h"
 
 #include <QJsonObject>
 #include <QList>

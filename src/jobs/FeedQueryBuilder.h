@@ -1,9 +1,9 @@
 #pragma once
 
 #include "jobs/JobStatusFilter.h"
-#include "preferences/SponsorshipFilterMode.h"
+#include "jobs/SponsorshipFilterMode.h"
 #include "net/APIError.h"
-#include "companies/CompanyDiscoveryFilters.h"
+#include "jobs/CompanyDiscoveryFilters.h"
 #include "jobs/JobFeedFilters.h"
 #include "core/Result.h"
 

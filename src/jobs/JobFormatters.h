@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preferences/SalaryRange.h"
+#include "jobs/SalaryRange.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "jobs/JobPosting.h"
 
-#include "companies/CompanyFavicon.h"
+#include "jobs/CompanyFavicon.h"
 #include "core/FieldHasher.h"
 #include "jobs/JobStatusPolicy.h"
 #include "core/DateParsing.h"

@@ -7,7 +7,7 @@
 #include "jobs/DimensionScore.h"
 #include "jobs/JobFunction.h"
 #include "jobs/JobUserStatus.h"
-#include "preferences/SalaryRange.h"
+#include "jobs/SalaryRange.h"
 #include "jobs/SponsorshipStatus.h"
 #include "jobs/JobFormatters.h"
 

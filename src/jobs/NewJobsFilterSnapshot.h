@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preferences/SponsorshipFilterMode.h"
+#include "jobs/SponsorshipFilterMode.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "jobs/QueryValueVocabulary.h"
 
-#include "preferences/ExperienceRange.h"
-#include "companies/InternshipLevel.h"
-#include "preferences/JobModality.h"
+#include "jobs/ExperienceRange.h"
+#include "jobs/InternshipLevel.h"
+#include "jobs/JobModality.h"
 #include "jobs/JobSort.h"
-#include "preferences/JobWorkArrangement.h"
-#include "preferences/LocationFilter.h"
-#include "preferences/LocationRegion.h"
+#include "jobs/JobWorkArrangement.h"
+#include "jobs/LocationFilter.h"
+#include "jobs/LocationRegion.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "core/ApplicationInfo.h"
 #include "net/KeychainService.h"
-#include "testing/FixtureNetworkAccessManager.h"
+#include "net/FixtureNetworkAccessManager.h"
 #include "core/Clock.h"
 #include "core/UserDefaults.h"
 

@@ -6,7 +6,7 @@
 #include "analytics/AnalyticsService.h"
 #include "core/ClientPlatform.h"
 #include "net/MaintenanceDetection.h"
-#include "auth/PelloraAccessCode.h"
+#include "net/PelloraAccessCode.h"
 #include "core/Clock.h"
 
 #include <QCoroNetworkReply>

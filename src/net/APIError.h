@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/ConnectionActionMonthlyLimit.h"
+#include "net/ConnectionActionMonthlyLimit.h"
 #include "net/MaintenanceNotice.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/ApplicationInfo.h"
 #include "net/SecretServiceKeychainStore.h"
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "net/KeychainStore.h"
 #include "net/PersistedAuthEnvelope.h"
 #include "net/PersistedAuthTokenPair.h"
-#include "push/InstallationIdentitySecureStore.h"
+#include "net/InstallationIdentitySecureStore.h"
 
 #include <QString>
 #include <QStringList>

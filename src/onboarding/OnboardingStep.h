@@ -1,7 +1,7 @@
 #pragma once
 
 #include "onboarding/OnboardingAnalyticsFlow.h"
-#include "preferences/JobModality.h"
+#include "jobs/JobModality.h"
 
 #include <QList>
 #include <QString>

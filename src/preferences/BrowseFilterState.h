@@ -1,12 +1,12 @@
 #pragma once
 
-#include "companies/InternshipLevel.h"
-#include "preferences/JobModality.h"
+#include "jobs/InternshipLevel.h"
+#include "jobs/JobModality.h"
 #include "preferences/JobPreferences.h"
-#include "preferences/JobWorkArrangement.h"
-#include "preferences/LocationRegion.h"
+#include "jobs/JobWorkArrangement.h"
+#include "jobs/LocationRegion.h"
 #include "jobs/NewJobsFilterSnapshot.h"
-#include "preferences/SponsorshipFilterMode.h"
+#include "jobs/SponsorshipFilterMode.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preferences/LocationRegion.h"
+#include "jobs/LocationRegion.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "preferences/FilterVocabulary.h"
 
 #include "preferences/BrowseFunctionToggle.h"
-#include "preferences/LocationRegion.h"
+#include "jobs/LocationRegion.h"
 
 #include <QVariantMap>
 

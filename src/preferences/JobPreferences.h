@@ -1,9 +1,9 @@
 #pragma once
 
-#include "preferences/ExperienceRange.h"
-#include "preferences/JobModality.h"
-#include "preferences/LocationFilter.h"
-#include "preferences/LocationRegion.h"
+#include "jobs/ExperienceRange.h"
+#include "jobs/JobModality.h"
+#include "jobs/LocationFilter.h"
+#include "jobs/LocationRegion.h"
 
 #include <QByteArray>
 #include <QJsonObject>

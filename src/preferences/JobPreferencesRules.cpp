@@ -1,7 +1,7 @@
 // The pure operations over preferences and role lists: canonical role lists and the
 // legacy role flags, state and province request values, the three-way rebase and the
 // onboarding summaries.
-#include "companies/InternshipLevel.h"
+#include "jobs/InternshipLevel.h"
 #include "jobs/JobFunction.h"
 #include "preferences/JobPreferences.h"
 

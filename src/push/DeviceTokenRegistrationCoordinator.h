@@ -1,7 +1,7 @@
 #pragma once
 
-#include "net/InstallationRevocationProof.h"
-#include "net/RevocationProofResult.h"
+#include "push/InstallationRevocationProof.h"
+#include "push/RevocationProofResult.h"
 #include "core/SharedTask.h"
 #include "push/DeviceTokenRegistrationError.h"
 #include "push/DeviceTokenRegistrationStore.h"

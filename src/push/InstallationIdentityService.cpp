@@ -2,7 +2,7 @@
 
 #include "core/Base64UrlSecret.h"
 #include "net/KeychainService.h"
-#include "push/InstallationIdentitySecureStore.h"
+#include "net/InstallationIdentitySecureStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/InstallationRevocationProof.h"
+#include "push/InstallationRevocationProof.h"
 #include "push/InstallationIdentityError.h"
 #include "push/PelloraInstallationIdentity.h"
 #include "core/Result.h"

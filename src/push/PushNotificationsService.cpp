@@ -6,7 +6,7 @@
 #include "analytics/AnalyticsService.h"
 #include "push/LinuxRemoteNotificationPlatform.h"
 #include "push/NotificationTapHandling.h"
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 #include "core/Clock.h"
 #include "core/Logging.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/InstallationRegistrationContext.h"
+#include "push/InstallationRegistrationContext.h"
 #include "push/AccountNotificationQuarantine.h"
 #include "push/DeviceTokenRegistrationCoordinator.h"
 #include "push/RemoteNotificationPlatform.h"

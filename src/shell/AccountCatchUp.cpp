@@ -4,7 +4,7 @@
 #include "net/APIClient.h"
 #include "auth/AuthService.h"
 #include "push/PushNotificationsService.h"
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 #include "core/Clock.h"
 
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "auth/AuthCallbackRouter.h"
 #include "auth/AuthService.h"
 #include "auth/SingleInstanceChannel.h"
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 #include "core/Logging.h"
 #include "core/UserDefaults.h"
 

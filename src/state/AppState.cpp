@@ -1,8 +1,9 @@
+#include "core/PayloadValues.h"
 #include "state/AppState.h"
 
 #include "state/ActionToastCoordinator.h"
 #include "state/ApplyConfirmationCoordinator.h"
-#include "state/AppStateKeys.h"
+#include "core/AppStateKeys.h"
 #include "auth/PelloraUser.h"
 #include "net/APIClient.h"
 #include "core/AppEvents.h"
@@ -40,25 +41,10 @@ QByteArray encodePreferences(const JobPreferences &preferences)
     return QJsonDocument(preferences.toJson()).toJson(QJsonDocument::Compact);
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A whole number of the dictionary of tour versions; none for anything else.
 std::optional<qint64> wholeNumber(const QVariant &value)
 {
-    if (!isNumber(value))
+    if (!PayloadValues::isNumber(value))
         return std::nullopt;
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         const double number = value.toDouble();
@@ -471,7 +457,7 @@ std::optional<PendingServerCompletionEnvelope> AppState::persistedPendingServerC
 std::optional<QDateTime> AppState::loadDate(const QString &key) const
 {
     const QVariant value = m_userDefaults->value(key);
-    if (!isNumber(value))
+    if (!PayloadValues::isNumber(value))
         return std::nullopt;
     const double seconds = value.toDouble();
     if (!std::isfinite(seconds))

@@ -1,6 +1,6 @@
 #include "state/AppState.h"
 
-#include "state/AppStateKeys.h"
+#include "core/AppStateKeys.h"
 #include "core/Clock.h"
 #include "core/UserDefaults.h"
 #include "preferences/StatusFilterTip.h"

@@ -1,6 +1,6 @@
 #include "state/AppState.h"
 
-#include "state/AppStateKeys.h"
+#include "core/AppStateKeys.h"
 #include "onboarding/OnboardingCompletionAttemptLatch.h"
 #include "net/APIClient.h"
 #include "core/Clock.h"

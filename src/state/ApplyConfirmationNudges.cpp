@@ -1,3 +1,4 @@
+#include "core/PayloadValues.h"
 #include "state/ApplyConfirmationCoordinator.h"
 
 #include "jobs/JobPosting.h"
@@ -13,21 +14,6 @@
 // records, and the once-per-run look at the user's check-later jobs.
 
 namespace {
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return std::isfinite(value.toDouble());
-    default:
-        return false;
-    }
-}
 
 double secondsSince1970(const QDateTime &date)
 {
@@ -82,7 +68,7 @@ NudgeDecision ApplyConfirmationCoordinator::nudgeDecision(const std::optional<QD
 QDateTime ApplyConfirmationCoordinator::ensureNudgeBaseline(const QDateTime &now)
 {
     const QVariant stored = defaults().value(nudgeBaselineKey());
-    if (isNumber(stored))
+    if (PayloadValues::isFiniteNumber(stored))
         return dateFromSeconds(stored.toDouble());
     defaults().setValue(nudgeBaselineKey(), secondsSince1970(now));
     return now;
@@ -100,7 +86,7 @@ QVariantMap ApplyConfirmationCoordinator::nudgedJobsMap() const
         return {};
     const QVariantMap map = stored.toMap();
     for (const QVariant &value : map) {
-        if (!isNumber(value))
+        if (!PayloadValues::isFiniteNumber(value))
             return {};
     }
     return map;

@@ -1,7 +1,7 @@
 #include "state/BackendSync.h"
 
 #include "state/AppState.h"
-#include "state/AppStateKeys.h"
+#include "core/AppStateKeys.h"
 #include "net/APIClient.h"
 #include "core/UserDefaults.h"
 #include "preferences/BrowseFilterState.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "companies/InternshipLevel.h"
-#include "preferences/JobModality.h"
+#include "jobs/InternshipLevel.h"
+#include "jobs/JobModality.h"
 #include "preferences/JobPreferences.h"
-#include "preferences/LocationRegion.h"
+#include "jobs/LocationRegion.h"
 #include "preferences/DiscoveryPreferenceSaveError.h"
 #include "core/Cancellation.h"
 #include "core/Result.h"

@@ -1,6 +1,6 @@
 #include "ui/TipCenter.h"
 
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 #include "core/Clock.h"
 #include "ui/Tip.h"
 #include "core/UserDefaults.h"

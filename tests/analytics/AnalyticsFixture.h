@@ -3,7 +3,7 @@
 #include "FakeBackend.h"
 #include "analytics/AnalyticsClient.h"
 #include "analytics/AnalyticsService.h"
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 #include "core/ManualClock.h"
 #include "core/UserDefaults.h"
 

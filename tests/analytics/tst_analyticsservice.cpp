@@ -5,7 +5,7 @@
 #include "harness/TestRegistry.h"
 #include "analytics/AnalyticsFixture.h"
 
-#include "state/AppStateKeys.h"
+#include "core/AppStateKeys.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -3,7 +3,7 @@
 // An authentication service wired to the loopback backend, an in-memory keychain, a manual
 // clock, and sinks for the browser, analytics and account-bound services it calls.
 #include "FakeBackend.h"
-#include "auth/PelloraAccessCode.h"
+#include "net/PelloraAccessCode.h"
 #include "auth/PendingSignupIntent.h"
 #include "net/APIClient.h"
 #include "auth/AccessGatePolicy.h"

@@ -5,7 +5,7 @@
 #include "auth/AppleSignInRouting.h"
 #include "auth/AuthAnalytics.h"
 #include "auth/CrashReporterIdentity.h"
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 
 #include <QNetworkReply>
 #include <QTest>

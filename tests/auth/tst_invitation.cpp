@@ -1,5 +1,5 @@
 #include "harness/TestRegistry.h"
-#include "auth/PelloraAccessCode.h"
+#include "net/PelloraAccessCode.h"
 #include "auth/PelloraInvitationLink.h"
 #include "auth/PendingSignupIntent.h"
 #include "auth/AccessGatePolicy.h"

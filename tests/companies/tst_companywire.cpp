@@ -2,7 +2,7 @@
 #include "companies/CompaniesResponse.h"
 #include "companies/Company.h"
 #include "companies/CompanyFavoriteResponse.h"
-#include "preferences/SearchIntentResponse.h"
+#include "companies/SearchIntentResponse.h"
 
 #include "core/Json.h"
 

@@ -4,7 +4,7 @@
 #include "state/AppState.h"
 #include "auth/AuthResponse.h"
 #include "net/BasicResponse.h"
-#include "net/InstallationRegistrationContext.h"
+#include "push/InstallationRegistrationContext.h"
 #include "core/AppEvents.h"
 
 #include <QRegularExpression>

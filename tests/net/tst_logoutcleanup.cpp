@@ -1,6 +1,6 @@
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
-#include "net/InstallationRevocationProof.h"
+#include "push/InstallationRevocationProof.h"
 
 #include <QElapsedTimer>
 

@@ -1,5 +1,5 @@
 #include "harness/TestRegistry.h"
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 #include "core/ManualClock.h"
 #include "ui/TipCenter.h"
 #include "core/UserDefaults.h"

@@ -1,12 +1,12 @@
 #include "harness/TestRegistry.h"
 #include "preferences/BrowseFunctionToggle.h"
 #include "preferences/DiscoveryChildLocations.h"
-#include "companies/InternshipLevel.h"
+#include "jobs/InternshipLevel.h"
 #include "jobs/JobFeedOptionsChange.h"
-#include "preferences/JobModality.h"
-#include "preferences/JobWorkArrangement.h"
-#include "preferences/LocationRegion.h"
-#include "preferences/SponsorshipFilterMode.h"
+#include "jobs/JobModality.h"
+#include "jobs/JobWorkArrangement.h"
+#include "jobs/LocationRegion.h"
+#include "jobs/SponsorshipFilterMode.h"
 
 #include <QTest>
 

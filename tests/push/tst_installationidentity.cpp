@@ -1,10 +1,10 @@
 // The installation identity: its keychain record, the rotation of its revocation secret with
 // the queue of proofs, validation of what is read, and the registration context built from it.
 #include "harness/TestRegistry.h"
-#include "net/InstallationRegistrationContext.h"
+#include "push/InstallationRegistrationContext.h"
 #include "net/KeychainService.h"
 #include "push/InstallationIdentityService.h"
-#include "push/InstallationIdentitySecureStore.h"
+#include "net/InstallationIdentitySecureStore.h"
 #include "core/UserDefaults.h"
 
 #include <QJsonArray>

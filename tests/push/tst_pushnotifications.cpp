@@ -7,7 +7,7 @@
 #include "auth/AuthService.h"
 #include "push/DesktopNotificationCenter.h"
 #include "push/LinuxRemoteNotificationPlatform.h"
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 
 #include <QSignalSpy>
 

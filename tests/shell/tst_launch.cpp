@@ -7,7 +7,7 @@
 #include "shell/DarkAppearance.h"
 #include "shell/LaunchConfiguration.h"
 #include "shell/LaunchStep.h"
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 #include "ui/TipCenter.h"
 #include "core/UserDefaults.h"
 

@@ -4,8 +4,8 @@
 #include "harness/TestRegistry.h"
 #include "FakeBackend.h"
 #include "net/APIClient.h"
-#include "testing/FixtureNetworkAccessManager.h"
-#include "testing/UITestMode.h"
+#include "net/FixtureNetworkAccessManager.h"
+#include "core/UITestMode.h"
 
 #include <QNetworkReply>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 
 #include "net/ClientFixture.h"
 #include "state/AppState.h"
-#include "state/AppStateKeys.h"
+#include "core/AppStateKeys.h"
 #include "core/ManualClock.h"
 
 #include <QJsonDocument>

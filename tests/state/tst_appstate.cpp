@@ -1,6 +1,6 @@
 #include "harness/TestRegistry.h"
 #include "state/AppState.h"
-#include "state/AppStateKeys.h"
+#include "core/AppStateKeys.h"
 #include "core/UserDefaults.h"
 #include "preferences/BrowseFilterState.h"
 

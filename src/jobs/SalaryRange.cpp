@@ -1,4 +1,4 @@
-#include "preferences/SalaryRange.h"
+#include "jobs/SalaryRange.h"
 
 #include "core/FieldHasher.h"
 #include "net/APIResponses.h"

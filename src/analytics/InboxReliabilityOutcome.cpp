@@ -1,4 +1,4 @@
-#include "jobs/InboxReliabilityOutcome.h"
+#include "analytics/InboxReliabilityOutcome.h"
 
 namespace InboxReliabilityOutcomes {
 

@@ -1,4 +1,4 @@
-#include "jobs/ConnectionActionMonthlyLimit.h"
+#include "net/ConnectionActionMonthlyLimit.h"
 
 ConnectionActionMonthlyLimit::ConnectionActionMonthlyLimit(
     std::optional<QString> message, std::optional<QString> actionType, std::optional<int> monthlyLimit,

@@ -1,6 +1,6 @@
-#include "testing/FixtureReply.h"
+#include "net/FixtureReply.h"
 
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 
 #include <QMetaObject>
 

@@ -1,4 +1,4 @@
-#include "jobs/InboxReliabilitySurface.h"
+#include "analytics/InboxReliabilitySurface.h"
 
 namespace InboxReliabilitySurfaces {
 

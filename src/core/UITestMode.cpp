@@ -1,4 +1,4 @@
-#include "testing/UITestMode.h"
+#include "core/UITestMode.h"
 
 #include "core/UserDefaults.h"
 

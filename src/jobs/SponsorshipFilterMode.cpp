@@ -1,4 +1,4 @@
-#include "preferences/SponsorshipFilterMode.h"
+#include "jobs/SponsorshipFilterMode.h"
 
 #include <array>
 

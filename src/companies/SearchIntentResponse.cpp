@@ -1,4 +1,4 @@
-#include "preferences/SearchIntentResponse.h"
+#include "companies/SearchIntentResponse.h"
 
 #include "net/APIResponses.h"
 

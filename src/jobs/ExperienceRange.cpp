@@ -1,4 +1,4 @@
-#include "preferences/ExperienceRange.h"
+#include "jobs/ExperienceRange.h"
 
 #include <array>
 

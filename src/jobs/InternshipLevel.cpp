@@ -1,4 +1,4 @@
-#include "companies/InternshipLevel.h"
+#include "jobs/InternshipLevel.h"
 
 #include <array>
 

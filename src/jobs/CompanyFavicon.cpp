@@ -1,4 +1,4 @@
-#include "companies/CompanyFavicon.h"
+#include "jobs/CompanyFavicon.h"
 
 #include "core/UrlBuilder.h"
 

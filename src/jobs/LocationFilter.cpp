@@ -1,4 +1,4 @@
-#include "preferences/LocationFilter.h"
+#include "jobs/LocationFilter.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "net/InstallationRegistrationContext.h"
+#include "push/InstallationRegistrationContext.h"
 
 #include "core/ApplicationInfo.h"
 #include "core/ClientPlatform.h"

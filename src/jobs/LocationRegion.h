@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preferences/LocationFilter.h"
+#include "jobs/LocationFilter.h"
 
 #include <QHashFunctions>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "preferences/LocationRegion.h"
+#include "jobs/LocationRegion.h"
 
 #include <QStringList>
 

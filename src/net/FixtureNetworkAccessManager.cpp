@@ -1,6 +1,6 @@
-#include "testing/FixtureNetworkAccessManager.h"
+#include "net/FixtureNetworkAccessManager.h"
 
-#include "testing/FixtureReply.h"
+#include "net/FixtureReply.h"
 
 namespace {
 FixtureNetworkAccessManager::Responder &responder()

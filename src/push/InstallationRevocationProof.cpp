@@ -1,4 +1,4 @@
-#include "net/InstallationRevocationProof.h"
+#include "push/InstallationRevocationProof.h"
 
 #include <QDebug>
 

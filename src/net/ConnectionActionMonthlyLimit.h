@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/ConnectionActionLimitSurvey.h"
+#include "net/ConnectionActionLimitSurvey.h"
 
 #include <QUuid>
 

@@ -1,4 +1,4 @@
-#include "preferences/JobModality.h"
+#include "jobs/JobModality.h"
 
 #include <array>
 

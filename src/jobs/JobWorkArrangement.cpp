@@ -1,4 +1,4 @@
-#include "preferences/JobWorkArrangement.h"
+#include "jobs/JobWorkArrangement.h"
 
 #include <array>
 

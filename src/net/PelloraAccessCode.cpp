@@ -1,4 +1,4 @@
-#include "auth/PelloraAccessCode.h"
+#include "net/PelloraAccessCode.h"
 
 namespace PelloraAccessCode {
 
