@@ -1,6 +1,6 @@
+#include "auth/AuthEndpoints.h"
 #include "auth/AuthService.h"
 
-#include "state/AppState.h"
 #include "auth/AuthResponse.h"
 #include "net/PelloraAccessCode.h"
 #include "auth/PelloraEarlyAccessResponse.h"
@@ -15,7 +15,6 @@
 #include "auth/CrashReporterIdentity.h"
 #include "net/KeychainService.h"
 #include "auth/WebAuthenticationErrorDisposition.h"
-#include "push/PushNotificationsService.h"
 #include "core/AppEvents.h"
 #include "core/DateParsing.h"
 #include "core/Logging.h"
@@ -93,18 +92,6 @@ AuthService::~AuthService()
     ++m_googleSignInRevision;
     releaseGoogleSession(true);
     resumeGoogleSignInCaller();
-}
-
-AuthService &AuthService::shared()
-{
-    static AuthService *service = [] {
-        Dependencies dependencies;
-        dependencies.clearPushRegistrationState = [](bool requiresOwnershipRepair) {
-            PushNotificationsService::shared().clearRegistrationState(requiresOwnershipRepair);
-        };
-        return new AuthService(std::move(dependencies));
-    }();
-    return *service;
 }
 
 QDateTime AuthService::now() const
@@ -264,7 +251,8 @@ QCoro::Task<> AuthService::pollSharedAuth(CancellationToken token)
 void AuthService::adoptAccount(const APIUser &user, const std::function<void()> &afterAuthenticated)
 {
     setCurrentUser(user);
-    AppState::shared().registerAuthenticatedAccount(user.id);
+    if (m_deps.registerAuthenticatedAccount)
+        m_deps.registerAuthenticatedAccount(user.id);
     setAuthenticated(true);
     if (afterAuthenticated)
         afterAuthenticated();
@@ -295,7 +283,8 @@ void AuthService::resetAccountBoundServices(bool requiresOwnershipRepair)
 {
     if (m_deps.resetResumeScoring)
         m_deps.resetResumeScoring();
-    AppState::shared().reset();
+    if (m_deps.resetApplicationState)
+        m_deps.resetApplicationState();
     AnalyticsService::shared().reset();
     m_deps.clearCrashReporterIdentity();
     if (m_deps.clearPushRegistrationState)
@@ -333,7 +322,7 @@ QCoro::Task<> AuthService::checkAuthStatus()
         finishInitialAuthCheckIfNeeded();
         co_return;
     }
-    auto request = m_api->getCurrentUser();
+    auto request = AuthEndpoints::getCurrentUser(*m_api);
     const auto result = co_await request;
     if (!self || m_authCheckRevision != revision)
         co_return;
@@ -389,7 +378,7 @@ QCoro::Task<bool> AuthService::attemptAnalyticsIdentityRecovery(qint64 revision,
     QPointer<AuthService> self(this);
     if (m_authCheckRevision != revision || AnalyticsService::shared().isIdentified() || !m_api->isAuthenticated())
         co_return true;
-    auto request = m_api->getCurrentUser();
+    auto request = AuthEndpoints::getCurrentUser(*m_api);
     const auto result = co_await request;
     if (!self || token.isCancelled())
         co_return true;
@@ -442,7 +431,8 @@ void AuthService::applySignedOutState(bool resetTokens, bool notificationOwnersh
     m_analyticsIdentityRetryTask.cancel();
     if (m_deps.resetResumeScoring)
         m_deps.resetResumeScoring();
-    AppState::shared().reset();
+    if (m_deps.resetApplicationState)
+        m_deps.resetApplicationState();
     AnalyticsService::shared().reset();
     m_deps.clearCrashReporterIdentity();
     if (m_deps.trackLaunchForSignedOutStart)
@@ -466,7 +456,7 @@ QCoro::Task<> AuthService::signInWithReview(QString email, QString password)
     setLoading(true);
     setErrorValue(std::nullopt);
     AuthAnalytics::trackStart(reviewProvider);
-    auto request = m_api->authenticateWithReview(trimmed, password);
+    auto request = AuthEndpoints::authenticateWithReview(*m_api, trimmed, password);
     const auto result = co_await request;
     if (!self)
         co_return;
@@ -683,7 +673,7 @@ QCoro::Task<> AuthService::handleDesktopAuthorizationCode(BrowserAuthCallback ca
 
     const CancellationToken token;
     m_desktopAuthorizationExchange = token;
-    auto exchange = m_api->exchangeDesktopAuthorizationCode(*code, attempt.codeVerifier(), snapshot);
+    auto exchange = AuthEndpoints::exchangeDesktopAuthorizationCode(*m_api, *code, attempt.codeVerifier(), snapshot);
     const auto result = co_await exchange;
     if (!self)
         co_return;
@@ -716,7 +706,7 @@ void AuthService::completeDesktopAuthorizationExchange(const DesktopAuthorizatio
         AuthAnalytics::trackFailure(browserProvider, QStringLiteral("invalid_exchange_response"));
         return;
     }
-    if (!m_api->installDesktopAuthorizationTokens(exchange)) {
+    if (!AuthEndpoints::installDesktopAuthorizationTokens(*m_api, exchange)) {
         finishDesktopAuthorizationFlow(revision);
         setLoading(false);
         setErrorValue(notCompletedText);
@@ -871,7 +861,7 @@ QCoro::Task<> AuthService::authenticateGoogleToken(QString token, GoogleSignInRu
 {
     QPointer<AuthService> self(this);
     // The service stores the tokens itself, against the snapshot taken at the start.
-    auto request = m_api->authenticateWithGoogle(token, false);
+    auto request = AuthEndpoints::authenticateWithGoogle(*m_api, token, false);
     const auto result = co_await request;
     // A sign-in, check, cancel, sign-out or change of invitation meanwhile: drop silently.
     if (!self || !isCurrentGoogleSignIn(run))
@@ -975,7 +965,7 @@ QCoro::Task<> AuthService::exchangeInvitation(QString invitation, bool replacing
         co_return;
     }
     setInvitationState({PelloraInvitationState::exchanging, {}, {}});
-    auto request = m_api->exchangePelloraInvitation(*token);
+    auto request = AuthEndpoints::exchangePelloraInvitation(*m_api, *token);
     const auto result = co_await request;
     // Cleared, replaced or used up by a sign-in meanwhile: the answer is stale.
     if (!self || revision != m_invitationExchangeRevision)
@@ -1083,7 +1073,7 @@ QCoro::Task<Result<PelloraAccessRequestResult, APIError>> AuthService::requestAc
     if (!AccessGatePolicy::isValidAccessEmail(address))
         co_return APIError::pelloraAccess(QStringLiteral("VALIDATION_ERROR"),
                                           QStringLiteral("Enter a valid email address."), 400);
-    auto request = m_api->requestPelloraEarlyAccess(address);
+    auto request = AuthEndpoints::requestPelloraEarlyAccess(*m_api, address);
     const auto result = co_await request;
     if (!result.ok()) {
         const APIError &error = result.error();

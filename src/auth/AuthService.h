@@ -78,6 +78,9 @@ public:
         std::function<void()> trackLaunchForSignedOutStart;
         std::function<void()> activateMainWindow;
         std::function<void()> desktopAuthorizationExchangeDidFinish;
+        // The application store's side of sign-in and sign-out (ServiceWiring binds them).
+        std::function<void(qint64 accountId)> registerAuthenticatedAccount;
+        std::function<void()> resetApplicationState;
     };
 
     explicit AuthService(QObject *parent = nullptr);

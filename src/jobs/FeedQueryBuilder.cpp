@@ -1,7 +1,7 @@
 #include "jobs/FeedQueryBuilder.h"
 
 #include "jobs/JobFeedQueryPolicy.h"
-#include "preferences/JobPreferences.h"
+#include "jobs/JobFunction.h"
 #include "jobs/QueryValueVocabulary.h"
 #include "core/UrlBuilder.h"
 
@@ -64,7 +64,7 @@ QString roleKeySegment(const std::optional<QStringList> &jobFunctions)
 {
     if (!jobFunctions)
         return QStringLiteral("saved");
-    const QStringList canonical = JobPreferences::canonicalJobFunctions(*jobFunctions);
+    const QStringList canonical = JobFunctions::canonicalList(*jobFunctions);
     return canonical.isEmpty() ? QStringLiteral("all_roles") : QStringLiteral("fn:") + canonical.join(u',');
 }
 
@@ -115,7 +115,7 @@ QStringList roleFilterQueryItems(const std::optional<QStringList> &jobFunctions)
 {
     if (!jobFunctions)
         return {};
-    return {item(u"jobFunction", encodedList(JobPreferences::canonicalJobFunctions(*jobFunctions)))};
+    return {item(u"jobFunction", encodedList(JobFunctions::canonicalList(*jobFunctions)))};
 }
 
 QStringList jobsQueryItems(const JobFeedFilters &f)

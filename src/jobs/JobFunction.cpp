@@ -1,5 +1,7 @@
 #include "jobs/JobFunction.h"
 
+#include <QSet>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -75,6 +77,21 @@ QColor color(JobFunction function)
     if (function == JobFunction::Support)
         return QColor::fromRgbF(0.0f, 0.55f, 0.55f, 1.0f);
     return QColor::fromRgba(info(function).color);
+}
+
+QStringList canonicalList(const QStringList &functions)
+{
+    QSet<QString> known;
+    for (const QString &entry : functions) {
+        const QString key = entry.trimmed().toLower();
+        if (fromRawValue(key))
+            known.insert(key);
+    }
+    if (known.size() == allCases().size())
+        return {};
+    QStringList out = known.values();
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace JobFunctions

@@ -40,6 +40,10 @@ QString displayName(JobFunction function);
 QString icon(JobFunction function); // symbol name, mapped to an icon by the screens
 QColor color(JobFunction function);
 
+// The known families among `functions` (trimmed, lower-cased), sorted and without repeats;
+// empty when every family is there, which means all roles.
+QStringList canonicalList(const QStringList &functions);
+
 } // namespace JobFunctions
 
 inline size_t qHash(JobFunction function, size_t seed = 0) { return qHash(int(function), seed); }

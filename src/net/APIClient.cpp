@@ -89,24 +89,6 @@ QString APIClient::configuredBaseURL()
     return normalizedBaseURL(ApplicationInfo::apiBaseUrl().toString());
 }
 
-bool APIClient::jobSharingEnabled() { return jobSharingEnabled(configuredBaseURL()); }
-
-bool APIClient::jobSharingEnabled(const QString &baseURL)
-{
-    const QUrl url(baseURL, QUrl::StrictMode);
-    const QUrl origin(builtInOrigin());
-    // QUrl folds the scheme to lower case; an upper-case one is not the origin.
-    return url.isValid() && baseURL.startsWith(QStringLiteral("https://")) && url.host() == origin.host() && url.port() == -1
-        && url.userName().isEmpty() && url.password().isEmpty() && !url.hasQuery() && !url.hasFragment()
-        && (url.path().isEmpty() || url.path() == u"/");
-}
-
-APIClient &APIClient::shared()
-{
-    static APIClient *client = new APIClient; // lives as long as the process
-    return *client;
-}
-
 APIClient::APIClient()
     : m_baseURL(configuredBaseURL()), m_keychain(&KeychainService::shared()),
       m_authStateDefaults(&UserDefaults::standard()), m_clock(&Clock::shared())

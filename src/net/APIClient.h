@@ -1,32 +1,11 @@
 #pragma once
 
-#include "companies/BulkCompanyResolutionResponse.h"
-#include "companies/CompanyFavoriteResponse.h"
-#include "companies/CompanySearchResponse.h"
-#include "preferences/DiscoveryPreferenceSaveResponse.h"
-#include "jobs/JobAction.h"
-#include "jobs/JobDistributionResponse.h"
-#include "preferences/JobPreferences.h"
-#include "jobs/JobSharingLink.h"
-#include "jobs/JobStatusFilter.h"
-#include "jobs/JobStatusResponse.h"
-#include "jobs/JobsCountResponse.h"
-#include "jobs/NewJobsFilterSnapshot.h"
-#include "preferences/PreferenceUploadResult.h"
-#include "jobs/ResumeScoringProgressResponse.h"
-#include "preferences/SearchFocus.h"
-#include "preferences/SearchFocusJobsResponse.h"
-#include "companies/SearchIntentResponse.h"
-#include "jobs/CompanyDiscoveryFilters.h"
-#include "jobs/JobFeedFilters.h"
 #include "net/APIError.h"
 #include "net/APIResponseWithMetadata.h"
-#include "preferences/DiscoveryPreferenceSaveError.h"
 #include "net/AuthenticationSessionSnapshot.h"
 #include "net/CacheStorage.h"
+#include "net/MaintenanceNotice.h"
 #include "net/DeviceTokenLogoutAuthorization.h"
-#include "push/InstallationRegistrationContext.h"
-#include "push/RevocationProofResult.h"
 #include "net/SharedAuthPersistenceSnapshot.h"
 #include "core/SingleFlight.h"
 #include "core/UITestMode.h"
@@ -41,27 +20,21 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QVariantMap>
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
 
 #include <limits>
+#include <typeindex>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 
-struct AuthResponse;
 class Clock;
 class KeychainService;
 class QNetworkAccessManager;
 class UserDefaults;
-struct BasicResponse;
-struct DeletionAcceptance;
-struct DesktopAuthorizationCodeExchange;
-struct InstallationRevocationProof;
-struct PelloraEarlyAccessResponse;
-struct PelloraInvitationExchangeResponse;
-struct PelloraUserResponse;
-struct TestPushResponse;
 
 // The one client of the backend. Every server call goes through it: it builds requests
 // with the client headers and the bearer token of the current session, refreshes the
@@ -144,20 +117,6 @@ public:
     // The configured base URL: trimmed, one trailing "/" dropped, the built-in origin when empty.
     static QString configuredBaseURL();
     static QString normalizedBaseURL(const QVariant &infoValue);
-    static bool jobSharingEnabled();
-    static bool jobSharingEnabled(const QString &baseURL);
-    // The conflict a refused (409) preference save carries, or nothing when its body does
-    // not hold the server's preferences.
-    static std::optional<DiscoveryPreferenceConflict> decodeDiscoveryPreferenceConflict(const QByteArray &body);
-    // The body of a preference save: the preference keys with the role flags derived from
-    // the role families, and "expectedPreferenceRevision" for the server's conflict check.
-    static QJsonObject makePreferencesUpdateBody(const JobPreferences &preferences);
-    // The candidate-experience keys, sent only for the first version of the filter.
-    static QJsonObject applyingCandidateExperienceTuple(QJsonObject body, const JobPreferences &preferences);
-    // The preferences to adopt from an accepted save, or the refusal it reports.
-    static Result<JobPreferences, APIError> validateDiscoveryPreferenceSave(
-        const DiscoveryPreferenceSaveResponse &response, const JobPreferences &requested, int statusCode,
-        const std::optional<QString> &requestId);
     static QString lastSharedAuthSessionDefaultsKey() { return QStringLiteral("pellora_last_shared_auth_session_id"); }
 
     static QNetworkAccessManager *makeSession(bool uiTestMode = UITestMode::isUnitTestHost(), QObject *parent = nullptr);
@@ -177,6 +136,7 @@ public:
     QNetworkAccessManager *streamingSession() const { return m_streamingSession; }
     QNetworkAccessManager *uploadSession() const { return m_uploadSession; }
     KeychainService &keychainService() const { return *m_keychain; }
+    Clock &clock() const { return *m_clock; }
 
     // --- request pipeline ---
     template<typename T>
@@ -195,7 +155,8 @@ public:
     static std::optional<APIError> pelloraAccessError(const QByteArray &body, int status);
 
     // --- maintenance ---
-    // Asks the status endpoint and updates the application store; never fails.
+    // Asks the status endpoint and reports what it found (maintenanceObserved or
+    // maintenanceEnded); never fails.
     QCoro::Task<std::optional<MaintenanceNotice>> refreshMaintenanceStatus();
     QCoro::Task<Result<std::optional<MaintenanceNotice>, APIError>> fetchMaintenanceStatus();
 
@@ -225,41 +186,7 @@ public:
     // Seconds of monotonic time, the clock of every cache age.
     double cacheNow() const;
     void invalidateCountsCache();
-    void invalidateRoleSeekCountsCache();
-    void invalidateRoleSeekCountsCacheEntry(const QString &workArrangements);
     void invalidateAllCaches();
-    void invalidateCachedJobDetail(qint64 id);
-    std::optional<JobDetailResponse> cachedJobDetail(qint64 id);
-
-    // --- inbox counts ---
-    static QString normalizedWorkArrangements(const QString &workArrangements);
-    static QString roleSeekCountsCacheKey(const QString &workArrangements);
-    static QString roleSeekCountsEndpoint(const QString &workArrangements);
-    QCoro::Task<Result<RoleSeekCountsResponse, APIError>> getRoleSeekCounts(QString workArrangements = {},
-                                                                             bool forceRefresh = false);
-
-    // --- sign-in and account ---
-    QCoro::Task<Result<DesktopAuthorizationCodeExchange, APIError>> exchangeDesktopAuthorizationCode(
-        QString code, QString codeVerifier, std::optional<SharedAuthPersistenceSnapshot> expectedPersistenceSnapshot = {});
-    bool installDesktopAuthorizationTokens(const DesktopAuthorizationCodeExchange &exchange,
-                                           std::optional<bool> persist = {});
-    QCoro::Task<Result<AuthResponse, APIError>> authenticateWithGoogle(QString idToken, bool persistTokens = true);
-    QCoro::Task<Result<AuthResponse, APIError>> authenticateWithApple(QString identityToken, QString userIdentifier,
-                                                                      std::optional<QString> email,
-                                                                      std::optional<QString> fullName,
-                                                                      std::optional<QString> signupIntent,
-                                                                      bool persistTokens = true);
-    QCoro::Task<Result<AuthResponse, APIError>> authenticateWithReview(QString email, QString password);
-    QCoro::Task<Result<PelloraInvitationExchangeResponse, APIError>> exchangePelloraInvitation(QString invitation);
-    QCoro::Task<Result<PelloraEarlyAccessResponse, APIError>> requestPelloraEarlyAccess(QString email);
-    QCoro::Task<Result<PelloraUserResponse, APIError>> getCurrentUser();
-    QCoro::Task<Result<DeletionAcceptance, APIError>> deleteAccount(QString idempotencyKey);
-
-    // --- device tokens ---
-    // A 2xx reply with "success" false fails with the server's error.
-    QCoro::Task<Outcome<APIError>> registerDeviceToken(QString token, InstallationRegistrationContext context);
-    QCoro::Task<RevocationProofResult> submitRevocationProof(InstallationRevocationProof proof);
-    QCoro::Task<Result<TestPushResponse, APIError>> sendTestPushNotification();
 
     // --- sign-out clean-up ---
     std::optional<DeviceTokenLogoutAuthorization> deviceTokenLogoutAuthorization();
@@ -268,82 +195,39 @@ public:
     QCoro::Task<> unregisterDeviceTokens(QStringList tokens, DeviceTokenLogoutAuthorization authorization);
     static bool shouldRefreshDeviceTokenLogout(int unauthorizedTokenCount, const std::optional<QString> &refreshToken);
 
-    // --- Jobs: feed, counts, details, status, opens, receipts, prefetch ---
-    QCoro::Task<Result<JobsResponse, APIError>> getJobs(JobFeedFilters filters, bool forceRefresh = false,
-                                                        bool isPrefetch = false);
-    std::optional<JobsResponse> getCachedJobsSnapshot(const JobFeedFilters &filters);
-    QCoro::Task<Result<qint64, APIError>> getJobsCount(JobStatusFilter status, JobFeedFilters filters);
-    // Falls back to the plain folder count, then to the inbox counts, while the server lacks a path.
-    QCoro::Task<Result<JobsCountResponse, APIError>> getSidebarCountSnapshot(JobStatusFilter status);
-    QCoro::Task<Result<qint64, APIError>> getSidebarJobsCount(JobStatusFilter status);
-    QCoro::Task<Result<JobDetailResponse, APIError>> getJob(qint64 id, bool forceRefresh = false);
-    std::optional<JobDetailResponse> cachedJobDetailForDisplay(qint64 id);
-    // One request at a time; never fails.
-    QCoro::Task<> prefetchJobDetails(QList<qint64> ids, int limit = 8);
-    // Any decoded answer drops the job's detail and every count and feed cache.
-    QCoro::Task<Result<JobStatusResponse, APIError>> updateJobStatus(qint64 jobId, JobAction action);
-    QCoro::Task<Outcome<APIError>> recordJobOpened(qint64 jobId, QString source = QStringLiteral("macos_feed"));
-    QCoro::Task<Result<RoleSeekCountsResponse, APIError>> getPipelineMigrationNotice();
-    QCoro::Task<Outcome<APIError>> ackPipelineMigrationNotice();
-    QCoro::Task<Outcome<APIError>> recordNotificationReceipt(QString trackingId, QString eventType,
-                                                             std::optional<qint64> jobId = {},
-                                                             std::optional<QString> notificationType = {},
-                                                             QString channel = QStringLiteral("apns"),
-                                                             QString platform = QStringLiteral("macos"),
-                                                             QJsonObject metadata = {});
-    // Warms the newest and best-match pages, the company list and the top details; never fails.
-    QCoro::Task<> prefetchBrowsingData(JobPreferences preferences, SponsorshipFilterMode sponsorship);
+    // --- for the endpoints of each subsystem ---
+    AuthenticationSessionSnapshot authSessionSnapshot();
+    bool isCurrent(Generation generation);
+    // The error that ends a call refused with 401; signs out when asked to and still current.
+    APIError unauthorizedEnding(const AuthenticationSessionSnapshot &snapshot, bool clearTokens);
+    static void setPelloraClientHeaders(QNetworkRequest &request);
+    // Installs signed-in tokens only while the session is still the one of `generation`;
+    // `persist` defaults to the client's own setting.
+    bool installSignInTokens(const QString &accessToken, const QString &refreshToken, std::optional<bool> persist,
+                             Generation generation, const std::optional<QString> &expectedRevision);
+    // The status of a request sent on the sign-out session (no cookies, no cache, no
+    // repeat); none when it failed to reach the server or was cancelled.
+    QCoro::Task<std::optional<int>> logoutRequestStatus(QString endpoint, QString method, QJsonObject body,
+                                                        std::optional<QString> bearerToken,
+                                                        CancellationToken cancel = CancellationToken::none());
 
-    // --- Job share links ---
-    QCoro::Task<Result<JobSharingLink, APIError>> createJobShareLink(qint64 jobId, QString operationKey);
-    // Points share links at a loopback server whose origin is the client's base URL.
-    void setJobSharingEndpointForTesting(const QUrl &endpoint);
+    // State a subsystem keeps for each client (request coordinators and the like): made on
+    // first use, on the main thread, and kept as long as the client.
+    template<typename T>
+    T &attachment()
+    {
+        auto &slot = m_attachments[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::shared_ptr<void>(new T(), [](void *p) { delete static_cast<T *>(p); });
+        return *static_cast<T *>(slot.get());
+    }
 
-    // --- Companies ---
-    QCoro::Task<Result<CompaniesResponse, APIError>> getCompanies(CompanyDiscoveryFilters filters,
-                                                                  bool forceRefresh = false);
-    QCoro::Task<Result<CompaniesResponse, APIError>> getFavoriteCompanies(CompanyDiscoveryFilters filters,
-                                                                          bool forceRefresh = false);
-    std::optional<CompaniesResponse> getCachedCompaniesSnapshot(const CompanyDiscoveryFilters &filters);
-    std::optional<CompaniesResponse> getCachedFavoriteCompaniesSnapshot(const CompanyDiscoveryFilters &filters);
-    // Counts ignore internship levels.
-    QCoro::Task<Result<int, APIError>> getCachedCompaniesCount(CompanyDiscoveryFilters filters);
-    QCoro::Task<Result<int, APIError>> getCachedFavoriteCompaniesCount(CompanyDiscoveryFilters filters);
-    QCoro::Task<Result<CompanySearchResponse, APIError>> searchCompanies(QString query, CompanyDiscoveryFilters filters,
-                                                                         int limit, int offset);
-    QCoro::Task<Result<JobDistributionResponse, APIError>> getJobDistribution(
-        QString locationFilter, QString jobModality, std::optional<QStringList> jobFunctions,
-        std::optional<QStringList> internshipLevels, std::optional<QString> workArrangements);
-    QCoro::Task<Result<CompanyFavoriteResponse, APIError>> setCompanyFavorite(qint64 companyId, bool isFavorite);
-    QCoro::Task<Outcome<APIError>> requestCompany(QString name, std::optional<QString> url,
-                                                  std::optional<QString> notes);
-    QCoro::Task<Result<SearchIntentResponse, APIError>> searchIntent(QString query);
-    QCoro::Task<Result<BulkCompanyResolutionResponse, APIError>> resolveBulkCompanies(QString text);
-    QCoro::Task<Result<ResumeScoringProgressResponse, APIError>> getResumeScoringProgress();
-
-    // --- Preferences ---
-    // The revision-checked save: the server's copy to adopt, or a conflict carrying it when
-    // the preferences changed elsewhere since the revision they hold.
-    QCoro::Task<Result<JobPreferences, DiscoveryPreferenceSaveError>> updateDiscoveryPreferences(
-        JobPreferences preferences);
-    // The onboarding upload of the full preferences (the same body as the save above),
-    // tagged with the onboarding session when there is one. A reply with "success" false
-    // is returned, not failed.
-    QCoro::Task<Result<PreferenceUploadResult, APIError>> updatePreferencesWithMetadata(
-        JobPreferences preferences, std::optional<QString> onboardingSessionId);
-
-    // --- Search focuses ---
-    QCoro::Task<Result<QList<SearchFocus>, APIError>> listSearchFocuses();
-    QCoro::Task<Result<SearchFocus, APIError>> createSearchFocus(QString name, QString query);
-    QCoro::Task<Result<SearchFocusJobsResponse, APIError>> browseSearchFocusJobs(
-        QList<qint64> focusIds, bool applyFilters, std::optional<NewJobsFilterSnapshot> filterSnapshot, int limit,
-        int offset);
-    QCoro::Task<Result<JobsResponse, APIError>> browseRegularJobs(NewJobsFilterSnapshot filterSnapshot, int limit,
-                                                                  int offset);
-    // The focus browse query, without the leading "?".
-    static QString searchFocusBrowseQuery(const QList<qint64> &focusIds, bool applyFilters,
-                                          const std::optional<NewJobsFilterSnapshot> &filterSnapshot, int limit,
-                                          int offset);
+signals:
+    // A failed reply of the current session, with the "api_error" analytics properties.
+    void failedReplyRecorded(const QVariantMap &properties);
+    // The server reported maintenance (observed at `observedAt`), or its status check found none.
+    void maintenanceObserved(const MaintenanceNotice &notice, const QDateTime &observedAt);
+    void maintenanceEnded();
 
 private:
     struct RawSuccess
@@ -365,7 +249,6 @@ private:
 
     // Pipeline pieces.
     QUrl requestURL(const QString &endpoint) const;
-    static void setPelloraClientHeaders(QNetworkRequest &request);
     QNetworkReply *send(QNetworkAccessManager *session, const QNetworkRequest &request, const QString &method,
                         const std::optional<QByteArray> &body);
     QCoro::Task<Result<RawSuccess, APIError>> performJSON(QString endpoint, RequestOptions options);
@@ -374,7 +257,6 @@ private:
                                                                QNetworkAccessManager *session);
     QCoro::Task<Result<DataResponse, APIError>> refreshAndRepeatData(QString endpoint, DataRequestOptions options,
                                                                      AuthenticationSessionSnapshot first);
-    APIError unauthorizedEnding(const AuthenticationSessionSnapshot &snapshot, bool clearTokens);
     APIError refreshFailureEnding(const APIError &error, const AuthenticationSessionSnapshot &first, bool clearTokens);
     // Classifies a failed reply, records "api_error" unless the session moved.
     APIError failedReply(const QString &endpoint, const QString &method, int status, const QByteArray &body,
@@ -385,8 +267,6 @@ private:
     Result<T, APIError> decodeCurrent(const RawSuccess &raw);
 
     // Token state.
-    AuthenticationSessionSnapshot authSessionSnapshot();
-    bool isCurrent(Generation generation);
     bool isCurrentInMemory(Generation generation) const;
     std::pair<bool, bool> clearTokensIfSessionMatches(const AuthenticationSessionSnapshot &snapshot,
                                                       bool postInvalidationNotification);
@@ -407,13 +287,8 @@ private:
     void markRefreshFinished(Generation generation);
     void scheduleLogoutRefreshAccessTokenExpiry(QString accessToken, Generation generation);
 
-    // Sign-in.
-    QCoro::Task<Result<AuthResponse, APIError>> providerSignIn(QJsonObject body, bool retryAndClear, bool install);
 
     // Sign-out clean-up. Every step honours `cancel`, which the 2-second timer trips.
-    QCoro::Task<std::optional<int>> logoutRequestStatus(QString endpoint, QString method, QJsonObject body,
-                                                        std::optional<QString> bearerToken,
-                                                        CancellationToken cancel = CancellationToken::none());
     QCoro::Task<bool> performInstallationLogoutCleanup(QString installationId,
                                                        DeviceTokenLogoutAuthorization authorization,
                                                        CancellationToken cancel);
@@ -442,7 +317,6 @@ private:
     QNetworkAccessManager *m_streamingSession = nullptr;
     QNetworkAccessManager *m_uploadSession = nullptr;
     SingleFlight<Generation, Outcome<APIError>> m_tokenRefreshCoordinator;
-    SingleFlight<QString, Result<RoleSeekCountsResponse, APIError>> m_roleSeekCountsRequestCoordinator;
 
     // Token state, under m_tokenMutex.
     mutable QMutex m_tokenMutex;
@@ -459,25 +333,15 @@ private:
     bool m_sharedAuthObservationInFlight = false;
     double m_lastSharedAuthObservationUptime = -std::numeric_limits<double>::infinity();
 
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_attachments;
+
     // Caches, under m_cacheMutex.
     QMutex m_cacheMutex;
     CacheStorage m_cache;
 
-    // --- Companies ---
-    QCoro::Task<Result<CompaniesResponse, APIError>> readCompanyList(CompanyDiscoveryFilters filters,
-                                                                     bool forceRefresh, bool favorites);
-    std::optional<CompaniesResponse> cachedCompanyList(const CompanyDiscoveryFilters &filters, bool favorites);
-    QCoro::Task<Result<int, APIError>> readCompanyCount(CompanyDiscoveryFilters filters, bool favorites);
 
-    // --- Job share links ---
     QUrl jobSharingEndpoint() const;
     bool jobSharingAvailable() const;
-    QCoro::Task<Result<DataResponse, APIError>> sendShareRequest(QNetworkAccessManager *session, QString accessToken,
-                                                                 QJsonObject body);
-    QCoro::Task<Result<JobSharingLink, APIError>> acceptShareReply(DataResponse reply, qint64 jobId,
-                                                                   Generation generation);
-    QCoro::Task<Outcome<APIError>> refreshJobSharingCredentials(AuthenticationSessionSnapshot snapshot);
-    QUrl m_jobSharingEndpointForTesting;
 };
 
 template<typename T>

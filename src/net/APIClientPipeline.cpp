@@ -1,9 +1,7 @@
 #include "net/APIClient.h"
 
-#include "state/AppState.h"
 #include "core/ApplicationInfo.h"
 #include "net/APIErrorEnvelope.h"
-#include "analytics/AnalyticsService.h"
 #include "core/ClientPlatform.h"
 #include "net/MaintenanceDetection.h"
 #include "net/PelloraAccessCode.h"
@@ -108,8 +106,13 @@ void APIClient::reportMaintenance(const MaintenanceNotice &notice)
 {
     // Stamped before the hop, so the store can order it against a later clear.
     const QDateTime observedAt = Clock::shared().now();
+    QPointer<APIClient> self(this);
     QMetaObject::invokeMethod(
-        &AppState::shared(), [notice, observedAt] { AppState::shared().enterMaintenance(notice, observedAt); },
+        this,
+        [self, notice, observedAt] {
+            if (self)
+                emit self->maintenanceObserved(notice, observedAt);
+        },
         Qt::QueuedConnection);
 }
 
@@ -143,13 +146,12 @@ APIError APIClient::failedReply(const QString &endpoint, const QString &method, 
     const APIError error = classifyFailedReply(status, body, reply);
     if (!isCurrent(generation))
         return APIError::stale();
-    AnalyticsService::shared().track(QStringLiteral("api_error"),
-                                     {{"endpoint", endpoint},
-                                      {"status_code", status},
-                                      {"method", method},
-                                      {"request_id", error.requestId().value_or(QString())},
-                                      {"error_code", error.serverCode().value_or(QString())},
-                                      {"error_message", error.serverMessage().value_or(QString())}});
+    emit failedReplyRecorded({{"endpoint", endpoint},
+                              {"status_code", status},
+                              {"method", method},
+                              {"request_id", error.requestId().value_or(QString())},
+                              {"error_code", error.serverCode().value_or(QString())},
+                              {"error_message", error.serverMessage().value_or(QString())}});
     return error;
 }
 
@@ -364,14 +366,15 @@ QCoro::Task<Result<std::optional<MaintenanceNotice>, APIError>> APIClient::fetch
 
 QCoro::Task<std::optional<MaintenanceNotice>> APIClient::refreshMaintenanceStatus()
 {
+    QPointer<APIClient> self(this);
     auto fetchTask = fetchMaintenanceStatus();
     const auto fetched = co_await fetchTask;
-    if (!fetched.ok())
+    if (!self || !fetched.ok())
         co_return std::nullopt;
     const std::optional<MaintenanceNotice> notice = fetched.value();
     if (notice)
-        AppState::shared().enterMaintenance(*notice, Clock::shared().now());
+        emit maintenanceObserved(*notice, Clock::shared().now());
     else
-        AppState::shared().clearMaintenanceNotice();
+        emit maintenanceEnded();
     co_return notice;
 }

@@ -272,3 +272,14 @@ void APIClient::reconcileCachedAuthWithSharedState()
             emit AppEvents::shared().pelloraAuthDidInvalidate();
     }
 }
+
+bool APIClient::installSignInTokens(const QString &accessToken, const QString &refreshToken,
+                                    std::optional<bool> persist, Generation generation,
+                                    const std::optional<QString> &expectedRevision)
+{
+    QMutexLocker lock(&m_tokenMutex);
+    if (generation.value != m_authGeneration)
+        return false;
+    return installSignInLocked(accessToken, refreshToken, persist.value_or(m_shouldPersistTokenState),
+                               expectedRevision);
+}

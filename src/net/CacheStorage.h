@@ -1,57 +1,53 @@
 #pragma once
 
-#include "companies/CompaniesResponse.h"
-#include "jobs/ConnectionsResponse.h"
-#include "jobs/JobDetailResponse.h"
-#include "jobs/JobsResponse.h"
-#include "jobs/RoleSeekCountsResponse.h"
-#include "jobs/TrackerFocusResponse.h"
-#include "jobs/TrackerSummaryResponse.h"
-#include "net/ResponseCache.h"
+#include <map>
+#include <memory>
+#include <typeindex>
 
-#include <QString>
-
-// Every response cache of the client, guarded as one value by the client's cache lock.
-// Single-slot caches use the key 0.
-struct CacheStorage
+// Every response cache of one client, guarded as one value by the client's cache lock. Each
+// subsystem declares its caches as a Set beside its endpoints (JobCaches, CompanyCaches…)
+// and reaches them with `of<Set>()`; the client clears them all at once.
+class CacheStorage
 {
+public:
+    // Cache ages, in seconds of monotonic time.
     static constexpr double countsCacheTTL = 120;
     static constexpr double jobDetailCacheTTL = 300;
     static constexpr double jobsFeedCacheTTL = 45;
     static constexpr double companiesListCacheTTL = 60;
-    static constexpr double connectionsCacheTTL = 300;
 
-    ResponseCache<int, TrackerSummaryResponse> summaryCache{countsCacheTTL};
-    ResponseCache<QString, int> companiesCountCache{countsCacheTTL};
-    ResponseCache<QString, int> favoriteCompaniesCountCache{countsCacheTTL};
-    ResponseCache<int, TrackerFocusResponse> focusCache{countsCacheTTL};
-    ResponseCache<qint64, JobDetailResponse> jobDetailCache{jobDetailCacheTTL};
-    ResponseCache<QString, JobsResponse> jobsFeedCache{jobsFeedCacheTTL};
-    ResponseCache<QString, CompaniesResponse> companiesListCache{companiesListCacheTTL};
-    ResponseCache<QString, CompaniesResponse> favoriteCompaniesListCache{companiesListCacheTTL};
-    ResponseCache<qint64, ConnectionsResponse> connectionsCache{connectionsCacheTTL};
-    ResponseCache<QString, RoleSeekCountsResponse> roleSeekCountsCache{countsCacheTTL};
+    class Set
+    {
+    public:
+        virtual ~Set() = default;
+        // Empties the counts and lists that a change of statuses or filters makes stale.
+        virtual void resetCounts() = 0;
+        // Empties everything.
+        virtual void resetAll() = 0;
+    };
 
-    // The inbox counts' generation: raised by every whole clearing of their cache.
-    quint64 roleSeekCountsGeneration() const { return roleSeekCountsCache.generation(); }
+    // The subsystem's caches, made empty on first use.
+    template<typename S>
+    S &of()
+    {
+        auto &slot = m_sets[std::type_index(typeid(S))];
+        if (!slot)
+            slot = std::make_unique<S>();
+        return static_cast<S &>(*slot);
+    }
 
-    // Empties everything but the job details and the connections.
     void resetCountsCaches()
     {
-        summaryCache.clear();
-        focusCache.clear();
-        companiesCountCache.clear();
-        favoriteCompaniesCountCache.clear();
-        companiesListCache.clear();
-        favoriteCompaniesListCache.clear();
-        jobsFeedCache.clear();
-        roleSeekCountsCache.clear();
+        for (auto &[type, set] : m_sets)
+            set->resetCounts();
     }
 
     void resetAll()
     {
-        resetCountsCaches();
-        jobDetailCache.clear();
-        connectionsCache.clear();
+        for (auto &[type, set] : m_sets)
+            set->resetAll();
     }
+
+private:
+    std::map<std::type_index, std::unique_ptr<Set>> m_sets;
 };

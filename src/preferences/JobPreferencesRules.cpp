@@ -65,13 +65,7 @@ QSet<InternshipLevel> summaryLevels(const JobPreferences &p)
 
 QStringList JobPreferences::canonicalJobFunctions(const QStringList &functions)
 {
-    QSet<QString> known;
-    for (const QString &entry : functions) {
-        const QString key = entry.trimmed().toLower();
-        if (JobFunctions::fromRawValue(key))
-            known.insert(key);
-    }
-    return canonicalOf(known);
+    return JobFunctions::canonicalList(functions);
 }
 
 JobPreferences::LegacyRoleBooleans JobPreferences::legacyRoleBooleans(const QStringList &functions)

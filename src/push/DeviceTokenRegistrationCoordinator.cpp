@@ -1,3 +1,4 @@
+#include "push/PushEndpoints.h"
 #include "push/DeviceTokenRegistrationCoordinator.h"
 
 #include "net/APIClient.h"
@@ -18,7 +19,7 @@ constexpr qint64 registrationFreshnessSeconds = 21'600;
 
 QCoro::Task<RevocationProofResult> submitThroughSharedClient(InstallationRevocationProof proof)
 {
-    auto submitTask = APIClient::shared().submitRevocationProof(proof);
+    auto submitTask = PushEndpoints::submitRevocationProof(APIClient::shared(), proof);
     const RevocationProofResult result = co_await submitTask;
     co_return result;
 }

@@ -1,3 +1,4 @@
+#include "jobs/JobEndpoints.h"
 #include "push/NotificationReceiptReporter.h"
 
 #include "push/PushNotificationRouting.h"
@@ -37,7 +38,7 @@ QCoro::Task<> report(QPointer<APIClient> client, QVariantMap userInfo, QString e
         notificationType = stringValue(userInfo.value(QStringLiteral("type")));
     const QString channel = stringValue(userInfo.value(QStringLiteral("channel"))).value_or(kDefaultChannel);
     const QString platform = stringValue(userInfo.value(QStringLiteral("platform"))).value_or(kDefaultPlatform);
-    auto task = client->recordNotificationReceipt(*trackingId, eventType, parseInt(userInfo.value(QStringLiteral("jobId"))),
+    auto task = JobEndpoints::recordNotificationReceipt(*client, *trackingId, eventType, parseInt(userInfo.value(QStringLiteral("jobId"))),
                                                   notificationType, channel, platform, metadata());
     co_await task;
 }

@@ -1,3 +1,4 @@
+#include "push/PushEndpoints.h"
 #include "push/PushNotificationsService.h"
 
 #include "state/AppState.h"
@@ -23,7 +24,7 @@ QCoro::Task<Outcome<DeviceTokenRegistrationError>> registerWithInstallationConte
         co_return std::visit([](const auto &error) { return DeviceTokenRegistrationError(error); }, context.error());
     if (!api)
         co_return DeviceTokenRegistrationError(APIError::stale());
-    auto registrationTask = api->registerDeviceToken(token, context.value());
+    auto registrationTask = PushEndpoints::registerDeviceToken(*api, token, context.value());
     const Outcome<APIError> outcome = co_await registrationTask;
     if (!outcome.ok())
         co_return DeviceTokenRegistrationError(outcome.error());

@@ -1,3 +1,4 @@
+#include "auth/AuthEndpoints.h"
 #include "shell/AccountDeletion.h"
 
 #include "auth/PendingAppleRevocationNotice.h"
@@ -14,7 +15,7 @@ AccountDeletion::Dependencies AccountDeletion::Dependencies::standard()
     // The device-token registration coordinator's logout plan is wired here once it exists;
     // until then every deletion goes on without a plan, as when the identity is unreadable.
     d.beginLogout = [] { return std::optional<PlannedLogout>(); };
-    d.deleteAccount = [](QString key) { return APIClient::shared().deleteAccount(std::move(key)); };
+    d.deleteAccount = [](QString key) { return AuthEndpoints::deleteAccount(APIClient::shared(), std::move(key)); };
     d.signOut = [](bool established) { AuthService::shared().signOut(established); };
     d.track = [](const QString &event) { AnalyticsService::shared().track(event); };
     d.defaults = &UserDefaults::standard();

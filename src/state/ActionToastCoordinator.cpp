@@ -1,3 +1,4 @@
+#include "jobs/JobEndpoints.h"
 #include "state/ActionToastCoordinator.h"
 
 #include "state/ApplyConfirmationCoordinator.h"
@@ -105,7 +106,7 @@ QCoro::Task<> ActionToastCoordinator::runUndo(qint64 jobId, JobAction action,
 {
     UndoRequest request = m_dependencies.undoRequest;
     if (!request) {
-        request = [](qint64 id, JobAction a) { return APIClient::shared().updateJobStatus(id, a); };
+        request = [](qint64 id, JobAction a) { return JobEndpoints::updateJobStatus(APIClient::shared(), id, a); };
     }
     // Copied now: the coordinator may be gone when the answer arrives.
     const auto scheduleFollowUp = m_dependencies.scheduleFollowUp;

@@ -1,3 +1,4 @@
+#include "preferences/PreferenceEndpoints.h"
 #include "core/PayloadValues.h"
 #include "state/AppState.h"
 
@@ -88,7 +89,7 @@ AppState::AppState(Dependencies dependencies, QObject *parent)
     // The client is looked up per call, so building the store never builds the client.
     DiscoveryPreferenceSync::Uploader uploader = m_dependencies.discoveryPreferencesUploader;
     if (!uploader)
-        uploader = [this](JobPreferences p) { return apiClient().updateDiscoveryPreferences(std::move(p)); };
+        uploader = [this](JobPreferences p) { return PreferenceEndpoints::updateDiscoveryPreferences(apiClient(), std::move(p)); };
     DiscoveryPreferenceSync::RetrySleeper sleeper = m_dependencies.discoveryPreferenceRetrySleeper;
     if (!sleeper)
         sleeper = [this](std::chrono::nanoseconds d, CancellationToken t) { return sleepOn(&clock(), d, t); };

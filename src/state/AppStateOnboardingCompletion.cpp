@@ -1,3 +1,4 @@
+#include "preferences/PreferenceEndpoints.h"
 #include "state/AppState.h"
 
 #include "core/AppStateKeys.h"
@@ -83,7 +84,7 @@ AppState::PreferencesUploader AppState::preferencesUploader() const
     if (m_dependencies.preferencesUploader)
         return m_dependencies.preferencesUploader;
     return [this](JobPreferences preferences, std::optional<QString> sessionId) {
-        return apiClient().updatePreferencesWithMetadata(std::move(preferences), std::move(sessionId));
+        return PreferenceEndpoints::updatePreferencesWithMetadata(apiClient(), std::move(preferences), std::move(sessionId));
     };
 }
 

@@ -1,3 +1,4 @@
+#include "jobs/JobEndpoints.h"
 #include "state/ApplyConfirmationCoordinator.h"
 
 #include "state/AppState.h"
@@ -148,7 +149,7 @@ QCoro::Task<> ApplyConfirmationCoordinator::runAnswer(JobAction action)
     m_answersInFlight.insert(prompt.jobId, AnswerInFlight{});
     QPointer<ApplyConfirmationCoordinator> self(this);
 
-    auto request = api().updateJobStatus(prompt.jobId, action);
+    auto request = JobEndpoints::updateJobStatus(api(), prompt.jobId, action);
     const auto reply = co_await request;
     if (!self)
         co_return;

@@ -1,3 +1,4 @@
+#include "jobs/JobEndpoints.h"
 #include "state/ApplyConfirmationCoordinator.h"
 
 #include "jobs/JobPosting.h"
@@ -64,7 +65,7 @@ QCoro::Task<> ApplyConfirmationCoordinator::runFollowUp(QPointer<ApplyConfirmati
         co_return;
     }
 
-    auto fetch = self->api().getJob(jobId, true);
+    auto fetch = JobEndpoints::getJob(self->api(), jobId, true);
     const auto reply = co_await fetch;
     if (token.isCancelled() || !self)
         co_return;

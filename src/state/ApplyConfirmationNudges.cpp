@@ -1,3 +1,4 @@
+#include "jobs/JobEndpoints.h"
 #include "core/PayloadValues.h"
 #include "state/ApplyConfirmationCoordinator.h"
 
@@ -136,7 +137,7 @@ QCoro::Task<> ApplyConfirmationCoordinator::hydratePendingCheckLaterPromptsIfNee
     const quint64 signOuts = m_signOutCount;
     QPointer<ApplyConfirmationCoordinator> self(this);
 
-    auto request = api().getJobs(checkLaterFolder(), true, false);
+    auto request = JobEndpoints::getJobs(api(), checkLaterFolder(), true, false);
     const auto reply = co_await request;
     if (!self || self->isSessionStale(generation, signOuts) || !reply.ok() || !reply.value().jobs)
         co_return;
@@ -171,7 +172,7 @@ QCoro::Task<bool> ApplyConfirmationCoordinator::hydrateDueJob(JobPosting listed,
     const quint64 generation = currentSessionGeneration();
     const quint64 signOuts = m_signOutCount;
     QPointer<ApplyConfirmationCoordinator> self(this);
-    auto fetch = api().getJob(listed.id(), true);
+    auto fetch = JobEndpoints::getJob(api(), listed.id(), true);
     const auto reply = co_await fetch;
     if (!self || self->isSessionStale(generation, signOuts))
         co_return false;

@@ -1,3 +1,4 @@
+#include "auth/AuthEndpoints.h"
 #include "state/BackendSync.h"
 
 #include "state/AppState.h"
@@ -177,7 +178,7 @@ QCoro::Task<std::optional<PelloraUserResponse>> BackendSync::fetchCurrentUser()
     QPointer<APIClient> client(&m_store.apiClient());
     if (!client->isAuthenticated())
         co_return std::nullopt;
-    auto fetchTask = client->getCurrentUser();
+    auto fetchTask = AuthEndpoints::getCurrentUser(*client);
     const auto fetched = co_await fetchTask;
     if (!fetched.ok())
         co_return std::nullopt;

@@ -2,6 +2,7 @@
 
 // An authentication service wired to the loopback backend, an in-memory keychain, a manual
 // clock, and sinks for the browser, analytics and account-bound services it calls.
+#include "shell/ServiceWiring.h"
 #include "FakeBackend.h"
 #include "net/PelloraAccessCode.h"
 #include "auth/PendingSignupIntent.h"
@@ -69,6 +70,7 @@ struct AuthServiceFixture
         configuration.loadPersistedTokenState = true;
         configuration.authStateDefaults = defaults.get();
         client = std::make_unique<APIClient>(configuration);
+        ServiceWiring::connectClient(*client);
         LinkGate::setOpener([this](const QUrl &url) {
             opened.append(url);
             return browserOpens;
@@ -79,6 +81,7 @@ struct AuthServiceFixture
         });
 
         deps.api = client.get();
+        ServiceWiring::bindApplicationState(deps);
         deps.keychain = keychain.get();
         deps.clock = &clock;
         deps.resetResumeScoring = [this] { ++resumeScoringResets; };

@@ -1,3 +1,8 @@
+#include "preferences/SearchFocusEndpoints.h"
+#include "jobs/JobSharingEndpoints.h"
+#include "jobs/JobEndpoints.h"
+#include "companies/CompanyEndpoints.h"
+#include "state/BrowsingPrefetch.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 
@@ -59,8 +64,8 @@ void TestEndpoints::folderCountsCoalescedCachedAndNeverStale()
     ClientFixture f(false, {}, &clock);
     f.backend.on("GET", "/api/roleseek/counts", FakeReply::json(200, countsReply(5)).heldUntil("counts"));
 
-    auto first = f.client->getRoleSeekCounts(QStringLiteral("remote,hybrid"));
-    auto second = f.client->getRoleSeekCounts(QStringLiteral("Hybrid, remote"));
+    auto first = JobEndpoints::getRoleSeekCounts(*f.client, QStringLiteral("remote,hybrid"));
+    auto second = JobEndpoints::getRoleSeekCounts(*f.client, QStringLiteral("Hybrid, remote"));
     QVERIFY(f.backend.waitForRequestCount(1));
     f.backend.releaseGate("counts");
     QVERIFY(await(std::move(first)).ok());
@@ -69,20 +74,20 @@ void TestEndpoints::folderCountsCoalescedCachedAndNeverStale()
     QCOMPARE(f.backend.lastRequest().queryValue("workArrangements"), QStringLiteral("hybrid,remote"));
 
     clock.advance(119s);
-    QVERIFY(await(f.client->getRoleSeekCounts(QStringLiteral("hybrid,remote"))).ok());
+    QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client, QStringLiteral("hybrid,remote"))).ok());
     QCOMPARE(f.backend.requestCount(), 1);
     clock.advance(1s);
-    QVERIFY(await(f.client->getRoleSeekCounts(QStringLiteral("hybrid,remote"))).ok());
+    QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client, QStringLiteral("hybrid,remote"))).ok());
     QCOMPARE(f.backend.requestCount(), 2);
 
     // A reply fetched before a change is handed out but never cached.
     f.backend.closeGate("counts");
-    auto inFlight = f.client->getRoleSeekCounts(QStringLiteral("remote"), true);
+    auto inFlight = JobEndpoints::getRoleSeekCounts(*f.client, QStringLiteral("remote"), true);
     QVERIFY(f.backend.waitForRequestCount(3));
-    f.client->invalidateRoleSeekCountsCache();
+    JobEndpoints::invalidateRoleSeekCountsCache(*f.client);
     f.backend.releaseGate("counts");
     QVERIFY(await(std::move(inFlight)).ok());
-    QVERIFY(await(f.client->getRoleSeekCounts(QStringLiteral("remote"))).ok());
+    QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client, QStringLiteral("remote"))).ok());
     QCOMPARE(f.backend.requestCount(), 4);
 }
 
@@ -94,23 +99,23 @@ void TestEndpoints::statusUpdateSendsActionAndClearsCaches()
     f.backend.on("GET", "/api/roleseek/counts", FakeReply::json(200, countsReply(1)));
     f.backend.on("POST", "/api/roleseek/jobs/42/action",
                  FakeReply::json(200, ok({{"status", "check_later"}})));
-    QVERIFY(await(f.client->getJob(42)).ok());
-    QVERIFY(await(f.client->getJobs(newJobs())).ok());
-    QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+    QVERIFY(await(JobEndpoints::getJob(*f.client, 42)).ok());
+    QVERIFY(await(JobEndpoints::getJobs(*f.client, newJobs())).ok());
+    QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
     QCOMPARE(f.backend.requestCount(), 3);
 
-    const auto reply = await(f.client->updateJobStatus(42, JobAction::CheckLater));
+    const auto reply = await(JobEndpoints::updateJobStatus(*f.client, 42, JobAction::CheckLater));
     QVERIFY(reply.ok());
     QCOMPARE(reply.value().status, QStringLiteral("check_later"));
     const RecordedRequest post = f.backend.lastRequest();
     QCOMPARE(post.path, QStringLiteral("/api/roleseek/jobs/42/action"));
     QCOMPARE(post.jsonObject(), (QJsonObject{{"action", "check_later"}}));
 
-    QVERIFY(!f.client->cachedJobDetailForDisplay(42));
-    QVERIFY(!f.client->getCachedJobsSnapshot(newJobs()));
-    QVERIFY(await(f.client->getJob(42)).ok());
-    QVERIFY(await(f.client->getJobs(newJobs())).ok());
-    QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+    QVERIFY(!JobEndpoints::cachedJobDetailForDisplay(*f.client, 42));
+    QVERIFY(!JobEndpoints::getCachedJobsSnapshot(*f.client, newJobs()));
+    QVERIFY(await(JobEndpoints::getJob(*f.client, 42)).ok());
+    QVERIFY(await(JobEndpoints::getJobs(*f.client, newJobs())).ok());
+    QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
     QCOMPARE(f.backend.requestCount(), 7);
 }
 
@@ -119,11 +124,11 @@ void TestEndpoints::failedStatusUpdateKeepsCaches()
     ClientFixture f;
     f.backend.on("GET", "/api/roleseek/jobs/42", FakeReply::json(200, detail(42)));
     f.backend.on("POST", "/api/roleseek/jobs/42/action", FakeReply::json(500, QJsonObject{}));
-    QVERIFY(await(f.client->getJob(42)).ok());
-    const auto reply = await(f.client->updateJobStatus(42, JobAction::Undo));
+    QVERIFY(await(JobEndpoints::getJob(*f.client, 42)).ok());
+    const auto reply = await(JobEndpoints::updateJobStatus(*f.client, 42, JobAction::Undo));
     QVERIFY(!reply.ok());
     QCOMPARE(f.backend.lastRequest().jsonObject(), (QJsonObject{{"action", "undo"}}));
-    QVERIFY(f.client->cachedJobDetailForDisplay(42));
+    QVERIFY(JobEndpoints::cachedJobDetailForDisplay(*f.client, 42));
 }
 
 void TestEndpoints::companyListFallsBackToOlderPath_data()
@@ -144,7 +149,7 @@ void TestEndpoints::companyListFallsBackToOlderPath()
     CompanyDiscoveryFilters filters;
     filters.locationFilter = QStringLiteral("us");
     filters.workArrangements = QStringLiteral("Remote");
-    const auto reply = await(f.client->getCompanies(filters));
+    const auto reply = await(CompanyEndpoints::getCompanies(*f.client, filters));
     QCOMPARE(reply.ok(), fallsBack);
     QCOMPARE(f.backend.requestCount(), fallsBack ? 2 : 1);
     if (fallsBack) {
@@ -158,10 +163,10 @@ void TestEndpoints::failedRepliesAreNotCached()
     ClientFixture f;
     f.backend.on("GET", "/api/roleseek/jobs", FakeReply::json(200, QJsonObject{{"success", false}}));
     f.backend.on("GET", "/api/roleseek/companies", FakeReply::json(200, QJsonObject{{"success", false}}));
-    QVERIFY(await(f.client->getJobs(newJobs())).ok());
-    QVERIFY(await(f.client->getJobs(newJobs())).ok());
-    QVERIFY(await(f.client->getCompanies({})).ok());
-    QVERIFY(await(f.client->getCompanies({})).ok());
+    QVERIFY(await(JobEndpoints::getJobs(*f.client, newJobs())).ok());
+    QVERIFY(await(JobEndpoints::getJobs(*f.client, newJobs())).ok());
+    QVERIFY(await(CompanyEndpoints::getCompanies(*f.client, {})).ok());
+    QVERIFY(await(CompanyEndpoints::getCompanies(*f.client, {})).ok());
     QCOMPARE(f.backend.requestCount(), 4);
 }
 
@@ -171,25 +176,25 @@ void TestEndpoints::listReadBeforeInvalidationDoesNotStore()
     f.backend.on("GET", "/api/roleseek/companies",
                  FakeReply::json(200, ok({{"companies", QJsonArray{QJsonObject{{"id", 1}, {"name", "Acme"}}}}}))
                      .heldUntil("list"));
-    auto read = f.client->getCompanies({});
+    auto read = CompanyEndpoints::getCompanies(*f.client, {});
     QVERIFY(f.backend.waitForRequestCount(1));
     f.client->invalidateCountsCache(); // a favourite changed meanwhile
     f.backend.releaseGate("list");
     QVERIFY(await(std::move(read)).ok());
-    QVERIFY(!f.client->getCachedCompaniesSnapshot({}));
-    QCOMPARE(await(f.client->getCachedCompaniesCount({})).value(), 1);
+    QVERIFY(!CompanyEndpoints::getCachedCompaniesSnapshot(*f.client, {}));
+    QCOMPARE(await(CompanyEndpoints::getCachedCompaniesCount(*f.client, {})).value(), 1);
     QCOMPARE(f.backend.requestCount(), 2);
 }
 
 void TestEndpoints::shareLinkCreatedOncePerOperationKey()
 {
     ClientFixture f;
-    f.client->setJobSharingEndpointForTesting(f.backend.url("/api/sharing/native-links"));
+    JobSharingEndpoints::setJobSharingEndpointForTesting(*f.client, f.backend.url("/api/sharing/native-links"));
     QVERIFY(f.client->setTokens("access", "refresh", false));
     f.backend.on("POST", "/api/sharing/native-links",
                  FakeReply::json(200, QJsonObject{{"status", "ready"}, {"url", "https://pellora.app/j/42"}}));
     const QString key = QStringLiteral("42.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const auto link = await(f.client->createJobShareLink(42, key));
+    const auto link = await(JobSharingEndpoints::createJobShareLink(*f.client, 42, key));
     QVERIFY(link.ok());
     QCOMPARE(link.value().url, QUrl("https://pellora.app/j/42"));
     QCOMPARE(f.backend.requestCount(), 1);
@@ -203,7 +208,7 @@ void TestEndpoints::shareLinkCreatedOncePerOperationKey()
     // A 401 is cured by one refresh and one repeat with the same key.
     f.backend.enqueue("POST", "/api/sharing/native-links", FakeReply::json(401, QJsonObject{}));
     f.backend.on("POST", "/api/auth/refresh", FakeReply::json(200, QJsonObject{{"token", "a2"}, {"refreshToken", "r2"}}));
-    QVERIFY(await(f.client->createJobShareLink(42, key)).ok());
+    QVERIFY(await(JobSharingEndpoints::createJobShareLink(*f.client, 42, key)).ok());
     const auto shares = f.backend.requests("POST", "/api/sharing/native-links");
     QCOMPARE(shares.size(), 3);
     QCOMPARE(shares.last().jsonObject().value("operationKey").toString(), key);
@@ -229,9 +234,9 @@ void TestEndpoints::shareLinkRefusesBadArguments()
     QFETCH(bool, testEndpoint);
     ClientFixture f;
     if (testEndpoint)
-        f.client->setJobSharingEndpointForTesting(f.backend.url("/api/sharing/native-links"));
+        JobSharingEndpoints::setJobSharingEndpointForTesting(*f.client, f.backend.url("/api/sharing/native-links"));
     QVERIFY(f.client->setTokens("access", "refresh", false));
-    const auto link = await(f.client->createJobShareLink(jobId, key));
+    const auto link = await(JobSharingEndpoints::createJobShareLink(*f.client, jobId, key));
     QVERIFY(!link.ok());
     QVERIFY(link.error().is(APIError::Kind::InvalidResponse));
     QCOMPARE(f.backend.requestCount(), 0);
@@ -240,12 +245,12 @@ void TestEndpoints::shareLinkRefusesBadArguments()
 void TestEndpoints::shareLinkRefreshFailureKeepsSession()
 {
     ClientFixture f;
-    f.client->setJobSharingEndpointForTesting(f.backend.url("/api/sharing/native-links"));
+    JobSharingEndpoints::setJobSharingEndpointForTesting(*f.client, f.backend.url("/api/sharing/native-links"));
     QVERIFY(f.client->setTokens("access", "refresh", false));
     f.backend.on("POST", "/api/sharing/native-links", FakeReply::json(401, QJsonObject{}));
     f.backend.on("POST", "/api/auth/refresh", FakeReply::json(503, QJsonObject{}));
     const QString key = QStringLiteral("42.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const auto link = await(f.client->createJobShareLink(42, key));
+    const auto link = await(JobSharingEndpoints::createJobShareLink(*f.client, 42, key));
     QVERIFY(!link.ok());
     QVERIFY(!link.error().is(APIError::Kind::Unauthorized));
     QVERIFY(f.client->isAuthenticated());
@@ -263,7 +268,7 @@ void TestEndpoints::prefetchWarmsEverythingTogether()
     });
     JobPreferences preferences;
     preferences.jobModality = JobModality::Internship;
-    await(f.client->prefetchBrowsingData(preferences, SponsorshipFilterMode::OnlyYes));
+    await(BrowsingPrefetch::prefetchBrowsingData(*f.client, preferences, SponsorshipFilterMode::OnlyYes));
 
     QStringList details;
     int feeds = 0;
@@ -288,8 +293,8 @@ void TestEndpoints::prefetchWarmsEverythingTogether()
     newest.jobModality = QStringLiteral("internship");
     newest.jobFunctions = QStringList{};
     newest.limit = 40;
-    QVERIFY(f.client->getCachedJobsSnapshot(newest));
-    QVERIFY(f.client->cachedJobDetailForDisplay(5));
+    QVERIFY(JobEndpoints::getCachedJobsSnapshot(*f.client, newest));
+    QVERIFY(JobEndpoints::cachedJobDetailForDisplay(*f.client, 5));
     QCOMPARE(f.backend.requestCount(), before);
 }
 
@@ -298,7 +303,7 @@ void TestEndpoints::prefetchStopsWhenCompaniesFail()
     ClientFixture f;
     f.backend.on("GET", "/api/roleseek/jobs", FakeReply::json(200, jobsPage({1})));
     f.backend.on("GET", "/api/roleseek/companies", FakeReply::json(500, QJsonObject{}));
-    await(f.client->prefetchBrowsingData(JobPreferences{}, SponsorshipFilterMode::All));
+    await(BrowsingPrefetch::prefetchBrowsingData(*f.client, JobPreferences{}, SponsorshipFilterMode::All));
     QCOMPARE(f.backend.requestCount("GET", "/api/roleseek/jobs/1"), 0);
 }
 
@@ -306,11 +311,11 @@ void TestEndpoints::notificationReceiptBody()
 {
     ClientFixture f;
     f.backend.on("POST", "/api/roleseek/notifications/receipt", FakeReply::json(200, ok()));
-    QVERIFY(await(f.client->recordNotificationReceipt("t1", "delivered")).ok());
+    QVERIFY(await(JobEndpoints::recordNotificationReceipt(*f.client, "t1", "delivered")).ok());
     QStringList keys = f.backend.lastRequest().jsonObject().keys();
     keys.sort();
     QCOMPARE(keys, (QStringList{"channel", "clientCreatedAt", "eventType", "metadata", "platform", "trackingId"}));
-    QVERIFY(await(f.client->recordNotificationReceipt("t1", "opened", 42)).ok());
+    QVERIFY(await(JobEndpoints::recordNotificationReceipt(*f.client, "t1", "opened", 42)).ok());
     QCOMPARE(f.backend.lastRequest().jsonObject().value("jobId"), QJsonValue(42));
 }
 
@@ -322,11 +327,11 @@ void TestEndpoints::focusBrowseQuery()
     snapshot.jobFunctions = QStringList{QStringLiteral("nonsense")};
     snapshot.internshipLevels = QStringList{};
     snapshot.preferenceRevision = 7;
-    QCOMPARE(APIClient::searchFocusBrowseQuery({3, 1}, false, snapshot, 50, 0),
+    QCOMPARE(SearchFocusEndpoints::searchFocusBrowseQuery({3, 1}, false, snapshot, 50, 0),
              QStringLiteral("focusIds=3,1&applyFilters=false&status=new&limit=50&offset=0"));
-    QCOMPARE(APIClient::searchFocusBrowseQuery({3}, true, std::nullopt, 0, -1),
+    QCOMPARE(SearchFocusEndpoints::searchFocusBrowseQuery({3}, true, std::nullopt, 0, -1),
              QStringLiteral("focusIds=3&applyFilters=true&status=new&limit=1&offset=0"));
-    QCOMPARE(APIClient::searchFocusBrowseQuery({3}, true, snapshot, 250, 2'000'000),
+    QCOMPARE(SearchFocusEndpoints::searchFocusBrowseQuery({3}, true, snapshot, 250, 2'000'000),
              QStringLiteral("focusIds=3&applyFilters=true&status=new&limit=100&offset=1000000"
                             "&jobFunction=&locationFilter=us&jobModality=all&internshipLevels=&filterRevision=7"));
 }

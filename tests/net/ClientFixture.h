@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ServiceWiring.h"
 #include "FakeBackend.h"
 #include "net/APIClient.h"
 #include "analytics/AnalyticsService.h"
@@ -39,6 +40,7 @@ struct ClientFixture
         configuration.authStateDefaults = defaults.get();
         configuration.clock = clock;
         client = std::make_unique<APIClient>(configuration);
+        ServiceWiring::connectClient(*client);
         AnalyticsService::shared().setDebugEventSink(
             [this](const QString &name, const QVariantMap &properties) { events.append({name, properties}); });
     }

@@ -1,3 +1,5 @@
+#include "push/PushEndpoints.h"
+#include "auth/AuthEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 
@@ -395,9 +397,9 @@ private slots:
                           FakeReply::json(200, QJsonObject{{"success", false}, {"error", "bad token"}}));
         f.backend.enqueue("POST", "/api/roleseek/device-token", FakeReply::json(200, ok()));
         const InstallationRegistrationContext context{"inst", "dmg", "1.0", "7", QString(64, u'a'), "production"};
-        const auto declined = await(f.client->registerDeviceToken("tok", context));
+        const auto declined = await(PushEndpoints::registerDeviceToken(*f.client, "tok", context));
         QCOMPARE(declined.error().errorDescription(), QStringLiteral("bad token"));
-        QVERIFY(await(f.client->registerDeviceToken("tok", context)).ok());
+        QVERIFY(await(PushEndpoints::registerDeviceToken(*f.client, "tok", context)).ok());
         const QJsonObject body = f.backend.lastRequest().jsonObject();
         QCOMPARE(body.value("platform").toString(), QStringLiteral("macos"));
         QCOMPARE(body.value("installationId").toString(), QStringLiteral("inst"));
@@ -409,13 +411,13 @@ private slots:
         ClientFixture f(true);
         f.backend.on("POST", "/api/auth/mobile",
                      FakeReply::json(200, ok(QJsonObject{{"token", "t"}, {"refresh_token", "rt"}})));
-        const auto signedIn = await(f.client->authenticateWithReview("e@x", "pw"));
+        const auto signedIn = await(AuthEndpoints::authenticateWithReview(*f.client, "e@x", "pw"));
         QVERIFY(signedIn.ok());
         QCOMPARE(signedIn.value().refreshToken, std::optional<QString>("rt"));
         QVERIFY(f.client->isAuthenticated());
         QCOMPARE(f.backend.lastRequest().jsonObject().value("registration_source").toString(), QStringLiteral("macos"));
 
-        const auto google = await(f.client->authenticateWithGoogle("id", false));
+        const auto google = await(AuthEndpoints::authenticateWithGoogle(*f.client, "id", false));
         QVERIFY(google.ok());
         QCOMPARE(f.client->currentGeneration().value, quint64(1));
     }

@@ -1,3 +1,5 @@
+#include "jobs/JobSharingEndpoints.h"
+#include "jobs/JobEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "net/APIResponses.h"
 #include "auth/AuthResponse.h"
@@ -247,23 +249,23 @@ private slots:
         QCOMPARE(APIClient::normalizedBaseURL(QStringLiteral("https://a.example//")), QStringLiteral("https://a.example/"));
         QCOMPARE(APIClient::normalizedBaseURL(QStringLiteral("/")), QString());
         QCOMPARE(APIClient::normalizedBaseURL(42), APIClient::builtInOrigin());
-        QVERIFY(APIClient::jobSharingEnabled(APIClient::builtInOrigin()));
-        QVERIFY(APIClient::jobSharingEnabled(APIClient::builtInOrigin() + "/"));
-        QVERIFY(!APIClient::jobSharingEnabled(APIClient::builtInOrigin() + ":8443"));
-        QVERIFY(!APIClient::jobSharingEnabled(APIClient::builtInOrigin() + "/?a=1"));
-        QVERIFY(!APIClient::jobSharingEnabled(APIClient::builtInOrigin() + "/x"));
-        QVERIFY(!APIClient::jobSharingEnabled("HTTPS://pellora.app"));
+        QVERIFY(JobSharingEndpoints::jobSharingEnabled(APIClient::builtInOrigin()));
+        QVERIFY(JobSharingEndpoints::jobSharingEnabled(APIClient::builtInOrigin() + "/"));
+        QVERIFY(!JobSharingEndpoints::jobSharingEnabled(APIClient::builtInOrigin() + ":8443"));
+        QVERIFY(!JobSharingEndpoints::jobSharingEnabled(APIClient::builtInOrigin() + "/?a=1"));
+        QVERIFY(!JobSharingEndpoints::jobSharingEnabled(APIClient::builtInOrigin() + "/x"));
+        QVERIFY(!JobSharingEndpoints::jobSharingEnabled("HTTPS://pellora.app"));
     }
 
     void countsKeysAreNormalised()
     {
-        QCOMPARE(APIClient::roleSeekCountsCacheKey(" Remote, hybrid ,remote,, "), QStringLiteral("wa:hybrid,remote"));
-        QCOMPARE(APIClient::roleSeekCountsCacheKey("  "), QStringLiteral("wa:"));
-        QCOMPARE(APIClient::roleSeekCountsEndpoint(""), QStringLiteral("/api/roleseek/counts"));
-        QCOMPARE(APIClient::roleSeekCountsEndpoint("onsite,Remote"),
+        QCOMPARE(JobEndpoints::roleSeekCountsCacheKey(" Remote, hybrid ,remote,, "), QStringLiteral("wa:hybrid,remote"));
+        QCOMPARE(JobEndpoints::roleSeekCountsCacheKey("  "), QStringLiteral("wa:"));
+        QCOMPARE(JobEndpoints::roleSeekCountsEndpoint(""), QStringLiteral("/api/roleseek/counts"));
+        QCOMPARE(JobEndpoints::roleSeekCountsEndpoint("onsite,Remote"),
                  QStringLiteral("/api/roleseek/counts?workArrangements=onsite,remote"));
         // A value can never add a parameter.
-        QCOMPARE(APIClient::roleSeekCountsEndpoint("a&b=c"),
+        QCOMPARE(JobEndpoints::roleSeekCountsEndpoint("a&b=c"),
                  QStringLiteral("/api/roleseek/counts?workArrangements=a%26b%3Dc"));
     }
 };

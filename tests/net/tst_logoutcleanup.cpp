@@ -1,3 +1,4 @@
+#include "push/PushEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 #include "push/InstallationRevocationProof.h"
@@ -93,7 +94,7 @@ private slots:
         ClientFixture f;
         QVERIFY(f.client->setTokens("a", "r", false));
         f.backend.on("POST", "/api/roleseek/device-token/revoke-proof", FakeReply::json(status, QJsonObject{}));
-        QCOMPARE(int(await(f.client->submitRevocationProof({"inst", "secret"}))), result);
+        QCOMPARE(int(await(PushEndpoints::submitRevocationProof(*f.client, {"inst", "secret"}))), result);
         QVERIFY(!f.backend.lastRequest().hasHeader("Authorization"));
         QCOMPARE(f.backend.lastRequest().jsonObject().value("revocationSecret").toString(), QStringLiteral("secret"));
     }

@@ -1,3 +1,6 @@
+#include "jobs/JobEndpoints.h"
+#include "companies/CompanyCaches.h"
+#include "jobs/JobCaches.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 
@@ -50,22 +53,22 @@ private slots:
         ClientFixture f;
         auto fill = [&] {
             f.client->withCache([](CacheStorage &c) {
-                c.jobDetailCache.store(1, JobDetailResponse{true, std::nullopt}, 0, c.jobDetailCache.generation());
-                c.roleSeekCountsCache.store("wa:", RoleSeekCountsResponse{}, 0, c.roleSeekCountsGeneration());
-                c.companiesCountCache.store("k", 3, 0, c.companiesCountCache.generation());
+                c.of<JobCaches>().jobDetailCache.store(1, JobDetailResponse{true, std::nullopt}, 0, c.of<JobCaches>().jobDetailCache.generation());
+                c.of<JobCaches>().roleSeekCountsCache.store("wa:", RoleSeekCountsResponse{}, 0, c.of<JobCaches>().roleSeekCountsGeneration());
+                c.of<CompanyCaches>().companiesCountCache.store("k", 3, 0, c.of<CompanyCaches>().companiesCountCache.generation());
             });
         };
         auto sizes = [&] {
             return f.client->withCache([](CacheStorage &c) {
-                return QList<qsizetype>{c.jobDetailCache.size(), c.roleSeekCountsCache.size(),
-                                        c.companiesCountCache.size()};
+                return QList<qsizetype>{c.of<JobCaches>().jobDetailCache.size(), c.of<JobCaches>().roleSeekCountsCache.size(),
+                                        c.of<CompanyCaches>().companiesCountCache.size()};
             });
         };
         fill();
         f.client->invalidateCountsCache();
         QCOMPARE(sizes(), (QList<qsizetype>{1, 0, 0}));
         fill();
-        f.client->invalidateRoleSeekCountsCacheEntry("");
+        JobEndpoints::invalidateRoleSeekCountsCacheEntry(*f.client, "");
         QCOMPARE(sizes(), (QList<qsizetype>{1, 0, 1}));
         f.client->invalidateAllCaches();
         QCOMPARE(sizes(), (QList<qsizetype>{0, 0, 0}));
@@ -80,13 +83,13 @@ private slots:
         ManualClock clock;
         ClientFixture f(false, {}, &clock);
         f.backend.on("GET", counts, FakeReply::json(200, countsReply(4)));
-        QCOMPARE(await(f.client->getRoleSeekCounts()).value().counts->newJobs, std::optional<qint64>(4));
-        QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+        QCOMPARE(await(JobEndpoints::getRoleSeekCounts(*f.client)).value().counts->newJobs, std::optional<qint64>(4));
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
         QCOMPARE(f.backend.requestCount(), 1);
         clock.advance(120s);
-        QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
         QCOMPARE(f.backend.requestCount(), 2);
-        QVERIFY(await(f.client->getRoleSeekCounts("", true)).ok());
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client, "", true)).ok());
         QCOMPARE(f.backend.requestCount(), 3);
     }
 
@@ -94,8 +97,8 @@ private slots:
     {
         ClientFixture f;
         f.backend.on("GET", counts, FakeReply::json(200, QJsonObject{{"success", false}}));
-        QVERIFY(await(f.client->getRoleSeekCounts()).ok());
-        QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
         QCOMPARE(f.backend.requestCount(), 2);
     }
 
@@ -107,10 +110,10 @@ private slots:
         TaskHandle cancelledCaller;
         APIClient *client = f.client.get();
         cancelledCaller.start([client, &cancelledCallerResult](CancellationToken) -> QCoro::Task<> {
-            auto read = client->getRoleSeekCounts();
+            auto read = JobEndpoints::getRoleSeekCounts(*client);
             cancelledCallerResult.emplace(co_await read);
         });
-        auto second = f.client->getRoleSeekCounts("", true); // a forced read joins too
+        auto second = JobEndpoints::getRoleSeekCounts(*f.client, "", true); // a forced read joins too
         QVERIFY(f.backend.waitForRequestCount(1));
         cancelledCaller.cancel();
         f.backend.releaseGate("counts");
@@ -118,7 +121,7 @@ private slots:
         QCOMPARE(f.backend.requestCount(), 1);
         QTRY_VERIFY(cancelledCallerResult.has_value());
         // The shared answer was stored.
-        QVERIFY(await(f.client->getRoleSeekCounts()).ok());
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
         QCOMPARE(f.backend.requestCount(), 1);
     }
 
@@ -127,14 +130,14 @@ private slots:
         ClientFixture f;
         f.backend.enqueue("GET", counts, FakeReply::json(200, countsReply(1)).heldUntil("first"));
         f.backend.on("GET", counts, FakeReply::json(200, countsReply(2)));
-        auto first = f.client->getRoleSeekCounts();
+        auto first = JobEndpoints::getRoleSeekCounts(*f.client);
         QVERIFY(f.backend.waitForRequestCount(1));
-        f.client->invalidateRoleSeekCountsCache();
+        JobEndpoints::invalidateRoleSeekCountsCache(*f.client);
         // A read after the invalidation does not join the old request.
-        QCOMPARE(await(f.client->getRoleSeekCounts()).value().counts->newJobs, std::optional<qint64>(2));
+        QCOMPARE(await(JobEndpoints::getRoleSeekCounts(*f.client)).value().counts->newJobs, std::optional<qint64>(2));
         f.backend.releaseGate("first");
         QCOMPARE(await(std::move(first)).value().counts->newJobs, std::optional<qint64>(1));
-        QCOMPARE(await(f.client->getRoleSeekCounts()).value().counts->newJobs, std::optional<qint64>(2));
+        QCOMPARE(await(JobEndpoints::getRoleSeekCounts(*f.client)).value().counts->newJobs, std::optional<qint64>(2));
         QCOMPARE(f.backend.requestCount(), 2);
     }
 
@@ -142,8 +145,8 @@ private slots:
     {
         ClientFixture f;
         f.backend.on("GET", counts, FakeReply::json(200, countsReply(1)));
-        auto all = f.client->getRoleSeekCounts();
-        auto remote = f.client->getRoleSeekCounts("Remote");
+        auto all = JobEndpoints::getRoleSeekCounts(*f.client);
+        auto remote = JobEndpoints::getRoleSeekCounts(*f.client, "Remote");
         QVERIFY(await(std::move(all)).ok());
         QVERIFY(await(std::move(remote)).ok());
         QCOMPARE(f.backend.requestCount(), 2);

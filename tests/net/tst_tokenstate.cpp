@@ -1,3 +1,4 @@
+#include "auth/AuthEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 
@@ -140,7 +141,7 @@ private slots:
         ClientFixture f(true);
         f.backend.on("POST", "/api/auth/desktop/exchange",
                      FakeReply::json(200, QJsonObject{{"success", true}, {"token", "t"}, {"refreshToken", "r"}}));
-        auto exchange = await(f.client->exchangeDesktopAuthorizationCode("code", "verifier"));
+        auto exchange = await(AuthEndpoints::exchangeDesktopAuthorizationCode(*f.client, "code", "verifier"));
         QVERIFY(exchange.ok());
         const QJsonObject body = f.backend.lastRequest().jsonObject();
         QCOMPARE(body.value("redirectUri").toString(), QStringLiteral("pellora://auth/callback"));
@@ -148,9 +149,9 @@ private slots:
         QCOMPARE(f.backend.lastRequest().headerText("Cache-Control"), QStringLiteral("no-store"));
 
         f.client->clearTokens();
-        QVERIFY(!f.client->installDesktopAuthorizationTokens(exchange.value()));
-        auto again = await(f.client->exchangeDesktopAuthorizationCode("code", "verifier"));
-        QVERIFY(f.client->installDesktopAuthorizationTokens(again.value()));
+        QVERIFY(!AuthEndpoints::installDesktopAuthorizationTokens(*f.client, exchange.value()));
+        auto again = await(AuthEndpoints::exchangeDesktopAuthorizationCode(*f.client, "code", "verifier"));
+        QVERIFY(AuthEndpoints::installDesktopAuthorizationTokens(*f.client, again.value()));
         QVERIFY(f.client->isAuthenticated());
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preferences/PreferenceEndpoints.h"
 #include "net/ClientFixture.h"
 #include "state/AppState.h"
 #include "core/AppStateKeys.h"
@@ -32,11 +33,11 @@ struct OnboardingFixture
         APIClient *api = client.client.get();
         dependencies.preferencesUploader = [api, answered = answeredUploads](JobPreferences preferences,
                                                                              std::optional<QString> sessionId) {
-            return counted(api->updatePreferencesWithMetadata(std::move(preferences), std::move(sessionId)), answered);
+            return counted(PreferenceEndpoints::updatePreferencesWithMetadata(*api, std::move(preferences), std::move(sessionId)), answered);
         };
         // The preference queue's revision-checked save, which a conflict's flush goes through.
         dependencies.discoveryPreferencesUploader = [api](JobPreferences preferences) {
-            return api->updateDiscoveryPreferences(std::move(preferences));
+            return PreferenceEndpoints::updateDiscoveryPreferences(*api, std::move(preferences));
         };
         dependencies.pendingCompletionSnapshotRevalidator = revalidator;
         dependencies.clock = &clock;

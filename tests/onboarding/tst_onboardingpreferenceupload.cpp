@@ -1,3 +1,4 @@
+#include "preferences/PreferenceEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 
@@ -41,7 +42,7 @@ void TestOnboardingPreferenceUpload::bodyCarriesTheDerivedKeys()
     p.wantsPM = true; // stored flags are not read: the families decide
     p.wantedJobFunctions = {QStringLiteral(" Operations "), QStringLiteral("bogus")};
     p.notificationFrequency = QStringLiteral("daily");
-    const QJsonObject body = APIClient::makePreferencesUpdateBody(p);
+    const QJsonObject body = PreferenceEndpoints::makePreferencesUpdateBody(p);
     QCOMPARE(body.value("expectedPreferenceRevision").toInteger(), 0);
     QCOMPARE(body.value("wantsPM").toBool(), false);
     QCOMPARE(body.value("wantsStrategyOps").toBool(), true);
@@ -50,7 +51,7 @@ void TestOnboardingPreferenceUpload::bodyCarriesTheDerivedKeys()
     QCOMPARE(body.value("locationFilter").toString(), "us");
     QCOMPARE(body.value("notificationFrequency").toString(), "daily");
     QCOMPARE(body.value("favoritesDailyDigest").toBool(), true);
-    QCOMPARE(APIClient::makePreferencesUpdateBody(withRevision(12)).value("expectedPreferenceRevision").toInteger(), 12);
+    QCOMPARE(PreferenceEndpoints::makePreferencesUpdateBody(withRevision(12)).value("expectedPreferenceRevision").toInteger(), 12);
 }
 
 void TestOnboardingPreferenceUpload::bodyDependsOnModalityAndRegions_data()
@@ -87,14 +88,14 @@ void TestOnboardingPreferenceUpload::bodyDependsOnModalityAndRegions()
     p.caProvinceFilters = {QStringLiteral("ON")};
     p.experienceRanges = {ExperienceRange::SixPlus, ExperienceRange::ZeroToTwo};
     p.internshipLevels = {QStringLiteral("mba"), QStringLiteral("graduate")};
-    const QJsonObject body = APIClient::makePreferencesUpdateBody(p);
+    const QJsonObject body = PreferenceEndpoints::makePreferencesUpdateBody(p);
     QCOMPARE(body.value("usStates"), usStates);
     QCOMPARE(body.value("caProvinces"), caProvinces);
     QCOMPARE(body.value("experienceRange"), experienceRange);
     QCOMPARE(body.value("internshipLevels"), internshipLevels);
 
     p.experienceRanges.clear();
-    const QJsonValue noRange = APIClient::makePreferencesUpdateBody(p).value("experienceRange");
+    const QJsonValue noRange = PreferenceEndpoints::makePreferencesUpdateBody(p).value("experienceRange");
     QCOMPARE(noRange, experienceRange.isUndefined() ? QJsonValue(QJsonValue::Undefined) : QJsonValue("all"));
 }
 
@@ -125,7 +126,7 @@ void TestOnboardingPreferenceUpload::candidateExperience()
     p.experienceFilterVersion = version;
     p.candidateExperienceYears = years;
     p.experienceFilterActive = active;
-    const QJsonObject body = APIClient::makePreferencesUpdateBody(p);
+    const QJsonObject body = PreferenceEndpoints::makePreferencesUpdateBody(p);
     QCOMPARE(body.value("candidateExperienceYears"), sentYears);
     if (sentYears.isUndefined()) {
         QVERIFY(!body.contains("experienceFilterVersion"));
@@ -154,14 +155,14 @@ void TestOnboardingPreferenceUpload::onboardingUploadIsTaggedWithItsSession()
     QVERIFY(f.client->setTokens("access", "refresh", false));
     f.backend.on("PUT", "/api/roleseek/preferences",
                  FakeReply::json(200, QJsonObject{{"success", true}}).withHeader("X-Request-Id", "srv-1"));
-    const auto result = await(f.client->updatePreferencesWithMetadata(withRevision(7), session));
+    const auto result = await(PreferenceEndpoints::updatePreferencesWithMetadata(*f.client, withRevision(7), session));
     QVERIFY(result.ok());
     QCOMPARE(result.value(), (PreferenceUploadResult{true, std::nullopt, QStringLiteral("srv-1")}));
     const RecordedRequest request = f.backend.lastRequest();
     QCOMPARE(request.header("Authorization"), QByteArray("Bearer access"));
     QCOMPARE(request.hasHeader("X-Pellora-Onboarding-Session-Id"), !header.isEmpty());
     QCOMPARE(request.header("X-Pellora-Onboarding-Session-Id"), header);
-    QCOMPARE(request.jsonObject(), APIClient::makePreferencesUpdateBody(withRevision(7)));
+    QCOMPARE(request.jsonObject(), PreferenceEndpoints::makePreferencesUpdateBody(withRevision(7)));
 }
 
 void TestOnboardingPreferenceUpload::refusedUploadIsAnAnswer()
@@ -170,7 +171,7 @@ void TestOnboardingPreferenceUpload::refusedUploadIsAnAnswer()
     QVERIFY(f.client->setTokens("access", "refresh", false));
     f.backend.on("PUT", "/api/roleseek/preferences",
                  FakeReply::json(200, QJsonObject{{"success", false}, {"error", "bad prefs"}}));
-    const auto result = await(f.client->updatePreferencesWithMetadata(JobPreferences(), QStringLiteral("S")));
+    const auto result = await(PreferenceEndpoints::updatePreferencesWithMetadata(*f.client, JobPreferences(), QStringLiteral("S")));
     QVERIFY(result.ok());
     QCOMPARE(result.value().success, false);
     QCOMPARE(result.value().error, std::optional<QString>("bad prefs"));
@@ -183,7 +184,7 @@ void TestOnboardingPreferenceUpload::failedUploadIsAnError()
     QVERIFY(f.client->setTokens("access", "refresh", false));
     f.backend.on("PUT", "/api/roleseek/preferences",
                  FakeReply::json(409, QJsonObject{{"success", false}, {"error", "preference_revision_conflict"}}));
-    const auto result = await(f.client->updatePreferencesWithMetadata(JobPreferences(), std::nullopt));
+    const auto result = await(PreferenceEndpoints::updatePreferencesWithMetadata(*f.client, JobPreferences(), std::nullopt));
     QVERIFY(!result.ok());
     QVERIFY(result.error().isServerStatus(409));
 }

@@ -1,3 +1,4 @@
+#include "preferences/PreferenceEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "preferences/DiscoveryPreferenceSaveResponse.h"
 #include "net/APIClient.h"
@@ -81,7 +82,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, isConflict);
         QFETCH(QString, message);
-        const auto conflict = APIClient::decodeDiscoveryPreferenceConflict(body);
+        const auto conflict = PreferenceEndpoints::decodeDiscoveryPreferenceConflict(body);
         QCOMPARE(conflict.has_value(), isConflict);
         if (conflict)
             QCOMPARE(conflict->message, message);

@@ -1,3 +1,4 @@
+#include "preferences/PreferenceEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 
@@ -110,7 +111,7 @@ void TestPreferenceUpload::body()
     QFETCH(JobPreferences, preferences);
     QFETCH(QString, key);
     QFETCH(QJsonValue, expected);
-    const QJsonObject body = APIClient::makePreferencesUpdateBody(preferences);
+    const QJsonObject body = PreferenceEndpoints::makePreferencesUpdateBody(preferences);
     QCOMPARE(body.value(key), expected);
 }
 
@@ -163,7 +164,7 @@ void TestPreferenceUpload::outcomes()
     sent.needsSponsorship = true;
     sent.discoveryPreferenceRevision = 5;
 
-    const auto result = await(fx.client->updateDiscoveryPreferences(sent));
+    const auto result = await(PreferenceEndpoints::updateDiscoveryPreferences(*fx.client, sent));
 
     QCOMPARE(fx.backend.requestCount("PUT", "/api/roleseek/preferences"), 1);
     QCOMPARE(fx.backend.lastRequest().jsonObject().value("expectedPreferenceRevision").toInteger(), 5);
@@ -197,13 +198,13 @@ void TestPreferenceUpload::explicitEmptyInternshipChoiceSurvives()
     sent.jobModality = JobModality::Internship;
     sent.internshipLevelsExplicitlySet = true;
 
-    auto saved = await(fx.client->updateDiscoveryPreferences(sent));
+    auto saved = await(PreferenceEndpoints::updateDiscoveryPreferences(*fx.client, sent));
     QVERIFY(saved.ok());
     QVERIFY(saved.value().internshipLevelsExplicitlySet);
 
     // A choice of levels the server answers with none is not an explicit empty choice.
     sent.internshipLevels = {"mba"};
-    saved = await(fx.client->updateDiscoveryPreferences(sent));
+    saved = await(PreferenceEndpoints::updateDiscoveryPreferences(*fx.client, sent));
     QVERIFY(saved.ok());
     QVERIFY(!saved.value().internshipLevelsExplicitlySet);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ServiceWiring.h"
+#include "push/PushEndpoints.h"
 #include "FakeBackend.h"
 #include "state/AppState.h"
 #include "net/APIClient.h"
@@ -75,12 +77,13 @@ struct PushFixture
         configuration.authStateDefaults = authDefaults.get();
         configuration.clock = &clock;
         client = std::make_unique<APIClient>(configuration);
+        ServiceWiring::connectClient(*client);
 
         options.identityService = identity.get();
         options.clock = &clock;
         if (!options.submitRevocationProof)
             options.submitRevocationProof = [c = client.get()](InstallationRevocationProof proof) {
-                return c->submitRevocationProof(proof);
+                return PushEndpoints::submitRevocationProof(*c, proof);
             };
         coordinator = std::make_unique<DeviceTokenRegistrationCoordinator>(
             DeviceTokenRegistrationStore(*defaults, &clock), options);
@@ -131,7 +134,7 @@ struct PushFixture
             InstallationRegistrationContext::current(*identity, resolver, {{"version", "1.0.0"}, {"build", "7"}});
         if (!context.ok())
             co_return std::visit([](const auto &e) { return DeviceTokenRegistrationError(e); }, context.error());
-        auto call = client->registerDeviceToken(token, context.value());
+        auto call = PushEndpoints::registerDeviceToken(*client, token, context.value());
         const auto outcome = co_await call;
         if (!outcome.ok())
             co_return DeviceTokenRegistrationError(outcome.error());

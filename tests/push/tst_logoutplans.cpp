@@ -2,6 +2,7 @@
 // the plan captured before the sign-in is cleared, the local sign-out within the 2-second
 // gate, the server clean-up afterwards, and the variants for an unreadable identity and a
 // deleted account.
+#include "push/PushEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "push/PushFixture.h"
 
@@ -41,7 +42,7 @@ struct SignOut
     }
     Coordinator::SubmitRevocationProof submit()
     {
-        return [c = f.client.get()](InstallationRevocationProof p) { return c->submitRevocationProof(p); };
+        return [c = f.client.get()](InstallationRevocationProof p) { return PushEndpoints::submitRevocationProof(*c, p); };
     }
     QCoro::Task<> finishLogout(const Coordinator::LogoutPlan &plan)
     {

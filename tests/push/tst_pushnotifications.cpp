@@ -1,6 +1,8 @@
 // The push service against the loopback backend on a manual clock: safe delivery and its
 // 121-second recovery, device tokens from the platform, the diagnostics shown once, the
 // wipe on sign-out, and the whole sign-out as the account settings run it.
+#include "shell/ServiceWiring.h"
+#include "push/PushEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "push/PushFixture.h"
 #include "state/PendingNavigation.h"
@@ -297,7 +299,7 @@ private slots:
             plan.value(), [authService] { authService->signOut(true); },
             [client, authorization](QString id) { return client->unregisterInstallation(id, authorization); },
             [client, authorization](QStringList t) { return client->unregisterDeviceTokens(t, authorization); },
-            [client](InstallationRevocationProof p) { return client->submitRevocationProof(p); }));
+            [client](InstallationRevocationProof p) { return PushEndpoints::submitRevocationProof(*client, p); }));
         spinUntil([&] { return f.backend.requestCount("DELETE", deviceTokenPath) == 1; });
         QVERIFY(auth->isAuthenticated());
 
@@ -328,6 +330,7 @@ private:
     {
         AuthService::Dependencies dependencies;
         dependencies.api = f.client.get();
+        ServiceWiring::bindApplicationState(dependencies);
         dependencies.keychain = f.keychain.get();
         dependencies.clock = &f.clock;
         dependencies.clearPushRegistrationState = [service = f.service.get()](bool requiresOwnershipRepair) {

@@ -1,5 +1,6 @@
 // Sending the queued revocation proofs to the loopback backend: settled proofs leave the
 // queue, retryable ones stay, concurrent callers share one pass.
+#include "push/PushEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "push/PushFixture.h"
 
@@ -87,7 +88,7 @@ private slots:
         APIClient *client = f.client.get();
         Pending<bool> logout(f.coordinator->retryPendingRevocationProofs([&own, client](InstallationRevocationProof p) {
             ++own;
-            return client->submitRevocationProof(p);
+            return PushEndpoints::submitRevocationProof(*client, p);
         }));
         QCOMPARE(own, 0); // it waits for the pass in flight
         f.backend.releaseGate("answer");

@@ -2,6 +2,7 @@
 // the local sign-out on acceptance, and the Apple-revocation notice, against the loopback
 // backend.
 
+#include "auth/AuthEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 
@@ -65,7 +66,7 @@ AccountDeletion::Dependencies TestAccountDeletion::dependencies(bool withPlan)
 {
     AccountDeletion::Dependencies d;
     APIClient *client = m_fixture->client.get();
-    d.deleteAccount = [client](QString key) { return client->deleteAccount(std::move(key)); };
+    d.deleteAccount = [client](QString key) { return AuthEndpoints::deleteAccount(*client, std::move(key)); };
     d.beginLogout = [this, withPlan]() -> std::optional<AccountDeletion::PlannedLogout> {
         m_log << QStringLiteral("begin");
         if (!withPlan)

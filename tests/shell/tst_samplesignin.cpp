@@ -1,3 +1,4 @@
+#include "auth/AuthEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 #include "SampleData.h"
@@ -56,7 +57,7 @@ void TestSampleSignIn::emailSignInAcceptsTheSampleAccount()
     QFETCH(QString, email);
     ClientFixture fixture;
     SampleData::install(fixture.backend);
-    const auto result = await(fixture.client->authenticateWithReview(email, SampleSignIn::samplePassword()));
+    const auto result = await(AuthEndpoints::authenticateWithReview(*fixture.client, email, SampleSignIn::samplePassword()));
     QVERIFY(result.ok());
     const AuthResponse &answer = result.value();
     QVERIFY(answer.success);
@@ -80,7 +81,7 @@ void TestSampleSignIn::emailSignInRefusesOtherCredentials()
     QFETCH(QString, password);
     ClientFixture fixture;
     SampleData::install(fixture.backend);
-    const auto result = await(fixture.client->authenticateWithReview(email, password));
+    const auto result = await(AuthEndpoints::authenticateWithReview(*fixture.client, email, password));
     QVERIFY(!result.ok());
     QVERIFY(result.error().is(APIError::Kind::Unauthorized));
     QVERIFY(!fixture.client->isAuthenticated());
@@ -101,14 +102,14 @@ void TestSampleSignIn::browserSignInComesBackWithACodeForTheAttempt()
     const auto code = attempt.value().authorizationCode(*callback, QDateTime::currentDateTimeUtc());
     QVERIFY(code);
 
-    const auto exchange = await(fixture.client->exchangeDesktopAuthorizationCode(*code, attempt.value().codeVerifier(),
+    const auto exchange = await(AuthEndpoints::exchangeDesktopAuthorizationCode(*fixture.client, *code, attempt.value().codeVerifier(),
                                                                                  std::nullopt));
     QVERIFY(exchange.ok());
-    QVERIFY(fixture.client->installDesktopAuthorizationTokens(exchange.value(), false));
+    QVERIFY(AuthEndpoints::installDesktopAuthorizationTokens(*fixture.client, exchange.value(), false));
     QVERIFY(fixture.client->isAuthenticated());
 
     // A code is good once.
-    const auto again = await(fixture.client->exchangeDesktopAuthorizationCode(*code, attempt.value().codeVerifier(),
+    const auto again = await(AuthEndpoints::exchangeDesktopAuthorizationCode(*fixture.client, *code, attempt.value().codeVerifier(),
                                                                               std::nullopt));
     QVERIFY(!again.ok());
 }
@@ -141,7 +142,7 @@ void TestSampleSignIn::aWrongVerifierGetsNoTokens()
     const auto callback = BrowserAuthCallback::parse(QUrl(QString::fromUtf8(reply->rawHeader("Location"))));
     QVERIFY(callback);
 
-    const auto exchange = await(fixture.client->exchangeDesktopAuthorizationCode(callback->code, other.value().codeVerifier(),
+    const auto exchange = await(AuthEndpoints::exchangeDesktopAuthorizationCode(*fixture.client, callback->code, other.value().codeVerifier(),
                                                                                  std::nullopt));
     QVERIFY(!exchange.ok());
     QVERIFY(!fixture.client->isAuthenticated());

@@ -1,3 +1,4 @@
+#include "jobs/JobEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 #include "state/ActionToastCoordinator.h"
@@ -24,7 +25,7 @@ struct Harness
         QVERIFY(f.client->setTokens("access", "refresh", false));
         ActionToastCoordinator::Dependencies dependencies;
         dependencies.undoRequest = [&f](qint64 jobId, JobAction action) {
-            return f.client->updateJobStatus(jobId, action);
+            return JobEndpoints::updateJobStatus(*f.client, jobId, action);
         };
         dependencies.sessionGeneration = [&f] { return f.client->currentGeneration().value; };
         dependencies.scheduleFollowUp = [this](qint64 jobId) { scheduled << jobId; };

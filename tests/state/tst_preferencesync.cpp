@@ -1,3 +1,4 @@
+#include "preferences/PreferenceEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "state/PreferenceServer.h"
 #include "state/StoreFixture.h"
@@ -46,7 +47,7 @@ QStringList sortedLevels(const QSet<InternshipLevel> &set)
 QCoro::Task<Result<JobPreferences, DiscoveryPreferenceSaveError>> countedUpload(APIClient *client, int *answered,
                                                                                  JobPreferences preferences)
 {
-    auto saveTask = client->updateDiscoveryPreferences(std::move(preferences));
+    auto saveTask = PreferenceEndpoints::updateDiscoveryPreferences(*client, std::move(preferences));
     auto result = co_await saveTask;
     ++*answered;
     co_return result;

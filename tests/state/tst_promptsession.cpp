@@ -1,3 +1,4 @@
+#include "jobs/JobEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "state/PromptsFixture.h"
 
@@ -125,7 +126,7 @@ void TestPromptSession::toastUndoRestoresCheckLaterAndAsksAgain()
     x.serveDetail(42, PromptsFixture::detailJson(42, "check_later", x.clock.now()));
 
     ActionToastCoordinator::Dependencies dependencies;
-    dependencies.undoRequest = [&x](qint64 jobId, JobAction action) { return x.f.client->updateJobStatus(jobId, action); };
+    dependencies.undoRequest = [&x](qint64 jobId, JobAction action) { return JobEndpoints::updateJobStatus(*x.f.client, jobId, action); };
     dependencies.sessionGeneration = [&x] { return x.f.client->currentGeneration().value; };
     dependencies.scheduleFollowUp = [&x](qint64 jobId) { x.coordinator->scheduleFollowUp(jobId); };
     dependencies.cancelFollowUp = [&x](qint64 jobId) { x.coordinator->cancelFollowUp(jobId); };

@@ -1,5 +1,6 @@
-#include "net/APIClient.h"
+#include "companies/CompanyEndpoints.h"
 
+#include "companies/CompanyCaches.h"
 #include "net/BasicResponse.h"
 #include "companies/BulkCompanyResolutionResponse.h"
 #include "companies/CompanyFavoriteResponse.h"
@@ -8,6 +9,13 @@
 #include "jobs/ResumeScoringProgressResponse.h"
 #include "companies/SearchIntentResponse.h"
 #include "jobs/FeedQueryBuilder.h"
+
+namespace CompanyEndpoints {
+
+std::optional<CompaniesResponse> cachedCompanyList(APIClient &api, const CompanyDiscoveryFilters &filters, bool favorites);
+QCoro::Task<Result<CompaniesResponse, APIError>> readCompanyList(APIClient &api, CompanyDiscoveryFilters filters,
+                                                                 bool forceRefresh, bool favorites);
+QCoro::Task<Result<int, APIError>> readCompanyCount(APIClient &api, CompanyDiscoveryFilters filters, bool favorites);
 
 // Company lists, counts, search, favourites and requests.
 
@@ -29,50 +37,52 @@ APIClient::RequestOptions post(QJsonObject body)
 
 } // namespace
 
-QCoro::Task<Result<CompaniesResponse, APIError>> APIClient::getCompanies(CompanyDiscoveryFilters filters,
+QCoro::Task<Result<CompaniesResponse, APIError>> getCompanies(APIClient &api, CompanyDiscoveryFilters filters,
                                                                          bool forceRefresh)
 {
-    auto reply = co_await readCompanyList(std::move(filters), forceRefresh, false);
+    auto replyTask = readCompanyList(api, std::move(filters), forceRefresh, false);
+    auto reply = co_await replyTask;
     co_return reply;
 }
 
-QCoro::Task<Result<CompaniesResponse, APIError>> APIClient::getFavoriteCompanies(CompanyDiscoveryFilters filters,
+QCoro::Task<Result<CompaniesResponse, APIError>> getFavoriteCompanies(APIClient &api, CompanyDiscoveryFilters filters,
                                                                                  bool forceRefresh)
 {
-    auto reply = co_await readCompanyList(std::move(filters), forceRefresh, true);
+    auto replyTask = readCompanyList(api, std::move(filters), forceRefresh, true);
+    auto reply = co_await replyTask;
     co_return reply;
 }
 
-std::optional<CompaniesResponse> APIClient::getCachedCompaniesSnapshot(const CompanyDiscoveryFilters &filters)
+std::optional<CompaniesResponse> getCachedCompaniesSnapshot(APIClient &api, const CompanyDiscoveryFilters &filters)
 {
-    return cachedCompanyList(filters, false);
+    return cachedCompanyList(api, filters, false);
 }
 
-std::optional<CompaniesResponse> APIClient::getCachedFavoriteCompaniesSnapshot(const CompanyDiscoveryFilters &filters)
+std::optional<CompaniesResponse> getCachedFavoriteCompaniesSnapshot(APIClient &api, const CompanyDiscoveryFilters &filters)
 {
-    return cachedCompanyList(filters, true);
+    return cachedCompanyList(api, filters, true);
 }
 
-std::optional<CompaniesResponse> APIClient::cachedCompanyList(const CompanyDiscoveryFilters &filters, bool favorites)
+std::optional<CompaniesResponse> cachedCompanyList(APIClient &api, const CompanyDiscoveryFilters &filters, bool favorites)
 {
-    reconcileCachedAuthWithSharedState();
+    api.reconcileCachedAuthWithSharedState();
     const QString key = FeedQueryBuilder::companiesListCacheKey(filters);
-    const double now = cacheNow();
-    return withCache([&](CacheStorage &cache) {
-        return (favorites ? cache.favoriteCompaniesListCache : cache.companiesListCache).fresh(key, now);
+    const double now = api.cacheNow();
+    return api.withCache([&](CacheStorage &cache) {
+        return (favorites ? cache.of<CompanyCaches>().favoriteCompaniesListCache : cache.of<CompanyCaches>().companiesListCache).fresh(key, now);
     });
 }
 
-QCoro::Task<Result<CompaniesResponse, APIError>> APIClient::readCompanyList(CompanyDiscoveryFilters filters,
+QCoro::Task<Result<CompaniesResponse, APIError>> readCompanyList(APIClient &api, CompanyDiscoveryFilters filters,
                                                                             bool forceRefresh, bool favorites)
 {
-    reconcileCachedAuthWithSharedState();
+    api.reconcileCachedAuthWithSharedState();
     const QString key = FeedQueryBuilder::companiesListCacheKey(filters);
-    const double now = cacheNow();
+    const double now = api.cacheNow();
     quint64 generation = 0;
     std::optional<CompaniesResponse> fresh;
-    withCache([&](CacheStorage &cache) {
-        auto &map = favorites ? cache.favoriteCompaniesListCache : cache.companiesListCache;
+    api.withCache([&](CacheStorage &cache) {
+        auto &map = favorites ? cache.of<CompanyCaches>().favoriteCompaniesListCache : cache.of<CompanyCaches>().companiesListCache;
         generation = map.generation();
         if (!forceRefresh)
             fresh = map.fresh(key, now);
@@ -80,71 +90,75 @@ QCoro::Task<Result<CompaniesResponse, APIError>> APIClient::readCompanyList(Comp
     if (fresh)
         co_return *fresh;
 
-    QPointer<APIClient> self(this);
+    QPointer<APIClient> self(&api);
     const QString suffix = querySuffix(filters);
     const QStringList endpoints = favorites
         ? QStringList{QStringLiteral("/api/roleseek/companies/favorites") + suffix}
         : QStringList{QStringLiteral("/api/roleseek/companies") + suffix, QStringLiteral("/api/companies") + suffix};
     // Only the full list has an older path to fall back to.
-    auto reply = co_await makeRequestWithEndpointFallback<CompaniesResponse>(endpoints, QStringLiteral("GET"));
+    auto replyTask = api.makeRequestWithEndpointFallback<CompaniesResponse>(endpoints, QStringLiteral("GET"));
+    auto reply = co_await replyTask;
     // Only a list the server vouched for is kept, and only if no invalidation came meanwhile.
     if (self && reply.ok() && reply.value().success) {
         const double storedAt = self->cacheNow();
         self->withCache([&](CacheStorage &cache) {
-            auto &map = favorites ? cache.favoriteCompaniesListCache : cache.companiesListCache;
+            auto &map = favorites ? cache.of<CompanyCaches>().favoriteCompaniesListCache : cache.of<CompanyCaches>().companiesListCache;
             map.store(key, reply.value(), storedAt, generation);
         });
     }
     co_return reply;
 }
 
-QCoro::Task<Result<int, APIError>> APIClient::getCachedCompaniesCount(CompanyDiscoveryFilters filters)
+QCoro::Task<Result<int, APIError>> getCachedCompaniesCount(APIClient &api, CompanyDiscoveryFilters filters)
 {
-    auto count = co_await readCompanyCount(std::move(filters), false);
+    auto countTask = readCompanyCount(api, std::move(filters), false);
+    auto count = co_await countTask;
     co_return count;
 }
 
-QCoro::Task<Result<int, APIError>> APIClient::getCachedFavoriteCompaniesCount(CompanyDiscoveryFilters filters)
+QCoro::Task<Result<int, APIError>> getCachedFavoriteCompaniesCount(APIClient &api, CompanyDiscoveryFilters filters)
 {
-    auto count = co_await readCompanyCount(std::move(filters), true);
+    auto countTask = readCompanyCount(api, std::move(filters), true);
+    auto count = co_await countTask;
     co_return count;
 }
 
 // The count is the length of the (itself cached) list; there is no count endpoint.
-QCoro::Task<Result<int, APIError>> APIClient::readCompanyCount(CompanyDiscoveryFilters filters, bool favorites)
+QCoro::Task<Result<int, APIError>> readCompanyCount(APIClient &api, CompanyDiscoveryFilters filters, bool favorites)
 {
-    reconcileCachedAuthWithSharedState();
+    api.reconcileCachedAuthWithSharedState();
     filters.internshipLevels.reset();
     const QString key = FeedQueryBuilder::companiesCountCacheKey(filters.locationFilter, filters.jobModality,
                                                                  filters.region, filters.workArrangements,
                                                                  filters.usState, filters.caProvinces);
-    const double now = cacheNow();
+    const double now = api.cacheNow();
     quint64 generation = 0;
     std::optional<int> fresh;
-    withCache([&](CacheStorage &cache) {
-        auto &map = favorites ? cache.favoriteCompaniesCountCache : cache.companiesCountCache;
+    api.withCache([&](CacheStorage &cache) {
+        auto &map = favorites ? cache.of<CompanyCaches>().favoriteCompaniesCountCache : cache.of<CompanyCaches>().companiesCountCache;
         generation = map.generation();
         fresh = map.fresh(key, now);
     });
     if (fresh)
         co_return *fresh;
 
-    QPointer<APIClient> self(this);
-    const auto list = co_await readCompanyList(filters, false, favorites);
+    QPointer<APIClient> self(&api);
+    auto listTask = readCompanyList(api, filters, false, favorites);
+    const auto list = co_await listTask;
     if (!list.ok())
         co_return list.error();
     const int count = int(list.value().companies.size());
     if (self && list.value().success) {
         const double storedAt = self->cacheNow();
         self->withCache([&](CacheStorage &cache) {
-            auto &map = favorites ? cache.favoriteCompaniesCountCache : cache.companiesCountCache;
+            auto &map = favorites ? cache.of<CompanyCaches>().favoriteCompaniesCountCache : cache.of<CompanyCaches>().companiesCountCache;
             map.store(key, count, storedAt, generation);
         });
     }
     co_return count;
 }
 
-QCoro::Task<Result<CompanySearchResponse, APIError>> APIClient::searchCompanies(QString query,
+QCoro::Task<Result<CompanySearchResponse, APIError>> searchCompanies(APIClient &api, QString query,
                                                                                 CompanyDiscoveryFilters filters,
                                                                                 int limit, int offset)
 {
@@ -155,12 +169,13 @@ QCoro::Task<Result<CompanySearchResponse, APIError>> APIClient::searchCompanies(
     items.append(FeedQueryBuilder::companyDiscoveryQueryItems(filters));
     items.append(QStringLiteral("limit=") + QString::number(std::clamp(limit, 1, 200)));
     items.append(QStringLiteral("offset=") + QString::number(std::max(offset, 0)));
-    auto reply = co_await makeRequest<CompanySearchResponse>(QStringLiteral("/api/roleseek/companies/search?")
+    auto replyTask = api.makeRequest<CompanySearchResponse>(QStringLiteral("/api/roleseek/companies/search?")
                                                              + items.join(u'&'));
+    auto reply = co_await replyTask;
     co_return reply;
 }
 
-QCoro::Task<Result<JobDistributionResponse, APIError>> APIClient::getJobDistribution(
+QCoro::Task<Result<JobDistributionResponse, APIError>> getJobDistribution(APIClient &api, 
     QString locationFilter, QString jobModality, std::optional<QStringList> jobFunctions,
     std::optional<QStringList> internshipLevels, std::optional<QString> workArrangements)
 {
@@ -173,31 +188,34 @@ QCoro::Task<Result<JobDistributionResponse, APIError>> APIClient::getJobDistribu
         items.append(QStringLiteral("internshipLevels=") + encodedList(*internshipLevels));
     if (workArrangements && !workArrangements->isEmpty())
         items.append(QStringLiteral("workArrangements=") + encodedList(workArrangements->split(u',')));
-    auto reply = co_await makeRequest<JobDistributionResponse>(QStringLiteral("/api/roleseek/jobs/distribution?")
+    auto replyTask = api.makeRequest<JobDistributionResponse>(QStringLiteral("/api/roleseek/jobs/distribution?")
                                                                + items.join(u'&'));
+    auto reply = co_await replyTask;
     co_return reply;
 }
 
-QCoro::Task<Result<CompanyFavoriteResponse, APIError>> APIClient::setCompanyFavorite(qint64 companyId, bool isFavorite)
+QCoro::Task<Result<CompanyFavoriteResponse, APIError>> setCompanyFavorite(APIClient &api, qint64 companyId, bool isFavorite)
 {
-    QPointer<APIClient> self(this);
-    RequestOptions options;
+    QPointer<APIClient> self(&api);
+    APIClient::RequestOptions options;
     options.method = isFavorite ? QStringLiteral("POST") : QStringLiteral("DELETE");
-    auto reply = co_await makeRequest<CompanyFavoriteResponse>(
+    auto replyTask = api.makeRequest<CompanyFavoriteResponse>(
         QStringLiteral("/api/roleseek/companies/") + QString::number(companyId) + QStringLiteral("/favorite"), options);
+    auto reply = co_await replyTask;
     if (self && reply.ok())
         self->invalidateCountsCache();
     co_return reply;
 }
 
-QCoro::Task<Outcome<APIError>> APIClient::requestCompany(QString name, std::optional<QString> url,
+QCoro::Task<Outcome<APIError>> requestCompany(APIClient &api, QString name, std::optional<QString> url,
                                                          std::optional<QString> notes)
 {
     const QJsonObject body{{QStringLiteral("company_name"), name},
                            {QStringLiteral("company_url"), url.value_or(QString())},
                            {QStringLiteral("notes"), notes.value_or(QString())},
                            {QStringLiteral("source"), QStringLiteral("mac")}};
-    const auto reply = co_await makeRequest<BasicResponse>(QStringLiteral("/api/roleseek/companies/request"), post(body));
+    auto replyTask = api.makeRequest<BasicResponse>(QStringLiteral("/api/roleseek/companies/request"), post(body));
+    const auto reply = co_await replyTask;
     if (!reply.ok())
         co_return reply.error();
     if (!reply.value().success)
@@ -206,30 +224,35 @@ QCoro::Task<Outcome<APIError>> APIClient::requestCompany(QString name, std::opti
     co_return Done{};
 }
 
-QCoro::Task<Result<SearchIntentResponse, APIError>> APIClient::searchIntent(QString query)
+QCoro::Task<Result<SearchIntentResponse, APIError>> searchIntent(APIClient &api, QString query)
 {
     const auto encoded = FeedQueryBuilder::encodedSearch(query);
     if (!encoded)
         co_return APIError::invalidURL();
-    auto reply = co_await makeRequest<SearchIntentResponse>(QStringLiteral("/api/roleseek/search-intent?q=") + *encoded);
+    auto replyTask = api.makeRequest<SearchIntentResponse>(QStringLiteral("/api/roleseek/search-intent?q=") + *encoded);
+    auto reply = co_await replyTask;
     co_return reply;
 }
 
-QCoro::Task<Result<BulkCompanyResolutionResponse, APIError>> APIClient::resolveBulkCompanies(QString text)
+QCoro::Task<Result<BulkCompanyResolutionResponse, APIError>> resolveBulkCompanies(APIClient &api, QString text)
 {
     QJsonObject body;
     body.insert(QStringLiteral("text"), text);
-    auto reply = co_await makeRequest<BulkCompanyResolutionResponse>(QStringLiteral("/api/roleseek/companies/resolve-bulk"),
+    auto replyTask = api.makeRequest<BulkCompanyResolutionResponse>(QStringLiteral("/api/roleseek/companies/resolve-bulk"),
                                                                      post(body));
+    auto reply = co_await replyTask;
     co_return reply;
 }
 
-QCoro::Task<Result<ResumeScoringProgressResponse, APIError>> APIClient::getResumeScoringProgress()
+QCoro::Task<Result<ResumeScoringProgressResponse, APIError>> getResumeScoringProgress(APIClient &api)
 {
-    RequestOptions options;
+    APIClient::RequestOptions options;
     // A poll must never be answered from a local cache.
     options.cachePolicy = QNetworkRequest::AlwaysNetwork;
-    auto reply = co_await makeRequest<ResumeScoringProgressResponse>(QStringLiteral("/api/roleseek/scoring-progress"),
+    auto replyTask = api.makeRequest<ResumeScoringProgressResponse>(QStringLiteral("/api/roleseek/scoring-progress"),
                                                                      options);
+    auto reply = co_await replyTask;
     co_return reply;
 }
+
+} // namespace CompanyEndpoints

@@ -1,9 +1,13 @@
-#include "net/APIClient.h"
+#include "preferences/SearchFocusEndpoints.h"
+
+#include "jobs/JobEndpoints.h"
 
 #include "preferences/JobPreferences.h"
 #include "preferences/SearchFocusCreateResponse.h"
 #include "preferences/SearchFocusListResponse.h"
 #include "jobs/FeedQueryBuilder.h"
+
+namespace SearchFocusEndpoints {
 
 // Search focuses: listing, creating, and browsing their jobs beside the regular feed.
 
@@ -36,7 +40,7 @@ void appendSnapshotFilters(QStringList &items, const NewJobsFilterSnapshot &snap
 
 } // namespace
 
-QString APIClient::searchFocusBrowseQuery(const QList<qint64> &focusIds, bool applyFilters,
+QString searchFocusBrowseQuery(const QList<qint64> &focusIds, bool applyFilters,
                                           const std::optional<NewJobsFilterSnapshot> &filterSnapshot, int limit,
                                           int offset)
 {
@@ -53,9 +57,10 @@ QString APIClient::searchFocusBrowseQuery(const QList<qint64> &focusIds, bool ap
     return items.join(u'&');
 }
 
-QCoro::Task<Result<QList<SearchFocus>, APIError>> APIClient::listSearchFocuses()
+QCoro::Task<Result<QList<SearchFocus>, APIError>> listSearchFocuses(APIClient &api)
 {
-    const auto reply = co_await makeRequest<SearchFocusListResponse>(QStringLiteral("/api/roleseek/search-focuses"));
+    auto replyTask = api.makeRequest<SearchFocusListResponse>(QStringLiteral("/api/roleseek/search-focuses"));
+    const auto reply = co_await replyTask;
     if (!reply.ok())
         co_return reply.error();
     if (reply.value().success != true || !reply.value().focuses)
@@ -63,13 +68,14 @@ QCoro::Task<Result<QList<SearchFocus>, APIError>> APIClient::listSearchFocuses()
     co_return *reply.value().focuses;
 }
 
-QCoro::Task<Result<SearchFocus, APIError>> APIClient::createSearchFocus(QString name, QString query)
+QCoro::Task<Result<SearchFocus, APIError>> createSearchFocus(APIClient &api, QString name, QString query)
 {
-    RequestOptions options;
+    APIClient::RequestOptions options;
     options.method = QStringLiteral("POST");
     options.body = QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("query"), query}};
-    const auto reply = co_await makeRequest<SearchFocusCreateResponse>(QStringLiteral("/api/roleseek/search-focuses"),
+    auto replyTask = api.makeRequest<SearchFocusCreateResponse>(QStringLiteral("/api/roleseek/search-focuses"),
                                                                        options);
+    const auto reply = co_await replyTask;
     if (!reply.ok())
         co_return reply.error();
     if (reply.value().success == true && reply.value().focus)
@@ -77,13 +83,14 @@ QCoro::Task<Result<SearchFocus, APIError>> APIClient::createSearchFocus(QString 
     co_return failureInBody(reply.value().error, reply.value().message);
 }
 
-QCoro::Task<Result<SearchFocusJobsResponse, APIError>> APIClient::browseSearchFocusJobs(
+QCoro::Task<Result<SearchFocusJobsResponse, APIError>> browseSearchFocusJobs(APIClient &api, 
     QList<qint64> focusIds, bool applyFilters, std::optional<NewJobsFilterSnapshot> filterSnapshot, int limit, int offset)
 {
     if (focusIds.isEmpty())
         co_return APIError::invalidResponse();
-    const auto reply = co_await makeRequest<SearchFocusJobsResponse>(
+    auto replyTask = api.makeRequest<SearchFocusJobsResponse>(
         QStringLiteral("/api/roleseek/jobs?") + searchFocusBrowseQuery(focusIds, applyFilters, filterSnapshot, limit, offset));
+    const auto reply = co_await replyTask;
     if (!reply.ok())
         co_return reply.error();
     if (reply.value().success != true)
@@ -91,7 +98,7 @@ QCoro::Task<Result<SearchFocusJobsResponse, APIError>> APIClient::browseSearchFo
     co_return reply.value();
 }
 
-QCoro::Task<Result<JobsResponse, APIError>> APIClient::browseRegularJobs(NewJobsFilterSnapshot filterSnapshot, int limit,
+QCoro::Task<Result<JobsResponse, APIError>> browseRegularJobs(APIClient &api, NewJobsFilterSnapshot filterSnapshot, int limit,
                                                                          int offset)
 {
     JobFeedFilters filters;
@@ -108,6 +115,9 @@ QCoro::Task<Result<JobsResponse, APIError>> APIClient::browseRegularJobs(NewJobs
     filters.caProvinces = filterSnapshot.caProvinces;
     filters.limit = limit;
     filters.offset = offset;
-    auto page = co_await getJobs(filters, true);
+    auto pageTask = JobEndpoints::getJobs(api, filters, true);
+    auto page = co_await pageTask;
     co_return page;
 }
+
+} // namespace SearchFocusEndpoints

@@ -1,6 +1,12 @@
-#include "net/APIClient.h"
+#include "jobs/JobEndpoints.h"
+#include "state/BrowsingPrefetch.h"
+
+#include "companies/CompanyEndpoints.h"
+#include "jobs/JobEndpoints.h"
 
 #include "preferences/JobPreferences.h"
+
+namespace BrowsingPrefetch {
 
 // Warming the caches before the user opens the main lists.
 
@@ -33,9 +39,9 @@ void takeIds(QList<qint64> &ids, const JobsResponse &page, int count)
 
 } // namespace
 
-QCoro::Task<> APIClient::prefetchBrowsingData(JobPreferences preferences, SponsorshipFilterMode sponsorship)
+QCoro::Task<> prefetchBrowsingData(APIClient &api, JobPreferences preferences, SponsorshipFilterMode sponsorship)
 {
-    QPointer<APIClient> self(this);
+    QPointer<APIClient> self(&api);
     const LocationRegionSet regions = LocationRegions::browseDefaults(preferences.locationFilterStorage);
     const JobFeedFilters newest = newestJobs(preferences, sponsorship, regions);
     JobFeedFilters bestMatch = newest;
@@ -48,9 +54,9 @@ QCoro::Task<> APIClient::prefetchBrowsingData(JobPreferences preferences, Sponso
     companies.caProvinces = newest.caProvinces;
 
     // All three start now and run side by side; they are awaited in order.
-    auto newestTask = getJobs(newest, false, true);
-    auto bestMatchTask = getJobs(bestMatch, false, true);
-    auto companiesTask = getCompanies(companies);
+    auto newestTask = JobEndpoints::getJobs(api, newest, false, true);
+    auto bestMatchTask = JobEndpoints::getJobs(api, bestMatch, false, true);
+    auto companiesTask = CompanyEndpoints::getCompanies(api, companies);
     const auto newestPage = co_await std::move(newestTask);
     if (!newestPage.ok())
         co_return;
@@ -64,6 +70,10 @@ QCoro::Task<> APIClient::prefetchBrowsingData(JobPreferences preferences, Sponso
     QList<qint64> ids;
     takeIds(ids, newestPage.value(), 3);
     takeIds(ids, bestMatchPage.value(), 2);
-    if (!ids.isEmpty())
-        co_await self->prefetchJobDetails(ids, int(ids.size()));
+    if (!ids.isEmpty()) {
+        auto detailsTask = JobEndpoints::prefetchJobDetails(*self, ids, int(ids.size()));
+        co_await detailsTask;
+    }
 }
+
+} // namespace BrowsingPrefetch

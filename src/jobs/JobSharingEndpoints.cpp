@@ -1,4 +1,4 @@
-#include "net/APIClient.h"
+#include "jobs/JobSharingEndpoints.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
@@ -6,6 +6,8 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QTimer>
+
+namespace JobSharingEndpoints {
 
 // Job share links. They leave the request pipeline: each call has its own cookie-less,
 // cache-less session that follows no redirect, and handles an expired token itself.
@@ -49,53 +51,79 @@ bool isValidOperationKey(qint64 jobId, const QString &operationKey)
     return rest.size() == 36 && !QUuid::fromString(rest).isNull();
 }
 
+// Where a test points share links: a loopback server whose origin is the client's base URL.
+struct TestEndpoint
+{
+    QUrl url;
+};
+
 } // namespace
 
-QUrl APIClient::jobSharingEndpoint() const
+QCoro::Task<Result<APIClient::DataResponse, APIError>> sendShareRequest(APIClient &api, QNetworkAccessManager *session,
+                                                                       QString accessToken, QJsonObject body);
+QCoro::Task<Result<JobSharingLink, APIError>> acceptShareReply(APIClient &api, APIClient::DataResponse reply, qint64 jobId,
+                                                               APIClient::Generation generation);
+QCoro::Task<Outcome<APIError>> refreshJobSharingCredentials(APIClient &api, AuthenticationSessionSnapshot snapshot);
+
+bool jobSharingEnabled() { return jobSharingEnabled(APIClient::configuredBaseURL()); }
+
+bool jobSharingEnabled(const QString &baseURL)
 {
-    return m_jobSharingEndpointForTesting.isEmpty()
-        ? QUrl(builtInOrigin() + QStringLiteral("/api/sharing/native-links"))
-        : m_jobSharingEndpointForTesting;
+    const QUrl url(baseURL, QUrl::StrictMode);
+    const QUrl origin(APIClient::builtInOrigin());
+    // QUrl folds the scheme to lower case; an upper-case one is not the origin.
+    return url.isValid() && baseURL.startsWith(QStringLiteral("https://")) && url.host() == origin.host() && url.port() == -1
+        && url.userName().isEmpty() && url.password().isEmpty() && !url.hasQuery() && !url.hasFragment()
+        && (url.path().isEmpty() || url.path() == u"/");
 }
 
-bool APIClient::jobSharingAvailable() const
+QUrl jobSharingEndpoint(APIClient &api)
 {
-    if (m_jobSharingEndpointForTesting.isEmpty())
-        return jobSharingEnabled(m_baseURL);
-    return QUrl(m_baseURL).adjusted(QUrl::RemovePath) == m_jobSharingEndpointForTesting.adjusted(QUrl::RemovePath);
+    return api.attachment<TestEndpoint>().url.isEmpty()
+        ? QUrl(APIClient::builtInOrigin() + QStringLiteral("/api/sharing/native-links"))
+        : api.attachment<TestEndpoint>().url;
 }
 
-void APIClient::setJobSharingEndpointForTesting(const QUrl &endpoint) { m_jobSharingEndpointForTesting = endpoint; }
-
-QCoro::Task<Result<JobSharingLink, APIError>> APIClient::createJobShareLink(qint64 jobId, QString operationKey)
+bool jobSharingAvailable(APIClient &api)
 {
-    QPointer<APIClient> self(this);
-    if (jobId <= 0 || !isValidOperationKey(jobId, operationKey) || !jobSharingAvailable())
+    if (api.attachment<TestEndpoint>().url.isEmpty())
+        return jobSharingEnabled(api.baseURL());
+    return QUrl(api.baseURL()).adjusted(QUrl::RemovePath) == api.attachment<TestEndpoint>().url.adjusted(QUrl::RemovePath);
+}
+
+void setJobSharingEndpointForTesting(APIClient &api, const QUrl &endpoint) { api.attachment<TestEndpoint>().url = endpoint; }
+
+QCoro::Task<Result<JobSharingLink, APIError>> createJobShareLink(APIClient &api, qint64 jobId, QString operationKey)
+{
+    QPointer<APIClient> self(&api);
+    if (jobId <= 0 || !isValidOperationKey(jobId, operationKey) || !jobSharingAvailable(api))
         co_return APIError::invalidResponse();
-    const Generation generation = authSessionSnapshot().generation;
+    const APIClient::Generation generation = api.authSessionSnapshot().generation;
     const auto session = makeShareSession();
     const QJsonObject body{{QStringLiteral("jobId"), double(jobId)}, {QStringLiteral("operationKey"), operationKey}};
 
     bool mayRepeat = true;
     for (;;) {
-        const AuthenticationSessionSnapshot snapshot = authSessionSnapshot();
+        const AuthenticationSessionSnapshot snapshot = api.authSessionSnapshot();
         if (snapshot.generation != generation)
             co_return APIError::stale();
         if (!snapshot.accessToken || snapshot.accessToken->isEmpty())
             co_return APIError::unauthorized();
-        auto attempt = co_await sendShareRequest(session.get(), *snapshot.accessToken, body);
+        auto sendTask = sendShareRequest(api, session.get(), *snapshot.accessToken, body);
+        auto attempt = co_await sendTask;
         if (!self)
             co_return APIError::stale();
-        if (!isCurrent(generation))
+        if (!api.isCurrent(generation))
             co_return APIError::stale();
         if (!attempt.ok())
             co_return attempt.error();
-        const DataResponse &reply = attempt.value();
+        const APIClient::DataResponse &reply = attempt.value();
         if (reply.body.size() > maxShareReplyBytes)
             co_return APIError::invalidResponse();
         if (reply.statusCode == 401 && mayRepeat && snapshot.refreshToken) {
             mayRepeat = false;
-            const auto refreshed = co_await refreshJobSharingCredentials(snapshot);
+            auto refreshTask = refreshJobSharingCredentials(api, snapshot);
+            const auto refreshed = co_await refreshTask;
             if (!self)
                 co_return APIError::stale();
             if (!refreshed.ok())
@@ -103,17 +131,18 @@ QCoro::Task<Result<JobSharingLink, APIError>> APIClient::createJobShareLink(qint
             continue;
         }
         if (reply.statusCode == 401)
-            co_return unauthorizedEnding(snapshot, true);
-        auto link = co_await acceptShareReply(reply, jobId, generation);
+            co_return api.unauthorizedEnding(snapshot, true);
+        auto acceptTask = acceptShareReply(api, reply, jobId, generation);
+        auto link = co_await acceptTask;
         co_return link;
     }
 }
 
-QCoro::Task<Result<APIClient::DataResponse, APIError>> APIClient::sendShareRequest(QNetworkAccessManager *session,
+QCoro::Task<Result<APIClient::DataResponse, APIError>> sendShareRequest(APIClient &api, QNetworkAccessManager *session,
                                                                                    QString accessToken,
                                                                                    QJsonObject body)
 {
-    QNetworkRequest request(jobSharingEndpoint());
+    QNetworkRequest request(jobSharingEndpoint(api));
     request.setTransferTimeout(60'000);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -122,7 +151,7 @@ QCoro::Task<Result<APIClient::DataResponse, APIError>> APIClient::sendShareReque
     request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Cache-Control", "no-store");
-    setPelloraClientHeaders(request);
+    APIClient::setPelloraClientHeaders(request);
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(session->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
     QTimer::singleShot(30'000, reply.get(), [r = reply.get()] { r->abort(); });
@@ -133,13 +162,13 @@ QCoro::Task<Result<APIClient::DataResponse, APIError>> APIClient::sendShareReque
             co_return APIError::transport(int(reply->error()), reply->errorString());
         co_return APIError::invalidResponse();
     }
-    co_return DataResponse{reply->readAll(), status.toInt(), reply->rawHeaderPairs()};
+    co_return APIClient::DataResponse{reply->readAll(), status.toInt(), reply->rawHeaderPairs()};
 }
 
-QCoro::Task<Result<JobSharingLink, APIError>> APIClient::acceptShareReply(DataResponse reply, qint64 jobId,
-                                                                          Generation generation)
+QCoro::Task<Result<JobSharingLink, APIError>> acceptShareReply(APIClient &api, APIClient::DataResponse reply, qint64 jobId,
+                                                                          APIClient::Generation generation)
 {
-    if (auto denied = pelloraAccessError(reply.body, reply.statusCode))
+    if (auto denied = APIClient::pelloraAccessError(reply.body, reply.statusCode))
         co_return *denied;
     if (reply.statusCode < 200 || reply.statusCode > 299)
         co_return APIError::serverError(reply.statusCode);
@@ -149,24 +178,27 @@ QCoro::Task<Result<JobSharingLink, APIError>> APIClient::acceptShareReply(DataRe
     const auto valid = decoded.value().validate(jobId);
     if (!valid.ok())
         co_return APIError::decodingError(valid.error());
-    if (!isCurrent(generation))
+    if (!api.isCurrent(generation))
         co_return APIError::stale();
     co_return decoded.value();
 }
 
 // Only a refused refresh token ends the session. A refresh that failed on the way (no
 // connection, a 5xx, maintenance) keeps the user signed in and reports that failure.
-QCoro::Task<Outcome<APIError>> APIClient::refreshJobSharingCredentials(AuthenticationSessionSnapshot snapshot)
+QCoro::Task<Outcome<APIError>> refreshJobSharingCredentials(APIClient &api, AuthenticationSessionSnapshot snapshot)
 {
-    QPointer<APIClient> self(this);
-    const auto refreshed = co_await refreshAccessTokenIfNeeded(snapshot);
+    QPointer<APIClient> self(&api);
+    auto refreshTask = api.refreshAccessTokenIfNeeded(snapshot);
+    const auto refreshed = co_await refreshTask;
     if (!self)
         co_return APIError::stale();
     if (refreshed.ok())
         co_return Done{};
-    if (refreshed.error().isStale() || !isCurrent(snapshot.generation))
+    if (refreshed.error().isStale() || !api.isCurrent(snapshot.generation))
         co_return APIError::stale();
     if (refreshed.error().is(APIError::Kind::Unauthorized))
-        co_return unauthorizedEnding(snapshot, true);
+        co_return api.unauthorizedEnding(snapshot, true);
     co_return refreshed.error();
 }
+
+} // namespace JobSharingEndpoints

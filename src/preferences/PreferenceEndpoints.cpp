@@ -1,5 +1,5 @@
 #include "core/Json.h"
-#include "net/APIClient.h"
+#include "preferences/PreferenceEndpoints.h"
 
 #include "preferences/DiscoveryPreferenceSaveResponse.h"
 
@@ -7,6 +7,8 @@
 #include <QPointer>
 
 #include <algorithm>
+
+namespace PreferenceEndpoints {
 
 namespace {
 
@@ -32,7 +34,7 @@ std::optional<QString> requestIdOf(const APIClient::DataResponse &response)
 
 } // namespace
 
-std::optional<DiscoveryPreferenceConflict> APIClient::decodeDiscoveryPreferenceConflict(const QByteArray &body)
+std::optional<DiscoveryPreferenceConflict> decodeDiscoveryPreferenceConflict(const QByteArray &body)
 {
     QString parseError;
     const QJsonValue value = Json::parse(body, &parseError);
@@ -46,7 +48,7 @@ std::optional<DiscoveryPreferenceConflict> APIClient::decodeDiscoveryPreferenceC
     return DiscoveryPreferenceConflict{text, reply.value().authoritativePreferences};
 }
 
-QJsonObject APIClient::makePreferencesUpdateBody(const JobPreferences &preferences)
+QJsonObject makePreferencesUpdateBody(const JobPreferences &preferences)
 {
     const QStringList functions = JobPreferences::canonicalJobFunctions(preferences.wantedJobFunctions);
     const auto roles = JobPreferences::legacyRoleBooleans(functions);
@@ -83,7 +85,7 @@ QJsonObject APIClient::makePreferencesUpdateBody(const JobPreferences &preferenc
     return applyingCandidateExperienceTuple(body, preferences);
 }
 
-QJsonObject APIClient::applyingCandidateExperienceTuple(QJsonObject body, const JobPreferences &preferences)
+QJsonObject applyingCandidateExperienceTuple(QJsonObject body, const JobPreferences &preferences)
 {
     if (preferences.experienceFilterVersion != 1)
         return body;
@@ -95,7 +97,7 @@ QJsonObject APIClient::applyingCandidateExperienceTuple(QJsonObject body, const 
     return body;
 }
 
-Result<JobPreferences, APIError> APIClient::validateDiscoveryPreferenceSave(
+Result<JobPreferences, APIError> validateDiscoveryPreferenceSave(
     const DiscoveryPreferenceSaveResponse &response, const JobPreferences &requested, int statusCode,
     const std::optional<QString> &requestId)
 {
@@ -112,22 +114,22 @@ Result<JobPreferences, APIError> APIClient::validateDiscoveryPreferenceSave(
     return adopted;
 }
 
-QCoro::Task<Result<JobPreferences, DiscoveryPreferenceSaveError>> APIClient::updateDiscoveryPreferences(
+QCoro::Task<Result<JobPreferences, DiscoveryPreferenceSaveError>> updateDiscoveryPreferences(APIClient &api, 
     JobPreferences preferences)
 {
-    QPointer<APIClient> self(this);
-    DataRequestOptions options;
+    QPointer<APIClient> self(&api);
+    APIClient::DataRequestOptions options;
     options.method = QStringLiteral("PUT");
     options.body = makePreferencesUpdateBody(preferences);
     options.acceptedStatusCodes = {409};
-    auto requestTask = makeDataRequest(QStringLiteral("/api/roleseek/preferences"), options);
+    auto requestTask = api.makeDataRequest(QStringLiteral("/api/roleseek/preferences"), options);
     const auto reply = co_await requestTask;
     if (!self)
         co_return DiscoveryPreferenceSaveError(APIError::stale());
     if (!reply.ok())
         co_return DiscoveryPreferenceSaveError(reply.error());
 
-    const DataResponse &response = reply.value();
+    const APIClient::DataResponse &response = reply.value();
     const std::optional<QString> requestId = requestIdOf(response);
     if (response.statusCode == 409) {
         if (auto conflict = decodeDiscoveryPreferenceConflict(response.body))
@@ -145,6 +147,30 @@ QCoro::Task<Result<JobPreferences, DiscoveryPreferenceSaveError>> APIClient::upd
     auto validated = validateDiscoveryPreferenceSave(decoded.value(), preferences, response.statusCode, requestId);
     if (!validated.ok())
         co_return DiscoveryPreferenceSaveError(validated.error());
-    invalidateCountsCache();
+    api.invalidateCountsCache();
     co_return std::move(validated).value();
 }
+
+// The onboarding upload of the full preferences; the body is the revision-checked save's.
+
+QCoro::Task<Result<PreferenceUploadResult, APIError>> updatePreferencesWithMetadata(APIClient &api, 
+    JobPreferences preferences, std::optional<QString> onboardingSessionId)
+{
+    APIClient::RequestOptions options;
+    options.method = QStringLiteral("PUT");
+    options.body = makePreferencesUpdateBody(preferences);
+    if (onboardingSessionId && !onboardingSessionId->trimmed().isEmpty())
+        options.additionalHeaders.append({"X-Pellora-Onboarding-Session-Id", onboardingSessionId->toUtf8()});
+
+    QPointer<APIClient> self(&api);
+    auto requestTask = api.makeRequestWithMetadata<BasicResponse>(QStringLiteral("/api/roleseek/preferences"), options);
+    auto reply = co_await requestTask;
+    if (!self)
+        co_return APIError::stale();
+    if (!reply.ok())
+        co_return reply.error();
+    self->invalidateCountsCache();
+    co_return PreferenceUploadResult::from(reply.value().value, reply.value().requestId);
+}
+
+} // namespace PreferenceEndpoints

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "jobs/JobAction.h"
+#include "jobs/JobDetailResponse.h"
+#include "jobs/JobFeedFilters.h"
+#include "jobs/JobStatusFilter.h"
+#include "jobs/JobStatusResponse.h"
+#include "jobs/JobsCountResponse.h"
+#include "jobs/JobsResponse.h"
+#include "jobs/RoleSeekCountsResponse.h"
+#include "net/APIClient.h"
+
+// The job endpoints over the shared client: the feed, folder and inbox counts, job details and
+// their caches, status changes, opens and notification receipts.
+namespace JobEndpoints {
+
+QString normalizedWorkArrangements(const QString &workArrangements);
+QString roleSeekCountsCacheKey(const QString &workArrangements);
+QString roleSeekCountsEndpoint(const QString &workArrangements);
+QCoro::Task<Result<RoleSeekCountsResponse, APIError>> getRoleSeekCounts(APIClient &api, QString workArrangements = {},
+    bool forceRefresh = false);
+void invalidateRoleSeekCountsCache(APIClient &api);
+void invalidateRoleSeekCountsCacheEntry(APIClient &api, const QString &workArrangements);
+void invalidateCachedJobDetail(APIClient &api, qint64 id);
+std::optional<JobDetailResponse> cachedJobDetail(APIClient &api, qint64 id);
+QCoro::Task<Result<JobsResponse, APIError>> getJobs(APIClient &api, JobFeedFilters filters, bool forceRefresh = false,
+    bool isPrefetch = false);
+std::optional<JobsResponse> getCachedJobsSnapshot(APIClient &api, const JobFeedFilters &filters);
+QCoro::Task<Result<qint64, APIError>> getJobsCount(APIClient &api, JobStatusFilter status, JobFeedFilters filters);
+// Falls back to the plain folder count, then to the inbox counts, while the server lacks a path.
+QCoro::Task<Result<JobsCountResponse, APIError>> getSidebarCountSnapshot(APIClient &api, JobStatusFilter status);
+QCoro::Task<Result<qint64, APIError>> getSidebarJobsCount(APIClient &api, JobStatusFilter status);
+QCoro::Task<Result<JobDetailResponse, APIError>> getJob(APIClient &api, qint64 id, bool forceRefresh = false);
+std::optional<JobDetailResponse> cachedJobDetailForDisplay(APIClient &api, qint64 id);
+// One request at a time; never fails.
+QCoro::Task<> prefetchJobDetails(APIClient &api, QList<qint64> ids, int limit = 8);
+// Any decoded answer drops the job's detail and every count and feed cache.
+QCoro::Task<Result<JobStatusResponse, APIError>> updateJobStatus(APIClient &api, qint64 jobId, JobAction action);
+QCoro::Task<Outcome<APIError>> recordJobOpened(APIClient &api, qint64 jobId, QString source = QStringLiteral("macos_feed"));
+QCoro::Task<Result<RoleSeekCountsResponse, APIError>> getPipelineMigrationNotice(APIClient &api);
+QCoro::Task<Outcome<APIError>> ackPipelineMigrationNotice(APIClient &api);
+QCoro::Task<Outcome<APIError>> recordNotificationReceipt(APIClient &api, QString trackingId, QString eventType,
+    std::optional<qint64> jobId = {},
+    std::optional<QString> notificationType = {},
+    QString channel = QStringLiteral("apns"),
+    QString platform = QStringLiteral("macos"),
+    QJsonObject metadata = {});
+
+} // namespace JobEndpoints

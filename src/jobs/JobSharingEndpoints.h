@@ -1,0 +1,15 @@
+#pragma once
+
+#include "jobs/JobSharingLink.h"
+#include "net/APIClient.h"
+
+// Job share links: their own session without cookies, cache or redirects, and a reply limit.
+namespace JobSharingEndpoints {
+
+bool jobSharingEnabled();
+bool jobSharingEnabled(const QString &baseURL);
+QCoro::Task<Result<JobSharingLink, APIError>> createJobShareLink(APIClient &api, qint64 jobId, QString operationKey);
+// Points share links at a loopback server whose origin is the client's base URL.
+void setJobSharingEndpointForTesting(APIClient &api, const QUrl &endpoint);
+
+} // namespace JobSharingEndpoints
