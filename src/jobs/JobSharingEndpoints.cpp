@@ -155,7 +155,8 @@ QCoro::Task<Result<APIClient::DataResponse, APIError>> sendShareRequest(APIClien
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(session->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
     QTimer::singleShot(30'000, reply.get(), [r = reply.get()] { r->abort(); });
-    co_await reply.get();
+    QNetworkReply *pending = reply.get();
+    co_await pending;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         if (reply->error() != QNetworkReply::NoError)

@@ -230,11 +230,23 @@ signals:
     void maintenanceEnded();
 
 private:
+    // A reply the pipeline accepted: its body, status and headers, the request id (the
+    // server's echo, else ours) and the session it belongs to.
     struct RawSuccess
     {
         QByteArray body;
+        int statusCode = 0;
+        QList<QNetworkReply::RawHeaderPair> headers;
         std::optional<QString> requestId;
         Generation generation;
+    };
+    // How the JSON and raw-data calls differ on the one road they share.
+    struct RoadOptions
+    {
+        // Statuses outside 2xx that are answers too (401 never is).
+        QSet<int> acceptedStatusCodes;
+        // Send "Content-Type: application/json" also without a body.
+        bool contentTypeWithoutBody = true;
     };
     struct LogoutRefreshTask
     {
@@ -251,12 +263,9 @@ private:
     QUrl requestURL(const QString &endpoint) const;
     QNetworkReply *send(QNetworkAccessManager *session, const QNetworkRequest &request, const QString &method,
                         const std::optional<QByteArray> &body);
-    QCoro::Task<Result<RawSuccess, APIError>> performJSON(QString endpoint, RequestOptions options);
-    QCoro::Task<Result<RawSuccess, APIError>> refreshAndRepeat(QString endpoint, RequestOptions options,
-                                                               AuthenticationSessionSnapshot first,
-                                                               QNetworkAccessManager *session);
-    QCoro::Task<Result<DataResponse, APIError>> refreshAndRepeatData(QString endpoint, DataRequestOptions options,
-                                                                     AuthenticationSessionSnapshot first);
+    QCoro::Task<Result<RawSuccess, APIError>> perform(QString endpoint, RequestOptions options, RoadOptions road);
+    QCoro::Task<Result<RawSuccess, APIError>> refreshAndRepeat(QString endpoint, RequestOptions options, RoadOptions road,
+                                                               AuthenticationSessionSnapshot first);
     APIError refreshFailureEnding(const APIError &error, const AuthenticationSessionSnapshot &first, bool clearTokens);
     // Classifies a failed reply, records "api_error" unless the session moved.
     APIError failedReply(const QString &endpoint, const QString &method, int status, const QByteArray &body,
@@ -360,7 +369,7 @@ QCoro::Task<Result<APIResponseWithMetadata<T>, APIError>> APIClient::makeRequest
                                                                                              RequestOptions options)
 {
     QPointer<APIClient> self(this);
-    auto callTask = performJSON(std::move(endpoint), std::move(options));
+    auto callTask = perform(std::move(endpoint), std::move(options), RoadOptions{});
     const auto raw = co_await callTask;
     if (!self)
         co_return APIError::stale();
@@ -376,7 +385,7 @@ template<typename T>
 QCoro::Task<Result<T, APIError>> APIClient::makeRequest(QString endpoint, RequestOptions options)
 {
     QPointer<APIClient> self(this);
-    auto callTask = performJSON(std::move(endpoint), std::move(options));
+    auto callTask = perform(std::move(endpoint), std::move(options), RoadOptions{});
     const auto raw = co_await callTask;
     if (!self)
         co_return APIError::stale();

@@ -49,8 +49,10 @@ QCoro::Task<bool> raceAgainstTimer(Clock *clock, CancellationToken cancel, QCoro
     auto race = std::make_shared<Race>();
     runWork(race, std::move(work));
     runTimer(race, clock, cancel);
-    if (!race->winner)
-        co_await qCoro(&race->signal, &SharedTaskSignal::finished);
+    if (!race->winner) {
+        auto finished = qCoro(&race->signal, &SharedTaskSignal::finished);
+        co_await finished;
+    }
     cancel.cancel();
     co_return *race->winner;
 }

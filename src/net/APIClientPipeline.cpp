@@ -175,7 +175,10 @@ APIError APIClient::refreshFailureEnding(const APIError &error, const Authentica
     return error;
 }
 
-QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::performJSON(QString endpoint, RequestOptions options)
+// The one road of every pipeline call: headers and bearer token, one send, the session
+// check, the access gate, one refresh and repeat after a 401, and the failure record.
+QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString endpoint, RequestOptions options,
+                                                                        RoadOptions road)
 {
     QPointer<APIClient> self(this);
     const QUrl url = requestURL(endpoint);
@@ -185,7 +188,8 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::performJSON(QStr
     request.setTransferTimeout(options.timeoutOverrideMs.value_or(defaultRequestTimeoutMs));
     if (options.cachePolicy)
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, *options.cachePolicy);
-    request.setRawHeader("Content-Type", "application/json");
+    if (options.body || road.contentTypeWithoutBody)
+        request.setRawHeader("Content-Type", "application/json");
     const QByteArray requestId = newRequestId();
     request.setRawHeader("X-Request-Id", requestId);
     setPelloraClientHeaders(request);
@@ -203,7 +207,8 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::performJSON(QStr
 
     QNetworkAccessManager *session = options.urlSession ? options.urlSession : m_session;
     ReplyGuard reply(send(session, request, options.method, body));
-    co_await reply.get();
+    QNetworkReply *pending = reply.get();
+    co_await pending;
     if (!self)
         co_return APIError::stale();
     const std::optional<int> status = httpStatus(*reply);
@@ -219,16 +224,17 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::performJSON(QStr
         co_return *denied;
     if (*status == 401) {
         if (options.retryOnUnauthorized && snapshot.refreshToken) {
-            auto repeatTask = refreshAndRepeat(endpoint, options, snapshot, session);
+            options.urlSession = session;
+            auto repeatTask = refreshAndRepeat(endpoint, options, road, snapshot);
             auto repeated = co_await repeatTask;
             co_return repeated;
         }
         co_return unauthorizedEnding(snapshot, options.clearTokensOnUnauthorized);
     }
-    if (isSuccess(*status)) {
+    if (isSuccess(*status) || road.acceptedStatusCodes.contains(*status)) {
         const auto echoed = headerText(*reply, "X-Request-Id");
-        co_return RawSuccess{data, echoed ? echoed : std::optional(QString::fromLatin1(requestId)),
-                             snapshot.generation};
+        co_return RawSuccess{data, *status, reply->rawHeaderPairs(),
+                             echoed ? echoed : std::optional(QString::fromLatin1(requestId)), snapshot.generation};
     }
     co_return failedReply(endpoint, options.method, *status, data, *reply, snapshot.generation);
 }
@@ -238,8 +244,8 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::performJSON(QStr
 // server, maintenance) keeps it and reports that failure, so the call can be tried again.
 QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::refreshAndRepeat(QString endpoint,
                                                                                 RequestOptions options,
-                                                                                AuthenticationSessionSnapshot first,
-                                                                                QNetworkAccessManager *session)
+                                                                                RoadOptions road,
+                                                                                AuthenticationSessionSnapshot first)
 {
     QPointer<APIClient> self(this);
     if (!isCurrent(first.generation))
@@ -252,8 +258,7 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::refreshAndRepeat
         co_return refreshFailureEnding(refreshed.error(), first, options.clearTokensOnUnauthorized);
     options.retryOnUnauthorized = false;
     options.requiredAuthGeneration = first.generation;
-    options.urlSession = session;
-    auto repeatTask = performJSON(endpoint, options);
+    auto repeatTask = perform(endpoint, options, road);
     auto repeated = co_await repeatTask;
     co_return repeated;
 }
@@ -267,75 +272,28 @@ QByteArray APIClient::DataResponse::header(QByteArrayView name) const
     return {};
 }
 
+// Raw data: the same road without a body's content type unless there is a body, and with
+// the caller's extra accepted statuses; the reply comes back undecoded.
 QCoro::Task<Result<APIClient::DataResponse, APIError>> APIClient::makeDataRequest(QString endpoint,
                                                                                  DataRequestOptions options)
 {
     QPointer<APIClient> self(this);
-    const QUrl url = requestURL(endpoint);
-    if (url.isEmpty())
-        co_return APIError::invalidURL();
-    QNetworkRequest request(url);
-    request.setTransferTimeout(defaultRequestTimeoutMs);
-    request.setRawHeader("X-Request-Id", newRequestId());
-    setPelloraClientHeaders(request);
-    const AuthenticationSessionSnapshot snapshot = authSessionSnapshot();
-    if (options.requiredAuthGeneration && *options.requiredAuthGeneration != snapshot.generation)
-        co_return APIError::stale();
-    if (snapshot.accessToken)
-        request.setRawHeader("Authorization", "Bearer " + snapshot.accessToken->toUtf8());
-    std::optional<QByteArray> body;
-    if (options.body) {
-        request.setRawHeader("Content-Type", "application/json");
-        body = QJsonDocument(*options.body).toJson(QJsonDocument::Compact);
-    }
-
-    ReplyGuard reply(send(m_session, request, options.method, body));
-    co_await reply.get();
+    RequestOptions request;
+    request.method = options.method;
+    request.body = options.body;
+    request.retryOnUnauthorized = options.retryOnUnauthorized;
+    request.clearTokensOnUnauthorized = options.clearTokensOnUnauthorized;
+    request.requiredAuthGeneration = options.requiredAuthGeneration;
+    RoadOptions road;
+    road.acceptedStatusCodes = options.acceptedStatusCodes;
+    road.contentTypeWithoutBody = false;
+    auto callTask = perform(std::move(endpoint), std::move(request), std::move(road));
+    auto answer = co_await callTask;
     if (!self)
         co_return APIError::stale();
-    const std::optional<int> status = httpStatus(*reply);
-    if (!status && reply->error() != QNetworkReply::NoError)
-        co_return transportError(*reply);
-    const QByteArray data = reply->readAll();
-    if (!isCurrent(snapshot.generation))
-        co_return APIError::stale();
-    if (!status)
-        co_return APIError::invalidResponse();
-    if (auto denied = pelloraAccessError(data, *status))
-        co_return *denied;
-    if (*status == 401) {
-        if (options.retryOnUnauthorized && snapshot.refreshToken) {
-            auto repeatTask = refreshAndRepeatData(endpoint, options, snapshot);
-            auto repeated = co_await repeatTask;
-            co_return repeated;
-        }
-        co_return unauthorizedEnding(snapshot, options.clearTokensOnUnauthorized);
-    }
-    if (isSuccess(*status) || options.acceptedStatusCodes.contains(*status)) {
-        if (!isCurrent(snapshot.generation))
-            co_return APIError::stale();
-        co_return DataResponse{data, *status, reply->rawHeaderPairs()};
-    }
-    co_return failedReply(endpoint, options.method, *status, data, *reply, snapshot.generation);
-}
-
-QCoro::Task<Result<APIClient::DataResponse, APIError>> APIClient::refreshAndRepeatData(
-    QString endpoint, DataRequestOptions options, AuthenticationSessionSnapshot first)
-{
-    QPointer<APIClient> self(this);
-    if (!isCurrent(first.generation))
-        co_return APIError::stale();
-    auto refreshTask = refreshAccessTokenIfNeeded(first);
-    const Outcome<APIError> refreshed = co_await refreshTask;
-    if (!self)
-        co_return APIError::stale();
-    if (!refreshed.ok())
-        co_return refreshFailureEnding(refreshed.error(), first, options.clearTokensOnUnauthorized);
-    options.retryOnUnauthorized = false;
-    options.requiredAuthGeneration = first.generation;
-    auto repeatTask = makeDataRequest(endpoint, options);
-    auto repeated = co_await repeatTask;
-    co_return repeated;
+    if (!answer.ok())
+        co_return answer.error();
+    co_return DataResponse{answer.value().body, answer.value().statusCode, answer.value().headers};
 }
 
 QCoro::Task<Result<std::optional<MaintenanceNotice>, APIError>> APIClient::fetchMaintenanceStatus()
@@ -345,7 +303,8 @@ QCoro::Task<Result<std::optional<MaintenanceNotice>, APIError>> APIClient::fetch
     if (url.isEmpty())
         co_return APIError::invalidURL();
     ReplyGuard reply(m_session->get(QNetworkRequest(url)));
-    co_await reply.get();
+    QNetworkReply *pending = reply.get();
+    co_await pending;
     if (!self)
         co_return APIError::stale();
     const std::optional<int> status = httpStatus(*reply);

@@ -101,7 +101,8 @@ QCoro::Task<Outcome<APIError>> APIClient::refreshAccessToken(AuthenticationSessi
 
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(send(m_session, request, QStringLiteral("POST"), body),
                                                                     [](QNetworkReply *r) { r->deleteLater(); });
-    co_await reply.get();
+    QNetworkReply *pending = reply.get();
+    co_await pending;
     if (!self)
         co_return APIError::stale();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
