@@ -117,10 +117,7 @@ private slots:
     void aRegistrationInFlightMakesThePlanStartARepair()
     {
         PushFixture f;
-        f.signIn();
-        f.store().storePendingToken("aa");
-        f.backend.enqueue("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("reg"));
-        Pending<bool> registration(f.attempt());
+        Pending<bool> registration = f.startHeldRegistration();
         QVERIFY(f.backend.waitForRequestCount(1));
         f.store().storePendingToken("bb");
         const auto plan = f.coordinator->beginLogout().value();
@@ -172,10 +169,7 @@ private slots:
     void aSlowCleanupStillSignsOutAfterTwoSeconds()
     {
         PushFixture f;
-        f.signIn();
-        f.store().storePendingToken("aa");
-        f.backend.enqueue("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("reg"));
-        Pending<bool> registration(f.attempt());
+        Pending<bool> registration = f.startHeldRegistration();
         QVERIFY(f.backend.waitForRequestCount(1));
         answerDeletes(f.backend, 200);
         f.backend.on("POST", revokeProofPath, FakeReply::json(200, QJsonObject{}));
@@ -215,10 +209,7 @@ private slots:
     void aRegistrationThatLandsBeforeTheSignOutLetsTheRepairEnd()
     {
         PushFixture f;
-        f.signIn();
-        f.store().storePendingToken("aa");
-        f.backend.enqueue("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("reg"));
-        Pending<bool> registration(f.attempt());
+        Pending<bool> registration = f.startHeldRegistration();
         QVERIFY(f.backend.waitForRequestCount(1));
         answerDeletes(f.backend, 200);
         SignOut signOut(f);
@@ -365,10 +356,7 @@ private slots:
     void aRegistrationThatNeverEndsDoesNotHoldTheSignOut()
     {
         PushFixture f;
-        f.signIn();
-        f.store().storePendingToken("aa");
-        f.backend.enqueue("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("reg"));
-        Pending<bool> registration(f.attempt());
+        Pending<bool> registration = f.startHeldRegistration();
         QVERIFY(f.backend.waitForRequestCount(1));
         f.keychainStore->setReadFailure(KeychainStatus::notAvailable);
         SignOut signOut(f);
