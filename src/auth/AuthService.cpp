@@ -776,7 +776,8 @@ QCoro::Task<> AuthService::signInWithGoogle()
         AuthAnalytics::trackFailure(googleProvider, QStringLiteral("session_start_failed"));
         finishGoogleSignIn(signInRevision);
     }
-    co_await continuation->wait();
+    auto ended = continuation->wait();
+    co_await ended;
 }
 
 void AuthService::onGoogleSessionEnded(const GoogleSignInRun &run, const std::optional<QUrl> &callback,

@@ -13,7 +13,11 @@ namespace {
 
 QCoro::Task<bool> refused(QString) { co_return false; }
 
-QCoro::Task<> waitFor(SharedTaskSignal *signal) { co_await qCoro(signal, &SharedTaskSignal::finished); }
+QCoro::Task<> waitFor(SharedTaskSignal *signal)
+{
+    auto finished = qCoro(signal, &SharedTaskSignal::finished);
+    co_await finished;
+}
 
 // What the account settings hand the logout: the client's calls with the credentials taken
 // before the sign-out, and an application sign-out that clears the tokens and the push state.
