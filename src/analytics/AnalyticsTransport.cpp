@@ -49,7 +49,8 @@ QCoro::Task<bool> AnalyticsTransport::send(QUrl url, QString apiKey, QList<Analy
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         m_network->post(request, body(apiKey, events)), [](QNetworkReply *r) { r->deleteLater(); });
     QObject::connect(token.notifier(), &CancellationNotifier::cancelled, reply.get(), &QNetworkReply::abort);
-    co_await reply.get();
+    QNetworkReply *pending = reply.get();
+    co_await pending;
     if (token.isCancelled() || reply->error() != QNetworkReply::NoError)
         co_return false;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

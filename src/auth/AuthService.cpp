@@ -18,6 +18,7 @@
 #include "core/AppEvents.h"
 #include "core/DateParsing.h"
 #include "core/Logging.h"
+#include "core/PropertySetter.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -108,26 +109,17 @@ QUrl AuthService::earlyAccessURL()
 
 void AuthService::setAuthenticated(bool value)
 {
-    if (m_isAuthenticated == value)
-        return;
-    m_isAuthenticated = value;
-    emit isAuthenticatedChanged();
+    assignProperty(m_isAuthenticated, value, this, &AuthService::isAuthenticatedChanged);
 }
 
 void AuthService::setLoading(bool value)
 {
-    if (m_isLoading == value)
-        return;
-    m_isLoading = value;
-    emit isLoadingChanged();
+    assignProperty(m_isLoading, value, this, &AuthService::isLoadingChanged);
 }
 
 void AuthService::setErrorValue(const std::optional<QString> &value)
 {
-    if (m_error == value)
-        return;
-    m_error = value;
-    emit errorChanged();
+    assignProperty(m_error, value, this, &AuthService::errorChanged);
 }
 
 void AuthService::setError(const QString &text)
@@ -143,18 +135,12 @@ void AuthService::setCurrentUser(const std::optional<APIUser> &user)
 
 void AuthService::setInitialAuthCheckPending(bool value)
 {
-    if (m_isInitialAuthCheckPending == value)
-        return;
-    m_isInitialAuthCheckPending = value;
-    emit isInitialAuthCheckPendingChanged();
+    assignProperty(m_isInitialAuthCheckPending, value, this, &AuthService::isInitialAuthCheckPendingChanged);
 }
 
 void AuthService::setInvitationState(const PelloraInvitationState &state)
 {
-    if (m_invitationState == state)
-        return;
-    m_invitationState = state;
-    emit invitationStateChanged();
+    assignProperty(m_invitationState, state, this, &AuthService::invitationStateChanged);
 }
 
 QString AuthService::invitationStateName() const
@@ -174,18 +160,12 @@ QString AuthService::invitationStateName() const
 
 void AuthService::setShouldPresentInvite(bool value)
 {
-    if (m_shouldPresentInvite == value)
-        return;
-    m_shouldPresentInvite = value;
-    emit shouldPresentInviteChanged();
+    assignProperty(m_shouldPresentInvite, value, this, &AuthService::shouldPresentInviteChanged);
 }
 
 void AuthService::setSignupIntent(const std::optional<QString> &intent)
 {
-    if (m_signupIntent == intent)
-        return;
-    m_signupIntent = intent;
-    emit signupIntentChanged();
+    assignProperty(m_signupIntent, intent, this, &AuthService::signupIntentChanged);
 }
 
 void AuthService::bumpInvitePresentation()
@@ -786,7 +766,8 @@ QCoro::Task<> AuthService::signInWithGoogle()
         AuthAnalytics::trackFailure(googleProvider, QStringLiteral("session_start_failed"));
         finishGoogleSignIn(signInRevision);
     }
-    co_await continuation->wait();
+    auto ended = continuation->wait();
+    co_await ended;
 }
 
 void AuthService::onGoogleSessionEnded(const GoogleSignInRun &run, const std::optional<QUrl> &callback,

@@ -30,7 +30,8 @@ QCoro::Task<bool> Clock::sleep(std::chrono::milliseconds duration, CancellationT
     QObject::connect(token.notifier(), &CancellationNotifier::cancelled, raw,
                      [raw] { raw->fire(false); });
     scheduleWake(duration, raw);
-    const bool completed = co_await raw->wait();
+    auto woken = raw->wait();
+    const bool completed = co_await woken;
     co_return completed && !token.isCancelled();
 }
 

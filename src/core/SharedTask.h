@@ -57,8 +57,10 @@ private:
 
     static QCoro::Task<T> wait(std::shared_ptr<State> state)
     {
-        if (!state->value)
-            co_await qCoro(&state->signal, &SharedTaskSignal::finished);
+        if (!state->value) {
+            auto finished = qCoro(&state->signal, &SharedTaskSignal::finished);
+            co_await finished;
+        }
         co_return *state->value;
     }
 

@@ -36,7 +36,8 @@ private:
     // The table is shared with the waiting frame, so the owner may go away meanwhile.
     static QCoro::Task<T> awaitAndRemove(std::shared_ptr<Table> table, Key key, SharedTask<T> task)
     {
-        T value = co_await task.result();
+        auto result = task.result();
+        T value = co_await std::move(result);
         table->remove(key);
         co_return value;
     }

@@ -47,7 +47,8 @@ private:
     template<typename F>
     static QCoro::Task<> run(std::shared_ptr<F> work, CancellationToken token)
     {
-        co_await (*work)(token);
+        auto task = (*work)(token);
+        co_await task;
     }
 
     CancellationToken m_token;

@@ -102,12 +102,7 @@ JobPosting::JobPosting(const APIJobPosting &listing, const QDateTime &now)
     , m_salaryRange(listing.salaryRange)
     , m_seniorityLevel(listing.seniorityLevel)
 {
-    setCommonFields(listing.title, listing.location, listing.jobFunction);
-    setDates(listing, now);
-    if (listing.sponsorshipStatus)
-        m_sponsorshipStatus = SponsorshipStatuses::fromRawValue(*listing.sponsorshipStatus);
-    m_userStatus = JobStatusPolicy::canonical(listing.userStatus);
-    setCompanyBlock(listing.company);
+    setSharedFields(listing, now);
 }
 
 JobPosting::JobPosting(const APIJobDetail &detail, const QDateTime &now)
@@ -152,22 +147,26 @@ JobPosting::JobPosting(const APIJobDetail &detail, const QDateTime &now)
     m_atsSource = detail.atsSource.value_or(atsType.value_or(QStringLiteral("unknown")));
     m_autoApplySupported = atsType == u"greenhouse";
 
-    setCommonFields(detail.title, detail.location, detail.jobFunction);
-    setDates(detail, now);
-    if (detail.sponsorshipStatus)
-        m_sponsorshipStatus = SponsorshipStatuses::fromRawValue(*detail.sponsorshipStatus);
-    m_userStatus = JobStatusPolicy::canonical(detail.userStatus);
-    setCompanyBlock(company);
+    setSharedFields(detail, now);
 }
 
-void JobPosting::setCommonFields(const QString &title, const std::optional<QString> &location,
-                                 const std::optional<QString> &jobFunction)
+void JobPosting::setSharedFields(const APIJobFields &wire, const QDateTime &now)
 {
-    m_title = decodeLooseHTMLEntities(title);
-    if (location)
-        m_location = decodeLooseHTMLEntities(*location);
-    if (jobFunction)
-        m_jobFunction = JobFunctions::fromRawValue(*jobFunction).value_or(JobFunction::Other);
+    setCommonFields(wire);
+    setDates(wire, now);
+    if (wire.sponsorshipStatus)
+        m_sponsorshipStatus = SponsorshipStatuses::fromRawValue(*wire.sponsorshipStatus);
+    m_userStatus = JobStatusPolicy::canonical(wire.userStatus);
+    setCompanyBlock(wire.company);
+}
+
+void JobPosting::setCommonFields(const APIJobFields &wire)
+{
+    m_title = decodeLooseHTMLEntities(wire.title);
+    if (wire.location)
+        m_location = decodeLooseHTMLEntities(*wire.location);
+    if (wire.jobFunction)
+        m_jobFunction = JobFunctions::fromRawValue(*wire.jobFunction).value_or(JobFunction::Other);
     // The wire records' own role flags are not read: the family decides.
     m_isPM = m_jobFunction == JobFunction::Product;
     m_isStrategyOps = m_jobFunction == JobFunction::Operations;
@@ -185,8 +184,7 @@ void JobPosting::setCompanyBlock(const std::optional<APIJobDetailCompany> &compa
     m_ycBatch = company->ycBatch;
 }
 
-template<typename Wire>
-void JobPosting::setDates(const Wire &wire, const QDateTime &now)
+void JobPosting::setDates(const APIJobFields &wire, const QDateTime &now)
 {
     const auto firstSeen = parsedDate(wire.firstSeenAt);
     m_firstSeenAt = firstSeen.value_or(now);

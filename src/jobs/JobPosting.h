@@ -157,11 +157,10 @@ public:
     friend size_t qHash(const JobPosting &job, size_t seed);
 
 private:
-    void setCommonFields(const QString &title, const std::optional<QString> &location,
-                         const std::optional<QString> &jobFunction);
+    void setSharedFields(const APIJobFields &wire, const QDateTime &now);
+    void setCommonFields(const APIJobFields &wire);
     void setCompanyBlock(const std::optional<APIJobDetailCompany> &company);
-    template<typename Wire>
-    void setDates(const Wire &wire, const QDateTime &now);
+    void setDates(const APIJobFields &wire, const QDateTime &now);
 
     bool hasOriginalSourceEvidence() const;
     bool compactDateHasOriginalSourceEvidence() const;

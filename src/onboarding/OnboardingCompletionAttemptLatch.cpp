@@ -13,7 +13,9 @@ bool OnboardingCompletionAttemptLatch::offer(const OnboardingCompletionAttemptTe
 
 QCoro::Task<OnboardingCompletionAttemptTelemetry> OnboardingCompletionAttemptLatch::outcome()
 {
-    if (!m_outcome)
-        co_await qCoro(this, &OnboardingCompletionAttemptLatch::settled);
+    if (!m_outcome) {
+        auto settledSignal = qCoro(this, &OnboardingCompletionAttemptLatch::settled);
+        co_await settledSignal;
+    }
     co_return *m_outcome;
 }

@@ -1,6 +1,7 @@
 #include "preferences/BrowseFilterState.h"
 
 #include "core/AppEvents.h"
+#include "core/PropertySetter.h"
 
 #include <QQmlEngine>
 
@@ -36,15 +37,12 @@ QSet<T> parsedValues(const QStringList &raws, FromRaw fromRaw)
     return out;
 }
 
-// Writes `value` into `field` and emits `changed` only when it differs.
+// Writes `value` into `field` and emits `changed`, then `filtersChanged`, only when it differs.
 template<typename T, typename Signal>
 void assign(BrowseFilterState *state, T &field, const T &value, Signal changed)
 {
-    if (field == value)
-        return;
-    field = value;
-    emit(state->*changed)();
-    emit state->filtersChanged();
+    if (assignProperty(field, value, state, changed))
+        emit state->filtersChanged();
 }
 
 } // namespace

@@ -213,8 +213,10 @@ QCoro::Task<> DeviceTokenRegistrationCoordinator::waitForLocalLogoutCompletion()
         co_return;
     auto waiter = std::make_shared<LocalLogoutWaiter>();
     m_localLogoutWaiters.append(waiter);
-    if (!waiter->isResumed)
-        co_await qCoro(&waiter->resumed, &SharedTaskSignal::finished);
+    if (!waiter->isResumed) {
+        auto resumed = qCoro(&waiter->resumed, &SharedTaskSignal::finished);
+        co_await resumed;
+    }
 }
 
 void DeviceTokenRegistrationCoordinator::resumeLocalLogoutWaiters()

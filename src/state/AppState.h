@@ -18,6 +18,7 @@
 #include "net/APIError.h"
 #include "net/MaintenanceNotice.h"
 #include "core/Cancellation.h"
+#include "core/PropertySetter.h"
 #include "core/Result.h"
 #include "core/TaskHandle.h"
 
@@ -53,10 +54,7 @@ struct PelloraUserPreferences;
     void set##Name(const Type &value)                                                                                  \
     {                                                                                                                  \
         assertOwningThread();                                                                                          \
-        if (m_##name == value)                                                                                         \
-            return;                                                                                                    \
-        m_##name = value;                                                                                              \
-        emit name##Changed();                                                                                          \
+        assignProperty(m_##name, value, this, &AppState::name##Changed);                                               \
     }                                                                                                                  \
     template<typename F>                                                                                               \
     void modify##Name(F &&change)                                                                                      \

@@ -78,7 +78,8 @@ QCoro::Task<bool> AppState::retryPendingServerCompletion()
         co_return **answer;
     const QUuid joined = *id;
     for (;;) {
-        const auto [finished, accepted] = co_await qCoro(this, &AppState::pendingCompletionRetryFinished);
+        auto retryFinished = qCoro(this, &AppState::pendingCompletionRetryFinished);
+        const auto [finished, accepted] = co_await retryFinished;
         if (finished == joined)
             co_return accepted;
     }

@@ -145,7 +145,8 @@ QCoro::Task<std::optional<JobPreferences>> DiscoveryPreferenceSync::flushPending
     }
     // A drain may hand over to a fresh one; wait until none runs.
     while (m_discoveryPreferencesUploadTask.isActive()) {
-        co_await qCoro(this, &DiscoveryPreferenceSync::uploadTaskEnded);
+        auto ended = qCoro(this, &DiscoveryPreferenceSync::uploadTaskEnded);
+        co_await ended;
         if (!self)
             co_return std::nullopt;
     }

@@ -56,7 +56,8 @@ QCoro::Task<> CachedImageLoader::run(QPointer<CachedImageLoader> self, QUrl url,
         co_return;
     }
     const Fetcher fetch = self->m_fetch; // the loader may go away during the fetch
-    std::optional<QImage> image = co_await fetch(url, token);
+    auto primary = fetch(url, token);
+    std::optional<QImage> image = co_await primary;
     if (token.isCancelled() || !self)
         co_return;
     if (image) {
@@ -65,7 +66,8 @@ QCoro::Task<> CachedImageLoader::run(QPointer<CachedImageLoader> self, QUrl url,
         co_return;
     }
     if (!fallbackUrl.isEmpty()) {
-        image = co_await fetch(fallbackUrl, token);
+        auto fallback = fetch(fallbackUrl, token);
+        image = co_await fallback;
         if (token.isCancelled() || !self)
             co_return;
         if (image) {
@@ -86,7 +88,8 @@ QCoro::Task<std::optional<QImage>> CachedImageLoader::fetchImage(QUrl url, Cance
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         networkAccess().get(request), [](QNetworkReply *r) { r->deleteLater(); });
     QObject::connect(token.notifier(), &CancellationNotifier::cancelled, reply.get(), &QNetworkReply::abort);
-    co_await reply.get();
+    QNetworkReply *pending = reply.get();
+    co_await pending;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (token.isCancelled() || reply->error() != QNetworkReply::NoError || status != 200)
         co_return std::nullopt;

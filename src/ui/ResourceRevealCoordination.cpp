@@ -45,7 +45,8 @@ QCoro::Task<> ResourceRevealCoordination::arrive(ResourceRevealRequestID request
         release(requestID);
     else if (!gate.timeout)
         startTimeout(requestID, gate); // runs from the first arrival, never restarted
-    co_await WaitForOpen{waiters};
+    WaitForOpen open{waiters};
+    co_await open;
 }
 
 void ResourceRevealCoordination::cancel(const ResourceRevealRequestID &requestID)
@@ -100,7 +101,8 @@ QCoro::Task<> ResourceRevealCoordination::releaseAfter(QPointer<ResourceRevealCo
                                                        Clock *clock, std::chrono::milliseconds delay,
                                                        ResourceRevealRequestID id, CancellationToken token)
 {
-    const bool elapsed = co_await clock->sleep(delay, token);
+    auto sleep = clock->sleep(delay, token);
+    const bool elapsed = co_await sleep;
     // A cancelled timeout belongs to a gate that was already released or cancelled; acting
     // on it could release a newer gate of the same id early.
     if (elapsed && self)
@@ -111,7 +113,8 @@ QCoro::Task<> ResourceRevealCoordination::forgetAfter(QPointer<ResourceRevealCoo
                                                       Clock *clock, std::chrono::milliseconds delay,
                                                       ResourceRevealRequestID id, CancellationToken token)
 {
-    const bool elapsed = co_await clock->sleep(delay, token);
+    auto sleep = clock->sleep(delay, token);
+    const bool elapsed = co_await sleep;
     if (!elapsed || !self)
         co_return;
     self->m_released.remove(id);

@@ -4,6 +4,7 @@
 // clock, and sinks for the browser, analytics and account-bound services it calls.
 #include "shell/ServiceWiring.h"
 #include "FakeBackend.h"
+#include "harness/Await.h"
 #include "net/PelloraAccessCode.h"
 #include "auth/PendingSignupIntent.h"
 #include "net/APIClient.h"
@@ -182,14 +183,8 @@ inline QJsonObject accessCodeReply(const QString &code)
 // Runs `task` to its end in the background and records that it ended.
 struct TaskWatch
 {
-    std::shared_ptr<bool> ended = std::make_shared<bool>(false);
+    void watch(QCoro::Task<> task) { running.emplace(std::move(task)); }
+    bool hasEnded() const { return running && running->done(); }
 
-    void watch(QCoro::Task<> task)
-    {
-        [](QCoro::Task<> running, std::shared_ptr<bool> flag) -> QCoro::Task<> {
-            co_await running;
-            *flag = true;
-        }(std::move(task), ended);
-    }
-    bool hasEnded() const { return *ended; }
+    std::optional<Pending<void>> running;
 };

@@ -19,7 +19,8 @@ struct Owner : QObject
 // Waits on `clock`, then touches `owner` only if it still lives.
 QCoro::Task<> touchAfterSleep(Clock &clock, QPointer<Owner> owner, bool *sawOwnerGone)
 {
-    co_await clock.sleep(100ms);
+    auto sleep = clock.sleep(100ms);
+    co_await sleep;
     if (!owner) {
         *sawOwnerGone = true;
         co_return;
@@ -38,7 +39,10 @@ private slots:
         SystemClock clock;
         CancellationToken token;
         std::optional<bool> outcome;
-        auto sleeper = [&]() -> QCoro::Task<> { outcome = co_await clock.sleep(60s, token); };
+        auto sleeper = [&]() -> QCoro::Task<> {
+            auto sleep = clock.sleep(60s, token);
+            outcome = co_await sleep;
+        };
         auto task = sleeper();
         QVERIFY(!outcome);
         QTimer::singleShot(0, [&] { token.cancel(); });
@@ -52,7 +56,10 @@ private slots:
         CancellationToken token;
         token.cancel();
         std::optional<bool> outcome;
-        auto sleeper = [&]() -> QCoro::Task<> { outcome = co_await clock.sleep(1s, token); };
+        auto sleeper = [&]() -> QCoro::Task<> {
+            auto sleep = clock.sleep(1s, token);
+            outcome = co_await sleep;
+        };
         auto task = sleeper();
         QCOMPARE(outcome, std::optional<bool>(false));
         QCOMPARE(clock.pendingSleeps(), 0);
@@ -63,7 +70,8 @@ private slots:
         ManualClock clock;
         QStringList order;
         auto sleeper = [&](std::chrono::milliseconds d, QString name) -> QCoro::Task<> {
-            if (co_await clock.sleep(d))
+            auto sleep = clock.sleep(d);
+            if (co_await sleep)
                 order << name;
         };
         auto late = sleeper(300ms, "late");
@@ -84,7 +92,8 @@ private slots:
         QStringList finished;
         auto debounce = [&](QString name) {
             handle.start([&, name](CancellationToken token) -> QCoro::Task<> {
-                if (!co_await clock.sleep(300ms, token))
+                auto sleep = clock.sleep(300ms, token);
+                if (!co_await sleep)
                     co_return;
                 finished << name;
             });
@@ -106,7 +115,8 @@ private slots:
         {
             TaskHandle handle;
             handle.start([&](CancellationToken t) -> QCoro::Task<> {
-                if (co_await clock.sleep(10ms, t))
+                auto sleep = clock.sleep(10ms, t);
+                if (co_await sleep)
                     finished = true;
             });
             token = handle.token();

@@ -2,13 +2,13 @@
 
 #include "shell/ServiceWiring.h"
 #include "FakeBackend.h"
+#include "harness/Await.h"
 #include "net/APIClient.h"
 #include "analytics/AnalyticsService.h"
 #include "net/KeychainService.h"
 #include "core/UserDefaults.h"
 
 #include <QCoroTask>
-#include <QEventLoop>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -63,36 +63,6 @@ struct ClientFixture
     std::unique_ptr<APIClient> client;
     QList<Event> events;
 };
-
-// Runs the event loop until `task` has its result.
-template<typename T>
-T await(QCoro::Task<T> task)
-{
-    std::optional<T> out;
-    QEventLoop loop;
-    auto run = [](QCoro::Task<T> t, std::optional<T> *result, QEventLoop *l) -> QCoro::Task<> {
-        result->emplace(co_await t);
-        l->quit();
-    };
-    run(std::move(task), &out, &loop);
-    if (!out)
-        loop.exec();
-    return std::move(*out);
-}
-
-inline void await(QCoro::Task<> task)
-{
-    bool done = false;
-    QEventLoop loop;
-    auto run = [](QCoro::Task<> t, bool *finished, QEventLoop *l) -> QCoro::Task<> {
-        co_await t;
-        *finished = true;
-        l->quit();
-    };
-    run(std::move(task), &done, &loop);
-    if (!done)
-        loop.exec();
-}
 
 inline QJsonObject ok(QJsonObject extra = {})
 {

@@ -3,6 +3,7 @@
 #include "shell/ServiceWiring.h"
 #include "push/PushEndpoints.h"
 #include "FakeBackend.h"
+#include "harness/Await.h"
 #include "state/AppState.h"
 #include "net/APIClient.h"
 #include "analytics/AnalyticsService.h"
@@ -17,8 +18,6 @@
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -146,6 +145,16 @@ struct PushFixture
                                                       allowRepairCompletion, retryPendingProofs);
     }
 
+    // Signs in and starts registering the pending token "aa", its reply held until the
+    // "reg" gate opens. The request may not have reached the backend yet.
+    Pending<bool> startHeldRegistration()
+    {
+        signIn();
+        store().storePendingToken("aa");
+        backend.enqueue("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("reg"));
+        return Pending<bool>(attempt());
+    }
+
     // Queues `count` proofs by rotating the secret.
     void queueProofs(int count)
     {
@@ -187,62 +196,3 @@ struct PushFixture
     QList<Event> events;
 };
 
-// Runs the event loop until `condition` holds; fails the test after five seconds.
-template<typename F>
-void spinUntil(F condition)
-{
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    if (!condition())
-        QTest::qFail("the awaited work did not finish", __FILE__, __LINE__);
-}
-
-// A task started now and awaited later; its result is kept.
-template<typename T>
-struct Pending
-{
-    explicit Pending(QCoro::Task<T> task) : state(std::make_shared<State>()) { run(state, std::move(task)); }
-    bool done() const { return state->value.has_value(); }
-    // Runs the event loop until the result is there (or five seconds pass).
-    T result() const
-    {
-        spinUntil([this] { return done(); });
-        return state->value.value_or(T{});
-    }
-
-private:
-    struct State
-    {
-        std::optional<T> value;
-    };
-    static QCoro::Task<> run(std::shared_ptr<State> state, QCoro::Task<T> task)
-    {
-        state->value = co_await task;
-    }
-    std::shared_ptr<State> state;
-};
-
-template<>
-struct Pending<void>
-{
-    explicit Pending(QCoro::Task<> task) : state(std::make_shared<bool>(false)) { run(state, std::move(task)); }
-    bool done() const { return *state; }
-    void result() const { spinUntil([this] { return done(); }); }
-
-private:
-    static QCoro::Task<> run(std::shared_ptr<bool> state, QCoro::Task<> task)
-    {
-        co_await task;
-        *state = true;
-    }
-    std::shared_ptr<bool> state;
-};
-
-template<typename T>
-T await(QCoro::Task<T> task)
-{
-    return Pending<T>(std::move(task)).result();
-}
-
-inline void await(QCoro::Task<> task) { Pending<void>(std::move(task)).result(); }

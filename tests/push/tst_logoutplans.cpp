@@ -14,7 +14,11 @@ namespace {
 
 QCoro::Task<bool> refused(QString) { co_return false; }
 
-QCoro::Task<> waitFor(SharedTaskSignal *signal) { co_await qCoro(signal, &SharedTaskSignal::finished); }
+QCoro::Task<> waitFor(SharedTaskSignal *signal)
+{
+    auto finished = qCoro(signal, &SharedTaskSignal::finished);
+    co_await finished;
+}
 
 // What the account settings hand the logout: the client's calls with the credentials taken
 // before the sign-out, and an application sign-out that clears the tokens and the push state.
@@ -118,10 +122,7 @@ private slots:
     void aRegistrationInFlightMakesThePlanStartARepair()
     {
         PushFixture f;
-        f.signIn();
-        f.store().storePendingToken("aa");
-        f.backend.enqueue("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("reg"));
-        Pending<bool> registration(f.attempt());
+        Pending<bool> registration = f.startHeldRegistration();
         QVERIFY(f.backend.waitForRequestCount(1));
         f.store().storePendingToken("bb");
         const auto plan = f.coordinator->beginLogout().value();
@@ -173,10 +174,7 @@ private slots:
     void aSlowCleanupStillSignsOutAfterTwoSeconds()
     {
         PushFixture f;
-        f.signIn();
-        f.store().storePendingToken("aa");
-        f.backend.enqueue("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("reg"));
-        Pending<bool> registration(f.attempt());
+        Pending<bool> registration = f.startHeldRegistration();
         QVERIFY(f.backend.waitForRequestCount(1));
         answerDeletes(f.backend, 200);
         f.backend.on("POST", revokeProofPath, FakeReply::json(200, QJsonObject{}));
@@ -216,10 +214,7 @@ private slots:
     void aRegistrationThatLandsBeforeTheSignOutLetsTheRepairEnd()
     {
         PushFixture f;
-        f.signIn();
-        f.store().storePendingToken("aa");
-        f.backend.enqueue("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("reg"));
-        Pending<bool> registration(f.attempt());
+        Pending<bool> registration = f.startHeldRegistration();
         QVERIFY(f.backend.waitForRequestCount(1));
         answerDeletes(f.backend, 200);
         SignOut signOut(f);
@@ -366,10 +361,7 @@ private slots:
     void aRegistrationThatNeverEndsDoesNotHoldTheSignOut()
     {
         PushFixture f;
-        f.signIn();
-        f.store().storePendingToken("aa");
-        f.backend.enqueue("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("reg"));
-        Pending<bool> registration(f.attempt());
+        Pending<bool> registration = f.startHeldRegistration();
         QVERIFY(f.backend.waitForRequestCount(1));
         f.keychainStore->setReadFailure(KeychainStatus::notAvailable);
         SignOut signOut(f);

@@ -22,8 +22,10 @@ public:
     }
     QCoro::Task<> wait()
     {
-        if (!m_open)
-            co_await qCoro(this, &Gate::opened);
+        if (!m_open) {
+            auto opening = qCoro(this, &Gate::opened);
+            co_await opening;
+        }
     }
 
 signals:

@@ -80,7 +80,8 @@ private:
 
 QCoro::Task<std::optional<QImage>> stubbornFetch(QUrl url, StubbornSource *source)
 {
-    co_return co_await source->fetch(url);
+    auto fetched = source->fetch(url);
+    co_return co_await fetched;
 }
 
 } // namespace

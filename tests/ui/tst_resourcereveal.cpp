@@ -19,7 +19,8 @@ QCoro::Task<> arriveAndRecord(ResourceRevealCoordination *coordinator, ResourceR
                               ResourceRevealKind kind, std::shared_ptr<Arrival> arrival,
                               ManualClock *clock, QDateTime start)
 {
-    co_await coordinator->arrive(id, kind);
+    auto arrived = coordinator->arrive(id, kind);
+    co_await arrived;
     arrival->returned = true;
     arrival->atMs = start.msecsTo(clock->now());
 }
