@@ -1,5 +1,6 @@
-#include "auth/AuthEndpoints.h"
 #include "auth/AuthService.h"
+
+#include "auth/AuthEndpoints.h"
 
 #include "auth/AuthResponse.h"
 #include "net/PelloraAccessCode.h"

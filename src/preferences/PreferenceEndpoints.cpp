@@ -1,5 +1,6 @@
-#include "core/Json.h"
 #include "preferences/PreferenceEndpoints.h"
+
+#include "core/Json.h"
 
 #include "preferences/DiscoveryPreferenceSaveResponse.h"
 

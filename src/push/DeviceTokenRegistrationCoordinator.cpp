@@ -1,5 +1,6 @@
-#include "push/PushEndpoints.h"
 #include "push/DeviceTokenRegistrationCoordinator.h"
+
+#include "push/PushEndpoints.h"
 
 #include "net/APIClient.h"
 #include "core/Clock.h"

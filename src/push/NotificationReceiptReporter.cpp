@@ -1,5 +1,6 @@
-#include "jobs/JobEndpoints.h"
 #include "push/NotificationReceiptReporter.h"
+
+#include "jobs/JobEndpoints.h"
 
 #include "push/PushNotificationRouting.h"
 #include "core/ApplicationInfo.h"

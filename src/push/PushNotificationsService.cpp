@@ -1,5 +1,6 @@
-#include "push/PushEndpoints.h"
 #include "push/PushNotificationsService.h"
+
+#include "push/PushEndpoints.h"
 
 #include "state/AppState.h"
 #include "state/PendingNavigation.h"

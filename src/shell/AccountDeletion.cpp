@@ -1,5 +1,6 @@
-#include "auth/AuthEndpoints.h"
 #include "shell/AccountDeletion.h"
+
+#include "auth/AuthEndpoints.h"
 
 #include "auth/PendingAppleRevocationNotice.h"
 #include "net/APIClient.h"

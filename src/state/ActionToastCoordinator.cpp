@@ -1,5 +1,6 @@
-#include "jobs/JobEndpoints.h"
 #include "state/ActionToastCoordinator.h"
+
+#include "jobs/JobEndpoints.h"
 
 #include "state/ApplyConfirmationCoordinator.h"
 #include "jobs/JobStatusEvents.h"

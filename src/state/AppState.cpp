@@ -1,6 +1,7 @@
+#include "state/AppState.h"
+
 #include "preferences/PreferenceEndpoints.h"
 #include "core/PayloadValues.h"
-#include "state/AppState.h"
 
 #include "state/ActionToastCoordinator.h"
 #include "state/ApplyConfirmationCoordinator.h"

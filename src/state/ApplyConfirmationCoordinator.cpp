@@ -1,5 +1,6 @@
-#include "jobs/JobEndpoints.h"
 #include "state/ApplyConfirmationCoordinator.h"
+
+#include "jobs/JobEndpoints.h"
 
 #include "state/AppState.h"
 #include "jobs/JobStatusEvents.h"

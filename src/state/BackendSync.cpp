@@ -1,5 +1,6 @@
-#include "auth/AuthEndpoints.h"
 #include "state/BackendSync.h"
+
+#include "auth/AuthEndpoints.h"
 
 #include "state/AppState.h"
 #include "core/AppStateKeys.h"

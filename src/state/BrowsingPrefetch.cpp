@@ -1,5 +1,6 @@
-#include "jobs/JobEndpoints.h"
 #include "state/BrowsingPrefetch.h"
+
+#include "jobs/JobEndpoints.h"
 
 #include "companies/CompanyEndpoints.h"
 #include "jobs/JobEndpoints.h"
