@@ -1,3 +1,3 @@
 # The UI kit: colours, symbols, cached images, reveal coordination, and the gallery.
 pellora_test_folder(ui LIBS pellora_fakebackend pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
-target_compile_definitions(tests_ui PRIVATE GALLERY_QML="${CMAKE_CURRENT_SOURCE_DIR}/gallery/Gallery.qml")
+target_compile_definitions(tests_ui PRIVATE GALLERY_QML="${CMAKE_CURRENT_LIST_DIR}/gallery/Gallery.qml")

@@ -1,3 +1,3 @@
 # Job records, vocabularies, formatters, feed queries and the job endpoints.
 pellora_test_folder(jobs LIBS pellora_fakebackend)
-target_compile_definitions(tests_jobs PRIVATE MODELS_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+target_compile_definitions(tests_jobs PRIVATE MODELS_FIXTURES_DIR="${CMAKE_CURRENT_LIST_DIR}/fixtures")

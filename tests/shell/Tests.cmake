@@ -6,10 +6,10 @@ pellora_test_folder(shell
   SOURCES ${_sample_backend}/SampleSignIn.cpp ${_sample_backend}/SampleData.cpp ${_sample_backend}/SampleJobBoard.cpp
   LIBS pellora_fakebackend pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
 target_include_directories(tests_shell PRIVATE ${_sample_backend})
-target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/screens")
+target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")
 
 # The application starts and renders its main window offscreen.
 add_test(NAME app_screenshot
   COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:pellora> -DOUT=${CMAKE_CURRENT_BINARY_DIR}/screenshot.png
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckScreenshot.cmake)
+          -P ${CMAKE_CURRENT_LIST_DIR}/CheckScreenshot.cmake)
 set_tests_properties(app_screenshot PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 60)
