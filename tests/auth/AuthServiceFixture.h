@@ -2,6 +2,8 @@
 
 // An authentication service wired to the loopback backend, an in-memory keychain, a manual
 // clock, and sinks for the browser, analytics and account-bound services it calls.
+#include "auth/InvitationValues.h"
+#include "auth/PendingSignupIntent.h"
 #include "shell/ServiceWiring.h"
 #include "FakeBackend.h"
 #include "harness/Await.h"
@@ -188,3 +190,10 @@ struct TaskWatch
 
     std::optional<Pending<void>> running;
 };
+
+// A held intent, as an accepted invitation leaves it.
+inline void holdIntent(AuthServiceFixture &f)
+{
+    const auto stored = PendingSignupIntent::encoded(kIntent, f.clock.now().addSecs(900));
+    QVERIFY(f.keychain->save(*stored, QStringLiteral("pellora_pending_signup_intent")));
+}

@@ -12,8 +12,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kIntent = QString(48, u'i');
-
 QString stateOf(const QUrl &start)
 {
     return UrlQueryItems::firstValue(UrlQueryItems::parse(start.query(QUrl::FullyEncoded)), u"state").value_or(QString());
@@ -24,13 +22,6 @@ QUrl googleCallback(const QUrl &start, const QString &query)
 {
     return QUrl(QStringLiteral("pellora://auth/google?state=") + stateOf(start) + (query.isEmpty() ? "" : "&")
                 + query);
-}
-
-// A held intent, as an accepted invitation leaves it.
-void holdIntent(AuthServiceFixture &f)
-{
-    const auto stored = PendingSignupIntent::encoded(kIntent, f.clock.now().addSecs(900));
-    QVERIFY(f.keychain->save(*stored, QStringLiteral("pellora_pending_signup_intent")));
 }
 
 } // namespace

@@ -11,8 +11,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kToken = QString(40, u't');
-const QString kIntent = QString(48, u'i');
 const QString kOtherIntent = QString(48, u'o');
 const QString kIntentAccount = QStringLiteral("pellora_pending_signup_intent");
 const QString kExchange = QStringLiteral("/api/pellora/invitations/exchange");
@@ -26,12 +24,6 @@ QUrl tokenLink(const QString &token = kToken)
 QJsonObject exchangeReply(const QString &intent = kIntent)
 {
     return {{"success", true}, {"signupIntent", intent}, {"expiresAt", "2030-01-02T03:04:05Z"}};
-}
-
-void holdIntent(AuthServiceFixture &f)
-{
-    const auto stored = PendingSignupIntent::encoded(kIntent, f.clock.now().addSecs(900));
-    QVERIFY(f.keychain->save(*stored, kIntentAccount));
 }
 
 PelloraInvitationState ready() { return {PelloraInvitationState::ready, {}, {}}; }

@@ -1,4 +1,5 @@
 #include "harness/TestRegistry.h"
+#include "auth/CallbackValues.h"
 #include "auth/BrowserAuthCallback.h"
 #include "auth/DesktopAuthorizationAttempt.h"
 #include "core/UrlQueryItems.h"
@@ -10,8 +11,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kState = QStringLiteral("s0000000000000000000000000000000000000000_-");
-const QString kCode = QStringLiteral("c0000000000000000000000000000000000000000_-");
 const QString kVerifier = QStringLiteral("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk");
 
 DesktopAuthorizationAttempt attemptAt(const QDateTime &createdAt)

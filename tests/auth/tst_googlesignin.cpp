@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kState = QStringLiteral("g0000000000000000000000000000000000000000_-");
+const QString kGoogleState = QStringLiteral("g0000000000000000000000000000000000000000_-");
 const QUrl kOrigin(QStringLiteral("https://pellora.app"));
 
 Base64UrlSecret::RandomSource fixedSource(char byte)
@@ -28,24 +28,24 @@ class TestGoogleSignIn : public QObject
 private slots:
     void startAddressWithoutIntentHasNoFragment()
     {
-        const QUrl url = GoogleSignInAttempt::googleMobileAuthURL(kOrigin, std::nullopt, kState);
+        const QUrl url = GoogleSignInAttempt::googleMobileAuthURL(kOrigin, std::nullopt, kGoogleState);
         QCOMPARE(url.toString(QUrl::FullyEncoded),
-                 QStringLiteral("https://pellora.app/auth/google/mobile?app=pellora&state=") + kState);
+                 QStringLiteral("https://pellora.app/auth/google/mobile?app=pellora&state=") + kGoogleState);
         QVERIFY(!url.hasFragment());
     }
 
     void startAddressCarriesTheIntentInTheFragment()
     {
         const QString intent = QStringLiteral("intent with&=#/ and more characters 0123456789");
-        const QUrl url = GoogleSignInAttempt::googleMobileAuthURL(kOrigin, intent, kState);
-        QCOMPARE(url.query(QUrl::FullyEncoded), QStringLiteral("app=pellora&state=") + kState);
+        const QUrl url = GoogleSignInAttempt::googleMobileAuthURL(kOrigin, intent, kGoogleState);
+        QCOMPARE(url.query(QUrl::FullyEncoded), QStringLiteral("app=pellora&state=") + kGoogleState);
         const auto items = UrlQueryItems::parse(url.fragment(QUrl::FullyEncoded));
         QCOMPARE(items, (QList<UrlQueryItem>{{QStringLiteral("signupIntent"), intent}}));
     }
 
     void startAddressNeedsAnOrigin()
     {
-        QVERIFY(!GoogleSignInAttempt::googleMobileAuthURL(QUrl(), std::nullopt, kState).isValid());
+        QVERIFY(!GoogleSignInAttempt::googleMobileAuthURL(QUrl(), std::nullopt, kGoogleState).isValid());
     }
 
     void generatedAttemptBindsStateIntentAndTime()
@@ -69,7 +69,7 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("value");
-        const QString s = QStringLiteral("state=") + kState;
+        const QString s = QStringLiteral("state=") + kGoogleState;
         QTest::newRow("token") << s + QStringLiteral("&token=tok") << int(GoogleAuthCallback::token) << QStringLiteral("tok");
         QTest::newRow("error wins over token")
             << QStringLiteral("token=tok&error=boom&") + s << int(GoogleAuthCallback::callbackError) << QStringLiteral("boom");
@@ -83,7 +83,7 @@ private slots:
         QTest::newRow("first token counts") << s + QStringLiteral("&token=a&token=b") << int(GoogleAuthCallback::token)
                                             << QStringLiteral("a");
         QTest::newRow("no state") << QStringLiteral("token=tok") << int(GoogleAuthCallback::unverified) << QString();
-        QTest::newRow("other state") << QStringLiteral("token=tok&state=") + kState.left(42) + QStringLiteral("x") << int(GoogleAuthCallback::unverified)
+        QTest::newRow("other state") << QStringLiteral("token=tok&state=") + kGoogleState.left(42) + QStringLiteral("x") << int(GoogleAuthCallback::unverified)
                                      << QString();
         QTest::newRow("repeated state") << s + QStringLiteral("&") + s + QStringLiteral("&token=tok") << int(GoogleAuthCallback::unverified)
                                         << QString();
@@ -97,13 +97,13 @@ private slots:
         QFETCH(QString, value);
         ManualClock clock;
         const auto attempt = GoogleSignInAttempt::generate(std::nullopt, clock, [](std::span<std::byte> b) {
-            const QByteArray bytes = QByteArray::fromBase64(kState.toLatin1(), QByteArray::Base64UrlEncoding);
+            const QByteArray bytes = QByteArray::fromBase64(kGoogleState.toLatin1(), QByteArray::Base64UrlEncoding);
             std::memcpy(b.data(), bytes.constData(), b.size());
             return true;
         });
         QVERIFY(attempt);
-        QCOMPARE(attempt->state().left(42), kState.left(42)); // the last character keeps only 4 bits
-        const QString bound = QString(query).replace(kState, attempt->state());
+        QCOMPARE(attempt->state().left(42), kGoogleState.left(42)); // the last character keeps only 4 bits
+        const QString bound = QString(query).replace(kGoogleState, attempt->state());
         const auto read = attempt->readCallback(QUrl(QStringLiteral("pellora://auth/google?") + bound), clock.now());
         QCOMPARE(int(read.kind), kind);
         QCOMPARE(read.value, value);

@@ -1,4 +1,5 @@
 #include "harness/TestRegistry.h"
+#include "auth/InvitationValues.h"
 #include "net/PelloraAccessCode.h"
 #include "auth/PelloraInvitationLink.h"
 #include "auth/PendingSignupIntent.h"
@@ -12,12 +13,6 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-const QString kToken = QString(40, u't');
-const QString kIntent = QString(48, u'i');
-
-} // namespace
 
 class TestInvitation : public QObject
 {

@@ -1,4 +1,5 @@
 #include "harness/TestRegistry.h"
+#include "auth/CallbackValues.h"
 #include "auth/BrowserAuthCallback.h"
 #include "auth/DesktopAuthorizationAttempt.h"
 #include "auth/AuthCallbackRouter.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-const QString kState = QStringLiteral("s0000000000000000000000000000000000000000_-");
-const QString kCode = QStringLiteral("c0000000000000000000000000000000000000000_-");
 
 QUrl startPage(const QString &state = kState)
 {

@@ -8,8 +8,6 @@
 #include <QTest>
 
 using OptStatus = std::optional<JobUserStatus>;
-Q_DECLARE_METATYPE(OptStatus)
-Q_DECLARE_METATYPE(JobAction)
 
 class TestJobStatusEvents : public QObject
 {

@@ -32,8 +32,6 @@ Result<QJsonObject, APIError> get(APIClient &client, const QString &endpoint = p
 
 } // namespace
 
-Q_DECLARE_METATYPE(FakeReply)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 class TestAPIClient : public QObject
 {

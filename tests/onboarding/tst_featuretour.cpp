@@ -7,7 +7,6 @@
 
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(ShortcutWalkthroughStage)
 
 namespace {
 

@@ -13,7 +13,6 @@
 
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(ShortcutWalkthroughStage)
 
 namespace {
 
@@ -54,7 +53,6 @@ using Records = QList<Record>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Records)
 
 class TestFirstRunRecords : public QObject
 {

@@ -5,10 +5,6 @@
 
 using Steps = QList<OnboardingStep>;
 using OptModality = std::optional<JobModality>;
-Q_DECLARE_METATYPE(OnboardingAnalyticsFlow)
-Q_DECLARE_METATYPE(OptModality)
-Q_DECLARE_METATYPE(OnboardingStep)
-Q_DECLARE_METATYPE(JobModality)
 
 namespace {
 

@@ -8,7 +8,6 @@
 using namespace std::chrono_literals;
 
 using Delays = QList<std::chrono::nanoseconds>;
-Q_DECLARE_METATYPE(Delays)
 
 namespace {
 

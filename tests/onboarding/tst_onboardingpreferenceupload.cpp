@@ -6,9 +6,6 @@
 
 using OptYears = std::optional<int>;
 using OptSession = std::optional<QString>;
-Q_DECLARE_METATYPE(OptYears)
-Q_DECLARE_METATYPE(OptSession)
-Q_DECLARE_METATYPE(JobModality)
 
 namespace {
 

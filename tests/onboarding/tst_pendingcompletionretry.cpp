@@ -6,8 +6,6 @@
 using namespace std::chrono_literals;
 
 using OptId = std::optional<qint64>;
-Q_DECLARE_METATYPE(OptId)
-Q_DECLARE_METATYPE(FakeReply)
 
 namespace {
 

@@ -7,10 +7,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(JobModality)
-Q_DECLARE_METATYPE(InternshipLevel)
-Q_DECLARE_METATYPE(LocationRegion)
-Q_DECLARE_METATYPE(JobPreferences)
 
 namespace {
 

@@ -11,11 +11,6 @@
 #include <QTest>
 
 using Regions = LocationRegionSet;
-Q_DECLARE_METATYPE(LocationRegionSet)
-Q_DECLARE_METATYPE(LocationFilter)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<JobFeedOptions>)
-Q_DECLARE_METATYPE(std::optional<JobFeedOptionsChange>)
 
 namespace {
 

@@ -5,9 +5,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-Q_DECLARE_METATYPE(LocationFilter)
-Q_DECLARE_METATYPE(ExperienceRange)
-Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 

@@ -18,8 +18,6 @@ JobPreferences preferencesWith(const std::function<void(JobPreferences &)> &chan
 
 } // namespace
 
-Q_DECLARE_METATYPE(JobPreferences)
-Q_DECLARE_METATYPE(FakeReply)
 
 class TestPreferenceUpload : public QObject
 {

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString key = QStringLiteral("pellora_installation_identity_v1");
+const QString identityAccount = QStringLiteral("pellora_installation_identity_v1");
 
 // Items in memory with hooks that may answer in the store's place.
 class ScriptedKeychainStore final : public KeychainStore
@@ -72,35 +72,35 @@ private slots:
     {
         Fixture f;
         QCOMPARE(f.installation(), QStringLiteral("app.test.auth.installation.dmg"));
-        QVERIFY(f.keychain.saveInstallationIdentity("first", key));
-        QVERIFY(f.keychain.saveInstallationIdentity("second", key));
+        QVERIFY(f.keychain.saveInstallationIdentity("first", identityAccount));
+        QVERIFY(f.keychain.saveInstallationIdentity("second", identityAccount));
         QCOMPARE(f.items->adds, 1);
-        QCOMPARE(f.keychain.loadInstallationIdentity(key).value(), std::optional<QString>("second"));
+        QCOMPARE(f.keychain.loadInstallationIdentity(identityAccount).value(), std::optional<QString>("second"));
         KeychainStore::Item item;
-        QCOMPARE(f.items->inner.read(f.keychain.serviceName(), key, &item), KeychainStatus::itemNotFound);
+        QCOMPARE(f.items->inner.read(f.keychain.serviceName(), identityAccount, &item), KeychainStatus::itemNotFound);
         QVERIFY(!f.keychain.loadInstallationIdentity(QStringLiteral("other")).value());
     }
 
     void anOlderItemIsCopiedIntoPlace()
     {
         Fixture f;
-        QCOMPARE(f.items->inner.add(f.keychain.serviceName(), key, {"older", {}}), 0);
-        QCOMPARE(f.keychain.loadInstallationIdentity(key).value(), std::optional<QString>("older"));
+        QCOMPARE(f.items->inner.add(f.keychain.serviceName(), identityAccount, {"older", {}}), 0);
+        QCOMPARE(f.keychain.loadInstallationIdentity(identityAccount).value(), std::optional<QString>("older"));
         KeychainStore::Item copied;
-        QCOMPARE(f.items->inner.read(f.installation(), key, &copied), 0);
+        QCOMPARE(f.items->inner.read(f.installation(), identityAccount, &copied), 0);
         QCOMPARE(copied.data, QByteArray("older"));
         KeychainStore::Item left;
-        QCOMPARE(f.items->inner.read(f.keychain.serviceName(), key, &left), 0); // stays where it was
+        QCOMPARE(f.items->inner.read(f.keychain.serviceName(), identityAccount, &left), 0); // stays where it was
     }
 
     void aFailedCopyFailsTheRead()
     {
         Fixture f;
-        QCOMPARE(f.items->inner.add(f.keychain.serviceName(), key, {"older", {}}), 0);
+        QCOMPARE(f.items->inner.add(f.keychain.serviceName(), identityAccount, {"older", {}}), 0);
         f.items->addHook = [&f](const QString &service) -> std::optional<int> {
             return service == f.installation() ? std::optional(KeychainStatus::notAvailable) : std::nullopt;
         };
-        const auto read = f.keychain.loadInstallationIdentity(key);
+        const auto read = f.keychain.loadInstallationIdentity(identityAccount);
         QVERIFY(!read.ok());
         QCOMPARE(read.error(), KeychainError::unexpectedStatus(-25291));
     }
@@ -125,7 +125,7 @@ private slots:
         f.items->readHook = [=](const QString &service) -> std::optional<int> {
             return service == failing ? std::optional(status) : std::nullopt;
         };
-        const auto read = f.keychain.loadInstallationIdentity(key);
+        const auto read = f.keychain.loadInstallationIdentity(identityAccount);
         QCOMPARE(!read.ok(), fails);
         if (fails)
             QCOMPARE(read.error(), KeychainError::unexpectedStatus(status));
@@ -144,8 +144,8 @@ private slots:
         QFETCH(bool, inOlderPlace);
         Fixture f;
         const QString service = inOlderPlace ? f.keychain.serviceName() : f.installation();
-        QCOMPARE(f.items->inner.add(service, key, {QByteArray("\xff\xfe", 2), {}}), 0);
-        QCOMPARE(f.keychain.loadInstallationIdentity(key).error(), KeychainError::invalidData());
+        QCOMPARE(f.items->inner.add(service, identityAccount, {QByteArray("\xff\xfe", 2), {}}), 0);
+        QCOMPARE(f.keychain.loadInstallationIdentity(identityAccount).error(), KeychainError::invalidData());
     }
 
     void aRacingWriterIsAbsorbed()
@@ -153,19 +153,19 @@ private slots:
         Fixture f;
         // The item appears between the update and the add.
         f.items->addHook = [&f](const QString &service) -> std::optional<int> {
-            f.items->inner.add(service, key, {"theirs", {}});
+            f.items->inner.add(service, identityAccount, {"theirs", {}});
             return KeychainStatus::duplicateItem;
         };
-        QVERIFY(f.keychain.saveInstallationIdentity("ours", key));
+        QVERIFY(f.keychain.saveInstallationIdentity("ours", identityAccount));
         QCOMPARE(f.items->updates, 2);
-        QCOMPARE(f.keychain.loadInstallationIdentity(key).value(), std::optional<QString>("ours"));
+        QCOMPARE(f.keychain.loadInstallationIdentity(identityAccount).value(), std::optional<QString>("ours"));
     }
 
     void otherWriteFailuresAreReported()
     {
         Fixture f;
         f.items->updateHook = [](const QString &) -> std::optional<int> { return KeychainStatus::notAvailable; };
-        QVERIFY(!f.keychain.saveInstallationIdentity("value", key));
+        QVERIFY(!f.keychain.saveInstallationIdentity("value", identityAccount));
         QCOMPARE(f.items->adds, 0);
     }
 };

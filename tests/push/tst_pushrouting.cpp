@@ -7,9 +7,6 @@
 
 using OptInt = std::optional<qint64>;
 using OptText = std::optional<QString>;
-Q_DECLARE_METATYPE(RoutedIntent)
-Q_DECLARE_METATYPE(OptInt)
-Q_DECLARE_METATYPE(OptText)
 
 namespace {
 

@@ -13,8 +13,6 @@
 using namespace std::chrono_literals;
 
 using OptStatus = std::optional<JobUserStatus>;
-Q_DECLARE_METATYPE(OptStatus)
-Q_DECLARE_METATYPE(JobAction)
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(JobAction)
-Q_DECLARE_METATYPE(FakeReply)
 
 // The prompt queue, the follow-ups and the two answers of the apply-confirmation card.
 class TestApplyConfirmation : public QObject

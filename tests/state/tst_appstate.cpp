@@ -1,4 +1,5 @@
 #include "harness/TestRegistry.h"
+#include "state/StoreFactory.h"
 #include "state/AppState.h"
 #include "core/AppStateKeys.h"
 #include "core/UserDefaults.h"
@@ -11,14 +12,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<AppState> makeStore(UserDefaults *defaults)
-{
-    AppState::Dependencies dependencies;
-    dependencies.userDefaults = defaults;
-    dependencies.completionAuthValidator = [] { return false; };
-    return std::make_unique<AppState>(std::move(dependencies));
-}
 
 JobPreferences customPreferences(qint64 revision = 3)
 {
@@ -44,8 +37,6 @@ QByteArray envelopeJson(const QJsonObject &object)
 } // namespace
 
 using OptId = std::optional<qint64>;
-Q_DECLARE_METATYPE(OptId)
-Q_DECLARE_METATYPE(ShortcutWalkthroughStage)
 
 class TestAppState : public QObject
 {

@@ -68,10 +68,6 @@ MaintenanceNotice notice(const QString &message = QStringLiteral("Back soon"))
 
 using OptId = std::optional<qint64>;
 using OptBool = std::optional<bool>;
-Q_DECLARE_METATYPE(OptId)
-Q_DECLARE_METATYPE(OptBool)
-Q_DECLARE_METATYPE(JobPreferences)
-Q_DECLARE_METATYPE(FakeReply)
 
 class TestBackendSync : public QObject
 {

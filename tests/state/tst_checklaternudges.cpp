@@ -5,8 +5,6 @@
 #include <QTest>
 
 using OptDate = std::optional<QDateTime>;
-Q_DECLARE_METATYPE(OptDate)
-Q_DECLARE_METATYPE(NudgeDecision)
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "harness/TestRegistry.h"
+#include "state/StoreFactory.h"
 #include "state/AppState.h"
 #include "core/UserDefaults.h"
 
@@ -8,19 +9,6 @@
 #include <memory>
 
 using OptText = std::optional<QString>;
-Q_DECLARE_METATYPE(OptText)
-
-namespace {
-
-std::unique_ptr<AppState> makeStore(UserDefaults *defaults)
-{
-    AppState::Dependencies dependencies;
-    dependencies.userDefaults = defaults;
-    dependencies.completionAuthValidator = [] { return false; };
-    return std::make_unique<AppState>(std::move(dependencies));
-}
-
-} // namespace
 
 class TestPendingNavigation : public QObject
 {

@@ -20,7 +20,7 @@ JobPreferences withFrequency(const QString &frequency, JobPreferences p = {})
     return p;
 }
 
-MaintenanceNotice notice()
+MaintenanceNotice downNotice()
 {
     return MaintenanceNotice{QStringLiteral("maintenance_mode"), QStringLiteral("Down"), QStringLiteral("Back soon"),
                              std::nullopt};
@@ -58,8 +58,6 @@ bool idle(StoreFixture &fx) { return !fx.sync().isUploading(); }
 
 } // namespace
 
-Q_DECLARE_METATYPE(JobModality)
-Q_DECLARE_METATYPE(FakeReply)
 
 class TestPreferenceSync : public QObject
 {
@@ -425,7 +423,7 @@ void TestPreferenceSync::maintenanceHoldsTheQueueUntilCleared()
     PreferenceServer server(fx.backend());
     fx.backend().enqueue("PUT", PreferenceServer::path(), FakeReply::json(500, QJsonObject{}));
     AppState &store = fx.build();
-    store.enterMaintenance(notice(), fx.clock.now());
+    store.enterMaintenance(downNotice(), fx.clock.now());
 
     JobPreferences edit;
     edit.needsSponsorship = true;
@@ -444,7 +442,7 @@ void TestPreferenceSync::maintenanceHoldsTheQueueUntilCleared()
     QVERIFY(fx.sync().lastDiscoveryPreferenceSyncSucceeded());
 
     // With nothing waiting, clearing uploads nothing.
-    store.enterMaintenance(notice(), fx.clock.now());
+    store.enterMaintenance(downNotice(), fx.clock.now());
     store.clearMaintenanceNotice();
     QVERIFY(!fx.sync().isUploading());
     QCOMPARE(fx.uploads(), 2);
@@ -462,7 +460,7 @@ void TestPreferenceSync::retryDuringMaintenanceStaysPaused()
     QVERIFY(fx.sync().hasScheduledRetry());
 
     // A notice that arrives without going through enterMaintenance leaves the timer running.
-    store.setMaintenanceNotice(notice());
+    store.setMaintenanceNotice(downNotice());
     fx.clock.advance(5s);
     QVERIFY(!fx.sync().isUploading());
     QVERIFY(fx.sync().isDiscoveryPreferenceConflictRetryPaused());

@@ -8,7 +8,6 @@
 #include <QTest>
 
 using OptText = std::optional<QString>;
-Q_DECLARE_METATYPE(OptText)
 
 // The description snippet of a prompt and the fields a prompt takes from its job.
 class TestSummarySnippet : public QObject

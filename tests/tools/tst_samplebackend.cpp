@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int waitMs = 5000;
+constexpr int processWaitMs = 5000;
 
 // The client's key conversion: keys without '_' stay; otherwise split at
 // '_', lower-case the first part, capitalise the others (rest lower-cased), join.
@@ -74,8 +74,8 @@ void TestSampleBackend::init()
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_process->start(QStringLiteral(PELLORA_SAMPLE_BACKEND_PATH), {QStringLiteral("--quiet")});
-    QVERIFY2(m_process->waitForStarted(waitMs), qPrintable(m_process->errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_process->canReadLine(), waitMs);
+    QVERIFY2(m_process->waitForStarted(processWaitMs), qPrintable(m_process->errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_process->canReadLine(), processWaitMs);
     const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
     const QRegularExpression pattern(
         QStringLiteral("^pellora-sample-backend listening on (http://127\\.0\\.0\\.1:\\d+)$"));
@@ -91,7 +91,7 @@ void TestSampleBackend::cleanup()
     m_nam.reset();
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->kill();
-        m_process->waitForFinished(waitMs);
+        m_process->waitForFinished(processWaitMs);
     }
     m_process.reset();
 }
@@ -105,7 +105,7 @@ QNetworkReply *TestSampleBackend::send(const QByteArray &method, const QString &
     reply->setParent(this);
     if (!reply->isFinished()) {
         QSignalSpy finished(reply, &QNetworkReply::finished);
-        finished.wait(waitMs);
+        finished.wait(processWaitMs);
     }
     return reply;
 }
@@ -220,7 +220,7 @@ void TestSampleBackend::rejectsAnInvalidPort()
 {
     QProcess process;
     process.start(QStringLiteral(PELLORA_SAMPLE_BACKEND_PATH), {QStringLiteral("--port"), QStringLiteral("70000")});
-    QVERIFY(process.waitForFinished(waitMs));
+    QVERIFY(process.waitForFinished(processWaitMs));
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(process.readAllStandardOutput().isEmpty());
 }
