@@ -1,5 +1,6 @@
 #pragma once
 
+#include "harness/AnalyticsCapture.h"
 #include "shell/ServiceWiring.h"
 #include "FakeBackend.h"
 #include "harness/Await.h"
@@ -17,13 +18,8 @@
 
 // One client wired to a fresh loopback backend, with its own keychain, defaults and a
 // recorder of analytics events.
-struct ClientFixture
+struct ClientFixture : AnalyticsCapture
 {
-    struct Event
-    {
-        QString name;
-        QVariantMap properties;
-    };
 
     explicit ClientFixture(bool persist = false, std::shared_ptr<InMemoryKeychainStore> store = {},
                            Clock *clock = nullptr)
@@ -41,19 +37,8 @@ struct ClientFixture
         configuration.clock = clock;
         client = std::make_unique<APIClient>(configuration);
         ServiceWiring::connectClient(*client);
-        AnalyticsService::shared().setDebugEventSink(
-            [this](const QString &name, const QVariantMap &properties) { events.append({name, properties}); });
     }
-    ~ClientFixture() { AnalyticsService::shared().setDebugEventSink({}); }
 
-    QList<Event> eventsNamed(const QString &name) const
-    {
-        QList<Event> out;
-        for (const Event &e : events)
-            if (e.name == name)
-                out.append(e);
-        return out;
-    }
 
     FakeBackend backend;
     QNetworkAccessManager network;
@@ -61,7 +46,6 @@ struct ClientFixture
     std::shared_ptr<KeychainService> keychain;
     std::unique_ptr<UserDefaults> defaults{UserDefaults::inMemory()};
     std::unique_ptr<APIClient> client;
-    QList<Event> events;
 };
 
 inline QJsonObject ok(QJsonObject extra = {})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "harness/AnalyticsCapture.h"
 #include "shell/ServiceWiring.h"
 #include "push/PushEndpoints.h"
 #include "FakeBackend.h"
@@ -54,13 +55,8 @@ public:
 // The whole push layer over one loopback backend: a client, a keychain in memory, the
 // identity service, the registration store and coordinator, the service and its platform,
 // all on one manual clock.
-struct PushFixture
+struct PushFixture : AnalyticsCapture
 {
-    struct Event
-    {
-        QString name;
-        QVariantMap properties;
-    };
 
     PushFixture() : PushFixture(DeviceTokenRegistrationCoordinator::Options()) {}
     explicit PushFixture(DeviceTokenRegistrationCoordinator::Options options)
@@ -103,10 +99,7 @@ struct PushFixture
         service = std::make_unique<PushNotificationsService>(dependencies);
 
         backend.on("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", true}}));
-        AnalyticsService::shared().setDebugEventSink(
-            [this](const QString &name, const QVariantMap &properties) { events.append({name, properties}); });
     }
-    ~PushFixture() { AnalyticsService::shared().setDebugEventSink({}); }
 
     void signIn() { QVERIFY(client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false)); }
     DeviceTokenRegistrationStore &store() { return coordinator->store(); }
@@ -170,14 +163,6 @@ struct PushFixture
         return sent.isEmpty() ? QString() : sent.last().jsonObject().value("deviceToken").toString();
     }
 
-    QList<Event> eventsNamed(const QString &name) const
-    {
-        QList<Event> out;
-        for (const Event &e : events)
-            if (e.name == name)
-                out.append(e);
-        return out;
-    }
 
     FakeBackend backend;
     QNetworkAccessManager network;
@@ -193,6 +178,5 @@ struct PushFixture
     FakeNotificationPlatform platform;
     std::unique_ptr<AppState> appState;
     std::unique_ptr<PushNotificationsService> service;
-    QList<Event> events;
 };
 
