@@ -723,6 +723,12 @@ void AuthService::handleBrowserAuthCallback(const QUrl &)
 
 // MARK: Google sign-in
 
+void AuthService::startGoogleSignIn()
+{
+    auto task = signInWithGoogle();
+    Q_UNUSED(task); // runs to its end on its own
+}
+
 QCoro::Task<> AuthService::signInWithGoogle()
 {
     if (m_isLoading)
@@ -962,6 +968,12 @@ QCoro::Task<> AuthService::exchangeInvitation(QString invitation, bool replacing
                          AccessFailureSource::invitationExchange);
 }
 
+void AuthService::startInvitationExchange(const QString &invitation)
+{
+    auto task = exchangeInvitation(invitation, true);
+    Q_UNUSED(task); // runs to its end on its own
+}
+
 void AuthService::acceptSignupIntent(const QString &intent, const std::optional<QDateTime> &expiresAt)
 {
     const auto value = acceptedSecret(intent);
@@ -1069,4 +1081,31 @@ QCoro::Task<Result<PelloraAccessRequestResult, APIError>> AuthService::requestAc
     }
     const QString unavailable = QStringLiteral("ACCESS_CHECK_UNAVAILABLE");
     co_return APIError::pelloraAccess(unavailable, AccessGatePolicy::accessRecoveryCopy(unavailable), 503);
+}
+
+bool AuthService::startAccessRequest(const QString &email)
+{
+    if (m_isRequestingAccess)
+        return false;
+    auto task = runAccessRequest(email);
+    Q_UNUSED(task); // runs to its end on its own
+    return true;
+}
+
+QCoro::Task<> AuthService::runAccessRequest(QString email)
+{
+    QPointer<AuthService> self(this);
+    m_isRequestingAccess = true;
+    emit isRequestingAccessChanged();
+    auto request = requestAccess(email);
+    const auto result = co_await request;
+    if (!self)
+        co_return;
+    m_isRequestingAccess = false;
+    emit isRequestingAccessChanged();
+    QString outcome = QStringLiteral("failed");
+    if (result.ok())
+        outcome = result.value() == PelloraAccessRequestResult::alreadyRequested ? QStringLiteral("alreadyRequested")
+                                                                                 : QStringLiteral("submitted");
+    emit accessRequestFinished(outcome);
 }

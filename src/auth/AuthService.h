@@ -50,6 +50,7 @@ class AuthService : public QObject
     Q_PROPERTY(qint64 invitePresentationRevision READ invitePresentationRevision NOTIFY invitePresentationRevisionChanged)
     // Whether a signup intent is held; the intent itself is a secret and stays in C++.
     Q_PROPERTY(bool hasPendingSignupIntent READ hasPendingSignupIntent NOTIFY signupIntentChanged)
+    Q_PROPERTY(bool isRequestingAccess READ isRequestingAccess NOTIFY isRequestingAccessChanged)
 
 public:
     using AttemptFactory = std::function<Result<DesktopAuthorizationAttempt, DesktopAuthorizationAttemptError>()>;
@@ -139,6 +140,8 @@ public:
     // Google sign-in through the service's Google start page. Ends when this sign-in has
     // ended (signed in, failed or cancelled), or at once while any sign-in is running.
     QCoro::Task<> signInWithGoogle();
+    // The same for the screens; they follow `isLoading` and `error`.
+    Q_INVOKABLE void startGoogleSignIn();
     // Ends whatever sign-in is running, browser or Google.
     Q_INVOKABLE void cancelActiveSignIn();
 
@@ -148,6 +151,8 @@ public:
     QCoro::Task<bool> handleInvitationURL(QUrl url);
     // The access sheet passes true, an opened link false.
     QCoro::Task<> exchangeInvitation(QString invitation, bool replacingCurrentIntent);
+    // The access sheet's exchange; the screens follow `invitationState`.
+    Q_INVOKABLE void startInvitationExchange(const QString &invitation);
     Q_INVOKABLE void openInvitationEntry();
     Q_INVOKABLE void clearInvitation();
     // `boundSignupIntent` is the intent a refused sign-in was started with; it matters for
@@ -159,6 +164,9 @@ public:
     bool handleAuthenticationAPIError(const APIError &error, const std::optional<QString> &boundSignupIntent);
     // Asks for early access; changes no field, the access sheet shows the outcome.
     QCoro::Task<Result<PelloraAccessRequestResult, APIError>> requestAccess(QString email);
+    // The access sheet's request: refused while one runs; ends with accessRequestFinished().
+    Q_INVOKABLE bool startAccessRequest(const QString &email);
+    bool isRequestingAccess() const { return m_isRequestingAccess; }
     // The early-access page on the service's web site.
     static QUrl earlyAccessURL();
 
@@ -173,6 +181,9 @@ signals:
     void shouldPresentInviteChanged();
     void invitePresentationRevisionChanged();
     void signupIntentChanged();
+    void isRequestingAccessChanged();
+    // "submitted", "alreadyRequested" or "failed".
+    void accessRequestFinished(const QString &outcome);
     // Emitted after every handling of a browser sign-in code, whatever its outcome.
     void desktopAuthorizationExchangeFinished();
 
@@ -220,6 +231,8 @@ private:
     void releaseGoogleSession(bool cancel);
     void resumeGoogleSignInCaller();
 
+    QCoro::Task<> runAccessRequest(QString email);
+
     void restorePendingSignupIntent(const QDateTime &now);
     void acceptSignupIntent(const QString &intent, const std::optional<QDateTime> &expiresAt);
     void setSignupIntent(const std::optional<QString> &intent);
@@ -245,6 +258,7 @@ private:
     std::optional<QString> m_signupIntent;
     PelloraInvitationState m_invitationState;
     bool m_shouldPresentInvite = false;
+    bool m_isRequestingAccess = false;
     qint64 m_invitePresentationRevision = 0;
     std::optional<QUrl> m_pendingInvitationURL;
     std::shared_ptr<BrowserAuthenticationSession> m_googleAuthSession;

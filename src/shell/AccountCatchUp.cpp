@@ -139,17 +139,27 @@ void AccountCatchUp::markAccountLoadStarted() { m_accountLoadRecovery.markLoadSt
 
 QCoro::Task<> AccountCatchUp::runTrackedMaintenanceRefreshAndCatchUp()
 {
-    auto run = m_coordinator->run(
-        [this](CancellationToken token) { return refreshMaintenanceStatusAndCatchUpIfNeeded(token); });
+    auto run = track([this](CancellationToken token) { return refreshMaintenanceStatusAndCatchUpIfNeeded(token); });
     co_await run;
 }
 
 QCoro::Task<> AccountCatchUp::runTrackedAuthenticatedCatchUp(bool forcePendingCompletionRetry)
 {
-    auto run = m_coordinator->run([this, forcePendingCompletionRetry](CancellationToken token) {
+    auto run = track([this, forcePendingCompletionRetry](CancellationToken token) {
         return runAuthenticatedCatchUpIfPossible(forcePendingCompletionRetry, token);
     });
     co_await run;
+}
+
+QCoro::Task<> AccountCatchUp::track(AccountCatchUpTaskCoordinator::Operation operation)
+{
+    QPointer<AccountCatchUp> self(this);
+    if (m_runsUnderWay++ == 0)
+        emit runningChanged();
+    auto run = m_coordinator->run(std::move(operation));
+    co_await run;
+    if (self && --m_runsUnderWay == 0)
+        emit runningChanged();
 }
 
 QCoro::Task<> AccountCatchUp::refreshMaintenanceStatusIfAllowed()

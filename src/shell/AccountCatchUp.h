@@ -40,6 +40,9 @@ class AccountCatchUp : public QObject
     Q_PROPERTY(bool showAccountLoadFailure READ showAccountLoadFailure WRITE setShowAccountLoadFailure NOTIFY showAccountLoadFailureChanged)
     Q_PROPERTY(bool accountLoadUnresolved READ isAccountLoadUnresolved NOTIFY accountLoadUnresolvedChanged)
     Q_PROPERTY(bool hasAccountBoundDraft READ hasAccountBoundDraft NOTIFY hasAccountBoundDraftChanged)
+    // True while a tracked run (maintenance check or catch-up) is under way; the screens'
+    // "Check now" and "Retry" are busy meanwhile.
+    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
 
 public:
     // What the catch-up reads and calls. `standard()` wires the application's services.
@@ -78,6 +81,7 @@ public:
     void setShowAccountLoadFailure(bool show);
     bool isAccountLoadUnresolved() const;
     bool hasAccountBoundDraft() const { return m_hasAccountBoundDraft; }
+    bool isRunning() const { return m_runsUnderWay > 0; }
     const AccountLoadRecoveryPolicy &accountLoadRecovery() const { return m_accountLoadRecovery; }
     const AccountCatchUpTaskCoordinator &coordinator() const { return *m_coordinator; }
     bool hasAccountSyncRetry() const { return m_accountSyncRetryTask != nullptr; }
@@ -121,6 +125,7 @@ signals:
     void showAccountLoadFailureChanged();
     void accountLoadUnresolvedChanged();
     void hasAccountBoundDraftChanged();
+    void runningChanged();
 
 private:
     QCoro::Task<> refreshMaintenanceStatusAndCatchUpIfNeeded(CancellationToken token);
@@ -130,6 +135,7 @@ private:
     QCoro::Task<> runPendingCompletionRetry(std::chrono::milliseconds delay, CancellationToken token);
     QCoro::Task<> runAccountLoadDeadline(std::chrono::milliseconds window, CancellationToken token);
 
+    QCoro::Task<> track(AccountCatchUpTaskCoordinator::Operation operation);
     void armDeadlineIfNeeded();
     void finishDeferred();
     void finishSucceeded();
@@ -148,4 +154,6 @@ private:
     bool m_showAccountLoadFailure = false;
     bool m_hasAccountBoundDraft = false;
     bool m_lastUnresolved = false;
+    // Runs started and not yet returned; a superseded run returns at once.
+    int m_runsUnderWay = 0;
 };

@@ -1,8 +1,16 @@
-# Runs `pellora --screenshot OUT` and checks that a non-empty PNG was written.
+# Runs `pellora --screenshot OUT` and checks that a non-empty PNG was written and that the
+# run printed no QML warning (a TypeError, ReferenceError, read-only write, binding loop or
+# failed import in a screen fails the test).
 file(REMOVE ${OUT})
-execute_process(COMMAND ${APP} --screenshot ${OUT} RESULT_VARIABLE rc TIMEOUT 45)
+execute_process(COMMAND ${APP} --screenshot ${OUT} RESULT_VARIABLE rc TIMEOUT 45
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "pellora --screenshot exited with ${rc}")
+  message(FATAL_ERROR "pellora --screenshot exited with ${rc}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]*(qrc:/[^\n]*\\.qml|file://[^\n]*\\.qml|TypeError|ReferenceError|Binding loop|read-only property|is not installed|is not a type)[^\n]*" warnings "${out}\n${err}")
+if(warnings)
+  string(REPLACE ";" "\n" warnings "${warnings}")
+  message(FATAL_ERROR "QML warnings while rendering:\n${warnings}")
 endif()
 file(SIZE ${OUT} size)
 if(size LESS 1000)

@@ -1,4 +1,7 @@
 #include "harness/TestRegistry.h"
+#include "auth/AuthServiceFixture.h"
+
+#include <QQmlContext>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -56,8 +59,14 @@ private:
 
 QImage TestShellScreenshots::render(const QString &file, QStringList *warnings)
 {
+    // The real authentication service over the loopback backend; the access sheet is
+    // presented the way "Open invite" presents it.
+    AuthServiceFixture auth;
+    if (file == u"AccessSheet.qml")
+        auth.service->openInvitationEntry();
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.rootContext()->setContextProperty(QStringLiteral("screenAuthService"), auth.service.get());
     connect(view.engine(), &QQmlEngine::warnings, this, [warnings](const QList<QQmlError> &errors) {
         for (const QQmlError &error : errors)
             warnings->append(error.toString());

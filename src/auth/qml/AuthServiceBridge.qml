@@ -1,78 +1,45 @@
 import QtQuick
 
-// The sign-in screens' one view of the authentication service. It reads the service's
-// observable state and calls its operations, and it is where the screens meet a service
-// that does not (yet) carry a member: a missing value reads as its empty form and a
-// missing operation does nothing, so the screens never break on an older service.
+// The sign-in screens' one view of the authentication service (AuthService in C++). It
+// reads only members the service offers to QML, so a missing one is a warning that fails
+// the tests, never a silent default.
 //
 // What the screens use of the service:
-//   isLoading, error (text, writable), signupIntent (text, empty when none),
-//   invitationState ("idle" | "exchanging" | "ready" | "failed", or an object whose
-//   `kind` is one of those, with `code` and `message` when failed; writable),
-//   shouldPresentInvite (writable), invitePresentationRevision,
-//   signInViaBrowser() -> bool, signInWithGoogle(), cancelActiveSignIn(),
-//   exchangeInvitation(code, replacingCurrentIntent), requestAccess(email).
-// signInWithGoogle, exchangeInvitation and requestAccess may return a promise;
-// requestAccess's settles with "submitted" or "alreadyRequested", or fails.
+//   isLoading, error (writable), hasPendingSignupIntent, invitationState ("idle" |
+//   "exchanging" | "ready" | "failed"), invitationFailureCode, invitationFailureMessage,
+//   shouldPresentInvite (writable), invitePresentationRevision, isRequestingAccess,
+//   signInViaBrowser() -> bool, startGoogleSignIn(), cancelActiveSignIn(),
+//   openInvitationEntry(), startInvitationExchange(code), startAccessRequest(email) -> bool
+//   and its signal accessRequestFinished(outcome).
 QtObject {
     id: bridge
 
     property QtObject service: null
 
-    readonly property bool isLoading: !!service && !!service.isLoading
-    readonly property string error: service && service.error ? String(service.error) : ""
-    readonly property string signupIntent: service && service.signupIntent ? String(service.signupIntent) : ""
-    readonly property bool hasSignupIntent: signupIntent.length > 0
-    readonly property var invitationState: service ? service.invitationState : undefined
-    readonly property string invitationKind: kindOf(invitationState)
-    readonly property string invitationCode: invitationState && invitationState.code ? String(invitationState.code) : ""
-    readonly property string invitationMessage: invitationState && invitationState.message ? String(invitationState.message) : ""
-    readonly property int invitePresentationRevision: service && service.invitePresentationRevision ? service.invitePresentationRevision : 0
+    readonly property bool isLoading: service ? service.isLoading : false
+    readonly property string error: service ? service.error : ""
+    readonly property bool hasSignupIntent: service ? service.hasPendingSignupIntent : false
+    readonly property string invitationKind: service ? service.invitationState : "idle"
+    readonly property string invitationCode: service ? service.invitationFailureCode : ""
+    readonly property string invitationMessage: service ? service.invitationFailureMessage : ""
+    readonly property int invitePresentationRevision: service ? service.invitePresentationRevision : 0
+    readonly property bool presentsInvite: service ? service.shouldPresentInvite : false
+    readonly property bool isRequestingAccess: service ? service.isRequestingAccess : false
 
-    // The sheet flag lives on the service; until the service carries it, here.
-    property bool localPresentsInvite: false
-    readonly property bool presentsInvite: has("shouldPresentInvite") ? !!service.shouldPresentInvite : localPresentsInvite
+    // "submitted", "alreadyRequested" or "failed".
+    signal accessRequestFinished(string outcome)
 
-    readonly property var kinds: ["idle", "exchanging", "ready", "failed"]
-
-    function has(member) {
-        return !!service && (member in service)
-    }
-    function kindOf(state) {
-        if (state === undefined || state === null)
-            return "idle"
-        if (typeof state === "string")
-            return state
-        const kind = state.kind
-        if (typeof kind === "number")
-            return kinds[kind] || "idle"
-        return kind ? String(kind) : "idle"
-    }
-    // The operation's result, or undefined when the service has no such operation.
-    function call(name, args) {
-        if (!service || typeof service[name] !== "function")
-            return undefined
-        return service[name].apply(service, args || [])
+    readonly property Connections forwarding: Connections {
+        target: bridge.service
+        function onAccessRequestFinished(outcome) { bridge.accessRequestFinished(outcome) }
     }
 
-    function setError(text) {
-        if (has("error"))
-            service.error = text
-    }
-    function setPresentsInvite(value) {
-        if (has("shouldPresentInvite"))
-            service.shouldPresentInvite = value
-        else
-            localPresentsInvite = value
-    }
-    function setInvitationState(kind) {
-        if (has("invitationState"))
-            service.invitationState = typeof service.invitationState === "string" ? kind : { kind: kind, code: "", message: "" }
-    }
-    function cancelActiveSignIn() {
-        if (typeof service.cancelActiveSignIn === "function")
-            service.cancelActiveSignIn()
-        else
-            call("cancelBrowserSignIn")
-    }
+    function setError(text) { service.error = text }
+    function setPresentsInvite(value) { service.shouldPresentInvite = value }
+    function signInViaBrowser() { return service.signInViaBrowser() }
+    function startGoogleSignIn() { service.startGoogleSignIn() }
+    function cancelActiveSignIn() { service.cancelActiveSignIn() }
+    function openInvitationEntry() { service.openInvitationEntry() }
+    function exchangeInvitation(code) { service.startInvitationExchange(code) }
+    function requestAccess(email) { return service.startAccessRequest(email) }
 }

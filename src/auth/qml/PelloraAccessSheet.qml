@@ -47,34 +47,27 @@ Rectangle {
     function submitInvitation() {
         const code = invitationField.text
         invitationField.text = ""
-        auth.call("exchangeInvitation", [code, true])
+        auth.exchangeInvitation(code)
     }
     function startGoogleSignIn() {
         auth.setError("")
-        auth.call("signInWithGoogle")
+        auth.startGoogleSignIn()
     }
     function submitAccessRequest() {
         if (!SignInAuthSupport.isValidAccessEmail(emailField.text) || isSubmitting)
             return
-        isSubmitting = true
         requestMessage = ""
-        const settle = function(text) {
-            sheet.requestMessage = text
+        isSubmitting = auth.requestAccess(emailField.text)
+    }
+
+    Connections {
+        target: sheet.auth
+        function onAccessRequestFinished(outcome) {
+            if (!sheet.isSubmitting)
+                return
+            sheet.requestMessage = sheet.requestResultTexts[outcome] || sheet.requestFailureText
             sheet.isSubmitting = false
         }
-        const succeeded = function(result) { settle(sheet.requestResultTexts[result] || sheet.requestFailureText) }
-        const failed = function() { settle(sheet.requestFailureText) }
-        let result
-        try {
-            result = auth.call("requestAccess", [emailField.text])
-        } catch (error) {
-            failed()
-            return
-        }
-        if (result && typeof result.then === "function")
-            result.then(succeeded, failed)
-        else
-            succeeded(result)
     }
 
     // --- layout ---

@@ -49,24 +49,21 @@ Item {
     function signInViaBrowser() {
         isLoading = true
         errorMessage = ""
-        if (bridge.call("signInViaBrowser") === true)
+        if (bridge.signInViaBrowser())
             return
         errorMessage = bridge.error
         isLoading = false
     }
+    // The service's loading and error changes end it (see the mirroring below).
     function signInWithGoogle() {
         isLoading = true
         errorMessage = ""
         bridge.setError("")
-        const finished = function() {
-            panel.errorMessage = bridge.error
-            panel.isLoading = false
+        bridge.startGoogleSignIn()
+        if (!bridge.isLoading) {
+            errorMessage = bridge.error
+            isLoading = false
         }
-        const result = bridge.call("signInWithGoogle")
-        if (result && typeof result.then === "function")
-            result.then(finished, finished)
-        else
-            finished()
     }
     function cancel() {
         bridge.cancelActiveSignIn()
@@ -74,8 +71,7 @@ Item {
     }
     function openInvite() {
         accessSheetMode = "invite"
-        bridge.setInvitationState(bridge.hasSignupIntent ? "ready" : "idle")
-        bridge.setPresentsInvite(true)
+        bridge.openInvitationEntry()
     }
     function requestAccess() {
         accessSheetMode = "request"

@@ -26,6 +26,7 @@ Item {
 
     readonly property bool isAccountLoadUnresolved: !!accountCatchUp && !!accountCatchUp.accountLoadUnresolved
     readonly property bool showAccountLoadFailure: !!accountCatchUp && !!accountCatchUp.showAccountLoadFailure
+    readonly property bool catchUpRunning: !!accountCatchUp && !!accountCatchUp.running
     readonly property string rootRoute: routes.routeName
     // "true:4": signed in at session revision 4. A new key runs the authentication task again.
     readonly property string authTaskKey: (isAuthenticated ? "true" : "false") + ":"
@@ -154,6 +155,7 @@ Item {
             notice: root.maintenanceNotice || ({ code: "", title: "", message: "", retryAfterSeconds: null })
             autoRetryEnabled: true
             retry: root.retryMaintenance
+            checkRunning: root.catchUpRunning
         }
     }
     Component {
@@ -166,6 +168,7 @@ Item {
             showsFailure: root.showAccountLoadFailure
             retryAction: root.retryAccountLoad
             signOutAction: root.signOutFromResolvingScreen
+            retryRunning: root.catchUpRunning
         }
     }
     Component {

@@ -15,8 +15,11 @@ Item {
     property var notice: ({ code: "", title: "", message: "", retryAfterSeconds: null })
     property bool autoRetryEnabled: true
     property var retry: null
+    // Whether the check `retry` starts is still under way (the catch-up's `running`).
+    property bool checkRunning: false
 
-    readonly property bool isRetrying: checks.isRunning
+    readonly property bool isRetrying: checks.isRunning || checkRunning
+    property bool awaitsCheckEnd: false
     readonly property var retryAfterSeconds: notice ? notice.retryAfterSeconds : null
     readonly property string displayTitle: MaintenanceModePresentation.displayTitle(notice ? notice.title || "" : "")
     readonly property string displayMessage: MaintenanceModePresentation.displayMessage(notice ? notice.message || "" : "")
@@ -25,7 +28,7 @@ Item {
     readonly property int autoRetryDelaySeconds: MaintenanceModePresentation.autoRetryDelaySeconds(retryAfterSeconds)
 
     // One check by hand; nothing while a check (by hand or automatic) is running.
-    function runRetry() { return checks.run(retry) }
+    function runRetry() { return !isRetrying && checks.run(retry) }
 
     AsyncActionRunner { id: checks }
 
@@ -41,19 +44,16 @@ Item {
     }
     function autoRetryTurn() {
         autoRetry.stop()
-        if (!checks.isRunning) {
-            checks.run(retry)
-            if (checks.isRunning) {
-                checks.isRunningChanged.connect(restartAfterCheck)
-                return
-            }
+        if (runRetry() && isRetrying) {
+            awaitsCheckEnd = true
+            return
         }
         autoRetry.restart()
     }
-    function restartAfterCheck() {
-        if (checks.isRunning)
+    onIsRetryingChanged: {
+        if (isRetrying || !awaitsCheckEnd)
             return
-        checks.isRunningChanged.disconnect(restartAfterCheck)
+        awaitsCheckEnd = false
         if (autoRetryEnabled)
             autoRetry.restart()
     }

@@ -13,10 +13,12 @@ Item {
     property bool showsFailure: false
     property var retryAction: null
     property var signOutAction: null
+    // Whether the catch-up Retry starts is still under way (the catch-up's `running`).
+    property bool retryRunning: false
 
-    readonly property bool isRetrying: retries.isRunning
+    readonly property bool isRetrying: retries.isRunning || retryRunning
 
-    function retry() { return retries.run(retryAction) }
+    function retry() { return !isRetrying && retries.run(retryAction) }
     function signOut() {
         if (signOutAction)
             signOutAction()

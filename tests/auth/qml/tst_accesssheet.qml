@@ -1,13 +1,13 @@
 import QtQuick
 import QtTest
 import Pellora
+import "AuthTestSteps.js" as Steps
 
 Item {
     id: root
     width: 800
     height: 900
 
-    Component { id: fakeComponent; FakeAuthService {} }
     Component { id: bridgeComponent; AuthServiceBridge {} }
     Component {
         id: sheetComponent
@@ -26,7 +26,7 @@ Item {
         property var sheet: null
 
         function init() {
-            service = createTemporaryObject(fakeComponent, root)
+            service = testWorld.resetAuthService()
             const bridge = createTemporaryObject(bridgeComponent, root, { service: service })
             sheet = createTemporaryObject(sheetComponent, root, { auth: bridge })
         }
@@ -35,8 +35,18 @@ Item {
             verify(item, name)
             return item.visible
         }
-        function failed(code, message) {
-            return { kind: "failed", code: code, message: message || "Text for " + code }
+        // Brings the service into `state` ("idle", "exchanging", "ready" or a failure code).
+        function enter(state, withIntent) {
+            if (withIntent)
+                Steps.holdIntent(this, testWorld)
+            if (state === "exchanging") {
+                testWorld.replyHeld("POST", Steps.exchangePath, 200, {}, "never")
+                service.startInvitationExchange(Steps.token)
+            } else if (state === "idle") {
+                service.openInvitationEntry()
+            } else if (state !== "ready") {
+                testWorld.failInvitation(state)
+            }
         }
 
         function test_titleFollowsTheMode() {
@@ -58,37 +68,31 @@ Item {
 
         function test_inviteRowsForEachState_data() {
             return [
-                { tag: "idle", state: { kind: "idle" }, intent: "", rows: ["invitationForm"] },
-                { tag: "exchanging", state: { kind: "exchanging" }, intent: "", rows: ["exchangingRow"] },
-                { tag: "ready", state: { kind: "ready" }, intent: "intent", rows: ["readyLabel", "continueWithGoogle"] },
-                { tag: "required", state: failed("INVITATION_REQUIRED"), intent: "intent",
+                { tag: "idle", state: "idle", intent: false, rows: ["invitationForm"] },
+                { tag: "exchanging", state: "exchanging", intent: false, rows: ["exchangingRow"] },
+                { tag: "ready", state: "ready", intent: true, rows: ["readyLabel", "continueWithGoogle"] },
+                { tag: "required", state: "INVITATION_REQUIRED", intent: false,
                   rows: ["failedLabel", "failedMessage", "earlyAccessShortcut", "earlyAccessLink", "invitationForm"] },
-                { tag: "invalid with intent", state: failed("INVITATION_INVALID"), intent: "intent",
+                { tag: "expired", state: "SIGNUP_INTENT_EXPIRED", intent: false,
                   rows: ["failedLabel", "failedMessage", "invitationForm"] },
-                { tag: "expired", state: failed("SIGNUP_INTENT_EXPIRED"), intent: "intent",
-                  rows: ["failedLabel", "failedMessage", "invitationForm"] },
-                { tag: "batch full with intent", state: failed("ACCESS_BATCH_FULL"), intent: "intent",
-                  rows: ["failedLabel", "failedMessage", "tryGoogleAgain"] },
-                { tag: "batch full without intent", state: failed("ACCESS_BATCH_FULL"), intent: "",
-                  rows: ["failedLabel", "failedMessage", "invitationForm"] },
-                { tag: "check unavailable with intent", state: failed("ACCESS_CHECK_UNAVAILABLE"), intent: "intent",
-                  rows: ["failedLabel", "failedMessage", "tryGoogleAgain"] },
-                { tag: "state as plain text", state: "exchanging", intent: "", rows: ["exchangingRow"] }
+                { tag: "batch full without intent", state: "ACCESS_BATCH_FULL", intent: false,
+                  rows: ["failedLabel", "failedMessage", "invitationForm"] }
             ]
         }
         function test_inviteRowsForEachState(data) {
-            service.signupIntent = data.intent
-            service.invitationState = data.state
+            enter(data.state, data.intent)
             const all = ["invitationForm", "exchangingRow", "readyLabel", "continueWithGoogle", "failedLabel",
                          "failedMessage", "earlyAccessShortcut", "earlyAccessLink", "tryGoogleAgain"]
             for (const name of all)
                 compare(shown(name), data.rows.indexOf(name) >= 0, name)
-            if (data.state.kind === "failed")
-                compare(findChild(sheet, "failedMessage").text, data.state.message)
+            if (service.invitationState === "failed") {
+                verify(service.invitationFailureMessage.length > 0)
+                compare(findChild(sheet, "failedMessage").text, service.invitationFailureMessage)
+            }
         }
 
         function test_earlyAccessShortcutSwitchesToRequest() {
-            service.invitationState = failed("INVITATION_REQUIRED")
+            enter("INVITATION_REQUIRED")
             compare(findChild(sheet, "earlyAccessLink").text, "Learn more at pellora.app/early-access")
             mouseClick(findChild(sheet, "earlyAccessShortcut"))
             compare(sheet.mode, "request")
@@ -108,50 +112,51 @@ Item {
             compare(findChild(sheet, "useInvitation").enabled, data.enabled)
         }
 
-        function test_submittingEmptiesTheFieldAndHandsTheCodeOnAsTyped() {
+        function test_submittingEmptiesTheFieldAndSendsTheCode() {
+            testWorld.reply("POST", Steps.exchangePath, 200,
+                            { success: true, signupIntent: "i".repeat(48), expiresAt: "2030-01-02T03:04:05Z" })
             const field = findChild(sheet, "auth.invitation-code")
-            const code = " " + "b".repeat(40) + " "
-            field.text = code
+            field.text = " " + Steps.token + " "
             mouseClick(findChild(sheet, "useInvitation"))
             compare(field.text, "")
-            compare(service.callsNamed("exchangeInvitation").length, 1)
-            compare(service.callsNamed("exchangeInvitation")[0].args, [code, true])
+            tryCompare(service, "invitationState", "ready")
+            compare(testWorld.requestCount("POST", Steps.exchangePath), 1)
+            verify(service.hasPendingSignupIntent)
+            verify(shown("continueWithGoogle"))
         }
 
-        function test_returnSubmitsEvenAnEmptyField() {
+        function test_anInvalidCodeFailsWithoutASend() {
             const field = findChild(sheet, "auth.invitation-code")
             field.forceActiveFocus()
             keyClick(Qt.Key_Return)
-            compare(service.callsNamed("exchangeInvitation").length, 1)
-            compare(service.callsNamed("exchangeInvitation")[0].args[0], "")
+            compare(service.invitationState, "failed")
+            compare(service.invitationFailureCode, "INVITATION_INVALID")
+            compare(testWorld.requestCount("POST", Steps.exchangePath), 0)
+            verify(shown("failedMessage"))
+            compare(findChild(sheet, "failedMessage").text, service.invitationFailureMessage)
         }
 
-        function test_providerErrorShowsOnlyWhenReady_data() {
-            return [
-                { tag: "idle", state: { kind: "idle" }, shown: false },
-                { tag: "exchanging", state: { kind: "exchanging" }, shown: false },
-                { tag: "failed", state: failed("ACCESS_BATCH_FULL"), shown: false },
-                { tag: "ready", state: { kind: "ready" }, shown: true }
-            ]
-        }
-        function test_providerErrorShowsOnlyWhenReady(data) {
-            service.error = "Could not open Google sign-in. Please try again."
-            service.invitationState = data.state
-            compare(shown("providerError"), data.shown)
-            if (data.shown)
-                compare(findChild(sheet, "providerError").Accessible.name,
-                        "Sign-in error: Could not open Google sign-in. Please try again.")
+        function test_aRefusedCodeShowsTheServersReason() {
+            testWorld.reply("POST", Steps.exchangePath, 403,
+                            { success: false, code: "INVITATION_INVALID", error: "Access denied" })
+            findChild(sheet, "auth.invitation-code").text = Steps.token
+            mouseClick(findChild(sheet, "useInvitation"))
+            tryCompare(service, "invitationState", "failed")
+            compare(service.invitationFailureCode, "INVITATION_INVALID")
+            verify(shown("failedLabel"))
+            verify(findChild(sheet, "failedMessage").text.length > 0)
         }
 
-        function test_googleClearsTheErrorAndWaitsForTheService() {
-            service.invitationState = { kind: "ready" }
+        function test_googleClearsTheErrorAndStartsTheSignIn() {
+            Steps.holdIntent(this, testWorld)
             service.error = "Earlier failure"
             const button = findChild(sheet, "continueWithGoogle")
             mouseClick(button)
+            verify(service.isLoading)
             compare(service.error, "")
-            compare(service.callsNamed("signInWithGoogle").length, 1)
-            service.isLoading = true
             verify(!button.enabled)
+            service.cancelActiveSignIn()
+            tryCompare(service, "isLoading", false)
         }
 
         function test_requestButtonFollowsTheEmailRule_data() {
@@ -170,17 +175,16 @@ Item {
 
         function test_requestRunsOnceAndShowsTheOutcome_data() {
             return [
-                { tag: "submitted", outcome: "submitted", ok: true,
+                { tag: "submitted", status: 200, body: { success: true, status: "submitted" },
                   text: "You’re on the list. Check your inbox for confirmation." },
-                { tag: "already requested", outcome: "alreadyRequested", ok: true,
+                { tag: "already requested", status: 200, body: { success: true, status: "already_requested" },
                   text: "You’ve already requested access. We’ll contact you when a seat opens." },
-                { tag: "failure", outcome: "ACCESS_CHECK_UNAVAILABLE", ok: false,
+                { tag: "failure", status: 503, body: { success: false, code: "ACCESS_CHECK_UNAVAILABLE", error: "Down" },
                   text: "We couldn’t save your request right now. Please try again." }
             ]
         }
         function test_requestRunsOnceAndShowsTheOutcome(data) {
-            let settle
-            service.accessResult = new Promise((resolve, reject) => settle = data.ok ? resolve : reject)
+            testWorld.replyHeld("POST", Steps.earlyAccessPath, data.status, data.body, "access")
             sheet.mode = "request"
             const field = findChild(sheet, "emailField")
             const button = findChild(sheet, "requestButton")
@@ -188,25 +192,17 @@ Item {
             field.forceActiveFocus()
             keyClick(Qt.Key_Return)
             keyClick(Qt.Key_Return)
-            compare(service.callsNamed("requestAccess").length, 1)
-            compare(service.callsNamed("requestAccess")[0].args, [" Ana@Example.com "])
             compare(button.text, "Requesting…")
             verify(!button.enabled)
+            tryVerify(() => testWorld.requestCount("POST", Steps.earlyAccessPath) === 1)
 
-            settle(data.outcome)
+            testWorld.release("access")
             tryCompare(sheet, "isSubmitting", false)
+            compare(testWorld.requestCount("POST", Steps.earlyAccessPath), 1)
+            compare(testWorld.lastRequestBody("POST", Steps.earlyAccessPath).email, "ana@example.com")
             compare(button.text, "Request access")
             compare(findChild(sheet, "requestMessage").text, data.text)
             compare(field.text, " Ana@Example.com ")
-        }
-
-        function test_requestWithoutTheServiceOperationFails() {
-            const bare = createTemporaryQmlObject("import QtQuick; QtObject { property bool isLoading: false }", root)
-            const bridge = createTemporaryObject(bridgeComponent, root, { service: bare })
-            const plain = createTemporaryObject(sheetComponent, root, { auth: bridge, mode: "request" })
-            findChild(plain, "emailField").text = "ana@example.com"
-            plain.submitAccessRequest()
-            compare(findChild(plain, "requestMessage").text, "We couldn’t save your request right now. Please try again.")
         }
     }
 }

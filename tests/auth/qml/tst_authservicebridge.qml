@@ -1,53 +1,64 @@
 import QtQuick
 import QtTest
 import Pellora
+import "AuthTestSteps.js" as Steps
 
 Item {
     id: root
 
     Component { id: bridgeComponent; AuthServiceBridge {} }
-    Component { id: fakeComponent; FakeAuthService {} }
 
     TestCase {
         name: "AuthServiceBridge"
 
+        property var service: null
+        property var bridge: null
+
+        function init() {
+            service = testWorld.resetAuthService()
+            bridge = createTemporaryObject(bridgeComponent, root, { service: service })
+        }
+
         function test_readsTheServicesState() {
-            const service = createTemporaryObject(fakeComponent, root,
-                                                  { signupIntent: "intent", error: "Oops", isLoading: true })
-            const bridge = createTemporaryObject(bridgeComponent, root, { service: service })
+            verify(!bridge.hasSignupIntent)
+            compare(bridge.invitationKind, "idle")
+            Steps.holdIntent(this, testWorld)
             verify(bridge.hasSignupIntent)
+            compare(bridge.invitationKind, "ready")
+            bridge.setError("Oops")
+            compare(service.error, "Oops")
             compare(bridge.error, "Oops")
-            verify(bridge.isLoading)
-            service.invitationState = { kind: "failed", code: "INVITATION_INVALID", message: "Bad code" }
+        }
+
+        function test_aFailedInvitationCarriesItsCodeAndText() {
+            testWorld.failInvitation("INVITATION_INVALID")
             compare(bridge.invitationKind, "failed")
             compare(bridge.invitationCode, "INVITATION_INVALID")
-            compare(bridge.invitationMessage, "Bad code")
-            service.invitationState = { kind: 2 }
-            compare(bridge.invitationKind, "ready")
+            verify(bridge.invitationMessage.length > 0)
+            compare(bridge.invitationMessage, service.invitationFailureMessage)
+            verify(bridge.presentsInvite)
+        }
+
+        function test_presentingTheSheetIsTheServices() {
             bridge.setPresentsInvite(true)
             verify(service.shouldPresentInvite)
             verify(bridge.presentsInvite)
-            bridge.setInvitationState("idle")
-            compare(service.invitationState.kind, "idle")
+            bridge.setPresentsInvite(false)
+            verify(!service.shouldPresentInvite)
+            bridge.openInvitationEntry()
+            verify(bridge.presentsInvite)
+            compare(bridge.invitationKind, "idle")
         }
 
-        // A service without the invitation members: the screens keep working.
-        function test_anOlderServiceReadsAsEmpty() {
-            const service = createTemporaryQmlObject(
-                "import QtQuick; QtObject { property bool isLoading: false; property string error: ''; property int cancels: 0;"
-                + " function cancelBrowserSignIn() { cancels += 1 } }", root)
-            const bridge = createTemporaryObject(bridgeComponent, root, { service: service })
-            verify(!bridge.hasSignupIntent)
-            compare(bridge.invitationKind, "idle")
-            compare(bridge.invitePresentationRevision, 0)
-            verify(!bridge.has("shouldPresentInvite"))
-            bridge.setPresentsInvite(true)
-            verify(bridge.presentsInvite)
-            bridge.setInvitationState("ready") // nowhere to keep it: ignored
-            compare(bridge.invitationKind, "idle")
-            compare(bridge.call("signInWithGoogle"), undefined)
-            bridge.cancelActiveSignIn()
-            compare(service.cancels, 1)
+        function test_theExchangeGoesToTheBackend() {
+            testWorld.replyHeld("POST", Steps.exchangePath, 200,
+                                { success: true, signupIntent: "i".repeat(48), expiresAt: "2030-01-02T03:04:05Z" }, "exchange")
+            bridge.exchangeInvitation(" " + Steps.token + "\n")
+            compare(bridge.invitationKind, "exchanging")
+            tryVerify(() => testWorld.requestCount("POST", Steps.exchangePath) === 1)
+            testWorld.release("exchange")
+            tryCompare(bridge, "invitationKind", "ready")
+            verify(bridge.hasSignupIntent)
         }
     }
 }

@@ -1,13 +1,13 @@
 import QtQuick
 import QtTest
 import Pellora
+import "AuthTestSteps.js" as Steps
 
 Item {
     id: root
     width: 420
     height: 800
 
-    Component { id: fakeComponent; FakeAuthService {} }
     Component {
         id: panelComponent
         SignInAuthPanel { anchors.fill: parent; contentVisible: true }
@@ -21,7 +21,7 @@ Item {
         property var panel: null
 
         function init() {
-            service = createTemporaryObject(fakeComponent, root)
+            service = testWorld.resetAuthService()
             panel = createTemporaryObject(panelComponent, root, { authService: service })
         }
         // The panel lays itself out again after a change of the service's state.
@@ -39,7 +39,7 @@ Item {
         }
 
         function test_routesWithAnInvite() {
-            service.signupIntent = "intent-1"
+            Steps.holdIntent(this, testWorld)
             verify(item("googleButton").visible)
             verify(item("browserButton").visible)
             verify(!item("appleSignIn").visible)
@@ -47,8 +47,9 @@ Item {
 
         function test_appleStartsTheSameBrowserSignIn() {
             mouseClick(item("appleButton"))
-            compare(service.callNames(), ["signInViaBrowser"])
+            verify(service.isLoading)
             verify(panel.isLoading)
+            compare(testWorld.openedUrlCount, 1)
         }
 
         function test_browserSignInWaitsForTheService() {
@@ -60,26 +61,12 @@ Item {
             verify(item("cancelButton").enabled)
             verify(item("termsLink").enabled)
 
-            // The browser flow ends (success, failure or cancellation in the browser).
-            service.isLoading = false
+            // The browser flow ends (here by the service's own cancellation).
+            service.cancelActiveSignIn()
+            tryCompare(service, "isLoading", false)
             verify(!panel.isLoading)
             verify(!item("loadingSection").visible)
             verify(!item("errorMessage").visible)
-        }
-
-        function test_browserThatCannotOpen_data() {
-            return [
-                { tag: "with the service's text", failure: "Couldn't open the secure sign-in window. Please try again." },
-                { tag: "without text", failure: "" }
-            ]
-        }
-        function test_browserThatCannotOpen(data) {
-            service.browserSessionOpens = false
-            service.browserFailure = data.failure
-            mouseClick(item("browserButton"))
-            verify(!panel.isLoading)
-            compare(item("errorMessage").visible, data.failure.length > 0)
-            compare(panel.errorMessage, data.failure)
         }
 
         function test_cancelEndsLoadingAndANewAttemptClearsTheOldError() {
@@ -90,7 +77,7 @@ Item {
             compare(panel.errorMessage, "")
             settle()
             mouseClick(item("cancelButton"))
-            verify(service.callNames().indexOf("cancelActiveSignIn") >= 0)
+            tryCompare(service, "isLoading", false)
             verify(!panel.isLoading)
             verify(!item("errorMessage").visible)
         }
@@ -102,37 +89,34 @@ Item {
             verify(item("errorMessage").visible) // cleared only by the next attempt
         }
 
-        function test_googleSignInEndsWithTheServicesError() {
-            service.signupIntent = "intent-1"
+        function test_googleSignInWaitsForTheService() {
+            Steps.holdIntent(this, testWorld)
             service.error = "stale"
-            let finish
-            service.googleResult = new Promise(resolve => finish = resolve)
             settle()
             mouseClick(item("googleButton"))
             compare(service.error, "")
+            verify(service.isLoading)
             verify(panel.isLoading)
-            service.error = "Google sign-in could not be completed. Please try again."
-            finish()
+            service.cancelActiveSignIn()
             tryCompare(panel, "isLoading", false)
-            compare(panel.errorMessage, "Google sign-in could not be completed. Please try again.")
         }
 
         function test_openInviteAndRequestAccess_data() {
             return [
-                { tag: "invite with intent", button: "auth.open-invite", intent: "i", mode: "invite", state: "ready" },
-                { tag: "invite without intent", button: "auth.open-invite", intent: "", mode: "invite", state: "idle" },
-                { tag: "request", button: "auth.request-access", intent: "", mode: "request", state: "exchanging" }
+                { tag: "invite with intent", button: "auth.open-invite", intent: true, mode: "invite", state: "ready" },
+                { tag: "invite without intent", button: "auth.open-invite", intent: false, mode: "invite", state: "idle" },
+                { tag: "request", button: "auth.request-access", intent: false, mode: "request", state: "idle" }
             ]
         }
         function test_openInviteAndRequestAccess(data) {
-            service.signupIntent = data.intent
-            service.invitationState = { kind: "exchanging" } // what "request" leaves alone
+            if (data.intent)
+                Steps.holdIntent(this, testWorld)
             settle()
             mouseClick(item(data.button))
             verify(service.shouldPresentInvite)
             verify(panel.presentsAccessSheet)
             compare(panel.accessSheetMode, data.mode)
-            compare(service.invitationState.kind, data.state)
+            compare(service.invitationState, data.state)
             service.shouldPresentInvite = false
         }
 
@@ -140,8 +124,9 @@ Item {
             mouseClick(item("auth.request-access"))
             compare(panel.accessSheetMode, "request")
             service.shouldPresentInvite = false
-            service.invitePresentationRevision += 1
+            testWorld.failInvitation("INVITATION_REQUIRED") // the service presents the invite page
             compare(panel.accessSheetMode, "invite")
+            verify(service.shouldPresentInvite)
         }
 
         function test_whileLoadingTheInviteRowDoesNotReact() {

@@ -7,7 +7,6 @@ Item {
     width: 1200
     height: 800
 
-    Component { id: fakeComponent; FakeAuthService {} }
     Component {
         id: viewComponent
         SignInView { anchors.fill: parent; sceneActive: true }
@@ -19,7 +18,7 @@ Item {
 
         function make(reduceMotion) {
             const view = createTemporaryObject(viewComponent, root,
-                                               { authService: createTemporaryObject(fakeComponent, root), reduceMotion: reduceMotion })
+                                               { authService: testWorld.resetAuthService(), reduceMotion: reduceMotion })
             tryCompare(view, "contentVisible", true)
             return view
         }

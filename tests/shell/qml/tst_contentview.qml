@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Pellora
-import "../../auth/qml"
 
 Item {
     id: root

@@ -1,6 +1,5 @@
 import QtQuick
 import Pellora
-import "../../auth/qml"
 
 // The access sheet over the sign-in window, on its invitation page.
 Item {
@@ -10,6 +9,6 @@ Item {
     SignInView {
         anchors.fill: parent
         sceneActive: true
-        authService: FakeAuthService { shouldPresentInvite: true }
+        authService: screenAuthService
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import Pellora
-import "../../auth/qml"
 
 // The sign-in window as a signed-out person first sees it.
 Item {
@@ -9,7 +8,7 @@ Item {
 
     SignInView {
         anchors.fill: parent
-        authService: FakeAuthService {}
+        authService: screenAuthService
         sceneActive: true
     }
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "FakeBackend.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+class APIClient;
+class AuthService;
+class InMemoryKeychainStore;
+class KeychainService;
+class ManualClock;
+class UserDefaults;
+
+// The real services the screens bind to, built over the loopback fake backend for the
+// Qt Quick tests; QML scripts the backend's replies and reads what was sent through it.
+// Each test asks for a fresh authentication service, so no state crosses from one to the
+// next.
+class QmlTestWorld : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *authService READ authService NOTIFY authServiceChanged)
+    Q_PROPERTY(int openedUrlCount READ openedUrlCount NOTIFY openedUrlCountChanged)
+
+public:
+    explicit QmlTestWorld(QObject *parent = nullptr);
+    ~QmlTestWorld() override;
+
+    bool start();
+
+    QObject *authService() const;
+    int openedUrlCount() const { return int(m_opened.size()); }
+
+    // A new service on an empty keychain, with no routes and no recorded requests.
+    Q_INVOKABLE QObject *resetAuthService();
+    // Answers `method path` with `status` and the JSON `body` from now on.
+    Q_INVOKABLE void reply(const QString &method, const QString &path, int status, const QVariantMap &body);
+    // The same, held until release(gate).
+    Q_INVOKABLE void replyHeld(const QString &method, const QString &path, int status, const QVariantMap &body,
+                               const QString &gate);
+    Q_INVOKABLE void release(const QString &gate);
+    Q_INVOKABLE int requestCount(const QString &method, const QString &path) const;
+    // The JSON body of the last such request, or an empty map.
+    Q_INVOKABLE QVariantMap lastRequestBody(const QString &method, const QString &path) const;
+    // Fails the access check of an invitation with `code`, as the service would.
+    Q_INVOKABLE void failInvitation(const QString &code);
+
+signals:
+    void authServiceChanged();
+    void openedUrlCountChanged();
+
+private:
+    FakeBackend m_backend;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<ManualClock> m_clock;
+    std::shared_ptr<KeychainService> m_keychain;
+    std::unique_ptr<APIClient> m_client;
+    std::vector<std::unique_ptr<APIClient>> m_retiredClients;
+    QPointer<AuthService> m_auth;
+    QList<QUrl> m_opened;
+};
