@@ -31,6 +31,7 @@ QCoro::Task<Result<DesktopAuthorizationCodeExchange, APIError>> exchangeDesktopA
     options.retryOnUnauthorized = false;
     options.clearTokensOnUnauthorized = false;
     options.requiredAuthGeneration = snapshot.generation;
+    options.sendOnce = true;
     auto exchangeTask = api.makeRequestWithMetadata<AuthResponse>(QString::fromLatin1("/api/auth/desktop/exchange"), options);
     auto reply = co_await exchangeTask;
     if (!reply.ok())
@@ -58,6 +59,7 @@ QCoro::Task<Result<AuthResponse, APIError>> providerSignIn(APIClient &api, QJson
     options.body = body;
     options.retryOnUnauthorized = retryAndClear;
     options.clearTokensOnUnauthorized = retryAndClear;
+    options.sendOnce = true;
     auto signInTask = api.makeRequest<AuthResponse>(QString::fromLatin1("/api/auth/mobile"), options);
     auto reply = co_await signInTask;
     if (!self)
@@ -103,6 +105,7 @@ QCoro::Task<Result<PelloraInvitationExchangeResponse, APIError>> exchangePellora
     APIClient::RequestOptions options;
     options.method = QStringLiteral("POST");
     options.body = QJsonObject{{"invitation", invitation}};
+    options.sendOnce = true;
     return api.makeRequest<PelloraInvitationExchangeResponse>(QStringLiteral("/api/pellora/invitations/exchange"), options);
 }
 

@@ -4,7 +4,7 @@
 
 ManualClock::ManualClock(QDateTime start) : m_start(std::move(start)) {}
 
-QDateTime ManualClock::now() const { return m_start.addMSecs(m_elapsedMs); }
+QDateTime ManualClock::now() const { return m_start.addMSecs(m_elapsedMs + m_wallOffsetMs); }
 
 double ManualClock::monotonicSeconds() const { return double(m_elapsedMs) / 1000.0; }
 
@@ -23,6 +23,11 @@ void ManualClock::advance(std::chrono::milliseconds by)
         if (wake)
             wake->fire(true);
     }
+}
+
+void ManualClock::jumpWallClock(std::chrono::seconds by)
+{
+    m_wallOffsetMs += std::chrono::milliseconds(by).count();
 }
 
 int ManualClock::pendingSleeps() const

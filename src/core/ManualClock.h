@@ -5,8 +5,9 @@
 #include <QList>
 #include <QPointer>
 
-// A clock that moves only when told to: `advance` fires every sleep whose deadline it
-// passes, in deadline order. For tests of timers, debounces and polls.
+// A clock that moves only when told to: `advance` moves wall and monotonic time together
+// and fires every sleep whose deadline it passes, in deadline order; `jumpWallClock` moves
+// wall time alone, as a changed system clock does. For tests of timers, debounces and polls.
 class ManualClock final : public Clock
 {
 public:
@@ -16,6 +17,9 @@ public:
     double monotonicSeconds() const override;
 
     void advance(std::chrono::milliseconds by);
+    // Sets the wall clock forwards (or backwards, when negative); sleeps and monotonic time
+    // are unaffected.
+    void jumpWallClock(std::chrono::seconds by);
     int pendingSleeps() const;
 
 protected:
@@ -29,5 +33,6 @@ private:
     };
     QDateTime m_start;
     qint64 m_elapsedMs = 0;
+    qint64 m_wallOffsetMs = 0;
     QList<Pending> m_pending;
 };

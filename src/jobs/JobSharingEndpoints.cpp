@@ -51,6 +51,24 @@ bool isValidOperationKey(qint64 jobId, const QString &operationKey)
     return rest.size() == 36 && !QUuid::fromString(rest).isNull();
 }
 
+// A reply body read up to one byte past the limit; passing it aborts the reply.
+struct BoundedBody
+{
+    QByteArray data;
+    bool overLimit = false;
+
+    void takeFrom(QNetworkReply &reply)
+    {
+        if (overLimit)
+            return;
+        data += reply.read(maxShareReplyBytes + 1 - data.size());
+        if (data.size() > maxShareReplyBytes) {
+            overLimit = true;
+            reply.abort();
+        }
+    }
+};
+
 // Where a test points share links: a loopback server whose origin is the client's base URL.
 struct TestEndpoint
 {
@@ -155,15 +173,24 @@ QCoro::Task<Result<APIClient::DataResponse, APIError>> sendShareRequest(APIClien
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(session->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
     QTimer::singleShot(30'000, reply.get(), [r = reply.get()] { r->abort(); });
+    // The body is taken as it arrives and the reply aborted once it passes the limit, so
+    // an oversized answer is never read whole.
+    const auto received = std::make_shared<BoundedBody>();
+    reply->setReadBufferSize(maxShareReplyBytes + 1);
+    QObject::connect(reply.get(), &QIODevice::readyRead, reply.get(),
+                     [r = reply.get(), received] { received->takeFrom(*r); });
     QNetworkReply *pending = reply.get();
     co_await pending;
+    received->takeFrom(*reply);
+    if (received->overLimit)
+        co_return APIError::invalidResponse();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         if (reply->error() != QNetworkReply::NoError)
             co_return APIError::transport(int(reply->error()), reply->errorString());
         co_return APIError::invalidResponse();
     }
-    co_return APIClient::DataResponse{reply->readAll(), status.toInt(), reply->rawHeaderPairs()};
+    co_return APIClient::DataResponse{received->data, status.toInt(), reply->rawHeaderPairs()};
 }
 
 QCoro::Task<Result<JobSharingLink, APIError>> acceptShareReply(APIClient &api, APIClient::DataResponse reply, qint64 jobId,

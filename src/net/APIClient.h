@@ -86,6 +86,9 @@ public:
         // The generation the call belongs to; another current generation refuses it.
         std::optional<Generation> requiredAuthGeneration;
         std::optional<QNetworkRequest::CacheLoadControl> cachePolicy;
+        // Token exchanges: the network layer never resends the request on its own (a
+        // server that handled it may already have used the code or rotated the token).
+        bool sendOnce = false;
     };
 
     // An undecoded answer: body, status and reply headers.
@@ -262,7 +265,7 @@ private:
     // Pipeline pieces.
     QUrl requestURL(const QString &endpoint) const;
     QNetworkReply *send(QNetworkAccessManager *session, const QNetworkRequest &request, const QString &method,
-                        const std::optional<QByteArray> &body);
+                        const std::optional<QByteArray> &body, bool once = false);
     QCoro::Task<Result<RawSuccess, APIError>> perform(QString endpoint, RequestOptions options, RoadOptions road);
     QCoro::Task<Result<RawSuccess, APIError>> refreshAndRepeat(QString endpoint, RequestOptions options, RoadOptions road,
                                                                AuthenticationSessionSnapshot first);

@@ -4,6 +4,7 @@
 #include "net/APIErrorEnvelope.h"
 #include "core/ClientPlatform.h"
 #include "net/MaintenanceDetection.h"
+#include "net/OneShotRequestBody.h"
 #include "net/PelloraAccessCode.h"
 #include "core/Clock.h"
 
@@ -72,15 +73,28 @@ void APIClient::setPelloraClientHeaders(QNetworkRequest &request)
 }
 
 QNetworkReply *APIClient::send(QNetworkAccessManager *session, const QNetworkRequest &request, const QString &method,
-                               const std::optional<QByteArray> &body)
+                               const std::optional<QByteArray> &body, bool once)
 {
     QNetworkRequest bounded = request;
     // The stricter of the request's and the session's timeout applies.
     const int sessionTimeout = session->transferTimeout();
     if (sessionTimeout > 0 && (bounded.transferTimeout() <= 0 || sessionTimeout < bounded.transferTimeout()))
         bounded.setTransferTimeout(sessionTimeout);
-    QNetworkReply *reply = body ? session->sendCustomRequest(bounded, method.toLatin1(), *body)
-                                : session->sendCustomRequest(bounded, method.toLatin1());
+    QNetworkReply *reply = nullptr;
+    if (once && body) {
+        // Qt resends a written request when the connection drops before the answer, even a
+        // POST; an unbuffered body that cannot be rewound makes that resend fail instead.
+        // The connection is not kept for another request either.
+        bounded.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        bounded.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+        bounded.setRawHeader("Connection", "close");
+        auto *device = new OneShotRequestBody(*body);
+        reply = session->sendCustomRequest(bounded, method.toLatin1(), device);
+        device->setParent(reply);
+    } else {
+        reply = body ? session->sendCustomRequest(bounded, method.toLatin1(), *body)
+                     : session->sendCustomRequest(bounded, method.toLatin1());
+    }
     const int resourceTimeout = session->property("pelloraResourceTimeoutMs").toInt();
     if (resourceTimeout > 0)
         QTimer::singleShot(resourceTimeout, reply, [reply] { reply->abort(); });
@@ -206,7 +220,7 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
         body = QJsonDocument(*options.body).toJson(QJsonDocument::Compact);
 
     QNetworkAccessManager *session = options.urlSession ? options.urlSession : m_session;
-    ReplyGuard reply(send(session, request, options.method, body));
+    ReplyGuard reply(send(session, request, options.method, body, options.sendOnce));
     QNetworkReply *pending = reply.get();
     co_await pending;
     if (!self)

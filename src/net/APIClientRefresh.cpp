@@ -99,7 +99,7 @@ QCoro::Task<Outcome<APIError>> APIClient::refreshAccessToken(AuthenticationSessi
     request.setRawHeader("X-Request-Id", QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toLatin1());
     const QByteArray body = QJsonDocument(QJsonObject{{"refreshToken", refreshToken}}).toJson(QJsonDocument::Compact);
 
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(send(m_session, request, QStringLiteral("POST"), body),
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(send(m_session, request, QStringLiteral("POST"), body, true),
                                                                     [](QNetworkReply *r) { r->deleteLater(); });
     QNetworkReply *pending = reply.get();
     co_await pending;

@@ -56,11 +56,22 @@ QCoro::Task<std::optional<uint>> DesktopNotificationCenter::show(QString title, 
 {
     if (!m_bus.isConnected())
         co_return std::nullopt;
+    QPointer<DesktopNotificationCenter> self(this);
+    QDBusPendingReply<QStringList> capabilities =
+        m_bus.asyncCall(method(QStringLiteral("GetCapabilities")), callTimeoutMs);
+    co_await capabilities;
+    if (!self)
+        co_return std::nullopt;
+    // Server text is shown as text: a server that reads markup gets it escaped, so that no
+    // link or image of the server's text is rendered (some apply markup to the summary too).
+    if (!capabilities.isError() && capabilities.value().contains(QStringLiteral("body-markup"))) {
+        title = title.toHtmlEscaped();
+        body = body.toHtmlEscaped();
+    }
     QDBusMessage message = method(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), ApplicationInfo::bundleIdentifier()}};
     message << QStringLiteral("Pellora") << uint(0) << QString() << title << body
             << QStringList{kDefaultAction, tr("Open")} << hints << int(-1);
-    QPointer<DesktopNotificationCenter> self(this);
     QDBusPendingReply<uint> reply = m_bus.asyncCall(message, callTimeoutMs);
     co_await reply;
     if (!self)

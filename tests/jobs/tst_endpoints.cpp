@@ -9,6 +9,8 @@
 #include "core/ManualClock.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
 #include <QUuid>
 
 using namespace std::chrono_literals;
@@ -52,6 +54,8 @@ private slots:
     void shareLinkRefusesBadArguments_data();
     void shareLinkRefusesBadArguments();
     void shareLinkRefreshFailureKeepsSession();
+    void shareLinkReplyIsAbortedPastItsLimit_data();
+    void shareLinkReplyIsAbortedPastItsLimit();
     void prefetchWarmsEverythingTogether();
     void prefetchStopsWhenCompaniesFail();
     void notificationReceiptBody();
@@ -254,6 +258,49 @@ void TestEndpoints::shareLinkRefreshFailureKeepsSession()
     QVERIFY(!link.ok());
     QVERIFY(!link.error().is(APIError::Kind::Unauthorized));
     QVERIFY(f.client->isAuthenticated());
+}
+
+void TestEndpoints::shareLinkReplyIsAbortedPastItsLimit_data()
+{
+    QTest::addColumn<int>("chunkBytes");
+    QTest::addColumn<bool>("accepted");
+    // 8,192 bytes in all is the largest answer taken; one byte more is refused.
+    QTest::newRow("at the limit") << 0 << true;
+    QTest::newRow("4 KiB chunks") << 4096 << false;
+    QTest::newRow("1 KiB chunks") << 1024 << false;
+}
+
+// A large chunked answer is aborted once it passes 8,192 bytes: the rest is never sent.
+void TestEndpoints::shareLinkReplyIsAbortedPastItsLimit()
+{
+    QFETCH(int, chunkBytes);
+    QFETCH(bool, accepted);
+    ClientFixture f;
+    JobSharingEndpoints::setJobSharingEndpointForTesting(*f.client, f.backend.url("/api/sharing/native-links"));
+    QVERIFY(f.client->setTokens("access", "refresh", false));
+    QList<QByteArray> chunks;
+    const QByteArray link = QJsonDocument(QJsonObject{{"status", "ready"}, {"url", "https://pellora.app/j/42"}})
+                                .toJson(QJsonDocument::Compact);
+    if (chunkBytes == 0) {
+        chunks = {link.left(link.size() - 1), QByteArray(8192 - link.size(), ' '), link.right(1)};
+    } else {
+        chunks.append(link.left(link.size() - 1));
+        for (int i = 0; i < 200; ++i)
+            chunks.append(QByteArray(chunkBytes, ' '));
+        chunks.append(link.right(1));
+    }
+    f.backend.on("POST", "/api/sharing/native-links", FakeReply::chunks(200, chunks, 5, "application/json"));
+    QSignalSpy parts(&f.backend, &FakeBackend::replyPartSent);
+    const QString key = QStringLiteral("42.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto result = await(JobSharingEndpoints::createJobShareLink(*f.client, 42, key));
+    QCOMPARE(result.ok(), accepted);
+    if (accepted)
+        return;
+    QVERIFY(result.error().is(APIError::Kind::InvalidResponse));
+    QTRY_COMPARE(f.backend.openConnectionCount(), 0);
+    const int sentParts = int(parts.count());
+    QVERIFY2(sentParts < chunks.size() / 2, qPrintable(QString::number(sentParts)));
+    QCOMPARE(f.backend.requestCount(), 1);
 }
 
 void TestEndpoints::prefetchWarmsEverythingTogether()

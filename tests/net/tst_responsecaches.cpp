@@ -93,6 +93,43 @@ private slots:
         QCOMPARE(f.backend.requestCount(), 3);
     }
 
+    // Ages are monotonic: setting the wall clock neither expires a fresh answer nor revives
+    // an expired one.
+    void wallClockJumpsLeaveCachedAgesAlone_data()
+    {
+        QTest::addColumn<qint64>("jumpSeconds");
+        QTest::newRow("a day backwards") << qint64(-86'400);
+        QTest::newRow("an hour backwards") << qint64(-3'600);
+        QTest::newRow("a day forwards") << qint64(86'400);
+    }
+    void wallClockJumpsLeaveCachedAgesAlone()
+    {
+        QFETCH(qint64, jumpSeconds);
+        ManualClock clock;
+        ClientFixture f(false, {}, &clock);
+        f.backend.on("GET", counts, FakeReply::json(200, countsReply(4)));
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
+        QCOMPARE(f.backend.requestCount(), 1);
+
+        const QDateTime wallBefore = clock.now();
+        const double monotonicBefore = clock.monotonicSeconds();
+        clock.jumpWallClock(std::chrono::seconds(jumpSeconds));
+        QCOMPARE(clock.now(), wallBefore.addSecs(jumpSeconds));
+        QCOMPARE(clock.monotonicSeconds(), monotonicBefore);
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
+        clock.advance(119s);
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
+        QCOMPARE(f.backend.requestCount(), 1); // still fresh
+
+        clock.advance(1s);
+        clock.jumpWallClock(std::chrono::seconds(-jumpSeconds));
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
+        QCOMPARE(f.backend.requestCount(), 2); // expired, whatever the wall clock says
+        clock.jumpWallClock(std::chrono::seconds(-jumpSeconds));
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*f.client)).ok());
+        QCOMPARE(f.backend.requestCount(), 2); // the new answer is fresh
+    }
+
     void failedCountsAreReturnedButNotCached()
     {
         ClientFixture f;

@@ -37,8 +37,10 @@ class StandInNotificationServer : public QObject
 public:
     QList<ShownNotification> shown;
     QList<uint> closed;
+    QStringList capabilities{QStringLiteral("body"), QStringLiteral("actions")};
 
 public slots:
+    QStringList GetCapabilities() { return capabilities; }
     uint Notify(const QString &appName, uint, const QString &, const QString &summary, const QString &body,
                 const QStringList &actions, const QVariantMap &hints, int)
     {
@@ -149,6 +151,46 @@ private slots:
         QTRY_COMPARE(server.closed.size(), 1);
         serverBus.unregisterService(kService);
         QDBusConnection::disconnectFromBus(QStringLiteral("server2"));
+    }
+
+    // Server text never becomes markup: escaped for a server that reads body markup, as
+    // it is for one that shows text as text.
+    void markupIsSentAsText_data()
+    {
+        QTest::addColumn<bool>("bodyMarkup");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("shownSummary");
+        QTest::addColumn<QString>("shownBody");
+        const QString body = QStringLiteral("<a href=\"https://x.test\">R&D</a> <img src=\"file:///p.png\"/>");
+        QTest::newRow("markup server") << true << QStringLiteral("<b>Q&A</b>") << body
+                                       << QStringLiteral("&lt;b&gt;Q&amp;A&lt;/b&gt;")
+                                       << QStringLiteral("&lt;a href=&quot;https://x.test&quot;&gt;R&amp;D&lt;/a&gt; "
+                                                         "&lt;img src=&quot;file:///p.png&quot;/&gt;");
+        QTest::newRow("text server") << false << QStringLiteral("<b>Q&A</b>") << body << QStringLiteral("<b>Q&A</b>")
+                                     << body;
+    }
+    void markupIsSentAsText()
+    {
+        QFETCH(bool, bodyMarkup);
+        QFETCH(QString, summary);
+        QFETCH(QString, body);
+        QFETCH(QString, shownSummary);
+        QFETCH(QString, shownBody);
+        QDBusConnection serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("server3"));
+        StandInNotificationServer server;
+        if (bodyMarkup)
+            server.capabilities.append(QStringLiteral("body-markup"));
+        QVERIFY(serverBus.registerObject(kPath, &server, QDBusConnection::ExportAllSlots));
+        QVERIFY(serverBus.registerService(kService));
+        DesktopNotificationCenter center;
+        auto shown = center.show(summary, body, {});
+        QVERIFY(await(std::move(shown)).has_value());
+        QCOMPARE(server.shown.size(), 1);
+        QCOMPARE(server.shown[0].summary, shownSummary);
+        QCOMPARE(server.shown[0].body, shownBody);
+        serverBus.unregisterService(kService);
+        QDBusConnection::disconnectFromBus(QStringLiteral("server3"));
     }
 
 private:
