@@ -1,19 +1,26 @@
-// Measures the request pipeline's overhead per call against the loopback fake backend, and
-// the decoding of a large account reply. Prints one line per measurement.
+// Measures the request pipeline against a bare QNetworkAccessManager GET of the same
+// loopback reply, and the decoding of a large account reply against a bare parse of the
+// same bytes, in the same run. Prints each time and the ratio to its baseline.
 //
-//   build/bench/bench_apiclient [calls=2000] [decodes=2000]
+//   build-rel/bench/bench_apiclient [calls=2000] [decodes=2000]
 
 #include "FakeBackend.h"
 #include "auth/PelloraUserResponse.h"
 #include "net/APIClient.h"
 #include "core/UserDefaults.h"
 
+#include <QCoroNetworkReply>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTextStream>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -36,7 +43,15 @@ QJsonObject largeAccountReply()
     return QJsonObject{{"success", true}, {"user", user}};
 }
 
-QCoro::Task<> runCalls(APIClient *client, int calls, qint64 *elapsedNs, int *failures, bool *done)
+struct Timing
+{
+    qint64 pipelineNs = std::numeric_limits<qint64>::max();
+    qint64 bareNs = std::numeric_limits<qint64>::max();
+    int failures = 0;
+    bool done = false;
+};
+
+QCoro::Task<qint64> pipelineCalls(APIClient *client, int calls, int *failures)
 {
     QElapsedTimer timer;
     timer.start();
@@ -45,9 +60,54 @@ QCoro::Task<> runCalls(APIClient *client, int calls, qint64 *elapsedNs, int *fai
         const auto result = co_await call;
         *failures += result.ok() ? 0 : 1;
     }
-    *elapsedNs = timer.nsecsElapsed();
-    *done = true;
+    co_return timer.nsecsElapsed();
+}
+
+// The floor: the same GET through the same manager, the body parsed as JSON.
+QCoro::Task<qint64> bareCalls(QNetworkAccessManager *network, QUrl url, int calls, int *failures)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < calls; ++i) {
+        QNetworkRequest request(url);
+        request.setRawHeader("Authorization", "Bearer access");
+        QNetworkReply *reply = network->get(request);
+        co_await reply;
+        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+        *failures += reply->error() == QNetworkReply::NoError && document.isObject() ? 0 : 1;
+        reply->deleteLater();
+    }
+    co_return timer.nsecsElapsed();
+}
+
+// Warms both up, then alternates them and keeps the best round of each.
+QCoro::Task<> runCalls(APIClient *client, QNetworkAccessManager *network, QUrl url, int calls, Timing *timing)
+{
+    int ignored = 0;
+    auto warmPipeline = pipelineCalls(client, calls / 10, &ignored);
+    co_await warmPipeline;
+    auto warmBare = bareCalls(network, url, calls / 10, &ignored);
+    co_await warmBare;
+    for (int round = 0; round < 3; ++round) {
+        auto bare = bareCalls(network, url, calls, &timing->failures);
+        const qint64 bareNs = co_await bare;
+        timing->bareNs = std::min(timing->bareNs, bareNs);
+        auto pipeline = pipelineCalls(client, calls, &timing->failures);
+        const qint64 pipelineNs = co_await pipeline;
+        timing->pipelineNs = std::min(timing->pipelineNs, pipelineNs);
+    }
+    timing->done = true;
     QCoreApplication::quit();
+}
+
+template<typename F>
+double microsecondsPerRun(int runs, F &&work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < runs; ++i)
+        work();
+    return timer.nsecsElapsed() / 1000.0 / runs;
 }
 
 } // namespace
@@ -72,22 +132,27 @@ int main(int argc, char **argv)
     APIClient client(configuration);
     client.setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
 
-    qint64 elapsedNs = 0;
-    int failures = 0;
-    bool done = false;
-    runCalls(&client, calls, &elapsedNs, &failures, &done);
-    if (!done)
+    Timing timing;
+    const QUrl pingUrl(backend.url().toString() + QStringLiteral("/api/ping"));
+    runCalls(&client, &network, pingUrl, calls, &timing);
+    if (!timing.done)
         app.exec();
-    out << "pipeline: " << calls << " sequential calls on loopback, " << (elapsedNs / 1000.0 / calls)
-        << " us per call (" << failures << " failures)\n";
+    const double pipelineUs = timing.pipelineNs / 1000.0 / calls;
+    const double bareUs = timing.bareNs / 1000.0 / calls;
+    out << "pipeline: " << calls << " sequential calls on loopback, " << pipelineUs << " us per call; bare GET "
+        << bareUs << " us; pipeline / bare GET = " << QString::number(pipelineUs / bareUs, 'f', 2) << " ("
+        << timing.failures << " failures)\n";
 
     const QByteArray body = QJsonDocument(largeAccountReply()).toJson(QJsonDocument::Compact);
-    QElapsedTimer timer;
-    timer.start();
     int decoded = 0;
-    for (int i = 0; i < decodes; ++i)
+    const double parseUs = microsecondsPerRun(decodes, [&] {
+        decoded += QJsonDocument::fromJson(body).isObject() ? 0 : -1;
+    });
+    const double decodeUs = microsecondsPerRun(decodes, [&] {
         decoded += Json::decode<PelloraUserResponse>(body).ok() ? 1 : 0;
-    out << "decode: " << body.size() << "-byte account reply, " << (timer.nsecsElapsed() / 1000.0 / decodes)
-        << " us per decode (" << decoded << "/" << decodes << " decoded)\n";
+    });
+    out << "decode: " << body.size() << "-byte account reply, " << decodeUs << " us per decode; bare parse "
+        << parseUs << " us; decode / bare parse = " << QString::number(decodeUs / parseUs, 'f', 2) << " ("
+        << decoded << "/" << decodes << " decoded)\n";
     return 0;
 }

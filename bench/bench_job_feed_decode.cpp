@@ -1,5 +1,6 @@
 // Decoding one 1,000-job feed page into app records, beside parsing the same bytes with
-// QJsonDocument alone. Prints the ratio of the two after the runs.
+// QJsonDocument alone (the floor; records must stay within 3x of it, 2x the goal). Prints
+// the ratios after the runs.
 #include "jobs/JobPosting.h"
 #include "jobs/JobsResponse.h"
 
@@ -64,6 +65,18 @@ void parseOnly(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * feedPage().size());
 }
 
+// The wire records alone, without the app records built from them.
+void decodeWireRecords(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto page = Json::decode<JobsResponse>(feedPage());
+        benchmark::DoNotOptimize(page);
+        if (page.value().jobs->size() != 1000)
+            state.SkipWithError("jobs dropped");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * feedPage().size());
+}
+
 void decodeToRecords(benchmark::State &state)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -81,6 +94,7 @@ void decodeToRecords(benchmark::State &state)
 }
 
 BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeWireRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeToRecords)->Unit(benchmark::kMillisecond);
 
 // Keeps the mean real time of each run so the ratio can be printed at the end.
@@ -93,12 +107,16 @@ public:
             m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    void printRatio() const
+    void printRatios() const
     {
         const auto parse = m_times.find("parseOnly");
-        const auto decode = m_times.find("decodeToRecords");
-        if (parse != m_times.end() && decode != m_times.end() && parse->second > 0)
-            std::printf("decodeToRecords / parseOnly = %.2f\n", decode->second / parse->second);
+        if (parse == m_times.end() || parse->second <= 0)
+            return;
+        for (const char *name : {"decodeWireRecords", "decodeToRecords"}) {
+            const auto decode = m_times.find(name);
+            if (decode != m_times.end())
+                std::printf("%s / parseOnly = %.2f\n", name, decode->second / parse->second);
+        }
     }
 
 private:
@@ -112,7 +130,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
+    reporter.printRatios();
     benchmark::Shutdown();
     return 0;
 }

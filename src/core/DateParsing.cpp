@@ -1,7 +1,6 @@
 #include "core/DateParsing.h"
 
 #include <QDate>
-#include <QRegularExpression>
 
 namespace DateParsing {
 
@@ -38,6 +37,121 @@ std::optional<QDate> calendarDay(const std::optional<QString> &text)
     return day;
 }
 
+// The numbers of "yyyy-MM-ddTHH:mm:ss[.f{1,9}](Z|±HH[:]mm)", ASCII digits only, the whole
+// text; nothing for any other shape. Read by hand: this runs for every job of a feed page.
+struct TimestampFields
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+    int offsetHours = 0, offsetMinutes = 0, offsetSeconds = 0;
+
+    // Values Qt has its own rules for (hour 24, leap seconds, odd offsets) go to Qt.
+    bool inUsualRange() const
+    {
+        return hour < 24 && minute < 60 && second < 60 && offsetHours < 24 && offsetMinutes < 60;
+    }
+};
+
+constexpr qint64 unixEpochJulianDay = 2440588;
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The number of `count` digits at `at`, or -1.
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
+{
+    if (at + count > text.size())
+        return -1;
+    int n = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        if (!isDigit(text[i]))
+            return -1;
+        n = n * 10 + (text[i].unicode() - u'0');
+    }
+    return n;
+}
+
+bool hasSeparators(QStringView text)
+{
+    return text.size() >= 20 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' && text[13] == u':'
+        && text[16] == u':';
+}
+
+// The fraction's milliseconds (Qt reads at most three digits); `at` moves past it.
+std::optional<int> fractionAt(QStringView text, qsizetype &at)
+{
+    if (at >= text.size() || text[at] != u'.')
+        return 0;
+    const qsizetype first = ++at;
+    int millisecond = 0;
+    while (at < text.size() && isDigit(text[at])) {
+        if (at - first < 3)
+            millisecond = millisecond * 10 + (text[at].unicode() - u'0');
+        ++at;
+    }
+    const qsizetype digits = at - first;
+    if (digits < 1 || digits > 9)
+        return std::nullopt;
+    for (qsizetype d = digits; d < 3; ++d)
+        millisecond *= 10;
+    return millisecond;
+}
+
+// "Z", "+HH:mm" or "+HHmm" up to the end of the text.
+bool readZone(QStringView text, qsizetype at, TimestampFields &fields)
+{
+    if (at == text.size() - 1 && text[at] == u'Z')
+        return true;
+    if (at >= text.size() || (text[at] != u'+' && text[at] != u'-'))
+        return false;
+    const int sign = text[at] == u'-' ? -1 : 1;
+    const qsizetype minutesAt = at + 3 < text.size() && text[at + 3] == u':' ? at + 4 : at + 3;
+    fields.offsetHours = digitsAt(text, at + 1, 2);
+    fields.offsetMinutes = digitsAt(text, minutesAt, 2);
+    if (fields.offsetHours < 0 || fields.offsetMinutes < 0 || minutesAt + 2 != text.size())
+        return false;
+    fields.offsetSeconds = sign * (fields.offsetHours * 3600 + fields.offsetMinutes * 60);
+    return true;
+}
+
+std::optional<TimestampFields> timestampFields(QStringView text)
+{
+    if (!hasSeparators(text))
+        return std::nullopt;
+    TimestampFields f;
+    f.year = digitsAt(text, 0, 4);
+    f.month = digitsAt(text, 5, 2);
+    f.day = digitsAt(text, 8, 2);
+    f.hour = digitsAt(text, 11, 2);
+    f.minute = digitsAt(text, 14, 2);
+    f.second = digitsAt(text, 17, 2);
+    if (f.year < 0 || f.month < 0 || f.day < 0 || f.hour < 0 || f.minute < 0 || f.second < 0)
+        return std::nullopt;
+    qsizetype at = 19;
+    const auto millisecond = fractionAt(text, at);
+    if (!millisecond || !readZone(text, at, f))
+        return std::nullopt;
+    f.millisecond = *millisecond;
+    return f;
+}
+
+// A timestamp of the right shape with a value out of the usual range: Qt decides, as it
+// always did (the fraction cut to the milliseconds Qt reads).
+std::optional<QDateTime> parseUnusual(QStringView text)
+{
+    QString normalised = text.toString();
+    const qsizetype dot = normalised.indexOf(u'.');
+    if (dot >= 0) {
+        qsizetype end = dot + 1;
+        while (end < normalised.size() && isDigit(normalised[end]))
+            ++end;
+        if (end - dot - 1 > 3)
+            normalised.remove(dot + 4, end - dot - 4);
+    }
+    const QDateTime parsed = QDateTime::fromString(normalised, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        return std::nullopt;
+    return parsed.toUTC();
+}
+
 // The locale's own order of day and month for a short "MMMd" / "MMMdyyyy" label.
 QString dayMonthPattern(const QLocale &locale, bool withYear)
 {
@@ -65,20 +179,16 @@ QString format(const QDateTime &instant, const QTimeZone &zone, const QLocale &l
 
 std::optional<QDateTime> parse(QStringView text)
 {
-    // Qt accepts more than ISO-8601 (and silently local time without an offset), so the
-    // shape is checked first.
-    static const QRegularExpression shape(QStringLiteral(
-        R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{1,9})?(Z|[+-]\d{2}:?\d{2})$)"));
-    if (!shape.match(text).hasMatch())
+    const auto fields = timestampFields(text);
+    if (!fields)
         return std::nullopt;
-    QString normalised = text.toString();
-    // Qt parses at most millisecond precision.
-    static const QRegularExpression fraction(QStringLiteral(R"(\.(\d{3})\d+)"));
-    normalised.replace(fraction, QStringLiteral(".\\1"));
-    QDateTime parsed = QDateTime::fromString(normalised, Qt::ISODateWithMs);
-    if (!parsed.isValid())
+    if (!fields->inUsualRange())
+        return parseUnusual(text);
+    if (!QDate::isValid(fields->year, fields->month, fields->day))
         return std::nullopt;
-    return parsed.toUTC();
+    const qint64 days = QDate(fields->year, fields->month, fields->day).toJulianDay() - unixEpochJulianDay;
+    const qint64 secondOfDay = (fields->hour * 60 + fields->minute) * 60 + fields->second - fields->offsetSeconds;
+    return QDateTime::fromMSecsSinceEpoch((days * 86400 + secondOfDay) * 1000 + fields->millisecond, Qt::UTC);
 }
 
 std::optional<QDateTime> parseTimestamp(QStringView text)

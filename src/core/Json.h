@@ -2,6 +2,7 @@
 
 #include "core/DateParsing.h"
 #include "core/Result.h"
+#include "core/ServerKeys.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -99,7 +100,9 @@ QList<T> decodeLenientList(const QJsonArray &array)
     return out;
 }
 
-enum class KeyStyle { SnakeCase, Exact };
+// SnakeCase: the field "logoUrl" is the key "logo_url". Exact: the field is the key.
+// Server: the server records' rule (see ServerKeys).
+enum class KeyStyle { SnakeCase, Exact, Server };
 
 // Reads the fields of one object. A required field that is missing, null or of the wrong
 // type, or an optional field present with the wrong type, fails the record; `ok()` tells,
@@ -109,16 +112,20 @@ class ObjectReader
 public:
     explicit ObjectReader(const QJsonObject &object, KeyStyle style = KeyStyle::SnakeCase)
         : m_object(object), m_style(style)
-    {}
+    {
+        // The rare object with keys a look-up by spelling cannot reach is read converted.
+        if (m_style == KeyStyle::Server && !ServerKeys::directlyReadable(m_object)) {
+            m_object = ServerKeys::converted(m_object);
+            m_style = KeyStyle::Exact;
+        }
+    }
 
     template<typename T>
     T required(QStringView field)
     {
-        const QString key = wireKey(field);
-        const QJsonValue value = m_object.value(key);
-        if (auto decoded = decodeValue<T>(value))
+        if (auto decoded = decodeValue<T>(lookUp(field)))
             return std::move(*decoded);
-        fail(key);
+        fail(field);
         return T{};
     }
 
@@ -126,13 +133,12 @@ public:
     template<typename T>
     std::optional<T> optional(QStringView field)
     {
-        const QString key = wireKey(field);
-        const QJsonValue value = m_object.value(key);
+        const QJsonValue value = lookUp(field);
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
         auto decoded = decodeValue<T>(value);
         if (!decoded)
-            fail(key);
+            fail(field);
         return decoded;
     }
 
@@ -140,35 +146,47 @@ public:
     template<typename T>
     std::optional<T> lenient(QStringView field)
     {
-        return decodeValue<T>(m_object.value(wireKey(field)));
+        return decodeValue<T>(lookUp(field));
     }
 
     // A list decoded element by element; missing, null or not a list gives an empty list.
     template<typename T>
     QList<T> lenientList(QStringView field)
     {
-        return decodeLenientList<T>(m_object.value(wireKey(field)).toArray());
+        return decodeLenientList<T>(lookUp(field).toArray());
     }
 
     bool has(QStringView field) const
     {
-        const QJsonValue value = m_object.value(wireKey(field));
+        const QJsonValue value = lookUp(field);
         return !value.isUndefined() && !value.isNull();
     }
 
     bool ok() const { return m_failure.isEmpty(); }
     const QString &failure() const { return m_failure; }
-    const QJsonObject &object() const { return m_object; }
+    // The object as its fields see it (for the Server style, with converted keys).
+    QJsonObject object() const
+    {
+        return m_style == KeyStyle::Server ? ServerKeys::converted(m_object) : m_object;
+    }
 
 private:
-    QString wireKey(QStringView field) const
+    QJsonValue lookUp(QStringView field) const
     {
-        return m_style == KeyStyle::SnakeCase ? snakeCase(field) : field.toString();
+        switch (m_style) {
+        case KeyStyle::SnakeCase:
+            return m_object.value(snakeCase(field));
+        case KeyStyle::Server:
+            return ServerKeys::value(m_object, field);
+        case KeyStyle::Exact:
+            break;
+        }
+        return m_object.value(field);
     }
-    void fail(const QString &key)
+    void fail(QStringView field)
     {
         if (m_failure.isEmpty())
-            m_failure = key;
+            m_failure = m_style == KeyStyle::SnakeCase ? snakeCase(field) : field.toString();
     }
 
     QJsonObject m_object;

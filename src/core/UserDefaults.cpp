@@ -1,7 +1,10 @@
 #include "core/UserDefaults.h"
 
 #include "core/Logging.h"
+#include "core/StoredValueCodec.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,92 +16,18 @@
 
 namespace {
 
-// Each value is stored as {"t": type, "v": value} so that types survive the round trip
-// through JSON (a double 1.0 stays a double, data stays data).
-QJsonValue encode(const QVariant &value)
-{
-    QJsonObject out;
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        out = {{"t", "bool"}, {"v", value.toBool()}};
-        break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        // Text keeps all 64 bits.
-        out = {{"t", "int"}, {"v", QString::number(value.toLongLong())}};
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        out = {{"t", "double"}, {"v", value.toDouble()}};
-        break;
-    case QMetaType::QByteArray:
-        out = {{"t", "data"}, {"v", QString::fromLatin1(value.toByteArray().toBase64())}};
-        break;
-    case QMetaType::QDateTime:
-        out = {{"t", "date"}, {"v", value.toDateTime().toUTC().toString(Qt::ISODateWithMs)}};
-        break;
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        QJsonArray items;
-        for (const QVariant &item : value.toList())
-            items.append(encode(item));
-        out = {{"t", "list"}, {"v", items}};
-        break;
-    }
-    case QMetaType::QVariantMap: {
-        QJsonObject entries;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            entries.insert(it.key(), encode(it.value()));
-        out = {{"t", "dict"}, {"v", entries}};
-        break;
-    }
-    default:
-        out = {{"t", "string"}, {"v", value.toString()}};
-        break;
-    }
-    return out;
-}
-
-QVariant decode(const QJsonValue &stored)
-{
-    const QJsonObject object = stored.toObject();
-    const QString type = object.value("t").toString();
-    const QJsonValue v = object.value("v");
-    if (type == u"bool")
-        return v.toBool();
-    if (type == u"int")
-        return v.toString().toLongLong();
-    if (type == u"double")
-        return v.toDouble();
-    if (type == u"data")
-        return QByteArray::fromBase64(v.toString().toLatin1());
-    if (type == u"date")
-        return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-    if (type == u"list") {
-        QVariantList items;
-        for (const QJsonValue &item : v.toArray())
-            items.append(decode(item));
-        return items;
-    }
-    if (type == u"dict") {
-        QVariantMap map;
-        const QJsonObject entries = v.toObject();
-        for (auto it = entries.begin(); it != entries.end(); ++it)
-            map.insert(it.key(), decode(it.value()));
-        return map;
-    }
-    if (type == u"string")
-        return v.toString();
-    return {};
-}
-
 UserDefaults *&standardStore()
 {
     static UserDefaults *store = nullptr;
     return store;
+}
+
+// The file-backed stores alive now, for flushAll.
+QMutex liveStoresMutex;
+QList<UserDefaults *> &liveStores()
+{
+    static QList<UserDefaults *> stores;
+    return stores;
 }
 
 } // namespace
@@ -106,13 +35,26 @@ UserDefaults *&standardStore()
 UserDefaults::UserDefaults(const QString &filePath, QObject *parent)
     : QObject(parent), m_path(filePath)
 {
+    if (m_path.isEmpty())
+        return;
     load();
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &UserDefaults::flush);
+    QMutexLocker lock(&liveStoresMutex);
+    liveStores().append(this);
 }
 
 UserDefaults::~UserDefaults()
 {
     if (standardStore() == this)
         standardStore() = nullptr;
+    if (m_path.isEmpty())
+        return;
+    {
+        QMutexLocker lock(&liveStoresMutex);
+        liveStores().removeOne(this);
+    }
+    flush();
 }
 
 UserDefaults *UserDefaults::inMemory(QObject *parent) { return new UserDefaults(QString(), parent); }
@@ -158,10 +100,14 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
         remove(key);
         return;
     }
+    const QJsonValue stored = StoredValueCodec::encode(value);
     {
         QMutexLocker lock(&m_mutex);
+        if (m_stored.value(key) == stored)
+            return;
         m_values.insert(key, value);
-        save();
+        m_stored.insert(key, stored);
+        markChanged();
     }
     emit valueChanged(key);
 }
@@ -170,9 +116,13 @@ void UserDefaults::remove(const QString &key)
 {
     {
         QMutexLocker lock(&m_mutex);
+        if (!m_stored.contains(key))
+            return;
+        m_stored.remove(key);
+        markChanged();
+        // An entry this build could not read goes without a signal: nobody saw it.
         if (m_values.remove(key) == 0)
             return;
-        save();
     }
     emit valueChanged(key);
 }
@@ -228,36 +178,101 @@ QString UserDefaults::lastError() const
     return m_lastError;
 }
 
+void UserDefaults::flush()
+{
+    QMutexLocker lock(&m_mutex);
+    m_flushQueued = false;
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    write();
+}
+
+void UserDefaults::flushAll()
+{
+    QMutexLocker lock(&liveStoresMutex);
+    for (UserDefaults *store : std::as_const(liveStores()))
+        store->flush();
+}
+
 void UserDefaults::load()
 {
-    if (m_path.isEmpty())
-        return;
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return; // a first run has no file yet
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        const QVariant value = decode(it.value());
-        if (value.isValid())
-            m_values.insert(it.key(), value);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Writing would replace a file we could not read.
+        m_writesBlocked = true;
+        m_lastError = file.errorString();
+        qCWarning(lcStore) << "Could not read settings; changes stay in memory:" << m_lastError;
+        return;
     }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        setAside(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object"));
+        return;
+    }
+    const QJsonObject root = document.object();
+    QVariantMap values;
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const std::optional<QVariant> value = StoredValueCodec::decode(it.value());
+        if (!value) {
+            setAside(QStringLiteral("nested too deep"));
+            return;
+        }
+        if (!StoredValueCodec::isOpaque(*value))
+            values.insert(it.key(), *value);
+    }
+    m_values = std::move(values);
+    m_stored = root;
+}
+
+// Moves an unreadable file out of the way so that the next write cannot destroy it.
+void UserDefaults::setAside(const QString &reason)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString target = m_path + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 2; QFile::exists(target); ++n)
+        target = m_path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(m_path, target)) {
+        m_writesBlocked = true;
+        m_lastError = QStringLiteral("Could not move aside an unreadable settings file");
+        qCCritical(lcStore).noquote() << "Settings file" << m_path << "could not be read (" << reason
+                                      << ") nor moved aside; changes stay in memory";
+        return;
+    }
+    qCWarning(lcStore).noquote() << "Settings file" << m_path << "could not be read (" << reason
+                                 << "); kept as" << target << "and starting empty";
+}
+
+// Called with the mutex held: one write after this turn of the event loop.
+void UserDefaults::markChanged()
+{
+    if (m_path.isEmpty() || m_writesBlocked)
+        return;
+    m_dirty = true;
+    if (m_flushQueued)
+        return;
+    m_flushQueued = true;
+    QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
 }
 
 // Called with the mutex held.
-void UserDefaults::save()
+void UserDefaults::write()
 {
-    if (m_path.isEmpty())
-        return;
-    QJsonObject root;
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        root.insert(it.key(), encode(it.value()));
+    const QByteArray bytes = QJsonDocument(m_stored).toJson(QJsonDocument::Compact);
+    if (bytes == m_lastWritten)
+        return; // changed and changed back within the turn
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(root).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
         m_lastError = file.errorString();
+        m_dirty = true; // tried again at the next flush
         qCWarning(lcStore) << "Could not save settings:" << m_lastError;
         return;
     }
+    m_lastWritten = bytes;
     m_lastError.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -10,8 +11,10 @@
 // A typed key-value store for small flags and drafts, one per suite name, in place of the
 // platform's user defaults. Values keep their types across restarts: Boolean, integer,
 // double, text, data (QByteArray), date, list (QVariantList) and dictionary (QVariantMap),
-// nested freely. Every change is written at once, atomically, to
-// <config dir>/<suite>.json; an in-memory store serves tests.
+// nested freely. Values live in memory; the changes of one event-loop turn are written
+// together, atomically, to <config dir>/<suite>.json (a crash loses at most that turn), and
+// setting a value it already holds writes nothing. An in-memory store serves tests.
+// A file that cannot be read is moved aside, never overwritten.
 class UserDefaults : public QObject
 {
     Q_OBJECT
@@ -41,18 +44,32 @@ public:
     QByteArray dataValue(const QString &key) const;
 
     QString filePath() const { return m_path; }
-    // The last write error, empty when the file is in step with memory.
+    // The last load or write error, empty when the last write succeeded.
     QString lastError() const;
+
+    // Writes pending changes now. Done by itself after the turn that made them, at quit
+    // and on destruction.
+    void flush();
+    // Flushes every live store: before the process hands over to another copy and exits.
+    static void flushAll();
 
 signals:
     void valueChanged(const QString &key);
 
 private:
     void load();
-    void save();
+    void setAside(const QString &reason);
+    void markChanged();
+    void write();
 
     QString m_path;
     mutable QMutex m_mutex;
     QVariantMap m_values;
+    // The file's form of every entry, including those this build cannot read.
+    QJsonObject m_stored;
+    QByteArray m_lastWritten;
     QString m_lastError;
+    bool m_dirty = false;
+    bool m_flushQueued = false;
+    bool m_writesBlocked = false;
 };

@@ -16,10 +16,10 @@ QString camelCaseKey(const QString &key);
 // The object with every top-level key converted (nested objects convert their own keys
 // when their record reads them).
 QJsonObject camelCaseKeys(const QJsonObject &object);
-// A reader over the converted object that matches field names exactly.
+// A reader that finds each field by its wire spellings, as if over the converted object.
 inline Json::ObjectReader reader(const QJsonObject &object)
 {
-    return Json::ObjectReader(camelCaseKeys(object), Json::KeyStyle::Exact);
+    return Json::ObjectReader(object, Json::KeyStyle::Server);
 }
 
 } // namespace APIResponses

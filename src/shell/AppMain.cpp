@@ -129,8 +129,11 @@ int AppMain::run(int argc, char *argv[])
     const std::optional<QUrl> launchUrl = SingleInstanceChannel::launchURL(QCoreApplication::arguments());
     if (screenshotPath.isEmpty()) {
         const auto role = channel.forwardOrListen(launchUrl);
-        if (role == SingleInstanceChannel::Role::forwarded)
+        if (role == SingleInstanceChannel::Role::forwarded) {
+            // This copy exits without an event loop turn or a quit signal.
+            UserDefaults::flushAll();
             return 0;
+        }
         if (role == SingleInstanceChannel::Role::unavailable)
             qCWarning(lcApp) << "Running without the single-instance channel";
     }
