@@ -7,20 +7,45 @@
 #include "analytics/AnalyticsService.h"
 #include "auth/AuthService.h"
 #include "core/UserDefaults.h"
+#include "push/DeviceTokenRegistrationCoordinator.h"
 
 #include <QPointer>
 
 AccountDeletion::Dependencies AccountDeletion::Dependencies::standard()
 {
     Dependencies d;
-    // The device-token registration coordinator's logout plan is wired here once it exists;
-    // until then every deletion goes on without a plan, as when the identity is unreadable.
-    d.beginLogout = [] { return std::optional<PlannedLogout>(); };
+    // The shared coordinator, the one the push service registers through, is made on first use.
+    d.beginLogout = [] { return coordinatorLogout(DeviceTokenRegistrationCoordinator::shared())(); };
     d.deleteAccount = [](QString key) { return AuthEndpoints::deleteAccount(APIClient::shared(), std::move(key)); };
     d.signOut = [](bool established) { AuthService::shared().signOut(established); };
     d.track = [](const QString &event) { AnalyticsService::shared().track(event); };
     d.defaults = &UserDefaults::standard();
     return d;
+}
+
+std::function<std::optional<AccountDeletion::PlannedLogout>()> AccountDeletion::coordinatorLogout(
+    DeviceTokenRegistrationCoordinator &coordinator)
+{
+    QPointer<DeviceTokenRegistrationCoordinator> owner(&coordinator);
+    return [owner]() -> std::optional<PlannedLogout> {
+        if (!owner)
+            return std::nullopt;
+        // An unreadable identity leaves the deletion without a plan.
+        const auto begun = owner->beginLogout();
+        if (!begun.ok())
+            return std::nullopt;
+        const DeviceTokenRegistrationCoordinator::LogoutPlan plan = begun.value();
+        return PlannedLogout{[owner, plan] {
+                                 if (owner)
+                                     owner->cancelLogout(plan);
+                             },
+                             [owner, plan](std::function<void()> finishSignOut) {
+                                 if (owner)
+                                     owner->finishDeletedAccountLogout(plan, std::move(finishSignOut));
+                                 else
+                                     finishSignOut();
+                             }};
+    };
 }
 
 AccountDeletion::AccountDeletion(QObject *parent) : AccountDeletion(Dependencies::standard(), parent) {}

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class DeviceTokenRegistrationCoordinator;
 class UserDefaults;
 
 // Deletes the signed-in account. The request carries an idempotency key that every retry
@@ -46,6 +47,10 @@ public:
 
         static Dependencies standard();
     };
+
+    // Begins the coordinator's logout plan: the device-token clean-up of a deleted account.
+    static std::function<std::optional<PlannedLogout>()> coordinatorLogout(
+        DeviceTokenRegistrationCoordinator &coordinator);
 
     explicit AccountDeletion(QObject *parent = nullptr);
     explicit AccountDeletion(Dependencies dependencies, QObject *parent = nullptr);

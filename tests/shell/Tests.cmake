@@ -4,6 +4,8 @@
 set(_sample_backend ${PROJECT_SOURCE_DIR}/tools/sample-backend)
 pellora_test_folder(shell
   SOURCES ${_sample_backend}/SampleSignIn.cpp ${_sample_backend}/SampleData.cpp ${_sample_backend}/SampleJobBoard.cpp
+          # The deletion's test builds the push layer over this fixture; moc must see it here.
+          ${PROJECT_SOURCE_DIR}/tests/push/PushFixture.h
   LIBS pellora_fakebackend pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
 target_include_directories(tests_shell PRIVATE ${_sample_backend})
 target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")

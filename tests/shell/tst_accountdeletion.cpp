@@ -5,6 +5,7 @@
 #include "auth/AuthEndpoints.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
+#include "push/PushFixture.h"
 
 #include "shell/AccountDeletion.h"
 #include "shell/AccountDeletionAttempt.h"
@@ -42,6 +43,10 @@ private slots:
     void acceptanceWithoutAPlanSignsOutDirectly();
     void refusedAnswerCancelsThePlanAndKeepsTheSession_data();
     void refusedAnswerCancelsThePlanAndKeepsTheSession();
+    void theCoordinatorsPlanBracketsTheDeletion_data();
+    void theCoordinatorsPlanBracketsTheDeletion();
+    void aGoneCoordinatorLeavesTheDeletionWithoutAPlan_data();
+    void aGoneCoordinatorLeavesTheDeletionWithoutAPlan();
 
 private:
     AccountDeletion::Dependencies dependencies(bool withPlan = true);
@@ -210,6 +215,122 @@ void TestAccountDeletion::refusedAnswerCancelsThePlanAndKeepsTheSession()
     QCOMPARE(m_log, (QStringList{"begin", "cancel"}));
     QVERIFY(deletion.attempt().idempotencyKey); // the next try repeats it
     QVERIFY(m_fixture->client->isAuthenticated());
+}
+
+void TestAccountDeletion::theCoordinatorsPlanBracketsTheDeletion_data()
+{
+    QTest::addColumn<FakeReply>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("accepted") << FakeReply::json(200, accepted()) << true;
+    QTest::newRow("failed") << FakeReply::json(500, QJsonObject{{"success", false}}) << false;
+}
+
+// With the coordinator's plan the deletion holds notifications back while it runs; an
+// accepted one rotates the installation secret and clears the registration without any
+// clean-up call, a failed one leaves the registration as it was.
+void TestAccountDeletion::theCoordinatorsPlanBracketsTheDeletion()
+{
+    QFETCH(FakeReply, answer);
+    QFETCH(bool, accepted);
+    PushFixture push;
+    push.signIn();
+    push.store().storePendingToken("aa");
+    QVERIFY(await(push.attempt()));
+    QCOMPARE(push.store().lastRegisteredToken(), std::optional<QString>("aa"));
+    const PelloraInstallationIdentity before = push.identity->currentIdentity().value();
+    push.backend.on("DELETE", "/api/roleseek/account", answer.heldUntil("delete"));
+
+    QList<bool> signOuts;
+    AccountDeletion::Dependencies d;
+    d.beginLogout = AccountDeletion::coordinatorLogout(*push.coordinator);
+    APIClient *client = push.client.get();
+    d.deleteAccount = [client](QString key) { return AuthEndpoints::deleteAccount(*client, std::move(key)); };
+    d.signOut = [&signOuts](bool established) { signOuts << established; };
+    d.track = [](const QString &) {};
+    d.defaults = m_defaults.get();
+    AccountDeletion deletion(d);
+    const int requestsBefore = push.backend.requestCount();
+    const auto outcome = std::make_shared<std::optional<Outcome<APIError>>>();
+    const auto runPlannedDeletion = [](AccountDeletion *target,
+                                       std::shared_ptr<std::optional<Outcome<APIError>>> out) -> QCoro::Task<> {
+        auto task = target->deleteAccount();
+        out->emplace(co_await task);
+    };
+    runPlannedDeletion(&deletion, outcome);
+    QVERIFY(push.backend.waitForRequestCount(requestsBefore + 1));
+    QVERIFY(push.coordinator->isSigningOut());
+    QVERIFY(!push.coordinator->canPresentNotifications());
+
+    push.backend.releaseGate("delete");
+    QTRY_VERIFY(outcome->has_value());
+    QCOMPARE(outcome->value().ok(), accepted);
+    QVERIFY(!push.coordinator->isSigningOut());
+    QCOMPARE(push.backend.requestCount(), requestsBefore + 1);
+    QCOMPARE(signOuts, accepted ? QList<bool>{true} : QList<bool>{});
+    const PelloraInstallationIdentity after = push.identity->currentIdentity().value();
+    QCOMPARE(after.installationId, before.installationId);
+    QCOMPARE(after.revocationSecret != before.revocationSecret, accepted);
+    QCOMPARE(push.store().lastRegisteredToken().has_value(), !accepted);
+    QCOMPARE(push.queuedProofs(), 0);
+}
+
+void TestAccountDeletion::aGoneCoordinatorLeavesTheDeletionWithoutAPlan_data()
+{
+    QTest::addColumn<bool>("goneBeforeTheRequest");
+    QTest::addColumn<FakeReply>("answer");
+    QTest::addColumn<QList<bool>>("expectedSignOuts");
+    const FakeReply acceptance = FakeReply::json(200, accepted());
+    const FakeReply failure = FakeReply::json(500, QJsonObject{{"success", false}});
+    QTest::newRow("gone before, accepted") << true << acceptance << QList<bool>{true};
+    QTest::newRow("gone during, accepted") << false << acceptance << QList<bool>{true};
+    QTest::newRow("gone during, failed") << false << failure << QList<bool>{};
+}
+
+// A coordinator destroyed before the deletion gives no plan, one destroyed while the request
+// runs leaves its plan without effect: an accepted deletion still signs out, once.
+void TestAccountDeletion::aGoneCoordinatorLeavesTheDeletionWithoutAPlan()
+{
+    QFETCH(bool, goneBeforeTheRequest);
+    QFETCH(FakeReply, answer);
+    QFETCH(QList<bool>, expectedSignOuts);
+    PushFixture push;
+    push.signIn();
+    DeviceTokenRegistrationCoordinator::Options options;
+    options.identityService = push.identity.get();
+    options.clock = &push.clock;
+    auto coordinator = std::make_unique<DeviceTokenRegistrationCoordinator>(
+        DeviceTokenRegistrationStore(*push.defaults, &push.clock), options);
+    push.backend.on("DELETE", "/api/roleseek/account", answer.heldUntil("delete"));
+
+    QList<bool> signOuts;
+    AccountDeletion::Dependencies d;
+    d.beginLogout = AccountDeletion::coordinatorLogout(*coordinator);
+    APIClient *client = push.client.get();
+    d.deleteAccount = [client](QString key) { return AuthEndpoints::deleteAccount(*client, std::move(key)); };
+    d.signOut = [&signOuts](bool established) { signOuts << established; };
+    d.track = [](const QString &) {};
+    d.defaults = m_defaults.get();
+    AccountDeletion deletion(d);
+    if (goneBeforeTheRequest)
+        coordinator.reset();
+    const int requestsBefore = push.backend.requestCount();
+    const auto outcome = std::make_shared<std::optional<Outcome<APIError>>>();
+    const auto runOrphanedDeletion = [](AccountDeletion *target,
+                                        std::shared_ptr<std::optional<Outcome<APIError>>> out) -> QCoro::Task<> {
+        auto task = target->deleteAccount();
+        out->emplace(co_await task);
+    };
+    runOrphanedDeletion(&deletion, outcome);
+    QVERIFY(push.backend.waitForRequestCount(requestsBefore + 1));
+    if (coordinator) {
+        QVERIFY(coordinator->isSigningOut());
+        coordinator.reset();
+    }
+
+    push.backend.releaseGate("delete");
+    QTRY_VERIFY(outcome->has_value());
+    QCOMPARE(outcome->value().ok(), !expectedSignOuts.isEmpty());
+    QCOMPARE(signOuts, expectedSignOuts);
 }
 
 PELLORA_TEST_GUILESS_MAIN(TestAccountDeletion)
