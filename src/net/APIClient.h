@@ -89,6 +89,9 @@ public:
         // Token exchanges: the network layer never resends the request on its own (a
         // server that handled it may already have used the code or rotated the token).
         bool sendOnce = false;
+        // Aborts the request when cancelled; the call then ends as a cancelled transport
+        // error. Optional so that the calls without one allocate no token.
+        std::optional<CancellationToken> cancel;
     };
 
     // An undecoded answer: body, status and reply headers.

@@ -50,6 +50,13 @@ APIError transportError(const QNetworkReply &reply)
     return APIError::transport(int(reply.error()), reply.errorString());
 }
 
+APIError cancelledRequestError()
+{
+    return APIError::transport(int(QNetworkReply::OperationCanceledError), QStringLiteral("Operation canceled"));
+}
+
+bool requestCancelled(const std::optional<CancellationToken> &cancel) { return cancel && cancel->isCancelled(); }
+
 } // namespace
 
 QUrl APIClient::requestURL(const QString &endpoint) const
@@ -219,12 +226,19 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
     if (options.body)
         body = QJsonDocument(*options.body).toJson(QJsonDocument::Compact);
 
+    if (requestCancelled(options.cancel))
+        co_return cancelledRequestError();
     QNetworkAccessManager *session = options.urlSession ? options.urlSession : m_session;
     ReplyGuard reply(send(session, request, options.method, body, options.sendOnce));
     QNetworkReply *pending = reply.get();
+    if (options.cancel)
+        QObject::connect(options.cancel->notifier(), &CancellationNotifier::cancelled, pending,
+                         [pending] { pending->abort(); });
     co_await pending;
     if (!self)
         co_return APIError::stale();
+    if (requestCancelled(options.cancel))
+        co_return cancelledRequestError();
     const std::optional<int> status = httpStatus(*reply);
     if (!status && reply->error() != QNetworkReply::NoError)
         co_return transportError(*reply);

@@ -154,11 +154,12 @@ QCoro::Task<Result<JobPreferences, DiscoveryPreferenceSaveError>> updateDiscover
 
 // The onboarding upload of the full preferences; the body is the revision-checked save's.
 
-QCoro::Task<Result<PreferenceUploadResult, APIError>> updatePreferencesWithMetadata(APIClient &api, 
-    JobPreferences preferences, std::optional<QString> onboardingSessionId)
+QCoro::Task<Result<PreferenceUploadResult, APIError>> updatePreferencesWithMetadata(APIClient &api,
+    JobPreferences preferences, std::optional<QString> onboardingSessionId, std::optional<CancellationToken> cancel)
 {
     APIClient::RequestOptions options;
     options.method = QStringLiteral("PUT");
+    options.cancel = std::move(cancel);
     options.body = makePreferencesUpdateBody(preferences);
     if (onboardingSessionId && !onboardingSessionId->trimmed().isEmpty())
         options.additionalHeaders.append({"X-Pellora-Onboarding-Session-Id", onboardingSessionId->toUtf8()});

@@ -27,8 +27,9 @@ QCoro::Task<Result<JobPreferences, DiscoveryPreferenceSaveError>> updateDiscover
     JobPreferences preferences);
 // The onboarding upload of the full preferences (the same body as the save above),
 // tagged with the onboarding session when there is one. A reply with "success" false
-// is returned, not failed.
-QCoro::Task<Result<PreferenceUploadResult, APIError>> updatePreferencesWithMetadata(APIClient &api, 
-    JobPreferences preferences, std::optional<QString> onboardingSessionId);
+// is returned, not failed. A cancelled `cancel` aborts the request.
+QCoro::Task<Result<PreferenceUploadResult, APIError>> updatePreferencesWithMetadata(APIClient &api,
+    JobPreferences preferences, std::optional<QString> onboardingSessionId,
+    std::optional<CancellationToken> cancel = std::nullopt);
 
 } // namespace PreferenceEndpoints

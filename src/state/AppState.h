@@ -119,9 +119,11 @@ class AppState : public QObject, public ChatOnboardingRecording
     Q_PROPERTY(bool isUnderMaintenance READ isUnderMaintenance NOTIFY maintenanceNoticeChanged)
 
 public:
-    // Uploads an onboarding completion: the preferences and the onboarding session id.
-    using PreferencesUploader =
-        std::function<QCoro::Task<Result<PreferenceUploadResult, APIError>>(JobPreferences, std::optional<QString>)>;
+    // Uploads an onboarding completion: the preferences and the onboarding session id. The
+    // token is cancelled when the attempt is abandoned (its time limit, a cancelled wizard);
+    // the request is then aborted.
+    using PreferencesUploader = std::function<QCoro::Task<Result<PreferenceUploadResult, APIError>>(
+        JobPreferences, std::optional<QString>, CancellationToken)>;
 
     // The store's outside effects, fixed at construction so that tests can replace them.
     struct Dependencies
@@ -355,7 +357,8 @@ public:
     // Calls the uploader once and classifies its outcome: "server_rejected", "conflict",
     // "cancelled" or "transport_error" when it failed.
     static QCoro::Task<OnboardingCompletionAttemptTelemetry> performCompletionUpload(
-        JobPreferences preferences, std::optional<QString> sessionId, PreferencesUploader uploader);
+        JobPreferences preferences, std::optional<QString> sessionId, PreferencesUploader uploader,
+        CancellationToken cancel);
     // True while the store holds the retry that a local completion started.
     bool hasPreferencesSyncTask() const { return m_preferencesSyncTask.isActive(); }
 

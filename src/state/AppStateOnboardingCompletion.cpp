@@ -38,12 +38,14 @@ bool isCancellationError(const APIError &error)
     return error.is(APIError::Kind::Transport) && error.networkError() == QNetworkReply::OperationCanceledError;
 }
 
-// Offers the upload's outcome to the latch; winning stops the timer.
+// Offers the upload's outcome to the latch; winning stops the timer. A cancelled `cancel`
+// aborts the request.
 QCoro::Task<> runCompletionUpload(std::shared_ptr<OnboardingCompletionAttemptLatch> latch, JobPreferences preferences,
                                   std::optional<QString> sessionId, AppState::PreferencesUploader uploader,
-                                  CancellationToken timer)
+                                  CancellationToken timer, CancellationToken cancel)
 {
-    auto upload = AppState::performCompletionUpload(std::move(preferences), std::move(sessionId), std::move(uploader));
+    auto upload = AppState::performCompletionUpload(std::move(preferences), std::move(sessionId), std::move(uploader),
+                                                     std::move(cancel));
     const AttemptTelemetry telemetry = co_await upload;
     if (latch->offer(telemetry))
         timer.cancel();
@@ -83,8 +85,9 @@ AppState::PreferencesUploader AppState::preferencesUploader() const
 {
     if (m_dependencies.preferencesUploader)
         return m_dependencies.preferencesUploader;
-    return [this](JobPreferences preferences, std::optional<QString> sessionId) {
-        return PreferenceEndpoints::updatePreferencesWithMetadata(apiClient(), std::move(preferences), std::move(sessionId));
+    return [this](JobPreferences preferences, std::optional<QString> sessionId, CancellationToken cancel) {
+        return PreferenceEndpoints::updatePreferencesWithMetadata(apiClient(), std::move(preferences),
+                                                                  std::move(sessionId), std::move(cancel));
     };
 }
 
@@ -258,7 +261,8 @@ QCoro::Task<OnboardingCompletionAttemptTelemetry> AppState::uploadCompletionAtte
     QObject::connect(token.notifier(), &CancellationNotifier::cancelled, latch.get(),
                      [uploadCancel] { uploadCancel.cancel(); });
 
-    runCompletionUpload(latch, std::move(preferences), m_onboardingSessionId, preferencesUploader(), timerCancel);
+    runCompletionUpload(latch, std::move(preferences), m_onboardingSessionId, preferencesUploader(), timerCancel,
+                        uploadCancel);
     runCompletionTimeout(latch, &clock(), m_dependencies.completionAttemptTimeout, timerCancel, uploadCancel);
     if (token.isCancelled())
         uploadCancel.cancel();
@@ -269,9 +273,10 @@ QCoro::Task<OnboardingCompletionAttemptTelemetry> AppState::uploadCompletionAtte
 
 QCoro::Task<OnboardingCompletionAttemptTelemetry> AppState::performCompletionUpload(JobPreferences preferences,
                                                                                   std::optional<QString> sessionId,
-                                                                                  PreferencesUploader uploader)
+                                                                                  PreferencesUploader uploader,
+                                                                                  CancellationToken cancel)
 {
-    auto call = uploader(std::move(preferences), std::move(sessionId));
+    auto call = uploader(std::move(preferences), std::move(sessionId), std::move(cancel));
     const auto result = co_await call;
     if (result.ok()) {
         const PreferenceUploadResult &r = result.value();

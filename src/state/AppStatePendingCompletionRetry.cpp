@@ -133,7 +133,9 @@ QCoro::Task<bool> AppState::performPendingServerCompletionRetry(CancellationToke
 
     QPointer<AppState> self(this);
     const PreferencesUploader uploader = preferencesUploader();
-    auto upload = uploader(pending, m_onboardingSessionId);
+    // The retry's outcome is dropped when its task is cancelled, but the request is let run:
+    // the server may still record the completion.
+    auto upload = uploader(pending, m_onboardingSessionId, CancellationToken::none());
     const auto result = co_await upload;
     if (!self)
         co_return false;

@@ -96,6 +96,60 @@ private slots:
         QCOMPARE(f.backend.lastRequest().headerText("Idempotency-Key"), QStringLiteral("k-1"));
     }
 
+    void cancelledCallsAreAbortedOrNeverSent_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<int>("requestsSent");
+        QTest::newRow("before sending") << "before" << 0;
+        QTest::newRow("while the answer is held") << "held" << 1;
+        QTest::newRow("during the refresh after a 401") << "refresh" << 2;
+    }
+
+    // A cancelled token aborts the call's request (the server sees the connection closed)
+    // or keeps it from being sent; the call ends as a cancelled transport error.
+    void cancelledCallsAreAbortedOrNeverSent()
+    {
+        QFETCH(QString, when);
+        QFETCH(int, requestsSent);
+        ClientFixture f;
+        QVERIFY(f.client->setTokens("access-1", "refresh-1", false));
+        if (when == u"refresh") {
+            f.backend.enqueue("GET", path, FakeReply::json(401, QJsonObject{}));
+            f.backend.on("POST", "/api/auth/refresh",
+                         FakeReply::json(200, tokens("access-2", "refresh-2")).heldUntil("answer"));
+        }
+        f.backend.on("GET", path, FakeReply::json(200, ok()).heldUntil("answer"));
+        QSignalSpy closed(&f.backend, &FakeBackend::connectionClosed);
+        APIClient::RequestOptions options;
+        const CancellationToken cancel;
+        options.cancel = cancel;
+        if (when == u"before")
+            cancel.cancel();
+
+        auto result = std::make_shared<std::optional<Result<QJsonObject, APIError>>>();
+        const auto runCancellableCall = [](APIClient *client, APIClient::RequestOptions callOptions,
+                                           std::shared_ptr<std::optional<Result<QJsonObject, APIError>>> out)
+            -> QCoro::Task<> {
+            auto call = client->makeRequest<QJsonObject>(path, callOptions);
+            out->emplace(co_await call);
+        };
+        runCancellableCall(f.client.get(), options, result);
+        if (requestsSent > 0) {
+            QVERIFY(f.backend.waitForRequestCount(requestsSent));
+            cancel.cancel();
+        }
+        if (when == u"held")
+            QTRY_COMPARE(closed.count(), 1);
+        // A refresh under way is not the call's to cancel: it ends, and the repeat is not sent.
+        f.backend.releaseGate("answer");
+        QTRY_VERIFY(result->has_value());
+        QVERIFY(!result->value().ok());
+        QVERIFY(result->value().error().is(APIError::Kind::Transport));
+        QCOMPARE(result->value().error().networkError(), int(QNetworkReply::OperationCanceledError));
+        QCOMPARE(f.backend.requestCount(), requestsSent);
+        QCOMPARE(f.backend.requestCount("GET", path), std::min(requestsSent, 1));
+    }
+
     void refusedBeforeSending_data()
     {
         QTest::addColumn<QString>("baseURL");

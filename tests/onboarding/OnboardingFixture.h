@@ -32,8 +32,11 @@ struct OnboardingFixture
         dependencies.completionAttemptTimeout = std::chrono::seconds(8);
         APIClient *api = client.client.get();
         dependencies.preferencesUploader = [api, answered = answeredUploads](JobPreferences preferences,
-                                                                             std::optional<QString> sessionId) {
-            return counted(PreferenceEndpoints::updatePreferencesWithMetadata(*api, std::move(preferences), std::move(sessionId)), answered);
+                                                                             std::optional<QString> sessionId,
+                                                                             CancellationToken cancel) {
+            return counted(PreferenceEndpoints::updatePreferencesWithMetadata(*api, std::move(preferences),
+                                                                              std::move(sessionId), std::move(cancel)),
+                           answered);
         };
         // The preference queue's revision-checked save, which a conflict's flush goes through.
         dependencies.discoveryPreferencesUploader = [api](JobPreferences preferences) {

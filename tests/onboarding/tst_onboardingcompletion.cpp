@@ -29,6 +29,8 @@ private slots:
     void failedAttemptWaitsForItsDelay();
     void latestRequestIdOutlivesLaterAttempts();
     void attemptTimesOutAtItsLimit();
+    void abandonedAttemptAbortsItsRequest_data();
+    void abandonedAttemptAbortsItsRequest();
     void refusalsLeaveACompletionPending_data();
     void refusalsLeaveACompletionPending();
     void conflictGoesStraightToAcceptance_data();
@@ -188,10 +190,52 @@ void TestOnboardingCompletion::attemptTimesOutAtItsLimit()
     QVERIFY(f.store->hasPendingServerCompletion());
     QCOMPARE(f.clock.pendingSleeps(), 0);
 
-    // The answer that arrives after the limit changes nothing.
+    // Releasing the held answer after the limit changes nothing (the request was aborted).
     f.release();
     QTRY_COMPARE(*f.answeredUploads, 1);
     QVERIFY(f.store->hasPendingServerCompletion());
+    QCOMPARE(f.events(succeeded).size(), 0);
+}
+
+void TestOnboardingCompletion::abandonedAttemptAbortsItsRequest_data()
+{
+    QTest::addColumn<bool>("byTimeLimit");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("time limit") << true << "timeout";
+    QTest::newRow("cancelled wizard") << false << "cancelled";
+}
+
+// An attempt given up (at its time limit, or with the wizard) aborts its request: the
+// server sees the connection closed, and a late answer has nowhere to go.
+void TestOnboardingCompletion::abandonedAttemptAbortsItsRequest()
+{
+    QFETCH(bool, byTimeLimit);
+    QFETCH(QString, reason);
+    OnboardingFixture f;
+    f.holdNextUpload();
+    QSignalSpy closed(&f.client.backend, &FakeBackend::connectionClosed);
+    CancellationToken wizard;
+    auto done = startTask(f.store->completeOnboardingAfterServerSync(wizardPreferences(), {}, wizard));
+    QVERIFY(f.waitForUploads(1));
+    f.clock.advance(7999ms);
+    QCOMPARE(f.client.backend.openConnectionCount(), 1);
+    QCOMPARE(*f.answeredUploads, 0);
+
+    if (byTimeLimit)
+        f.clock.advance(1ms);
+    else
+        wizard.cancel();
+    // The abort answers the upload at once, before the server could.
+    QCOMPARE(*f.answeredUploads, 1);
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(f.client.backend.openConnectionCount(), 0);
+    QTRY_VERIFY(done->has_value());
+    QCOMPARE(**done, false);
+    QCOMPARE(f.lastEvent(failed).value("failure_reason").toString(), reason);
+    QCOMPARE(f.clock.pendingSleeps(), 0);
+
+    f.release();
+    QCOMPARE(f.uploads(), 1);
     QCOMPARE(f.events(succeeded).size(), 0);
 }
 
