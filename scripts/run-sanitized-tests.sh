@@ -17,7 +17,9 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELLORA_SANITIZE=
 cmake --build "$build_dir" -j"$jobs"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0:strict_init_order=1:abort_on_error=0
+# Slow unwinding on malloc: Qt is built without frame pointers, and suppressions match
+# frames deep in its stacks.
+export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=0:strict_init_order=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=1"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build_dir"
