@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project builds, runs and tests with.
 # Idempotent: when everything is present it only checks and returns.
+# --fuzz adds clang and its libFuzzer runtime, which only scripts/run-fuzzers.sh needs.
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,9 @@ packages=(
   dbus dbus-x11 gnome-keyring
   libbenchmark-dev
 )
+if [ "${1:-}" = --fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

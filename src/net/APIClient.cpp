@@ -115,7 +115,10 @@ APIClient::APIClient(const TestConfiguration &configuration, QObject *parent)
         loadPersistedTokenState();
 }
 
-APIClient::~APIClient() = default;
+APIClient::~APIClient()
+{
+    m_lifetime.cancel();
+}
 
 void APIClient::loadPersistedTokenState()
 {

@@ -326,6 +326,8 @@ private:
     KeychainService *m_keychain = nullptr;
     UserDefaults *m_authStateDefaults = nullptr;
     Clock *m_clock = nullptr;
+    // Cancelled when the client is destroyed: ends the sleeps it started.
+    CancellationToken m_lifetime;
     QNetworkAccessManager *m_session = nullptr;
     QNetworkAccessManager *m_connectionActionSession = nullptr;
     QNetworkAccessManager *m_logoutSession = nullptr;

@@ -38,6 +38,14 @@ struct DeleteLater
 };
 using ReplyGuard = std::unique_ptr<QNetworkReply, DeleteLater>;
 
+// A reply deleted unfinished (its session dies with the client, or outlives it) never
+// resumes the coroutine awaiting it, whose frames would leak. Aborting it once the
+// client's QPointers are null finishes it, and the awaiting code returns as stale.
+void endWithClient(const APIClient *client, QNetworkReply *reply)
+{
+    QObject::connect(client, &QObject::destroyed, reply, &QNetworkReply::abort);
+}
+
 // The HTTP status, or nothing when the reply never got one.
 std::optional<int> httpStatus(const QNetworkReply &reply)
 {
@@ -105,6 +113,7 @@ QNetworkReply *APIClient::send(QNetworkAccessManager *session, const QNetworkReq
     const int resourceTimeout = session->property("pelloraResourceTimeoutMs").toInt();
     if (resourceTimeout > 0)
         QTimer::singleShot(resourceTimeout, reply, [reply] { reply->abort(); });
+    endWithClient(this, reply);
     return reply;
 }
 
@@ -331,6 +340,7 @@ QCoro::Task<Result<std::optional<MaintenanceNotice>, APIError>> APIClient::fetch
     if (url.isEmpty())
         co_return APIError::invalidURL();
     ReplyGuard reply(m_session->get(QNetworkRequest(url)));
+    endWithClient(this, reply.get());
     QNetworkReply *pending = reply.get();
     co_await pending;
     if (!self)

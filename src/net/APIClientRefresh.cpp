@@ -182,12 +182,14 @@ bool APIClient::installRefreshedCredentials(const QString &accessToken, const QS
 
 namespace {
 
-// Forgets a kept access token after 5 seconds unless a newer one replaced it.
-QCoro::Task<> expireLogoutToken(QPointer<APIClient> client, Clock *clock, std::function<void()> expire)
+// Forgets a kept access token after 5 seconds unless a newer one replaced it. The sleep
+// ends with the client (`lifetime`), so no frame outlives it.
+QCoro::Task<> expireLogoutToken(QPointer<APIClient> client, Clock *clock, CancellationToken lifetime,
+                                std::function<void()> expire)
 {
-    auto delayTask = clock->sleep(5s);
-    co_await delayTask;
-    if (client)
+    auto delayTask = clock->sleep(5s, lifetime);
+    const bool elapsed = co_await delayTask;
+    if (elapsed && client)
         expire();
 }
 
@@ -196,7 +198,7 @@ QCoro::Task<> expireLogoutToken(QPointer<APIClient> client, Clock *clock, std::f
 void APIClient::scheduleLogoutRefreshAccessTokenExpiry(QString accessToken, Generation generation)
 {
     QPointer<APIClient> self(this);
-    expireLogoutToken(self, m_clock, [self, accessToken, generation] {
+    expireLogoutToken(self, m_clock, m_lifetime, [self, accessToken, generation] {
         QMutexLocker lock(&self->m_tokenMutex);
         if (self->m_logoutRefreshAccessTokens.value(generation) == accessToken)
             self->m_logoutRefreshAccessTokens.remove(generation);

@@ -30,6 +30,8 @@ KeychainService::KeychainService(QString serviceName, std::shared_ptr<KeychainSt
       m_production(production)
 {}
 
+KeychainService::~KeychainService() = default;
+
 std::shared_ptr<KeychainStore> KeychainService::applicationStore()
 {
     if (UITestMode::isUnitTestHost())
@@ -51,10 +53,12 @@ std::shared_ptr<KeychainService> KeychainService::hermetic(std::shared_ptr<InMem
 {
     if (!store)
         store = std::make_shared<InMemoryKeychainStore>();
-    if (!latchDefaults)
-        latchDefaults = UserDefaults::inMemory();
-    return std::make_shared<KeychainService>(serviceName(ApplicationInfo::apiBaseUrl().toString()),
-                                             std::move(store), latchDefaults);
+    std::unique_ptr<UserDefaults> ownedLatch(latchDefaults ? nullptr : UserDefaults::inMemory());
+    auto service = std::make_shared<KeychainService>(serviceName(ApplicationInfo::apiBaseUrl().toString()),
+                                                     std::move(store),
+                                                     latchDefaults ? latchDefaults : ownedLatch.get());
+    service->m_ownedLatch = std::move(ownedLatch);
+    return service;
 }
 
 QString KeychainService::serviceName(const QString &baseURL)

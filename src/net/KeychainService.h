@@ -40,6 +40,7 @@ public:
     // `production` marks the application's own service, whose latch keys are unprefixed.
     KeychainService(QString serviceName, std::shared_ptr<KeychainStore> store, UserDefaults *latchDefaults,
                     std::function<double()> currentTime = {}, bool production = false);
+    ~KeychainService() override;
 
     // The application's service for the configured base URL, created on first use.
     static KeychainService &shared();
@@ -158,6 +159,8 @@ private:
     QString m_service;
     std::shared_ptr<KeychainStore> m_store;
     UserDefaults *m_latch;
+    // The latch store that hermetic() made for this service alone, ended with it.
+    std::unique_ptr<UserDefaults> m_ownedLatch;
     std::function<double()> m_currentTime;
     bool m_production;
 };

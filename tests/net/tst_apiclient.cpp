@@ -212,6 +212,20 @@ private slots:
         QVERIFY(await(std::move(call)).error().isStale());
     }
 
+    // Its reply is aborted with the client, so the awaiting frames end instead of leaking.
+    void aRequestPendingWhenItsClientIsDestroyedEndsAsStale()
+    {
+        ClientFixture f;
+        QVERIFY(f.client->setTokens("a", "r", false));
+        f.backend.on("GET", path, FakeReply::json(200, ok()).heldUntil("reply"));
+        auto call = f.client->makeRequest<QJsonObject>(path);
+        QVERIFY(f.backend.waitForRequestCount(1));
+        f.client.reset();
+        QVERIFY(call.isReady());
+        QVERIFY(await(std::move(call)).error().isStale());
+        f.backend.releaseGate("reply");
+    }
+
     // A refresh that fails on the way keeps the session; only a refused refresh token ends it.
     void refreshFailures_data()
     {

@@ -6,33 +6,55 @@
 #include <QCoroTask>
 #include <QObject>
 
+#include <coroutine>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
-// Something a fake request waits on until the test opens it.
+// Something a fake request waits on until the test opens it. Opening wakes the waiters
+// from the event loop, as a signal would. A gate dropped closed ends its waiters at once
+// with false, as a real request ends with its client, so no frame stays suspended.
 class Gate : public QObject
 {
     Q_OBJECT
 public:
+    ~Gate() override { wakeAll(); }
     bool isOpen() const { return m_open; }
     void open()
     {
         m_open = true;
         emit opened();
+        QMetaObject::invokeMethod(this, &Gate::wakeAll, Qt::QueuedConnection);
     }
-    QCoro::Task<> wait()
+    // True when the gate opened, false when it was dropped closed.
+    QCoro::Task<bool> wait()
     {
-        if (!m_open) {
-            auto opening = qCoro(this, &Gate::opened);
-            co_await opening;
-        }
+        Opening opening{this};
+        co_await opening;
+        co_return m_open;
     }
 
 signals:
     void opened();
 
 private:
+    struct Opening
+    {
+        Gate *gate;
+        bool await_ready() const noexcept { return gate->m_open; }
+        void await_suspend(std::coroutine_handle<> waiter) { gate->m_waiters.push_back(waiter); }
+        void await_resume() const noexcept {}
+    };
+
+    void wakeAll()
+    {
+        for (std::coroutine_handle<> waiter : std::exchange(m_waiters, {}))
+            waiter.resume();
+    }
+
     bool m_open = false;
+    std::vector<std::coroutine_handle<>> m_waiters;
 };
 
 // The sign-in, store and push service as the catch-up sees them, with counters of what it
@@ -88,7 +110,9 @@ inline QCoro::Task<bool> sync(CatchUpWorld *w)
     ++w->syncs;
     if (w->syncGate) {
         auto wait = w->syncGate->wait();
-        co_await wait;
+        const bool opened = co_await wait;
+        if (!opened)
+            co_return false;
     }
     co_return w->sync();
 }

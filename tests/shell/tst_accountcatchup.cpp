@@ -44,8 +44,9 @@ struct GatedOperation
         self->started = true;
         self->token = token;
         auto wait = self->gate.wait();
-        co_await wait;
-        self->finished = true;
+        const bool opened = co_await wait;
+        if (opened)
+            self->finished = true;
     }
 };
 
