@@ -91,4 +91,29 @@ TestCase {
         verify(main.featureTourWindow.isReplay)
         compare(main.featureTourWindow.entrySource, "help")
     }
+
+    // "Show Pellora" and Ctrl+0 bring the closed main window back through the real
+    // coordinator; Ctrl+, opens settings.
+    function test_showPellora_andTheCtrlShortcuts() {
+        const window = createTemporaryObject(mainComponent, null)
+        verify(window)
+        window.show()
+        tryCompare(window, "visible", true)
+        window.close()
+        tryCompare(window, "visible", false)
+        findChild(window.menuBar, "showPellora").triggered()
+        tryCompare(window, "visible", true)
+
+        window.requestActivate()
+        tryCompare(window, "active", true)
+        window.visible = false
+        keyClick(Qt.Key_0, Qt.ControlModifier)
+        tryCompare(window, "visible", true)
+
+        window.requestActivate()
+        tryCompare(window, "active", true)
+        keyClick(Qt.Key_Comma, Qt.ControlModifier)
+        tryCompare(window.settingsWindow, "visible", true)
+        window.settingsWindow.close()
+    }
 }
