@@ -1,6 +1,7 @@
 #include "auth/AuthService.h"
 
 #include "auth/AuthEndpoints.h"
+#include "auth/SignInAuthSupport.h"
 
 #include "auth/AuthResponse.h"
 #include "net/PelloraAccessCode.h"
@@ -722,6 +723,14 @@ void AuthService::handleBrowserAuthCallback(const QUrl &)
 }
 
 // MARK: Google sign-in
+
+void AuthService::startDeveloperSignIn(const QString &email, const QString &password)
+{
+    if (!SignInAuthSupport::offersDeveloperSignIn())
+        return;
+    auto task = signInWithReview(email, password);
+    Q_UNUSED(task); // runs to its end on its own
+}
 
 void AuthService::startGoogleSignIn()
 {

@@ -136,6 +136,9 @@ public:
     // Sign-out and review sign-in.
     Q_INVOKABLE void signOut(bool notificationOwnershipCleanupEstablished);
     QCoro::Task<> signInWithReview(QString email, QString password);
+    // The e-mail sign-in of developer builds against a loopback backend, for the screens;
+    // nothing anywhere else. They follow `isLoading` and `error`.
+    Q_INVOKABLE void startDeveloperSignIn(const QString &email, const QString &password);
 
     // Google sign-in through the service's Google start page. Ends when this sign-in has
     // ended (signed in, failed or cancelled), or at once while any sign-in is running.

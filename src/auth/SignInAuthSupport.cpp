@@ -39,12 +39,3 @@ bool SignInAuthSupport::openExternal(const QUrl &url)
 {
     return LinkGate::open(url);
 }
-
-void SignInAuthSupport::signInWithDeveloperAccount(const QString &email, const QString &password)
-{
-    if (!offersDeveloperSignIn())
-        return;
-    // The service owns the outcome; the task runs on by itself.
-    auto task = AuthService::shared().signInWithReview(email, password);
-    Q_UNUSED(task);
-}

@@ -34,6 +34,4 @@ public:
     Q_INVOKABLE static bool isTerminalSignupIntentCode(const QString &code);
     // Through LinkGate: http(s) pages only.
     Q_INVOKABLE static bool openExternal(const QUrl &url);
-    // Nothing unless offersDeveloperSignIn(); the outcome shows in the service's state.
-    Q_INVOKABLE static void signInWithDeveloperAccount(const QString &email, const QString &password);
 };

@@ -19,9 +19,9 @@ std::chrono::milliseconds fromSeconds(double seconds)
     return std::chrono::milliseconds(std::llround(std::max(seconds, 0.0) * 1000.0));
 }
 
-QCoro::Task<> refreshSharedMaintenanceStatus()
+QCoro::Task<> refreshClientMaintenanceStatus(APIClient &client)
 {
-    auto refresh = APIClient::shared().refreshMaintenanceStatus();
+    auto refresh = client.refreshMaintenanceStatus();
     co_await refresh;
 }
 
@@ -38,44 +38,54 @@ bool accountLoadIsUnresolved(std::optional<bool> isOnboarded, std::optional<qint
 
 AccountCatchUp::Dependencies AccountCatchUp::Dependencies::standard()
 {
-    Dependencies d;
-    d.isAuthenticated = [] { return AuthService::shared().isAuthenticated(); };
-    d.checkAuthStatus = [] { return AuthService::shared().checkAuthStatus(); };
-    d.isUnderMaintenance = [] { return AppState::shared().maintenanceNotice().has_value(); };
-    d.refreshMaintenanceStatus = &refreshSharedMaintenanceStatus;
-    d.isOnboarded = [] { return AppState::shared().isOnboarded(); };
-    d.authenticatedAccountId = [] { return AppState::shared().onboardingDraftOwnerAccountId(); };
-    d.hasUnverifiedPendingCompletionOwner = [] { return AppState::shared().hasUnverifiedPendingCompletionOwner(); };
-    d.hasPendingServerCompletion = [] { return AppState::shared().hasPendingServerCompletion(); };
+    Dependencies d = over(AuthService::shared(), AppState::shared(), APIClient::shared());
     d.isUnitTestHost = &UITestMode::isUnitTestHost;
-    d.isPendingCompletionRetryDue = [](const QDateTime &asOf) {
-        return AppState::shared().isPendingCompletionRetryDue(asOf);
+    d.ensurePushReadyAfterSignIn = [] { return PushNotificationsService::shared().ensureReadyAfterSignIn(); };
+    return d;
+}
+
+AccountCatchUp::Dependencies AccountCatchUp::Dependencies::over(AuthService &auth, AppState &store, APIClient &client)
+{
+    Dependencies d;
+    d.isAuthenticated = [&auth] { return auth.isAuthenticated(); };
+    d.checkAuthStatus = [&auth] { return auth.checkAuthStatus(); };
+    d.isUnderMaintenance = [&store] { return store.maintenanceNotice().has_value(); };
+    d.refreshMaintenanceStatus = [&client] { return refreshClientMaintenanceStatus(client); };
+    d.isOnboarded = [&store] { return store.isOnboarded(); };
+    d.authenticatedAccountId = [&store] { return store.onboardingDraftOwnerAccountId(); };
+    d.hasUnverifiedPendingCompletionOwner = [&store] { return store.hasUnverifiedPendingCompletionOwner(); };
+    d.hasPendingServerCompletion = [&store] { return store.hasPendingServerCompletion(); };
+    d.isUnitTestHost = [] { return false; };
+    d.isPendingCompletionRetryDue = [&store](const QDateTime &asOf) { return store.isPendingCompletionRetryDue(asOf); };
+    d.secondsUntilPendingCompletionRetry = [&store] { return store.secondsUntilPendingCompletionRetry(); };
+    d.retryPendingServerCompletion = [&store] { return store.retryPendingServerCompletion(); };
+    d.syncFromBackend = [&store](bool requiringServerOnboardingCompletion) {
+        return store.syncFromBackend(requiringServerOnboardingCompletion);
     };
-    d.secondsUntilPendingCompletionRetry = [] { return AppState::shared().secondsUntilPendingCompletionRetry(); };
-    d.retryPendingServerCompletion = [] { return AppState::shared().retryPendingServerCompletion(); };
-    d.syncFromBackend = [](bool requiringServerOnboardingCompletion) {
-        return AppState::shared().syncFromBackend(requiringServerOnboardingCompletion);
-    };
-    d.resolveOnboardingUnknown = [](bool afterSuccessfulBackendSync) {
-        AppState::shared().resolveOnboardingUnknown(afterSuccessfulBackendSync);
+    d.resolveOnboardingUnknown = [&store](bool afterSuccessfulBackendSync) {
+        store.resolveOnboardingUnknown(afterSuccessfulBackendSync);
     };
     // The onboarding draft store is wired here as it arrives; until then no draft is
     // bound to an account.
     d.loadHasAccountBoundDraft = [] { return false; };
-    d.ensurePushReadyAfterSignIn = [] { return PushNotificationsService::shared().ensureReadyAfterSignIn(); };
+    d.ensurePushReadyAfterSignIn = []() -> QCoro::Task<> { co_return; };
     return d;
 }
 
 AccountCatchUp::AccountCatchUp(QObject *parent) : AccountCatchUp(Dependencies::standard(), Clock::shared(), parent)
 {
+    followInputs(AuthService::shared(), AppState::shared());
+}
+
+void AccountCatchUp::followInputs(AuthService &auth, AppState &store)
+{
     // The inputs of `accountLoadUnresolved` live in the store and the sign-in.
-    AppState &store = AppState::shared();
     for (auto signal : {&AppState::isOnboardedChanged, &AppState::derivedFlagsChanged,
                         &AppState::accountSyncRevisionChanged}) {
         connect(&store, signal, this, &AccountCatchUp::accountLoadInputsChanged);
     }
     for (auto signal : {&AuthService::currentUserChanged, &AuthService::isAuthenticatedChanged})
-        connect(&AuthService::shared(), signal, this, &AccountCatchUp::accountLoadInputsChanged);
+        connect(&auth, signal, this, &AccountCatchUp::accountLoadInputsChanged);
 }
 
 AccountCatchUp::AccountCatchUp(Dependencies dependencies, Clock &clock, QObject *parent)
@@ -154,11 +164,13 @@ QCoro::Task<> AccountCatchUp::runTrackedAuthenticatedCatchUp(bool forcePendingCo
 QCoro::Task<> AccountCatchUp::track(AccountCatchUpTaskCoordinator::Operation operation)
 {
     QPointer<AccountCatchUp> self(this);
+    const quint64 generation = m_runGeneration;
     if (m_runsUnderWay++ == 0)
         emit runningChanged();
     auto run = m_coordinator->run(std::move(operation));
     co_await run;
-    if (self && --m_runsUnderWay == 0)
+    // A cancelled run may still be waiting on the network; it stopped counting when cancelled.
+    if (self && generation == m_runGeneration && --m_runsUnderWay == 0)
         emit runningChanged();
 }
 
@@ -404,4 +416,12 @@ QCoro::Task<> AccountCatchUp::runAccountLoadDeadline(std::chrono::milliseconds w
     surfaceFailureIfDue();
 }
 
-void AccountCatchUp::cancelActiveAccountCatchUp() { m_coordinator->cancel(); }
+void AccountCatchUp::cancelActiveAccountCatchUp()
+{
+    m_coordinator->cancel();
+    ++m_runGeneration;
+    if (m_runsUnderWay > 0) {
+        m_runsUnderWay = 0;
+        emit runningChanged();
+    }
+}

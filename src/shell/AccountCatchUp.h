@@ -15,6 +15,9 @@
 #include <memory>
 #include <optional>
 
+class APIClient;
+class AppState;
+class AuthService;
 class Clock;
 
 // Whether the signed-in account's local picture is settled, by the pure rule: unresolved
@@ -67,7 +70,11 @@ public:
         std::function<QCoro::Task<>()> ensurePushReadyAfterSignIn;
         std::function<bool()> isUnitTestHost;
 
+        // The application's shared services and push delivery.
         static Dependencies standard();
+        // The given sign-in, store and client, outside a unit-test host and without push
+        // delivery (for a test host of its own).
+        static Dependencies over(AuthService &auth, AppState &store, APIClient &client);
     };
 
     static constexpr std::chrono::milliseconds accountSyncRetryDelay{5000};
@@ -75,6 +82,8 @@ public:
     // The application's services and clock.
     explicit AccountCatchUp(QObject *parent = nullptr);
     AccountCatchUp(Dependencies dependencies, Clock &clock, QObject *parent = nullptr);
+    // Re-evaluates `accountLoadUnresolved` whenever the sign-in or the store changes it.
+    void followInputs(AuthService &auth, AppState &store);
     ~AccountCatchUp() override;
 
     bool showAccountLoadFailure() const { return m_showAccountLoadFailure; }
@@ -154,6 +163,9 @@ private:
     bool m_showAccountLoadFailure = false;
     bool m_hasAccountBoundDraft = false;
     bool m_lastUnresolved = false;
-    // Runs started and not yet returned; a superseded run returns at once.
+    // Runs started and not yet returned, since the last cancellation; a superseded run
+    // returns at once.
     int m_runsUnderWay = 0;
+    // Raised by each cancellation: runs of an earlier generation no longer count.
+    quint64 m_runGeneration = 0;
 };

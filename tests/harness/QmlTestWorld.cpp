@@ -8,7 +8,10 @@
 #include "net/APIClient.h"
 #include "net/KeychainService.h"
 #include "net/KeychainStore.h"
-#include "shell/ServiceWiring.h"
+#include "auth/PendingAppleRevocationMessage.h"
+#include "core/AppStateKeys.h"
+#include "shell/AccountCatchUp.h"
+#include "state/AppState.h"
 
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -20,6 +23,7 @@ QmlTestWorld::QmlTestWorld(QObject *parent)
 
 QmlTestWorld::~QmlTestWorld()
 {
+    dropShell();
     delete m_auth;
     LinkGate::setOpener({});
 }
@@ -42,8 +46,24 @@ QObject *QmlTestWorld::authService() const
     return m_auth;
 }
 
+QObject *QmlTestWorld::appState() const { return m_store.get(); }
+QObject *QmlTestWorld::accountCatchUp() const { return m_catchUp.get(); }
+QObject *QmlTestWorld::revocationNotice() const { return m_revocationNotice.get(); }
+
+void QmlTestWorld::dropShell()
+{
+    // The catch-up first: it reads the store while it winds down.
+    m_catchUp.reset();
+    m_store.reset();
+    m_revocationNotice.reset();
+    m_shellDefaults.reset();
+}
+
 QObject *QmlTestWorld::resetAuthService()
 {
+    // The shell's objects belong to the service and client they were made over.
+    dropShell();
+    emit shellChanged();
     // Replies still on their way reach the retired client, never a deleted one.
     delete m_auth;
     if (m_client)
@@ -57,7 +77,16 @@ QObject *QmlTestWorld::resetAuthService()
     configuration.keychainService = m_keychain;
     configuration.authStateDefaults = m_defaults.get();
     m_client = std::make_unique<APIClient>(configuration);
-    ServiceWiring::connectClient(*m_client);
+    // What the shared client reports to the shared store goes to this world's store.
+    connect(m_client.get(), &APIClient::maintenanceObserved, this,
+            [this](const MaintenanceNotice &notice, const QDateTime &observedAt) {
+                if (m_store)
+                    m_store->enterMaintenance(notice, observedAt);
+            });
+    connect(m_client.get(), &APIClient::maintenanceEnded, this, [this] {
+        if (m_store)
+            m_store->clearMaintenanceNotice();
+    });
 
     AuthService::Dependencies deps;
     deps.api = m_client.get();
@@ -69,14 +98,71 @@ QObject *QmlTestWorld::resetAuthService()
     deps.clearCrashReporterIdentity = [] {};
     deps.trackLaunchForSignedOutStart = [] {};
     deps.activateMainWindow = [] {};
-    deps.registerAuthenticatedAccount = [](qint64) {};
-    deps.resetApplicationState = [] {};
+    deps.registerAuthenticatedAccount = [this](qint64 accountId) {
+        if (m_store)
+            m_store->registerAuthenticatedAccount(accountId);
+    };
+    deps.resetApplicationState = [this] {
+        if (m_store)
+            m_store->reset();
+    };
     m_auth = new AuthService(deps, this);
     QQmlEngine::setObjectOwnership(m_auth, QQmlEngine::CppOwnership);
     m_opened.clear();
     emit openedUrlCountChanged();
     emit authServiceChanged();
     return m_auth;
+}
+
+void QmlTestWorld::resetShell(const QVariantMap &stored)
+{
+    dropShell();
+    m_shellDefaults.reset(UserDefaults::inMemory());
+    if (stored.contains(QStringLiteral("onboarded")))
+        m_shellDefaults->setValue(AppStateKeys::isOnboarded(), stored.value(QStringLiteral("onboarded")).toBool());
+    if (stored.contains(QStringLiteral("featureTutorialCompleted"))) {
+        m_shellDefaults->setValue(AppStateKeys::featureTutorialCompleted(),
+                                  stored.value(QStringLiteral("featureTutorialCompleted")).toBool());
+    }
+    if (stored.contains(QStringLiteral("revocationMessage"))) {
+        m_shellDefaults->setValue(PendingAppleRevocationMessage::storageKey,
+                                  stored.value(QStringLiteral("revocationMessage")).toString());
+    }
+
+    AppState::Dependencies storeDeps;
+    storeDeps.userDefaults = m_shellDefaults.get();
+    storeDeps.apiClient = m_client.get();
+    storeDeps.clock = m_clock.get();
+    APIClient *client = m_client.get();
+    storeDeps.completionAuthValidator = [client] { return client->isAuthenticated(); };
+    m_store = std::make_unique<AppState>(storeDeps);
+
+    m_catchUp = std::make_unique<AccountCatchUp>(AccountCatchUp::Dependencies::over(*m_auth, *m_store, *m_client),
+                                                 *m_clock);
+    m_catchUp->followInputs(*m_auth, *m_store);
+    m_revocationNotice = std::make_unique<PendingAppleRevocationMessage>(*m_shellDefaults);
+    for (QObject *object : {static_cast<QObject *>(m_store.get()), static_cast<QObject *>(m_catchUp.get()),
+                            static_cast<QObject *>(m_revocationNotice.get())}) {
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    }
+    emit shellChanged();
+}
+
+void QmlTestWorld::signIn(int accountId)
+{
+    const QJsonObject user{{"id", accountId}, {"email", "maya.chen@example.com"}, {"name", "Maya Chen"}};
+    m_backend.on("POST", "/api/auth/mobile",
+                 FakeReply::json(200, QJsonObject{{"success", true},
+                                                  {"token", "world-access-token"},
+                                                  {"refreshToken", "world-refresh-token"},
+                                                  {"user", user}}));
+    auto task = m_auth->signInWithReview(QStringLiteral("maya.chen@example.com"), QStringLiteral("password"));
+    Q_UNUSED(task); // the service follows it to its end
+}
+
+void QmlTestWorld::advanceClock(double seconds)
+{
+    m_clock->advance(std::chrono::milliseconds(qint64(seconds * 1000)));
 }
 
 void QmlTestWorld::reply(const QString &method, const QString &path, int status, const QVariantMap &body)

@@ -12,7 +12,10 @@
 #include <vector>
 
 class APIClient;
+class AccountCatchUp;
+class AppState;
 class AuthService;
+class PendingAppleRevocationMessage;
 class InMemoryKeychainStore;
 class KeychainService;
 class ManualClock;
@@ -20,13 +23,17 @@ class UserDefaults;
 
 // The real services the screens bind to, built over the loopback fake backend for the
 // Qt Quick tests; QML scripts the backend's replies and reads what was sent through it.
-// Each test asks for a fresh authentication service, so no state crosses from one to the
-// next.
+// Each test asks for a fresh authentication service (and, for the root view, a fresh
+// application store, account catch-up and revocation notice over it), so no state crosses
+// from one test to the next. Time is a manual clock the tests move.
 class QmlTestWorld : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QObject *authService READ authService NOTIFY authServiceChanged)
     Q_PROPERTY(int openedUrlCount READ openedUrlCount NOTIFY openedUrlCountChanged)
+    Q_PROPERTY(QObject *appState READ appState NOTIFY shellChanged)
+    Q_PROPERTY(QObject *accountCatchUp READ accountCatchUp NOTIFY shellChanged)
+    Q_PROPERTY(QObject *revocationNotice READ revocationNotice NOTIFY shellChanged)
 
 public:
     explicit QmlTestWorld(QObject *parent = nullptr);
@@ -36,9 +43,19 @@ public:
 
     QObject *authService() const;
     int openedUrlCount() const { return int(m_opened.size()); }
+    QObject *appState() const;
+    QObject *accountCatchUp() const;
+    QObject *revocationNotice() const;
 
     // A new service on an empty keychain, with no routes and no recorded requests.
     Q_INVOKABLE QObject *resetAuthService();
+    // A new store, catch-up and revocation notice over the current service and client, on
+    // settings that hold only `stored`, as an earlier run would have left them: "onboarded"
+    // and "featureTutorialCompleted" (bools), "revocationMessage" (the stored notice).
+    Q_INVOKABLE void resetShell(const QVariantMap &stored);
+    // Signs the service in by e-mail as account `accountId` (the sign-in reply is scripted).
+    Q_INVOKABLE void signIn(int accountId);
+    Q_INVOKABLE void advanceClock(double seconds);
     // Answers `method path` with `status` and the JSON `body` from now on.
     Q_INVOKABLE void reply(const QString &method, const QString &path, int status, const QVariantMap &body);
     // The same, held until release(gate).
@@ -54,8 +71,11 @@ public:
 signals:
     void authServiceChanged();
     void openedUrlCountChanged();
+    void shellChanged();
 
 private:
+    void dropShell();
+
     FakeBackend m_backend;
     QNetworkAccessManager m_network;
     std::unique_ptr<UserDefaults> m_defaults;
@@ -64,5 +84,9 @@ private:
     std::unique_ptr<APIClient> m_client;
     std::vector<std::unique_ptr<APIClient>> m_retiredClients;
     QPointer<AuthService> m_auth;
+    std::unique_ptr<UserDefaults> m_shellDefaults;
+    std::unique_ptr<AppState> m_store;
+    std::unique_ptr<AccountCatchUp> m_catchUp;
+    std::unique_ptr<PendingAppleRevocationMessage> m_revocationNotice;
     QList<QUrl> m_opened;
 };

@@ -9,6 +9,7 @@
 #include "shell/AccountCatchUpTaskCoordinator.h"
 #include "core/ManualClock.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -72,6 +73,7 @@ private slots:
     // Catch-up.
     void failedSyncRetriesEveryFiveSecondsAndSurfacesAfterTheWindow();
     void deadlineSurfacesWhileARequestHangs();
+    void runningCountsOnlyRunsNotCancelled();
     void successClearsFailureRetriesAndDeadline();
     void failedSyncWithResolvedAccountCountsAsSuccess();
     void resolvedAccountArmsNothing();
@@ -270,6 +272,36 @@ void TestAccountCatchUp::deadlineSurfacesWhileARequestHangs()
     QVERIFY(catchUp->showAccountLoadFailure());
     QVERIFY(!catchUp->hasAccountSyncRetry());
     QCOMPARE(catchUp->accountLoadRecovery().consecutiveFailures(), 1);
+}
+
+void TestAccountCatchUp::runningCountsOnlyRunsNotCancelled()
+{
+    Gate gate;
+    m_world->syncGate = &gate;
+    m_world->sync = [] { return true; };
+    auto catchUp = make();
+    QSignalSpy changes(catchUp.get(), &AccountCatchUp::runningChanged);
+    start(catchUp->runTrackedAuthenticatedCatchUp(false));
+    QVERIFY(catchUp->isRunning());
+
+    // Cancelled while its request hangs: no longer under way, though it has not returned.
+    catchUp->cancelActiveAccountCatchUp();
+    QVERIFY(!catchUp->isRunning());
+    QCOMPARE(changes.size(), 2);
+
+    // A new run counts; the cancelled one returning later does not end it.
+    m_world->syncGate = nullptr;
+    Gate second;
+    m_world->syncGate = &second;
+    start(catchUp->runTrackedAuthenticatedCatchUp(false));
+    QVERIFY(catchUp->isRunning());
+    gate.open();
+    settle();
+    QVERIFY(catchUp->isRunning());
+    second.open();
+    settle();
+    QVERIFY(!catchUp->isRunning());
+    QCOMPARE(changes.size(), 4);
 }
 
 void TestAccountCatchUp::successClearsFailureRetriesAndDeadline()

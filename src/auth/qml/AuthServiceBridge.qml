@@ -8,7 +8,8 @@ import QtQuick
 //   isLoading, error (writable), hasPendingSignupIntent, invitationState ("idle" |
 //   "exchanging" | "ready" | "failed"), invitationFailureCode, invitationFailureMessage,
 //   shouldPresentInvite (writable), invitePresentationRevision, isRequestingAccess,
-//   signInViaBrowser() -> bool, startGoogleSignIn(), cancelActiveSignIn(),
+//   signInViaBrowser() -> bool, startGoogleSignIn(), startDeveloperSignIn(email, password),
+//   cancelActiveSignIn(),
 //   openInvitationEntry(), startInvitationExchange(code), startAccessRequest(email) -> bool
 //   and its signal accessRequestFinished(outcome).
 QtObject {
@@ -38,6 +39,7 @@ QtObject {
     function setPresentsInvite(value) { service.shouldPresentInvite = value }
     function signInViaBrowser() { return service.signInViaBrowser() }
     function startGoogleSignIn() { service.startGoogleSignIn() }
+    function signInWithDeveloperAccount(email, password) { service.startDeveloperSignIn(email, password) }
     function cancelActiveSignIn() { service.cancelActiveSignIn() }
     function openInvitationEntry() { service.openInvitationEntry() }
     function exchangeInvitation(code) { service.startInvitationExchange(code) }

@@ -79,7 +79,7 @@ Item {
     }
     function signInWithDeveloperAccount(email, password) {
         errorMessage = ""
-        SignInAuthSupport.signInWithDeveloperAccount(email, password)
+        bridge.signInWithDeveloperAccount(email, password)
         isLoading = bridge.isLoading
     }
 

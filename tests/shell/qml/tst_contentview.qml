@@ -1,16 +1,15 @@
 import QtQuick
 import QtTest
 import Pellora
+import "ShellTestSteps.js" as Steps
 
+// The root view over the real sign-in, application store, account catch-up and revocation
+// notice (the runner's `testWorld`), talking to the loopback backend.
 Item {
     id: root
     width: 1200
     height: 800
 
-    Component { id: authComponent; FakeAuthService {} }
-    Component { id: storeComponent; FakeAppState {} }
-    Component { id: catchUpComponent; FakeAccountCatchUp {} }
-    Component { id: noticeComponent; FakeRevocationNotice {} }
     Component {
         id: viewComponent
         ContentView { anchors.fill: parent; sceneActive: false }
@@ -23,208 +22,216 @@ Item {
         property var auth: null
         property var store: null
         property var catchUp: null
-        property var revocation: null
 
-        readonly property var authenticationTask: ["cancelAccountSyncRetry", "cancelPendingCompletionRetry",
-            "cancelAccountLoadDeadline", "resetAccountLoadRecovery", "refreshAccountBoundDraft",
-            "startTrackedAuthenticatedCatchUp(false)"]
+        readonly property var maintenance: ({ code: "maintenance_mode", title: "Down", message: "", retryAfterSeconds: 60 })
 
         function init() {
-            auth = createTemporaryObject(authComponent, root)
-            store = createTemporaryObject(storeComponent, root)
-            catchUp = createTemporaryObject(catchUpComponent, root)
-            revocation = createTemporaryObject(noticeComponent, root)
+            auth = testWorld.resetAuthService()
         }
-        function make(properties) {
-            const initial = { authService: auth, appState: store, accountCatchUp: catchUp, revocationNotice: revocation }
+        // A store over `stored` settings, then the view over the world's services.
+        function make(stored, properties) {
+            testWorld.resetShell(stored || {})
+            store = testWorld.appState
+            catchUp = testWorld.accountCatchUp
+            Steps.answerNoMaintenance(testWorld)
+            const initial = { authService: auth, appState: store, accountCatchUp: catchUp,
+                              revocationNotice: testWorld.revocationNotice }
             for (const key in properties)
                 initial[key] = properties[key]
-            const view = createTemporaryObject(viewComponent, root, initial)
-            tryVerify(() => catchUp.calls.length >= 7) // appearance: the maintenance check and the authentication task
-            catchUp.reset()
-            return view
+            return createTemporaryObject(viewComponent, root, initial)
         }
-        // Lets a deferred authentication task run.
-        function settle() { wait(0) }
+        function signedInView(onboarded, stored, properties) {
+            Steps.answerAccount(testWorld, onboarded)
+            Steps.signIn(this, testWorld)
+            return make(stored, properties)
+        }
+        function screen(view, route) {
+            const layer = findChild(view, "route_" + route)
+            verify(layer, route)
+            return layer.item
+        }
 
         function test_routes_data() {
-            const notice = { code: "maintenance_mode", title: "", message: "", retryAfterSeconds: null }
             return [
-                { tag: "maintenance while signed out", notice: notice, signedIn: false, route: "maintenance" },
-                { tag: "maintenance during onboarding", notice: notice, signedIn: true, onboarded: false, route: "maintenance" },
-                { tag: "signed out", signedIn: false, onboarded: true, shell: true, route: "signedOut" },
-                { tag: "account unresolved", signedIn: true, unresolved: true, onboarded: true, route: "resolvingAccount" },
-                { tag: "onboarding unknown", signedIn: true, route: "resolvingAccount" },
+                { tag: "maintenance while signed out", maintenance: true, signedIn: false, route: "maintenance" },
+                { tag: "maintenance during onboarding", maintenance: true, signedIn: true, onboarded: false, route: "maintenance" },
+                { tag: "signed out", signedIn: false, route: "signedOut" },
+                { tag: "account still loading", signedIn: true, held: true, route: "resolvingAccount" },
                 { tag: "not onboarded", signedIn: true, onboarded: false, route: "onboarding" },
-                { tag: "bridge over shell", signedIn: true, onboarded: true, bridge: true, shell: true, route: "completionBridge" },
-                { tag: "main shell", signedIn: true, onboarded: true, shell: true, route: "mainShell" },
-                { tag: "tour", signedIn: true, onboarded: true, route: "tutorial" }
+                { tag: "tour not taken", signedIn: true, onboarded: true, stored: { onboarded: true, featureTutorialCompleted: false }, route: "tutorial" },
+                { tag: "main shell", signedIn: true, onboarded: true, route: "mainShell" }
             ]
         }
         function test_routes(data) {
-            auth.isAuthenticated = data.signedIn
-            catchUp.accountLoadUnresolved = !!data.unresolved
-            store.onboarded = data.onboarded
-            store.hasPendingOnboardingCompletionBridge = !!data.bridge
-            store.shouldPresentMainShell = !!data.shell
-            const view = make({ maintenanceNotice: data.notice || null })
-            compare(view.rootRoute, data.route)
+            if (data.held)
+                Steps.holdAccount(testWorld, true, "account")
+            else
+                Steps.answerAccount(testWorld, !!data.onboarded)
+            if (data.signedIn)
+                Steps.signIn(this, testWorld)
+            const view = make(data.stored, { maintenanceNotice: data.maintenance ? maintenance : null })
+            tryCompare(view, "rootRoute", data.route)
             const layer = findChild(view, "route_" + data.route)
             verify(layer.active)
             verify(layer.item)
-            compare(layer.opacity, 1)
+            tryCompare(layer, "opacity", 1)
+            testWorld.release("account")
         }
 
-        function test_appearanceChecksMaintenanceAndRunsTheAuthenticationTask() {
-            auth.isAuthenticated = true
-            auth.authSessionRevision = 4
-            const view = createTemporaryObject(viewComponent, root,
-                                               { authService: auth, appState: store, accountCatchUp: catchUp })
-            compare(view.authTaskKey, "true:4")
-            compare(catchUp.calls, ["startMaintenanceRefreshIfAllowed"])
-            settle()
-            compare(catchUp.calls, ["startMaintenanceRefreshIfAllowed"].concat(authenticationTask))
-        }
-
-        function test_signingInRunsTheAuthenticationTaskAgain() {
+        function test_appearanceChecksMaintenanceAndCatchesUp() {
+            Steps.answerAccount(testWorld, true)
+            Steps.signIn(this, testWorld)
+            const readsBefore = Steps.accountReads(testWorld)
             const view = make()
-            compare(view.authTaskKey, "false:0")
-            auth.isAuthenticated = true
-            auth.authSessionRevision = 1
-            compare(view.authTaskKey, "true:1")
-            settle()
-            compare(catchUp.calls, authenticationTask) // once, for both changes
+            compare(view.authTaskKey, "true:" + auth.authSessionRevision)
+            tryCompare(store, "onboarded", true) // the catch-up read the account
+            verify(Steps.accountReads(testWorld) > readsBefore)
+            tryVerify(() => Steps.maintenanceChecks(testWorld) === 1)
+            compare(view.rootRoute, "mainShell")
         }
 
-        function test_signingOutCancelsEverythingFirst() {
-            auth.isAuthenticated = true
+        function test_signingInCatchesUp() {
+            Steps.answerAccount(testWorld, false)
             const view = make()
-            auth.isAuthenticated = false
-            compare(catchUp.calls, ["cancelActiveAccountCatchUp", "cancelAccountSyncRetry",
-                                    "cancelPendingCompletionRetry", "cancelAccountLoadDeadline"])
-            settle()
-            compare(catchUp.calls.slice(4), authenticationTask)
             compare(view.rootRoute, "signedOut")
+            compare(Steps.accountReads(testWorld), 0)
+            Steps.signIn(this, testWorld)
+            tryCompare(view, "rootRoute", "onboarding")
+            compare(store.onboarded, false)
         }
 
-        function test_maintenanceStartsAndEnds() {
-            auth.isAuthenticated = true
-            catchUp.showAccountLoadFailure = true
+        function test_signingOutEndsTheCatchUp() {
+            Steps.holdAccount(testWorld, true, "account")
+            Steps.signIn(this, testWorld)
             const view = make()
-            verify(!catchUp.showAccountLoadFailure) // the authentication task reset it
+            tryCompare(catchUp, "running", true)
+            compare(view.rootRoute, "resolvingAccount")
+            auth.signOut(false)
+            tryCompare(catchUp, "running", false)
+            compare(view.rootRoute, "signedOut")
+            testWorld.release("account")
+            wait(50)
+            compare(store.onboarded, undefined) // the late answer changed nothing
+        }
+
+        function test_maintenanceEndsTheCatchUpAndItsEndCatchesUp() {
+            Steps.holdAccount(testWorld, true, "account")
+            Steps.signIn(this, testWorld)
+            const view = make()
+            tryCompare(catchUp, "running", true)
             catchUp.showAccountLoadFailure = true
-            view.maintenanceNotice = { code: "maintenance_mode", title: "A", message: "", retryAfterSeconds: 60 }
-            compare(catchUp.calls, ["cancelActiveAccountCatchUp", "cancelAccountSyncRetry",
-                                    "cancelPendingCompletionRetry", "cancelAccountLoadDeadline", "resetAccountLoadRecovery"])
-            verify(!catchUp.showAccountLoadFailure)
+            view.maintenanceNotice = maintenance
             compare(view.rootRoute, "maintenance")
+            tryCompare(catchUp, "running", false)
+            verify(!catchUp.showAccountLoadFailure)
 
-            // Another notice runs the cancellations again; the end of maintenance catches up.
-            catchUp.reset()
-            view.maintenanceNotice = { code: "maintenance_mode", title: "B", message: "", retryAfterSeconds: 60 }
-            compare(catchUp.calls.length, 5)
-            catchUp.reset()
+            testWorld.release("account")
+            Steps.answerAccount(testWorld, true)
+            const readsBefore = Steps.accountReads(testWorld)
             view.maintenanceNotice = null
-            compare(catchUp.calls, ["startTrackedAuthenticatedCatchUp(false)"])
+            tryVerify(() => Steps.accountReads(testWorld) > readsBefore)
+            tryCompare(view, "rootRoute", "mainShell")
         }
 
-        function test_activationChecksMaintenanceAndCatchesUp() {
+        function test_activationChecksMaintenance() {
             const view = make()
+            tryVerify(() => Steps.maintenanceChecks(testWorld) === 1) // on appearance
             view.sceneActive = true
-            compare(catchUp.calls, ["startTrackedMaintenanceRefreshAndCatchUp"])
+            tryVerify(() => Steps.maintenanceChecks(testWorld) === 2)
             view.sceneActive = false
-            compare(catchUp.calls.length, 1)
+            wait(20)
+            compare(Steps.maintenanceChecks(testWorld), 2)
         }
 
-        function test_knownOnboardingStateStopsTheRetries_data() {
-            return [
-                { tag: "known, resolved", value: true, unresolved: false, calls: ["cancelAccountSyncRetry", "cancelAccountLoadDeadline"] },
-                { tag: "known, false", value: false, unresolved: false, calls: ["cancelAccountSyncRetry", "cancelAccountLoadDeadline"] },
-                { tag: "known, still unresolved", value: true, unresolved: true, calls: [] }
-            ]
-        }
-        function test_knownOnboardingStateStopsTheRetries(data) {
-            auth.isAuthenticated = true
-            catchUp.accountLoadUnresolved = data.unresolved
-            make()
-            store.onboarded = data.value
-            compare(catchUp.calls, data.calls)
-        }
+        function test_failedAccountReadsRetryUntilTheAccountIsKnown() {
+            Steps.failAccount(testWorld)
+            Steps.signIn(this, testWorld)
+            const view = make()
+            tryVerify(() => !catchUp.running)
+            const failedReads = Steps.accountReads(testWorld)
+            compare(view.rootRoute, "resolvingAccount")
 
-        function test_unknownAgainChangesNothing() {
-            auth.isAuthenticated = true
-            store.onboarded = true
-            make()
-            store.onboarded = undefined
-            compare(catchUp.calls, [])
-        }
+            Steps.answerAccount(testWorld, true)
+            testWorld.advanceClock(5) // the quiet retry
+            tryCompare(view, "rootRoute", "mainShell")
+            verify(Steps.accountReads(testWorld) > failedReads)
 
-        function test_pendingCompletionSchedulesItsRetry() {
-            make()
-            store.hasPendingServerCompletion = true
-            compare(catchUp.calls, ["schedulePendingCompletionRetry"])
-            store.hasPendingServerCompletion = false
-            compare(catchUp.calls, ["schedulePendingCompletionRetry", "cancelPendingCompletionRetry"])
+            // Known now: no more retries however long the app runs.
+            tryVerify(() => !catchUp.running)
+            const settledReads = Steps.accountReads(testWorld)
+            testWorld.advanceClock(60)
+            wait(50)
+            compare(Steps.accountReads(testWorld), settledReads)
         }
 
         function test_retryOnTheResolvingScreen() {
-            auth.isAuthenticated = true
-            let finish
-            catchUp.runResult = new Promise(resolve => finish = resolve)
-            catchUp.showAccountLoadFailure = true
+            Steps.failAccount(testWorld)
+            Steps.signIn(this, testWorld)
             const view = make()
-            catchUp.showAccountLoadFailure = true
-            const screen = findChild(view, "route_resolvingAccount").item
-            verify(screen.showsFailure)
-            mouseClick(findChild(screen, "resolving-account.retry"))
-            compare(catchUp.calls, ["cancelAccountLoadDeadline", "resetAccountLoadRecovery", "markAccountLoadStarted",
-                                    "scheduleAccountLoadDeadline", "startTrackedAuthenticatedCatchUp(true)"])
-            verify(!screen.showsFailure) // back to loading at once
-            verify(screen.isRetrying)
-            finish()
-            tryCompare(screen, "isRetrying", false)
+            tryVerify(() => !catchUp.running)
+            for (let second = 0; second < 25 && !catchUp.showAccountLoadFailure; second += 5) {
+                testWorld.advanceClock(5)
+                wait(20)
+            }
+            const resolving = screen(view, "resolvingAccount")
+            tryCompare(resolving, "showsFailure", true)
+
+            Steps.holdAccount(testWorld, true, "retry")
+            mouseClick(findChild(resolving, "resolving-account.retry"))
+            verify(!resolving.showsFailure) // back to loading at once
+            tryCompare(resolving, "isRetrying", true)
+            testWorld.release("retry")
+            tryCompare(view, "rootRoute", "mainShell") // the resolving screen is gone with its busy state
+            verify(!catchUp.running)
         }
 
         function test_signOutOnTheResolvingScreen() {
-            auth.isAuthenticated = true
-            catchUp.showAccountLoadFailure = true
+            Steps.holdAccount(testWorld, true, "account")
+            Steps.signIn(this, testWorld)
             const view = make()
+            tryCompare(view, "rootRoute", "resolvingAccount")
             catchUp.showAccountLoadFailure = true
-            mouseClick(findChild(findChild(view, "route_resolvingAccount").item, "resolving-account.sign-out"))
-            compare(catchUp.calls.slice(0, 3), ["cancelActiveAccountCatchUp", "cancelAccountLoadDeadline", "resetAccountLoadRecovery"])
-            compare(auth.callsNamed("signOut")[0].args, [false])
+            mouseClick(findChild(screen(view, "resolvingAccount"), "resolving-account.sign-out"))
+            compare(auth.isAuthenticated, false)
             verify(!catchUp.showAccountLoadFailure)
+            tryCompare(catchUp, "running", false)
+            compare(view.rootRoute, "signedOut")
+            testWorld.release("account")
+        }
+
+        function test_checkNowOnTheMaintenanceScreen() {
+            const view = make(null, { maintenanceNotice: maintenance })
+            const checksBefore = Steps.maintenanceChecks(testWorld)
+            testWorld.replyHeld("GET", Steps.maintenancePath, 200, { active: false }, "check")
+            const check = findChild(screen(view, "maintenance"), "checkButton")
+            mouseClick(check)
+            tryVerify(() => Steps.maintenanceChecks(testWorld) === checksBefore + 1)
+            verify(catchUp.running)
+            verify(!check.enabled) // busy while the check runs
+            testWorld.release("check")
+            tryCompare(catchUp, "running", false)
+            tryCompare(check, "enabled", true)
+        }
+
+        function test_withoutTheCatchUpTheAccountCountsAsSettled() {
+            Steps.signIn(this, testWorld)
+            testWorld.resetShell({ onboarded: true })
+            const view = createTemporaryObject(viewComponent, root, { authService: auth, appState: testWorld.appState })
+            compare(view.rootRoute, "tutorial")
+            view.signOutFromResolvingScreen()
+            compare(auth.isAuthenticated, false)
             compare(view.rootRoute, "signedOut")
         }
 
-        function test_maintenanceCheckNowRunsTheRefreshWithCatchUp() {
-            const view = make({ maintenanceNotice: { code: "m", title: "", message: "", retryAfterSeconds: 60 } })
-            mouseClick(findChild(findChild(view, "route_maintenance").item, "checkButton"))
-            compare(catchUp.calls, ["startTrackedMaintenanceRefreshAndCatchUp"])
-        }
-
-        function test_withoutTheCatchUpTheAccountStaysResolving() {
-            auth.isAuthenticated = true
-            store.onboarded = true
-            const view = createTemporaryObject(viewComponent, root, { authService: auth, appState: store })
-            compare(view.rootRoute, "tutorial")
-            store.onboarded = undefined
-            compare(view.rootRoute, "resolvingAccount")
-            verify(!findChild(view, "route_resolvingAccount").item.showsFailure)
-            view.signOutFromResolvingScreen()
-            compare(auth.callsNamed("signOut")[0].args, [false])
-        }
-
         function test_appleRevocationNotice() {
-            revocation.message = "Open System Settings, select your Apple Account."
-            const view = make()
+            const view = make({ revocationMessage: "Open System Settings, select your Apple Account." })
             const dialog = findChild(view, "appleRevocationNotice")
             tryCompare(dialog, "opened", true)
             compare(dialog.title, "Finish Sign in with Apple Removal")
             compare(findChild(dialog, "revocationMessage").text, "Open System Settings, select your Apple Account.")
             mouseClick(findChild(dialog, "understandButton"))
             tryCompare(dialog, "visible", false)
-            compare(revocation.message, "")
+            compare(testWorld.revocationNotice.message, "")
         }
 
         function test_noNoticeWithoutAStoredMessage() {
