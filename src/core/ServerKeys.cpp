@@ -36,12 +36,16 @@ bool keyIsRegular(const QString &key)
 {
     if (!key.contains(u'_'))
         return true;
+    // Keys come from the server: the cache is bounded so that varied keys cannot grow it.
+    constexpr qsizetype maximumCachedKeys = 4096;
     thread_local QHash<QString, bool> cache;
     const auto found = cache.constFind(key);
     if (found != cache.cend())
         return *found;
     const QString camel = ServerKeys::camelCase(key);
     const bool regular = camel == key || Json::snakeCase(camel) == key;
+    if (cache.size() >= maximumCachedKeys)
+        cache.clear();
     cache.insert(key, regular);
     return regular;
 }

@@ -48,13 +48,14 @@ Item {
 
     // --- the catch-up's operations ---
 
+    // Without a catch-up nothing runs; with one, a member it lacks is an error, never skipped.
     function catchUp(operation, args) {
-        if (!accountCatchUp || typeof accountCatchUp[operation] !== "function")
+        if (!accountCatchUp)
             return undefined
         return accountCatchUp[operation].apply(accountCatchUp, args || [])
     }
     function setShowAccountLoadFailure(value) {
-        if (accountCatchUp && ("showAccountLoadFailure" in accountCatchUp))
+        if (accountCatchUp)
             accountCatchUp.showAccountLoadFailure = value
     }
 
