@@ -250,6 +250,8 @@ void TestEndToEnd::emailSignInLeavesTheSignInScreen()
     InMemoryKeychainStore::Item stored;
     QCOMPARE(m_keychain->read(KeychainService::shared().serviceName(), KeychainService::envelopeAccount(), &stored),
              KeychainStatus::success);
+    // Once the application's keychain exists, its store stays.
+    QVERIFY(!KeychainService::setApplicationStoreForProcess(std::make_shared<InMemoryKeychainStore>()));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)
