@@ -11,10 +11,25 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
 bool isUtf8(const QByteArray &data) { return QUtf8StringView(data.constData(), data.size()).isValidUtf8(); }
+
+// The store a test put in before the application's service existed.
+struct InjectedApplicationStore
+{
+    std::mutex lock;
+    std::shared_ptr<KeychainStore> store;
+    bool sharedCreated = false;
+};
+
+InjectedApplicationStore &injectedApplicationStore()
+{
+    static InjectedApplicationStore injected;
+    return injected;
+}
 
 } // namespace
 
@@ -32,8 +47,24 @@ KeychainService::KeychainService(QString serviceName, std::shared_ptr<KeychainSt
 
 KeychainService::~KeychainService() = default;
 
+bool KeychainService::setApplicationStoreForProcess(std::shared_ptr<KeychainStore> store)
+{
+    InjectedApplicationStore &injected = injectedApplicationStore();
+    const std::lock_guard guard(injected.lock);
+    if (injected.sharedCreated)
+        return false;
+    injected.store = std::move(store);
+    return true;
+}
+
 std::shared_ptr<KeychainStore> KeychainService::applicationStore()
 {
+    {
+        InjectedApplicationStore &injected = injectedApplicationStore();
+        const std::lock_guard guard(injected.lock);
+        if (injected.store)
+            return injected.store;
+    }
     if (UITestMode::isUnitTestHost())
         return std::make_shared<InMemoryKeychainStore>();
     return std::make_shared<SecretServiceKeychainStore>(SecretServiceKeychainStore::defaultStateDirectory());
@@ -43,9 +74,18 @@ KeychainService &KeychainService::shared()
 {
     // A unit-test host never touches the desktop's keychain; everything else uses the Secret
     // Service, with no fallback to any other storage.
-    static KeychainService service(serviceName(ApplicationInfo::apiBaseUrl().toString()), applicationStore(),
+    static KeychainService service(serviceName(ApplicationInfo::apiBaseUrl().toString()), sealedApplicationStore(),
                                    nullptr, {}, true);
     return service;
+}
+
+std::shared_ptr<KeychainStore> KeychainService::sealedApplicationStore()
+{
+    std::shared_ptr<KeychainStore> store = applicationStore();
+    InjectedApplicationStore &injected = injectedApplicationStore();
+    const std::lock_guard guard(injected.lock);
+    injected.sharedCreated = true;
+    return store;
 }
 
 std::shared_ptr<KeychainService> KeychainService::hermetic(std::shared_ptr<InMemoryKeychainStore> store,

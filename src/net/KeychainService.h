@@ -48,8 +48,14 @@ public:
     // configured base URL; what test clients are built with.
     static std::shared_ptr<KeychainService> hermetic(std::shared_ptr<InMemoryKeychainStore> store = {},
                                                      UserDefaults *latchDefaults = nullptr);
-    // The store of the application's own service: the Secret Service, or memory in a unit-test host.
+    // The store of the application's own service: the one a test set for the process, else
+    // the Secret Service, or memory in a unit-test host.
     static std::shared_ptr<KeychainStore> applicationStore();
+    // For tests that run the whole application in process (over real sockets, so not as a
+    // unit-test host): the store shared() is built on, usually an InMemoryKeychainStore.
+    // Only by injection from the test's own code, never chosen from the environment. Must
+    // come before the first shared(); false (and no effect) once shared() exists.
+    static bool setApplicationStoreForProcess(std::shared_ptr<KeychainStore> store);
     // Service name derived from a base URL.
     static QString serviceName(const QString &baseURL);
 
@@ -142,6 +148,8 @@ public:
     static QString newIdentifier();
 
 private:
+    // applicationStore(), after which no other store can be set for the process.
+    static std::shared_ptr<KeychainStore> sealedApplicationStore();
     ValueResult readInstallationIdentity(const QString &service, const QString &account);
     PersistedAuthEnvelope loginEnvelope(const QString &accessToken, const QString &refreshToken,
                                         const QString &sessionID, const QString &revisionID) const;

@@ -1,6 +1,7 @@
 # The application shell: launch, account catch-up and deletion, routing, the main-window
-# coordinator, the entry screens, the sample backend's sign-ins, and offscreen screenshots
-# of the entry screens (copied to docs/screenshots for the README).
+# coordinator, the entry screens, the sample backend's sign-ins, offscreen screenshots of
+# the entry screens (copied to docs/screenshots for the README), and the end-to-end test
+# that drives the whole main window over the sample backend (tst_endtoend).
 set(_sample_backend ${PROJECT_SOURCE_DIR}/tools/sample-backend)
 pellora_test_folder(shell
   SOURCES ${_sample_backend}/SampleSignIn.cpp ${_sample_backend}/SampleData.cpp ${_sample_backend}/SampleJobBoard.cpp

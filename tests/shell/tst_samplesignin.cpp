@@ -7,15 +7,20 @@
 #include "auth/BrowserAuthCallback.h"
 #include "auth/DesktopAuthorizationAttempt.h"
 #include "auth/DesktopAuthorizationCodeExchange.h"
+#include "auth/PelloraEarlyAccessResponse.h"
+#include "auth/PelloraInvitationExchangeResponse.h"
+#include "core/DateParsing.h"
 
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 // The sign-ins of the sample backend that the run command starts, driven by the app's own
 // client and sign-in models: the e-mail sign-in a developer build offers, and the browser
-// sign-in's start page, callback and code exchange.
+// sign-in's start page, callback and code exchange; and the access gate's invitation
+// exchange and early-access request that the access sheet sends.
 class TestSampleSignIn : public QObject
 {
     Q_OBJECT
@@ -28,6 +33,11 @@ private slots:
     void browserSignInComesBackWithACodeForTheAttempt();
     void startPageRefusesAnotherReturnAddress();
     void aWrongVerifierGetsNoTokens();
+    void invitationExchangeAcceptsOnlyTheSampleCode_data();
+    void invitationExchangeAcceptsOnlyTheSampleCode();
+    void aSampleIntentExpiresADayAfterTheExchange();
+    void earlyAccessTakesAWellFormedAddressOnce();
+    void earlyAccessRefusesAMalformedAddress();
 
 private:
     // The start page's answer, without following its redirect.
@@ -146,6 +156,72 @@ void TestSampleSignIn::aWrongVerifierGetsNoTokens()
                                                                                  std::nullopt));
     QVERIFY(!exchange.ok());
     QVERIFY(!fixture.client->isAuthenticated());
+}
+
+void TestSampleSignIn::invitationExchangeAcceptsOnlyTheSampleCode_data()
+{
+    QTest::addColumn<QString>("invitation");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("the sample code") << SampleSignIn::sampleInvitationCode() << true;
+    QTest::newRow("lower case") << SampleSignIn::sampleInvitationCode().toLower() << false;
+    QTest::newRow("another code") << QString(40, u'q') << false;
+}
+
+void TestSampleSignIn::invitationExchangeAcceptsOnlyTheSampleCode()
+{
+    QFETCH(QString, invitation);
+    QFETCH(bool, accepted);
+    ClientFixture fixture;
+    SampleData::install(fixture.backend);
+    const auto result = await(AuthEndpoints::exchangePelloraInvitation(*fixture.client, invitation));
+    QCOMPARE(result.ok(), accepted);
+    if (accepted) {
+        QVERIFY(result.value().success);
+        QVERIFY(result.value().signupIntent.size() >= 32);
+        QVERIFY(DateParsing::parse(result.value().expiresAt));
+    } else {
+        // The access-gate envelope the client presents as a refused invitation.
+        QVERIFY(result.error().is(APIError::Kind::PelloraAccess));
+        QCOMPARE(result.error().serverCode(), std::optional<QString>(QStringLiteral("INVITATION_INVALID")));
+        QCOMPARE(result.error().statusCode(), 403);
+    }
+}
+
+void TestSampleSignIn::aSampleIntentExpiresADayAfterTheExchange()
+{
+    const QDateTime exchangedAt(QDate(2026, 3, 4), QTime(5, 6, 7), QTimeZone::utc());
+    SampleSignIn signIn([exchangedAt] { return exchangedAt; });
+    ClientFixture fixture;
+    fixture.backend.on(QStringLiteral("POST"), QStringLiteral("/api/pellora/invitations/exchange"),
+                       [&signIn](const RecordedRequest &request) { return signIn.invitationExchange(request); });
+    const auto first = await(AuthEndpoints::exchangePelloraInvitation(*fixture.client, SampleSignIn::sampleInvitationCode()));
+    const auto second = await(AuthEndpoints::exchangePelloraInvitation(*fixture.client, SampleSignIn::sampleInvitationCode()));
+    QVERIFY(first.ok() && second.ok());
+    QCOMPARE(DateParsing::parse(first.value().expiresAt), std::optional(exchangedAt.addSecs(24 * 60 * 60)));
+    QVERIFY(first.value().signupIntent != second.value().signupIntent);
+}
+
+void TestSampleSignIn::earlyAccessTakesAWellFormedAddressOnce()
+{
+    ClientFixture fixture;
+    SampleData::install(fixture.backend);
+    const auto first = await(AuthEndpoints::requestPelloraEarlyAccess(*fixture.client, QStringLiteral("ada@example.com")));
+    const auto again = await(AuthEndpoints::requestPelloraEarlyAccess(*fixture.client, QStringLiteral(" Ada@Example.com")));
+    const auto other = await(AuthEndpoints::requestPelloraEarlyAccess(*fixture.client, QStringLiteral("lin@example.org")));
+    QVERIFY(first.ok() && again.ok() && other.ok());
+    QCOMPARE(first.value().status, QStringLiteral("submitted"));
+    QCOMPARE(again.value().status, QStringLiteral("already-requested"));
+    QCOMPARE(other.value().status, QStringLiteral("submitted"));
+    QVERIFY(first.value().success && again.value().success && other.value().success);
+}
+
+void TestSampleSignIn::earlyAccessRefusesAMalformedAddress()
+{
+    ClientFixture fixture;
+    SampleData::install(fixture.backend);
+    const auto result = await(AuthEndpoints::requestPelloraEarlyAccess(*fixture.client, QStringLiteral("not-an-address")));
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error().statusCode(), 400);
 }
 
 PELLORA_TEST_GUILESS_MAIN(TestSampleSignIn)

@@ -110,6 +110,10 @@ QList<Route> routes()
          [signIn](const RecordedRequest &request) { return signIn->desktopStart(request); }},
         {QStringLiteral("POST"), QStringLiteral("/api/auth/desktop/exchange"),
          [signIn](const RecordedRequest &request) { return signIn->desktopExchange(request); }},
+        {QStringLiteral("POST"), QStringLiteral("/api/pellora/invitations/exchange"),
+         [signIn](const RecordedRequest &request) { return signIn->invitationExchange(request); }},
+        {QStringLiteral("POST"), QStringLiteral("/api/pellora/early-access"),
+         [signIn](const RecordedRequest &request) { return signIn->earlyAccess(request); }},
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -12,6 +13,15 @@ namespace {
 FakeReply refused(int status, const QString &message)
 {
     return FakeReply::json(status, QJsonObject{{QStringLiteral("success"), false}, {QStringLiteral("error"), message}});
+}
+
+// The access gate's refusal: a status outside 2xx with the gate's code, which the client
+// presents with its own recovery text.
+FakeReply accessRefused(int status, const QString &code, const QString &message)
+{
+    return FakeReply::json(status, QJsonObject{{QStringLiteral("success"), false},
+                                               {QStringLiteral("code"), code},
+                                               {QStringLiteral("error"), message}});
 }
 
 bool isBase64Url(const QString &text, int minimum, int maximum)
@@ -26,6 +36,8 @@ bool isBase64Url(const QString &text, int minimum, int maximum)
 }
 
 } // namespace
+
+SampleSignIn::SampleSignIn(std::function<QDateTime()> now) : m_now(std::move(now)) {}
 
 QString SampleSignIn::challengeOf(const QString &codeVerifier)
 {
@@ -101,4 +113,27 @@ FakeReply SampleSignIn::desktopExchange(const RecordedRequest &request)
         || challengeOf(verifier) != challenge)
         return refused(400, QStringLiteral("Invalid or expired sign-in code"));
     return FakeReply::json(200, signedIn());
+}
+
+FakeReply SampleSignIn::invitationExchange(const RecordedRequest &request)
+{
+    if (request.jsonObject().value(QStringLiteral("invitation")).toString().trimmed() != sampleInvitationCode())
+        return accessRefused(403, QStringLiteral("INVITATION_INVALID"), QStringLiteral("This invitation is not valid"));
+    const QDateTime expiry = m_now().toUTC().addSecs(signupIntentLifetimeSeconds);
+    return FakeReply::json(200, QJsonObject{{QStringLiteral("success"), true},
+                                            {QStringLiteral("signupIntent"), QStringLiteral("sample-intent-") + newCode()},
+                                            {QStringLiteral("expiresAt"), expiry.toString(Qt::ISODate)}});
+}
+
+FakeReply SampleSignIn::earlyAccess(const RecordedRequest &request)
+{
+    static const QRegularExpression shape(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
+    const QString email = request.jsonObject().value(QStringLiteral("email")).toString().trimmed().toLower();
+    if (email.size() > 254 || !shape.match(email).hasMatch())
+        return refused(400, QStringLiteral("Enter a valid email address."));
+    const bool repeated = m_accessRequests.contains(email);
+    m_accessRequests.insert(email);
+    return FakeReply::json(200, QJsonObject{{QStringLiteral("success"), true},
+                                            {QStringLiteral("status"), repeated ? QStringLiteral("already-requested")
+                                                                                : QStringLiteral("submitted")}});
 }

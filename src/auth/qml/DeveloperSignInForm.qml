@@ -22,7 +22,7 @@ ColumnLayout {
     }
     AccessTextField {
         id: email
-        objectName: "developerEmail"
+        objectName: "auth.developer-email"
         Layout.fillWidth: true
         placeholderText: qsTr("Email")
         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -30,14 +30,14 @@ ColumnLayout {
     }
     AccessTextField {
         id: password
-        objectName: "developerPassword"
+        objectName: "auth.developer-password"
         Layout.fillWidth: true
         placeholderText: qsTr("Password")
         echoMode: TextInput.Password
         onAccepted: form.signIn(email.text, password.text)
     }
     AccessPrimaryButton {
-        objectName: "developerSignIn"
+        objectName: "auth.developer-sign-in"
         Layout.fillWidth: true
         text: qsTr("Sign in with e-mail")
         onClicked: form.signIn(email.text, password.text)

@@ -91,8 +91,11 @@ Rectangle {
                 color: Theme.textPrimary
             }
             TextLinkButton {
-                objectName: "closeButton"
+                objectName: "auth.access-sheet-close"
                 Layout.alignment: Qt.AlignTop
+                // The wrapping title beside it would otherwise squeeze it to nothing.
+                Layout.minimumWidth: implicitWidth
+                Layout.minimumHeight: implicitHeight
                 Accessible.name: qsTr("Close")
                 onClicked: sheet.dismissRequested()
                 contentItem: SymbolImage {
@@ -164,7 +167,7 @@ Rectangle {
             color: Theme.textSecondary
         }
         AccessPrimaryButton {
-            objectName: "continueWithGoogle"
+            objectName: "auth.invite-continue-with-google"
             visible: sheet.mode !== "request" && sheet.stateKind === "ready"
             Layout.fillWidth: true
             text: qsTr("Continue with Google")
@@ -192,7 +195,7 @@ Rectangle {
             color: "#FF9F0A" // the system's orange on dark
         }
         Text {
-            objectName: "failedMessage"
+            objectName: "auth.invitation-failure"
             visible: sheet.mode !== "request" && sheet.stateKind === "failed"
             Layout.fillWidth: true
             text: sheet.auth ? sheet.auth.invitationMessage : ""
@@ -242,7 +245,7 @@ Rectangle {
                 onAccepted: sheet.submitInvitation()
             }
             AccessPrimaryButton {
-                objectName: "useInvitation"
+                objectName: "auth.use-invitation"
                 Layout.fillWidth: true
                 text: qsTr("Use invitation")
                 enabled: invitationField.text.trim().length >= 32
@@ -266,21 +269,21 @@ Rectangle {
             }
             AccessTextField {
                 id: emailField
-                objectName: "emailField"
+                objectName: "auth.access-email"
                 Layout.fillWidth: true
                 placeholderText: qsTr("Email")
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 onAccepted: sheet.submitAccessRequest()
             }
             AccessPrimaryButton {
-                objectName: "requestButton"
+                objectName: "auth.send-access-request"
                 Layout.fillWidth: true
                 text: sheet.isSubmitting ? qsTr("Requesting…") : qsTr("Request access")
                 enabled: SignInAuthSupport.isValidAccessEmail(emailField.text) && !sheet.isSubmitting
                 onClicked: sheet.submitAccessRequest()
             }
             Text {
-                objectName: "requestMessage"
+                objectName: "auth.access-request-message"
                 visible: sheet.requestMessage.length > 0
                 Layout.fillWidth: true
                 text: sheet.requestMessage

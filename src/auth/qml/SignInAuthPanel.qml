@@ -157,7 +157,7 @@ Item {
 
                 Button {
                     id: googleButton
-                    objectName: "googleButton"
+                    objectName: "auth.continue-with-google"
                     visible: bridge.hasSignupIntent
                     Layout.alignment: Qt.AlignLeft
                     implicitHeight: 36

@@ -11,8 +11,10 @@ T.AbstractButton {
     font: Theme.font(12, Font.Medium)
     hoverEnabled: true
     padding: 0
-    implicitWidth: contentItem ? contentItem.implicitWidth : 0
-    implicitHeight: contentItem ? contentItem.implicitHeight : 0
+    // The control's own measure of its content item, which follows a content item that a
+    // user of the button puts in place of the text (a binding on contentItem does not).
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     opacity: enabled ? (pressed ? 0.7 : 1) : 0.5
     Accessible.name: text
 

@@ -70,24 +70,24 @@ Item {
             return [
                 { tag: "idle", state: "idle", intent: false, rows: ["invitationForm"] },
                 { tag: "exchanging", state: "exchanging", intent: false, rows: ["exchangingRow"] },
-                { tag: "ready", state: "ready", intent: true, rows: ["readyLabel", "continueWithGoogle"] },
+                { tag: "ready", state: "ready", intent: true, rows: ["readyLabel", "auth.invite-continue-with-google"] },
                 { tag: "required", state: "INVITATION_REQUIRED", intent: false,
-                  rows: ["failedLabel", "failedMessage", "earlyAccessShortcut", "earlyAccessLink", "invitationForm"] },
+                  rows: ["failedLabel", "auth.invitation-failure", "earlyAccessShortcut", "earlyAccessLink", "invitationForm"] },
                 { tag: "expired", state: "SIGNUP_INTENT_EXPIRED", intent: false,
-                  rows: ["failedLabel", "failedMessage", "invitationForm"] },
+                  rows: ["failedLabel", "auth.invitation-failure", "invitationForm"] },
                 { tag: "batch full without intent", state: "ACCESS_BATCH_FULL", intent: false,
-                  rows: ["failedLabel", "failedMessage", "invitationForm"] }
+                  rows: ["failedLabel", "auth.invitation-failure", "invitationForm"] }
             ]
         }
         function test_inviteRowsForEachState(data) {
             enter(data.state, data.intent)
-            const all = ["invitationForm", "exchangingRow", "readyLabel", "continueWithGoogle", "failedLabel",
-                         "failedMessage", "earlyAccessShortcut", "earlyAccessLink", "tryGoogleAgain"]
+            const all = ["invitationForm", "exchangingRow", "readyLabel", "auth.invite-continue-with-google", "failedLabel",
+                         "auth.invitation-failure", "earlyAccessShortcut", "earlyAccessLink", "tryGoogleAgain"]
             for (const name of all)
                 compare(shown(name), data.rows.indexOf(name) >= 0, name)
             if (service.invitationState === "failed") {
                 verify(service.invitationFailureMessage.length > 0)
-                compare(findChild(sheet, "failedMessage").text, service.invitationFailureMessage)
+                compare(findChild(sheet, "auth.invitation-failure").text, service.invitationFailureMessage)
             }
         }
 
@@ -109,7 +109,7 @@ Item {
         }
         function test_useInvitationNeeds32CharactersAfterTrimming(data) {
             findChild(sheet, "auth.invitation-code").text = data.text
-            compare(findChild(sheet, "useInvitation").enabled, data.enabled)
+            compare(findChild(sheet, "auth.use-invitation").enabled, data.enabled)
         }
 
         function test_submittingEmptiesTheFieldAndSendsTheCode() {
@@ -117,12 +117,12 @@ Item {
                             { success: true, signupIntent: "i".repeat(48), expiresAt: "2030-01-02T03:04:05Z" })
             const field = findChild(sheet, "auth.invitation-code")
             field.text = " " + Steps.token + " "
-            mouseClick(findChild(sheet, "useInvitation"))
+            mouseClick(findChild(sheet, "auth.use-invitation"))
             compare(field.text, "")
             tryCompare(service, "invitationState", "ready")
             compare(testWorld.requestCount("POST", Steps.exchangePath), 1)
             verify(service.hasPendingSignupIntent)
-            verify(shown("continueWithGoogle"))
+            verify(shown("auth.invite-continue-with-google"))
         }
 
         function test_anInvalidCodeFailsWithoutASend() {
@@ -132,25 +132,25 @@ Item {
             compare(service.invitationState, "failed")
             compare(service.invitationFailureCode, "INVITATION_INVALID")
             compare(testWorld.requestCount("POST", Steps.exchangePath), 0)
-            verify(shown("failedMessage"))
-            compare(findChild(sheet, "failedMessage").text, service.invitationFailureMessage)
+            verify(shown("auth.invitation-failure"))
+            compare(findChild(sheet, "auth.invitation-failure").text, service.invitationFailureMessage)
         }
 
         function test_aRefusedCodeShowsTheServersReason() {
             testWorld.reply("POST", Steps.exchangePath, 403,
                             { success: false, code: "INVITATION_INVALID", error: "Access denied" })
             findChild(sheet, "auth.invitation-code").text = Steps.token
-            mouseClick(findChild(sheet, "useInvitation"))
+            mouseClick(findChild(sheet, "auth.use-invitation"))
             tryCompare(service, "invitationState", "failed")
             compare(service.invitationFailureCode, "INVITATION_INVALID")
             verify(shown("failedLabel"))
-            verify(findChild(sheet, "failedMessage").text.length > 0)
+            verify(findChild(sheet, "auth.invitation-failure").text.length > 0)
         }
 
         function test_googleClearsTheErrorAndStartsTheSignIn() {
             Steps.holdIntent(this, testWorld)
             service.error = "Earlier failure"
-            const button = findChild(sheet, "continueWithGoogle")
+            const button = findChild(sheet, "auth.invite-continue-with-google")
             mouseClick(button)
             verify(service.isLoading)
             compare(service.error, "")
@@ -169,8 +169,8 @@ Item {
         }
         function test_requestButtonFollowsTheEmailRule(data) {
             sheet.mode = "request"
-            findChild(sheet, "emailField").text = data.email
-            compare(findChild(sheet, "requestButton").enabled, data.enabled)
+            findChild(sheet, "auth.access-email").text = data.email
+            compare(findChild(sheet, "auth.send-access-request").enabled, data.enabled)
         }
 
         function test_requestRunsOnceAndShowsTheOutcome_data() {
@@ -186,8 +186,8 @@ Item {
         function test_requestRunsOnceAndShowsTheOutcome(data) {
             testWorld.replyHeld("POST", Steps.earlyAccessPath, data.status, data.body, "access")
             sheet.mode = "request"
-            const field = findChild(sheet, "emailField")
-            const button = findChild(sheet, "requestButton")
+            const field = findChild(sheet, "auth.access-email")
+            const button = findChild(sheet, "auth.send-access-request")
             field.text = " Ana@Example.com "
             field.forceActiveFocus()
             keyClick(Qt.Key_Return)
@@ -201,7 +201,7 @@ Item {
             compare(testWorld.requestCount("POST", Steps.earlyAccessPath), 1)
             compare(testWorld.lastRequestBody("POST", Steps.earlyAccessPath).email, "ana@example.com")
             compare(button.text, "Request access")
-            compare(findChild(sheet, "requestMessage").text, data.text)
+            compare(findChild(sheet, "auth.access-request-message").text, data.text)
             compare(field.text, " Ana@Example.com ")
         }
     }

@@ -33,14 +33,14 @@ Item {
         }
 
         function test_routesWithoutAnInvite() {
-            verify(!item("googleButton").visible)
+            verify(!item("auth.continue-with-google").visible)
             verify(item("browserButton").visible)
             verify(item("appleSignIn").visible)
         }
 
         function test_routesWithAnInvite() {
             Steps.holdIntent(this, testWorld)
-            verify(item("googleButton").visible)
+            verify(item("auth.continue-with-google").visible)
             verify(item("browserButton").visible)
             verify(!item("appleSignIn").visible)
         }
@@ -93,9 +93,11 @@ Item {
             Steps.holdIntent(this, testWorld)
             service.error = "stale"
             settle()
-            // Triggered directly: a simulated mouse click on this button does not reach it
-            // offscreen yet (the browser button's does); under investigation.
-            item("googleButton").clicked()
+            // The exchange presents the access sheet, a modal over the panel: closed first,
+            // as a person closes it to reach the panel's Google route.
+            mouseClick(item("auth.access-sheet-close"))
+            tryCompare(service, "shouldPresentInvite", false)
+            mouseClick(item("auth.continue-with-google"))
             compare(service.error, "")
             verify(service.isLoading)
             verify(panel.isLoading)

@@ -1,0 +1,258 @@
+// The whole application in process, driven the way a person drives it: the real main window
+// from the Pellora module over the sample backend on loopback, its controls found by their
+// accessibility identifiers (object names) and worked with mouse clicks and typing. Each
+// screen adds its main path here.
+//
+// The cases run in order against one application: signed out, an invitation refused and then
+// accepted, an access request, and the e-mail sign-in that leaves the sign-in screen.
+#include "harness/TestRegistry.h"
+
+#include "SampleData.h"
+#include "SampleSignIn.h"
+#include "auth/AccessGatePolicy.h"
+#include "core/ApplicationInfo.h"
+#include "core/UITestMode.h"
+#include "core/UserDefaults.h"
+#include "net/KeychainService.h"
+#include "shell/LaunchConfiguration.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kEndToEndExchangePath = QStringLiteral("/api/pellora/invitations/exchange");
+const QString kEndToEndEarlyAccessPath = QStringLiteral("/api/pellora/early-access");
+constexpr int kEndToEndWaitMs = 10000;
+
+// The shown item named `identifier` under `item`, depth first; null when there is none.
+QQuickItem *shownItemNamed(QQuickItem *item, const QString &identifier)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == identifier)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = shownItemNamed(child, identifier))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void signedOutShowsTheSignInPanel();
+    void anInvitationIsRefusedThenAccepted();
+    void accessIsRequestedForAnEmail();
+    void emailSignInLeavesTheSignInScreen();
+
+private:
+    QQuickItem *contentView() const;
+    QString rootRoute() const;
+    // The shown control with this identifier, waiting for it to appear; fails the test
+    // naming the identifier when it does not.
+    QQuickItem *control(const QString &identifier);
+    bool isShown(const QString &identifier) const;
+    void click(const QString &identifier);
+    void typeInto(const QString &identifier, const QString &text);
+
+    FakeBackend m_backend;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::shared_ptr<InMemoryKeychainStore> m_keychain = std::make_shared<InMemoryKeychainStore>();
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    QStringList m_warnings;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    SampleData::install(m_backend);
+    QVERIFY(m_backend.start());
+
+    // Before any shared service exists: the address, the settings and the keychain.
+    QString error;
+    QVERIFY2(ApplicationInfo::applyCommandLine(
+                 {QStringLiteral("pellora"), QStringLiteral("--api-base-url"), m_backend.url().toString()}, &error),
+             qPrintable(error));
+    m_defaults.reset(UserDefaults::inMemory());
+    UserDefaults::setStandard(m_defaults.get());
+    QVERIFY(KeychainService::setApplicationStoreForProcess(m_keychain));
+    QVERIFY(!UITestMode::isUnitTestHost()); // web requests go to the backend, not to fixtures
+
+    // As the application's main does.
+    LaunchConfiguration(UITestMode::persistenceDefaults()).run(UITestMode::isUnitTestHost());
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    connect(m_engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &errors) {
+        for (const QQmlError &qmlError : errors)
+            m_warnings.append(qmlError.toString());
+    });
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Pellora/shell/qml/Main.qml")));
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(u'\n')));
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    QVERIFY(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestEndToEnd::cleanup()
+{
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(u'\n')));
+}
+
+void TestEndToEnd::cleanupTestCase()
+{
+    m_window = nullptr;
+    m_engine.reset();
+}
+
+QQuickItem *TestEndToEnd::contentView() const
+{
+    return m_window->property("contentView").value<QQuickItem *>();
+}
+
+QString TestEndToEnd::rootRoute() const
+{
+    return contentView()->property("rootRoute").toString();
+}
+
+QQuickItem *TestEndToEnd::control(const QString &identifier)
+{
+    QQuickItem *found = nullptr;
+    QTest::qWaitFor([&] { return (found = shownItemNamed(m_window->contentItem(), identifier)) != nullptr; },
+                    kEndToEndWaitMs);
+    if (!found)
+        qWarning("no shown control \"%s\"", qPrintable(identifier));
+    return found;
+}
+
+bool TestEndToEnd::isShown(const QString &identifier) const
+{
+    return shownItemNamed(m_window->contentItem(), identifier) != nullptr;
+}
+
+void TestEndToEnd::click(const QString &identifier)
+{
+    QQuickItem *item = control(identifier);
+    QVERIFY2(item, qPrintable(QStringLiteral("missing control ") + identifier));
+    // Laid out and settled (reveals and fades) before it is pressed.
+    QTRY_VERIFY_WITH_TIMEOUT(item->isEnabled() && item->opacity() > 0.99, kEndToEndWaitMs);
+    QVERIFY2(item->width() > 0 && item->height() > 0, qPrintable(identifier + QStringLiteral(" has no area to click")));
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QVERIFY2(QRectF(QPointF(0, 0), m_window->size()).contains(centre),
+             qPrintable(identifier + QStringLiteral(" is outside the window")));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void TestEndToEnd::typeInto(const QString &identifier, const QString &text)
+{
+    click(identifier);
+    QQuickItem *field = control(identifier);
+    QVERIFY2(field, qPrintable(QStringLiteral("missing control ") + identifier));
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), kEndToEndWaitMs);
+    // Qt Test types into a window one key at a time.
+    for (const QChar character : text)
+        QTest::keyClick(m_window, character.toLatin1());
+    QCOMPARE(field->property("text").toString(), text);
+}
+
+void TestEndToEnd::signedOutShowsTheSignInPanel()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("auth.signin-panel")));
+    QVERIFY(control(QStringLiteral("auth.open-invite")));
+    QVERIFY(control(QStringLiteral("auth.developer-email"))); // a developer build on loopback
+    QVERIFY(!isShown(QStringLiteral("auth.continue-with-google")));
+}
+
+void TestEndToEnd::anInvitationIsRefusedThenAccepted()
+{
+    click(QStringLiteral("auth.open-invite"));
+    QVERIFY(control(QStringLiteral("auth.access-sheet")));
+
+    const QString wrongCode = QStringLiteral("PELLORA-NOT-AN-INVITE-0000-0000-0000-0000");
+    typeInto(QStringLiteral("auth.invitation-code"), wrongCode);
+    click(QStringLiteral("auth.use-invitation"));
+    QQuickItem *failure = control(QStringLiteral("auth.invitation-failure"));
+    QVERIFY(failure);
+    QCOMPARE(failure->property("text").toString(), AccessGatePolicy::accessRecoveryCopy(u"INVITATION_INVALID"));
+    QCOMPARE(m_backend.requests(QStringLiteral("POST"), kEndToEndExchangePath).last().jsonObject().value("invitation"),
+             QJsonValue(wrongCode));
+
+    typeInto(QStringLiteral("auth.invitation-code"), SampleSignIn::sampleInvitationCode());
+    click(QStringLiteral("auth.use-invitation"));
+    QVERIFY(control(QStringLiteral("auth.invite-continue-with-google")));
+    QVERIFY(!isShown(QStringLiteral("auth.invitation-failure")));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), kEndToEndExchangePath), 2);
+    // The intent is kept in the keychain the test gave the application.
+    InMemoryKeychainStore::Item stored;
+    QCOMPARE(m_keychain->read(KeychainService::shared().serviceName(), KeychainService::pendingSignupIntentAccount(),
+                              &stored),
+             KeychainStatus::success);
+
+    click(QStringLiteral("auth.access-sheet-close"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("auth.access-sheet")), kEndToEndWaitMs);
+    // The invitation's route on the sign-in panel.
+    QVERIFY(control(QStringLiteral("auth.continue-with-google")));
+}
+
+void TestEndToEnd::accessIsRequestedForAnEmail()
+{
+    click(QStringLiteral("auth.request-access"));
+    QVERIFY(control(QStringLiteral("auth.access-sheet")));
+    QVERIFY(!isShown(QStringLiteral("auth.access-request-message")));
+    typeInto(QStringLiteral("auth.access-email"), QStringLiteral("ada@example.com"));
+    click(QStringLiteral("auth.send-access-request"));
+
+    QQuickItem *message = control(QStringLiteral("auth.access-request-message"));
+    QVERIFY(message);
+    QTRY_COMPARE_WITH_TIMEOUT(message->property("text").toString(),
+                              QStringLiteral("You’re on the list. Check your inbox for confirmation."), kEndToEndWaitMs);
+    const auto requests = m_backend.requests(QStringLiteral("POST"), kEndToEndEarlyAccessPath);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().jsonObject().value("email"), QJsonValue(QStringLiteral("ada@example.com")));
+
+    click(QStringLiteral("auth.access-sheet-close"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("auth.access-sheet")), kEndToEndWaitMs);
+}
+
+void TestEndToEnd::emailSignInLeavesTheSignInScreen()
+{
+    typeInto(QStringLiteral("auth.developer-email"), SampleSignIn::sampleEmail());
+    typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword());
+    click(QStringLiteral("auth.developer-sign-in"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(rootRoute() != u"signedOut", kEndToEndWaitMs);
+    // The sample account has finished onboarding: the main shell once the account is loaded.
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    QQuickItem *title = control(QStringLiteral("placeholderTitle"));
+    QVERIFY(title);
+    QCOMPARE(title->property("text").toString(), QStringLiteral("Pellora"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("auth.signin-panel")), kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/mobile")), 1);
+    // The sign-in lives in the test's keychain, not the desktop's.
+    InMemoryKeychainStore::Item stored;
+    QCOMPARE(m_keychain->read(KeychainService::shared().serviceName(), KeychainService::envelopeAccount(), &stored),
+             KeychainStatus::success);
+    // Once the application's keychain exists, its store stays.
+    QVERIFY(!KeychainService::setApplicationStoreForProcess(std::make_shared<InMemoryKeychainStore>()));
+}
+
+PELLORA_TEST_QUICK_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
