@@ -1,11 +1,16 @@
 #include "harness/QmlTestWorld.h"
 
+#include "core/UserDefaults.h"
+#include "net/KeychainService.h"
+#include "net/KeychainStore.h"
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 #include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
 Q_IMPORT_QML_PLUGIN(PelloraPlugin)
@@ -23,6 +28,11 @@ public:
 public slots:
     void applicationAvailable()
     {
+        // Screens that bind the shared services (the main window) stay off the desktop:
+        // their settings and keychain live in memory.
+        // The store lives as long as the process, like the shared services that keep it.
+        UserDefaults::setStandard(UserDefaults::inMemory());
+        KeychainService::setApplicationStoreForProcess(std::make_shared<InMemoryKeychainStore>());
         m_world = new QmlTestWorld(this);
         if (!m_world->start())
             qFatal("fake backend cannot listen");

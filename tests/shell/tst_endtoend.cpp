@@ -72,7 +72,6 @@ private:
     void typeInto(const QString &identifier, const QString &text);
 
     FakeBackend m_backend;
-    std::unique_ptr<UserDefaults> m_defaults;
     std::shared_ptr<InMemoryKeychainStore> m_keychain = std::make_shared<InMemoryKeychainStore>();
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
@@ -90,8 +89,8 @@ void TestEndToEnd::initTestCase()
     QVERIFY2(ApplicationInfo::applyCommandLine(
                  {QStringLiteral("pellora"), QStringLiteral("--api-base-url"), m_backend.url().toString()}, &error),
              qPrintable(error));
-    m_defaults.reset(UserDefaults::inMemory());
-    UserDefaults::setStandard(m_defaults.get());
+    // Lives as long as the process, like the shared services that keep it.
+    UserDefaults::setStandard(UserDefaults::inMemory());
     QVERIFY(KeychainService::setApplicationStoreForProcess(m_keychain));
     QVERIFY(!UITestMode::isUnitTestHost()); // web requests go to the backend, not to fixtures
 
