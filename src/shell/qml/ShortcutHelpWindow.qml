@@ -7,11 +7,10 @@ SingleWindow {
 
     objectName: "shortcut-help"
     title: qsTr("Keyboard Shortcuts")
-    width: 480
+    width: 440
     height: 560
 
-    ShellPlaceholder {
+    ShortcutHelpView {
         anchors.fill: parent
-        title: qsTr("Keyboard Shortcuts")
     }
 }
