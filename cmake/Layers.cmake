@@ -13,7 +13,12 @@ set(PELLORA_LAYERS
   "onboarding:core,net,analytics,jobs,preferences"
   "state:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding"
   "push:core,net,analytics,jobs,state"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push"
+  "chat:core,net,analytics"
+  "voice:core"
+  "resumes:core"
+  "settings:core"
+  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,settings"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,settings,mainwindow"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.

@@ -174,19 +174,19 @@ Item {
     }
     Component {
         id: onboardingScreen
-        ShellPlaceholder { title: qsTr("Onboarding") }
+        ScreenPlaceholder { title: qsTr("Onboarding") }
     }
     Component {
         id: completionBridgeScreen
-        ShellPlaceholder { title: qsTr("You’re all set") }
+        ScreenPlaceholder { title: qsTr("You’re all set") }
     }
     Component {
         id: mainShellScreen
-        ShellPlaceholder { title: qsTr("Pellora") }
+        ScreenPlaceholder { title: qsTr("Pellora") }
     }
     Component {
         id: tutorialScreen
-        ShellPlaceholder { title: qsTr("Pellora Tour") }
+        ScreenPlaceholder { title: qsTr("Pellora Tour") }
     }
 
     readonly property var screens: ({

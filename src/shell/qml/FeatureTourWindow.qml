@@ -16,7 +16,7 @@ SingleWindow {
     minimumWidth: 760
     minimumHeight: 680
 
-    ShellPlaceholder {
+    ScreenPlaceholder {
         anchors.fill: parent
         title: qsTr("Pellora Tour")
     }

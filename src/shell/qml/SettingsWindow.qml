@@ -12,7 +12,7 @@ SingleWindow {
     minimumWidth: 720
     minimumHeight: 760
 
-    ShellPlaceholder {
+    ScreenPlaceholder {
         anchors.fill: parent
         title: qsTr("Settings")
     }

@@ -1,0 +1,78 @@
+#include "ui/KeyMonitor.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+KeyMonitor::KeyMonitor(QObject *parent)
+    : QObject(parent)
+{
+}
+
+KeyMonitor::KeyMonitor(Handler handler, QObject *parent)
+    : QObject(parent)
+    , m_handler(std::move(handler))
+{
+}
+
+KeyMonitor::~KeyMonitor()
+{
+    remove();
+}
+
+void KeyMonitor::install()
+{
+    if (m_installed || !QCoreApplication::instance())
+        return;
+    QCoreApplication::instance()->installEventFilter(this);
+    m_installed = true;
+    emit enabledChanged();
+}
+
+void KeyMonitor::remove()
+{
+    if (!m_installed)
+        return;
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    m_installed = false;
+    emit enabledChanged();
+}
+
+void KeyMonitor::setKeys(const QList<int> &keys)
+{
+    if (m_keys == keys)
+        return;
+    m_keys = keys;
+    emit keysChanged();
+}
+
+bool KeyMonitor::focusTakesText()
+{
+    const auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow());
+    const QQuickItem *item = window ? window->activeFocusItem() : nullptr;
+    if (!item || !(item->flags() & QQuickItem::ItemAcceptsInputMethod))
+        return false;
+    const QVariant readOnly = item->property("readOnly");
+    return !readOnly.isValid() || !readOnly.toBool();
+}
+
+bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press reaches the filter once for the window and again for each item it is
+    // delivered to; only the window's delivery counts, so a press is seen once.
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+        return false;
+    return handle(*static_cast<QKeyEvent *>(event));
+}
+
+bool KeyMonitor::handle(const QKeyEvent &event)
+{
+    if (m_handler)
+        return m_handler(event);
+    if (!m_keys.contains(event.key()))
+        return false;
+    emit pressed(event.key(), int(event.modifiers()));
+    return true;
+}

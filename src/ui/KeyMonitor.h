@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QKeyEvent;
+
+// Sees every key press of the application before the focused item does, while installed.
+// A handler that answers true consumes the press; any other press goes on unchanged. This
+// is how window-wide keys (undo, co-pilot, the palette's keys) work whatever has focus.
+//
+// From QML: `KeyMonitor { enabled: palette.visible; keys: [Qt.Key_Return]; onPressed: (key) => … }`
+// consumes the listed keys (with any modifiers) while enabled.
+class KeyMonitor : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool enabled READ isInstalled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(QList<int> keys READ keys WRITE setKeys NOTIFY keysChanged)
+
+public:
+    using Handler = std::function<bool(const QKeyEvent &)>;
+
+    explicit KeyMonitor(QObject *parent = nullptr);
+    KeyMonitor(Handler handler, QObject *parent);
+    ~KeyMonitor() override;
+
+    bool isInstalled() const { return m_installed; }
+    void install();
+    void remove();
+    void setEnabled(bool enabled) { enabled ? install() : remove(); }
+
+    QList<int> keys() const { return m_keys; }
+    void setKeys(const QList<int> &keys);
+
+    // Whether the item with keyboard focus takes typed text (an editable text field).
+    static bool focusTakesText();
+
+signals:
+    void enabledChanged();
+    void keysChanged();
+    void pressed(int key, int modifiers);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool handle(const QKeyEvent &event);
+
+    Handler m_handler;
+    QList<int> m_keys;
+    bool m_installed = false;
+};
