@@ -16,12 +16,14 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("arrow.up.right.square"), 0xe89e},      // open_in_new
         {QStringLiteral("arrow.uturn.backward"), 0xe166},       // undo
         {QStringLiteral("bell"), 0xe7f4},                       // notifications
+        {QStringLiteral("bell.badge"), 0xe7f7},                 // notifications_active
         {QStringLiteral("bookmark"), 0xe867},                   // bookmark_border
         {QStringLiteral("bookmark.fill"), 0xe866},              // bookmark
         {QStringLiteral("briefcase"), 0xe8f9},                  // work
         {QStringLiteral("building.2"), 0xe0af},                 // business
         {QStringLiteral("calendar"), 0xe935},                   // calendar_today
         {QStringLiteral("checkmark"), 0xe5ca},                  // check
+        {QStringLiteral("checkmark.circle"), 0xe92d},           // check_circle_outline
         {QStringLiteral("checkmark.circle.fill"), 0xe86c},      // check_circle
         {QStringLiteral("checkmark.square.fill"), 0xe834},      // check_box
         {QStringLiteral("chevron.down"), 0xe5cf},               // expand_more
@@ -32,6 +34,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("clock.badge.questionmark"), 0xf1bb},   // pending_actions
         {QStringLiteral("doc.on.doc"), 0xe14d},                 // content_copy
         {QStringLiteral("doc.text"), 0xe873},                   // description
+        {QStringLiteral("doc.text.magnifyingglass"), 0xe880},   // find_in_page
         {QStringLiteral("envelope"), 0xe158},                   // mail
         {QStringLiteral("exclamationmark.triangle"), 0xe002},   // warning
         {QStringLiteral("exclamationmark.triangle.fill"), 0xe002}, // warning
@@ -41,25 +44,33 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("hand.thumbsdown"), 0xe8db},            // thumb_down
         {QStringLiteral("house"), 0xe88a},                      // home
         {QStringLiteral("info.circle"), 0xe88e},                // info
+        {QStringLiteral("keyboard"), 0xe312},                   // keyboard
         {QStringLiteral("line.3.horizontal.decrease"), 0xe152}, // filter_list
         {QStringLiteral("link"), 0xe157},                       // link
+        {QStringLiteral("list.bullet.clipboard"), 0xe85d},      // assignment
         {QStringLiteral("magnifyingglass"), 0xe8b6},            // search
         {QStringLiteral("mappin.and.ellipse"), 0xe0c8},         // location_on
+        {QStringLiteral("paperplane.circle"), 0xe163},          // send
         {QStringLiteral("paperplane.fill"), 0xe163},            // send
         {QStringLiteral("person"), 0xe7fd},                     // person
         {QStringLiteral("person.2"), 0xe7fb},                   // people
+        {QStringLiteral("person.crop.circle"), 0xe853},         // account_circle
         {QStringLiteral("plus"), 0xe145},                       // add
         {QStringLiteral("safari"), 0xe87a},                     // explore
+        {QStringLiteral("sidebar.left"), 0xf114},               // view_sidebar
         {QStringLiteral("slider.horizontal.3"), 0xe429},        // tune
         {QStringLiteral("sparkles"), 0xe65f},                   // auto_awesome
         {QStringLiteral("square"), 0xe835},                     // check_box_outline_blank
         {QStringLiteral("square.and.arrow.up"), 0xe80d},        // share
+        {QStringLiteral("square.grid.2x2"), 0xe871},            // dashboard
         {QStringLiteral("star"), 0xe83a},                       // star_border
         {QStringLiteral("star.fill"), 0xe838},                  // star
         {QStringLiteral("trash"), 0xe872},                      // delete
         {QStringLiteral("tray"), 0xe156},                       // inbox
+        {QStringLiteral("tray.full"), 0xe168},                  // move_to_inbox
         {QStringLiteral("wifi.exclamationmark"), 0xe648},       // wifi_off
         {QStringLiteral("xmark"), 0xe5cd},                      // close
+        {QStringLiteral("xmark.circle"), 0xe888},               // highlight_off
         {QStringLiteral("xmark.circle.fill"), 0xe5c9},          // cancel
     };
     return glyphs;
