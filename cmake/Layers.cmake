@@ -13,7 +13,8 @@ set(PELLORA_LAYERS
   "onboarding:core,net,analytics,jobs,preferences"
   "state:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding"
   "push:core,net,analytics,jobs,state"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push"
+  "sidebar:core,net,ui,analytics,jobs,preferences,companies,state"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,sidebar"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.
