@@ -81,6 +81,8 @@ Item {
     Canvas {
         id: canvas
         anchors.fill: parent
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
