@@ -70,6 +70,9 @@ Item {
         if (appeared && pulseNonce > 0 && !reduceMotion)
             firePulse()
     }
+    // A new number rolls in upwards; a change to a pending state is not animated.
+    onCountChanged: if (appeared && countState === "exact" && !reduceMotion) rollIn.restart()
+    onCountStateChanged: if (appeared && countState === "exact" && !reduceMotion) rollIn.restart()
     onIsRefreshingChanged: updateRefreshVisibility()
     Component.onCompleted: {
         appeared = true
@@ -145,11 +148,19 @@ Item {
                 id: digits
                 objectName: "digits"
                 anchors.centerIn: parent
+                anchors.verticalCenterOffset: 0
                 visible: badge.isExact
                 text: String(badge.count)
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: badge.flash ? badge.tint : badge.isSelected ? Theme.accent : Theme.textMuted
+
+                ParallelAnimation {
+                    id: rollIn
+                    objectName: "rollIn"
+                    NumberAnimation { target: digits; property: "anchors.verticalCenterOffset"; from: 6; to: 0; duration: 350; easing.type: Easing.OutCubic }
+                    NumberAnimation { target: digits; property: "opacity"; from: 0.2; to: 1; duration: 350; easing.type: Easing.OutCubic }
+                }
             }
 
             Rectangle {

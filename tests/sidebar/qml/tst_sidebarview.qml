@@ -244,6 +244,23 @@ Item {
             verify(!badge.bump)
         }
 
+        function test_countChangeRolls_data() {
+            return [
+                { tag: "motion", reduceMotion: false, from: "exact", to: "exact", rolls: true },
+                { tag: "from loading", reduceMotion: false, from: "loading", to: "exact", rolls: true },
+                { tag: "to loading", reduceMotion: false, from: "exact", to: "loading", rolls: false },
+                { tag: "reduced motion", reduceMotion: true, from: "exact", to: "exact", rolls: false }
+            ]
+        }
+        function test_countChangeRolls(data) {
+            const badge = makeBadge({ countState: data.from, count: 3, reduceMotion: data.reduceMotion })
+            const roll = findChild(badge, "rollIn")
+            verify(!roll.running) // the first number shows as it is
+            badge.countState = data.to
+            badge.count = 4
+            compare(roll.running, data.rolls)
+        }
+
         function test_reducedMotionNeverPulses() {
             const badge = makeBadge({ countState: "exact", count: 3, reduceMotion: true })
             badge.pulseNonce = 1
