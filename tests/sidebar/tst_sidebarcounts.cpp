@@ -22,6 +22,8 @@ private slots:
     void knownCountAnnouncedAtOnce();
     void overtakenRevealIsDropped();
     void invalidateFolds();
+    void recountAfterPreferenceSave_data();
+    void recountAfterPreferenceSave();
     void retryDelays_data();
     void retryDelays();
 };
@@ -228,6 +230,30 @@ void TestSidebarCounts::invalidateFolds()
     QCOMPARE(f.model->countGenerations().value(S::NewJobs), quint64(1));
     QCOMPARE(f.model->countGenerations().value(S::CheckLater), quint64(0));
     QCOMPARE(f.model->folderCounts().invalidatedSections(), QSet<S>{S::NewJobs});
+}
+
+void TestSidebarCounts::recountAfterPreferenceSave_data()
+{
+    QTest::addColumn<bool>("inactive");
+    QTest::newRow("active window") << false;
+    QTest::newRow("inactive window") << true;
+}
+
+void TestSidebarCounts::recountAfterPreferenceSave()
+{
+    QFETCH(bool, inactive);
+    SidebarFixture f;
+    f.setServerCounts(1, 2, 3, 4);
+    await(f.model->loadCounts());
+    if (inactive)
+        f.model->stopJobCountRefreshes();
+    f.serverCounts["new"] = 30;
+    await(f.model->recountNewJobsAfterPreferenceSave());
+    QCOMPARE(f.countRequests.value("new"), inactive ? 1 : 2);
+    QCOMPARE(f.totalCountRequests(), inactive ? 4 : 5);
+    QCOMPARE(f.model->countState(S::NewJobs), SidebarCountState::exact(inactive ? 1 : 30));
+    QCOMPARE(f.model->folderCounts().invalidatedSections().contains(S::NewJobs), inactive);
+    QVERIFY(!f.model->lastCountsLoadedAt()); // the next full load runs at once
 }
 
 void TestSidebarCounts::retryDelays_data()

@@ -34,6 +34,8 @@ private slots:
     void stopCancelsBackgroundRetries();
     void manualRetryReportsOutcome_data();
     void manualRetryReportsOutcome();
+    void modelGoneMidLoad_data();
+    void modelGoneMidLoad();
     void deferredDelays_data();
     void deferredDelays();
 };
@@ -220,6 +222,45 @@ void TestSidebarRetries::manualRetryReportsOutcome()
     QCOMPARE(events.size(), 1);
     QTEST(events.first().properties.value("outcome").toString(), "outcome");
     QCOMPARE(events.first().properties.value("surface").toString(), QStringLiteral("sidebar_count_retry"));
+}
+
+void TestSidebarRetries::modelGoneMidLoad_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("request in flight") << "request";
+    QTest::newRow("in-load retry sleeping") << "retry";
+    QTest::newRow("background retry armed") << "deferred";
+}
+
+// Loads and retries hold the model weakly: once it is gone they end without a request.
+void TestSidebarRetries::modelGoneMidLoad()
+{
+    QFETCH(QString, stage);
+    SidebarFixture f(true);
+    f.setServerCounts(1, 2, 3, 4);
+    if (stage == u"request")
+        f.heldStatuses = {"applied_confirmed"};
+    else
+        f.failingStatuses = {"applied_confirmed"};
+    f.model->invalidateJobCounts({S::Applied});
+    Pending<void> load(f.model->reloadInvalidatedJobCounts());
+    if (stage == u"request") {
+        spinUntil([&] { return f.client.backend.heldReplyCount("applied_confirmed") == 1; });
+    } else if (stage == u"retry") {
+        spinUntil([&] { return f.countRequests.value("applied_confirmed") == 1 && f.clock.pendingSleeps() == 1; });
+    } else {
+        failThroughInTaskRetries(f, "applied_confirmed", 0);
+        load.result();
+        QCOMPARE(f.model->deferredCountRetrySections(), QSet<S>{S::Applied});
+    }
+    const int requests = f.totalCountRequests();
+    f.model.reset();
+    f.client.backend.releaseGate("applied_confirmed");
+    f.clock.advance(60s);
+    load.result();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.totalCountRequests(), requests);
+    QCOMPARE(f.clock.pendingSleeps(), 0);
 }
 
 void TestSidebarRetries::deferredDelays_data()

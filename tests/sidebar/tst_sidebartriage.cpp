@@ -38,6 +38,16 @@ struct TriageServer
     }
 };
 
+QString triageServerStates(const TriageServer &server)
+{
+    const QHash<QString, qint64> truth = server.counts();
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(truth.value("new"))
+        .arg(truth.value("check_later"))
+        .arg(truth.value("applied_confirmed"))
+        .arg(truth.value("not_interested"));
+}
+
 struct PendingTriage
 {
     QString operationID;
@@ -62,6 +72,7 @@ private slots:
     void revertDropsEarlierAnswer();
     void confirmedMoveMeetsServerCount();
     void unansweredMoveExpires();
+    void expiredMoveRefetchesItsOtherFolder();
     void randomTriageEndsAtServerCounts_data();
     void randomTriageEndsAtServerCounts();
     void companyCountsLatestWins();
@@ -200,6 +211,23 @@ void TestSidebarTriage::unansweredMoveExpires()
     QCOMPARE(f.states(), QStringLiteral("8 5 0 0"));
 }
 
+void TestSidebarTriage::expiredMoveRefetchesItsOtherFolder()
+{
+    SidebarFixture f;
+    f.setServerCounts(10, 3, 0, 0);
+    await(f.model->loadCounts());
+    f.model->registerTriage(QStringLiteral("lost"), 42, std::nullopt, true, JobUserStatus::CheckLater, true);
+    await(f.model->reloadInvalidatedJobCounts()); // both answers held back
+    QCOMPARE(f.states(), QStringLiteral("9 4 0 0"));
+    f.clock.advance(60s);
+    const int laterRequests = f.countRequests.value("check_later");
+    // Only New Jobs is asked for; settling the move brings Check Later back as well.
+    await(f.model->retryJobCount(S::NewJobs));
+    spinUntil([&] { return f.countRequests.value("check_later") == laterRequests + 1 && f.model->refreshingJobCounts().isEmpty(); });
+    QCOMPARE(f.states(), QStringLiteral("10 3 0 0"));
+    QCOMPARE(f.model->folderCounts().movesInFlight(), 0);
+}
+
 void TestSidebarTriage::randomTriageEndsAtServerCounts_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -226,6 +254,7 @@ void TestSidebarTriage::randomTriageEndsAtServerCounts()
     QList<PendingTriage> pending;
     QList<std::shared_ptr<Pending<void>>> loads;
     int nextOperation = 0;
+    QHash<QString, int> happened;
     for (int event = 0; event < 200; ++event) {
         const int kind = int(random.bounded(10));
         if (kind < 4) { // a triage of a job with nothing in flight
@@ -238,23 +267,34 @@ void TestSidebarTriage::randomTriageEndsAtServerCounts()
             pending.append({op, jobId, shown.value(jobId), to});
             f.model->registerTriage(op, jobId, shown.value(jobId), true, to, true);
             shown[jobId] = to;
+            ++happened["triage"];
         } else if (kind < 6 && !pending.isEmpty()) { // the server applies and confirms
             const PendingTriage p = pending.takeAt(random.bounded(int(pending.size())));
             server.statuses[p.jobId] = p.destination;
             f.serverCounts = server.counts();
             f.model->confirmTriage(p.operationID, p.jobId, p.destination);
+            ++happened["confirm"];
         } else if (kind < 7 && !pending.isEmpty()) { // the server refuses
             const PendingTriage p = pending.takeAt(random.bounded(int(pending.size())));
             shown[p.jobId] = p.source;
             f.model->revertTriage(p.operationID, p.jobId, p.source);
+            ++happened["revert"];
         } else if (kind < 9) { // a reload that later events may overtake
             loads.append(std::make_shared<Pending<void>>(f.model->reloadInvalidatedJobCounts()));
+            ++happened["load"];
         } else { // let answers arrive
             for (const auto &load : std::as_const(loads))
                 load->result();
             loads.clear();
+            if (pending.isEmpty()) { // nothing in flight: the counts must be the server's now
+                await(f.model->reloadInvalidatedJobCounts());
+                QCOMPARE(f.states(), triageServerStates(server));
+                ++happened["agreed"];
+            }
         }
     }
+    for (const char *kind : {"triage", "confirm", "revert", "load"})
+        QVERIFY2(happened.value(kind) >= 10, kind);
     // Answer half of what is left; the rest is lost (the server applied some of it).
     while (!pending.isEmpty()) {
         const PendingTriage p = pending.takeFirst();
@@ -274,12 +314,7 @@ void TestSidebarTriage::randomTriageEndsAtServerCounts()
     f.clock.advance(std::chrono::seconds(qint64(InboxFolderCounts::unresolvedMoveLifetimeSeconds)));
     await(f.model->reloadInvalidatedJobCounts());
     await(f.model->loadCounts(true));
-    const QHash<QString, qint64> truth = server.counts();
-    QCOMPARE(f.states(), QStringLiteral("%1 %2 %3 %4")
-                             .arg(truth.value("new"))
-                             .arg(truth.value("check_later"))
-                             .arg(truth.value("applied_confirmed"))
-                             .arg(truth.value("not_interested")));
+    QCOMPARE(f.states(), triageServerStates(server));
     QCOMPARE(f.model->folderCounts().movesInFlight(), 0);
     QVERIFY(f.model->folderCounts().invalidatedSections().isEmpty());
 }
