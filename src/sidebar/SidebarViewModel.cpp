@@ -386,3 +386,40 @@ QVariantMap SidebarViewModel::badgeStateValues() const
     }
     return out;
 }
+
+void SidebarViewModel::invalidateJobCounts(const QStringList &sections)
+{
+    QSet<SidebarSection> parsed;
+    for (const QString &section : sections) {
+        if (const auto known = SidebarSections::fromRawValue(section))
+            parsed.insert(*known);
+    }
+    invalidateJobCounts(parsed);
+}
+
+// QCoro tasks run to their end on their own, so the returned tasks may be dropped.
+void SidebarViewModel::startReloadInvalidatedJobCounts()
+{
+    reloadInvalidatedJobCounts();
+}
+
+void SidebarViewModel::startReloadJobCountsWithoutExactValue()
+{
+    reloadJobCountsWithoutExactValue();
+}
+
+void SidebarViewModel::startRecountNewJobsAfterPreferenceSave()
+{
+    recountNewJobsAfterPreferenceSave();
+}
+
+void SidebarViewModel::startRetryJobCount(const QString &section)
+{
+    if (const auto known = SidebarSections::fromRawValue(section))
+        retryJobCount(*known);
+}
+
+void SidebarViewModel::startLoadCompanyCounts()
+{
+    loadCompanyCounts();
+}

@@ -160,8 +160,8 @@ public:
     static std::chrono::milliseconds inTaskCountRetryDelay(int attempt, int jitterMs);
 
     // Background retries and window activity.
-    void stopJobCountRefreshes();
-    void resumeJobCountRefreshes();
+    Q_INVOKABLE void stopJobCountRefreshes();
+    Q_INVOKABLE void resumeJobCountRefreshes();
     QCoro::Task<> reloadJobCountsWithoutExactValue();
     QCoro::Task<> retryJobCount(SidebarSection section);
     static std::chrono::milliseconds deferredCountRetryDelay(int attempt);
@@ -177,6 +177,14 @@ public:
                        std::optional<JobUserStatus> destination);
     void revertTriage(const std::optional<QString> &operationID, std::optional<qint64> jobId,
                       std::optional<JobUserStatus> restoredStatus);
+
+    // QML faces of the count operations: each starts the operation and returns at once.
+    Q_INVOKABLE void invalidateJobCounts(const QStringList &sections);
+    Q_INVOKABLE void startReloadInvalidatedJobCounts();
+    Q_INVOKABLE void startReloadJobCountsWithoutExactValue();
+    Q_INVOKABLE void startRecountNewJobsAfterPreferenceSave();
+    Q_INVOKABLE void startRetryJobCount(const QString &section);
+    Q_INVOKABLE void startLoadCompanyCounts();
 
     // QML faces of the properties above.
     QString modeValue() const { return AppModes::rawValue(m_mode); }

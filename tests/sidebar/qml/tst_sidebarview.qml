@@ -86,6 +86,29 @@ Item {
             verify(Qt.colorEqual(findChild(view, "sidebar-count-checkLater").tint, Theme.warning))
         }
 
+        function test_withoutModelOrFilters() {
+            const view = createTemporaryObject(sidebarComponent, root, {})
+            verify(view)
+            waitForItemPolished(view)
+            verify(!findChild(view, "sidebar-count-newJobs").visible)
+            compare(findChild(view, "sidebar-newJobs").Accessible.name, "New Jobs")
+            mouseClick(findChild(view, "sidebar-applied"))
+            mouseClick(findChild(view, "jobs-pellora-toggle-pellora"))
+        }
+
+        function test_windowActivityFromQml() {
+            const view = makeSidebar()
+            const model = view.viewModel
+            loadCounts(model, { "new": 4, "check_later": 1, "applied_confirmed": 2, "not_interested": 3 })
+            model.stopJobCountRefreshes()
+            testWorld.replyFolderCounts({ "new": 6, "check_later": 1, "applied_confirmed": 2, "not_interested": 3 })
+            model.invalidateJobCounts(["bestMatch"])
+            model.startReloadJobCountsWithoutExactValue() // inactive: nothing yet
+            model.resumeJobCountRefreshes()
+            model.startReloadJobCountsWithoutExactValue()
+            tryCompare(findChild(findChild(view, "sidebar-count-newJobs"), "digits"), "text", "6", 5000)
+        }
+
         function test_clickSelectsSection() {
             const view = makeSidebar()
             view.viewModel.selectJob(5)
