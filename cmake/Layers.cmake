@@ -17,8 +17,9 @@ set(PELLORA_LAYERS
   "voice:core"
   "resumes:core"
   "settings:core"
-  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,settings"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,settings,mainwindow"
+  "sidebar:core,net,ui,analytics,jobs,preferences,companies,state"
+  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,settings,sidebar"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,settings,sidebar,mainwindow"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.

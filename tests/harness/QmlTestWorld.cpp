@@ -10,8 +10,12 @@
 #include "net/KeychainStore.h"
 #include "auth/PendingAppleRevocationMessage.h"
 #include "core/AppStateKeys.h"
+#include "jobs/JobStatusEvents.h"
+#include "preferences/BrowseFilterState.h"
 #include "shell/AccountCatchUp.h"
+#include "sidebar/SidebarViewModel.h"
 #include "state/AppState.h"
+#include "ui/ResourceRevealCoordination.h"
 
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -23,6 +27,7 @@ QmlTestWorld::QmlTestWorld(QObject *parent)
 
 QmlTestWorld::~QmlTestWorld()
 {
+    m_sidebar.reset();
     dropShell();
     delete m_auth;
     LinkGate::setOpener({});
@@ -195,4 +200,49 @@ QVariantMap QmlTestWorld::lastRequestBody(const QString &method, const QString &
 void QmlTestWorld::failInvitation(const QString &code)
 {
     m_auth->presentAccessFailure(code, AccessFailureSource::invitationExchange);
+}
+
+QObject *QmlTestWorld::makeSidebarViewModel()
+{
+    m_sidebar.reset();
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    if (!m_sidebarBrowseFilters)
+        m_sidebarBrowseFilters = std::make_unique<BrowseFilterState>([] { return JobPreferences(); });
+    m_sidebarReveal = std::make_unique<ResourceRevealCoordination>(std::chrono::milliseconds(100),
+                                                                   std::chrono::seconds(5), *m_clock);
+    SidebarViewModel::Dependencies deps;
+    deps.apiClient = m_client.get();
+    deps.preferences = [this] { return m_store ? m_store->preferences() : JobPreferences(); };
+    deps.browseFilters = m_sidebarBrowseFilters.get();
+    ResourceRevealCoordination *reveal = m_sidebarReveal.get();
+    deps.arriveAtCountReveal = [reveal](ResourceRevealRequestID id) { return reveal->arrive(id, ResourceRevealKind::Count); };
+    deps.schedulesBackgroundCountRetries = true;
+    deps.clock = m_clock.get();
+    m_sidebar = std::make_unique<SidebarViewModel>(std::move(deps));
+    QQmlEngine::setObjectOwnership(m_sidebar.get(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(m_sidebarBrowseFilters.get(), QQmlEngine::CppOwnership);
+    return m_sidebar.get();
+}
+
+QObject *QmlTestWorld::sidebarBrowseFilters() const
+{
+    return m_sidebarBrowseFilters.get();
+}
+
+void QmlTestWorld::replyFolderCounts(const QVariantMap &countsByStatus, const QString &gate)
+{
+    m_backend.on("GET", "/api/roleseek/jobs/count", [countsByStatus, gate](const RecordedRequest &request) {
+        const QString status = request.queryValue(QStringLiteral("status"));
+        const FakeReply reply = FakeReply::json(
+            200, QJsonObject{{"success", true}, {"total", countsByStatus.value(status).toLongLong()}});
+        return gate.isEmpty() ? reply : reply.heldUntil(gate);
+    });
+}
+
+void QmlTestWorld::registerSidebarTriage(int jobId, const QString &from, const QString &to)
+{
+    if (!m_sidebar)
+        return;
+    m_sidebar->registerTriage(JobStatusEvents::makeOperationID(), jobId, JobUserStatuses::fromRawValue(from), true,
+                              JobUserStatuses::fromRawValue(to), true);
 }

@@ -13,6 +13,9 @@
 
 class APIClient;
 class AccountCatchUp;
+class BrowseFilterState;
+class ResourceRevealCoordination;
+class SidebarViewModel;
 class AppState;
 class AuthService;
 class PendingAppleRevocationMessage;
@@ -67,6 +70,16 @@ public:
     Q_INVOKABLE QVariantMap lastRequestBody(const QString &method, const QString &path) const;
     // Fails the access check of an invitation with `code`, as the service would.
     Q_INVOKABLE void failInvitation(const QString &code);
+    // A new sidebar model over the current client (signed in with placeholder tokens), with
+    // its own browse filters and reveal coordination on the world's clock.
+    Q_INVOKABLE QObject *makeSidebarViewModel();
+    Q_INVOKABLE QObject *sidebarBrowseFilters() const;
+    // Answers the folder count requests from {"new": n, "check_later": n, ...}; held until
+    // release(gate) when a gate is given.
+    // An optimistic triage of `jobId` between two server statuses ("" for a new job), as the
+    // main window registers it from a job-status event.
+    Q_INVOKABLE void registerSidebarTriage(int jobId, const QString &from, const QString &to);
+    Q_INVOKABLE void replyFolderCounts(const QVariantMap &countsByStatus, const QString &gate = QString());
 
 signals:
     void authServiceChanged();
@@ -88,5 +101,8 @@ private:
     std::unique_ptr<AppState> m_store;
     std::unique_ptr<AccountCatchUp> m_catchUp;
     std::unique_ptr<PendingAppleRevocationMessage> m_revocationNotice;
+    std::unique_ptr<BrowseFilterState> m_sidebarBrowseFilters;
+    std::unique_ptr<ResourceRevealCoordination> m_sidebarReveal;
+    std::unique_ptr<SidebarViewModel> m_sidebar;
     QList<QUrl> m_opened;
 };

@@ -130,7 +130,7 @@ FakeReply SampleJobBoard::counts() const
                                                            {"check_later", tally.value("check_later")},
                                                            {"applied_confirmed", tally.value("applied_confirmed")},
                                                            {"not_interested", tally.value("not_interested")}}},
-                                    {"pipeline_migration_notice_pending", false}}));
+                                    {"pipeline_migration_notice_pending", !m_pipelineNoticeAcknowledged}}));
 }
 
 FakeReply SampleJobBoard::companies(const RecordedRequest &, bool favoritesOnly) const
@@ -204,7 +204,12 @@ std::optional<FakeReply> SampleJobBoard::answer(const RecordedRequest &request)
         return companySearch(request);
     if (path == u"/api/roleseek/search-focuses")
         return FakeReply::json(200, method == u"GET" ? ok({{"focuses", focusList()}}) : ok());
-    if (method == u"POST" && (path == u"/api/roleseek/notices/ack" || path == u"/api/roleseek/notifications/receipt"))
+    if (method == u"POST" && path == u"/api/roleseek/notices/ack") {
+        if (request.jsonObject().value("notice").toString() == u"pipeline_migration")
+            m_pipelineNoticeAcknowledged = true;
+        return FakeReply::json(200, ok());
+    }
+    if (method == u"POST" && path == u"/api/roleseek/notifications/receipt")
         return FakeReply::json(200, ok());
     if (const auto m = jobPath.match(path); m.hasMatch()) {
         const qint64 id = m.captured(1).toLongLong();

@@ -12,7 +12,8 @@
 #include <optional>
 
 // The sample backend's job board: a few hundred generated jobs spread over the folders,
-// some dozens of companies with locally served SVG logos, favourites and search focuses.
+// some dozens of companies with locally served SVG logos, favourites, search focuses and
+// the pipeline notice.
 // Generated from a fixed seed, so every run shows the same data. Triage and favourites
 // change it for the life of the process.
 class SampleJobBoard
@@ -54,4 +55,6 @@ private:
     QList<Job> m_jobs;
     QSet<int> m_favorites;
     QList<QJsonObject> m_focuses;
+    // The pipeline notice is pending until the client acknowledges it.
+    bool m_pipelineNoticeAcknowledged = false;
 };

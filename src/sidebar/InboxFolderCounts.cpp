@@ -1,0 +1,271 @@
+#include "sidebar/InboxFolderCounts.h"
+
+#include <algorithm>
+
+using SidebarSections::canonicalCountSection;
+using SidebarSections::jobFolder;
+
+InboxFolderCounts::InboxFolderCounts()
+{
+    for (SidebarSection folder : SidebarSections::countedJobFolders())
+        m_states.insert(folder, SidebarCountState::loading());
+}
+
+std::optional<SidebarCountState> InboxFolderCounts::state(SidebarSection section) const
+{
+    const auto found = m_states.constFind(canonicalCountSection(section));
+    if (found == m_states.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+int InboxFolderCounts::unresolvedMoveCount() const
+{
+    return int(std::count_if(m_moves.cbegin(), m_moves.cend(),
+                             [](const Move &m) { return m.disposition == MoveDisposition::Unresolved; }));
+}
+
+InboxFolderCounts::Sections InboxFolderCounts::touched(std::initializer_list<SidebarSection> sections)
+{
+    Sections out;
+    for (SidebarSection section : sections) {
+        const SidebarSection folder = canonicalCountSection(section);
+        if (m_states.contains(folder))
+            out.insert(folder);
+    }
+    m_invalidatedSections.unite(out);
+    return out;
+}
+
+void InboxFolderCounts::set(SidebarCountState state, SidebarSection section)
+{
+    const SidebarSection folder = canonicalCountSection(section);
+    const auto current = m_states.find(folder);
+    if (current == m_states.end())
+        return;
+    // A failed load never hides a known number.
+    if (state.kind == SidebarCountState::Kind::Unavailable && current->isExact())
+        return;
+    *current = state;
+    if (!state.isExact()) {
+        m_baseCounts.remove(folder);
+        return;
+    }
+    m_baseCounts.insert(folder, state.value);
+    rebuildVisibleCounts();
+}
+
+InboxFolderCounts::Sections InboxFolderCounts::invalidate(const Sections &sections)
+{
+    Sections out;
+    for (SidebarSection section : sections) {
+        const SidebarSection folder = canonicalCountSection(section);
+        if (m_states.contains(folder))
+            out.insert(folder);
+    }
+    m_invalidatedSections.unite(out);
+    return out;
+}
+
+InboxFolderCounts::Sections InboxFolderCounts::move(const std::optional<QString> &operationID,
+                                                    std::optional<qint64> jobId,
+                                                    std::optional<JobUserStatus> source, bool sourceKnown,
+                                                    std::optional<JobUserStatus> destination, bool isOptimistic,
+                                                    double recordedAt)
+{
+    if (!sourceKnown)
+        return touched({SidebarSection::NewJobs, SidebarSection::CheckLater, SidebarSection::Applied,
+                        SidebarSection::NotInterested});
+    const SidebarSection from = jobFolder(source);
+    const SidebarSection to = jobFolder(destination);
+    if (isOptimistic && jobId)
+        return recordOptimisticMove(operationID, *jobId, from, to, recordedAt);
+    if (!isOptimistic && jobId) {
+        // Announced as done: whatever was recorded for the job is superseded.
+        m_moves.removeIf([id = *jobId](const Move &m) { return m.jobId == id; });
+        m_baseFolders.remove(*jobId);
+    }
+    return shiftBases(from, to);
+}
+
+InboxFolderCounts::Sections InboxFolderCounts::recordOptimisticMove(const std::optional<QString> &operationID,
+                                                                    qint64 jobId, SidebarSection from,
+                                                                    SidebarSection to, double recordedAt)
+{
+    if (operationID) {
+        const bool known = std::any_of(m_moves.cbegin(), m_moves.cend(),
+                                       [&](const Move &m) { return m.operationID == operationID; });
+        if (known)
+            return touched({from, to});
+    } else {
+        for (auto it = m_moves.crbegin(); it != m_moves.crend(); ++it) {
+            if (it->jobId != jobId || it->disposition != MoveDisposition::Unresolved)
+                continue;
+            if (it->source == from && it->destination == to)
+                return touched({from, to});
+            break;
+        }
+    }
+    const bool jobHasMoves = std::any_of(m_moves.cbegin(), m_moves.cend(), [&](const Move &m) { return m.jobId == jobId; });
+    if (!jobHasMoves)
+        m_baseFolders.insert(jobId, from);
+    m_moves.append(Move{operationID, jobId, from, to, MoveDisposition::Unresolved, {}, recordedAt});
+    rebuildVisibleCounts();
+    return touched({from, to});
+}
+
+InboxFolderCounts::Sections InboxFolderCounts::shiftBases(SidebarSection from, SidebarSection to)
+{
+    if (from != to) {
+        adjustBase(from, -1);
+        adjustBase(to, +1);
+    }
+    rebuildVisibleCounts();
+    return touched({from, to});
+}
+
+InboxFolderCounts::Sections InboxFolderCounts::confirm(const std::optional<QString> &operationID,
+                                                       std::optional<qint64> jobId,
+                                                       std::optional<JobUserStatus> destination)
+{
+    if (!jobId)
+        return {};
+    const auto unresolvedOfJob = [&](const Move &m) {
+        return m.jobId == *jobId && m.disposition == MoveDisposition::Unresolved;
+    };
+    auto selected = m_moves.end();
+    if (operationID) {
+        selected = std::find_if(m_moves.begin(), m_moves.end(),
+                                [&](const Move &m) { return m.operationID == operationID && unresolvedOfJob(m); });
+    } else {
+        const SidebarSection to = jobFolder(destination);
+        selected = std::find_if(m_moves.begin(), m_moves.end(),
+                                [&](const Move &m) { return unresolvedOfJob(m) && m.destination == to; });
+        if (selected == m_moves.end())
+            selected = std::find_if(m_moves.begin(), m_moves.end(), unresolvedOfJob);
+    }
+    if (selected == m_moves.end())
+        return {};
+    // Counts stay as they are: a confirmed move adjusts its folders until they are fetched again.
+    selected->disposition = MoveDisposition::Confirmed;
+    return touched({selected->source, selected->destination});
+}
+
+InboxFolderCounts::Sections InboxFolderCounts::revert(const std::optional<QString> &operationID,
+                                                      std::optional<qint64> jobId,
+                                                      std::optional<JobUserStatus> restoredStatus)
+{
+    if (!jobId)
+        return {};
+    const auto unresolvedOfJob = [&](const Move &m) {
+        return m.jobId == *jobId && m.disposition == MoveDisposition::Unresolved;
+    };
+    auto selected = m_moves.end();
+    if (operationID) {
+        selected = std::find_if(m_moves.begin(), m_moves.end(),
+                                [&](const Move &m) { return m.operationID == operationID && unresolvedOfJob(m); });
+    } else {
+        const SidebarSection back = jobFolder(restoredStatus);
+        selected = std::find_if(m_moves.begin(), m_moves.end(),
+                                [&](const Move &m) { return unresolvedOfJob(m) && m.source == back; });
+    }
+    if (selected == m_moves.end())
+        return {};
+    const Move removed = *selected;
+    m_moves.erase(selected);
+    forgetJobIfIdle(removed.jobId);
+    rebuildVisibleCounts();
+    return touched({removed.source, removed.destination});
+}
+
+void InboxFolderCounts::applyServerCount(std::optional<qint64> count, SidebarSection section)
+{
+    const SidebarSection folder = canonicalCountSection(section);
+    const auto current = m_states.find(folder);
+    if (current == m_states.end())
+        return;
+    if (!count) {
+        if (current->isExact())
+            return;
+        *current = SidebarCountState::unavailable();
+        m_invalidatedSections.remove(folder);
+        return;
+    }
+    const bool blocked = std::any_of(m_moves.cbegin(), m_moves.cend(), [folder](const Move &m) {
+        return m.disposition == MoveDisposition::Unresolved && m.touches(folder);
+    });
+    if (blocked)
+        return;
+    m_baseCounts.insert(folder, *count);
+    for (Move &m : m_moves) {
+        if (m.disposition == MoveDisposition::Confirmed && m.touches(folder))
+            m.refreshedSections.insert(folder);
+    }
+    dropRefreshedMoves();
+    m_invalidatedSections.remove(folder);
+    rebuildVisibleCounts();
+}
+
+InboxFolderCounts::Sections InboxFolderCounts::settleExpiredMoves(double now)
+{
+    Sections out;
+    for (Move &m : m_moves) {
+        if (m.disposition == MoveDisposition::Unresolved && now - m.recordedAt >= unresolvedMoveLifetimeSeconds) {
+            m.disposition = MoveDisposition::Confirmed;
+            out.unite(touched({m.source, m.destination}));
+        }
+    }
+    return out;
+}
+
+void InboxFolderCounts::dropRefreshedMoves()
+{
+    QSet<qint64> jobs;
+    m_moves.removeIf([&jobs](const Move &m) {
+        const bool done = m.disposition == MoveDisposition::Confirmed && m.refreshedSections.contains(m.source)
+                          && m.refreshedSections.contains(m.destination);
+        if (done)
+            jobs.insert(m.jobId);
+        return done;
+    });
+    for (qint64 jobId : std::as_const(jobs))
+        forgetJobIfIdle(jobId);
+}
+
+void InboxFolderCounts::forgetJobIfIdle(qint64 jobId)
+{
+    const bool hasMoves = std::any_of(m_moves.cbegin(), m_moves.cend(), [jobId](const Move &m) { return m.jobId == jobId; });
+    if (!hasMoves)
+        m_baseFolders.remove(jobId);
+}
+
+void InboxFolderCounts::adjustBase(SidebarSection folder, qint64 delta)
+{
+    const auto base = m_baseCounts.find(folder);
+    if (base != m_baseCounts.end())
+        *base = std::max<qint64>(0, *base + delta);
+}
+
+void InboxFolderCounts::rebuildVisibleCounts()
+{
+    for (SidebarSection folder : SidebarSections::countedJobFolders()) {
+        const auto base = m_baseCounts.constFind(folder);
+        if (base != m_baseCounts.constEnd())
+            m_states.insert(folder, SidebarCountState::exact(*base));
+    }
+    QHash<qint64, SidebarSection> path = m_baseFolders;
+    for (const Move &m : std::as_const(m_moves)) {
+        const auto at = path.find(m.jobId);
+        if (at == path.end() || *at != m.source)
+            continue; // does not continue the job's known path
+        if (m.source != m.destination) {
+            SidebarCountState &from = m_states[m.source];
+            if (!m.refreshedSections.contains(m.source) && from.isExact())
+                from = SidebarCountState::exact(std::max<qint64>(0, from.value - 1));
+            SidebarCountState &to = m_states[m.destination];
+            if (!m.refreshedSections.contains(m.destination) && to.isExact())
+                to = SidebarCountState::exact(to.value + 1);
+        }
+        *at = m.destination;
+    }
+}
