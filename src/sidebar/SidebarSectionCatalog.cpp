@@ -15,19 +15,6 @@ QStringList sidebarRawValues(const QList<SidebarSection> &sections)
     return out;
 }
 
-// Material Icons stand-ins for the symbols the shared table does not carry.
-const QHash<QString, char32_t> &sidebarOnlyGlyphs()
-{
-    static const QHash<QString, char32_t> glyphs{
-        {QStringLiteral("tray.full"), 0xe168},          // move_to_inbox
-        {QStringLiteral("checkmark.circle"), 0xe92d},   // check_circle_outline
-        {QStringLiteral("person.crop.circle"), 0xe853}, // account_circle
-        {QStringLiteral("keyboard"), 0xe312},           // keyboard
-        {QStringLiteral("square.grid.2x2"), 0xe871},    // dashboard
-    };
-    return glyphs;
-}
-
 } // namespace
 
 QString SidebarSectionCatalog::title(const QString &section)
@@ -50,11 +37,6 @@ QString SidebarSectionCatalog::canonicalCountSection(const QString &section)
 
 QString SidebarSectionCatalog::glyph(const QString &symbolName)
 {
-    const auto own = sidebarOnlyGlyphs().constFind(symbolName);
-    if (own != sidebarOnlyGlyphs().constEnd()) {
-        const char32_t codepoint = own.value();
-        return QString::fromUcs4(&codepoint, 1);
-    }
     return Symbols::glyph(symbolName);
 }
 

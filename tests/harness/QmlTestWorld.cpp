@@ -16,6 +16,13 @@
 #include "sidebar/SidebarViewModel.h"
 #include "state/AppState.h"
 #include "ui/ResourceRevealCoordination.h"
+#include "jobs/JobAction.h"
+#include "jobs/JobEndpoints.h"
+#include "mainwindow/MainViewModel.h"
+#include "resumes/ResumeScoringCoordinator.h"
+#include "settings/UpdateService.h"
+#include "state/ActionToastCoordinator.h"
+#include "state/ApplyConfirmationCoordinator.h"
 
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -57,7 +64,14 @@ QObject *QmlTestWorld::revocationNotice() const { return m_revocationNotice.get(
 
 void QmlTestWorld::dropShell()
 {
-    // The catch-up first: it reads the store while it winds down.
+    // The main window first: it holds the store and the coordinators.
+    m_mainShell.reset();
+    m_toasts.reset();
+    m_prompts.reset();
+    m_scoring.reset();
+    m_updates.reset();
+    m_mainShellDefaults.reset();
+    // The catch-up next: it reads the store while it winds down.
     m_catchUp.reset();
     m_store.reset();
     m_revocationNotice.reset();
@@ -245,4 +259,65 @@ void QmlTestWorld::registerSidebarTriage(int jobId, const QString &from, const Q
         return;
     m_sidebar->registerTriage(JobStatusEvents::makeOperationID(), jobId, JobUserStatuses::fromRawValue(from), true,
                               JobUserStatuses::fromRawValue(to), true);
+}
+
+QObject *QmlTestWorld::makeMainViewModel()
+{
+    m_mainShell.reset();
+    m_mainShellDefaults.reset(UserDefaults::inMemory());
+    APIClient *client = m_client.get();
+    ApplyConfirmationCoordinator::Dependencies prompts;
+    prompts.apiClient = client;
+    prompts.userDefaults = m_mainShellDefaults.get();
+    prompts.appState = m_store.get();
+    prompts.clock = m_clock.get();
+    m_prompts = std::make_unique<ApplyConfirmationCoordinator>(prompts);
+    ActionToastCoordinator::Dependencies toasts;
+    toasts.undoRequest = [client](qint64 jobId, JobAction action) {
+        return JobEndpoints::updateJobStatus(*client, jobId, action);
+    };
+    toasts.sessionGeneration = [client] { return client->currentGeneration().value; };
+    toasts.clock = m_clock.get();
+    m_toasts = std::make_unique<ActionToastCoordinator>(toasts);
+    m_scoring = std::make_unique<ResumeScoringCoordinator>();
+    m_updates = std::make_unique<UpdateService>();
+
+    MainViewModel::Dependencies dependencies;
+    dependencies.apiClient = client;
+    dependencies.appState = m_store.get();
+    dependencies.applyConfirmation = m_prompts.get();
+    dependencies.actionToast = m_toasts.get();
+    dependencies.scoring = m_scoring.get();
+    dependencies.updates = m_updates.get();
+    dependencies.defaults = m_mainShellDefaults.get();
+    dependencies.clock = m_clock.get();
+    dependencies.isUnitTestHost = true;
+    m_mainShell = std::make_unique<MainViewModel>(dependencies);
+    QQmlEngine::setObjectOwnership(m_mainShell.get(), QQmlEngine::CppOwnership);
+    return m_mainShell.get();
+}
+
+void QmlTestWorld::presentApplyPrompt(QObject *shell, int jobId, const QString &title, const QString &company,
+                                      int matchScore)
+{
+    auto *model = qobject_cast<MainViewModel *>(shell);
+    if (!model)
+        return;
+    ApplyConfirmationCoordinator::Prompt prompt;
+    prompt.id = jobId;
+    prompt.jobId = jobId;
+    prompt.jobTitle = title;
+    prompt.companyName = company;
+    prompt.timeAgo = QStringLiteral("2h ago");
+    prompt.matchScore = matchScore;
+    model->applyConfirmationObject()->enqueuePrompt(prompt);
+    model->applyConfirmationObject()->presentNextPromptIfNeeded();
+}
+
+void QmlTestWorld::presentActionToast(QObject *shell, int jobId, const QString &action, const QString &title)
+{
+    auto *model = qobject_cast<MainViewModel *>(shell);
+    const std::optional<JobAction> parsed = JobActions::fromRawValue(action);
+    if (model && parsed)
+        model->actionToastObject()->present(jobId, *parsed, title, std::nullopt);
 }

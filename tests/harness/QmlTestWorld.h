@@ -16,6 +16,11 @@ class AccountCatchUp;
 class BrowseFilterState;
 class ResourceRevealCoordination;
 class SidebarViewModel;
+class ActionToastCoordinator;
+class ApplyConfirmationCoordinator;
+class MainViewModel;
+class ResumeScoringCoordinator;
+class UpdateService;
 class AppState;
 class AuthService;
 class PendingAppleRevocationMessage;
@@ -80,6 +85,15 @@ public:
     // main window registers it from a job-status event.
     Q_INVOKABLE void registerSidebarTriage(int jobId, const QString &from, const QString &to);
     Q_INVOKABLE void replyFolderCounts(const QVariantMap &countsByStatus, const QString &gate = QString());
+    // A main window's model over the current client and store (call resetShell first), with
+    // its own apply-confirmation and action-toast coordinators, scoring and update services,
+    // on in-memory settings and the world's clock. It lives until the shell is reset.
+    Q_INVOKABLE QObject *makeMainViewModel();
+    // Puts a prompt for `jobId` on the shell's apply-confirmation card.
+    Q_INVOKABLE void presentApplyPrompt(QObject *shell, int jobId, const QString &title, const QString &company,
+                                        int matchScore);
+    // Shows the shell's action toast for a triage `action` (a server string) of `jobId`.
+    Q_INVOKABLE void presentActionToast(QObject *shell, int jobId, const QString &action, const QString &title);
 
 signals:
     void authServiceChanged();
@@ -104,5 +118,11 @@ private:
     std::unique_ptr<BrowseFilterState> m_sidebarBrowseFilters;
     std::unique_ptr<ResourceRevealCoordination> m_sidebarReveal;
     std::unique_ptr<SidebarViewModel> m_sidebar;
+    std::unique_ptr<UserDefaults> m_mainShellDefaults;
+    std::unique_ptr<ApplyConfirmationCoordinator> m_prompts;
+    std::unique_ptr<ActionToastCoordinator> m_toasts;
+    std::unique_ptr<ResumeScoringCoordinator> m_scoring;
+    std::unique_ptr<UpdateService> m_updates;
+    std::unique_ptr<MainViewModel> m_mainShell;
     QList<QUrl> m_opened;
 };

@@ -60,6 +60,7 @@ private slots:
     void anInvitationIsRefusedThenAccepted();
     void accessIsRequestedForAnEmail();
     void emailSignInLeavesTheSignInScreen();
+    void mainWindowPaletteSidebarAndShortcutHelp();
 
 private:
     QQuickItem *contentView() const;
@@ -240,9 +241,8 @@ void TestEndToEnd::emailSignInLeavesTheSignInScreen()
     QTRY_VERIFY_WITH_TIMEOUT(rootRoute() != u"signedOut", kEndToEndWaitMs);
     // The sample account has finished onboarding: the main shell once the account is loaded.
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
-    QQuickItem *title = control(QStringLiteral("placeholderTitle"));
-    QVERIFY(title);
-    QCOMPARE(title->property("text").toString(), QStringLiteral("Pellora"));
+    QVERIFY(control(QStringLiteral("mainwindow")));
+    QVERIFY(control(QStringLiteral("sidebar-newJobs")));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("auth.signin-panel")), kEndToEndWaitMs);
     QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/mobile")), 1);
     // The sign-in lives in the test's keychain, not the desktop's.
@@ -251,6 +251,43 @@ void TestEndToEnd::emailSignInLeavesTheSignInScreen()
              KeychainStatus::success);
     // Once the application's keychain exists, its store stays.
     QVERIFY(!KeychainService::setApplicationStoreForProcess(std::make_shared<InMemoryKeychainStore>()));
+}
+
+// The main window's main path: the command palette from the keyboard, the sidebar button
+// and the keyboard-shortcut help.
+void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
+{
+    QQuickItem *mainView = control(QStringLiteral("mainwindow"));
+    QVERIFY(mainView);
+    QObject *sidebar = mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>();
+    QVERIFY(sidebar);
+    // The sample account has seen the first tour only: the new one is offered first.
+    click(QStringLiteral("mainwindow.feature-tutorial-dismiss"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.feature-tutorial-invitation")), kEndToEndWaitMs);
+    // Window shortcuts go to the active window.
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
+    QQuickItem *field = control(QStringLiteral("mainwindow.command-palette-field"));
+    QVERIFY(field);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), kEndToEndWaitMs);
+    for (const char character : QByteArray("go to check"))
+        QTest::keyClick(m_window, character);
+    QCOMPARE(field->property("text").toString(), QStringLiteral("go to check"));
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
+    QCOMPARE(sidebar->property("selectedSection").toString(), QStringLiteral("checkLater"));
+
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.sidebar")), kEndToEndWaitMs);
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    QVERIFY(control(QStringLiteral("mainwindow.sidebar")));
+
+    click(QStringLiteral("sidebar-shortcut-help"));
+    QVERIFY(control(QStringLiteral("shortcut-row-command-palette")));
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("shortcut-row-command-palette")), kEndToEndWaitMs);
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

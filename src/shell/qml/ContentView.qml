@@ -23,6 +23,9 @@ Item {
     // A PendingAppleRevocationMessage.
     property QtObject revocationNotice: null
     property bool sceneActive: Qt.application.state === Qt.ApplicationActive
+    // Builds the main shell's model each time the main shell comes on screen; without one,
+    // a model over the shared services.
+    property var mainViewModelFactory: null
 
     readonly property bool isAccountLoadUnresolved: !!accountCatchUp && !!accountCatchUp.accountLoadUnresolved
     readonly property bool showAccountLoadFailure: !!accountCatchUp && !!accountCatchUp.showAccountLoadFailure
@@ -181,8 +184,19 @@ Item {
         ScreenPlaceholder { title: qsTr("You’re all set") }
     }
     Component {
+        id: sharedMainViewModel
+        MainViewModel {}
+    }
+    function makeMainViewModel() {
+        return mainViewModelFactory ? mainViewModelFactory() : sharedMainViewModel.createObject(root)
+    }
+    Component {
         id: mainShellScreen
-        ScreenPlaceholder { title: qsTr("Pellora") }
+        MainView {
+            shell: root.makeMainViewModel()
+            // A model made here lives as long as the shell is on screen.
+            Component.onDestruction: if (!root.mainViewModelFactory) shell.destroy()
+        }
     }
     Component {
         id: tutorialScreen

@@ -48,7 +48,7 @@ PelloraWindow {
     }
 
     Shortcut {
-        sequence: "Ctrl+0"
+        sequence: ShortcutCatalog.sequence("show-pellora")
         context: Qt.ApplicationShortcut
         onActivated: window.openMainWindow()
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Pellora
+import Pellora.Core
 
 // The main window's menus. The keys are the Linux ones (Ctrl where the Mac says Command);
 // the shortcuts themselves live on the main window so that they work from every window.
@@ -22,7 +23,7 @@ MenuBar {
         PelloraMenuItem {
             objectName: "showPellora"
             text: qsTr("Show Pellora")
-            shortcutText: "Ctrl+0"
+            shortcutText: ShortcutCatalog.keysText("show-pellora")
             onTriggered: bar.showPelloraRequested()
         }
         PelloraMenuItem {

@@ -12,7 +12,11 @@ Item {
 
     Component {
         id: viewComponent
-        ContentView { anchors.fill: parent; sceneActive: false }
+        ContentView {
+            anchors.fill: parent
+            sceneActive: false
+            mainViewModelFactory: () => testWorld.makeMainViewModel()
+        }
     }
 
     TestCase {
@@ -180,7 +184,8 @@ Item {
             tryCompare(resolving, "isRetrying", true)
             testWorld.release("retry")
             tryCompare(view, "rootRoute", "mainShell") // the resolving screen is gone with its busy state
-            verify(!catchUp.running)
+            // The main shell is built while the catch-up's last step is still winding down.
+            tryVerify(() => !catchUp.running)
         }
 
         function test_signOutOnTheResolvingScreen() {

@@ -62,7 +62,7 @@ TestCase {
 
     function test_singleWindows_data() {
         return [
-            { tag: "shortcuts", window: "shortcutHelpWindow", title: "Keyboard Shortcuts", width: 480, height: 560, minWidth: 0, minHeight: 0 },
+            { tag: "shortcuts", window: "shortcutHelpWindow", title: "Keyboard Shortcuts", width: 440, height: 560, minWidth: 0, minHeight: 0 },
             { tag: "tour", window: "featureTourWindow", title: "Pellora Tour", width: 820, height: 760, minWidth: 760, minHeight: 680 },
             { tag: "settings", window: "settingsWindow", title: "Settings", width: 720, height: 760, minWidth: 720, minHeight: 760 }
         ]

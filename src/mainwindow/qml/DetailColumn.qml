@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The detail column: the conversation in the assistant mode; in the jobs mode the
+// section's detail screen (or its empty state), with the co-pilot docked beside it while
+// the window has room.
+Rectangle {
+    id: column
+
+    required property MainViewModel shell
+    readonly property var sidebar: shell.sidebar
+    readonly property string section: sidebar.selectedSection
+    readonly property bool isJobSection: shell.isJobSection
+    readonly property bool isCompanySection: shell.isCompanySection
+
+    // The empty detail of each job folder; its button selects the target folder.
+    readonly property var emptyStates: ({
+        newJobs: { icon: "tray.full", title: qsTr("Choose a job to get started"),
+                   subtitle: qsTr("Open a listing from the center column, then press %1 to triage fast.").arg(ShortcutCatalog.triageKeysText.replace(/, ([^,]*)$/, ", or $1")),
+                   highlights: [qsTr("A marks it Applied"), qsTr("S sends it to Check Later"), qsTr("D sends it to Not Interested")],
+                   action: qsTr("Open Check Later"), actionIcon: "clock.badge.questionmark", target: "checkLater" },
+        bestMatch: { icon: "sparkles", title: qsTr("Open a top match"),
+                     subtitle: qsTr("Best Match ranks your inbox by fit, strongest first."),
+                     highlights: [qsTr("Use this view when you want quality over volume"), qsTr("Actions still route to Applying, Check Later, and Not Interested")],
+                     action: qsTr("Open New Jobs"), actionIcon: "tray.full", target: "newJobs" },
+        checkLater: { icon: "clock.badge.questionmark", title: qsTr("Choose a saved job"),
+                      subtitle: qsTr("Select any role to continue where you left off."),
+                      highlights: [qsTr("This is your low-pressure review queue"), qsTr("Use it for jobs you want to revisit")],
+                      action: qsTr("Open New Jobs"), actionIcon: "tray.full", target: "newJobs" },
+        // The follow-up asks after one hour, so the promise says so.
+        applying: { icon: "paperplane.circle", title: qsTr("No jobs in Applying"),
+                    subtitle: qsTr("When you press Applying, jobs move here automatically."),
+                    highlights: [qsTr("After about an hour, we’ll ask if you actually applied"), qsTr("Confirming moves the job to Applied")],
+                    action: qsTr("Open New Jobs"), actionIcon: "tray.full", target: "newJobs" },
+        applied: { icon: "checkmark.circle", title: qsTr("No confirmed applications yet"),
+                   subtitle: qsTr("Confirmed applications are grouped here."),
+                   highlights: [qsTr("Keep saved roles in Check Later"), qsTr("Mark roles Applied after you submit")],
+                   action: qsTr("Open Check Later"), actionIcon: "clock.badge.questionmark", target: "checkLater" },
+        notInterested: { icon: "hand.thumbsdown", title: qsTr("No skipped jobs"),
+                         subtitle: qsTr("Jobs you skip appear here so your inbox stays clean."), highlights: [],
+                         action: qsTr("Open New Jobs"), actionIcon: "tray.full", target: "newJobs" }
+    })
+    readonly property var fallbackEmptyState: ({
+        icon: "doc.text.magnifyingglass", title: qsTr("Select an item to continue"),
+        subtitle: qsTr("Choose a row in the center column to see full details here."), highlights: [],
+        action: qsTr("Open New Jobs"), actionIcon: "tray.full", target: "newJobs" })
+    readonly property var emptyState: emptyStates[section] || fallbackEmptyState
+
+    objectName: "mainwindow.detail-column"
+    color: Theme.bgBase
+
+    ScreenPlaceholder {
+        anchors.fill: parent
+        visible: column.sidebar.mode === "pellora"
+        title: qsTr("Pellora")
+        subtitle: qsTr("Ask Pellora about your search, your jobs and your applications.")
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        visible: column.sidebar.mode === "jobs"
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            EmptyStateView {
+                objectName: "mainwindow.empty-detail"
+                anchors.fill: parent
+                visible: column.isJobSection && column.sidebar.detailJobId === undefined
+                icon: column.emptyState.icon
+                title: column.emptyState.title
+                subtitle: column.emptyState.subtitle
+                highlights: column.emptyState.highlights
+                primaryActionTitle: column.emptyState.action
+                primaryActionIcon: column.emptyState.actionIcon
+                // Through the property, so the model's section-change rules apply.
+                onPrimaryAction: column.sidebar.selectedSection = column.emptyState.target
+            }
+            ScreenPlaceholder {
+                objectName: "mainwindow.job-detail"
+                anchors.fill: parent
+                visible: column.isJobSection && column.sidebar.detailJobId !== undefined
+                title: qsTr("Job %1").arg(column.sidebar.detailJobId === undefined ? "" : column.sidebar.detailJobId)
+            }
+            EmptyStateView {
+                objectName: "mainwindow.empty-company"
+                anchors.fill: parent
+                visible: column.isCompanySection && column.sidebar.selectedCompany === undefined
+                icon: "building.2"
+                title: qsTr("Pick a company to explore")
+                subtitle: qsTr("Select a company in the center column to see all current openings.")
+                highlights: [qsTr("See PM-specific openings at each company"), qsTr("Open any role to review details and take action")]
+                primaryActionTitle: qsTr("Open New Jobs")
+                primaryActionIcon: "tray.full"
+                onPrimaryAction: column.sidebar.setSection("newJobs", true, true)
+            }
+            ScreenPlaceholder {
+                anchors.fill: parent
+                visible: column.isCompanySection && column.sidebar.selectedCompany !== undefined
+                title: column.sidebar.selectedCompany !== undefined ? (column.sidebar.selectedCompany.name || "") : ""
+            }
+            ScreenPlaceholder {
+                objectName: "mainwindow.wide-screen"
+                anchors.fill: parent
+                visible: !column.isJobSection && !column.isCompanySection
+                title: column.shell.selectedSectionTitle
+            }
+        }
+
+        Rectangle {
+            visible: column.shell.dockVisible
+            Layout.fillHeight: true
+            implicitWidth: 1
+            color: Theme.borderSubtle
+        }
+        Rectangle {
+            objectName: "mainwindow.copilot-panel"
+            visible: column.shell.dockVisible
+            Layout.fillHeight: true
+            Layout.preferredWidth: column.shell.dockWidth
+            color: Theme.bgSidebar
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 8
+                RowLayout {
+                    Layout.fillWidth: true
+                    Text {
+                        Layout.fillWidth: true
+                        text: qsTr("Co-pilot")
+                        font: Theme.headlineFont
+                        color: Theme.textPrimary
+                    }
+                    IconButton {
+                        objectName: "mainwindow.copilot-close"
+                        symbol: "xmark"
+                        size: 12
+                        accessibleName: qsTr("Close co-pilot")
+                        onClicked: column.shell.coPilot.isOpen = false
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: column.shell.coPilot.contextJobId === undefined
+                          ? qsTr("Open a job and ask Pellora about it.")
+                          : qsTr("Talking about job %1.").arg(column.shell.coPilot.contextJobId)
+                    font: Theme.bodyFont
+                    color: Theme.textSecondary
+                    wrapMode: Text.WordWrap
+                }
+                Item { Layout.fillHeight: true }
+            }
+        }
+    }
+}

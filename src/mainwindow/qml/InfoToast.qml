@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+
+// The information toast of the main window: a bell, the message (as plain text, wrapped)
+// and a close button.
+Rectangle {
+    id: toast
+
+    property string message
+
+    signal close()
+
+    objectName: "mainwindow.info-toast"
+    implicitWidth: Math.min(360, row.implicitWidth + 24)
+    implicitHeight: row.implicitHeight + 20
+    width: implicitWidth
+    radius: 10
+    color: Theme.bgElevated
+    border.color: Theme.borderSubtle
+    border.width: 1
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: message
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 10
+        anchors.bottomMargin: 10
+        spacing: 8
+
+        SymbolImage {
+            name: "bell.badge"
+            size: 13
+            color: Theme.accent
+        }
+        Text {
+            objectName: "message"
+            Layout.fillWidth: true
+            Layout.maximumWidth: 360 - 24 - 8 * 2 - 30
+            text: toast.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.font(12, Font.Medium)
+            color: Theme.textPrimary
+        }
+        MouseArea {
+            objectName: "mainwindow.info-toast-close"
+            implicitWidth: 16
+            implicitHeight: 16
+            cursorShape: Qt.PointingHandCursor
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Close")
+            onClicked: toast.close()
+            SymbolImage {
+                anchors.centerIn: parent
+                name: "xmark"
+                size: 10
+                color: Theme.textMuted
+            }
+        }
+    }
+}

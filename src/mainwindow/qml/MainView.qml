@@ -1,0 +1,221 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The main shell: a toolbar with the sidebar button, the split view of the sidebar, list
+// and detail columns, and the layers above it (command palette, apply-confirmation card,
+// toasts, co-pilot button, coach mark and feature-tour sheet). Its state and rules live in
+// the MainViewModel it is given.
+Item {
+    id: view
+
+    required property MainViewModel shell
+    readonly property var sidebar: shell.sidebar
+
+    objectName: "mainwindow"
+
+    Component.onCompleted: shell.appear(width)
+    Component.onDestruction: shell.disappear()
+    onWidthChanged: if (width > 0) shell.updateWindowWidth(width)
+
+    Connections {
+        target: view.shell
+        function onActivateWindowRequested() {
+            const window = view.Window.window
+            if (window && !window.active) {
+                window.raise()
+                window.requestActivate()
+            }
+        }
+    }
+
+    // Job-action keys of the detail screen are ignored while the search-focus filter panel
+    // is open.
+    Binding {
+        target: MainWindowCoordinator
+        property: "suppressesJobActionShortcuts"
+        value: view.shell.searchFocusWorkspace.isFilterPanelOpen
+        restoreMode: Binding.RestoreValue
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            id: toolbar
+            objectName: "mainwindow.toolbar"
+            Layout.fillWidth: true
+            implicitHeight: 40
+            color: Theme.bgSidebar
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 10
+                anchors.rightMargin: 10
+                spacing: 8
+                IconButton {
+                    id: sidebarButton
+                    objectName: "mainwindow.toggle-sidebar"
+                    symbol: "sidebar.left"
+                    size: 16
+                    color: Theme.textSecondary
+                    accessibleName: view.shell.isSidebarVisible ? qsTr("Hide sidebar") : qsTr("Show sidebar")
+                    onClicked: view.shell.toggleSidebar()
+                }
+                Item { Layout.fillWidth: true }
+                CardButton {
+                    objectName: "mainwindow.open-command-palette"
+                    text: qsTr("Search commands  %1").arg(ShortcutCatalog.keysText("command-palette"))
+                    symbol: "magnifyingglass"
+                    onClicked: view.shell.palette.toggle()
+                }
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.borderSubtle
+            }
+        }
+
+        SplitView {
+            id: split
+            objectName: "mainwindow.split"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            orientation: Qt.Horizontal
+            handle: Rectangle {
+                implicitWidth: 1
+                color: Theme.borderSubtle
+            }
+
+            SidebarView {
+                id: sidebarView
+                objectName: "mainwindow.sidebar"
+                visible: view.shell.isSidebarVisible
+                SplitView.minimumWidth: 240
+                SplitView.preferredWidth: view.shell.sidebarIdealWidth
+                SplitView.maximumWidth: view.shell.sidebarMaximumWidth
+                viewModel: view.sidebar
+                isShortcutHelpPresented: view.shell.isShortcutHelpPresented
+                activeScoringPhase: view.shell.activeScoringPhase
+                estimatedSecondsRemaining: view.shell.scoring.estimatedSecondsRemaining
+                shortcutHelp: Component { ShortcutHelpView {} }
+                onIsShortcutHelpPresentedChanged: view.shell.isShortcutHelpPresented = isShortcutHelpPresented
+                onShortcutHelpOpenRequested: view.shell.recordShortcutHelpOpened()
+                onOpenResumeAnalysis: {
+                    view.sidebar.setSection("profile", true, true)
+                    if (view.shell.scoring.phase === "completed")
+                        view.shell.scoring.dismissStatus()
+                }
+                onDismissResumeStatus: view.shell.scoring.dismissStatus()
+            }
+            ContentColumn {
+                visible: view.shell.showsContentColumn
+                SplitView.minimumWidth: view.sidebar.mode === "pellora" ? 240 : 380
+                SplitView.preferredWidth: view.sidebar.mode === "pellora" ? 280 : 400
+                SplitView.maximumWidth: view.sidebar.mode === "pellora" ? 320 : 440
+                shell: view.shell
+            }
+            DetailColumn {
+                SplitView.fillWidth: true
+                shell: view.shell
+            }
+        }
+    }
+
+    // --- layers above the split view ---
+
+    Loader {
+        objectName: "mainwindow.apply-confirmation-layer"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: toolbar.height + 14
+        anchors.rightMargin: 14
+        z: 25
+        active: view.shell.showsApplyConfirmation
+        sourceComponent: ApplyConfirmationPromptCard {
+            prompt: view.shell.applyConfirmation.activePrompt || ({})
+            onConfirm: view.shell.answerApplyConfirmation("applied")
+            onWontApply: view.shell.answerApplyConfirmation("wontApply")
+            onNotYet: view.shell.answerApplyConfirmation("notYet")
+            onOpenDetails: view.shell.answerApplyConfirmation("openJob")
+        }
+    }
+
+    ColumnLayout {
+        objectName: "mainwindow.bottom-trailing"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 12
+        anchors.bottomMargin: 40
+        spacing: 8
+        z: 40
+
+        ActionToast {
+            objectName: "mainwindow.action-toast"
+            Layout.alignment: Qt.AlignRight
+            visible: view.shell.actionToast.isActive
+            // The coordinator speaks server strings ("check_later"); the toast its cases.
+            action: view.shell.actionToast.action.replace(/_([a-z])/g, (match, letter) => letter.toUpperCase())
+            jobTitle: view.shell.actionToast.title
+            undoKeys: ShortcutCatalog.keysText("undo")
+            onUndo: view.shell.actionToast.undo()
+        }
+        InfoToast {
+            Layout.alignment: Qt.AlignRight
+            visible: view.shell.infoToastVisible && view.shell.infoToastMessage.length > 0
+            message: view.shell.infoToastMessage
+            onClose: view.shell.closeInfoToast()
+        }
+        CoPilotFab {
+            Layout.alignment: Qt.AlignRight
+            visible: view.shell.coPilotFabVisible
+            onTap: view.shell.toggleCoPilot()
+        }
+    }
+
+    Popup {
+        id: coachMark
+        objectName: "mainwindow.coach-mark-popup"
+        parent: sidebarButton
+        y: sidebarButton.height + 6
+        padding: 0
+        visible: view.shell.isSidebarCoachMarkPresented
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        background: null
+        // Closing by a click outside is not a dismissal: the tip may come back.
+        onClosed: view.shell.isSidebarCoachMarkPresented = false
+        contentItem: SidebarCoachMark {
+            onDismiss: view.shell.dismissSidebarCoachMark()
+        }
+    }
+
+    Loader {
+        objectName: "mainwindow.command-palette-layer"
+        anchors.fill: parent
+        z: 60
+        active: view.shell.palette.isPresented
+        sourceComponent: CommandPaletteView {
+            viewModel: view.shell.palette
+        }
+    }
+
+    Popup {
+        objectName: "mainwindow.feature-tutorial-popup"
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        visible: view.shell.featureTutorialSheet.length > 0
+        closePolicy: Popup.NoAutoClose
+        background: null
+        contentItem: FeatureTutorialSheetView {
+            kind: view.shell.featureTutorialSheet
+            onStart: view.shell.startFeatureTour()
+            onDismiss: view.shell.dismissFeatureTutorialInvitation()
+            onReplayFinished: view.shell.finishFeatureTourReplay()
+        }
+    }
+}

@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+
+// The one-time tip that points at the sidebar button.
+Rectangle {
+    id: tip
+
+    signal dismiss()
+
+    objectName: "sidebar.coachMark"
+    width: 280
+    implicitHeight: row.implicitHeight + 24
+    color: Theme.bgElevated
+    radius: 8
+    border.color: Theme.borderDefault
+    Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("Need more room?")
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 10
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            spacing: 3
+            Text {
+                text: qsTr("Need more room?")
+                font: Theme.font(12, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Use the toolbar’s sidebar button to switch between two and three columns.")
+                font: Theme.font(11)
+                color: Theme.textSecondary
+                wrapMode: Text.WordWrap
+            }
+        }
+        IconButton {
+            objectName: "sidebar.coachMark.dismiss"
+            Layout.alignment: Qt.AlignTop
+            symbol: "xmark"
+            size: 10
+            accessibleName: qsTr("Dismiss sidebar tip")
+            onClicked: tip.dismiss()
+        }
+    }
+}

@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pellora
+import Pellora.Core
+
+// The main shell over the real models on the loopback backend (testWorld), driven by keys
+// and clicks as a user would.
+Item {
+    id: root
+    width: 1500
+    height: 900
+
+    Component {
+        id: mainViewComponent
+        MainView { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "MainView"
+        when: windowShown
+
+        function makeView() {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            const shell = testWorld.makeMainViewModel()
+            const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
+            verify(view)
+            waitForRendering(view)
+            return view
+        }
+
+        function paletteTitles(view) {
+            return view.shell.palette.results.map(item => item.title)
+        }
+
+        function test_ctrlKOpensThePaletteWhichTakesTheKeys() {
+            const view = makeView()
+            keyClick(Qt.Key_K, Qt.ControlModifier)
+            verify(view.shell.palette.isPresented)
+            const field = findChild(view, "mainwindow.command-palette-field")
+            verify(field)
+            tryVerify(() => field.activeFocus)
+            keyClick(Qt.Key_L)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_T)
+            compare(view.shell.palette.searchText, "lat")
+            compare(paletteTitles(view), ["Go to Check Later", "Check Later"])
+            keyClick(Qt.Key_Down)
+            compare(view.shell.palette.selectedIndex, 1)
+            compare(field.text, "lat", "the arrows never reach the field")
+            keyClick(Qt.Key_Backspace)
+            compare(view.shell.palette.selectedIndex, 0, "typing puts the highlight back on the first row")
+            keyClick(Qt.Key_Return)
+            verify(!view.shell.palette.isPresented)
+            compare(view.shell.sidebar.selectedSection, "checkLater")
+
+            keyClick(Qt.Key_K, Qt.ControlModifier)
+            verify(view.shell.palette.isPresented)
+            compare(view.shell.palette.searchText, "", "reopening starts empty")
+            keyClick(Qt.Key_Escape)
+            verify(!view.shell.palette.isPresented)
+        }
+
+        function test_clickingARowRunsItAndTheBackdropCloses() {
+            const view = makeView()
+            view.shell.palette.toggle()
+            tryVerify(() => findChild(view, "mainwindow.command-row-3") !== null)
+            const row = findChild(view, "mainwindow.command-row-3")
+            mouseClick(row)
+            compare(view.shell.sidebar.selectedSection, "notInterested")
+            view.shell.palette.toggle()
+            const card = findChild(view, "mainwindow.command-palette-card")
+            mouseClick(card, 10, card.height - 4)
+            verify(view.shell.palette.isPresented, "a click on the card stays on the card")
+            mouseClick(view, 20, 20)
+            verify(!view.shell.palette.isPresented)
+        }
+
+        function test_undoKeyUndoesTheToastButNotInATextField() {
+            const view = makeView()
+            testWorld.reply("POST", "/api/roleseek/jobs/3/action", 200, { success: true })
+            testWorld.presentActionToast(view.shell, 3, "check_later", "Product Manager")
+            verify(view.shell.actionToast.isActive)
+            const toast = findChild(view, "mainwindow.action-toast")
+            verify(toast.visible)
+
+            view.shell.palette.toggle()
+            const field = findChild(view, "mainwindow.command-palette-field")
+            tryVerify(() => field.activeFocus)
+            keyClick(Qt.Key_Z)
+            compare(field.text, "z", "typing z in a field is text, not undo")
+            compare(testWorld.requestCount("POST", "/api/roleseek/jobs/3/action"), 0)
+            keyClick(Qt.Key_Escape)
+
+            keyClick(Qt.Key_Z)
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/jobs/3/action") === 1)
+        }
+
+        function test_ctrlJDocksTheCoPilotAndEscapeClosesIt() {
+            const view = makeView()
+            compare(view.shell.windowWidth, 1500)
+            verify(findChild(view, "mainwindow.copilot-fab").visible)
+            keyClick(Qt.Key_J, Qt.ControlModifier)
+            verify(view.shell.coPilot.isOpen)
+            verify(findChild(view, "mainwindow.copilot-panel").visible)
+            verify(!findChild(view, "mainwindow.copilot-fab").visible)
+            keyClick(Qt.Key_Escape)
+            verify(!view.shell.coPilot.isOpen)
+        }
+
+        function test_sidebarButtonHidesTheSidebar() {
+            const view = makeView()
+            const sidebar = findChild(view, "mainwindow.sidebar")
+            verify(sidebar.visible)
+            mouseClick(findChild(view, "mainwindow.toggle-sidebar"))
+            verify(!sidebar.visible)
+            verify(view.shell.isSidebarCollapsed)
+            mouseClick(findChild(view, "mainwindow.toggle-sidebar"))
+            verify(sidebar.visible)
+        }
+
+        function test_emptyDetailButtonSelectsItsFolder() {
+            const view = makeView()
+            view.shell.sidebar.setSection("applied", true, true)
+            const empty = findChild(view, "mainwindow.empty-detail")
+            verify(empty.visible)
+            compare(empty.title, "No confirmed applications yet")
+            mouseClick(findChild(empty, "primaryButton"))
+            compare(view.shell.sidebar.selectedSection, "checkLater")
+            view.shell.sidebar.setSection("applying", true, true)
+            compare(findChild(view, "mainwindow.empty-detail").highlights[0],
+                    "After about an hour, we’ll ask if you actually applied")
+        }
+
+        function test_applyCardAnswersThroughTheCoordinator() {
+            const view = makeView()
+            testWorld.presentApplyPrompt(view.shell, 5, "Designer", "Acme", 87)
+            const card = findChild(view, "mainwindow.apply-confirmation")
+            verify(card)
+            compare(findChild(card, "jobTitle").text, "Designer")
+            compare(findChild(card, "scoreText").text, "87%")
+            mouseClick(findChild(card, "mainwindow.apply-confirmation-open-job"))
+            compare(view.shell.sidebar.detailJobId, 5)
+            verify(findChild(view, "mainwindow.apply-confirmation"), "the card stays for its own job")
+            mouseClick(findChild(view, "mainwindow.apply-confirmation-not-yet"))
+            verify(!view.shell.showsApplyConfirmation)
+        }
+
+        function test_infoToastShowsPlainTextAndCloses() {
+            const view = makeView()
+            view.shell.showInfoToast("<b>Saved</b>")
+            const toast = findChild(view, "mainwindow.info-toast")
+            verify(toast.visible)
+            compare(findChild(toast, "message").textFormat, Text.PlainText)
+            mouseClick(findChild(toast, "mainwindow.info-toast-close"))
+            verify(!toast.visible)
+        }
+    }
+}
