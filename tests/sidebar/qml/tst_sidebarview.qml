@@ -109,6 +109,22 @@ Item {
             tryCompare(findChild(findChild(view, "sidebar-count-newJobs"), "digits"), "text", "6", 5000)
         }
 
+        function test_reloadingFolderBadgesRefresh() {
+            const view = makeSidebar()
+            loadCounts(view.viewModel, { "new": 4, "check_later": 1, "applied_confirmed": 2, "not_interested": 3 })
+            testWorld.replyFolderCounts({ "new": 5, "check_later": 1, "applied_confirmed": 2, "not_interested": 3 }, "reload")
+            view.viewModel.invalidateJobCounts(["bestMatch", "applying"])
+            view.viewModel.startReloadInvalidatedJobCounts()
+            const fresh = findChild(view, "sidebar-count-newJobs")
+            const later = findChild(view, "sidebar-count-checkLater")
+            verify(fresh.isRefreshing && later.isRefreshing)
+            verify(!findChild(view, "sidebar-count-applied").isRefreshing)
+            verify(findChild(fresh, "refreshShowDelay").running)
+            testWorld.release("reload")
+            tryVerify(() => !fresh.isRefreshing && !later.isRefreshing, 5000)
+            compare(findChild(fresh, "digits").text, "5")
+        }
+
         function test_clickSelectsSection() {
             const view = makeSidebar()
             view.viewModel.selectJob(5)
