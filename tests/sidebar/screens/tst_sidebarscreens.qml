@@ -36,6 +36,12 @@ Rectangle {
                            && model.refreshingJobCounts.length === 0, 5000)
         }
 
+        // Puts every badge's new number in place (the pictures show the numbers, not the roll).
+        function settleDigits(view) {
+            for (const section of ["newJobs", "checkLater", "applied", "notInterested", "companyAll", "companyFavs"])
+                findChild(findChild(view, "sidebar-count-" + section), "rollIn").complete()
+        }
+
         function save(name) {
             waitForRendering(root)
             grabImage(root).save(name)
@@ -49,6 +55,7 @@ Rectangle {
             loadAndWait(view.viewModel, { "new": 128, "check_later": 14, "applied_confirmed": 6, "not_interested": 41 })
             tryVerify(() => view.viewModel.companiesCount === 3, 5000)
             view.viewModel.selectedSection = "checkLater"
+            settleDigits(view)
             // A fresh sidebar before its counts arrive, beside it.
             const loading = makeSidebar(300, {})
             testWorld.sidebarBrowseFilters().selectModality("internship")
@@ -60,10 +67,12 @@ Rectangle {
             const view = makeSidebar(0, { activeScoringPhase: "completed", scoringTotal: 480 })
             loadAndWait(view.viewModel, { "new": 128, "check_later": 14, "applied_confirmed": 6, "not_interested": 41 })
             view.viewModel.mode = "pellora"
+            settleDigits(view)
             // A triage mid-pulse, and a reload long enough to show the circling outline.
             for (const section of ["newJobs", "applied"])
                 findChild(view, "sidebar-count-" + section).reduceMotion = false
             testWorld.registerSidebarTriage(42, "", "applied_confirmed")
+            settleDigits(view)
             const outlined = findChild(view, "sidebar-count-notInterested")
             outlined.revealRefresh()
             findChild(outlined, "refreshOutline").item.isAnimating = false
