@@ -17,6 +17,25 @@ Rectangle {
         SidebarView { width: 280; height: root.height }
     }
 
+    Component {
+        id: closeUpComponent
+        Rectangle {
+            width: root.width
+            height: 160
+            color: Theme.bgSidebar
+            Row {
+                anchors.centerIn: parent
+                spacing: 14
+                scale: 3
+                CountBadge { objectName: "plain"; countState: "exact"; count: 128; reduceMotion: true }
+                CountBadge { objectName: "selected"; countState: "exact"; count: 14; isSelected: true; reduceMotion: true }
+                CountBadge { objectName: "pending"; countState: "loading"; reduceMotion: true }
+                CountBadge { objectName: "pulsing"; countState: "exact"; count: 7; tint: Theme.success; reduceMotion: true }
+                CountBadge { objectName: "outlined"; countState: "exact"; count: 41; reduceMotion: true }
+            }
+        }
+    }
+
     TestCase {
         name: "SidebarScreens"
         when: windowShown
@@ -42,9 +61,9 @@ Rectangle {
                 findChild(findChild(view, "sidebar-count-" + section), "rollIn").complete()
         }
 
-        function save(name) {
+        function save(name, item) {
             waitForRendering(root)
-            grabImage(root).save(name)
+            grabImage(item || root).save(name)
         }
 
         function test_jobsMode() {
@@ -61,6 +80,17 @@ Rectangle {
             testWorld.sidebarBrowseFilters().selectModality("internship")
             save("sidebar-jobs-mode.png")
             testWorld.sidebarBrowseFilters().resetToDefaults()
+        }
+
+        // The badge states side by side, three times their size: a count, a selected count,
+        // a pending count, a pulse and the (still) refresh outline.
+        function test_badgeCloseUp() {
+            const board = createTemporaryObject(closeUpComponent, root)
+            const pulsing = findChild(board, "pulsing")
+            pulsing.bump = true
+            pulsing.flash = true
+            findChild(board, "outlined").revealRefresh()
+            save("sidebar-count-badges.png", board)
         }
 
         function test_assistantModeWithPulseAndRefresh() {
