@@ -27,6 +27,11 @@ int InboxFolderCounts::unresolvedMoveCount() const
 
 InboxFolderCounts::Sections InboxFolderCounts::touched(std::initializer_list<SidebarSection> sections)
 {
+    return touched(Sections(sections.begin(), sections.end()));
+}
+
+InboxFolderCounts::Sections InboxFolderCounts::touched(const Sections &sections)
+{
     Sections out;
     for (SidebarSection section : sections) {
         const SidebarSection folder = canonicalCountSection(section);
@@ -57,14 +62,7 @@ void InboxFolderCounts::set(SidebarCountState state, SidebarSection section)
 
 InboxFolderCounts::Sections InboxFolderCounts::invalidate(const Sections &sections)
 {
-    Sections out;
-    for (SidebarSection section : sections) {
-        const SidebarSection folder = canonicalCountSection(section);
-        if (m_states.contains(folder))
-            out.insert(folder);
-    }
-    m_invalidatedSections.unite(out);
-    return out;
+    return touched(sections);
 }
 
 InboxFolderCounts::Sections InboxFolderCounts::move(const std::optional<QString> &operationID,

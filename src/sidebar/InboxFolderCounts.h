@@ -72,7 +72,9 @@ private:
         bool operator==(const Move &) const = default;
     };
 
+    // The given sections folded to counted folders, added to invalidatedSections.
     Sections touched(std::initializer_list<SidebarSection> sections);
+    Sections touched(const Sections &sections);
     Sections recordOptimisticMove(const std::optional<QString> &operationID, qint64 jobId, SidebarSection from,
                                   SidebarSection to, double recordedAt);
     Sections shiftBases(SidebarSection from, SidebarSection to);

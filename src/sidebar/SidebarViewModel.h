@@ -242,6 +242,13 @@ private:
     static QCoro::Task<> loadCountsIn(Self self, bool force);
     static QCoro::Task<> loadJobCounts(Self self, QSet<SidebarSection> sections);
     static QCoro::Task<bool> runJobCountLoader(Self self, SidebarSection folder);
+    // What a folder's loader does with an answer: show it, fetch again, or drop it and end.
+    enum class LoaderStep { Go, FetchAgain, Abandon };
+    LoaderStep stepAfterFetch(SidebarSection folder, quint64 generation) const;
+    LoaderStep stepAfterReveal(SidebarSection folder, bool mayShow) const;
+    // Ends a load without applying anything; always false (not succeeded).
+    bool abandonJobCountLoad(SidebarSection folder);
+    std::optional<ResourceRevealRequestID> countRevealRequest(SidebarSection folder) const;
     static QCoro::Task<bool> revealJobCount(Self self, std::optional<ResourceRevealRequestID> requestID,
                                             quint64 generation, SidebarSection folder);
     static QCoro::Task<> announceKnownCount(Self self, ResourceRevealRequestID requestID, SidebarSection folder,

@@ -158,58 +158,36 @@ QCoro::Task<bool> SidebarViewModel::runJobCountLoader(Self self, SidebarSection 
         self->m_jobCountLoadTasks.remove(folder);
         co_return false;
     }
-    const auto abandon = [&self, folder] {
-        if (self) {
-            self->m_jobCountLoadTasks.remove(folder);
-            self->setRefreshing(folder, false);
-        }
-        return false;
-    };
     self->setRefreshing(folder, true);
     int retry = 0;
     int failures = 0;
     while (true) {
         if (self->m_jobCountRefreshPaused)
-            co_return abandon();
+            co_return self->abandonJobCountLoad(folder);
         self->m_pendingJobCountReloads.remove(folder);
         const quint64 generation = self->m_countGenerations.value(folder, 0);
-        std::optional<ResourceRevealRequestID> revealID;
-        if (const auto found = self->m_countRevealRequestIDs.constFind(folder); found != self->m_countRevealRequestIDs.cend())
-            revealID = *found;
+        const auto revealID = self->countRevealRequest(folder);
         auto fetch = JobEndpoints::getSidebarCountSnapshot(self->m_api, *status);
         const auto reply = co_await fetch;
         if (!self)
             co_return false;
-        std::optional<JobsCountResponse> response;
-        int newFailures = 0;
-        if (reply.ok())
-            response = reply.value();
-        else
-            newFailures = failures + 1;
+        const std::optional<JobsCountResponse> response = reply.ok() ? std::optional(reply.value()) : std::nullopt;
+        const int newFailures = response ? 0 : failures + 1;
         const bool succeeded = response && response->total.has_value();
 
-        if (self->m_jobCountRefreshPaused)
-            co_return abandon();
-        if (self->m_pendingJobCountReloads.contains(folder)) {
-            failures = newFailures; // the answer is discarded; fetch again
-            continue;
+        LoaderStep step = self->stepAfterFetch(folder, generation);
+        if (step == LoaderStep::Go) {
+            auto reveal = revealJobCount(self, revealID, generation, folder);
+            const bool mayShow = co_await reveal;
+            if (!self)
+                co_return false;
+            step = self->stepAfterReveal(folder, mayShow);
         }
-        const auto current = self->m_countGenerations.constFind(folder);
-        if (current == self->m_countGenerations.cend() || *current != generation)
-            co_return abandon(); // overtaken by a triage change, an invalidation or a newer request
-
-        auto reveal = revealJobCount(self, revealID, generation, folder);
-        const bool mayShow = co_await reveal;
-        if (!self)
-            co_return false;
-        if (self->m_pendingJobCountReloads.contains(folder)) {
-            if (self->m_jobCountRefreshPaused)
-                co_return abandon();
-            failures = newFailures;
-            continue;
-        }
-        if (!mayShow)
-            co_return abandon();
+        if (step == LoaderStep::Abandon)
+            co_return self->abandonJobCountLoad(folder);
+        failures = newFailures;
+        if (step == LoaderStep::FetchAgain)
+            continue; // the answer is discarded
 
         self->applyLoaderResult(response, folder);
         const bool retryFailure = !response && newFailures <= 2;
@@ -220,16 +198,49 @@ QCoro::Task<bool> SidebarViewModel::runJobCountLoader(Self self, SidebarSection 
             co_return succeeded;
         }
         const int nextRetry = retry + 1;
-        const auto delay = inTaskCountRetryDelay(nextRetry);
-        auto pause = self->m_clock.sleep(delay, self->m_lifetime);
+        auto pause = self->m_clock.sleep(inTaskCountRetryDelay(nextRetry), self->m_lifetime);
         co_await pause;
         if (!self)
             co_return false;
         if (self->m_jobCountRefreshPaused)
-            co_return abandon();
+            co_return self->abandonJobCountLoad(folder);
         retry = nextRetry;
-        failures = newFailures;
     }
+}
+
+std::optional<ResourceRevealRequestID> SidebarViewModel::countRevealRequest(SidebarSection folder) const
+{
+    const auto found = m_countRevealRequestIDs.constFind(folder);
+    if (found == m_countRevealRequestIDs.cend())
+        return std::nullopt;
+    return *found;
+}
+
+SidebarViewModel::LoaderStep SidebarViewModel::stepAfterFetch(SidebarSection folder, quint64 generation) const
+{
+    if (m_jobCountRefreshPaused)
+        return LoaderStep::Abandon;
+    if (m_pendingJobCountReloads.contains(folder))
+        return LoaderStep::FetchAgain;
+    // Overtaken by a triage change, an invalidation or a newer request: dropped.
+    const auto current = m_countGenerations.constFind(folder);
+    if (current == m_countGenerations.cend() || *current != generation)
+        return LoaderStep::Abandon;
+    return LoaderStep::Go;
+}
+
+SidebarViewModel::LoaderStep SidebarViewModel::stepAfterReveal(SidebarSection folder, bool mayShow) const
+{
+    if (m_pendingJobCountReloads.contains(folder))
+        return m_jobCountRefreshPaused ? LoaderStep::Abandon : LoaderStep::FetchAgain;
+    return mayShow ? LoaderStep::Go : LoaderStep::Abandon;
+}
+
+bool SidebarViewModel::abandonJobCountLoad(SidebarSection folder)
+{
+    m_jobCountLoadTasks.remove(folder);
+    setRefreshing(folder, false);
+    return false;
 }
 
 void SidebarViewModel::applyLoaderResult(const std::optional<JobsCountResponse> &response, SidebarSection folder)

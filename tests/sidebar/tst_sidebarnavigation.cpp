@@ -1,3 +1,4 @@
+#include "core/UITestMode.h"
 #include "harness/TestRegistry.h"
 #include "sidebar/SidebarFixture.h"
 
@@ -49,6 +50,8 @@ private slots:
     void secondaryPrefetchWaitsForCheckLater();
     void countReads_data();
     void countReads();
+    void backgroundRetriesFollowTheHost_data();
+    void backgroundRetriesFollowTheHost();
 };
 
 void TestSidebarNavigation::initialState()
@@ -316,6 +319,37 @@ void TestSidebarNavigation::countReads()
     const auto number = m.count(s);
     QTEST(number ? int(*number) : -1, "expectedCount");
     QCOMPARE(m.countState(S::Applying), m.countState(S::CheckLater));
+}
+
+void TestSidebarNavigation::backgroundRetriesFollowTheHost_data()
+{
+    QTest::addColumn<bool>("unitTestHost");
+    QTest::addColumn<int>("given"); // -1: not given
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("application") << false << -1 << true;
+    QTest::newRow("unit-test host") << true << -1 << false;
+    QTest::newRow("unit-test host, asked for") << true << 1 << true;
+}
+
+void TestSidebarNavigation::backgroundRetriesFollowTheHost()
+{
+    QFETCH(bool, unitTestHost);
+    QFETCH(int, given);
+    const bool wasHost = UITestMode::isUnitTestHost();
+    UITestMode::setUnitTestHost(unitTestHost);
+    ManualClock clock;
+    ClientFixture client(false, {}, &clock);
+    BrowseFilterState browse([] { return JobPreferences(); });
+    SidebarViewModel::Dependencies deps;
+    deps.apiClient = client.client.get();
+    deps.preferences = [] { return JobPreferences(); };
+    deps.browseFilters = &browse;
+    deps.clock = &clock;
+    if (given >= 0)
+        deps.schedulesBackgroundCountRetries = given == 1;
+    SidebarViewModel model(std::move(deps));
+    UITestMode::setUnitTestHost(wasHost);
+    QTEST(model.schedulesBackgroundCountRetries(), "expected");
 }
 
 PELLORA_TEST_MAIN(TestSidebarNavigation)

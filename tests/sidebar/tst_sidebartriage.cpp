@@ -235,9 +235,9 @@ void TestSidebarTriage::randomTriageEndsAtServerCounts_data()
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
 }
 
-// 200 random triage, confirmation and reversion events, with count loads started (and
-// overtaken) in between; once every move is answered, or has expired unanswered, the
-// sidebar shows exactly the server's counts.
+// 200 random triage, confirmation and reversion events, changes the server made first,
+// and count loads started (and overtaken) in between; once every move is answered, or
+// has expired unanswered, the sidebar shows exactly the server's counts.
 void TestSidebarTriage::randomTriageEndsAtServerCounts()
 {
     QFETCH(quint32, seed);
@@ -279,6 +279,17 @@ void TestSidebarTriage::randomTriageEndsAtServerCounts()
             shown[p.jobId] = p.source;
             f.model->revertTriage(p.operationID, p.jobId, p.source);
             ++happened["revert"];
+        } else if (kind < 8) { // a change the server made first (the command palette's path)
+            const qint64 jobId = 1 + random.bounded(24);
+            const bool busy = std::any_of(pending.cbegin(), pending.cend(), [&](const PendingTriage &p) { return p.jobId == jobId; });
+            if (busy)
+                continue;
+            const OptStatus to = triageStatuses[random.bounded(5)];
+            server.statuses[jobId] = to;
+            f.serverCounts = server.counts();
+            f.model->registerTriage(QStringLiteral("op-%1").arg(++nextOperation), jobId, shown.value(jobId), true, to, false);
+            shown[jobId] = to;
+            ++happened["announced"];
         } else if (kind < 9) { // a reload that later events may overtake
             loads.append(std::make_shared<Pending<void>>(f.model->reloadInvalidatedJobCounts()));
             ++happened["load"];
@@ -293,8 +304,8 @@ void TestSidebarTriage::randomTriageEndsAtServerCounts()
             }
         }
     }
-    for (const char *kind : {"triage", "confirm", "revert", "load"})
-        QVERIFY2(happened.value(kind) >= 10, kind);
+    for (const char *kind : {"triage", "confirm", "revert", "announced", "load"})
+        QVERIFY2(happened.value(kind) >= 5, kind);
     // Answer half of what is left; the rest is lost (the server applied some of it).
     while (!pending.isEmpty()) {
         const PendingTriage p = pending.takeFirst();

@@ -131,7 +131,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             anchors.margins: -3
-            radius: height / 2
+            radius: height / 2 - 0.5 // a full half-height radius leaves seams in the software renderer
             z: -1
             color: "transparent"
             border.width: 3

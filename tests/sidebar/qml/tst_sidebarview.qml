@@ -109,6 +109,22 @@ Item {
             tryCompare(findChild(findChild(view, "sidebar-count-newJobs"), "digits"), "text", "6", 5000)
         }
 
+        function test_reloadingFolderBadgesRefresh() {
+            const view = makeSidebar()
+            loadCounts(view.viewModel, { "new": 4, "check_later": 1, "applied_confirmed": 2, "not_interested": 3 })
+            testWorld.replyFolderCounts({ "new": 5, "check_later": 1, "applied_confirmed": 2, "not_interested": 3 }, "reload")
+            view.viewModel.invalidateJobCounts(["bestMatch", "applying"])
+            view.viewModel.startReloadInvalidatedJobCounts()
+            const fresh = findChild(view, "sidebar-count-newJobs")
+            const later = findChild(view, "sidebar-count-checkLater")
+            verify(fresh.isRefreshing && later.isRefreshing)
+            verify(!findChild(view, "sidebar-count-applied").isRefreshing)
+            verify(findChild(fresh, "refreshShowDelay").running)
+            testWorld.release("reload")
+            tryVerify(() => !fresh.isRefreshing && !later.isRefreshing, 5000)
+            compare(findChild(fresh, "digits").text, "5")
+        }
+
         function test_clickSelectsSection() {
             const view = makeSidebar()
             view.viewModel.selectJob(5)
@@ -128,6 +144,24 @@ Item {
             verify(Qt.colorEqual(fill, Theme.withOpacity(Theme.bgElevated, 0.5)))
             mouseMove(view, 5, view.height - 5)
             compare(view.hoveredSection, "")
+            // The selected row keeps its own fill under the pointer.
+            const selected = findChild(view, "sidebar-newJobs")
+            mouseMove(selected, 20, 5)
+            compare(view.hoveredSection, "newJobs")
+            verify(Qt.colorEqual(findChild(selected, "background").color, Theme.bgElevated))
+        }
+
+        function test_companyBadges() {
+            const view = makeSidebar()
+            testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: [] })
+            testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [{ id: 4 }] })
+            view.viewModel.startLoadCompanyCounts()
+            const all = findChild(view, "sidebar-count-companyAll")
+            const favs = findChild(view, "sidebar-count-companyFavs")
+            tryVerify(() => favs.visible, 5000)
+            compare(findChild(favs, "digits").text, "1")
+            verify(!all.visible) // a total of 0 shows no badge
+            compare(findChild(view, "sidebar-companyFavs").Accessible.name, "Favs, 1 items")
         }
 
         function test_triageMovesAndPulsesBadges() {
@@ -309,6 +343,17 @@ Item {
             verify(hide.interval <= 600)
             badge.concealRefresh()
             verify(!findChild(badge, "refreshOutline").active)
+        }
+
+        function test_restartedReloadKeepsOutline() {
+            const badge = makeBadge({ countState: "exact", count: 3, isRefreshing: true })
+            badge.revealRefresh()
+            badge.isRefreshing = false
+            verify(findChild(badge, "refreshHideDelay").running)
+            badge.isRefreshing = true // restarts before the outline hides
+            verify(!findChild(badge, "refreshHideDelay").running)
+            verify(findChild(badge, "refreshShowDelay").running) // stamped again when it elapses
+            verify(badge.showsRefresh)
         }
 
         function test_pendingCountNeverCarriesOutline() {

@@ -17,6 +17,25 @@ Rectangle {
         SidebarView { width: 280; height: root.height }
     }
 
+    Component {
+        id: closeUpComponent
+        Rectangle {
+            width: root.width
+            height: 160
+            color: Theme.bgSidebar
+            Row {
+                anchors.centerIn: parent
+                spacing: 14
+                scale: 3
+                CountBadge { objectName: "plain"; countState: "exact"; count: 128; reduceMotion: true }
+                CountBadge { objectName: "selected"; countState: "exact"; count: 14; isSelected: true; reduceMotion: true }
+                CountBadge { objectName: "pending"; countState: "loading"; reduceMotion: true }
+                CountBadge { objectName: "pulsing"; countState: "exact"; count: 7; tint: Theme.success; reduceMotion: true }
+                CountBadge { objectName: "outlined"; countState: "exact"; count: 41; reduceMotion: true }
+            }
+        }
+    }
+
     TestCase {
         name: "SidebarScreens"
         when: windowShown
@@ -36,9 +55,15 @@ Rectangle {
                            && model.refreshingJobCounts.length === 0, 5000)
         }
 
-        function save(name) {
+        // Puts every badge's new number in place (the pictures show the numbers, not the roll).
+        function settleDigits(view) {
+            for (const section of ["newJobs", "checkLater", "applied", "notInterested", "companyAll", "companyFavs"])
+                findChild(findChild(view, "sidebar-count-" + section), "rollIn").complete()
+        }
+
+        function save(name, item) {
             waitForRendering(root)
-            grabImage(root).save(name)
+            grabImage(item || root).save(name)
         }
 
         function test_jobsMode() {
@@ -49,6 +74,7 @@ Rectangle {
             loadAndWait(view.viewModel, { "new": 128, "check_later": 14, "applied_confirmed": 6, "not_interested": 41 })
             tryVerify(() => view.viewModel.companiesCount === 3, 5000)
             view.viewModel.selectedSection = "checkLater"
+            settleDigits(view)
             // A fresh sidebar before its counts arrive, beside it.
             const loading = makeSidebar(300, {})
             testWorld.sidebarBrowseFilters().selectModality("internship")
@@ -56,14 +82,27 @@ Rectangle {
             testWorld.sidebarBrowseFilters().resetToDefaults()
         }
 
+        // The badge states side by side, three times their size: a count, a selected count,
+        // a pending count, a pulse and the (still) refresh outline.
+        function test_badgeCloseUp() {
+            const board = createTemporaryObject(closeUpComponent, root)
+            const pulsing = findChild(board, "pulsing")
+            pulsing.bump = true
+            pulsing.flash = true
+            findChild(board, "outlined").revealRefresh()
+            save("sidebar-count-badges.png", board)
+        }
+
         function test_assistantModeWithPulseAndRefresh() {
             const view = makeSidebar(0, { activeScoringPhase: "completed", scoringTotal: 480 })
             loadAndWait(view.viewModel, { "new": 128, "check_later": 14, "applied_confirmed": 6, "not_interested": 41 })
             view.viewModel.mode = "pellora"
+            settleDigits(view)
             // A triage mid-pulse, and a reload long enough to show the circling outline.
             for (const section of ["newJobs", "applied"])
                 findChild(view, "sidebar-count-" + section).reduceMotion = false
             testWorld.registerSidebarTriage(42, "", "applied_confirmed")
+            settleDigits(view)
             const outlined = findChild(view, "sidebar-count-notInterested")
             outlined.revealRefresh()
             findChild(outlined, "refreshOutline").item.isAnimating = false
