@@ -59,6 +59,43 @@ Item {
             }
         }
 
+        // A redraw at the lower rate lands where as many single steps would have.
+        function test_aRedrawAdvancesTheStepsThatPassed_data() {
+            return [ { tag: "one", steps: 1 }, { tag: "the redraw's", steps: 4 }, { tag: "ten", steps: 10 } ]
+        }
+        function test_aRedrawAdvancesTheStepsThatPassed(data) {
+            const stepped = createTemporaryObject(globeComponent, root, { isAnimating: false })
+            const jumped = createTemporaryObject(globeComponent, root, { isAnimating: false })
+            jumped.markers = stepped.markers.map(m => Object.assign({}, m))
+            for (let i = 0; i < data.steps; ++i)
+                stepped.advance()
+            jumped.advance(data.steps)
+            fuzzyCompare(jumped.time, stepped.time, 1e-12)
+            fuzzyCompare(jumped.rotationY, stepped.rotationY, 1e-12)
+            fuzzyCompare(jumped.rotationX, stepped.rotationX, 1e-12)
+            for (let m = 0; m < stepped.markers.length; ++m)
+                fuzzyCompare(jumped.markers[m].scale, stepped.markers[m].scale, 1e-12)
+        }
+
+        // The globe is redrawn a few times a second, each redraw covering the 60 Hz steps
+        // since the last, and only while it is animating and shown.
+        function test_redrawsAtItsOwnRate_data() {
+            return [
+                { tag: "animating", animating: true, visible: true, running: true },
+                { tag: "still", animating: false, visible: true, running: false },
+                { tag: "hidden", animating: true, visible: false, running: false }
+            ]
+        }
+        function test_redrawsAtItsOwnRate(data) {
+            const globe = createTemporaryObject(globeComponent, root, { isAnimating: data.animating, visible: data.visible })
+            const ticker = findChild(globe, "globeTicker")
+            verify(ticker)
+            compare(ticker.running, data.running)
+            verify(globe.framesPerSecond <= 20)
+            compare(globe.framesPerSecond * globe.stepsPerFrame, 60)
+            compare(ticker.interval, Math.round(1000 / globe.framesPerSecond))
+        }
+
         function test_pausingKeepsThePose() {
             const globe = createTemporaryObject(globeComponent, root, { isAnimating: true })
             globe.advance()
