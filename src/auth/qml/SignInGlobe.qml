@@ -11,8 +11,10 @@ import Pellora
 // Every repaint costs a full raster of the panel under software rendering, so the globe
 // is redrawn `framesPerSecond` times a second (not on every display frame) and each
 // redraw advances the scene by as many 60 Hz steps as passed; the motion is slow enough
-// that the lower rate does not show. A redraw projects into reused typed arrays.
-Canvas {
+// that the lower rate does not show. A redraw projects into reused typed arrays, and the
+// canvas covers only the globe's silhouette, not the whole panel: its image is cleared,
+// painted and handed to the scene graph on every redraw.
+Item {
     id: globe
 
     // The animation the panel asks for.
@@ -48,9 +50,21 @@ Canvas {
     property var markerScratch: new Float64Array(40 * 20)
     property var markerBuckets: new Uint8Array(40)
 
+    // The silhouette's square on the item (a little over the sphere's outline, which the
+    // dots and the spikes, growing inwards, never leave), cut to the item.
+    readonly property rect globeBounds: {
+        const focal = (height / 2) / Math.tan(fieldOfView / 2)
+        const radius = 1.02 * focal * Math.tan(Math.asin(globeRadius / Math.hypot(cameraY, cameraZ))) + 3
+        const centerX = width / 2, centerY = height / 2 + focal * cameraY / cameraZ
+        const left = Math.max(0, Math.floor(centerX - radius)), top = Math.max(0, Math.floor(centerY - radius))
+        return Qt.rect(left, top, Math.max(0, Math.min(width, Math.ceil(centerX + radius)) - left),
+                       Math.max(0, Math.min(height, Math.ceil(centerY + radius)) - top))
+    }
+
     enabled: false
     Accessible.ignored: true
-    renderStrategy: Canvas.Immediate
+
+    function requestPaint() { surface.requestPaint() }
 
     function setAnimationEnabled(enabled) {
         animationEnabled = enabled
@@ -75,8 +89,7 @@ Canvas {
         if (hasLoaded)
             setAnimationEnabled(isAnimating)
     }
-    onWidthChanged: requestPaint()
-    onHeightChanged: requestPaint()
+    onGlobeBoundsChanged: requestPaint()
 
     Component.onCompleted: {
         dashPoints = buildRings()
@@ -89,6 +102,17 @@ Canvas {
         requestPaint()
     }
     Component.onDestruction: animationEnabled = false
+
+    Canvas {
+        id: surface
+        objectName: "globeSurface"
+        x: globe.globeBounds.x
+        y: globe.globeBounds.y
+        width: globe.globeBounds.width
+        height: globe.globeBounds.height
+        renderStrategy: Canvas.Immediate
+        onPaint: globe.paintScene(getContext("2d"))
+    }
 
     Timer {
         objectName: "globeTicker"
@@ -222,15 +246,16 @@ Canvas {
         }
     }
 
-    onPaint: {
-        const ctx = getContext("2d")
+    // The scene on the canvas, whose origin is the bounds' corner on the item.
+    function paintScene(ctx) {
         ctx.reset()
-        ctx.clearRect(0, 0, width, height)
+        ctx.clearRect(0, 0, surface.width, surface.height)
         if (width <= 0 || height <= 0 || !hasLoaded)
             return
         // Plain values, read in the inner loops far faster than the item's properties.
         const pose = { cx: Math.cos(rotationX), sx: Math.sin(rotationX), cy: Math.cos(rotationY), sy: Math.sin(rotationY),
-                       focal: (height / 2) / Math.tan(fieldOfView / 2), centerX: width / 2, centerY: height / 2,
+                       focal: (height / 2) / Math.tan(fieldOfView / 2),
+                       centerX: width / 2 - globeBounds.x, centerY: height / 2 - globeBounds.y,
                        cameraY: cameraY, cameraZ: cameraZ }
         ctx.lineWidth = 1
 

@@ -96,6 +96,40 @@ Item {
             compare(ticker.interval, Math.round(1000 / globe.framesPerSecond))
         }
 
+        // The canvas covers the globe's silhouette only; every dash and marker it draws on
+        // the item, at any pose and spike length, lands inside it.
+        function test_theCanvasCoversTheGlobe_data() {
+            return [
+                { tag: "window", width: 780, height: 800, steps: 0 },
+                { tag: "window, turned", width: 780, height: 800, steps: 2000 },
+                { tag: "narrow", width: 420, height: 800, steps: 700 },
+                { tag: "wide", width: 780, height: 500, steps: 1300 }
+            ]
+        }
+        function test_theCanvasCoversTheGlobe(data) {
+            const globe = createTemporaryObject(globeComponent, root, { isAnimating: false })
+            globe.anchors.fill = undefined
+            globe.width = data.width
+            globe.height = data.height
+            globe.markers.forEach(m => m.maxHeight = 1) // the longest spikes
+            globe.advance(data.steps)
+            const surface = findChild(globe, "globeSurface")
+            verify(surface.width * surface.height < data.width * data.height)
+            tryVerify(() => globe.projected.some(v => v !== 0), 5000, "painted")
+            let drawn = 0
+            for (const list of [globe.projected, globe.markerScratch]) {
+                for (let i = 0; i < list.length; i += 2) {
+                    const x = list[i] + surface.x, y = list[i + 1] + surface.y
+                    if (x < 0 || x > data.width || y < 0 || y > data.height)
+                        continue // off the item, which draws nothing there
+                    ++drawn
+                    verify(x >= surface.x && x <= surface.x + surface.width, "x " + x)
+                    verify(y >= surface.y && y <= surface.y + surface.height, "y " + y)
+                }
+            }
+            verify(drawn > 1000)
+        }
+
         function test_pausingKeepsThePose() {
             const globe = createTemporaryObject(globeComponent, root, { isAnimating: true })
             globe.advance()
