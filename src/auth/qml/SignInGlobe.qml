@@ -8,10 +8,10 @@ import Pellora
 // off; when off, the globe keeps its current pose. Decoration only: no input, no
 // accessibility.
 //
-// Every repaint costs a full raster of the panel under software rendering, so the globe
-// is redrawn `framesPerSecond` times a second (not on every display frame) and each
-// redraw advances the scene by as many 60 Hz steps as passed; the motion is slow enough
-// that the lower rate does not show. A redraw projects into reused typed arrays, and the
+// Without a GPU every frame over the panel is painted by the CPU, so the globe is redrawn
+// `framesPerSecond` times a second (not on every display frame) and each redraw advances
+// the scene by as many 60 Hz steps as passed: the same motion at a lower rate, which the
+// slow turn hides. A redraw projects into reused typed arrays, and the
 // canvas covers only the globe's silhouette, not the whole panel: its image is cleared,
 // painted and handed to the scene graph on every redraw.
 Item {
@@ -47,8 +47,8 @@ Item {
     property var dashCoordinates: null
     property var projected: null
     property var dashBuckets: null
-    property var markerScratch: new Float64Array(40 * 20)
-    property var markerBuckets: new Uint8Array(40)
+    property var markerScratch: null
+    property var markerBuckets: null
 
     // The silhouette's square on the item (a little over the sphere's outline, which the
     // dots and the spikes, growing inwards, never leave), cut to the item.
@@ -97,6 +97,8 @@ Item {
         projected = new Float64Array(dashPoints.length * 2)
         dashBuckets = new Uint8Array(dashPoints.length / 2)
         markers = buildMarkers()
+        markerScratch = new Float64Array(markers.length * 20)
+        markerBuckets = new Uint8Array(markers.length)
         hasLoaded = true
         setAnimationEnabled(isAnimating)
         requestPaint()
