@@ -106,6 +106,8 @@ QObject *QmlTestWorld::resetAuthService()
     delete m_auth;
     if (m_client)
         m_retiredClients.push_back(std::move(m_client));
+    // A reply an earlier test left held is no business of the next one's settle().
+    m_openReplies.clear();
     m_backend.clearRoutes();
     m_backend.clearRequests();
     m_keychain = KeychainService::hermetic(std::make_shared<InMemoryKeychainStore>(), UserDefaults::inMemory(m_network.get()));
