@@ -24,12 +24,50 @@
 #include "state/ActionToastCoordinator.h"
 #include "state/ApplyConfirmationCoordinator.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QQmlEngine>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// Tells the world of every request the client starts, so that it knows which are open.
+class ObservedNetworkAccess final : public QNetworkAccessManager
+{
+public:
+    explicit ObservedNetworkAccess(std::function<void(QNetworkReply *)> started) : m_started(std::move(started)) {}
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request, QIODevice *body) override
+    {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, body);
+        m_started(reply);
+        return reply;
+    }
+
+private:
+    std::function<void(QNetworkReply *)> m_started;
+};
+
+} // namespace
 
 QmlTestWorld::QmlTestWorld(QObject *parent)
-    : QObject(parent), m_defaults(UserDefaults::inMemory()), m_clock(std::make_unique<ManualClock>())
+    : QObject(parent)
+    , m_network(std::make_unique<ObservedNetworkAccess>([this](QNetworkReply *reply) { followReply(reply); }))
+    , m_defaults(UserDefaults::inMemory())
+    , m_clock(std::make_unique<ManualClock>())
 {
+}
+
+void QmlTestWorld::followReply(QNetworkReply *reply)
+{
+    m_openReplies.insert(reply);
+    const auto close = [this, reply] { m_openReplies.remove(reply); };
+    connect(reply, &QNetworkReply::finished, this, close);
+    connect(reply, &QObject::destroyed, this, close);
 }
 
 QmlTestWorld::~QmlTestWorld()
@@ -87,11 +125,13 @@ QObject *QmlTestWorld::resetAuthService()
     delete m_auth;
     if (m_client)
         m_retiredClients.push_back(std::move(m_client));
+    // A reply an earlier test left held is no business of the next one's settle().
+    m_openReplies.clear();
     m_backend.clearRoutes();
     m_backend.clearRequests();
-    m_keychain = KeychainService::hermetic(std::make_shared<InMemoryKeychainStore>(), UserDefaults::inMemory(&m_network));
+    m_keychain = KeychainService::hermetic(std::make_shared<InMemoryKeychainStore>(), UserDefaults::inMemory(m_network.get()));
     APIClient::TestConfiguration configuration;
-    configuration.session = &m_network;
+    configuration.session = m_network.get();
     configuration.baseURL = m_backend.url().toString();
     configuration.keychainService = m_keychain;
     configuration.authStateDefaults = m_defaults.get();
@@ -143,6 +183,10 @@ void QmlTestWorld::resetShell(const QVariantMap &stored)
         m_shellDefaults->setValue(AppStateKeys::featureTutorialCompleted(),
                                   stored.value(QStringLiteral("featureTutorialCompleted")).toBool());
     }
+    if (stored.contains(QStringLiteral("completionBridgePending"))) {
+        m_shellDefaults->setValue(AppStateKeys::onboardingCompletionBridgePending(),
+                                  stored.value(QStringLiteral("completionBridgePending")).toBool());
+    }
     if (stored.contains(QStringLiteral("revocationMessage"))) {
         m_shellDefaults->setValue(PendingAppleRevocationMessage::storageKey,
                                   stored.value(QStringLiteral("revocationMessage")).toString());
@@ -184,6 +228,20 @@ void QmlTestWorld::advanceClock(double seconds)
     m_clock->advance(std::chrono::milliseconds(qint64(seconds * 1000)));
 }
 
+bool QmlTestWorld::settle(int timeoutMs)
+{
+    // Three rounds in a row with nothing open: the posted continuations of the last answer
+    // (and any request they start) have run.
+    for (int quietRounds = 0; quietRounds < 3;) {
+        if (!QTest::qWaitFor([this] { return m_openReplies.isEmpty(); }, timeoutMs))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        quietRounds = m_openReplies.isEmpty() ? quietRounds + 1 : 0;
+    }
+    return true;
+}
+
 void QmlTestWorld::reply(const QString &method, const QString &path, int status, const QVariantMap &body)
 {
     m_backend.on(method, path, FakeReply::json(status, QJsonObject::fromVariantMap(body)));
@@ -192,6 +250,9 @@ void QmlTestWorld::reply(const QString &method, const QString &path, int status,
 void QmlTestWorld::replyHeld(const QString &method, const QString &path, int status, const QVariantMap &body,
                              const QString &gate)
 {
+    // A gate released by an earlier test stays open in the shared backend: closed again, so
+    // that this reply is held.
+    m_backend.closeGate(gate);
     m_backend.on(method, path, FakeReply::json(status, QJsonObject::fromVariantMap(body)).heldUntil(gate));
 }
 

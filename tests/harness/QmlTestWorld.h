@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -27,6 +28,7 @@ class PendingAppleRevocationMessage;
 class InMemoryKeychainStore;
 class KeychainService;
 class ManualClock;
+class QNetworkReply;
 class UserDefaults;
 
 // The real services the screens bind to, built over the loopback fake backend for the
@@ -58,12 +60,17 @@ public:
     // A new service on an empty keychain, with no routes and no recorded requests.
     Q_INVOKABLE QObject *resetAuthService();
     // A new store, catch-up and revocation notice over the current service and client, on
-    // settings that hold only `stored`, as an earlier run would have left them: "onboarded"
-    // and "featureTutorialCompleted" (bools), "revocationMessage" (the stored notice).
+    // settings that hold only `stored`, as an earlier run would have left them: "onboarded",
+    // "featureTutorialCompleted" and "completionBridgePending" (bools), "revocationMessage"
+    // (the stored notice).
     Q_INVOKABLE void resetShell(const QVariantMap &stored);
     // Signs the service in by e-mail as account `accountId` (the sign-in reply is scripted).
     Q_INVOKABLE void signIn(int accountId);
     Q_INVOKABLE void advanceClock(double seconds);
+    // Runs the event loop until no request of the client is on its way and the events its
+    // last answer set off have run, so that a check that nothing more happened can follow at
+    // once, with no pause. False when a request is still open after `timeoutMs` (held).
+    Q_INVOKABLE bool settle(int timeoutMs = 5000);
     // Answers `method path` with `status` and the JSON `body` from now on.
     Q_INVOKABLE void reply(const QString &method, const QString &path, int status, const QVariantMap &body);
     // The same, held until release(gate).
@@ -103,8 +110,12 @@ signals:
 private:
     void dropShell();
 
+    void followReply(QNetworkReply *reply);
+
     FakeBackend m_backend;
-    QNetworkAccessManager m_network;
+    // Before the network access, whose replies leave this set as they go.
+    QSet<QNetworkReply *> m_openReplies;
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<ManualClock> m_clock;
     std::shared_ptr<KeychainService> m_keychain;

@@ -98,6 +98,16 @@ Item {
         function onInvitePresentationRevisionChanged() {
             panel.accessSheetMode = "invite"
         }
+        // An invitation exchange is a new attempt, and a held invitation an accepted one:
+        // a refusal line from before either no longer holds.
+        function onInvitationKindChanged() {
+            if (bridge.invitationKind === "exchanging")
+                panel.errorMessage = ""
+        }
+        function onHasSignupIntentChanged() {
+            if (bridge.hasSignupIntent)
+                panel.errorMessage = ""
+        }
     }
 
     // --- layout ---

@@ -17,45 +17,53 @@ Item {
     clip: true
     Accessible.role: Accessible.Grouping
 
-    // Backdrop: bgBase at the top-leading corner to bgSidebar at the bottom-trailing one.
-    Shape {
+    // The backdrop and glow never change: drawn once into a layer, so that the globe's
+    // redraws composite one image instead of filling two gradients again.
+    Item {
+        objectName: "backdrop"
         anchors.fill: parent
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: 0; y1: 0; x2: panel.width; y2: panel.height
-                GradientStop { position: 0; color: Theme.bgBase }
-                GradientStop { position: 1; color: Theme.bgSidebar }
-            }
-            startX: 0; startY: 0
-            PathLine { x: panel.width; y: 0 }
-            PathLine { x: panel.width; y: panel.height }
-            PathLine { x: 0; y: panel.height }
-            PathLine { x: 0; y: 0 }
-        }
-    }
+        layer.enabled: true
 
-    // Glow: a 460 disc of the accent at 0.2, blurred by 120, left of and above the centre.
-    Shape {
-        id: glow
-        readonly property real reach: 230 + 120
-        width: 2 * reach
-        height: 2 * reach
-        x: panel.width / 2 - 170 - reach
-        y: panel.height / 2 - 220 - reach
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: RadialGradient {
-                centerX: glow.reach; centerY: glow.reach; centerRadius: glow.reach
-                focalX: glow.reach; focalY: glow.reach
-                GradientStop { position: 0.0; color: Theme.withOpacity(Theme.accent, 0.2) }
-                GradientStop { position: 0.3; color: Theme.withOpacity(Theme.accent, 0.18) }
-                GradientStop { position: 0.66; color: Theme.withOpacity(Theme.accent, 0.1) }
-                GradientStop { position: 1.0; color: Theme.withOpacity(Theme.accent, 0) }
+        // Backdrop: bgBase at the top-leading corner to bgSidebar at the bottom-trailing one.
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: LinearGradient {
+                    x1: 0; y1: 0; x2: panel.width; y2: panel.height
+                    GradientStop { position: 0; color: Theme.bgBase }
+                    GradientStop { position: 1; color: Theme.bgSidebar }
+                }
+                startX: 0; startY: 0
+                PathLine { x: panel.width; y: 0 }
+                PathLine { x: panel.width; y: panel.height }
+                PathLine { x: 0; y: panel.height }
+                PathLine { x: 0; y: 0 }
             }
-            startX: 0; startY: glow.reach
-            PathArc { x: 2 * glow.reach; y: glow.reach; radiusX: glow.reach; radiusY: glow.reach }
-            PathArc { x: 0; y: glow.reach; radiusX: glow.reach; radiusY: glow.reach }
+        }
+
+        // Glow: a 460 disc of the accent at 0.2, blurred by 120, left of and above the centre.
+        Shape {
+            id: glow
+            readonly property real reach: 230 + 120
+            width: 2 * reach
+            height: 2 * reach
+            x: panel.width / 2 - 170 - reach
+            y: panel.height / 2 - 220 - reach
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: RadialGradient {
+                    centerX: glow.reach; centerY: glow.reach; centerRadius: glow.reach
+                    focalX: glow.reach; focalY: glow.reach
+                    GradientStop { position: 0.0; color: Theme.withOpacity(Theme.accent, 0.2) }
+                    GradientStop { position: 0.3; color: Theme.withOpacity(Theme.accent, 0.18) }
+                    GradientStop { position: 0.66; color: Theme.withOpacity(Theme.accent, 0.1) }
+                    GradientStop { position: 1.0; color: Theme.withOpacity(Theme.accent, 0) }
+                }
+                startX: 0; startY: glow.reach
+                PathArc { x: 2 * glow.reach; y: glow.reach; radiusX: glow.reach; radiusY: glow.reach }
+                PathArc { x: 0; y: glow.reach; radiusX: glow.reach; radiusY: glow.reach }
+            }
         }
     }
 

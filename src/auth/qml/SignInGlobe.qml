@@ -7,7 +7,14 @@ import Pellora
 // stays transparent so the panel shows through. `isAnimating` switches the motion on and
 // off; when off, the globe keeps its current pose. Decoration only: no input, no
 // accessibility.
-Canvas {
+//
+// Without a GPU every frame over the panel is painted by the CPU, so the globe is redrawn
+// `framesPerSecond` times a second (not on every display frame) and each redraw advances
+// the scene by as many 60 Hz steps as passed: the same motion at a lower rate, which the
+// slow turn hides. A redraw projects into reused typed arrays, and the
+// canvas covers only the globe's silhouette, not the whole panel: its image is cleared,
+// painted and handed to the scene graph on every redraw.
+Item {
     id: globe
 
     // The animation the panel asks for.
@@ -29,13 +36,35 @@ Canvas {
     readonly property color fogColor: "#09090B"
     readonly property color gridColor: "#FFFFFF"
 
+    // Redraws a second while animating, and the 60 Hz steps each one advances.
+    readonly property int framesPerSecond: 15
+    readonly property int stepsPerFrame: Math.round(60 / framesPerSecond)
+
     // Local geometry, built once: dash end points of every ring, and the markers.
     property var dashPoints: []
     property var markers: []
+    // The same dash end points flattened (x, y, z, ...), and per-redraw scratch space.
+    property var dashCoordinates: null
+    property var projected: null
+    property var dashBuckets: null
+    property var markerScratch: null
+    property var markerBuckets: null
+
+    // The silhouette's square on the item (a little over the sphere's outline, which the
+    // dots and the spikes, growing inwards, never leave), cut to the item.
+    readonly property rect globeBounds: {
+        const focal = (height / 2) / Math.tan(fieldOfView / 2)
+        const radius = 1.02 * focal * Math.tan(Math.asin(globeRadius / Math.hypot(cameraY, cameraZ))) + 3
+        const centerX = width / 2, centerY = height / 2 + focal * cameraY / cameraZ
+        const left = Math.max(0, Math.floor(centerX - radius)), top = Math.max(0, Math.floor(centerY - radius))
+        return Qt.rect(left, top, Math.max(0, Math.min(width, Math.ceil(centerX + radius)) - left),
+                       Math.max(0, Math.min(height, Math.ceil(centerY + radius)) - top))
+    }
 
     enabled: false
     Accessible.ignored: true
-    renderStrategy: Canvas.Immediate
+
+    function requestPaint() { surface.requestPaint() }
 
     function setAnimationEnabled(enabled) {
         animationEnabled = enabled
@@ -43,10 +72,13 @@ Canvas {
             requestPaint()
     }
 
-    // One frame of motion; every displayed frame advances the scene by the same step.
-    function advance() {
-        time += 0.01
-        rotationY += 0.0015
+    // One 60 Hz step of motion; `steps` of them at once for a redraw at a lower rate.
+    function advance(steps) {
+        const count = steps === undefined ? 1 : steps
+        for (let i = 0; i < count; ++i) {
+            time += 0.01
+            rotationY += 0.0015
+        }
         rotationX = 0.1 * Math.sin(0.2 * time)
         for (const marker of markers)
             marker.scale = Math.max(0.01, marker.maxHeight * (Math.sin(3 * time + marker.phase) + 1) / 2)
@@ -57,21 +89,39 @@ Canvas {
         if (hasLoaded)
             setAnimationEnabled(isAnimating)
     }
-    onWidthChanged: requestPaint()
-    onHeightChanged: requestPaint()
+    onGlobeBoundsChanged: requestPaint()
 
     Component.onCompleted: {
         dashPoints = buildRings()
+        dashCoordinates = flattened(dashPoints)
+        projected = new Float64Array(dashPoints.length * 2)
+        dashBuckets = new Uint8Array(dashPoints.length / 2)
         markers = buildMarkers()
+        markerScratch = new Float64Array(markers.length * 20)
+        markerBuckets = new Uint8Array(markers.length)
         hasLoaded = true
         setAnimationEnabled(isAnimating)
         requestPaint()
     }
     Component.onDestruction: animationEnabled = false
 
-    FrameAnimation {
+    Canvas {
+        id: surface
+        objectName: "globeSurface"
+        x: globe.globeBounds.x
+        y: globe.globeBounds.y
+        width: globe.globeBounds.width
+        height: globe.globeBounds.height
+        renderStrategy: Canvas.Immediate
+        onPaint: globe.paintScene(getContext("2d"))
+    }
+
+    Timer {
+        objectName: "globeTicker"
+        interval: Math.round(1000 / globe.framesPerSecond)
+        repeat: true
         running: globe.animationEnabled && globe.visible
-        onTriggered: globe.advance()
+        onTriggered: globe.advance(globe.stepsPerFrame)
     }
 
     // --- geometry -------------------------------------------------------------------------
@@ -112,6 +162,16 @@ Canvas {
             }
             distance += length
         }
+    }
+
+    function flattened(points) {
+        const out = new Float64Array(points.length * 3)
+        for (let i = 0; i < points.length; ++i) {
+            out[3 * i] = points[i][0]
+            out[3 * i + 1] = points[i][1]
+            out[3 * i + 2] = points[i][2]
+        }
+        return out
     }
 
     function buildRings() {
@@ -155,17 +215,6 @@ Canvas {
 
     // --- drawing --------------------------------------------------------------------------
 
-    // Globe space to the canvas: the globe's pose (about y, then x), then the camera's
-    // perspective. `pose` holds the cosines and sines of the two angles.
-    function project(p, pose, focal) {
-        const x1 = pose.cy * p[0] + pose.sy * p[2]
-        const z1 = -pose.sy * p[0] + pose.cy * p[2]
-        const y = pose.cx * p[1] - pose.sx * z1
-        const z = pose.sx * p[1] + pose.cx * z1
-        const depth = cameraZ - z
-        return { x: width / 2 + focal * x1 / depth, y: height / 2 - focal * (y - cameraY) / depth, depth: depth }
-    }
-
     function fogged(base, depth, opacity) {
         const d = fogDensity * depth
         const f = 1 - Math.exp(-d * d)
@@ -173,60 +222,99 @@ Canvas {
                        base.b + (fogColor.b - base.b) * f, opacity)
     }
 
-    onPaint: {
-        const ctx = getContext("2d")
-        ctx.reset()
-        ctx.clearRect(0, 0, width, height)
-        if (width <= 0 || height <= 0 || !hasLoaded)
-            return
-        const focal = (height / 2) / Math.tan(fieldOfView / 2)
-        const pose = { cx: Math.cos(rotationX), sx: Math.sin(rotationX), cy: Math.cos(rotationY), sy: Math.sin(rotationY) }
-        ctx.lineWidth = 1
-
-        // Rings, batched by distance so that each batch has one fogged colour.
+    // Rings, batched by distance so that each batch has one fogged colour. Each dash's
+    // projected end points and batch are written into the scratch arrays first.
+    function drawRings(ctx, pose) {
         const buckets = 8
-        const paths = []
-        for (let b = 0; b < buckets; ++b)
-            paths.push([])
-        for (let i = 0; i + 1 < dashPoints.length; i += 2) {
-            const a = project(dashPoints[i], pose, focal)
-            const c = project(dashPoints[i + 1], pose, focal)
-            const depth = (a.depth + c.depth) / 2
-            const bucket = Math.max(0, Math.min(buckets - 1, Math.floor((depth - (cameraZ - globeRadius)) / (2 * globeRadius) * buckets)))
-            paths[bucket].push(a, c)
+        const coordinates = dashCoordinates, out = projected, bucketOf = dashBuckets
+        const nearest = cameraZ - globeRadius, span = 2 * globeRadius
+        const dashCount = bucketOf.length
+        for (let dash = 0; dash < dashCount; ++dash) {
+            const i = 6 * dash
+            const depth = projectInto(out, 4 * dash, coordinates[i], coordinates[i + 1], coordinates[i + 2], pose)
+                          + projectInto(out, 4 * dash + 2, coordinates[i + 3], coordinates[i + 4], coordinates[i + 5], pose)
+            bucketOf[dash] = Math.max(0, Math.min(buckets - 1, Math.floor((depth / 2 - nearest) / span * buckets)))
         }
         for (let b = 0; b < buckets; ++b) {
-            const depth = cameraZ - globeRadius + (b + 0.5) * 2 * globeRadius / buckets
-            ctx.strokeStyle = fogged(gridColor, depth, 0.34)
+            ctx.strokeStyle = fogged(gridColor, nearest + (b + 0.5) * span / buckets, 0.34)
             ctx.beginPath()
-            const list = paths[b]
-            for (let i = 0; i + 1 < list.length; i += 2) {
-                ctx.moveTo(list[i].x, list[i].y)
-                ctx.lineTo(list[i + 1].x, list[i + 1].y)
+            for (let dash = 0; dash < dashCount; ++dash) {
+                if (bucketOf[dash] !== b)
+                    continue
+                ctx.moveTo(out[4 * dash], out[4 * dash + 1])
+                ctx.lineTo(out[4 * dash + 2], out[4 * dash + 3])
             }
             ctx.stroke()
         }
+    }
 
-        for (const marker of markers) {
-            const base = project(marker.position, pose, focal)
-            const p = marker.position, d = marker.direction
-            const tip = project([p[0] + d[0] * marker.scale, p[1] + d[1] * marker.scale, p[2] + d[2] * marker.scale], pose, focal)
-            ctx.strokeStyle = fogged(accentColor, base.depth, 0.8)
-            ctx.beginPath()
-            ctx.moveTo(base.x, base.y)
-            ctx.lineTo(tip.x, tip.y)
-            ctx.stroke()
+    // The scene on the canvas, whose origin is the bounds' corner on the item.
+    function paintScene(ctx) {
+        ctx.reset()
+        ctx.clearRect(0, 0, surface.width, surface.height)
+        if (width <= 0 || height <= 0 || !hasLoaded)
+            return
+        // Plain values, read in the inner loops far faster than the item's properties.
+        const pose = { cx: Math.cos(rotationX), sx: Math.sin(rotationX), cy: Math.cos(rotationY), sy: Math.sin(rotationY),
+                       focal: (height / 2) / Math.tan(fieldOfView / 2),
+                       centerX: width / 2 - globeBounds.x, centerY: height / 2 - globeBounds.y,
+                       cameraY: cameraY, cameraZ: cameraZ }
+        ctx.lineWidth = 1
 
-            ctx.fillStyle = fogged(accentColor, base.depth, 1)
-            ctx.beginPath()
-            for (let s = 0; s < marker.dot.length; ++s) {
-                const q = project(marker.dot[s], pose, focal)
-                if (s === 0)
-                    ctx.moveTo(q.x, q.y)
-                else
-                    ctx.lineTo(q.x, q.y)
+        drawRings(ctx, pose)
+        drawMarkers(ctx, pose)
+    }
+
+    // Globe space to the canvas, written into `out` at `index` (x, y) with no allocation;
+    // returns the depth: the globe's pose (about y, then x), then the camera's perspective.
+    // `pose` holds the cosines and sines of the two angles and the camera.
+    function projectInto(out, index, x, y, z, pose) {
+        const x1 = pose.cy * x + pose.sy * z
+        const z1 = -pose.sy * x + pose.cy * z
+        const depth = pose.cameraZ - (pose.sx * y + pose.cx * z1)
+        out[index] = pose.centerX + pose.focal * x1 / depth
+        out[index + 1] = pose.centerY - pose.focal * (pose.cx * y - pose.sx * z1 - pose.cameraY) / depth
+        return depth
+    }
+
+    // Markers, batched by distance like the rings: one stroke for the spikes and one fill
+    // for the dots of each batch. Per marker the scratch holds base, tip and the dot's
+    // eight corners (20 numbers).
+    function drawMarkers(ctx, pose) {
+        const buckets = 8
+        const nearest = cameraZ - globeRadius, span = 2 * globeRadius
+        const out = markerScratch, bucketOf = markerBuckets
+        for (let m = 0; m < markers.length; ++m) {
+            const marker = markers[m], p = marker.position, d = marker.direction, k = marker.scale
+            const depth = projectInto(out, 20 * m, p[0], p[1], p[2], pose)
+            projectInto(out, 20 * m + 2, p[0] + d[0] * k, p[1] + d[1] * k, p[2] + d[2] * k, pose)
+            for (let s = 0; s < 8; ++s) {
+                const q = marker.dot[s]
+                projectInto(out, 20 * m + 4 + 2 * s, q[0], q[1], q[2], pose)
             }
-            ctx.closePath()
+            bucketOf[m] = Math.max(0, Math.min(buckets - 1, Math.floor((depth - nearest) / span * buckets)))
+        }
+        for (let b = 0; b < buckets; ++b) {
+            const depth = nearest + (b + 0.5) * span / buckets
+            ctx.strokeStyle = fogged(accentColor, depth, 0.8)
+            ctx.beginPath()
+            for (let m = 0; m < markers.length; ++m) {
+                if (bucketOf[m] !== b)
+                    continue
+                ctx.moveTo(out[20 * m], out[20 * m + 1])
+                ctx.lineTo(out[20 * m + 2], out[20 * m + 3])
+            }
+            ctx.stroke()
+            ctx.fillStyle = fogged(accentColor, depth, 1)
+            ctx.beginPath()
+            for (let m = 0; m < markers.length; ++m) {
+                if (bucketOf[m] !== b)
+                    continue
+                ctx.moveTo(out[20 * m + 4], out[20 * m + 5])
+                for (let s = 1; s < 8; ++s)
+                    ctx.lineTo(out[20 * m + 4 + 2 * s], out[20 * m + 5 + 2 * s])
+                ctx.closePath()
+            }
             ctx.fill()
         }
     }

@@ -89,6 +89,47 @@ Item {
             verify(item("errorMessage").visible) // cleared only by the next attempt
         }
 
+        // The refusal of an earlier invitation leaves the panel's line; the next invitation
+        // entered in the sheet replaces it: at once while it is checked, and for good once
+        // accepted. A second refusal shows its own reason.
+        function test_aLaterInvitationReplacesTheRefusalLine_data() {
+            const intent = { success: true, signupIntent: "i".repeat(48), expiresAt: "2030-01-02T03:04:05Z" }
+            return [
+                { tag: "accepted", status: 200, body: intent, state: "ready", line: "" },
+                { tag: "while it is checked", status: 200, body: intent, held: true, state: "exchanging", line: "" },
+                { tag: "refused again", status: 403, body: { success: false, code: "INVITATION_REDEEMED", error: "Used" },
+                  state: "failed", line: "This invitation has already been used. Sign in with the account that redeemed it or request access." }
+            ]
+        }
+        function test_aLaterInvitationReplacesTheRefusalLine(data) {
+            testWorld.reply("POST", Steps.exchangePath, 403, { success: false, code: "INVITATION_INVALID", error: "Denied" })
+            settle()
+            mouseClick(item("auth.open-invite"))
+            item("auth.invitation-code").text = Steps.token
+            settle()
+            mouseClick(item("auth.use-invitation"))
+            tryCompare(service, "invitationState", "failed")
+            compare(panel.errorMessage, service.invitationFailureMessage)
+            verify(item("errorMessage").visible)
+
+            if (data.held)
+                testWorld.replyHeld("POST", Steps.exchangePath, data.status, data.body, "exchange")
+            else
+                testWorld.reply("POST", Steps.exchangePath, data.status, data.body)
+            item("auth.invitation-code").text = Steps.token // a fresh sheet since the first code
+            settle()
+            mouseClick(item("auth.use-invitation"))
+            tryCompare(service, "invitationState", data.state)
+            compare(panel.errorMessage, data.line)
+            compare(item("errorMessage").visible, data.line.length > 0)
+            if (data.held) {
+                testWorld.release("exchange")
+                tryCompare(service, "invitationState", "ready")
+                compare(panel.errorMessage, "")
+            }
+            service.shouldPresentInvite = false
+        }
+
         function test_googleSignInWaitsForTheService() {
             Steps.holdIntent(this, testWorld)
             service.error = "stale"

@@ -63,6 +63,7 @@ Item {
                 { tag: "account still loading", signedIn: true, held: true, route: "resolvingAccount" },
                 { tag: "not onboarded", signedIn: true, onboarded: false, route: "onboarding" },
                 { tag: "tour not taken", signedIn: true, onboarded: true, stored: { onboarded: true, featureTutorialCompleted: false }, route: "tutorial" },
+                { tag: "completion bridge pending", signedIn: true, onboarded: true, stored: { onboarded: true, completionBridgePending: true }, route: "completionBridge" },
                 { tag: "main shell", signedIn: true, onboarded: true, route: "mainShell" }
             ]
         }
@@ -80,6 +81,27 @@ Item {
             verify(layer.item)
             tryCompare(layer, "opacity", 1)
             testWorld.release("account")
+        }
+
+        // The bridge after an onboarding completion owed to the server holds until the
+        // person picks a way on: browsing opens the main shell, the tour the tutorial.
+        function test_completionBridgeLeadsOn_data() {
+            return [
+                { tag: "start browsing", action: "startBrowsingAfterOnboardingBridge", route: "mainShell" },
+                { tag: "take the tour", action: "startFeatureTutorialAfterOnboardingBridge", route: "tutorial" }
+            ]
+        }
+        function test_completionBridgeLeadsOn(data) {
+            const view = signedInView(true, { onboarded: true, featureTutorialCompleted: false, completionBridgePending: true })
+            tryCompare(view, "rootRoute", "completionBridge")
+            tryCompare(store, "onboarded", true) // the catch-up read the account and kept the bridge
+            verify(testWorld.settle())
+            compare(view.rootRoute, "completionBridge")
+            const bridge = screen(view, "completionBridge")
+            verify(bridge)
+            store[data.action]()
+            tryCompare(view, "rootRoute", data.route)
+            verify(!store.hasPendingOnboardingCompletionBridge)
         }
 
         function test_appearanceChecksMaintenanceAndCatchesUp() {
@@ -114,7 +136,7 @@ Item {
             tryCompare(catchUp, "running", false)
             compare(view.rootRoute, "signedOut")
             testWorld.release("account")
-            wait(50)
+            verify(testWorld.settle())
             compare(store.onboarded, undefined) // the late answer changed nothing
         }
 
@@ -143,7 +165,7 @@ Item {
             view.sceneActive = true
             tryVerify(() => Steps.maintenanceChecks(testWorld) === 2)
             view.sceneActive = false
-            wait(20)
+            verify(testWorld.settle())
             compare(Steps.maintenanceChecks(testWorld), 2)
         }
 
@@ -164,7 +186,7 @@ Item {
             tryVerify(() => !catchUp.running)
             const settledReads = Steps.accountReads(testWorld)
             testWorld.advanceClock(60)
-            wait(50)
+            verify(testWorld.settle())
             compare(Steps.accountReads(testWorld), settledReads)
         }
 

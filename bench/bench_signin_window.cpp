@@ -1,0 +1,111 @@
+// Measures what the sign-in window's animated globe costs: the CPU time of this process
+// (getrusage, every thread) over a stretch of the sign-in view shown offscreen under the
+// software scene graph, beside the same view with the globe hidden, in the same run.
+// Prints both, the share of a core each takes and the ratio.
+//
+//   build-rel/bench/bench_signin_window [seconds=10]
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQmlComponent>
+#include <QQuickWindow>
+#include <QTextStream>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
+Q_IMPORT_QML_PLUGIN(PelloraPlugin)
+
+namespace {
+
+// The window as the app opens it, active, so that the globe turns.
+const char *const signInWindow = R"(
+import QtQuick
+import Pellora
+SignInView { width: 1200; height: 800; sceneActive: true }
+)";
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs the event loop for `ms` milliseconds of wall time.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Measurement
+{
+    double cpuSeconds = 0;
+    int frames = 0;
+};
+
+// Shows the window, lets its reveal finish, then measures `seconds` of it.
+Measurement measure(QQmlEngine &engine, bool showGlobe, int seconds)
+{
+    QQuickWindow window;
+    QQmlComponent component(&engine);
+    component.setData(signInWindow, QUrl::fromLocalFile(QStringLiteral("SignInWindow.qml")));
+    QQuickItem *root = qobject_cast<QQuickItem *>(component.create());
+    if (!root) {
+        QTextStream(stderr) << component.errorString() << '\n';
+        std::exit(1);
+    }
+    root->setParentItem(window.contentItem());
+    window.resize(1200, 800);
+    if (QObject *globe = root->findChild<QObject *>(QStringLiteral("globe")); globe && !showGlobe)
+        globe->setProperty("visible", false);
+    window.show();
+    runFor(1000);
+
+    Measurement result;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&result] { ++result.frames; });
+    const double start = processCpuSeconds();
+    runFor(seconds * 1000);
+    result.cpuSeconds = processCpuSeconds() - start;
+    delete root;
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The renderer the window falls back to without a GPU, where every frame is painted
+    // by the CPU.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    const int seconds = std::max(1, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    const Measurement hidden = measure(engine, false, seconds);
+    const Measurement animated = measure(engine, true, seconds);
+
+    QTextStream out(stdout);
+    const auto line = [&](const char *name, const Measurement &m) {
+        out << name << ": " << QString::number(m.cpuSeconds, 'f', 3) << " s CPU in " << seconds << " s ("
+            << QString::number(100 * m.cpuSeconds / seconds, 'f', 1) << "% of a core), " << m.frames
+            << " frames\n";
+    };
+    line("globe hidden  ", hidden);
+    line("globe animated", animated);
+    out << "animated / hidden: " << QString::number(animated.cpuSeconds / std::max(hidden.cpuSeconds, 1e-3), 'f', 1)
+        << '\n';
+    return 0;
+}
