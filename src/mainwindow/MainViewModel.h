@@ -171,6 +171,7 @@ public:
     void setScenePhase(ScenePhase phase);
     void applicationDidBecomeActive();
     void applicationDidResignActive();
+    void applicationStateChanged(Qt::ApplicationState state);
     Q_INVOKABLE void consumePendingNavigationIfReady();
     void handleSectionChange(SidebarSection section);
     void advanceFolderRevealIdentity();

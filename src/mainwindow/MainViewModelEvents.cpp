@@ -20,6 +20,7 @@
 #include "ui/KeyMonitor.h"
 #include "ui/ShortcutCatalog.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 void MainViewModel::connectAppEvents()
@@ -72,6 +73,23 @@ void MainViewModel::connectAppEvents()
         connect(&events, &AppEvents::pelloraActionToast, this, &MainViewModel::handleActionToastNotification),
         connect(&events, &AppEvents::pelloraToastDismiss, this, [this] { actionToast().dismiss(); }),
     };
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        m_eventConnections.append(connect(application, &QGuiApplication::applicationStateChanged, this,
+                                          &MainViewModel::applicationStateChanged));
+    }
+}
+
+// The desktop's application state stands for both the scene phase and the application's
+// activation: hidden or suspended is the background, inactive is another window in front.
+void MainViewModel::applicationStateChanged(Qt::ApplicationState state)
+{
+    const bool active = state == Qt::ApplicationActive;
+    if (!active)
+        applicationDidResignActive();
+    setScenePhase(active ? ScenePhase::Active
+                  : (state == Qt::ApplicationInactive ? ScenePhase::Inactive : ScenePhase::Background));
+    if (active)
+        applicationDidBecomeActive();
 }
 
 void MainViewModel::disconnectAppEvents()

@@ -402,6 +402,23 @@ private slots:
         QVERIFY(!fx.scoring.isMonitoring());
     }
 
+    // Leaving the window stops the count refreshes; coming back resumes them and reloads.
+    void windowActivityPausesAndResumesCounts()
+    {
+        MainWindowFixture fx;
+        MainViewModel &shell = fx.shell();
+        shell.appear(1200);
+        shell.applicationStateChanged(Qt::ApplicationInactive);
+        QVERIFY(fx.sidebar().isJobCountRefreshPaused());
+        QSignalSpy callEnds(shell.jobVoiceAssistant(), &JobVoiceAssistantController::endCallRequested);
+        shell.applicationStateChanged(Qt::ApplicationHidden);
+        QCOMPARE(callEnds.size(), 1);
+        const int before = fx.f.backend.requestCount();
+        shell.applicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(!fx.sidebar().isJobCountRefreshPaused());
+        spinUntil([&] { return fx.f.backend.requestCount() > before; });
+    }
+
     void featureTourInvitationOnlyWhereOffered()
     {
         MainWindowFixture fx;
