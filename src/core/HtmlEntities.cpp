@@ -26,6 +26,17 @@ constexpr std::array<Entity, 7> looseEntities{{
     {QLatin1StringView("&gt;"), QLatin1StringView(">")},
 }};
 
+// Whether the entity starts at one of the text's "&"s; cheaper than a general search, as
+// text holds few of them.
+bool holds(const QString &text, QLatin1StringView entity)
+{
+    for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', at + 1)) {
+        if (QStringView(text).sliced(at).startsWith(entity))
+            return true;
+    }
+    return false;
+}
+
 template<std::size_t N>
 QString decodeTwice(const QString &text, const std::array<Entity, N> &entityTable)
 {
@@ -33,9 +44,12 @@ QString decodeTwice(const QString &text, const std::array<Entity, N> &entityTabl
     if (!text.contains(u'&'))
         return text;
     QString out = text;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto &[entity, replacement] : entityTable)
-            out.replace(entity, replacement, Qt::CaseSensitive);
+    for (int pass = 0; pass < 2 && out.contains(u'&'); ++pass) {
+        // A replacement builds a matcher: worth it only for the entities the text holds.
+        for (const auto &[entity, replacement] : entityTable) {
+            if (holds(out, entity))
+                out.replace(entity, replacement, Qt::CaseSensitive);
+        }
     }
     return out;
 }
