@@ -81,11 +81,8 @@ void decodeToRecords(benchmark::State &state)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (auto _ : state) {
-        const auto page = Json::decode<JobsResponse>(feedPage());
-        QList<JobPosting> records;
-        records.reserve(page.value().jobs->size());
-        for (const APIJobPosting &card : *page.value().jobs)
-            records.append(JobPosting(card, now));
+        auto page = Json::decode<JobsResponse>(feedPage());
+        const QList<JobPosting> records = JobPosting::fromListings(std::move(*page.value().jobs), now);
         benchmark::DoNotOptimize(records);
         if (records.size() != 1000)
             state.SkipWithError("jobs dropped");
