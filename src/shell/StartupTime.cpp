@@ -33,8 +33,8 @@ double millisecondsSinceProcessStart()
 
 QByteArray StartupTime::report()
 {
-    const auto steady = std::chrono::steady_clock::now().time_since_epoch();
-    const qint64 nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(steady).count();
+    const auto wall = std::chrono::system_clock::now().time_since_epoch();
+    const qint64 nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count();
     return QByteArray("first frame at ") + QByteArray::number(nanoseconds) + " ns; "
         + QByteArray::number(millisecondsSinceProcessStart(), 'f', 0) + " ms after process start";
 }

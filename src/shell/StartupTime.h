@@ -5,8 +5,8 @@
 // How long the process has run, for the start-up measure of developer builds.
 namespace StartupTime {
 
-// "first frame at <steady clock ns> ns; <ms> ms after process start". The steady-clock
-// instant lets a launcher measure from its own start; the process start time the kernel
+// "first frame at <ns since the epoch> ns; <ms> ms after process start". The instant lets
+// a launcher measure from its own start (`date +%s%N`); the process start time the kernel
 // records is only as fine as its clock ticks.
 QByteArray report();
 
