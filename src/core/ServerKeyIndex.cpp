@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -44,7 +45,7 @@ ServerKeyIndex::ServerKeyIndex(const QJsonObject &object)
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         QString key = it.key();
         // A key without "_" converts to itself.
-        if (key.contains(u'_'))
+        if (std::find(key.cbegin(), key.cend(), u'_') != key.cend())
             key = convertedName(key);
         m_entries.append({std::move(key), it.value()});
     }
