@@ -1,6 +1,6 @@
 // Decoding one 1,000-job feed page into app records, beside parsing the same bytes with
 // QJsonDocument alone (the floor; records must stay within 3x of it, 2x the goal). Prints
-// the ratios after the runs.
+// the ratios of the medians of nine interleaved repetitions after the runs (later flags override).
 #include "jobs/JobPosting.h"
 #include "jobs/JobsResponse.h"
 
@@ -81,11 +81,8 @@ void decodeToRecords(benchmark::State &state)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (auto _ : state) {
-        const auto page = Json::decode<JobsResponse>(feedPage());
-        QList<JobPosting> records;
-        records.reserve(page.value().jobs->size());
-        for (const APIJobPosting &card : *page.value().jobs)
-            records.append(JobPosting(card, now));
+        auto page = Json::decode<JobsResponse>(feedPage());
+        const QList<JobPosting> records = JobPosting::fromListings(std::move(*page.value().jobs), now);
         benchmark::DoNotOptimize(records);
         if (records.size() != 1000)
             state.SkipWithError("jobs dropped");
@@ -103,8 +100,13 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With repetitions, the median of each; a busy machine moves single runs a lot.
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios() const
@@ -127,7 +129,17 @@ private:
 
 int main(int argc, char **argv)
 {
+    // Nine repetitions of each by default, run in a shuffled order so that the machine's
+    // changing load falls on all three alike, compared by their medians.
+    std::vector<char *> arguments(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.begin() + 1, {repetitions, interleaved, aggregatesOnly});
+    argc = int(arguments.size());
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
+    feedPage(); // built before any timing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();

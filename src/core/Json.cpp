@@ -106,19 +106,51 @@ template<> std::optional<QJsonValue> fromValue<QJsonValue>(const QJsonValue &val
     return value;
 }
 
-QJsonValue parse(const QByteArray &body, QString *error)
+namespace {
+
+bool opensContainer(const QByteArray &body)
 {
-    // QJsonDocument takes only objects and arrays at the top; wrap the body so that a bare
-    // value ("true", "3") parses too.
+    for (const char c : body) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return c == '{' || c == '[';
+    }
+    return false;
+}
+
+QJsonValue parsedContainer(const QByteArray &body, bool *ok)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    *ok = parseError.error == QJsonParseError::NoError;
+    if (document.isObject())
+        return document.object();
+    return document.array();
+}
+
+// QJsonDocument takes only objects and arrays at the top: a bare value ("true", "3") is
+// parsed as the one element of an array.
+QJsonValue parsedBareValue(const QByteArray &body, bool *ok)
+{
     QJsonParseError parseError;
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray("[") + body + QByteArray("]"), &parseError);
-    if (parseError.error != QJsonParseError::NoError || document.array().size() != 1) {
+    *ok = parseError.error == QJsonParseError::NoError && document.array().size() == 1;
+    return *ok ? document.array().first() : QJsonValue();
+}
+
+} // namespace
+
+QJsonValue parse(const QByteArray &body, QString *error)
+{
+    // Objects and arrays are parsed as they are: a page of records is not copied first.
+    bool ok = false;
+    const QJsonValue value = opensContainer(body) ? parsedContainer(body, &ok) : parsedBareValue(body, &ok);
+    if (!ok) {
         if (error)
             *error = QStringLiteral("The data couldn't be read because it isn't in the correct format.");
         return {};
     }
-    return document.array().first();
+    return value;
 }
 
 QByteArray ObjectWriter::body() const { return Json::body(m_object); }

@@ -2,6 +2,7 @@
 
 #include "core/DateParsing.h"
 #include "core/Result.h"
+#include "core/ServerKeyIndex.h"
 #include "core/ServerKeys.h"
 
 #include <QByteArray>
@@ -111,13 +112,10 @@ class ObjectReader
 {
 public:
     explicit ObjectReader(const QJsonObject &object, KeyStyle style = KeyStyle::SnakeCase)
-        : m_object(object), m_style(style)
+        : m_object(object)
+        , m_style(style)
+        , m_serverIndex(style == KeyStyle::Server ? ServerKeyIndex(object) : ServerKeyIndex())
     {
-        // The rare object with keys a look-up by spelling cannot reach is read converted.
-        if (m_style == KeyStyle::Server && !ServerKeys::directlyReadable(m_object)) {
-            m_object = ServerKeys::converted(m_object);
-            m_style = KeyStyle::Exact;
-        }
     }
 
     template<typename T>
@@ -177,7 +175,7 @@ private:
         case KeyStyle::SnakeCase:
             return m_object.value(snakeCase(field));
         case KeyStyle::Server:
-            return ServerKeys::value(m_object, field);
+            return m_serverIndex.value(field);
         case KeyStyle::Exact:
             break;
         }
@@ -191,6 +189,7 @@ private:
 
     QJsonObject m_object;
     KeyStyle m_style;
+    ServerKeyIndex m_serverIndex; // the Server style's fields, found without searching the object
     QString m_failure;
 };
 

@@ -10,9 +10,8 @@
 // match the converted keys exactly, so "wants_pm" (becoming "wantsPm") does not reach
 // `wantsPM`; where two keys become the same name, the later in the object wins.
 //
-// Fields are looked up by their wire spellings in the parsed object, without building a
-// converted copy; the spellings of each field and the verdict on each key are worked out
-// once per thread.
+// Records reach their fields through a ServerKeyIndex, which applies this rule without
+// building a converted copy of the object.
 class ServerKeys
 {
 public:
@@ -20,10 +19,4 @@ public:
     static QString camelCase(const QString &key);
     // The object with every top-level key converted.
     static QJsonObject converted(const QJsonObject &object);
-
-    // Whether every key of `object` is reached through `value` (a key such as "Logo_URL"
-    // is not: such an object is read from its converted copy).
-    static bool directlyReadable(const QJsonObject &object);
-    // The value that `field` reaches in a directly readable object; undefined when none.
-    static QJsonValue value(const QJsonObject &object, QStringView field);
 };

@@ -78,62 +78,38 @@ QString domainFromName(const QString &companyName)
 
 } // namespace
 
-JobPosting::JobPosting(const APIJobPosting &listing, const QDateTime &now)
+JobPosting::JobPosting(APIJobPosting listing, const QDateTime &now)
     : m_id(listing.id)
-    , m_externalId(listing.externalId)
+    , m_externalId(std::move(listing.externalId))
     , m_companyName(decodeLooseHTMLEntities(listing.companyName))
     , m_companyId(listing.companyId)
-    , m_companyDomain(listing.companyDomain)
-    , m_companyLogoUrlOverride(listing.companyLogoUrl)
-    , m_jobUrl(listing.jobUrl)
-    , m_atsSource(listing.atsSource.value_or(QStringLiteral("unknown")))
-    , m_displayDateKind(listing.displayDateKind)
-    , m_sourceDateMeta(listing.sourceDateMeta)
-    , m_sourceReference(listing.sourceReference)
-    , m_sponsorshipEvidence(listing.sponsorshipEvidence)
-    , m_matchScore(listing.matchScore)
-    , m_matchReasons(listing.matchReasons)
-    , m_missingSkills(listing.missingSkills)
-    , m_matchLabel(listing.matchLabel)
-    , m_dimensionScores(listing.dimensionScores)
-    , m_matchExplanation(listing.matchExplanation)
+    , m_companyDomain(std::move(listing.companyDomain))
+    , m_companyLogoUrlOverride(std::move(listing.companyLogoUrl))
+    , m_jobUrl(std::move(listing.jobUrl))
+    , m_atsSource(std::move(listing.atsSource).value_or(QStringLiteral("unknown")))
     , m_autoApplySupported(listing.autoApplySupported)
-    , m_sponsorshipClassifier(listing.sponsorshipClassifier)
-    , m_salaryRange(listing.salaryRange)
-    , m_seniorityLevel(listing.seniorityLevel)
+    , m_salaryRange(std::move(listing.salaryRange))
 {
     setSharedFields(listing, now);
 }
 
-JobPosting::JobPosting(const APIJobDetail &detail, const QDateTime &now)
+JobPosting::JobPosting(APIJobDetail detail, const QDateTime &now)
     : m_id(detail.id)
-    , m_externalId(detail.externalId.value_or(QString()))
-    , m_jobUrl(detail.jobUrl.value_or(QString()))
-    , m_displayDateKind(detail.displayDateKind)
-    , m_sourceDateMeta(detail.sourceDateMeta)
-    , m_sourceReference(detail.sourceReference)
-    , m_sponsorshipEvidence(detail.sponsorshipEvidence)
-    , m_matchScore(detail.matchScore)
-    , m_matchReasons(detail.matchReasons)
-    , m_missingSkills(detail.missingSkills)
-    , m_matchLabel(detail.matchLabel)
-    , m_dimensionScores(detail.dimensionScores)
-    , m_matchExplanation(detail.matchExplanation)
-    , m_sponsorshipClassifier(detail.sponsorshipClassifier)
-    , m_seniorityLevel(detail.seniorityLevel)
-    , m_structuredSkills(detail.structuredSkills)
-    , m_structuredPreferredSkills(detail.structuredPreferredSkills)
-    , m_structuredTools(detail.structuredTools)
-    , m_structuredSponsorshipInfo(detail.structuredSponsorshipInfo)
+    , m_externalId(std::move(detail.externalId).value_or(QString()))
+    , m_jobUrl(std::move(detail.jobUrl).value_or(QString()))
+    , m_structuredSkills(std::move(detail.structuredSkills))
+    , m_structuredPreferredSkills(std::move(detail.structuredPreferredSkills))
+    , m_structuredTools(std::move(detail.structuredTools))
+    , m_structuredSponsorshipInfo(std::move(detail.structuredSponsorshipInfo))
     , m_structuredSalaryMin(detail.salaryMin)
     , m_structuredSalaryMax(detail.salaryMax)
-    , m_structuredSalaryCurrency(detail.salaryCurrency)
-    , m_structuredSalaryPeriod(detail.salaryPeriod)
-    , m_structuredBenefits(detail.structuredBenefits)
+    , m_structuredSalaryCurrency(std::move(detail.salaryCurrency))
+    , m_structuredSalaryPeriod(std::move(detail.salaryPeriod))
+    , m_structuredBenefits(std::move(detail.structuredBenefits))
     , m_recommendations(recommendationTexts(detail.recommendations))
     , m_quickWins(normalizedOptional(detail.quickWins))
-    , m_descriptionProvenance(detail.descriptionProvenance)
-    , m_descriptionRevisionCapturedAt(detail.descriptionRevisionCapturedAt)
+    , m_descriptionProvenance(std::move(detail.descriptionProvenance))
+    , m_descriptionRevisionCapturedAt(std::move(detail.descriptionRevisionCapturedAt))
     , m_descriptionIsCurrentListingFallback(detail.descriptionIsCurrentListingFallback)
 {
     const auto &company = detail.company;
@@ -150,14 +126,41 @@ JobPosting::JobPosting(const APIJobDetail &detail, const QDateTime &now)
     setSharedFields(detail, now);
 }
 
-void JobPosting::setSharedFields(const APIJobFields &wire, const QDateTime &now)
+QList<JobPosting> JobPosting::fromListings(QList<APIJobPosting> listings, const QDateTime &now)
 {
+    QList<JobPosting> records;
+    records.reserve(listings.size());
+    for (APIJobPosting &listing : listings)
+        records.emplaceBack(std::move(listing), now);
+    return records;
+}
+
+// Moves what it keeps out of `wire`.
+void JobPosting::setSharedFields(APIJobFields &wire, const QDateTime &now)
+{
+    m_displayDateKind = std::move(wire.displayDateKind);
+    m_sourceDateMeta = std::move(wire.sourceDateMeta);
+    m_sourceReference = std::move(wire.sourceReference);
+    m_sponsorshipEvidence = std::move(wire.sponsorshipEvidence);
+    m_sponsorshipClassifier = std::move(wire.sponsorshipClassifier);
+    m_seniorityLevel = std::move(wire.seniorityLevel);
     setCommonFields(wire);
+    setMatch(wire);
     setDates(wire, now);
     if (wire.sponsorshipStatus)
         m_sponsorshipStatus = SponsorshipStatuses::fromRawValue(*wire.sponsorshipStatus);
     m_userStatus = JobStatusPolicy::canonical(wire.userStatus);
     setCompanyBlock(wire.company);
+}
+
+void JobPosting::setMatch(APIJobFields &wire)
+{
+    m_matchScore = wire.matchScore;
+    m_matchReasons = std::move(wire.matchReasons);
+    m_missingSkills = std::move(wire.missingSkills);
+    m_matchLabel = std::move(wire.matchLabel);
+    m_dimensionScores = std::move(wire.dimensionScores);
+    m_matchExplanation = std::move(wire.matchExplanation);
 }
 
 void JobPosting::setCommonFields(const APIJobFields &wire)

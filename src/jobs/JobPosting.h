@@ -54,9 +54,13 @@ public:
         bool operator==(const SourceDateRow &) const = default;
     };
 
-    // `now` stands in for the first-seen date when the card has none.
-    explicit JobPosting(const APIJobPosting &listing, const QDateTime &now = QDateTime::currentDateTimeUtc());
-    explicit JobPosting(const APIJobDetail &detail, const QDateTime &now = QDateTime::currentDateTimeUtc());
+    // `now` stands in for the first-seen date when the card has none. The wire record is
+    // taken by value: pass an rvalue and its fields are moved, not copied.
+    explicit JobPosting(APIJobPosting listing, const QDateTime &now = QDateTime::currentDateTimeUtc());
+    explicit JobPosting(APIJobDetail detail, const QDateTime &now = QDateTime::currentDateTimeUtc());
+
+    // The records of a page of listing cards, in order, each built once from its card.
+    static QList<JobPosting> fromListings(QList<APIJobPosting> listings, const QDateTime &now);
 
     qint64 id() const { return m_id; }
     const QString &externalId() const { return m_externalId; }
@@ -157,7 +161,8 @@ public:
     friend size_t qHash(const JobPosting &job, size_t seed);
 
 private:
-    void setSharedFields(const APIJobFields &wire, const QDateTime &now);
+    void setSharedFields(APIJobFields &wire, const QDateTime &now);
+    void setMatch(APIJobFields &wire);
     void setCommonFields(const APIJobFields &wire);
     void setCompanyBlock(const std::optional<APIJobDetailCompany> &company);
     void setDates(const APIJobFields &wire, const QDateTime &now);

@@ -1,6 +1,9 @@
 #include "shell/AppMain.h"
 
 #include "shell/AppDelegate.h"
+#include "shell/FirstFrameWatch.h"
+#include "shell/ScreenshotAnimationDriver.h"
+#include "shell/StartupTime.h"
 #include "core/ApplicationInfo.h"
 #include "shell/LaunchConfiguration.h"
 #include "auth/AuthCallbackRouter.h"
@@ -19,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -33,23 +37,75 @@ QString argumentAfter(int argc, char *argv[], const char *flag)
     return {};
 }
 
-// Renders the first window after its first frames and writes it to `path`.
-void scheduleScreenshot(QQmlApplicationEngine &engine, const QString &path)
+QQuickWindow *firstWindow(QQmlApplicationEngine &engine)
 {
-    QTimer::singleShot(500, &engine, [&engine, path] {
-        auto *window = engine.rootObjects().isEmpty()
-            ? nullptr
-            : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-        int code = 1;
-        if (window) {
-            const QImage image = window->grabWindow();
-            if (!image.isNull() && image.save(path, "PNG"))
-                code = 0;
-        }
-        if (code != 0)
-            qCCritical(lcApp) << "Could not write screenshot to" << path;
-        QCoreApplication::exit(code);
+    return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+}
+
+// Calls `then` once the first window shows its first finished frame; exits with an error
+// when no window renders at all.
+template<typename Then>
+void whenFirstFrameShown(QQmlApplicationEngine &engine, Then then)
+{
+    QQuickWindow *window = firstWindow(engine);
+    if (!window) {
+        qCCritical(lcApp) << "No window to render";
+        QTimer::singleShot(0, &engine, [] { QCoreApplication::exit(1); });
+        return;
+    }
+    auto *watch = new FirstFrameWatch(window, &engine);
+    QObject::connect(watch, &FirstFrameWatch::ready, &engine, [window, then] { then(window); });
+    // A window that never renders would hold the process for ever.
+    constexpr int renderDeadlineMs = 60000;
+    QTimer::singleShot(renderDeadlineMs, watch, [] {
+        qCCritical(lcApp) << "The window rendered no finished frame";
+        QCoreApplication::exit(1);
     });
+}
+
+// Writes the first window to `path` once it is finished and its entrance animations have
+// run to their end, and exits.
+void scheduleScreenshot(QQmlApplicationEngine &engine, ScreenshotAnimationDriver &animations, const QString &path)
+{
+    whenFirstFrameShown(engine, [&engine, &animations, path](QQuickWindow *) {
+        // Entrance animations last well under this.
+        constexpr qint64 settleMilliseconds = 3000;
+        animations.fastForward(settleMilliseconds);
+        whenFirstFrameShown(engine, [path](QQuickWindow *window) {
+            const QImage image = window->grabWindow();
+            const bool written = !image.isNull() && image.save(path, "PNG");
+            if (!written)
+                qCCritical(lcApp) << "Could not write screenshot to" << path;
+            QCoreApplication::exit(written ? 0 : 1);
+        });
+    });
+}
+
+#ifdef PELLORA_ALLOW_BASE_URL_OVERRIDE
+// Prints when the first finished frame was shown and exits (bench/measure-startup.sh).
+void scheduleStartupReport(QQmlApplicationEngine &engine)
+{
+    whenFirstFrameShown(engine, [](QQuickWindow *) {
+        std::printf("%s\n", StartupTime::report().constData());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+}
+#endif
+
+// `--startup-time`, honoured by developer builds only.
+bool startupReportRequested(int argc, char *argv[])
+{
+#ifdef PELLORA_ALLOW_BASE_URL_OVERRIDE
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--startup-time") == 0)
+            return true;
+    }
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#endif
+    return false;
 }
 
 QList<QQuickWindow *> rootWindows(QQmlApplicationEngine &engine)
@@ -104,6 +160,7 @@ AppDelegate::Dependencies delegateDependencies(QQmlApplicationEngine &engine)
 int AppMain::run(int argc, char *argv[])
 {
     const QString screenshotPath = argumentAfter(argc, argv, "--screenshot");
+    const bool reportStartup = startupReportRequested(argc, argv);
     if (!screenshotPath.isEmpty()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -115,6 +172,9 @@ int AppMain::run(int argc, char *argv[])
     QGuiApplication::setOrganizationDomain(QStringLiteral("pellora.app"));
     QGuiApplication::setApplicationVersion(ApplicationInfo::version());
     QGuiApplication::setDesktopFileName(ApplicationInfo::bundleIdentifier());
+    ScreenshotAnimationDriver screenshotAnimations;
+    if (!screenshotPath.isEmpty())
+        screenshotAnimations.install();
 
     QString error;
     if (!ApplicationInfo::applyCommandLine(QCoreApplication::arguments(), &error)) {
@@ -124,10 +184,10 @@ int AppMain::run(int argc, char *argv[])
 
     // One running instance per user: a second launch (the browser opening a sign-in
     // callback, or the user starting the app again) hands over and exits. Offscreen
-    // screenshots run on their own.
+    // screenshots and start-up measures run on their own.
     SingleInstanceChannel channel;
     const std::optional<QUrl> launchUrl = SingleInstanceChannel::launchURL(QCoreApplication::arguments());
-    if (screenshotPath.isEmpty()) {
+    if (screenshotPath.isEmpty() && !reportStartup) {
         const auto role = channel.forwardOrListen(launchUrl);
         if (role == SingleInstanceChannel::Role::forwarded) {
             // This copy exits without an event loop turn or a quit signal.
@@ -168,6 +228,10 @@ int AppMain::run(int argc, char *argv[])
     }
 
     if (!screenshotPath.isEmpty())
-        scheduleScreenshot(engine, screenshotPath);
+        scheduleScreenshot(engine, screenshotAnimations, screenshotPath);
+#ifdef PELLORA_ALLOW_BASE_URL_OVERRIDE
+    else if (reportStartup)
+        scheduleStartupReport(engine);
+#endif
     return app.exec();
 }

@@ -3,7 +3,9 @@
 // Process entry: builds the application object, runs the launch configuration, loads the
 // main window from the Pellora QML module, hands the rest of start-up to the application
 // delegate and runs the event loop. `--screenshot FILE` renders the window offscreen into
-// a PNG and exits, for visual checks.
+// a PNG once its first frame is finished and its entrance animations have run, and exits,
+// for visual checks. Developer builds take `--startup-time`: print when the first finished
+// frame was shown, and exit (bench/measure-startup.sh).
 namespace AppMain {
 int run(int argc, char *argv[]);
 }

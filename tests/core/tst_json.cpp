@@ -111,6 +111,39 @@ private slots:
         QCOMPARE(r.failure(), QStringLiteral("display_name"));
     }
 
+    // Objects and arrays are parsed as they stand, bare values inside an array: either way
+    // exactly one value, and nothing after it.
+    void parseTakesExactlyOneValue_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("parses");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("object") << QByteArray(R"({"a":1})") << true << QJsonValue(QJsonObject{{"a", 1}});
+        QTest::newRow("array") << QByteArray("[1,2]") << true << QJsonValue(QJsonArray{1, 2});
+        QTest::newRow("space around") << QByteArray(" \r\n\t{\"a\":1} \n") << true << QJsonValue(QJsonObject{{"a", 1}});
+        QTest::newRow("bare true") << QByteArray("true") << true << QJsonValue(true);
+        QTest::newRow("bare number") << QByteArray(" 3 ") << true << QJsonValue(3);
+        QTest::newRow("bare string") << QByteArray(R"("x")") << true << QJsonValue(QStringLiteral("x"));
+        QTest::newRow("two objects") << QByteArray("{},{}") << false << QJsonValue();
+        QTest::newRow("two arrays") << QByteArray("[1],[2]") << false << QJsonValue();
+        QTest::newRow("garbage after") << QByteArray("{} x") << false << QJsonValue();
+        QTest::newRow("unclosed") << QByteArray(R"({"a":1)") << false << QJsonValue();
+        QTest::newRow("two bare values") << QByteArray("1,2") << false << QJsonValue();
+        QTest::newRow("empty") << QByteArray("") << false << QJsonValue();
+        QTest::newRow("blank") << QByteArray("  ") << false << QJsonValue();
+    }
+    void parseTakesExactlyOneValue()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, parses);
+        QFETCH(QJsonValue, value);
+        QString error;
+        const QJsonValue parsed = Json::parse(body, &error);
+        QCOMPARE(error.isEmpty(), parses);
+        if (parses)
+            QCOMPARE(parsed, value);
+    }
+
     void writerEncodesSnakeCaseBody()
     {
         Json::ObjectWriter w;

@@ -176,6 +176,34 @@ private slots:
         QVERIFY(qHash(a) != qHash(listing(R"({"id":1})", now.addSecs(1))));
     }
 
+    // Records built by moving each card match those built from copies, field for field.
+    void pageOfListingsMovesEachCardOnce_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("full cards") << QByteArray(
+            R"({"jobs":[{"id":1,"external_id":"e1","title":"PM &amp; Ops","company_name":"Smith &amp; Jones",)"
+            R"("company_id":3,"company_domain":"sj.com","location":"NYC; +2 more","job_url":"https://x.example/1",)"
+            R"("ats_source":"lever","posted_at":"2024-03-05T16:20:00Z","first_seen_at":"2024-03-05T18:00:00Z",)"
+            R"("display_date_kind":"posted","job_function":"product","sponsorship_status":"yes",)"
+            R"("source_date_meta":{"original":{"precision":"day","calendar_day":"2024-03-05"}},)"
+            R"("user_status":"check_later","match_score":70,"match_reasons":["a","b"],)"
+            R"("dimension_scores":[{"dimension":"Title","score":9,"weight":0.2}],)"
+            R"("salary_range":{"min":1,"max":2,"currency":"USD","period":"yearly"},)"
+            R"("company":{"id":3,"name":"S","funding_series":"Series B"},"seniority_level":"senior"},{"id":2}]})");
+        QTest::newRow("no cards") << QByteArray(R"({"jobs":[]})");
+    }
+    void pageOfListingsMovesEachCardOnce()
+    {
+        QFETCH(QByteArray, body);
+        const QList<APIJobPosting> cards = *Json::decode<JobsResponse>(body).value().jobs;
+        QList<JobPosting> copied;
+        for (const APIJobPosting &card : cards)
+            copied.append(JobPosting(card, now));
+        QList<APIJobPosting> moved = cards;
+        moved.detach();
+        QCOMPARE(JobPosting::fromListings(std::move(moved), now), copied);
+    }
+
     void mutableStatusFields()
     {
         JobPosting job = listing(R"({"id":1})");

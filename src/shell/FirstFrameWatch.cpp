@@ -1,0 +1,60 @@
+#include "shell/FirstFrameWatch.h"
+
+#include <QMetaProperty>
+#include <QQuickItem>
+
+namespace {
+
+// Loader.Loading and Image.Loading share this value.
+constexpr int loadingStatus = 2;
+
+// The item's "status" property when it is a Loader or an Image; invalid otherwise.
+QMetaProperty loadStatus(const QQuickItem *item)
+{
+    if (!item->inherits("QQuickLoader") && !item->inherits("QQuickImageBase"))
+        return {};
+    const QMetaObject *type = item->metaObject();
+    return type->property(type->indexOfProperty("status"));
+}
+
+} // namespace
+
+FirstFrameWatch::FirstFrameWatch(QQuickWindow *window, QObject *parent)
+    : QObject(parent), m_window(window)
+{
+    // Queued: a threaded render loop swaps frames off the main thread.
+    connect(window, &QQuickWindow::frameSwapped, this, &FirstFrameWatch::checkFrame, Qt::QueuedConnection);
+    window->update();
+}
+
+void FirstFrameWatch::checkFrame()
+{
+    if (m_done || !m_window || sceneIsLoading(m_window->contentItem()))
+        return;
+    m_done = true;
+    disconnect(m_window, nullptr, this, nullptr);
+    emit ready();
+}
+
+void FirstFrameWatch::requestFrame()
+{
+    // The finished load changes the scene; the frame that shows it is the one to wait for.
+    if (m_window)
+        m_window->update();
+}
+
+bool FirstFrameWatch::sceneIsLoading(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    bool loading = false;
+    if (const QMetaProperty status = loadStatus(item); status.isValid() && status.read(item).toInt() == loadingStatus) {
+        const int slot = metaObject()->indexOfSlot("requestFrame()");
+        connect(item, status.notifySignal(), this, metaObject()->method(slot), Qt::UniqueConnection);
+        loading = true;
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        loading = sceneIsLoading(child) || loading;
+    return loading;
+}
