@@ -33,6 +33,8 @@ QByteArray exchange(const QByteArray &message)
     client.connectToServer(channel->serverPath());
     loop.exec();
     answer += client.readAll();
+    // The channel's side of the connection goes with deleteLater; end it now, not at exit.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return answer;
 }
 
