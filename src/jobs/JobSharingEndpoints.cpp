@@ -59,7 +59,8 @@ struct BoundedBody
 
     void takeFrom(QNetworkReply &reply)
     {
-        if (overLimit)
+        // An aborted reply is closed: nothing more to read.
+        if (overLimit || !reply.isOpen())
             return;
         data += reply.read(maxShareReplyBytes + 1 - data.size());
         if (data.size() > maxShareReplyBytes) {
@@ -173,6 +174,9 @@ QCoro::Task<Result<APIClient::DataResponse, APIError>> sendShareRequest(APIClien
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(session->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
     QTimer::singleShot(30'000, reply.get(), [r = reply.get()] { r->abort(); });
+    // As with the client's own requests: a reply still pending when the client goes is
+    // aborted, so the awaiting frames end as stale instead of outliving it.
+    QObject::connect(&api, &QObject::destroyed, reply.get(), &QNetworkReply::abort);
     // The body is taken as it arrives and the reply aborted once it passes the limit, so
     // an oversized answer is never read whole.
     const auto received = std::make_shared<BoundedBody>();

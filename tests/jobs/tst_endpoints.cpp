@@ -56,6 +56,8 @@ private slots:
     void shareLinkRefreshFailureKeepsSession();
     void shareLinkReplyIsAbortedPastItsLimit_data();
     void shareLinkReplyIsAbortedPastItsLimit();
+    void shareLinkPendingWhenItsClientIsDestroyedEndsAsStale_data();
+    void shareLinkPendingWhenItsClientIsDestroyedEndsAsStale();
     void prefetchWarmsEverythingTogether();
     void prefetchStopsWhenCompaniesFail();
     void notificationReceiptBody();
@@ -301,6 +303,45 @@ void TestEndpoints::shareLinkReplyIsAbortedPastItsLimit()
     const int sentParts = int(parts.count());
     QVERIFY2(sentParts < chunks.size() / 2, qPrintable(QString::number(sentParts)));
     QCOMPARE(f.backend.requestCount(), 1);
+}
+
+void TestEndpoints::shareLinkPendingWhenItsClientIsDestroyedEndsAsStale_data()
+{
+    QTest::addColumn<bool>("heldOnRefresh");
+    QTest::newRow("share request held") << false;
+    QTest::newRow("refresh after a 401 held") << true;
+}
+
+// Its own session's reply is aborted with the client, as the client's requests are, so
+// the call ends at once instead of waiting out its timeout.
+void TestEndpoints::shareLinkPendingWhenItsClientIsDestroyedEndsAsStale()
+{
+    QFETCH(bool, heldOnRefresh);
+    ClientFixture f;
+    JobSharingEndpoints::setJobSharingEndpointForTesting(*f.client, f.backend.url("/api/sharing/native-links"));
+    QVERIFY(f.client->setTokens("access", "refresh", false));
+    const FakeReply linkReply = FakeReply::json(200, QJsonObject{{"status", "ready"}, {"url", "https://pellora.app/j/42"}});
+    if (heldOnRefresh) {
+        f.backend.enqueue("POST", "/api/sharing/native-links", FakeReply::json(401, QJsonObject{}));
+        f.backend.on("POST", "/api/sharing/native-links", linkReply);
+        f.backend.on("POST", "/api/auth/refresh",
+                     FakeReply::json(200, QJsonObject{{"token", "a2"}, {"refreshToken", "r2"}}).heldUntil("held"));
+    } else {
+        f.backend.on("POST", "/api/sharing/native-links", FakeReply(linkReply).heldUntil("held"));
+    }
+    const QString key = QStringLiteral("42.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    auto call = JobSharingEndpoints::createJobShareLink(*f.client, 42, key);
+    QVERIFY(f.backend.waitForRequestCount(heldOnRefresh ? 2 : 1));
+    QCOMPARE(f.backend.heldReplyCount("held"), 1);
+    f.client.reset();
+    // The share reply ends with the client; a refresh waited on ends one turn later.
+    if (heldOnRefresh)
+        QTRY_VERIFY(call.isReady());
+    QVERIFY(call.isReady());
+    QVERIFY(await(std::move(call)).error().isStale());
+    QTRY_COMPARE(f.backend.openConnectionCount(), 0);
+    f.backend.releaseGate("held");
+    QCOMPARE(f.backend.requestCount("POST", "/api/sharing/native-links"), 1);
 }
 
 void TestEndpoints::prefetchWarmsEverythingTogether()
