@@ -75,8 +75,10 @@ std::optional<T> decodeValue(const QJsonValue &value)
         using E = typename detail::IsList<T>::Element;
         if (!value.isArray())
             return std::nullopt;
+        const QJsonArray array = value.toArray();
         T out;
-        for (const QJsonValue &element : value.toArray()) {
+        out.reserve(array.size());
+        for (const QJsonValue &element : array) {
             auto decoded = decodeValue<E>(element);
             if (!decoded)
                 return std::nullopt;
