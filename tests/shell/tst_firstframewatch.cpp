@@ -1,0 +1,80 @@
+#include "FakeBackend.h"
+#include "harness/Await.h"
+#include "harness/TestRegistry.h"
+#include "shell/FirstFrameWatch.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+// The screenshot and the start-up measure wait for the first frame that shows a finished
+// scene: nothing under the window may still be loading.
+class TestFirstFrameWatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void waitsForImagesAndLoadersStillLoading()
+    {
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on("GET", "/logo.png", FakeReply::raw(200, pngBytes(), "image/png").heldUntil("logo"));
+
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        const QString source = QStringLiteral(
+                                   "import QtQuick\n"
+                                   "Window { width: 200; height: 120; visible: true\n"
+                                   "  Image { objectName: 'logo'; source: '%1' }\n"
+                                   "}\n")
+                                   .arg(backend.url(QStringLiteral("/logo.png")).toString());
+        component.setData(source.toUtf8(), QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+
+        FirstFrameWatch watch(window);
+        QSignalSpy ready(&watch, &FirstFrameWatch::ready);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        spinUntil([&] { return backend.heldReplyCount(QStringLiteral("logo")) == 1; });
+        // Frames are drawn while the picture is on its way; none of them counts.
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        for (int frame = 0; frame < 3; ++frame) {
+            const qsizetype before = swapped.size();
+            window->update();
+            spinUntil([&] { return swapped.size() > before; });
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(ready.isEmpty());
+
+        backend.releaseGate(QStringLiteral("logo"));
+        spinUntil([&] { return ready.size() == 1; });
+        QCOMPARE(root->findChild<QObject *>(QStringLiteral("logo"))->property("status").toInt(), 1); // Image.Ready
+        window->update();
+        QCoreApplication::processEvents();
+        QCOMPARE(ready.size(), 1);
+    }
+};
+
+PELLORA_TEST_QUICK_MAIN(TestFirstFrameWatch)
+#include "tst_firstframewatch.moc"
