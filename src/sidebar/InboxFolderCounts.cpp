@@ -122,26 +122,28 @@ InboxFolderCounts::Sections InboxFolderCounts::shiftBases(SidebarSection from, S
     return touched({from, to});
 }
 
+QList<InboxFolderCounts::Move>::iterator
+InboxFolderCounts::findUnresolvedMove(const std::optional<QString> &operationID, qint64 jobId,
+                                      const std::function<bool(const Move &)> &matches)
+{
+    // An operation id names its move; without one, the job's first unresolved move that matches.
+    return std::find_if(m_moves.begin(), m_moves.end(), [&](const Move &m) {
+        if (m.jobId != jobId || m.disposition != MoveDisposition::Unresolved)
+            return false;
+        return operationID ? m.operationID == operationID : matches(m);
+    });
+}
+
 InboxFolderCounts::Sections InboxFolderCounts::confirm(const std::optional<QString> &operationID,
                                                        std::optional<qint64> jobId,
                                                        std::optional<JobUserStatus> destination)
 {
     if (!jobId)
         return {};
-    const auto unresolvedOfJob = [&](const Move &m) {
-        return m.jobId == *jobId && m.disposition == MoveDisposition::Unresolved;
-    };
-    auto selected = m_moves.end();
-    if (operationID) {
-        selected = std::find_if(m_moves.begin(), m_moves.end(),
-                                [&](const Move &m) { return m.operationID == operationID && unresolvedOfJob(m); });
-    } else {
-        const SidebarSection to = jobFolder(destination);
-        selected = std::find_if(m_moves.begin(), m_moves.end(),
-                                [&](const Move &m) { return unresolvedOfJob(m) && m.destination == to; });
-        if (selected == m_moves.end())
-            selected = std::find_if(m_moves.begin(), m_moves.end(), unresolvedOfJob);
-    }
+    const SidebarSection to = jobFolder(destination);
+    auto selected = findUnresolvedMove(operationID, *jobId, [to](const Move &m) { return m.destination == to; });
+    if (selected == m_moves.end() && !operationID)
+        selected = findUnresolvedMove(operationID, *jobId, [](const Move &) { return true; });
     if (selected == m_moves.end())
         return {};
     // Counts stay as they are: a confirmed move adjusts its folders until they are fetched again.
@@ -155,18 +157,8 @@ InboxFolderCounts::Sections InboxFolderCounts::revert(const std::optional<QStrin
 {
     if (!jobId)
         return {};
-    const auto unresolvedOfJob = [&](const Move &m) {
-        return m.jobId == *jobId && m.disposition == MoveDisposition::Unresolved;
-    };
-    auto selected = m_moves.end();
-    if (operationID) {
-        selected = std::find_if(m_moves.begin(), m_moves.end(),
-                                [&](const Move &m) { return m.operationID == operationID && unresolvedOfJob(m); });
-    } else {
-        const SidebarSection back = jobFolder(restoredStatus);
-        selected = std::find_if(m_moves.begin(), m_moves.end(),
-                                [&](const Move &m) { return unresolvedOfJob(m) && m.source == back; });
-    }
+    const SidebarSection back = jobFolder(restoredStatus);
+    auto selected = findUnresolvedMove(operationID, *jobId, [back](const Move &m) { return m.source == back; });
     if (selected == m_moves.end())
         return {};
     const Move removed = *selected;

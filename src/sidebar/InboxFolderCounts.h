@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The four inbox folder counts, reconciling the server's late counts with the user's
@@ -87,5 +88,8 @@ private:
     Sections m_invalidatedSections;
     QHash<SidebarSection, qint64> m_baseCounts;
     QHash<qint64, SidebarSection> m_baseFolders;
+    QList<Move>::iterator findUnresolvedMove(const std::optional<QString> &operationID, qint64 jobId,
+                                             const std::function<bool(const Move &)> &matches);
+
     QList<Move> m_moves;
 };
