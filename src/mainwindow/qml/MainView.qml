@@ -17,7 +17,10 @@ Item {
     objectName: "mainwindow"
 
     Component.onCompleted: shell.appear(width)
-    Component.onDestruction: shell.disappear()
+    Component.onDestruction: {
+        shell.disappear()
+        MainWindowCoordinator.suppressesJobActionShortcuts = false
+    }
     onWidthChanged: if (width > 0) shell.updateWindowWidth(width)
 
     Connections {
@@ -37,7 +40,6 @@ Item {
         target: MainWindowCoordinator
         property: "suppressesJobActionShortcuts"
         value: view.shell.searchFocusWorkspace.isFilterPanelOpen
-        restoreMode: Binding.RestoreValue
     }
 
     ColumnLayout {

@@ -147,6 +147,14 @@ Item {
             verify(!view.shell.showsApplyConfirmation)
         }
 
+        function test_filterPanelSuppressesJobKeysWhileOnScreen() {
+            const view = makeView()
+            view.shell.searchFocusWorkspace.isFilterPanelOpen = true
+            verify(MainWindowCoordinator.suppressesJobActionShortcuts)
+            view.destroy()
+            tryVerify(() => !MainWindowCoordinator.suppressesJobActionShortcuts)
+        }
+
         function test_infoToastShowsPlainTextAndCloses() {
             const view = makeView()
             view.shell.showInfoToast("<b>Saved</b>")
