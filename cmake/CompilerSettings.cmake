@@ -5,6 +5,12 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# g++ warns for every coroutine frame of a task started with a lambda from an unnamed
+# namespace (the frame type has linkage, the lambda not); the frames never cross a
+# translation unit, so the warning only buries the ones that matter.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 if(PELLORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
