@@ -466,7 +466,6 @@ signals:
     void derivedFlagsChanged();
     void preferencesSyncTaskChanged();
     // The pending-completion retry `id` ended with `accepted`; callers that joined it wake.
-    void pendingCompletionRetryFinished(QUuid id, bool accepted);
 
 private:
     // Clears the store's completion bookkeeping when a stored completion is discarded.
@@ -508,7 +507,7 @@ private:
     // Cancels the shared retry (its callers get its answer) and forgets it.
     void cancelPendingCompletionRetryOperation();
     static QCoro::Task<> runPendingCompletionRetry(QPointer<AppState> self, QUuid id,
-                                                   std::shared_ptr<std::optional<bool>> answer,
+                                                   std::shared_ptr<class PendingCompletionRetryResult> result,
                                                    CancellationToken token);
     QCoro::Task<bool> performPendingServerCompletionRetry(CancellationToken token);
     QCoro::Task<bool> handlePendingCompletionRetryError(APIError error, JobPreferences pendingPreferences,
@@ -603,6 +602,7 @@ private:
     // The completion retry in flight, whose answer every caller shares, and its identity.
     TaskHandle m_pendingCompletionRetryOperation;
     std::optional<QUuid> m_pendingCompletionRetryOperationID;
+    std::shared_ptr<class PendingCompletionRetryResult> m_pendingCompletionRetryResult;
 
     std::unique_ptr<DiscoveryPreferenceSync> m_discoveryPreferenceSync;
     std::unique_ptr<BackendSync> m_backendSync;

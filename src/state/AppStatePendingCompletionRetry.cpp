@@ -1,4 +1,5 @@
 #include "state/AppState.h"
+#include "state/PendingCompletionRetryResult.h"
 
 #include "core/Clock.h"
 
@@ -60,33 +61,29 @@ void AppState::notePendingCompletionRetryFailure()
 
 QCoro::Task<bool> AppState::retryPendingServerCompletion()
 {
-    auto answer = std::make_shared<std::optional<bool>>();
-    std::optional<QUuid> id;
-    if (m_pendingCompletionRetryOperation.isActive())
-        id = m_pendingCompletionRetryOperationID;
-    if (!id) {
-        id = QUuid::createUuid();
-        // Set before the start: a retry that ends at once clears it again.
+    // Callers that come while a retry runs join it and share its answer. A retry that ends
+    // at once clears the store's fields before start() returns, so the answer is held here.
+    std::shared_ptr<PendingCompletionRetryResult> result = m_pendingCompletionRetryResult;
+    if (!m_pendingCompletionRetryOperation.isActive() || !result) {
+        const QUuid id = QUuid::createUuid();
+        result = std::make_shared<PendingCompletionRetryResult>();
+        // Set before the start: a retry that ends at once clears them again.
         m_pendingCompletionRetryOperationID = id;
+        m_pendingCompletionRetryResult = result;
         QPointer<AppState> self(this);
-        const QUuid started = *id;
-        m_pendingCompletionRetryOperation.start([self, started, answer](CancellationToken token) {
-            return runPendingCompletionRetry(self, started, answer, token);
+        m_pendingCompletionRetryOperation.start([self, id, result](CancellationToken token) {
+            return runPendingCompletionRetry(self, id, result, token);
         });
     }
-    if (*answer)
-        co_return **answer;
-    const QUuid joined = *id;
-    for (;;) {
-        auto retryFinished = qCoro(this, &AppState::pendingCompletionRetryFinished);
-        const auto [finished, accepted] = co_await retryFinished;
-        if (finished == joined)
-            co_return accepted;
+    if (!result->value()) {
+        auto finished = qCoro(result.get(), &PendingCompletionRetryResult::finished);
+        co_await finished;
     }
+    co_return result->value().value_or(false);
 }
 
 QCoro::Task<> AppState::runPendingCompletionRetry(QPointer<AppState> self, QUuid id,
-                                                  std::shared_ptr<std::optional<bool>> answer,
+                                                  std::shared_ptr<PendingCompletionRetryResult> result,
                                                   CancellationToken token)
 {
     bool accepted = false;
@@ -94,22 +91,21 @@ QCoro::Task<> AppState::runPendingCompletionRetry(QPointer<AppState> self, QUuid
         auto retry = self->performPendingServerCompletionRetry(token);
         accepted = co_await retry;
     }
-    *answer = accepted;
-    if (!self)
-        co_return;
     // A cancellation or a newer retry may have replaced the fields meanwhile; they are not
     // ours then.
-    if (self->m_pendingCompletionRetryOperationID == id) {
+    if (self && self->m_pendingCompletionRetryOperationID == id) {
         self->m_pendingCompletionRetryOperationID.reset();
+        self->m_pendingCompletionRetryResult.reset();
         self->m_pendingCompletionRetryOperation.cancel();
     }
-    emit self->pendingCompletionRetryFinished(id, accepted);
+    result->finish(accepted);
 }
 
 void AppState::cancelPendingCompletionRetryOperation()
 {
     m_pendingCompletionRetryOperation.cancel();
     m_pendingCompletionRetryOperationID.reset();
+    m_pendingCompletionRetryResult.reset();
 }
 
 // --- one retry ---

@@ -68,6 +68,7 @@ private slots:
     void failedRetriesAreReported_data();
     void failedRetriesAreReported();
     void concurrentCallersShareOneRetry();
+    void callersOfARetryAreWokenWhenTheStoreGoes();
     void ownerCheckBeforeUpload_data();
     void ownerCheckBeforeUpload();
     void conflictIsAcceptedAfterRevalidation();
@@ -259,6 +260,23 @@ void TestPendingCompletionRetry::concurrentCallersShareOneRetry()
     QCOMPARE(f.uploads(), 1);
     QCOMPARE(f.events(retrySucceeded).size(), 1);
     QVERIFY(!f.store->isPendingCompletionRetryRunning());
+}
+
+// The store leaves (sign-out, quit) while the upload is out: every caller that joined the
+// retry is told "not accepted" instead of waiting for ever on a store that is gone.
+void TestPendingCompletionRetry::callersOfARetryAreWokenWhenTheStoreGoes()
+{
+    OnboardingFixture f;
+    loadPending(f, pendingCopy(1), 7, 7);
+    f.holdNextUpload();
+    auto first = startTask(f.store->retryPendingServerCompletion());
+    QVERIFY(f.waitForUploads(1));
+    auto second = startTask(f.store->retryPendingServerCompletion());
+    f.store.reset();
+    f.release();
+    QTRY_VERIFY(first->has_value() && second->has_value());
+    QCOMPARE(**first, false);
+    QCOMPARE(**second, false);
 }
 
 void TestPendingCompletionRetry::ownerCheckBeforeUpload_data()
