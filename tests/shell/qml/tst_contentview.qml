@@ -195,8 +195,14 @@ Item {
             Steps.signIn(this, testWorld)
             const view = make()
             tryVerify(() => !catchUp.running)
-            // Time passes, a second at a time, until the failures have lasted the window.
-            tryVerify(() => { testWorld.advanceClock(1); return catchUp.showAccountLoadFailure }, 10000)
+            // Time passes, a second at a time, each second's requests answered before the
+            // next, until the failures have lasted the window (no wall-clock limit: a slow
+            // machine takes longer, not a different path).
+            for (let second = 0; second < 120 && !catchUp.showAccountLoadFailure; ++second) {
+                testWorld.advanceClock(1)
+                testWorld.settle()
+            }
+            verify(catchUp.showAccountLoadFailure)
             const resolving = screen(view, "resolvingAccount")
             tryCompare(resolving, "showsFailure", true)
 
