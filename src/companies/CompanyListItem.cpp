@@ -183,6 +183,7 @@ QVariantMap CompanyListItem::toVariantMap() const
         {QStringLiteral("isFavorite"), isFavorite},
         {QStringLiteral("logoURL"), logoURL().value_or(QUrl())},
         {QStringLiteral("fallbackLogoURL"), fallbackLogoURL().value_or(QUrl())},
+        {QStringLiteral("logoUrl"), fallbackLogoUrl.value_or(QString())},
         {QStringLiteral("fundingBadgeText"), fundingBadgeText().value_or(QString())},
         {QStringLiteral("functionCounts"), counts},
     };

@@ -150,6 +150,15 @@ public:
     Q_INVOKABLE void toggleFavoriteOf(qint64 companyId);
     Q_INVOKABLE bool favoriteBusy(qint64 companyId) const { return isFavoriteUpdateInFlight(companyId); }
     Q_INVOKABLE QVariantMap companyById(qint64 companyId) const;
+    // A row picked in the list: remembered for the recency boost, reported, and shown in
+    // the detail column through the sidebar model. False when no row has the id.
+    Q_INVOKABLE bool selectCompany(QObject *sidebar, qint64 companyId);
+    // Opens a similar company from the missing-company panel: shown, not recorded.
+    Q_INVOKABLE bool openCompany(QObject *sidebar, qint64 companyId);
+    // The form under which requested names are remembered for this screen's life.
+    Q_INVOKABLE QString canonicalRequestName(const QString &typed) const;
+    // A fresh request-a-company form over this model's client, owned by the model.
+    Q_INVOKABLE QObject *makeRequestForm();
 
 signals:
     void currentModeChanged();
@@ -175,6 +184,7 @@ private:
     };
 
     CompanyDiscoveryFilters currentDiscoveryFilters() const;
+    std::optional<CompanyListItem> rowById(qint64 companyId) const;
     void setCurrentMode(CompanyListMode mode);
     void setLoadFlag(bool refreshing, bool value);
     void setErrorMessage(std::optional<QString> message);

@@ -9,6 +9,7 @@
 #include "jobs/JobModality.h"
 #include "net/APIClient.h"
 #include "preferences/BrowseFilterState.h"
+#include "sidebar/SidebarViewModel.h"
 #include "state/AppState.h"
 
 #include <QJsonObject>
@@ -199,7 +200,7 @@ void CompanyDetailBrowseViewModel::applyFailure(const std::optional<JobsResponse
 
 QCoro::Task<> CompanyDetailBrowseViewModel::loadIfNeeded()
 {
-    if (m_hasLoaded)
+    if (m_hasLoaded || !m_company)
         return fetch(nullptr, true, true);
     m_hasLoaded = true;
     return fetch(QPointer<CompanyDetailBrowseViewModel>(this), true, true);
@@ -380,7 +381,7 @@ QVariantList CompanyDetailBrowseViewModel::visibleJobRows() const
                                 {QStringLiteral("title"), job.title()},
                                 {QStringLiteral("location"), job.displayLocation()},
                                 {QStringLiteral("date"), job.dateActivityText(now)},
-                                {QStringLiteral("function"), JobFunctions::displayName(job.jobFunction())},
+                                {QStringLiteral("functionName"), JobFunctions::displayName(job.jobFunction())},
                                 {QStringLiteral("functionColor"), JobFunctions::color(job.jobFunction())}});
     return rows;
 }
@@ -411,6 +412,15 @@ void CompanyDetailBrowseViewModel::setSearchTextFromView(const QString &text)
         return;
     setSearchText(text);
     scheduleSearchRefresh();
+}
+
+bool CompanyDetailBrowseViewModel::showSelectedCompanyOf(QObject *sidebar)
+{
+    const auto *model = qobject_cast<SidebarViewModel *>(sidebar);
+    if (!model || !model->selectedCompany())
+        return false;
+    setCompany(CompanyListItem(*model->selectedCompany()));
+    return true;
 }
 
 void CompanyDetailBrowseViewModel::start()

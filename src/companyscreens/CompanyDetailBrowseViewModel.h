@@ -97,6 +97,8 @@ public:
     QVariantList functionDistribution() const;
     QStringList selectedFunctionNames() const;
     void setSearchTextFromView(const QString &text);
+    // Shows the company the sidebar model has selected; false when there is none.
+    Q_INVOKABLE bool showSelectedCompanyOf(QObject *sidebar);
     Q_INVOKABLE void start();
     Q_INVOKABLE void retry();
     Q_INVOKABLE void requestMore();
