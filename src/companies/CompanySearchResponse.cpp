@@ -6,12 +6,14 @@ std::optional<CompanySearchResponse> CompanySearchResponse::fromJson(const QJson
 {
     auto r = APIResponses::reader(object);
     CompanySearchResponse reply;
-    reply.success = r.required<bool>(u"success");
+    reply.success = r.lenient<bool>(u"success").value_or(false);
     reply.count = r.lenient<qint64>(u"count");
     reply.companies = r.lenientList<APICompany>(u"companies");
     reply.similarCompanies = r.has(u"similarCompanies") ? std::optional(r.lenientList<APICompany>(u"similarCompanies")) : std::nullopt;
-    reply.resolution = r.lenient<QJsonObject>(u"resolution");
-    reply.request = r.lenient<QJsonObject>(u"request");
+    if (const auto nested = r.lenient<QJsonObject>(u"resolution"))
+        reply.resolution = CompanySearchResolution::fromJson(*nested);
+    if (const auto nested = r.lenient<QJsonObject>(u"request"))
+        reply.request = CompanySearchRequestAction::fromJson(*nested);
     reply.servedFromCache = r.lenient<bool>(u"servedFromCache");
     if (!r.ok())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "companies/APICompany.h"
+#include "companies/CompanySearchResolution.h"
 
 #include <QList>
 #include <QJsonObject>
@@ -8,16 +9,16 @@
 
 #include <optional>
 
-// Server-side company search results. The similar companies, the resolution and the echoed
-// request are kept as sent; the companies screens read them.
+// Server-side company search results with how the query was resolved and the offer to
+// request a missing company; a malformed member is absent, never the whole reply.
 struct CompanySearchResponse
 {
     bool success{};
     std::optional<qint64> count{};
     QList<APICompany> companies{};
     std::optional<QList<APICompany>> similarCompanies{};
-    std::optional<QJsonObject> resolution{};
-    std::optional<QJsonObject> request{};
+    std::optional<CompanySearchResolution> resolution{};
+    std::optional<CompanySearchRequestAction> request{};
     std::optional<bool> servedFromCache{};
 
     static std::optional<CompanySearchResponse> fromJson(const QJsonObject &object);

@@ -21,10 +21,12 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("bookmark.fill"), 0xe866},              // bookmark
         {QStringLiteral("briefcase"), 0xe8f9},                  // work
         {QStringLiteral("building.2"), 0xe0af},                 // business
+        {QStringLiteral("building.2.crop.circle"), 0xe7ee},     // domain
         {QStringLiteral("calendar"), 0xe935},                   // calendar_today
         {QStringLiteral("checkmark"), 0xe5ca},                  // check
         {QStringLiteral("checkmark.circle"), 0xe92d},           // check_circle_outline
         {QStringLiteral("checkmark.circle.fill"), 0xe86c},      // check_circle
+        {QStringLiteral("checkmark.seal.fill"), 0xef76},        // verified
         {QStringLiteral("checkmark.square.fill"), 0xe834},      // check_box
         {QStringLiteral("chevron.down"), 0xe5cf},               // expand_more
         {QStringLiteral("chevron.left"), 0xe5cb},               // chevron_left
@@ -56,6 +58,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("person.2"), 0xe7fb},                   // people
         {QStringLiteral("person.crop.circle"), 0xe853},         // account_circle
         {QStringLiteral("plus"), 0xe145},                       // add
+        {QStringLiteral("plus.circle.fill"), 0xe147},           // add_circle
         {QStringLiteral("safari"), 0xe87a},                     // explore
         {QStringLiteral("sidebar.left"), 0xf114},               // view_sidebar
         {QStringLiteral("slider.horizontal.3"), 0xe429},        // tune
@@ -68,6 +71,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("trash"), 0xe872},                      // delete
         {QStringLiteral("tray"), 0xe156},                       // inbox
         {QStringLiteral("tray.full"), 0xe168},                  // move_to_inbox
+        {QStringLiteral("wand.and.stars"), 0xe663},             // auto_fix_high
         {QStringLiteral("wifi.exclamationmark"), 0xe648},       // wifi_off
         {QStringLiteral("xmark"), 0xe5cd},                      // close
         {QStringLiteral("xmark.circle"), 0xe888},               // highlight_off

@@ -1,2 +1,3 @@
-# Company records.
-pellora_test_folder(companies)
+# Company records, the companies view model over the loopback backend, recency and bulk
+# resolution.
+pellora_test_folder(companies LIBS pellora_fakebackend)

@@ -14,6 +14,9 @@
 #include "preferences/BrowseFilterState.h"
 #include "shell/AccountCatchUp.h"
 #include "sidebar/SidebarViewModel.h"
+#include "analytics/InternalDiagnosticsService.h"
+#include "companyscreens/CompaniesViewModel.h"
+#include "companyscreens/CompanyDetailBrowseViewModel.h"
 #include "state/AppState.h"
 #include "ui/ResourceRevealCoordination.h"
 #include "jobs/JobAction.h"
@@ -297,6 +300,46 @@ QObject *QmlTestWorld::makeSidebarViewModel()
     QQmlEngine::setObjectOwnership(m_sidebar.get(), QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(m_sidebarBrowseFilters.get(), QQmlEngine::CppOwnership);
     return m_sidebar.get();
+}
+
+QObject *QmlTestWorld::makeCompaniesViewModel(const QString &mode)
+{
+    m_companies.reset();
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    if (!m_sidebarBrowseFilters)
+        m_sidebarBrowseFilters = std::make_unique<BrowseFilterState>([] { return JobPreferences(); });
+    m_companyDiagnostics = std::make_unique<InternalDiagnosticsService>(m_clock.get());
+    CompaniesViewModel::Dependencies deps;
+    deps.apiClient = m_client.get();
+    deps.browseFilters = m_sidebarBrowseFilters.get();
+    deps.preferences = [] { return JobPreferences(); };
+    deps.diagnostics = m_companyDiagnostics.get();
+    deps.clock = m_clock.get();
+    deps.recordCompanyStarred = [] {};
+    deps.personalBoost = [](qint64) { return 0.0; };
+    m_companies = std::make_unique<CompaniesViewModel>(std::move(deps), CompanyListModes::fromName(mode));
+    QQmlEngine::setObjectOwnership(m_companies.get(), QQmlEngine::CppOwnership);
+    return m_companies.get();
+}
+
+QObject *QmlTestWorld::makeCompanyDetailViewModel(const QVariantMap &company)
+{
+    m_companyDetail.reset();
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    if (!m_sidebarBrowseFilters)
+        m_sidebarBrowseFilters = std::make_unique<BrowseFilterState>([] { return JobPreferences(); });
+    const auto wire = APICompany::fromJson(QJsonObject::fromVariantMap(company));
+    if (!wire)
+        return nullptr;
+    CompanyDetailBrowseViewModel::Dependencies deps;
+    deps.apiClient = m_client.get();
+    deps.browseFilters = m_sidebarBrowseFilters.get();
+    deps.preferences = [] { return JobPreferences(); };
+    deps.clock = m_clock.get();
+    deps.recordCompanyStarred = [] {};
+    m_companyDetail = std::make_unique<CompanyDetailBrowseViewModel>(CompanyListItem(*wire), std::move(deps));
+    QQmlEngine::setObjectOwnership(m_companyDetail.get(), QQmlEngine::CppOwnership);
+    return m_companyDetail.get();
 }
 
 QObject *QmlTestWorld::sidebarBrowseFilters() const

@@ -23,6 +23,9 @@ class MainViewModel;
 class ResumeScoringCoordinator;
 class UpdateService;
 class AppState;
+class CompaniesViewModel;
+class CompanyDetailBrowseViewModel;
+class InternalDiagnosticsService;
 class AuthService;
 class PendingAppleRevocationMessage;
 class InMemoryKeychainStore;
@@ -102,6 +105,13 @@ public:
     // Shows the shell's action toast for a triage `action` (a server string) of `jobId`.
     Q_INVOKABLE void presentActionToast(QObject *shell, int jobId, const QString &action, const QString &title);
 
+    // A companies view model over the current client (signed in with placeholder tokens),
+    // the sidebar's browse filters and the world's clock; `mode` is "all" or "favorites".
+    Q_INVOKABLE QObject *makeCompaniesViewModel(const QString &mode);
+    // A company detail model for `company` (a row of the companies view model) over the
+    // same client, filters and clock.
+    Q_INVOKABLE QObject *makeCompanyDetailViewModel(const QVariantMap &company);
+
 signals:
     void authServiceChanged();
     void openedUrlCountChanged();
@@ -136,4 +146,7 @@ private:
     std::unique_ptr<UpdateService> m_updates;
     std::unique_ptr<MainViewModel> m_mainShell;
     QList<QUrl> m_opened;
+    std::unique_ptr<InternalDiagnosticsService> m_companyDiagnostics;
+    std::unique_ptr<CompaniesViewModel> m_companies;
+    std::unique_ptr<CompanyDetailBrowseViewModel> m_companyDetail;
 };

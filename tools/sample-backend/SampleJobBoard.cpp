@@ -54,11 +54,28 @@ SampleJobBoard::SampleJobBoard(quint32 seed) : m_companies(companyNames)
                              {"enabled", true}, {"display_order", 1}, {"revision", 1}, {"status", "active"}}};
 }
 
-QJsonObject SampleJobBoard::companyJson(int index) const
+QJsonObject SampleJobBoard::companyJson(int index, const QString &origin) const
 {
-    return {{"id", index + 1}, {"name", m_companies.at(index)},
-            {"logo_url", QStringLiteral("/logos/%1.svg").arg(index + 1)},
-            {"is_favorite", m_favorites.contains(index)}};
+    static const QStringList series{"Seed", "Series A", "Series B", "Series C", "Public"};
+    QJsonObject functionCounts;
+    int total = 0;
+    for (const Job &job : m_jobs) {
+        if (job.company != index)
+            continue;
+        ++total;
+        functionCounts.insert(job.function, functionCounts.value(job.function).toInt() + 1);
+    }
+    QString domain = m_companies.at(index).toLower();
+    domain.remove(u' ');
+    QJsonObject json{{"id", index + 1}, {"name", m_companies.at(index)}, {"domain", domain + ".com"},
+                     {"logo_url", origin + QStringLiteral("/logos/%1.svg").arg(index + 1)},
+                     {"is_favorite", m_favorites.contains(index)}, {"total_job_count", total},
+                     {"function_counts", functionCounts}, {"industry", "technology"}};
+    if (index % 3 != 2) {
+        json.insert("funding_series", series.at(index % series.size()));
+        json.insert("valuation_millions", 120.0 * (index + 1));
+    }
+    return json;
 }
 
 QJsonObject SampleJobBoard::jobJson(const Job &job) const
@@ -133,25 +150,67 @@ FakeReply SampleJobBoard::counts() const
                                     {"pipeline_migration_notice_pending", !m_pipelineNoticeAcknowledged}}));
 }
 
-FakeReply SampleJobBoard::companies(const RecordedRequest &, bool favoritesOnly) const
+namespace {
+
+QString originOf(const RecordedRequest &request)
+{
+    const QString host = QString::fromLatin1(request.header("host"));
+    return host.isEmpty() ? QString() : QStringLiteral("http://") + host;
+}
+
+} // namespace
+
+FakeReply SampleJobBoard::companies(const RecordedRequest &request, bool favoritesOnly) const
 {
     QJsonArray list;
     for (int i = 0; i < m_companies.size(); ++i) {
         if (!favoritesOnly || m_favorites.contains(i))
-            list.append(companyJson(i));
+            list.append(companyJson(i, originOf(request)));
     }
     return FakeReply::json(200, ok({{"count", list.size()}, {"companies", list}}));
 }
 
+// Names that contain the query (an exact resolution); else names whose first word is one
+// letter off (corrected); else none, with names sharing the first letter as similar ones
+// and an offer to request the company.
 FakeReply SampleJobBoard::companySearch(const RecordedRequest &request) const
 {
-    const QString query = request.queryValue("q").toLower();
+    const QString typed = request.queryValue("q").trimmed();
+    const QString query = typed.toLower();
+    const QString origin = originOf(request);
     QJsonArray list;
+    QJsonArray similar;
+    QString kind = QStringLiteral("missing");
     for (int i = 0; i < m_companies.size(); ++i) {
-        if (m_companies.at(i).toLower().contains(query))
-            list.append(companyJson(i));
+        const QString name = m_companies.at(i).toLower();
+        if (name.contains(query)) {
+            list.append(companyJson(i, origin));
+            kind = QStringLiteral("exact");
+        }
     }
-    return FakeReply::json(200, ok({{"count", list.size()}, {"companies", list}}));
+    if (list.isEmpty()) {
+        for (int i = 0; i < m_companies.size(); ++i) {
+            const QString word = m_companies.at(i).toLower().section(u' ', 0, 0);
+            int differences = qAbs(int(word.size()) - int(query.size()));
+            for (int c = 0; c < std::min(word.size(), query.size()); ++c)
+                differences += word.at(c) != query.at(c) ? 1 : 0;
+            if (differences == 1) {
+                list.append(companyJson(i, origin));
+                kind = QStringLiteral("corrected");
+            } else if (!query.isEmpty() && word.startsWith(query.at(0))) {
+                similar.append(companyJson(i, origin));
+            }
+        }
+    }
+    QJsonObject reply = ok({{"count", list.size()}, {"companies", list},
+                            {"resolution", QJsonObject{{"kind", kind}, {"engine", "sample"},
+                                                       {"strategy", kind == u"missing" ? "none" : kind == u"corrected" ? "correction" : "name"}}}});
+    if (kind == u"missing") {
+        reply.insert("similar_companies", similar);
+        reply.insert("request", QJsonObject{{"available", true}, {"company_name", typed},
+                                            {"endpoint", "/api/roleseek/companies/request"}});
+    }
+    return FakeReply::json(200, reply);
 }
 
 FakeReply SampleJobBoard::jobAction(qint64 id, const RecordedRequest &request)
@@ -202,6 +261,8 @@ std::optional<FakeReply> SampleJobBoard::answer(const RecordedRequest &request)
         return companies(request, true);
     if (method == u"GET" && path == u"/api/roleseek/companies/search")
         return companySearch(request);
+    if (method == u"POST" && path == u"/api/roleseek/companies/request")
+        return FakeReply::json(200, ok());
     if (path == u"/api/roleseek/search-focuses")
         return FakeReply::json(200, method == u"GET" ? ok({{"focuses", focusList()}}) : ok());
     if (method == u"POST" && path == u"/api/roleseek/notices/ack") {

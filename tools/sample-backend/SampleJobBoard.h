@@ -40,7 +40,8 @@ private:
     };
 
     QJsonObject jobJson(const Job &job) const;
-    QJsonObject companyJson(int index) const;
+    // `origin` ("http://host:port") makes the logo address absolute, as the service sends it.
+    QJsonObject companyJson(int index, const QString &origin = {}) const;
     QList<const Job *> folder(const RecordedRequest &request) const;
     FakeReply jobs(const RecordedRequest &request) const;
     FakeReply count(const RecordedRequest &request) const;

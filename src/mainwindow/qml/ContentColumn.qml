@@ -27,10 +27,21 @@ Rectangle {
         title: column.shell.selectedSectionTitle
         subtitle: column.shell.isSearchFocusWorkspaceActive ? qsTr("Search focus workspace") : ""
     }
-    ScreenPlaceholder {
+    // One company list for both company sections, built the first time one is shown and
+    // kept, so switching between All and Favs changes only its mode.
+    Loader {
+        id: companyList
         objectName: "mainwindow.company-list"
+        readonly property bool shown: column.sidebar.mode === "jobs" && column.shell.isCompanySection
         anchors.fill: parent
-        visible: column.sidebar.mode === "jobs" && column.shell.isCompanySection
-        title: column.section === "companyFavs" ? qsTr("Favorite companies") : qsTr("Companies")
+        visible: shown
+        active: false
+        onShownChanged: if (shown) active = true
+        Component.onCompleted: if (shown) active = true
+        sourceComponent: CompanyListView {
+            viewModel: CompaniesViewModel {}
+            sidebar: column.sidebar
+            mode: column.section === "companyFavs" ? "favorites" : "all"
+        }
     }
 }

@@ -98,10 +98,23 @@ Rectangle {
                 primaryActionIcon: "tray.full"
                 onPrimaryAction: column.sidebar.setSection("newJobs", true, true)
             }
-            ScreenPlaceholder {
+            // A new detail screen, with its own path of opened jobs, for each selected company.
+            Loader {
+                id: companyDetail
+                objectName: "mainwindow.company-detail"
+                readonly property var companyId: column.sidebar.selectedCompany !== undefined ? column.sidebar.selectedCompany.id : undefined
                 anchors.fill: parent
-                visible: column.isCompanySection && column.sidebar.selectedCompany !== undefined
-                title: column.sidebar.selectedCompany !== undefined ? (column.sidebar.selectedCompany.name || "") : ""
+                visible: column.isCompanySection && companyId !== undefined
+                active: visible
+                onCompanyIdChanged: {
+                    active = false
+                    active = Qt.binding(() => visible)
+                }
+                sourceComponent: CompanyDetailView {
+                    viewModel: CompanyDetailBrowseViewModel {
+                        Component.onCompleted: showSelectedCompanyOf(column.sidebar)
+                    }
+                }
             }
             ScreenPlaceholder {
                 objectName: "mainwindow.wide-screen"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "companies/CompanyListItem.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The local company filter of the list's search field: a company matches when every typed
+// word is found in its name, domain or aliases; stronger matches, then the companies the
+// user opened lately (80 times the personal boost), then bigger employers come first.
+namespace CompanyTextFilter {
+
+using BoostSource = std::function<double(qint64 companyId)>;
+
+QList<CompanyListItem> filter(const QList<CompanyListItem> &companies, const QString &query, const BoostSource &boost);
+
+// The match score of one company, 0 when it does not match.
+int matchScore(const CompanyListItem &company, const QStringList &queryWords);
+
+} // namespace CompanyTextFilter

@@ -1,0 +1,307 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The company list column for both company sections: the search bar, then one of the
+// loading, error, resolving, missing-company, search-error, empty or list states.
+Rectangle {
+    id: screen
+
+    required property CompaniesViewModel viewModel
+    // The sidebar model the selection goes to; may be null in tests of the list alone.
+    property var sidebar: null
+    property string mode: "all"
+    property var selectedCompanyId: undefined
+    // Canonical names requested while this screen lives.
+    property var submittedCompanyRequests: ({})
+    readonly property alias requestSheet: requestSheet
+
+    readonly property var rows: viewModel.visibleRows
+    readonly property string trimmedSearch: viewModel.searchText.trim()
+    readonly property string resultsState: {
+        if (viewModel.isLoading && viewModel.loadedCount === 0)
+            return "loading"
+        if (viewModel.errorMessage !== "")
+            return "error"
+        if (viewModel.isSearchResolving && rows.length === 0)
+            return "resolving"
+        if (viewModel.shouldShowMissingCompanyState)
+            return "missing"
+        if (viewModel.searchResolutionError !== "" && trimmedSearch !== "")
+            return "searchError"
+        if (rows.length === 0)
+            return "empty"
+        return "list"
+    }
+
+    objectName: "companies.list"
+    color: Theme.bgContent
+
+    function select(companyId) {
+        if (selectedCompanyId === companyId)
+            return
+        selectedCompanyId = companyId
+        if (sidebar)
+            viewModel.selectCompany(sidebar, companyId)
+    }
+
+    // Selects the company the sidebar asks for once the mode's list has settled, or the
+    // first row when an automatic selection is due and nothing is typed.
+    function resolveSelection() {
+        if (viewModel.isLoading || viewModel.isRefreshing)
+            return
+        if (sidebar && sidebar.pendingCompanyId !== undefined && sidebar.pendingCompanyId !== null) {
+            const pending = sidebar.pendingCompanyId
+            const row = viewModel.companyById(pending)
+            if (row.id !== undefined)
+                select(row.id)
+            sidebar.pendingCompanyId = undefined
+        }
+    }
+
+    property bool started: false
+
+    Component.onCompleted: {
+        started = true
+        viewModel.mode = mode
+        viewModel.load()
+    }
+    onModeChanged: {
+        if (!started)
+            return
+        viewModel.mode = mode
+        viewModel.load()
+    }
+
+    Connections {
+        target: screen.viewModel
+        function onCompaniesVersionChanged() { screen.resolveSelection() }
+        function onIsLoadingChanged() { screen.resolveSelection() }
+        function onIsRefreshingChanged() { screen.resolveSelection() }
+        function onAutoSelectGenerationChanged() {
+            if (screen.selectedCompanyId === undefined && screen.trimmedSearch === "" && screen.rows.length > 0)
+                screen.select(screen.rows[0].id)
+        }
+        function onBrowseFiltersChanged() { screen.viewModel.refreshAfterFilterChange() }
+        function onSearchTextChanged() {
+            if (searchBar.searchText !== screen.viewModel.searchText)
+                searchBar.searchText = screen.viewModel.searchText
+        }
+    }
+    Connections {
+        target: screen.sidebar
+        ignoreUnknownSignals: true
+        function onPendingCompanyIdChanged() { screen.resolveSelection() }
+    }
+    Timer {
+        interval: 60000
+        repeat: true
+        running: Qt.application.state === Qt.ApplicationActive
+        onTriggered: screen.viewModel.reloadIfStaleNow()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 14
+            spacing: 8
+            Text {
+                text: screen.mode === "favorites" ? qsTr("Favorite Companies") : qsTr("Companies")
+                font: Theme.titleFont
+                color: Theme.textPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                text: screen.viewModel.browseLocationDisplaySummary
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: Theme.captionFont
+                color: Theme.textMuted
+            }
+            BusyIndicator {
+                objectName: "companies.refreshing"
+                visible: screen.viewModel.isRefreshing
+                running: visible
+                implicitWidth: 18
+                implicitHeight: 18
+            }
+        }
+        BrowseFilterBar {
+            id: searchBar
+            Layout.fillWidth: true
+            showsDiscoveryControls: false
+            searchPlaceholder: qsTr("Search companies")
+            onSearchTextChanged: {
+                if (screen.viewModel.searchText !== searchText)
+                    screen.viewModel.searchText = searchText
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            CompanyListLoadingView {
+                anchors.fill: parent
+                visible: screen.resultsState === "loading"
+                rows: 8
+            }
+            ColumnLayout {
+                objectName: "companies.error"
+                anchors.centerIn: parent
+                visible: screen.resultsState === "error"
+                spacing: 12
+                SymbolImage {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "exclamationmark.triangle"
+                    size: 32
+                    color: Theme.danger
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: screen.viewModel.errorMessage
+                    font: Theme.bodyFont
+                    color: Theme.textSecondary
+                }
+                EmptyStateButton {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("Retry")
+                    icon.name: "arrow.clockwise"
+                    onClicked: screen.viewModel.load()
+                }
+            }
+            ColumnLayout {
+                objectName: "companies.resolving"
+                anchors.centerIn: parent
+                visible: screen.resultsState === "resolving"
+                spacing: 16
+                BusyIndicator {
+                    Layout.alignment: Qt.AlignHCenter
+                    running: parent.visible
+                }
+                Text {
+                    text: qsTr("Finding the exact company...")
+                    font: Theme.bodyFont
+                    color: Theme.textSecondary
+                }
+            }
+            Flickable {
+                anchors.fill: parent
+                visible: screen.resultsState === "missing"
+                contentHeight: missingPanel.implicitHeight + 32
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                CompanySearchResolutionPanel {
+                    id: missingPanel
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    kind: "missing"
+                    requestedCompanyName: screen.viewModel.searchRequest.companyName || screen.trimmedSearch
+                    requestAvailable: screen.viewModel.searchRequest.available === true
+                    requestWasSubmitted: screen.submittedCompanyRequests[screen.viewModel.canonicalRequestName(requestedCompanyName)] === true
+                    similarCompanies: screen.viewModel.similarRows
+                    onRequest: {
+                        requestSheet.prefilledName = requestedCompanyName
+                        requestSheet.form = screen.viewModel.makeRequestForm()
+                        requestSheet.open()
+                    }
+                    onOpenCompany: companyId => {
+                        screen.selectedCompanyId = companyId
+                        if (screen.sidebar)
+                            screen.viewModel.openCompany(screen.sidebar, companyId)
+                    }
+                }
+            }
+            EmptyStateView {
+                objectName: "companies.search-error"
+                anchors.fill: parent
+                visible: screen.resultsState === "searchError"
+                icon: "wifi.exclamationmark"
+                title: qsTr("Couldn't search companies")
+                subtitle: screen.viewModel.searchResolutionError
+                primaryActionTitle: qsTr("Try Again")
+                primaryActionIcon: "arrow.clockwise"
+                onPrimaryAction: {
+                    const text = screen.viewModel.searchText
+                    screen.viewModel.searchText = ""
+                    screen.viewModel.searchText = text
+                }
+            }
+            EmptyStateView {
+                objectName: "companies.empty"
+                anchors.fill: parent
+                visible: screen.resultsState === "empty"
+                readonly property bool searching: screen.trimmedSearch !== ""
+                readonly property bool favorites: screen.mode === "favorites"
+                icon: favorites ? "star" : "building.2"
+                title: searching ? (favorites ? qsTr("No favorite company matches") : qsTr("No company matches"))
+                                 : (favorites ? qsTr("No favorite companies yet") : qsTr("No companies yet"))
+                subtitle: searching ? qsTr("Try another company name or clear search.")
+                                    : (favorites ? qsTr("Star companies in All to track them here.")
+                                                 : qsTr("Companies will appear as new jobs are ingested."))
+                highlights: favorites ? [qsTr("Favorites are kept with your Pellora account"),
+                                         qsTr("Use stars to keep your highest-signal list tight")]
+                                      : [qsTr("Companies are grouped from your job feed"),
+                                         qsTr("Selecting one reveals all roles at that company")]
+                primaryActionTitle: searching ? qsTr("Clear Search") : qsTr("Refresh")
+                primaryActionIcon: searching ? "xmark.circle" : "arrow.clockwise"
+                onPrimaryAction: {
+                    if (screen.viewModel.searchText !== "")
+                        screen.viewModel.searchText = ""
+                    else
+                        screen.viewModel.load()
+                }
+            }
+            ListView {
+                id: list
+                objectName: "companies.rows"
+                anchors.fill: parent
+                visible: screen.resultsState === "list"
+                clip: true
+                spacing: 2
+                model: screen.rows
+                ScrollBar.vertical: ScrollBar {}
+                header: Item {
+                    width: list.width
+                    height: banner.visible ? banner.implicitHeight + 10 : 4
+                    CompanySearchResolutionPanel {
+                        id: banner
+                        x: 12
+                        y: 10
+                        width: parent.width - 24
+                        visible: screen.viewModel.resolutionKind === "exact" || screen.viewModel.resolutionKind === "corrected"
+                        kind: screen.viewModel.resolutionKind
+                    }
+                }
+                delegate: CompanyRowView {
+                    required property var modelData
+                    x: 8
+                    width: list.width - 16
+                    company: modelData
+                    selected: screen.selectedCompanyId === modelData.id
+                    favoriteUpdating: screen.viewModel.companiesVersion >= 0 && screen.viewModel.favoriteBusy(modelData.id)
+                    onClicked: screen.select(modelData.id)
+                    onToggleFavorite: screen.viewModel.toggleFavoriteOf(modelData.id)
+                }
+            }
+        }
+    }
+
+    CompanyRequestView {
+        id: requestSheet
+        onRequestSubmitted: canonicalName => {
+            const next = Object.assign({}, screen.submittedCompanyRequests)
+            next[canonicalName] = true
+            screen.submittedCompanyRequests = next
+        }
+    }
+}

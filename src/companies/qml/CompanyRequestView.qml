@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The request-a-company sheet: name, optional website and notes; closes once the service
+// accepted the request.
+Popup {
+    id: sheet
+
+    // The form of this presentation (a fresh one per request, from the list's model).
+    property CompanyRequestForm form: null
+    property string prefilledName
+
+    signal requestSubmitted(string canonicalName)
+
+    modal: true
+    focus: true
+    anchors.centerIn: Overlay.overlay
+    width: 420
+    padding: 20
+    closePolicy: Popup.CloseOnEscape
+
+    onFormChanged: {
+        if (form)
+            form.companyName = prefilledName
+    }
+    onOpened: nameField.forceActiveFocus()
+
+    Connections {
+        target: sheet.form
+        function onSubmitted(canonicalName) {
+            sheet.requestSubmitted(canonicalName)
+            sheet.close()
+        }
+    }
+
+    background: Rectangle {
+        color: Theme.bgElevated
+        radius: 10
+        border.color: Theme.borderSubtle
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+        Text {
+            text: qsTr("Request a Company")
+            font: Theme.titleFont
+            color: Theme.textPrimary
+        }
+        Text {
+            text: qsTr("Company Name")
+            font: Theme.captionFont
+            color: Theme.textSecondary
+        }
+        TextField {
+            id: nameField
+            objectName: "company.request.name"
+            Layout.fillWidth: true
+            placeholderText: qsTr("e.g. eBay")
+            text: sheet.form ? sheet.form.companyName : ""
+            onTextEdited: sheet.form.companyName = text
+            onAccepted: sheet.form.submit()
+        }
+        Text {
+            text: qsTr("Website URL (optional)")
+            font: Theme.captionFont
+            color: Theme.textSecondary
+        }
+        TextField {
+            Layout.fillWidth: true
+            placeholderText: "https://careers.example.com"
+            text: sheet.form ? sheet.form.companyUrl : ""
+            onTextEdited: sheet.form.companyUrl = text
+        }
+        Text {
+            text: qsTr("Notes (optional)")
+            font: Theme.captionFont
+            color: Theme.textSecondary
+        }
+        TextArea {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 72
+            placeholderText: qsTr("Any additional context...")
+            wrapMode: TextEdit.Wrap
+            text: sheet.form ? sheet.form.notes : ""
+            onTextChanged: if (sheet.form) sheet.form.notes = text
+        }
+        Text {
+            objectName: "company.request.message"
+            Layout.fillWidth: true
+            visible: text !== ""
+            wrapMode: Text.Wrap
+            text: !sheet.form ? "" : (sheet.form.errorMessage !== "" ? sheet.form.errorMessage : sheet.form.validationMessage)
+            font: Theme.captionFont
+            color: Theme.danger
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Button {
+                objectName: "company.request.cancel"
+                text: qsTr("Cancel")
+                onClicked: sheet.close()
+            }
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "company.request.submit"
+                text: qsTr("Submit Request")
+                enabled: sheet.form !== null && sheet.form.canSubmit
+                highlighted: true
+                onClicked: sheet.form.submit()
+            }
+        }
+    }
+}

@@ -1,0 +1,207 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// How the server read a company search: a one-line banner for an exact or corrected match;
+// for a company it does not track, a card offering to request it and the similar names.
+ColumnLayout {
+    id: panel
+
+    property string kind: "exact"          // "exact", "corrected" or "missing"
+    property string requestedCompanyName
+    property bool requestAvailable: false
+    property bool requestWasSubmitted: false
+    property var similarCompanies: []
+
+    signal request()
+    signal openCompany(var companyId)
+
+    spacing: 14
+
+    Rectangle {
+        objectName: "companies.search.resolution"
+        visible: panel.kind !== "missing"
+        Layout.fillWidth: true
+        implicitHeight: bannerRow.implicitHeight + 18
+        radius: 4
+        color: Theme.bgElevated
+        Accessible.role: Accessible.StaticText
+        Accessible.name: bannerTitle.text + ", " + bannerBadge.text
+        RowLayout {
+            id: bannerRow
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 8
+            SymbolImage {
+                name: panel.kind === "exact" ? "checkmark.seal.fill" : "wand.and.stars"
+                size: 13
+                color: Theme.accent
+            }
+            Text {
+                id: bannerTitle
+                Layout.fillWidth: true
+                text: panel.kind === "exact" ? qsTr("Exact company") : qsTr("Corrected company")
+                font: Theme.font(12, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            Text {
+                id: bannerBadge
+                text: panel.kind === "exact" ? qsTr("Exact match") : qsTr("Corrected match")
+                font: Theme.font(11, Font.Medium)
+                color: Theme.textSecondary
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "companies.search.missing"
+        visible: panel.kind === "missing"
+        Layout.fillWidth: true
+        implicitHeight: card.implicitHeight + 36
+        radius: 8
+        color: Theme.bgElevated
+        border.color: Theme.borderSubtle
+        ColumnLayout {
+            id: card
+            anchors.fill: parent
+            anchors.margins: 18
+            spacing: 10
+            SymbolImage {
+                Layout.alignment: Qt.AlignHCenter
+                name: "building.2.crop.circle"
+                size: 32
+                color: Theme.accent
+            }
+            Text {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("Pellora doesn’t monitor %1 yet").arg(panel.requestedCompanyName)
+                textFormat: Text.PlainText
+                font: Theme.font(16, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("Request it and we’ll use your feedback to prioritize which company to add next.")
+                font: Theme.captionFont
+                color: Theme.textSecondary
+            }
+            Rectangle {
+                id: requestButton
+                objectName: "companies.search.request"
+                readonly property bool enabledNow: panel.requestAvailable && !panel.requestWasSubmitted
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: requestRow.implicitWidth + 28
+                implicitHeight: requestRow.implicitHeight + 16
+                radius: 6
+                color: Theme.accent
+                opacity: enabledNow ? 1 : 0.5
+                Accessible.role: Accessible.Button
+                Accessible.name: requestLabel.text
+                RowLayout {
+                    id: requestRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    SymbolImage {
+                        name: panel.requestWasSubmitted ? "checkmark.circle.fill" : "plus.circle.fill"
+                        size: 13
+                        color: "white"
+                    }
+                    Text {
+                        id: requestLabel
+                        text: panel.requestWasSubmitted ? qsTr("Request sent") : qsTr("Request %1").arg(panel.requestedCompanyName)
+                        textFormat: Text.PlainText
+                        font: Theme.font(13, Font.DemiBold)
+                        color: "white"
+                    }
+                }
+                TapHandler {
+                    enabled: requestButton.enabledNow
+                    onTapped: panel.request()
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "companies.search.similar"
+        visible: panel.kind === "missing" && panel.similarCompanies.length > 0
+        Layout.fillWidth: true
+        implicitHeight: similarColumn.implicitHeight + 24
+        radius: 4
+        color: Theme.bgSurface
+        ColumnLayout {
+            id: similarColumn
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 8
+            Text {
+                Layout.fillWidth: true
+                text: panel.similarCompanies.length === 1 ? qsTr("One similar name")
+                                                          : qsTr("%1 similar names").arg(panel.similarCompanies.length)
+                font: Theme.font(12, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            Repeater {
+                model: panel.similarCompanies
+                delegate: Rectangle {
+                    id: similarRow
+                    required property var modelData
+                    objectName: "companies.search.similar." + modelData.id
+                    Layout.fillWidth: true
+                    implicitHeight: 44
+                    radius: 4
+                    color: similarHover.hovered ? Theme.bgElevated : "transparent"
+                    HoverHandler { id: similarHover }
+                    TapHandler { onTapped: panel.openCompany(similarRow.modelData.id) }
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 6
+                        anchors.rightMargin: 6
+                        spacing: 10
+                        CompanyLogoView {
+                            url: similarRow.modelData.logoURL
+                            fallbackURL: similarRow.modelData.fallbackLogoURL
+                            companyName: similarRow.modelData.name
+                            size: 28
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text {
+                                text: similarRow.modelData.name
+                                textFormat: Text.PlainText
+                                font: Theme.font(13, Font.DemiBold)
+                                color: Theme.textPrimary
+                            }
+                            Text {
+                                text: similarRow.modelData.domain !== "" ? similarRow.modelData.domain : qsTr("Company website unavailable")
+                                textFormat: Text.PlainText
+                                font: Theme.font(11)
+                                color: Theme.textMuted
+                            }
+                        }
+                        Text {
+                            text: qsTr("%1 Jobs").arg(Number(similarRow.modelData.totalJobCount).toLocaleString(Qt.locale(), "f", 0))
+                            font: Theme.font(11, Font.Medium)
+                            color: Theme.textSecondary
+                        }
+                    }
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                Layout.topMargin: 2
+                wrapMode: Text.Wrap
+                text: qsTr("These names are similar, but they are not the company you searched for.")
+                font: Theme.font(11)
+                color: Theme.textMuted
+            }
+        }
+    }
+}

@@ -1,0 +1,243 @@
+#pragma once
+
+#include "companies/CompanyListItem.h"
+#include "companies/CompanyListMode.h"
+#include "companies/CompanySearchResolution.h"
+#include "companies/CompanySearchResponse.h"
+#include "companies/CompaniesResponse.h"
+#include "core/Cancellation.h"
+#include "core/TaskHandle.h"
+#include "jobs/CompanyDiscoveryFilters.h"
+#include "jobs/JobModality.h"
+#include "net/APIError.h"
+#include "preferences/JobPreferences.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class APIClient;
+class BrowseFilterState;
+class Clock;
+class InternalDiagnosticsService;
+enum class InternalPerfRoute;
+
+// Everything the company list column shows: the loaded companies of one mode, the search
+// text with its local filter and server search, and the favourite writes in flight.
+// Late answers are dropped by the search generation, the list mode and the browse
+// filters' generation taken when the work started. Main thread only.
+class CompaniesViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString mode READ modeName WRITE setModeName NOTIFY currentModeChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool isSearchResolving READ isSearchResolving NOTIFY searchStateChanged)
+    Q_PROPERTY(QString searchResolutionError READ searchResolutionErrorText NOTIFY searchStateChanged)
+    Q_PROPERTY(QString resolutionKind READ resolutionKindName NOTIFY searchStateChanged)
+    Q_PROPERTY(QVariantMap searchRequest READ searchRequestMap NOTIFY searchStateChanged)
+    Q_PROPERTY(bool hasServerSearch READ hasServerSearch NOTIFY searchStateChanged)
+    Q_PROPERTY(QVariantList similarRows READ similarRows NOTIFY companiesVersionChanged)
+    Q_PROPERTY(QVariantList visibleRows READ visibleRows NOTIFY companiesVersionChanged)
+    Q_PROPERTY(int loadedCount READ loadedCount NOTIFY companiesVersionChanged)
+    Q_PROPERTY(quint64 companiesVersion READ companiesVersion NOTIFY companiesVersionChanged)
+    Q_PROPERTY(quint64 autoSelectGeneration READ autoSelectGeneration NOTIFY autoSelectGenerationChanged)
+    Q_PROPERTY(bool shouldShowMissingCompanyState READ shouldShowMissingCompanyState NOTIFY searchStateChanged)
+    Q_PROPERTY(QString browseLocationDisplaySummary READ browseLocationDisplaySummary NOTIFY browseFiltersChanged)
+public:
+    // Writes one favourite change; the confirmed state, or none when the write failed.
+    using FavoriteWriter = std::function<QCoro::Task<std::optional<bool>>(qint64 companyId, bool isFavorite)>;
+    // Runs one server search; none when it failed.
+    using CompanySearcher = std::function<QCoro::Task<std::optional<CompanySearchResponse>>(
+        QString query, CompanyDiscoveryFilters filters, int limit, int offset)>;
+
+    struct Dependencies
+    {
+        APIClient *apiClient = nullptr;                 // none: the shared client
+        BrowseFilterState *browseFilters = nullptr;     // none: the shared filters
+        std::function<JobPreferences()> preferences;    // none: the store's
+        InternalDiagnosticsService *diagnostics = nullptr;
+        FavoriteWriter favoriteWriter;                  // none: the client's favourite endpoint
+        CompanySearcher companySearcher;                // none: the client's search endpoint
+        Clock *clock = nullptr;
+        std::function<void()> recordCompanyStarred;     // none: the shared store's
+        std::function<double(qint64)> personalBoost;    // none: the shared recency service
+    };
+
+    explicit CompaniesViewModel(QObject *parent = nullptr);
+    explicit CompaniesViewModel(Dependencies dependencies, CompanyListMode initialMode = CompanyListMode::All,
+                                QObject *parent = nullptr);
+    ~CompaniesViewModel() override;
+
+    CompanyListMode currentMode() const { return m_currentMode; }
+    const QList<CompanyListItem> &companies() const { return m_companies; }
+    const QList<CompanyListItem> &filteredCompanies() const { return m_filteredCompanies; }
+    const std::optional<QList<CompanyListItem>> &serverSearchCompanies() const { return m_serverSearchCompanies; }
+    const QList<CompanyListItem> &similarCompanies() const { return m_similarCompanies; }
+    const std::optional<CompanySearchResolution> &searchResolution() const { return m_searchResolution; }
+    const std::optional<CompanySearchRequestAction> &searchRequest() const { return m_searchRequest; }
+    const std::optional<QString> &searchResolutionError() const { return m_searchResolutionError; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    bool isLoading() const { return m_isLoading; }
+    bool isRefreshing() const { return m_isRefreshing; }
+    bool isSearchResolving() const { return m_isSearchResolving; }
+    quint64 companiesVersion() const { return m_companiesVersion; }
+    quint64 searchGeneration() const { return m_searchGeneration; }
+    quint64 autoSelectGeneration() const { return m_autoSelectGeneration; }
+    quint64 lastLoadedGeneration() const { return m_lastLoadedGeneration; }
+    std::optional<QDateTime> lastSuccessfulLoadAt() const { return m_lastSuccessfulLoadAt; }
+    bool forceAutoSelectOnNextLoad() const { return m_forceAutoSelectOnNextLoad; }
+    bool shouldShowMissingCompanyState() const;
+
+    JobModality browseModality() const;
+    void setBrowseModality(JobModality modality);
+    QString browseLocationString() const;
+    QString browseLocationDisplaySummary() const;
+    std::optional<QString> browseUSStateAPIValue() const;
+    std::optional<QString> browseCAProvinceAPIValue() const;
+
+    void recomputeFilteredCompanies();
+    QList<CompanyListItem> visibleCompanies(CompanyListMode mode) const;
+
+    // Favourites.
+    bool isFavoriteUpdateInFlight(qint64 companyId) const { return m_favoriteUpdateInFlightIds.contains(companyId); }
+    bool favoriteState(qint64 companyId) const;
+    void applyFavoriteChange(qint64 companyId, bool isFavorite);
+    void receiveFavoriteChange(qint64 companyId, bool isFavorite);
+    QCoro::Task<std::optional<bool>> toggleFavorite(qint64 companyId);
+
+    // Loading.
+    QCoro::Task<> loadCompanies(CompanyListMode mode);
+    void reloadIfStale(const QDateTime &now);
+    void debouncedRefresh(std::function<QCoro::Task<>()> reload = {});
+    void setListMode(CompanyListMode mode);
+    static bool shouldRefreshCompanySnapshot(const std::optional<QDateTime> &lastSuccessfulLoadAt,
+                                             const QDateTime &now, double maxAgeSeconds);
+    static std::optional<QString> refreshErrorMessage(const QString &message, int visibleCompanyCount);
+
+    // Search.
+    void scheduleSearchPipeline();
+    void invalidateSearchForFilterChange();
+    // Whether a trimmed query is long enough to ask the server (two characters, NFKC).
+    static bool queryQualifies(const QString &trimmedQuery);
+
+    // For QML.
+    QString modeName() const { return CompanyListModes::name(m_currentMode); }
+    void setModeName(const QString &mode) { setListMode(CompanyListModes::fromName(mode)); }
+    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QString searchResolutionErrorText() const { return m_searchResolutionError.value_or(QString()); }
+    QString resolutionKindName() const;
+    QVariantMap searchRequestMap() const;
+    bool hasServerSearch() const { return m_serverSearchCompanies.has_value(); }
+    QVariantList visibleRows() const;
+    QVariantList similarRows() const;
+    int loadedCount() const { return int(m_companies.size()); }
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void reloadIfStaleNow();
+    Q_INVOKABLE void refreshAfterFilterChange() { debouncedRefresh(); }
+    Q_INVOKABLE void toggleFavoriteOf(qint64 companyId);
+    Q_INVOKABLE bool favoriteBusy(qint64 companyId) const { return isFavoriteUpdateInFlight(companyId); }
+    Q_INVOKABLE QVariantMap companyById(qint64 companyId) const;
+    // A row picked in the list: remembered for the recency boost, reported, and shown in
+    // the detail column through the sidebar model. False when no row has the id.
+    Q_INVOKABLE bool selectCompany(QObject *sidebar, qint64 companyId);
+    // Opens a similar company from the missing-company panel: shown, not recorded.
+    Q_INVOKABLE bool openCompany(QObject *sidebar, qint64 companyId);
+    // The form under which requested names are remembered for this screen's life.
+    Q_INVOKABLE QString canonicalRequestName(const QString &typed) const;
+    // A fresh request-a-company form over this model's client, owned by the model.
+    Q_INVOKABLE QObject *makeRequestForm();
+
+signals:
+    void currentModeChanged();
+    void searchTextChanged();
+    void isLoadingChanged();
+    void isRefreshingChanged();
+    void errorMessageChanged();
+    void searchStateChanged();
+    void companiesVersionChanged();
+    void autoSelectGenerationChanged();
+    void browseFiltersChanged();
+    void favoriteBusyChanged(qint64 companyId);
+
+private:
+    struct LoadParameters
+    {
+        CompanyDiscoveryFilters filters;
+    };
+    struct SearchRows
+    {
+        QList<CompanyListItem> results;
+        QList<CompanyListItem> similar;
+    };
+
+    CompanyDiscoveryFilters currentDiscoveryFilters() const;
+    std::optional<CompanyListItem> rowById(qint64 companyId) const;
+    void setCurrentMode(CompanyListMode mode);
+    void setLoadFlag(bool refreshing, bool value);
+    void setErrorMessage(std::optional<QString> message);
+    void raiseCompaniesVersion();
+    void applyCachedSnapshot(const std::optional<CompaniesResponse> &snapshot);
+    void handleLoadResponse(const CompaniesResponse &response, CompanyListMode mode, quint64 requestedGeneration,
+                            InternalPerfRoute route, double startedAt);
+    void handleLoadFailure(const APIError &error, InternalPerfRoute route, double startedAt);
+    void prepareAutoSelectionAfterEmptyInternshipState();
+    void applyPendingAutoSelection();
+    int elapsedMilliseconds(double startedAt) const;
+    void resetSearchState();
+    void applySearchResponse(const CompanySearchResponse &response);
+    void applySearchFailure();
+    SearchRows makeSearchRows(const CompanySearchResponse &response) const;
+    void mergeFreshSearchRows(const QList<CompanyListItem> &rows);
+    void trackCompanySearch(const QString &query);
+    void setSearchResolving(bool value);
+    bool searchStillCurrent(quint64 generation, CompanyListMode mode) const;
+
+    static QCoro::Task<> runLoad(QPointer<CompaniesViewModel> self, CompanyListMode mode);
+    static QCoro::Task<> runSearchPipeline(QPointer<CompaniesViewModel> self, Clock *clock, QString query,
+                                           quint64 generation, quint64 filterGeneration, CompanyListMode mode,
+                                           CancellationToken token);
+    static QCoro::Task<> executeSearchPipeline(QPointer<CompaniesViewModel> self, QString query, quint64 generation,
+                                               quint64 filterGeneration, CompanyListMode mode);
+    static QCoro::Task<> runDebouncedRefresh(QPointer<CompaniesViewModel> self, Clock *clock,
+                                             std::function<QCoro::Task<>()> reload, CancellationToken token);
+    static QCoro::Task<std::optional<bool>> runToggle(QPointer<CompaniesViewModel> self, qint64 companyId);
+
+    Dependencies m_deps;
+    CompanyListMode m_currentMode;
+    QList<CompanyListItem> m_companies;
+    QList<CompanyListItem> m_filteredCompanies;
+    std::optional<QList<CompanyListItem>> m_serverSearchCompanies;
+    QList<CompanyListItem> m_similarCompanies;
+    std::optional<CompanySearchResolution> m_searchResolution;
+    std::optional<CompanySearchRequestAction> m_searchRequest;
+    std::optional<QString> m_searchResolutionError;
+    std::optional<QString> m_errorMessage;
+    QString m_searchText;
+    bool m_isLoading = false;
+    bool m_isRefreshing = false;
+    bool m_isSearchResolving = false;
+    bool m_forceAutoSelectOnNextLoad = false;
+    bool m_reloadForModeAfterLoad = false;
+    quint64 m_companiesVersion = 0;
+    quint64 m_searchGeneration = 0;
+    quint64 m_autoSelectGeneration = 0;
+    quint64 m_lastLoadedGeneration = 0;
+    std::optional<QDateTime> m_lastSuccessfulLoadAt;
+    QSet<qint64> m_favoriteUpdateInFlightIds;
+    QHash<qint64, bool> m_deferredExternalFavorites;
+    TaskHandle m_searchTask;
+    TaskHandle m_refreshTask;
+};

@@ -1,0 +1,76 @@
+#include "companyscreens/CompaniesViewModel.h"
+
+#include "analytics/AnalyticsService.h"
+#include "companies/CompanyRecencyService.h"
+#include "companies/CompanyRequestForm.h"
+#include "sidebar/SidebarViewModel.h"
+
+namespace {
+
+// The sidebar keeps the selected company as the server record; the list row carries it all.
+APICompany wireOfRow(const CompanyListItem &row)
+{
+    APICompany wire;
+    wire.id = row.id;
+    wire.name = row.name;
+    wire.domain = row.domain;
+    wire.logoUrl = row.fallbackLogoUrl;
+    wire.atsType = row.atsType;
+    wire.tier = row.tier;
+    wire.isActive = row.isActive;
+    wire.isFavorite = row.isFavorite;
+    wire.pmJobCount = row.pmJobCount;
+    wire.totalJobCount = row.totalJobCount;
+    wire.mbaJobCount = row.mbaInternships;
+    wire.functionCounts = row.functionCounts;
+    wire.industry = row.industry;
+    wire.fundingStage = row.fundingStage;
+    wire.fundingSeries = row.fundingSeries;
+    wire.valuationMillions = row.valuationMillions;
+    wire.ycBatch = row.ycBatch;
+    return wire;
+}
+
+} // namespace
+
+std::optional<CompanyListItem> CompaniesViewModel::rowById(qint64 companyId) const
+{
+    for (const QList<CompanyListItem> *list : {&m_companies, &m_similarCompanies})
+        for (const CompanyListItem &row : *list)
+            if (row.id == companyId)
+                return row;
+    return std::nullopt;
+}
+
+bool CompaniesViewModel::selectCompany(QObject *sidebar, qint64 companyId)
+{
+    if (!openCompany(sidebar, companyId))
+        return false;
+    const CompanyListItem row = *rowById(companyId);
+    CompanyRecencyService::shared().recordView(companyId);
+    AnalyticsService::shared().track(QStringLiteral("company_viewed"),
+                                     {{QStringLiteral("company_id"), companyId},
+                                      {QStringLiteral("company_name"), row.name},
+                                      {QStringLiteral("mode"), CompanyListModes::name(m_currentMode)}});
+    return true;
+}
+
+bool CompaniesViewModel::openCompany(QObject *sidebar, qint64 companyId)
+{
+    auto *model = qobject_cast<SidebarViewModel *>(sidebar);
+    const auto row = rowById(companyId);
+    if (!model || !row)
+        return false;
+    model->selectCompany(wireOfRow(*row));
+    return true;
+}
+
+QString CompaniesViewModel::canonicalRequestName(const QString &typed) const
+{
+    return CompanyRequestForm::canonicalName(typed);
+}
+
+QObject *CompaniesViewModel::makeRequestForm()
+{
+    return new CompanyRequestForm(*m_deps.apiClient, this);
+}
