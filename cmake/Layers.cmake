@@ -18,8 +18,9 @@ set(PELLORA_LAYERS
   "resumes:core"
   "settings:core"
   "sidebar:core,net,ui,analytics,jobs,preferences,companies,state"
-  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,settings,sidebar"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,settings,sidebar,mainwindow"
+  "feed:core,net,ui,analytics,jobs,preferences,companies,state,sidebar"
+  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,settings,sidebar,feed"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,settings,sidebar,feed,mainwindow"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.
