@@ -71,7 +71,10 @@ Item {
                 const before = view.controller.selectedJobId
                 keyClick(keys[i % 3])
                 verify(view.controller.selectedJobId !== before)
-                verify(findChild(view, "feed.job-row." + before).opacity < 1 || true)
+                // Still listed, drawn as departing, until its fade ends.
+                const departing = rowIds(view.feed).indexOf(before)
+                verify(departing >= 0)
+                verify(view.feed.jobAt(departing).pendingRemoval)
                 departAndCommit(view)
                 verify(rowIds(view.feed).indexOf(before) < 0, "job " + before + " left the folder")
             }
