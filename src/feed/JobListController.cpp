@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/LinkGate.h"
 #include "feed/JobListSelectionReconciliation.h"
+#include "feed/ResumeSummaryPresence.h"
 #include "jobs/JobEndpoints.h"
 #include "jobs/JobFeedQueryPolicy.h"
 #include "jobs/JobStatusEvents.h"
@@ -256,6 +257,20 @@ QCoro::Task<> JobListController::appearTask()
     listServiceOrShared(m_dependencies.analytics)
         .track(QStringLiteral("job_list_viewed"), {{QStringLiteral("section"), SidebarSections::title(m_section)},
                                                    {QStringLiteral("result_count"), int(m_feed->jobs().size())}});
+    auto resume = loadResumeSummaryForBanners(self);
+    co_await resume;
+}
+
+// Once per appearance; a failure or an answer without success leaves the banner up.
+QCoro::Task<> JobListController::loadResumeSummaryForBanners(Self self)
+{
+    APIClient &api = listServiceOrShared(self->m_dependencies.apiClient);
+    auto request = api.makeRequest<ResumeSummaryPresence>(QStringLiteral("/api/roleseek/resume"));
+    const auto answer = co_await request;
+    if (!self || !answer.ok() || !answer.value().success)
+        co_return;
+    self->m_hasResume = answer.value().hasResume;
+    emit self->contentChanged();
 }
 
 void JobListController::disappear()

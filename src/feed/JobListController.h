@@ -42,6 +42,8 @@ class JobListController : public QObject
     Q_PROPERTY(QString newJobsBannerText READ newJobsBannerText NOTIFY contentChanged)
     Q_PROPERTY(bool showsRoleReset READ showsRoleReset NOTIFY contentChanged)
     Q_PROPERTY(bool showsBestMatchOption READ showsBestMatchOption NOTIFY sectionChanged)
+    // Until a resume is known to be on file: the prompt to upload one.
+    Q_PROPERTY(bool showsResumeBanner READ showsResumeBanner NOTIFY contentChanged)
 
 public:
     static constexpr std::chrono::milliseconds removalDelay{300};
@@ -72,6 +74,7 @@ public:
     QString newJobsBannerText() const;
     bool showsRoleReset() const;
     bool showsBestMatchOption() const { return m_section == SidebarSection::NewJobs; }
+    bool showsResumeBanner() const { return !m_hasResume; }
 
     // The first appearance: targets the feed, loads the first page, reconciles.
     Q_INVOKABLE void appear();
@@ -142,6 +145,7 @@ private:
     static QCoro::Task<> settleReverted(Self self, qint64 jobId);
     static QCoro::Task<> reconcileCount(Self self);
     static QCoro::Task<> quickStartRefresh(Self self, CancellationToken token);
+    static QCoro::Task<> loadResumeSummaryForBanners(Self self);
 
     JobFeedViewModel::Dependencies m_dependencies;
     std::unique_ptr<JobFeedViewModel> m_feed;
@@ -154,4 +158,5 @@ private:
     TaskHandle m_refreshTask;
     CancellationToken m_lifetime;
     bool m_appeared = false;
+    bool m_hasResume = false;
 };

@@ -12,6 +12,8 @@ Column {
     required property var appState
     readonly property JobFeedViewModel feed: controller.feed
 
+    signal navigateSection(string section)
+
     width: parent ? parent.width : 0
 
     Rectangle {
@@ -89,6 +91,38 @@ Column {
                 color: Theme.accent
             }
         }
+    }
+
+    Rectangle {
+        objectName: "feed.resume-banner"
+        visible: banners.controller.showsResumeBanner
+        width: parent.width
+        height: visible ? 34 : 0
+        color: Theme.withOpacity(Theme.accent, 0.06)
+        Row {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            spacing: 10
+            SymbolImage { name: "doc.text.magnifyingglass"; color: Theme.accent; size: 14; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Upload your resume to see match scores for every job.")
+                textFormat: Text.PlainText
+                font: Theme.captionFont
+                color: Theme.textSecondary
+            }
+        }
+        Button {
+            objectName: "feed.resume-banner.open"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            flat: true
+            text: qsTr("Go to Resume →")
+            font: Theme.captionFont
+            onClicked: banners.navigateSection("resume")
+        }
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.borderSubtle }
     }
 
     Text {

@@ -47,19 +47,22 @@ Rectangle {
         onActivated: view.controller.toggleBestMatch()
     }
 
+    // The model owns the search text; the bar's own edits come back through it.
+    Binding { target: filterBar; property: "searchText"; value: view.feed.searchText }
+
     Column {
         id: top
         width: parent.width
 
         BrowseFilterBar {
+            id: filterBar
             objectName: "feed.filter-bar"
             width: parent.width
-            searchText: view.feed.searchText
             searchPlaceholder: qsTr("Search jobs")
             showsDiscoveryControls: true
             feedOptions: ({ favoriteCompaniesOnly: view.feed.favoriteCompaniesOnly,
                             bestMatch: view.controller.showsBestMatchOption ? view.feed.sortOrder === "match" : undefined })
-            onSearchTextChanged: view.feed.searchText = searchText
+            onSearchTextChanged: if (view.feed.searchText !== searchText) view.feed.searchText = searchText
             onSearch: view.controller.submitSearch()
             onApplyFeedOptions: (change) => {
                 if (change.favoriteCompaniesOnly !== undefined && change.favoriteCompaniesOnly !== view.feed.favoriteCompaniesOnly)
@@ -72,6 +75,7 @@ Rectangle {
         JobListBanners {
             controller: view.controller
             appState: view.appState
+            onNavigateSection: (section) => view.navigateSection(section)
         }
     }
 
