@@ -19,8 +19,9 @@ set(PELLORA_LAYERS
   "settings:core"
   "sidebar:core,net,ui,analytics,jobs,preferences,companies,state"
   "companyscreens:core,net,ui,analytics,jobs,preferences,companies,state,sidebar"
-  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,settings,sidebar,companyscreens"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,settings,sidebar,companyscreens,mainwindow"
+  "feed:core,net,ui,analytics,jobs,preferences,companies,state,sidebar"
+  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,settings,sidebar,companyscreens,feed"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,settings,sidebar,companyscreens,feed,mainwindow"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.

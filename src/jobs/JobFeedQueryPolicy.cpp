@@ -15,4 +15,22 @@ QString cacheScope(const std::optional<QString> &status)
     return isWorkflowFolder(status) ? QStringLiteral("workflow") : QStringLiteral("discovery");
 }
 
+bool matches(std::optional<JobUserStatus> status, JobStatusFilter filter)
+{
+    switch (filter) {
+    case JobStatusFilter::All:
+        return true;
+    case JobStatusFilter::New:
+        return !status.has_value();
+    case JobStatusFilter::Applying:
+    case JobStatusFilter::CheckLater:
+        return status == JobUserStatus::Applying || status == JobUserStatus::CheckLater;
+    case JobStatusFilter::Applied:
+        return status == JobUserStatus::AppliedConfirmed;
+    case JobStatusFilter::NotInterested:
+        return status == JobUserStatus::NotInterested;
+    }
+    return false;
+}
+
 } // namespace JobFeedQueryPolicy

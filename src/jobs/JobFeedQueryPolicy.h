@@ -1,5 +1,8 @@
 #pragma once
 
+#include "jobs/JobStatusFilter.h"
+#include "jobs/JobUserStatus.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,5 +17,10 @@ bool isWorkflowFolder(const std::optional<QString> &status);
 bool includesDiscoveryFilters(const std::optional<QString> &status);
 // "workflow" or "discovery".
 QString cacheScope(const std::optional<QString> &status);
+// Whether a job with `status` belongs in the folder: All takes every job, New only open
+// ones, and Applying and Check Later are one folder holding both of their statuses.
+bool matches(std::optional<JobUserStatus> status, JobStatusFilter filter);
+// No request sends it: the count query drops any "countMode=" item it is handed.
+inline QString separateCountModeQueryItem() { return QStringLiteral("countMode=separate_v1"); }
 
 } // namespace JobFeedQueryPolicy

@@ -22,13 +22,16 @@
 #include "jobs/JobAction.h"
 #include "jobs/JobEndpoints.h"
 #include "mainwindow/MainViewModel.h"
+#include "feed/JobListController.h"
 #include "resumes/ResumeScoringCoordinator.h"
 #include "settings/UpdateService.h"
 #include "state/ActionToastCoordinator.h"
 #include "state/ApplyConfirmationCoordinator.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QNetworkReply>
 #include <QQmlEngine>
 #include <QTest>
@@ -105,7 +108,9 @@ QObject *QmlTestWorld::revocationNotice() const { return m_revocationNotice.get(
 
 void QmlTestWorld::dropShell()
 {
-    // The main window first: it holds the store and the coordinators.
+    // The main window and the job list first: they hold the store and the coordinators.
+    m_jobList.reset();
+    m_listPrompts.reset();
     m_mainShell.reset();
     m_toasts.reset();
     m_prompts.reset();
@@ -424,4 +429,92 @@ void QmlTestWorld::presentActionToast(QObject *shell, int jobId, const QString &
     const std::optional<JobAction> parsed = JobActions::fromRawValue(action);
     if (model && parsed)
         model->actionToastObject()->present(jobId, *parsed, title, std::nullopt);
+}
+
+QObject *QmlTestWorld::makeJobListController(QObject *sidebar)
+{
+    m_jobList.reset();
+    m_listPrompts.reset();
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    if (!m_sidebarBrowseFilters)
+        m_sidebarBrowseFilters = std::make_unique<BrowseFilterState>([] { return JobPreferences(); });
+    if (!m_sidebarReveal)
+        m_sidebarReveal = std::make_unique<ResourceRevealCoordination>(std::chrono::milliseconds(100),
+                                                                       std::chrono::seconds(5), *m_clock);
+    ApplyConfirmationCoordinator::Dependencies prompts;
+    prompts.apiClient = m_client.get();
+    prompts.userDefaults = m_shellDefaults.get();
+    prompts.appState = m_store.get();
+    prompts.clock = m_clock.get();
+    m_listPrompts = std::make_unique<ApplyConfirmationCoordinator>(prompts);
+    JobFeedViewModel::Dependencies dependencies;
+    dependencies.apiClient = m_client.get();
+    dependencies.appState = m_store.get();
+    dependencies.applyConfirmation = m_listPrompts.get();
+    dependencies.browseFilters = m_sidebarBrowseFilters.get();
+    dependencies.clock = m_clock.get();
+    ResourceRevealCoordination *reveal = m_sidebarReveal.get();
+    dependencies.arriveAtReveal = [reveal](ResourceRevealRequestID id, ResourceRevealKind kind) {
+        return reveal->arrive(id, kind);
+    };
+    auto controller = std::make_unique<JobListController>(dependencies);
+    controller->setSidebar(qobject_cast<SidebarViewModel *>(sidebar));
+    QQmlEngine::setObjectOwnership(controller.get(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(controller->feed(), QQmlEngine::CppOwnership);
+    m_jobList = std::move(controller);
+    return m_jobList.get();
+}
+
+void QmlTestWorld::serveJobBoard(const QVariantMap &idsByStatus, const QVariantList &refusedIds)
+{
+    m_jobBoard = std::make_shared<QHash<QString, QList<qint64>>>();
+    for (auto it = idsByStatus.begin(); it != idsByStatus.end(); ++it) {
+        QList<qint64> ids;
+        for (const QVariant &id : it.value().toList())
+            ids.append(id.toLongLong());
+        m_jobBoard->insert(it.key(), ids);
+    }
+    QSet<qint64> refused;
+    for (const QVariant &id : refusedIds)
+        refused.insert(id.toLongLong());
+    const auto board = m_jobBoard;
+    const auto card = [](qint64 id, const QString &status) {
+        QJsonObject job{{"id", id}, {"title", QStringLiteral("Role %1").arg(id)},
+                        {"company", QStringLiteral("Company %1").arg(id % 5)}, {"company_id", id % 5 + 1},
+                        {"job_url", QStringLiteral("https://jobs.example.com/%1").arg(id)},
+                        {"first_seen_at", "2026-01-01T10:00:00Z"}, {"match_score", 60}};
+        if (status != u"new")
+            job.insert("user_status", status);
+        return job;
+    };
+    m_backend.on("GET", "/api/roleseek/jobs", [board, card](const RecordedRequest &request) {
+        const QString status = request.queryValue(QStringLiteral("status"));
+        const QList<qint64> ids = board->value(status);
+        const int limit = std::max(1, request.queryValue(QStringLiteral("limit")).toInt());
+        const int offset = std::max(0, request.queryValue(QStringLiteral("offset")).toInt());
+        QJsonArray page;
+        for (qint64 id : ids.mid(offset, limit))
+            page.append(card(id, status));
+        return FakeReply::json(200, QJsonObject{{"success", true}, {"jobs", page}, {"total", ids.size()},
+                                                {"has_more", offset + limit < ids.size()}});
+    });
+    m_backend.on("GET", "/api/roleseek/jobs/count", [board](const RecordedRequest &request) {
+        return FakeReply::json(200, QJsonObject{{"success", true},
+                                                {"total", board->value(request.queryValue(QStringLiteral("status"))).size()}});
+    });
+    static const QRegularExpression actionPath(QStringLiteral("^/api/roleseek/jobs/(\\d+)/action$"));
+    m_backend.onRegex("POST", actionPath, [board, refused](const RecordedRequest &request) {
+        const qint64 id = actionPath.match(request.path).captured(1).toLongLong();
+        if (refused.contains(id))
+            return FakeReply::json(200, QJsonObject{{"success", false}});
+        const QString action = request.json().object().value("action").toString();
+        const QString target = action == u"confirm_applied" ? QStringLiteral("applied_confirmed")
+            : action == u"undo"                             ? QStringLiteral("new")
+            : action == u"not_interested"                   ? QStringLiteral("not_interested")
+                                                            : QStringLiteral("check_later");
+        for (auto it = board->begin(); it != board->end(); ++it)
+            it.value().removeAll(id);
+        (*board)[target].prepend(id);
+        return FakeReply::json(200, QJsonObject{{"success", true}, {"status", target}});
+    });
 }

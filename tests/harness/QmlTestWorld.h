@@ -111,6 +111,14 @@ public:
     // A company detail model for `company` (a row of the companies view model) over the
     // same client, filters and clock.
     Q_INVOKABLE QObject *makeCompanyDetailViewModel(const QVariantMap &company);
+    // A job list controller (with its own feed model) over the current client and store
+    // (call resetShell first), the sidebar model `sidebar`, the sidebar's browse filters and
+    // reveal gate, and the world's clock. It lives until the next call or the shell's reset.
+    Q_INVOKABLE QObject *makeJobListController(QObject *sidebar);
+    // Serves the job feed from {"new": [ids], "check_later": [ids], ...}: pages by limit and
+    // offset, the folder counts, and triage actions that move a job between the lists
+    // (refused for the ids in `refusedIds`).
+    Q_INVOKABLE void serveJobBoard(const QVariantMap &idsByStatus, const QVariantList &refusedIds = {});
 
 signals:
     void authServiceChanged();
@@ -145,6 +153,9 @@ private:
     std::unique_ptr<ResumeScoringCoordinator> m_scoring;
     std::unique_ptr<UpdateService> m_updates;
     std::unique_ptr<MainViewModel> m_mainShell;
+    std::unique_ptr<ApplyConfirmationCoordinator> m_listPrompts;
+    std::unique_ptr<QObject> m_jobList;
+    std::shared_ptr<QHash<QString, QList<qint64>>> m_jobBoard;
     QList<QUrl> m_opened;
     std::unique_ptr<InternalDiagnosticsService> m_companyDiagnostics;
     std::unique_ptr<CompaniesViewModel> m_companies;

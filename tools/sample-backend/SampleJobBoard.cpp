@@ -85,7 +85,7 @@ QJsonObject SampleJobBoard::jobJson(const Job &job) const
                      {"job_modality", job.modality}, {"work_arrangement", job.arrangement},
                      {"sponsorship_status", job.sponsorship}, {"posted_at", job.postedAt},
                      {"first_seen_at", job.postedAt}, {"match_score", job.score},
-                     {"url", QStringLiteral("https://jobs.example.com/%1").arg(job.id)},
+                     {"job_url", QStringLiteral("https://jobs.example.com/%1").arg(job.id)},
                      {"company_logo_url", QStringLiteral("/logos/%1.svg").arg(job.company + 1)}};
     if (!job.status.isEmpty())
         json.insert("user_status", job.status);

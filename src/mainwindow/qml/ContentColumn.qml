@@ -20,12 +20,18 @@ Rectangle {
         title: qsTr("Chats")
         subtitle: qsTr("Your conversations with Pellora appear here.")
     }
-    ScreenPlaceholder {
-        objectName: "mainwindow.job-list"
+    Loader {
         anchors.fill: parent
-        visible: column.sidebar.mode === "jobs" && column.shell.isJobSection
-        title: column.shell.selectedSectionTitle
-        subtitle: column.shell.isSearchFocusWorkspaceActive ? qsTr("Search focus workspace") : ""
+        active: column.sidebar.mode === "jobs" && column.shell.isJobSection
+        sourceComponent: JobListView {
+            controller: JobListController {
+                sidebar: column.sidebar
+                section: column.section
+                revealRequestID: column.shell.folderRevealRequestID
+            }
+            appState: AppState
+            onNavigateSection: (section) => column.sidebar.setSection(section, true, true)
+        }
     }
     // One company list for both company sections, built the first time one is shown and
     // kept, so switching between All and Favs changes only its mode.

@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls
+import Pellora
+import Pellora.Core
+
+// The strips between the filter bar and the rows: the error or refreshing strip, the count
+// of new jobs, the sort hint and the quick-start card, each present only when it applies.
+Column {
+    id: banners
+
+    required property JobListController controller
+    required property var appState
+    readonly property JobFeedViewModel feed: controller.feed
+
+    signal navigateSection(string section)
+
+    width: parent ? parent.width : 0
+
+    Rectangle {
+        objectName: "feed.error-banner"
+        visible: banners.feed.count > 0 && banners.feed.hasError
+        width: parent.width
+        height: visible ? 28 : 0
+        color: Theme.withOpacity(Theme.warning, 0.08)
+        Row {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 8
+            SymbolImage { name: "exclamationmark.triangle.fill"; color: Theme.warning; size: 11; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: banners.feed.errorMessage
+                textFormat: Text.PlainText
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Theme.textSecondary
+            }
+        }
+        Button {
+            objectName: "feed.error-banner.retry"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            flat: true
+            text: qsTr("Retry")
+            font.pixelSize: 11
+            onClicked: banners.feed.startRetryAfterFailure()
+        }
+    }
+
+    Rectangle {
+        objectName: "feed.refreshing-banner"
+        visible: banners.feed.count > 0 && !banners.feed.hasError && banners.feed.isRefreshing
+        width: parent.width
+        height: visible ? 26 : 0
+        color: Theme.bgContent
+        Row {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            spacing: 8
+            BusyIndicator { running: parent.parent.visible; width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Refreshing jobs...")
+                textFormat: Text.PlainText
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Theme.textMuted
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "feed.new-jobs-banner"
+        visible: banners.controller.newJobsBannerText.length > 0
+        width: parent.width
+        height: visible ? 28 : 0
+        color: Theme.withOpacity(Theme.accent, 0.08)
+        Row {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            spacing: 6
+            SymbolImage { name: "sparkles"; color: Theme.accent; size: 12; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: banners.controller.newJobsBannerText
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: Theme.accent
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "feed.resume-banner"
+        visible: banners.controller.showsResumeBanner
+        width: parent.width
+        height: visible ? 34 : 0
+        color: Theme.withOpacity(Theme.accent, 0.06)
+        Row {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            spacing: 10
+            SymbolImage { name: "doc.text.magnifyingglass"; color: Theme.accent; size: 14; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Upload your resume to see match scores for every job.")
+                textFormat: Text.PlainText
+                font: Theme.captionFont
+                color: Theme.textSecondary
+            }
+        }
+        Button {
+            objectName: "feed.resume-banner.open"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            flat: true
+            text: qsTr("Go to Resume →")
+            font: Theme.captionFont
+            onClicked: banners.navigateSection("resume")
+        }
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.borderSubtle }
+    }
+
+    Text {
+        objectName: "feed.sort-hint"
+        visible: text.length > 0
+        width: parent.width
+        leftPadding: 12
+        rightPadding: 12
+        topPadding: 4
+        bottomPadding: 4
+        text: banners.controller.sortHint
+        textFormat: Text.PlainText
+        font.pixelSize: 11
+        font.weight: Font.Medium
+        color: Theme.textMuted
+    }
+
+    QuickStartCard {
+        visible: banners.controller.section === "newJobs" && banners.appState !== null
+                 && !banners.appState.hasDismissedQuickStart
+        width: parent.width
+        onDismiss: banners.appState.dismissQuickStart()
+        onRefresh: banners.controller.triggerQuickStartRefresh()
+        onOpenFirstJob: banners.controller.openFirstJob()
+    }
+}

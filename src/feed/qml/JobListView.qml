@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls
+import Pellora
+import Pellora.Core
+
+// The centre column while the sidebar shows a job folder: the filter bar, the banners, and
+// the rows of the folder (or its loading, empty or error state). The controller owns the
+// feed and the selection; this view draws them and forwards clicks, the row menu and the
+// keyboard (arrows to move, the catalogue's triage keys to act on the selected row).
+Rectangle {
+    id: view
+
+    required property JobListController controller
+    property var appState: null
+    readonly property JobFeedViewModel feed: controller.feed
+    // Asks the owner to switch the sidebar ("companyAll", "resume").
+    signal navigateSection(string section)
+
+    objectName: "mainwindow.job-list"
+    color: Theme.bgContent
+    focus: true
+
+    Component.onCompleted: controller.appear()
+    Component.onDestruction: controller.disappear()
+
+    Keys.onPressed: (event) => {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return
+        if (event.key === Qt.Key_Down) {
+            view.controller.moveSelection(1)
+            event.accepted = true
+        } else if (event.key === Qt.Key_Up) {
+            view.controller.moveSelection(-1)
+            event.accepted = true
+        } else if (!event.isAutoRepeat && event.text.length === 1) {
+            event.accepted = view.controller.handleTriageKey(event.text)
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Shift+" + ShortcutCatalog.inputKey("favorite-companies").toUpperCase()
+        onActivated: view.controller.toggleFavorites()
+    }
+    Shortcut {
+        enabled: view.controller.showsBestMatchOption
+        sequence: "Ctrl+Shift+" + ShortcutCatalog.inputKey("best-match").toUpperCase()
+        onActivated: view.controller.toggleBestMatch()
+    }
+
+    // The model owns the search text; the bar's own edits come back through it.
+    Binding { target: filterBar; property: "searchText"; value: view.feed.searchText }
+
+    Column {
+        id: top
+        width: parent.width
+
+        BrowseFilterBar {
+            id: filterBar
+            objectName: "feed.filter-bar"
+            width: parent.width
+            searchPlaceholder: qsTr("Search jobs")
+            showsDiscoveryControls: true
+            feedOptions: ({ favoriteCompaniesOnly: view.feed.favoriteCompaniesOnly,
+                            bestMatch: view.controller.showsBestMatchOption ? view.feed.sortOrder === "match" : undefined })
+            onSearchTextChanged: if (view.feed.searchText !== searchText) view.feed.searchText = searchText
+            onSearch: view.controller.submitSearch()
+            onApplyFeedOptions: (change) => {
+                if (change.favoriteCompaniesOnly !== undefined && change.favoriteCompaniesOnly !== view.feed.favoriteCompaniesOnly)
+                    view.controller.toggleFavorites()
+                if (change.bestMatch !== undefined && change.bestMatch !== (view.feed.sortOrder === "match"))
+                    view.controller.toggleBestMatch()
+            }
+        }
+        Rectangle { width: parent.width; height: 1; color: Theme.borderSubtle }
+        JobListBanners {
+            controller: view.controller
+            appState: view.appState
+            onNavigateSection: (section) => view.navigateSection(section)
+        }
+    }
+
+    Item {
+        anchors.top: top.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        JobListLoadingView {
+            objectName: "job-list-loading"
+            anchors.fill: parent
+            anchors.topMargin: 6
+            visible: view.controller.contentState === "loading"
+            Accessible.name: qsTr("Loading jobs")
+        }
+
+        EmptyStateView {
+            objectName: "feed.empty-state"
+            anchors.fill: parent
+            visible: view.controller.contentState === "empty"
+            icon: view.feed.searchText.length > 0 ? "doc.text.magnifyingglass" : "tray"
+            title: view.controller.emptyTitle
+            subtitle: view.controller.emptySubtitle
+            primaryActionTitle: view.feed.searchText.length > 0 ? qsTr("Clear Search") : qsTr("Refresh")
+            primaryActionIcon: view.feed.searchText.length > 0 ? "xmark.circle" : "arrow.clockwise"
+            secondaryActionTitle: view.controller.showsRoleReset ? qsTr("Show All Roles") : ""
+            secondaryActionIcon: "square.grid.2x2"
+            onPrimaryAction: view.feed.searchText.length > 0 ? view.controller.clearSearchAndRefresh()
+                                                             : view.controller.refreshFromEmptyState()
+            onSecondaryAction: view.controller.showAllRoles()
+        }
+
+        EmptyStateView {
+            objectName: "feed.error-state"
+            anchors.fill: parent
+            visible: view.controller.contentState === "error"
+            icon: "exclamationmark.triangle"
+            title: qsTr("Jobs couldn\u2019t be loaded")
+            subtitle: view.feed.errorMessage
+            primaryActionTitle: qsTr("Retry")
+            primaryActionIcon: "arrow.clockwise"
+            onPrimaryAction: view.feed.startRetryAfterFailure()
+        }
+
+        EmptyStateView {
+            objectName: "feed.favorites-empty"
+            anchors.fill: parent
+            visible: view.controller.contentState === "favoritesEmpty"
+            icon: "star"
+            title: qsTr("No favorite companies yet")
+            subtitle: qsTr("Star companies you're interested in and their new jobs will appear here.")
+            primaryActionTitle: qsTr("Browse Companies")
+            primaryActionIcon: "building.2"
+            onPrimaryAction: view.navigateSection("companyAll")
+        }
+
+        ListView {
+            id: list
+            objectName: "feed.job-list-rows"
+            anchors.fill: parent
+            visible: view.controller.contentState === "rows"
+            clip: true
+            model: view.feed
+            currentIndex: view.controller.selectedRow
+            highlightFollowsCurrentItem: false
+            boundsBehavior: Flickable.StopAtBounds
+            reuseItems: true
+            cacheBuffer: 560
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: JobRow {
+                isSelected: ListView.isCurrentItem
+                onClicked: {
+                    view.forceActiveFocus()
+                    view.controller.selectRow(index)
+                }
+                onAction: (name) => view.controller.performRowAction(name, jobId)
+                onOpenInBrowser: view.controller.openInBrowser(jobId)
+                Component.onCompleted: if (index === view.feed.count - 1) view.feed.startLoadMore()
+                ListView.onReused: if (index === view.feed.count - 1) view.feed.startLoadMore()
+            }
+
+            footer: Item {
+                width: list.width
+                height: view.feed.hasMore && view.feed.count > 0 ? 40 : 0
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    visible: parent.height > 0
+                    running: visible
+                    scale: 0.7
+                }
+            }
+
+            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+        }
+    }
+}

@@ -1,0 +1,236 @@
+import QtQuick
+import QtQuick.Controls
+import Pellora
+import Pellora.Core
+
+// One job of the list, 56 high: logo, title with the new-job dot and role badge, company
+// line with badges and location, and the date, match and status column. A departing row
+// fades out and slides right while its removal is pending. Triage leaves the row through
+// action(); opening the listing goes through the controller's link gate.
+Rectangle {
+    id: row
+
+    required property int index
+    required property var jobId
+    required property string title
+    required property string companyName
+    required property url logoUrl
+    required property string jobFunction
+    required property color jobFunctionColor
+    required property string locationLabel
+    required property string dateText
+    required property var matchScore
+    required property string matchScoreColor
+    required property string userStatus
+    required property string fundingBadge
+    required property string acceleratorBadge
+    required property bool isNew
+    required property string jobUrl
+    required property string accessibilityLabel
+    required property bool pendingRemoval
+
+    property bool isSelected: false
+    readonly property bool hovered: hover.hovered
+
+    signal clicked()
+    signal action(string action)
+    signal openInBrowser()
+
+    objectName: "feed.job-row." + jobId
+    width: ListView.view ? ListView.view.width : 400
+    height: 56
+    color: isSelected ? Theme.bgElevated : hovered ? Theme.withOpacity(Theme.bgElevated, 0.5) : "transparent"
+    opacity: pendingRemoval ? 0 : 1
+    transform: Translate { x: row.pendingRemoval ? 60 : 0; Behavior on x { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } } }
+    Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: accessibilityLabel
+    Accessible.description: qsTr("Select to open job details")
+
+    HoverHandler { id: hover }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: row.clicked()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+
+    Row {
+        id: leading
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+
+        Rectangle {
+            width: 28; height: 28; radius: 14
+            color: Theme.bgElevated
+            anchors.verticalCenter: parent.verticalCenter
+            Text {
+                anchors.centerIn: parent
+                text: row.companyName.length > 0 ? row.companyName.charAt(0).toUpperCase() : ""
+                textFormat: Text.PlainText
+                color: Theme.textSecondary
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+            }
+        }
+
+        Column {
+            spacing: 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.width - 12 - 28 - 10 - trailing.width - 24
+
+            Row {
+                spacing: 4
+                width: parent.width
+                Text {
+                    text: row.title
+                    textFormat: Text.PlainText
+                    font: Theme.headlineFont
+                    color: Theme.textPrimary
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, parent.width - badge.width - 14)
+                }
+                Rectangle {
+                    visible: row.isNew
+                    width: 6; height: 6; radius: 3
+                    color: Theme.danger
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Rectangle {
+                    id: badge
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: roleText.implicitWidth + 10; height: roleText.implicitHeight + 2
+                    radius: height / 2
+                    color: row.jobFunctionColor
+                    Text {
+                        id: roleText
+                        anchors.centerIn: parent
+                        text: row.jobFunction
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: 9
+                        font.weight: Font.Medium
+                    }
+                }
+            }
+            Row {
+                spacing: 4
+                width: parent.width
+                clip: true
+                Text {
+                    text: row.companyName
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                }
+                Rectangle {
+                    visible: row.fundingBadge.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: fundingText.implicitWidth + 10; height: fundingText.implicitHeight + 2
+                    radius: height / 2
+                    color: Theme.bgSurface
+                    Text {
+                        id: fundingText
+                        anchors.centerIn: parent
+                        text: row.fundingBadge
+                        textFormat: Text.PlainText
+                        color: Theme.textMuted
+                        font.pixelSize: 10
+                        font.weight: Font.Medium
+                    }
+                }
+                Rectangle {
+                    visible: row.acceleratorBadge.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: acceleratorText.implicitWidth + 8; height: acceleratorText.implicitHeight + 2
+                    radius: height / 2
+                    color: Qt.rgba(0.76, 0.25, 0.05, 1)
+                    Text {
+                        id: acceleratorText
+                        anchors.centerIn: parent
+                        text: row.acceleratorBadge
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: 10
+                        font.weight: Font.DemiBold
+                    }
+                }
+                Text {
+                    visible: row.locationLabel.length > 0
+                    text: "\u00b7 " + row.locationLabel
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+
+    Column {
+        id: trailing
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+        Text {
+            anchors.right: parent.right
+            text: row.dateText
+            textFormat: Text.PlainText
+            font: Theme.captionFont
+            color: Theme.textMuted
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 4
+            Rectangle {
+                visible: row.matchScore !== undefined && row.matchScore !== null
+                width: scoreText.implicitWidth + 10; height: scoreText.implicitHeight + 2
+                radius: height / 2
+                color: row.matchScoreColor.length > 0 ? "#" + row.matchScoreColor : "transparent"
+                Text {
+                    id: scoreText
+                    anchors.centerIn: parent
+                    text: (row.matchScore !== undefined && row.matchScore !== null ? row.matchScore : "") + "%"
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 10
+                    font.weight: Font.DemiBold
+                }
+            }
+            Rectangle {
+                readonly property color tone: row.userStatus === "applied_confirmed" ? Theme.success
+                    : row.userStatus === "not_interested" ? Theme.danger : Theme.warning
+                visible: row.userStatus.length > 0
+                width: statusText.implicitWidth + 16; height: statusText.implicitHeight + 6
+                radius: height / 2
+                color: Theme.withOpacity(tone, 0.15)
+                Text {
+                    id: statusText
+                    anchors.centerIn: parent
+                    text: row.userStatus === "applied_confirmed" ? qsTr("Applied")
+                        : row.userStatus === "not_interested" ? qsTr("Not interested") : qsTr("Check later")
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: parent.tone
+                }
+            }
+        }
+    }
+
+    JobRowMenu {
+        id: menu
+        userStatus: row.userStatus
+        hasJobUrl: row.jobUrl.length > 0
+        onAction: (name) => row.action(name)
+        onOpenInBrowser: row.openInBrowser()
+        onCopyLink: Clipboard.copyText(row.jobUrl)
+        onCopyTitle: Clipboard.copyText(row.title)
+        onCopyCompany: Clipboard.copyText(row.companyName)
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+
+// A row's context menu: triage actions for the job's status, opening or copying its link,
+// and copying its title or company.
+Menu {
+    id: menu
+
+    property string userStatus: ""
+    property bool hasJobUrl: false
+    readonly property bool isOpen: userStatus === ""
+    readonly property bool isSaved: userStatus === "check_later" || userStatus === "applying"
+
+    signal action(string name)
+    signal openInBrowser()
+    signal copyLink()
+    signal copyTitle()
+    signal copyCompany()
+
+    objectName: "feed.row-menu"
+
+    MenuItem { text: qsTr("Applied"); objectName: "feed.menu.applied"; visible: menu.isOpen || menu.isSaved; height: visible ? implicitHeight : 0; onTriggered: menu.action("confirm_applied") }
+    MenuItem { text: qsTr("Check Later"); objectName: "feed.menu.check-later"; visible: menu.isOpen; height: visible ? implicitHeight : 0; onTriggered: menu.action("check_later") }
+    MenuItem { text: qsTr("Not Interested"); objectName: "feed.menu.not-interested"; visible: menu.isOpen || menu.isSaved; height: visible ? implicitHeight : 0; onTriggered: menu.action("not_interested") }
+    MenuItem { text: qsTr("Undo"); objectName: "feed.menu.undo"; visible: !menu.isOpen; height: visible ? implicitHeight : 0; onTriggered: menu.action("undo") }
+    MenuSeparator {}
+    MenuItem { text: qsTr("Open in Browser"); objectName: "feed.menu.open"; enabled: menu.hasJobUrl; onTriggered: menu.openInBrowser() }
+    MenuItem { text: qsTr("Copy Link"); enabled: menu.hasJobUrl; onTriggered: menu.copyLink() }
+    MenuSeparator {}
+    MenuItem { text: qsTr("Copy Title"); onTriggered: menu.copyTitle() }
+    MenuItem { text: qsTr("Copy Company"); onTriggered: menu.copyCompany() }
+}

@@ -1,0 +1,131 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+Item {
+    id: root
+    width: 900
+    height: 700
+
+    Component {
+        id: listComponent
+        JobListView { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "JobListView"
+        when: windowShown
+
+        function makeList(section, board, refused) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.serveJobBoard(board, refused || [])
+            const sidebar = testWorld.makeSidebarViewModel()
+            sidebar.setSection(section, true, true)
+            const controller = testWorld.makeJobListController(sidebar)
+            controller.section = section
+            const view = createTemporaryObject(listComponent, root, { controller: controller, appState: null })
+            verify(view)
+            tryVerify(() => controller.feed.hasLoadedSuccessfully && !controller.feed.isLoading, 5000)
+            verify(testWorld.settle())
+            view.forceActiveFocus()
+            return view
+        }
+        function rowIds(feed) {
+            const ids = []
+            for (let i = 0; i < feed.count; ++i)
+                ids.push(feed.jobAt(i).jobId)
+            return ids
+        }
+        function departAndCommit(view) {
+            // The departing row fades for 300 ms on the clock, then leaves the model.
+            testWorld.advanceClock(0.3)
+            verify(testWorld.settle())
+        }
+
+        function test_rowsAre56HighAndTheFirstIsOpened() {
+            const view = makeList("newJobs", { "new": [1, 2, 3] })
+            const list = findChild(view, "feed.job-list-rows")
+            verify(list.visible)
+            compare(list.count, 3)
+            const row = findChild(view, "feed.job-row.1")
+            verify(row)
+            compare(row.height, 56)
+            compare(view.controller.selectedJobId, 1)
+            compare(view.controller.sidebar.detailJobId, 1)
+            compare(findChild(view, "feed.sort-hint").text, "Sorted by newest activity")
+        }
+
+        // A whole folder triaged with the keyboard alone: the catalogue's keys act on the
+        // selected row, the selection moves on to the next row, and the folder ends empty.
+        function test_keyboardTriageThroughAWholeFolder() {
+            const view = makeList("newJobs", { "new": [11, 12, 13, 14] })
+            const keys = [ShortcutCatalog.inputKey("mark-applied"), ShortcutCatalog.inputKey("check-later"),
+                          ShortcutCatalog.inputKey("not-interested")]
+            keyClick(Qt.Key_Down)
+            compare(view.controller.selectedJobId, 12)
+            keyClick(Qt.Key_Up)
+            compare(view.controller.selectedJobId, 11)
+            for (let i = 0; i < 4; ++i) {
+                const before = view.controller.selectedJobId
+                keyClick(keys[i % 3])
+                verify(view.controller.selectedJobId !== before)
+                // Still listed, drawn as departing, until its fade ends.
+                const departing = rowIds(view.feed).indexOf(before)
+                verify(departing >= 0)
+                verify(view.feed.jobAt(departing).pendingRemoval)
+                departAndCommit(view)
+                verify(rowIds(view.feed).indexOf(before) < 0, "job " + before + " left the folder")
+            }
+            compare(view.feed.count, 0)
+            tryVerify(() => view.controller.contentState === "empty", 5000)
+            compare(findChild(view, "feed.empty-state").title, "Inbox is clear")
+            compare(testWorld.requestCount("POST", "/api/roleseek/jobs/11/action"), 1)
+            compare(testWorld.lastRequestBody("POST", "/api/roleseek/jobs/11/action").action, "confirm_applied")
+            compare(testWorld.lastRequestBody("POST", "/api/roleseek/jobs/12/action").action, "check_later")
+            compare(testWorld.lastRequestBody("POST", "/api/roleseek/jobs/13/action").action, "not_interested")
+        }
+
+        function test_contextMenuTriageWithUndo() {
+            const view = makeList("newJobs", { "new": [21, 22, 23] })
+            view.controller.performRowAction("check_later", 22)
+            compare(view.controller.selectedJobId, 23)
+            verify(view.feed.jobAt(1).pendingRemoval)
+            departAndCommit(view)
+            compare(rowIds(view.feed), [21, 23])
+            // Undo from the menu of the same job in Check Later brings it back to New.
+            view.controller.section = "checkLater"
+            tryVerify(() => view.feed.hasLoadedSuccessfully && view.feed.count === 1, 5000)
+            verify(testWorld.settle())
+            view.controller.performRowAction("undo", 22)
+            departAndCommit(view)
+            compare(view.feed.count, 0)
+            view.controller.section = "newJobs"
+            tryVerify(() => view.feed.hasLoadedSuccessfully && view.feed.count === 3, 5000)
+            verify(rowIds(view.feed).indexOf(22) >= 0)
+            verify(!view.feed.jobAt(rowIds(view.feed).indexOf(22)).pendingRemoval)
+        }
+
+        function test_serverRefusalRevertsTheTriage() {
+            const view = makeList("newJobs", { "new": [31, 32, 33] }, [32])
+            view.controller.performRowAction("not_interested", 32)
+            verify(view.feed.jobAt(1).pendingRemoval)
+            verify(testWorld.settle())
+            // The revert came back before the fade ended: the row stays, drawn as before.
+            compare(rowIds(view.feed), [31, 32, 33])
+            verify(!view.feed.jobAt(1).pendingRemoval)
+            testWorld.advanceClock(0.3)
+            verify(testWorld.settle())
+            compare(rowIds(view.feed), [31, 32, 33])
+            compare(view.feed.jobAt(1).userStatus, "")
+        }
+
+        function test_openInBrowserGoesThroughTheLinkGate() {
+            const view = makeList("newJobs", { "new": [41] })
+            const before = testWorld.openedUrlCount
+            verify(view.controller.openInBrowser(41))
+            compare(testWorld.openedUrlCount, before + 1)
+        }
+    }
+}
