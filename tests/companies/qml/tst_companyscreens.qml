@@ -98,6 +98,24 @@ Item {
             compare(testWorld.lastRequestBody("POST", "/api/roleseek/companies/request").company_name, "Strapless")
         }
 
+        // A company asked for by id is selected once the list has settled, and the request
+        // is cleared; a row click goes to the sidebar model as well.
+        function test_pendingCompanyAndClicksReachTheSidebar() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/companies", 200,
+                            { success: true, companies: [company(1, "Beta", 4), company(2, "Acme", 12)] })
+            const sidebar = testWorld.makeSidebarViewModel()
+            const model = testWorld.makeCompaniesViewModel("all")
+            const view = createTemporaryObject(listComponent, root, { viewModel: model, sidebar: sidebar, mode: "all" })
+            sidebar.pendingCompanyId = 1
+            tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 1, 5000)
+            compare(view.selectedCompanyId, 1)
+            verify(sidebar.pendingCompanyId === undefined || sidebar.pendingCompanyId === null)
+            view.select(2)
+            compare(sidebar.selectedCompany.id, 2)
+            compare(sidebar.selectedCompany.name, "Acme")
+        }
+
         function test_favouritesEmptyStateSaysWhatThisAppDoes() {
             const view = makeList("favorites", [company(1, "Beta", 4)])
             compare(view.resultsState, "empty")
