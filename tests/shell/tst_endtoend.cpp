@@ -284,6 +284,14 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     click(QStringLiteral("mainwindow.toggle-sidebar"));
     QVERIFY(control(QStringLiteral("mainwindow.sidebar")));
 
+    // Companies: the list, then a company's detail with its jobs.
+    click(QStringLiteral("sidebar-companyAll"));
+    click(QStringLiteral("companies.row-0"));
+    QQuickItem *companyName = control(QStringLiteral("company.detail.name"));
+    QVERIFY(companyName);
+    QVERIFY(!companyName->property("text").toString().isEmpty());
+    QVERIFY(control(QStringLiteral("company.detail.jobs")));
+
     click(QStringLiteral("sidebar-shortcut-help"));
     QVERIFY(control(QStringLiteral("shortcut-row-command-palette")));
     QTest::keyClick(m_window, Qt::Key_Escape);

@@ -284,6 +284,8 @@ Rectangle {
                 }
                 delegate: CompanyRowView {
                     required property var modelData
+                    required property int index
+                    objectName: "companies.row-" + index
                     x: 8
                     width: list.width - 16
                     company: modelData
