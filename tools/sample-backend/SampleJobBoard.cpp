@@ -63,7 +63,7 @@ QJsonObject SampleJobBoard::companyJson(int index) const
 
 QJsonObject SampleJobBoard::jobJson(const Job &job) const
 {
-    QJsonObject json{{"id", job.id}, {"title", job.title}, {"company", m_companies.at(job.company)},
+    QJsonObject json{{"id", job.id}, {"title", job.title}, {"company_name", m_companies.at(job.company)},
                      {"company_id", job.company + 1}, {"location", "New York, NY"}, {"job_function", job.function},
                      {"job_modality", job.modality}, {"work_arrangement", job.arrangement},
                      {"sponsorship_status", job.sponsorship}, {"posted_at", job.postedAt},

@@ -121,6 +121,25 @@ Item {
             compare(view.feed.jobAt(1).userStatus, "")
         }
 
+        // The sidebar shows Best Match as the subset of the New count; the list is handed the
+        // New count itself and cuts the same subset once, so both show the same size.
+        function test_bestMatchShowsTheSidebarsSize() {
+            const ids = []
+            for (let id = 100; id < 150; ++id)
+                ids.push(id)
+            const view = makeList("newJobs", { "new": ids })
+            const sidebar = view.controller.sidebar
+            sidebar.startLoadCounts(true)
+            tryVerify(() => sidebar.badgeStates["newJobs"] && sidebar.badgeStates["newJobs"].state === "exact", 5000)
+            view.controller.section = "bestMatch"
+            tryVerify(() => view.feed.hasLoadedSuccessfully && !view.feed.isLoading, 5000)
+            verify(testWorld.settle())
+            compare(view.feed.count, 20)
+            compare(view.feed.total, 20)
+            compare(view.feed.bestMatchCountResolution, "exact")
+            compare(findChild(view, "feed.sort-hint").visible, false)
+        }
+
         function test_openInBrowserGoesThroughTheLinkGate() {
             const view = makeList("newJobs", { "new": [41] })
             const before = testWorld.openedUrlCount
