@@ -77,8 +77,10 @@ QJsonObject benchJob(qint64 id)
                        {"job_function", functions.at(int(id % functions.size()))},
                        {"job_url", QStringLiteral("https://jobs.example.com/%1").arg(id)},
                        {"first_seen_at", "2026-11-01T10:00:00Z"},
-                       {"funding_series", "Series B"},
-                       {"valuation_millions", 850},
+                       {"company", QJsonObject{{"id", id % 97 + 1},
+                                               {"name", QStringLiteral("Company %1").arg(id % 97)},
+                                               {"funding_series", "Series B"},
+                                               {"valuation_millions", 850}}},
                        {"match_score", int(id % 100)}};
 }
 
