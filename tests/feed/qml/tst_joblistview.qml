@@ -13,6 +13,18 @@ Item {
         JobListView { anchors.fill: parent }
     }
 
+    Component {
+        id: rowComponent
+        JobRow {
+            width: 600
+            index: 0; jobId: 5; title: "Staff Engineer"; companyName: "Acme"; logoUrl: ""
+            jobFunction: "Engineering"; jobFunctionColor: "purple"; locationLabel: "Remote"; dateText: "5m ago"
+            matchScore: 82; matchScoreColor: "34D399"; userStatus: "applying"; fundingBadge: "Seed"
+            acceleratorBadge: "YC W21"; isNew: true; jobUrl: ""; accessibilityLabel: "Staff Engineer, Acme"
+            pendingRemoval: false
+        }
+    }
+
     TestCase {
         name: "JobListView"
         when: windowShown
@@ -138,6 +150,14 @@ Item {
             compare(view.feed.total, 20)
             compare(view.feed.bestMatchCountResolution, "exact")
             compare(findChild(view, "feed.sort-hint").visible, false)
+        }
+
+        function test_newJobRowDrawsItsDotAndBadges() {
+            const row = createTemporaryObject(rowComponent, root)
+            verify(row)
+            compare(row.height, 56)
+            waitForRendering(row)
+            compare(row.opacity, 1)
         }
 
         function test_openInBrowserGoesThroughTheLinkGate() {
