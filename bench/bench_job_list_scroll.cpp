@@ -71,14 +71,16 @@ QJsonObject benchJob(qint64 id)
     static const QStringList functions{"product", "engineering", "design", "data", "marketing", "sales"};
     return QJsonObject{{"id", id},
                        {"title", QStringLiteral("Senior Product Manager, Platform %1").arg(id)},
-                       {"company", QStringLiteral("Company %1").arg(id % 97)},
+                       {"company_name", QStringLiteral("Company %1").arg(id % 97)},
                        {"company_id", id % 97 + 1},
                        {"location", "New York, NY; San Francisco, CA +3 more"},
                        {"job_function", functions.at(int(id % functions.size()))},
                        {"job_url", QStringLiteral("https://jobs.example.com/%1").arg(id)},
                        {"first_seen_at", "2026-11-01T10:00:00Z"},
-                       {"funding_series", "Series B"},
-                       {"valuation_millions", 850},
+                       {"company", QJsonObject{{"id", id % 97 + 1},
+                                               {"name", QStringLiteral("Company %1").arg(id % 97)},
+                                               {"funding_series", "Series B"},
+                                               {"valuation_millions", 850}}},
                        {"match_score", int(id % 100)}};
 }
 
@@ -103,6 +105,15 @@ struct FrameTimes
     double worst() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
+void waitForFrame(QQuickView &view)
+{
+    QEventLoop loop;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    view.update();
+    loop.exec();
+}
+
 // One frame per step: the time from moving the list to the frame being on its surface.
 FrameTimes scrollEndToEnd(QQuickView &view, QQuickItem *list)
 {
@@ -126,7 +137,7 @@ void report(QTextStream &out, const QString &name, const FrameTimes &times)
 {
     out << name << ": " << times.ms.size() << " frames, median " << QString::number(times.percentile(0.5), 'f', 2)
         << " ms, p99 " << QString::number(times.percentile(0.99), 'f', 2) << " ms, worst "
-        << QString::number(times.worst(), 'f', 2) << " ms, over 16 ms: "
+        << QString::number(times.worst(), 'f', 2) << " ms (frame " << int(times.ms.indexOf(times.worst())) << "), over 16 ms: "
         << std::count_if(times.ms.begin(), times.ms.end(), [](double ms) { return ms > 16.0; }) << "\n";
 }
 
@@ -236,7 +247,9 @@ int main(int argc, char **argv)
         return 1;
     bare.show();
     real.show();
-    QCoreApplication::processEvents();
+    // The first frame of each window (glyph caches, the first screenful of rows) is not a scroll frame.
+    waitForFrame(bare);
+    waitForFrame(real);
 
     const FrameTimes bareTimes = scrollEndToEnd(bare, bare.rootObject());
     const FrameTimes realTimes = scrollEndToEnd(real, real.rootObject());

@@ -168,11 +168,18 @@ QList<qint64> JobFeedViewModel::revertBufferIds() const
     return ids;
 }
 
-void JobFeedViewModel::replaceJobs(QList<JobPosting> jobs)
+void JobFeedViewModel::replaceJobs(QList<JobPosting> jobs, bool keepPendingRemovals)
 {
     beginResetModel();
-    // A job that comes back with the new rows must not be drawn as still departing.
-    m_pendingRemovals.clear();
+    if (keepPendingRemovals) {
+        QSet<qint64> present;
+        for (const JobPosting &job : jobs)
+            present.insert(job.id());
+        m_pendingRemovals.intersect(present);
+    } else {
+        // A job that comes back with a reload must not be drawn as still departing.
+        m_pendingRemovals.clear();
+    }
     m_jobs = std::move(jobs);
     endResetModel();
 }

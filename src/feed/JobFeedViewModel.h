@@ -267,7 +267,8 @@ private:
     void appendPage(const JobsResponse &response, int page);
     void clearIndicators(const LoadContext &context);
     void prefetchDetails(const QList<qint64> &ids, int limit, std::chrono::milliseconds delay, bool highPriority);
-    void replaceJobs(QList<JobPosting> jobs);
+    // A reload forgets which rows were departing; a recut of the same candidates keeps it.
+    void replaceJobs(QList<JobPosting> jobs, bool keepPendingRemovals = false);
 
     // Best-match subset (JobFeedViewModelBestMatch.cpp).
     void applyBestMatchCandidates();

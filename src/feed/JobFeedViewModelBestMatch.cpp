@@ -24,7 +24,7 @@ void JobFeedViewModel::applyBestMatchCandidates()
         m_total = size;
     }
     if (rows != m_jobs)
-        replaceJobs(std::move(rows));
+        replaceJobs(std::move(rows), true);
     emit pagingChanged();
 }
 

@@ -98,8 +98,10 @@ void JobListController::connectFeed()
             prepareForQueryIdentityChange();
         emit contentChanged();
     });
-    // A reload replaced the rows: the scheduled commits belong to rows that are gone.
-    connect(feed, &QAbstractItemModel::modelReset, this, [this] { m_pendingRemovalTasks.clear(); });
+    // New rows: a commit is still owed only for a row the feed still draws as departing.
+    connect(feed, &QAbstractItemModel::modelReset, this, [this] {
+        std::erase_if(m_pendingRemovalTasks, [this](const auto &entry) { return !m_feed->isPendingRemoval(entry.first); });
+    });
 }
 
 void JobListController::setSidebar(SidebarViewModel *sidebar)

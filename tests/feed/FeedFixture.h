@@ -20,7 +20,7 @@ inline QJsonObject feedJobJson(qint64 id, const QString &status = {})
 {
     QJsonObject job{{"id", id},
                     {"title", QStringLiteral("Role %1").arg(id)},
-                    {"company", QStringLiteral("Company %1").arg(id % 7)},
+                    {"company_name", QStringLiteral("Company %1").arg(id % 7)},
                     {"company_id", id % 7 + 1},
                     {"job_url", QStringLiteral("https://jobs.example.com/%1").arg(id)},
                     {"first_seen_at", "2026-12-01T10:00:00Z"},

@@ -195,6 +195,29 @@ private slots:
         QCOMPARE(f.feedRequests(), 1);
     }
 
+    // A recut of the same candidates keeps a departing row departing; a reload of the folder
+    // forgets it, so a job that comes back is drawn again.
+    void departingRowsSurviveARecutButNotAReload()
+    {
+        FeedFixture f;
+        f.model->setStatusFilter(JobStatusFilter::New);
+        f.model->setSortOrder(JobSort::Match);
+        f.model->setSelectedFolderCountState(SidebarCountState::exact(100));
+        f.client.backend.on("GET", "/api/roleseek/jobs", FakeReply::json(200, feedPageJson(1, 30, 100, true)));
+        QCOMPARE(f.load({.reset = true, .coordinateReveal = false}), Disposition::Succeeded);
+        QCOMPARE(f.model->jobs().size(), 20);
+        QVERIFY(f.model->bufferForRemovalIfNeeded(2, JobUserStatus::CheckLater, false));
+        f.model->setPendingRemoval(2, true);
+        f.model->setSelectedFolderCountState(SidebarCountState::exact(40)); // recut to 20 of the same pool
+        f.model->setSelectedFolderCountState(SidebarCountState::exact(10)); // recut to 5
+        QCOMPARE(f.model->jobs().size(), 5);
+        QVERIFY(f.model->isPendingRemoval(2));
+        QCOMPARE(f.load({.reset = true, .coordinateReveal = false}), Disposition::Succeeded);
+        QVERIFY(f.model->indexOfJob(2).has_value());
+        QVERIFY(!f.model->isPendingRemoval(2));
+        QVERIFY(!f.model->jobAt(1).value("pendingRemoval").toBool());
+    }
+
     void reconciliationRetriesOnceThenReports()
     {
         FeedFixture f;

@@ -480,7 +480,7 @@ void QmlTestWorld::serveJobBoard(const QVariantMap &idsByStatus, const QVariantL
     const auto board = m_jobBoard;
     const auto card = [](qint64 id, const QString &status) {
         QJsonObject job{{"id", id}, {"title", QStringLiteral("Role %1").arg(id)},
-                        {"company", QStringLiteral("Company %1").arg(id % 5)}, {"company_id", id % 5 + 1},
+                        {"company_name", QStringLiteral("Company %1").arg(id % 5)}, {"company_id", id % 5 + 1},
                         {"job_url", QStringLiteral("https://jobs.example.com/%1").arg(id)},
                         {"first_seen_at", "2026-01-01T10:00:00Z"}, {"match_score", 60}};
         if (status != u"new")

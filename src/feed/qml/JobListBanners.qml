@@ -106,6 +106,8 @@ Column {
             SymbolImage { name: "doc.text.magnifyingglass"; color: Theme.accent; size: 14; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 24 - resumeButton.width - 12
+                elide: Text.ElideRight
                 text: qsTr("Upload your resume to see match scores for every job.")
                 textFormat: Text.PlainText
                 font: Theme.captionFont
@@ -113,6 +115,7 @@ Column {
             }
         }
         Button {
+            id: resumeButton
             objectName: "feed.resume-banner.open"
             anchors.right: parent.right
             anchors.rightMargin: 12

@@ -95,10 +95,8 @@ Rectangle {
                     elide: Text.ElideRight
                     width: Math.min(implicitWidth, parent.width - badge.width - 14)
                 }
-                Rectangle {
+                NewJobPulseDot {
                     visible: row.isNew
-                    width: 6; height: 6; radius: 3
-                    color: Theme.danger
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Rectangle {

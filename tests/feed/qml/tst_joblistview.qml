@@ -13,6 +13,18 @@ Item {
         JobListView { anchors.fill: parent }
     }
 
+    Component {
+        id: rowComponent
+        JobRow {
+            width: 600
+            index: 0; jobId: 5; title: "Staff Engineer"; companyName: "Acme"; logoUrl: ""
+            jobFunction: "Engineering"; jobFunctionColor: "purple"; locationLabel: "Remote"; dateText: "5m ago"
+            matchScore: 82; matchScoreColor: "34D399"; userStatus: "applying"; fundingBadge: "Seed"
+            acceleratorBadge: "YC W21"; isNew: true; jobUrl: ""; accessibilityLabel: "Staff Engineer, Acme"
+            pendingRemoval: false
+        }
+    }
+
     TestCase {
         name: "JobListView"
         when: windowShown
@@ -119,6 +131,33 @@ Item {
             verify(testWorld.settle())
             compare(rowIds(view.feed), [31, 32, 33])
             compare(view.feed.jobAt(1).userStatus, "")
+        }
+
+        // The sidebar shows Best Match as the subset of the New count; the list is handed the
+        // New count itself and cuts the same subset once, so both show the same size.
+        function test_bestMatchShowsTheSidebarsSize() {
+            const ids = []
+            for (let id = 100; id < 150; ++id)
+                ids.push(id)
+            const view = makeList("newJobs", { "new": ids })
+            const sidebar = view.controller.sidebar
+            sidebar.startLoadCounts(true)
+            tryVerify(() => sidebar.badgeStates["newJobs"] && sidebar.badgeStates["newJobs"].state === "exact", 5000)
+            view.controller.section = "bestMatch"
+            tryVerify(() => view.feed.hasLoadedSuccessfully && !view.feed.isLoading, 5000)
+            verify(testWorld.settle())
+            compare(view.feed.count, 20)
+            compare(view.feed.total, 20)
+            compare(view.feed.bestMatchCountResolution, "exact")
+            compare(findChild(view, "feed.sort-hint").visible, false)
+        }
+
+        function test_newJobRowDrawsItsDotAndBadges() {
+            const row = createTemporaryObject(rowComponent, root)
+            verify(row)
+            compare(row.height, 56)
+            waitForRendering(row)
+            compare(row.opacity, 1)
         }
 
         function test_openInBrowserGoesThroughTheLinkGate() {

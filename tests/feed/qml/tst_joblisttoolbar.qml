@@ -1,0 +1,85 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+Item {
+    id: root
+    width: 600
+    height: 300
+
+    Component {
+        id: toolbarComponent
+        JobListToolbar { width: 600 }
+    }
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "JobListToolbar"
+        when: windowShown
+
+        function makeToolbar(props) {
+            const toolbar = createTemporaryObject(toolbarComponent, root, props || {})
+            verify(toolbar)
+            const searches = createTemporaryObject(spyComponent, root, { target: toolbar, signalName: "search" })
+            const toggles = createTemporaryObject(spyComponent, root, { target: toolbar, signalName: "functionToggle" })
+            return { toolbar: toolbar, searches: searches, toggles: toggles }
+        }
+
+        function test_changesAfterTheFirstDisplayAskForASearch_data() {
+            return [
+                { tag: "status", key: "statusFilter", value: "new" },
+                { tag: "job type", key: "modalityFilter", value: "internship" },
+                { tag: "regions", key: "locationFilters", value: ["us", "canada"] },
+                { tag: "levels", key: "internshipLevels", value: ["mba"] }
+            ]
+        }
+        function test_changesAfterTheFirstDisplayAskForASearch(data) {
+            const made = makeToolbar({ statusFilter: "applied", locationFilters: ["us"] })
+            compare(made.searches.count, 0)
+            made.toolbar[data.key] = data.value
+            compare(made.searches.count, 1)
+            made.toolbar[data.key] = data.value
+            compare(made.searches.count, 1)
+            compare(made.toggles.count, 0)
+        }
+
+        function test_functionsArePassedCommaJoined() {
+            const made = makeToolbar()
+            made.toolbar.wantedJobFunctions = ["product", "data"]
+            compare(made.toggles.count, 1)
+            compare(made.toggles.signalArguments[0][0], "product,data")
+            made.toolbar.wantedJobFunctions = []
+            compare(made.toggles.signalArguments[1][0], "")
+            compare(made.searches.count, 0)
+        }
+
+        function test_titles() {
+            const made = makeToolbar()
+            compare(made.toolbar.statusTitle, "Status")
+            made.toolbar.statusFilter = "applying"
+            compare(made.toolbar.statusTitle, "Check Later")
+            compare(made.toolbar.levelTitle, "Level")
+            made.toolbar.internshipLevels = ["mba", "graduate"]
+            compare(made.toolbar.levelTitle, "Graduate, MBA")
+            made.toolbar.internshipLevels = ["undergraduate", "graduate", "mba", "not_specified"]
+            compare(made.toolbar.levelTitle, "All Levels")
+            verify(!findChild(made.toolbar, "feed.toolbar.level").visible)
+            made.toolbar.modalityFilter = "internship"
+            verify(findChild(made.toolbar, "feed.toolbar.level").visible)
+        }
+
+        function test_clearButtonEmptiesAndSearchesOnce() {
+            const made = makeToolbar({ searchText: " " })
+            const clear = findChild(made.toolbar, "feed.toolbar.clear")
+            verify(clear.visible)
+            mouseClick(clear)
+            compare(made.toolbar.searchText, "")
+            compare(made.searches.count, 1)
+            verify(!clear.visible)
+        }
+    }
+}
