@@ -45,6 +45,21 @@ QQuickItem *shownItemNamed(QQuickItem *item, const QString &identifier)
     return nullptr;
 }
 
+// The first shown item whose identifier begins with `prefix`, depth first.
+QQuickItem *firstShownItemWithPrefix(QQuickItem *item, const QString &prefix)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName().startsWith(prefix))
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = firstShownItemWithPrefix(child, prefix))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -283,6 +298,15 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.sidebar")), kEndToEndWaitMs);
     click(QStringLiteral("mainwindow.toggle-sidebar"));
     QVERIFY(control(QStringLiteral("mainwindow.sidebar")));
+
+    // The job list: a row opens its job in the detail column.
+    click(QStringLiteral("sidebar-newJobs"));
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((row = firstShownItemWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."))),
+                             kEndToEndWaitMs);
+    click(row->objectName());
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("mainwindow.job-detail")));
 
     // Companies: the list, then a company's detail with its jobs.
     click(QStringLiteral("sidebar-companyAll"));
