@@ -1,19 +1,10 @@
 #include "companies/BulkCompanyResolutionResult.h"
 
+#include "core/Json.h"
+
 #include <QJsonArray>
 
 namespace {
-
-// The member under its camelCase name or its snake_case spelling.
-QJsonValue bulkMember(const QJsonObject &object, const QString &camel)
-{
-    if (object.contains(camel))
-        return object.value(camel);
-    QString snake;
-    for (QChar c : camel)
-        snake += c.isUpper() ? QStringLiteral("_") + c.toLower() : QString(c);
-    return object.value(snake);
-}
 
 bool isAbsent(const QJsonValue &value) { return value.isUndefined() || value.isNull(); }
 
@@ -43,14 +34,14 @@ CompanySearchResolutionStrategy bulkStrategy(const QString &raw)
 
 std::optional<BulkCompanyResolutionResult> BulkCompanyResolutionResult::fromJson(const QJsonObject &object)
 {
-    const QJsonValue index = bulkMember(object, QStringLiteral("inputIndex"));
-    const QJsonValue input = bulkMember(object, QStringLiteral("input"));
-    const QJsonValue canonical = bulkMember(object, QStringLiteral("canonicalInput"));
-    const QJsonValue kind = bulkMember(object, QStringLiteral("kind"));
-    const QJsonValue strategy = bulkMember(object, QStringLiteral("strategy"));
-    const QJsonValue confidence = bulkMember(object, QStringLiteral("confidence"));
-    const QJsonValue company = bulkMember(object, QStringLiteral("company"));
-    const QJsonValue similar = bulkMember(object, QStringLiteral("similarCompanies"));
+    const QJsonValue index = Json::member(object, QStringLiteral("inputIndex"));
+    const QJsonValue input = Json::member(object, QStringLiteral("input"));
+    const QJsonValue canonical = Json::member(object, QStringLiteral("canonicalInput"));
+    const QJsonValue kind = Json::member(object, QStringLiteral("kind"));
+    const QJsonValue strategy = Json::member(object, QStringLiteral("strategy"));
+    const QJsonValue confidence = Json::member(object, QStringLiteral("confidence"));
+    const QJsonValue company = Json::member(object, QStringLiteral("company"));
+    const QJsonValue similar = Json::member(object, QStringLiteral("similarCompanies"));
     if (!index.isDouble() || index.toDouble() != double(qint64(index.toDouble())) || !input.isString()
         || !kind.isString() || !strategy.isString())
         return std::nullopt;

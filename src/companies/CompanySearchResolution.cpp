@@ -1,19 +1,10 @@
 #include "companies/CompanySearchResolution.h"
 
+#include "core/Json.h"
+
 #include <QJsonValue>
 
 namespace {
-
-// The key as sent, or its snake_case spelling.
-QJsonValue member(const QJsonObject &object, const QString &camel)
-{
-    if (object.contains(camel))
-        return object.value(camel);
-    QString snake;
-    for (QChar c : camel)
-        snake += c.isUpper() ? QStringLiteral("_") + c.toLower() : QString(c);
-    return object.value(snake);
-}
 
 std::optional<CompanySearchResolutionKind> kindFrom(const QJsonValue &value)
 {
@@ -46,10 +37,10 @@ std::optional<CompanySearchResolutionStrategy> strategyFrom(const QJsonValue &va
 
 std::optional<CompanySearchResolution> CompanySearchResolution::fromJson(const QJsonObject &object)
 {
-    const auto kind = kindFrom(member(object, QStringLiteral("kind")));
-    const QJsonValue engine = member(object, QStringLiteral("engine"));
-    const auto strategy = strategyFrom(member(object, QStringLiteral("strategy")));
-    const QJsonValue confidence = member(object, QStringLiteral("confidence"));
+    const auto kind = kindFrom(Json::member(object, QStringLiteral("kind")));
+    const QJsonValue engine = Json::member(object, QStringLiteral("engine"));
+    const auto strategy = strategyFrom(Json::member(object, QStringLiteral("strategy")));
+    const QJsonValue confidence = Json::member(object, QStringLiteral("confidence"));
     if (!kind || !engine.isString() || !strategy)
         return std::nullopt;
     if (!confidence.isUndefined() && !confidence.isNull() && !confidence.isDouble())
@@ -72,9 +63,9 @@ QString CompanySearchResolution::kindName(CompanySearchResolutionKind kind)
 
 std::optional<CompanySearchRequestAction> CompanySearchRequestAction::fromJson(const QJsonObject &object)
 {
-    const QJsonValue available = member(object, QStringLiteral("available"));
-    const QJsonValue name = member(object, QStringLiteral("companyName"));
-    const QJsonValue endpoint = member(object, QStringLiteral("endpoint"));
+    const QJsonValue available = Json::member(object, QStringLiteral("available"));
+    const QJsonValue name = Json::member(object, QStringLiteral("companyName"));
+    const QJsonValue endpoint = Json::member(object, QStringLiteral("endpoint"));
     if (!available.isBool() || !name.isString() || !endpoint.isString())
         return std::nullopt;
     return CompanySearchRequestAction{available.toBool(), name.toString(), endpoint.toString()};

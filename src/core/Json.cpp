@@ -6,6 +6,13 @@
 
 namespace Json {
 
+QJsonValue member(const QJsonObject &object, const QString &camelCase)
+{
+    if (object.contains(camelCase))
+        return object.value(camelCase);
+    return object.value(snakeCase(camelCase));
+}
+
 QString snakeCase(QStringView camelCase)
 {
     QString out;

@@ -27,6 +27,9 @@ namespace Json {
 // "requestId" -> "request_id"; "logoURL" -> "logo_url".
 QString snakeCase(QStringView camelCase);
 
+// The member under its camelCase name, else under its snake_case spelling.
+QJsonValue member(const QJsonObject &object, const QString &camelCase);
+
 // The strings as an array in sorted order, so equal sets always encode alike.
 QJsonArray sortedArray(QStringList values);
 
