@@ -217,7 +217,6 @@ public:
     std::optional<qint64> hideApplyConfirmationForPushedJobId() const { return m_hideApplyConfirmationForPushedJobId; }
     bool showsApplyConfirmation() const;
     Q_INVOKABLE void answerApplyConfirmation(const QString &answer);
-    Q_INVOKABLE void navigateSection(const QString &sectionRawValue);
 
 signals:
     void layoutChanged();
@@ -283,7 +282,6 @@ private:
     TaskHandle m_activationCountReloadTask;
     ResourceRevealRequestID m_folderRevealRequestID = ResourceRevealRequestID::create();
     QUuid m_scoringOwnerId = QUuid::createUuid();
-    std::optional<qint64> m_lastDetailJobId;
     std::optional<qint64> m_lastCompanyId;
     std::optional<qint64> m_hideApplyConfirmationForPushedJobId;
 

@@ -209,12 +209,6 @@ void MainViewModel::answerApplyConfirmation(const QString &answer)
         coordinator.navigateToActivePromptJob();
 }
 
-void MainViewModel::navigateSection(const QString &sectionRawValue)
-{
-    if (const std::optional<SidebarSection> section = SidebarSections::fromRawValue(sectionRawValue))
-        m_sidebar->setSection(*section, true, true);
-}
-
 // --- window-wide keys -------------------------------------------------------------------------
 
 namespace {

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "core/ManualClock.h"
-#include "core/UserDefaults.h"
 #include "jobs/JobEndpoints.h"
 #include "mainwindow/MainViewModel.h"
-#include "net/ClientFixture.h"
 #include "resumes/ResumeScoringCoordinator.h"
 #include "settings/UpdateService.h"
 #include "sidebar/SidebarViewModel.h"
 #include "state/ActionToastCoordinator.h"
-#include "state/AppState.h"
-#include "state/ApplyConfirmationCoordinator.h"
+#include "state/PromptsFixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,32 +14,18 @@
 #include <chrono>
 #include <memory>
 
-using namespace std::chrono_literals;
-
-// One main window's model over a signed-in client of a fresh loopback backend, with its
-// own store, coordinators, persisted flags and a manual clock. Counts and folders answer
-// with empty data so that the shell's start-up work finishes.
-struct MainWindowFixture
+// One main window's model over the apply-confirmation set-up of the state tests (a
+// signed-in client of a fresh loopback backend, its own store, coordinator and persisted
+// flags, a manual clock), with its own action toast, scoring and update services. Counts
+// and folders answer with empty data so that the shell's start-up work finishes.
+struct MainWindowFixture : PromptsFixture
 {
-    MainWindowFixture() : MainWindowFixture(std::make_shared<UserDefaults>(QString())) {}
-
-    explicit MainWindowFixture(std::shared_ptr<UserDefaults> persisted) : defaults(std::move(persisted))
+    MainWindowFixture()
     {
-        if (!f.client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false))
-            qFatal("cannot sign in");
         f.backend.setDefaultHandler([](const RecordedRequest &) {
             return FakeReply::json(200, QJsonObject{{"success", true}, {"total", 0}, {"jobs", QJsonArray()},
                                                     {"companies", QJsonArray()}});
         });
-        AppState::Dependencies storeDependencies;
-        storeDependencies.userDefaults = storeDefaults.get();
-        store = std::make_unique<AppState>(storeDependencies);
-        ApplyConfirmationCoordinator::Dependencies prompts;
-        prompts.apiClient = f.client.get();
-        prompts.userDefaults = defaults.get();
-        prompts.appState = store.get();
-        prompts.clock = &clock;
-        coordinator = std::make_unique<ApplyConfirmationCoordinator>(prompts);
         ActionToastCoordinator::Dependencies toasts;
         APIClient *client = f.client.get();
         toasts.undoRequest = [client](qint64 jobId, JobAction action) {
@@ -83,12 +65,6 @@ struct MainWindowFixture
         QCoreApplication::processEvents();
     }
 
-    ManualClock clock;
-    ClientFixture f;
-    std::shared_ptr<UserDefaults> defaults;
-    std::unique_ptr<UserDefaults> storeDefaults{UserDefaults::inMemory()};
-    std::unique_ptr<AppState> store;
-    std::unique_ptr<ApplyConfirmationCoordinator> coordinator;
     std::unique_ptr<ActionToastCoordinator> toast;
     ResumeScoringCoordinator scoring;
     UpdateService updates;
