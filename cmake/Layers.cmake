@@ -17,11 +17,14 @@ set(PELLORA_LAYERS
   "voice:core"
   "resumes:core"
   "settings:core"
+  "tracker:core,net,ui,analytics,jobs,preferences,companies,state"
+  "description:core,net,ui,analytics,jobs,preferences,companies,state"
   "sidebar:core,net,ui,analytics,jobs,preferences,companies,state"
-  "companyscreens:core,net,ui,analytics,jobs,preferences,companies,state,sidebar"
-  "feed:core,net,ui,analytics,jobs,preferences,companies,state,sidebar"
-  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,settings,sidebar,companyscreens,feed"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,settings,sidebar,companyscreens,feed,mainwindow"
+  "companyscreens:core,net,ui,analytics,jobs,preferences,companies,state,tracker,sidebar"
+  "feed:core,net,ui,analytics,jobs,preferences,companies,state,tracker,sidebar"
+  "jobdetail:core,net,ui,analytics,jobs,preferences,companies,state,push,chat,voice,resumes,settings,tracker,description,sidebar"
+  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,settings,tracker,description,sidebar,companyscreens,feed,jobdetail"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,mainwindow"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.
