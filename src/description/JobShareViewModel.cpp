@@ -136,7 +136,9 @@ QCoro::Task<> JobShareViewModel::requestLink(QString key, CancellationToken toke
     auto result = co_await request;
     if (!self || token.isCancelled())
         co_return;
-    if (result.ok()) {
+    // Only a link in the exact share-link format for this job is shown; any other counts
+    // as a failed request.
+    if (result.ok() && result.value().validateShareFormat(m_job.id()).ok()) {
         m_link = result.value();
     } else if (!(m_link && m_link->status == JobSharingLink::Status::SourceOnly)) {
         m_link.reset(); // the error itself is not shown: the fixed sentence says enough

@@ -177,6 +177,18 @@ private slots:
         QCOMPARE(keys.at(0), keys.at(1));
     }
 
+    void malformedReadyLinkIsNotShown()
+    {
+        ShareFixture f;
+        f.answer({{"status", "ready"}, {"url", "https://pellora.app/j/41"}});
+        JobShareViewModel share(descriptionTestJob(), *f.client, f.clock);
+        share.open();
+        settleShare(share);
+        QCOMPARE(share.viewState(), u"unavailable");
+        QCOMPARE(share.linkUrl(), QString());
+        QCOMPARE(share.originalUrl(), u"https://jobs.example.com/41");
+    }
+
     void sourceOnlyIsOfferedAndSurvivesAFailedRetry()
     {
         ShareFixture f;
