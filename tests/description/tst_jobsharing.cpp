@@ -330,6 +330,28 @@ private slots:
         QCOMPARE(JobSharingRecency::rows(minutePrecision).first().calendarDay, std::nullopt);
     }
 
+    void repostDayFallsBackToTheUtcDay()
+    {
+        const JobPosting job = descriptionTestJob(
+            {{"repostedAt", "2025-03-05T06:00:00Z"},
+             {"sourceDateMeta", QJsonObject{{"repost", QJsonObject{{"precision", "day"}, {"calendarDay", "2025-02-30"}}}}}});
+        const auto rows = JobSharingRecency::rows(job);
+        const auto reposted = std::find_if(rows.begin(), rows.end(), [](const auto &row) { return row.label == u"Reposted"; });
+        QVERIFY(reposted != rows.end());
+        QCOMPARE(reposted->calendarDay, std::optional<QString>(u"2025-03-05"_qs));
+    }
+
+    void foundDatesNeverBecomeDays()
+    {
+        const JobPosting job = descriptionTestJob(
+            {{"postedAt", "2025-03-02T20:00:00Z"}, {"displayDateKind", "found"},
+             {"sourceDateMeta", QJsonObject{{"original", QJsonObject{{"precision", "day"}, {"calendarDay", "2025-03-02"}}}}}});
+        const auto rows = JobSharingRecency::rows(job);
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.first().label, u"Posted"_qs);
+        QCOMPARE(rows.first().calendarDay, std::nullopt);
+    }
+
     void invalidDayRowsAreLeftOut()
     {
         const JobPosting::SourceDateRow badDay{u"Posted"_qs, std::nullopt, u"2025-02-30"_qs};
