@@ -59,20 +59,32 @@ void JobDescriptionDocument::setText(const QString &text)
     m_hasText = true;
     m_text = text;
     emit textChanged();
-    m_html = renderedHTML(m_text, m_isHTML);
-    emit htmlChanged();
-    setMark({}, m_markIsYes);
-    scheduleLocate();
+    if (!m_constructing)
+        render();
 }
 
 void JobDescriptionDocument::setIsHTML(bool isHTML)
 {
+    // The classification counts for the next text; the same text is not rebuilt for it.
     if (m_isHTML == isHTML)
         return;
     m_isHTML = isHTML;
     emit isHTMLChanged();
-    if (!m_hasText) // the classification counts from the first text on
-        m_html = renderedHTML(m_text, m_isHTML);
+}
+
+void JobDescriptionDocument::componentComplete()
+{
+    m_constructing = false;
+    if (m_hasText)
+        render();
+}
+
+void JobDescriptionDocument::render()
+{
+    m_html = renderedHTML(m_text, m_isHTML);
+    emit htmlChanged();
+    setMark({}, m_markIsYes);
+    scheduleLocate();
 }
 
 void JobDescriptionDocument::setTextDocument(QQuickTextDocument *document)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickTextDocument>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -14,9 +15,10 @@ class QTextDocument;
 // a read-only TextEdit, locates the sponsorship evidence in that TextEdit's laid-out text
 // and reports it to the highlight controller, and opens clicked links through the link
 // gate. The page is rebuilt only when the text changes; `isHTML` alone does not rebuild it.
-class JobDescriptionDocument : public QObject
+class JobDescriptionDocument : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(bool isHTML READ isHTML WRITE setIsHTML NOTIFY isHTMLChanged)
@@ -43,6 +45,10 @@ public:
     QVariantList markRects() const;
     bool markIsYes() const { return m_markIsYes; }
 
+    // From QML the text is rendered once every property is set, whatever their order.
+    void classBegin() override { m_constructing = true; }
+    void componentComplete() override;
+
     // The description as the view shows it: formatted, then sanitised.
     static QString renderedHTML(const QString &text, bool isHTML);
 
@@ -66,10 +72,12 @@ private:
     void onHighlightKeyChanged();
     void onPulseTokenChanged();
     void setMark(QList<QRectF> rects, bool isYes);
+    void render();
 
     QString m_text;
     bool m_isHTML = false;
     bool m_hasText = false;
+    bool m_constructing = false;
     QString m_html;
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QTextDocument> m_layoutDocument;

@@ -161,6 +161,16 @@ private slots:
         QCOMPARE(description.html(), first);
     }
 
+    void qmlPropertyOrderDoesNotMatter()
+    {
+        JobDescriptionDocument description;
+        description.classBegin();
+        description.setText(u"x <y> z"_qs);
+        description.setIsHTML(true);
+        description.componentComplete();
+        QCOMPARE(description.html(), JobDescriptionDocument::renderedHTML(u"x <y> z"_qs, true));
+    }
+
     void rendering_data()
     {
         QTest::addColumn<QString>("text");
