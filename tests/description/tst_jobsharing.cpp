@@ -140,6 +140,16 @@ private slots:
         QCOMPARE(f.backend.requestCount("POST", "/elsewhere") + f.backend.requestCount("GET", "/elsewhere"), 0);
     }
 
+    void refusedLinkIsAnInvalidResponse()
+    {
+        ShareFixture f;
+        f.answer({{"status", "ready"}, {"url", "http://pellora.app/j/42"}});
+        const QString key = "42." + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const auto link = await(JobSharingEndpoints::createJobShareLink(*f.client, 42, key));
+        QVERIFY(!link.ok());
+        QVERIFY(link.error().is(APIError::Kind::InvalidResponse));
+    }
+
     void readyLinkIsKeptAcrossOpenings()
     {
         ShareFixture f;
