@@ -27,17 +27,14 @@
 #include "settings/UpdateService.h"
 #include "state/ActionToastCoordinator.h"
 #include "state/ApplyConfirmationCoordinator.h"
-<<<<<<< HEAD
 #include "tracker/TrackerDetailController.h"
 #include "tracker/TrackerListController.h"
-=======
 #include "description/JobDistributionViewModel.h"
 #include "description/JobShareViewModel.h"
 #include "jobs/APIJobDetail.h"
 #include "jobs/JobSharingEndpoints.h"
 
 #include <QJsonDocument>
->>>>>>> wt-description
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -530,7 +527,6 @@ void QmlTestWorld::serveJobBoard(const QVariantMap &idsByStatus, const QVariantL
     });
 }
 
-<<<<<<< HEAD
 QObject *QmlTestWorld::makeTrackerListController(const QString &stage)
 {
     qDeleteAll(findChildren<TrackerListController *>(Qt::FindDirectChildrenOnly));
@@ -569,7 +565,8 @@ QVariantMap QmlTestWorld::lastRequestQuery(const QString &method, const QString 
     for (const auto &[key, value] : requests.last().query.queryItems(QUrl::FullyDecoded))
         out.insert(key, value);
     return out;
-=======
+}
+
 QObject *QmlTestWorld::makeJobShareViewModel(const QVariantMap &job)
 {
     m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
@@ -590,5 +587,4 @@ QObject *QmlTestWorld::makeJobDistributionViewModel()
     auto *model = new JobDistributionViewModel(*m_client, *m_sidebarBrowseFilters, this);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
->>>>>>> wt-description
 }
