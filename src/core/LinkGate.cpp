@@ -17,6 +17,9 @@ bool LinkGate::isAllowed(const QUrl &url)
     if (!url.isValid() || url.isRelative())
         return false;
     const QString scheme = url.scheme().toLower();
+    // A new e-mail in the mail client (sharing a job): no host, no user.
+    if (scheme == u"mailto")
+        return url.host().isEmpty() && url.userName().isEmpty() && url.password().isEmpty();
     if (scheme != u"http" && scheme != u"https")
         return false;
     return !url.host().isEmpty() && url.userName().isEmpty() && url.password().isEmpty();

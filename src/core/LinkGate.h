@@ -5,7 +5,8 @@
 #include <functional>
 
 // The one way the application opens an outside address in the desktop. Only http and
-// https with a host and without user name or password pass; anything else is refused.
+// https with a host and without user name or password pass, and mailto: addresses (a new
+// e-mail, for sharing); anything else is refused.
 class LinkGate
 {
 public:

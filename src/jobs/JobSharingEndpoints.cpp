@@ -208,7 +208,7 @@ QCoro::Task<Result<JobSharingLink, APIError>> acceptShareReply(APIClient &api, A
     if (!decoded.ok())
         co_return APIError::decodingError(decoded.error().message);
     // A link nobody should be sent to is an invalid response, not a decoding failure.
-    const auto valid = decoded.value().validate(jobId);
+    const auto valid = decoded.value().validateShareFormat(jobId);
     if (!valid.ok())
         co_return APIError::invalidResponse();
     if (!api.isCurrent(generation))

@@ -74,7 +74,9 @@ private slots:
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("javascript") << "javascript:alert(1)" << false;
         QTest::newRow("custom scheme") << "pellora://auth/callback" << false;
-        QTest::newRow("mailto") << "mailto:a@example.com" << false;
+        QTest::newRow("mailto") << "mailto:a@example.com" << true;
+        QTest::newRow("mailto without recipient") << "mailto:?subject=A%20job&body=https%3A%2F%2Fexample.com" << true;
+        QTest::newRow("mailto with a host") << "mailto://evil.example.com/x" << false;
         QTest::newRow("missing host") << "https:///path" << false;
         QTest::newRow("relative") << "/jobs/1" << false;
         QTest::newRow("user info") << "https://user@example.com" << false;

@@ -54,6 +54,8 @@ private slots:
     void shareLinkRefusesBadArguments_data();
     void shareLinkRefusesBadArguments();
     void shareLinkRefreshFailureKeepsSession();
+    void shareLinkOutOfFormatIsInvalid_data();
+    void shareLinkOutOfFormatIsInvalid();
     void shareLinkReplyIsAbortedPastItsLimit_data();
     void shareLinkReplyIsAbortedPastItsLimit();
     void shareLinkPendingWhenItsClientIsDestroyedEndsAsStale_data();
@@ -198,11 +200,11 @@ void TestEndpoints::shareLinkCreatedOncePerOperationKey()
     JobSharingEndpoints::setJobSharingEndpointForTesting(*f.client, f.backend.url("/api/sharing/native-links"));
     QVERIFY(f.client->setTokens("access", "refresh", false));
     f.backend.on("POST", "/api/sharing/native-links",
-                 FakeReply::json(200, QJsonObject{{"status", "ready"}, {"url", "https://pellora.app/j/42"}}));
+                 FakeReply::json(200, QJsonObject{{"status", "ready"}, {"url", "https://pellora.app/j/42/Ab3dEf6hIj9kLm2nOp5qRs8tUv1wXy4z/senior-product-manager"}}));
     const QString key = QStringLiteral("42.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const auto link = await(JobSharingEndpoints::createJobShareLink(*f.client, 42, key));
     QVERIFY(link.ok());
-    QCOMPARE(link.value().url, QUrl("https://pellora.app/j/42"));
+    QCOMPARE(link.value().url, QUrl("https://pellora.app/j/42/Ab3dEf6hIj9kLm2nOp5qRs8tUv1wXy4z/senior-product-manager"));
     QCOMPARE(f.backend.requestCount(), 1);
     const RecordedRequest sent = f.backend.lastRequest();
     QCOMPARE(sent.jsonObject(), (QJsonObject{{"jobId", 42}, {"operationKey", key}}));
@@ -248,6 +250,37 @@ void TestEndpoints::shareLinkRefusesBadArguments()
     QCOMPARE(f.backend.requestCount(), 0);
 }
 
+// Only a link in the share format for this very job is handed on.
+void TestEndpoints::shareLinkOutOfFormatIsInvalid_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("accepted");
+    const QString token = QStringLiteral("Ab3dEf6hIj9kLm2nOp5qRs8tUv1wXy4z");
+    QTest::newRow("share link") << "ready" << "https://pellora.app/j/42/" + token + "/pm" << true;
+    QTest::newRow("posting's own address") << "source_only" << "https://jobs.example.com/42" << true;
+    QTest::newRow("short form") << "ready" << "https://pellora.app/j/42" << false;
+    QTest::newRow("another job") << "ready" << "https://pellora.app/j/43/" + token + "/pm" << false;
+    QTest::newRow("another host") << "ready" << "https://evil.example.com/j/42/" + token + "/pm" << false;
+    QTest::newRow("with a query") << "ready" << "https://pellora.app/j/42/" + token + "/pm?x=1" << false;
+}
+
+void TestEndpoints::shareLinkOutOfFormatIsInvalid()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, url);
+    QFETCH(bool, accepted);
+    ClientFixture f;
+    JobSharingEndpoints::setJobSharingEndpointForTesting(*f.client, f.backend.url("/api/sharing/native-links"));
+    QVERIFY(f.client->setTokens("access", "refresh", false));
+    f.backend.on("POST", "/api/sharing/native-links", FakeReply::json(200, QJsonObject{{"status", status}, {"url", url}}));
+    const QString key = QStringLiteral("42.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto link = await(JobSharingEndpoints::createJobShareLink(*f.client, 42, key));
+    QCOMPARE(link.ok(), accepted);
+    if (!accepted)
+        QVERIFY(link.error().is(APIError::Kind::InvalidResponse));
+}
+
 void TestEndpoints::shareLinkRefreshFailureKeepsSession()
 {
     ClientFixture f;
@@ -281,7 +314,7 @@ void TestEndpoints::shareLinkReplyIsAbortedPastItsLimit()
     JobSharingEndpoints::setJobSharingEndpointForTesting(*f.client, f.backend.url("/api/sharing/native-links"));
     QVERIFY(f.client->setTokens("access", "refresh", false));
     QList<QByteArray> chunks;
-    const QByteArray link = QJsonDocument(QJsonObject{{"status", "ready"}, {"url", "https://pellora.app/j/42"}})
+    const QByteArray link = QJsonDocument(QJsonObject{{"status", "ready"}, {"url", "https://pellora.app/j/42/Ab3dEf6hIj9kLm2nOp5qRs8tUv1wXy4z/senior-product-manager"}})
                                 .toJson(QJsonDocument::Compact);
     if (chunkBytes == 0) {
         chunks = {link.left(link.size() - 1), QByteArray(8192 - link.size(), ' '), link.right(1)};
@@ -320,7 +353,7 @@ void TestEndpoints::shareLinkPendingWhenItsClientIsDestroyedEndsAsStale()
     ClientFixture f;
     JobSharingEndpoints::setJobSharingEndpointForTesting(*f.client, f.backend.url("/api/sharing/native-links"));
     QVERIFY(f.client->setTokens("access", "refresh", false));
-    const FakeReply linkReply = FakeReply::json(200, QJsonObject{{"status", "ready"}, {"url", "https://pellora.app/j/42"}});
+    const FakeReply linkReply = FakeReply::json(200, QJsonObject{{"status", "ready"}, {"url", "https://pellora.app/j/42/Ab3dEf6hIj9kLm2nOp5qRs8tUv1wXy4z/senior-product-manager"}});
     if (heldOnRefresh) {
         f.backend.enqueue("POST", "/api/sharing/native-links", FakeReply::json(401, QJsonObject{}));
         f.backend.on("POST", "/api/sharing/native-links", linkReply);
