@@ -157,6 +157,13 @@ public:
     // A row picked in the list: remembered for the recency boost, reported, and shown in
     // the detail column through the sidebar model. False when no row has the id.
     Q_INVOKABLE bool selectCompany(QObject *sidebar, qint64 companyId);
+    // Brings the list's selection in line with its rows and the sidebar's pending company
+    // (selecting, dropping or giving up with a toast); returns the selected id, or nothing.
+    Q_INVOKABLE QVariant resolveSelection(QObject *sidebar, const QVariant &selectedId);
+    // Empties the detail column: no company is selected.
+    Q_INVOKABLE void clearSelection(QObject *sidebar);
+    // The mode's own list has loaded and nothing is loading or failed.
+    bool isModeSettled() const;
     // Opens a similar company from the missing-company panel: shown, not recorded.
     Q_INVOKABLE bool openCompany(QObject *sidebar, qint64 companyId);
     // The form under which requested names are remembered for this screen's life.
@@ -166,6 +173,8 @@ public:
 
 signals:
     void watchesStalenessChanged();
+    // A load of the current mode ended with no load still running.
+    void modeLoadFinished();
     void currentModeChanged();
     void searchTextChanged();
     void isLoadingChanged();
@@ -247,5 +256,6 @@ private:
     TaskHandle m_searchTask;
     TaskHandle m_refreshTask;
     TaskHandle m_stalenessTask;
+    std::optional<CompanyListMode> m_loadedMode;
     bool m_watchesStaleness = false;
 };

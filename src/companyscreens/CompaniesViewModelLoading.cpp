@@ -18,6 +18,7 @@ void CompaniesViewModel::setCurrentMode(CompanyListMode mode)
     if (mode == m_currentMode)
         return;
     m_currentMode = mode;
+    m_loadedMode.reset();
     emit currentModeChanged();
 }
 
@@ -138,7 +139,12 @@ QCoro::Task<> CompaniesViewModel::runLoad(QPointer<CompaniesViewModel> self, Com
         if (mode != self->m_currentMode) {
             auto next = runLoad(self, self->m_currentMode);
             co_await next;
+            co_return;
         }
+    }
+    if (self && mode == self->m_currentMode && !self->m_isLoading && !self->m_isRefreshing) {
+        self->m_loadedMode = mode;
+        emit self->modeLoadFinished();
     }
 }
 

@@ -3,6 +3,8 @@
 #include "analytics/AnalyticsService.h"
 #include "companies/CompanyRecencyService.h"
 #include "companies/CompanyRequestForm.h"
+#include "companyscreens/CompanyListSelection.h"
+#include "core/AppEvents.h"
 #include "sidebar/SidebarViewModel.h"
 
 namespace {
@@ -63,6 +65,53 @@ bool CompaniesViewModel::openCompany(QObject *sidebar, qint64 companyId)
         return false;
     model->selectCompany(wireOfRow(*row));
     return true;
+}
+
+bool CompaniesViewModel::isModeSettled() const
+{
+    return m_loadedMode == m_currentMode && !m_isLoading && !m_isRefreshing && !m_errorMessage;
+}
+
+QVariant CompaniesViewModel::resolveSelection(QObject *sidebar, const QVariant &selectedId)
+{
+    auto *model = qobject_cast<SidebarViewModel *>(sidebar);
+    CompanyListSelection::Input in;
+    in.pending = model ? model->pendingCompanyId() : std::nullopt;
+    if (selectedId.isValid() && !selectedId.isNull())
+        in.selected = selectedId.toLongLong();
+    in.modeSettled = isModeSettled();
+    for (const CompanyListItem &row : m_companies)
+        in.companies << row.id;
+    for (const CompanyListItem &row : visibleCompanies(m_currentMode))
+        in.displayed << row.id;
+    for (const CompanyListItem &row : m_similarCompanies)
+        in.similar << row.id;
+    in.searchText = m_searchText;
+
+    const auto decision = CompanyListSelection::resolve(in);
+    if (decision.clearPending && model)
+        model->setPendingCompanyId(std::nullopt);
+    if (decision.clearSearch)
+        setSearchText(QString());
+    if (decision.giveUpToast)
+        emit AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), tr("Couldn't open that company.")}});
+    switch (decision.kind) {
+    case CompanyListSelection::Decision::Kind::Keep:
+        return selectedId;
+    case CompanyListSelection::Decision::Kind::Select:
+        selectCompany(sidebar, *decision.company);
+        return *decision.company;
+    case CompanyListSelection::Decision::Kind::Clear:
+        clearSelection(sidebar);
+        return {};
+    }
+    return {};
+}
+
+void CompaniesViewModel::clearSelection(QObject *sidebar)
+{
+    if (auto *model = qobject_cast<SidebarViewModel *>(sidebar))
+        model->selectCompany(std::nullopt);
 }
 
 QString CompaniesViewModel::canonicalRequestName(const QString &typed) const

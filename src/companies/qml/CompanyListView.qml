@@ -47,42 +47,37 @@ Rectangle {
             viewModel.selectCompany(sidebar, companyId)
     }
 
-    // Selects the company the sidebar asks for once the mode's list has settled, or the
-    // first row when an automatic selection is due and nothing is typed.
+    // Brings the selection in line with the rows and the sidebar's pending company.
     function resolveSelection() {
-        if (viewModel.isLoading || viewModel.isRefreshing)
-            return
-        if (sidebar && sidebar.pendingCompanyId !== undefined && sidebar.pendingCompanyId !== null) {
-            const pending = sidebar.pendingCompanyId
-            const row = viewModel.companyById(pending)
-            if (row.id !== undefined)
-                select(row.id)
-            sidebar.pendingCompanyId = undefined
-        }
+        selectedCompanyId = viewModel.resolveSelection(sidebar, selectedCompanyId)
+    }
+    // A mode's run: the detail column empties until the mode's list has loaded.
+    function startMode() {
+        selectedCompanyId = undefined
+        viewModel.clearSelection(sidebar)
+        viewModel.mode = mode
+        viewModel.load()
     }
 
     property bool started: false
 
+    // Started after creation, so that emptying the detail column never runs inside the
+    // bindings that created this screen.
     Component.onCompleted: {
         started = true
-        viewModel.mode = mode
-        viewModel.load()
+        Qt.callLater(startMode)
     }
-    onModeChanged: {
-        if (!started)
-            return
-        viewModel.mode = mode
-        viewModel.load()
-    }
+    onModeChanged: if (started) startMode()
 
     Connections {
         target: screen.viewModel
         function onCompaniesVersionChanged() { screen.resolveSelection() }
-        function onIsLoadingChanged() { screen.resolveSelection() }
-        function onIsRefreshingChanged() { screen.resolveSelection() }
+        function onModeLoadFinished() { screen.resolveSelection() }
+        // The first company is chosen afresh, unless the sidebar asks for one.
         function onAutoSelectGenerationChanged() {
-            if (screen.selectedCompanyId === undefined && screen.trimmedSearch === "" && screen.rows.length > 0)
-                screen.select(screen.rows[0].id)
+            if (screen.sidebar === null || screen.sidebar.pendingCompanyId === undefined)
+                screen.selectedCompanyId = undefined
+            screen.resolveSelection()
         }
         function onBrowseFiltersChanged() { screen.viewModel.refreshAfterFilterChange() }
         function onSearchTextChanged() {
@@ -93,7 +88,10 @@ Rectangle {
     Connections {
         target: screen.sidebar
         ignoreUnknownSignals: true
-        function onPendingCompanyIdChanged() { screen.resolveSelection() }
+        function onPendingCompanyIdChanged() {
+            if (screen.sidebar.pendingCompanyId !== undefined)
+                screen.resolveSelection()
+        }
     }
     // A stale list reloads when the window becomes active, and every minute while it is.
     Binding {
