@@ -91,6 +91,8 @@ void TrackerDetailController::appear()
     m_stageOverride.reset();
     setUpdatingStage(false);
     const qint64 jobId = m_jobId;
+    if (jobId < 0)
+        return; // no job chosen yet
     QPointer<TrackerDetailController> self(this);
     m_appearTask.start([self, jobId](CancellationToken token) -> QCoro::Task<> {
         if (!self)

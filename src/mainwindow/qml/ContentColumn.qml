@@ -3,7 +3,7 @@ import Pellora
 import Pellora.Core
 
 // The list column: the chat history in the assistant mode; in the jobs mode the selected
-// folder's job list or the company list.
+// folder's job list, the company list or the tracker list.
 Rectangle {
     id: column
 
@@ -48,6 +48,16 @@ Rectangle {
             viewModel: CompaniesViewModel {}
             sidebar: column.sidebar
             mode: column.section === "companyFavs" ? "favorites" : "all"
+        }
+    }
+    // The tracker: every tracked job; a selected one opens in the detail column.
+    Loader {
+        objectName: "mainwindow.tracker-list"
+        anchors.fill: parent
+        active: column.sidebar.mode === "jobs" && column.section === "tracker"
+        sourceComponent: TrackerListView {
+            controller: TrackerListController { stage: "all" }
+            onJobSelected: (jobId) => column.sidebar.selectJob(jobId)
         }
     }
 }
