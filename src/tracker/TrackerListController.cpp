@@ -69,6 +69,8 @@ void TrackerListController::setStage(const QString &stage)
 void TrackerListController::appear()
 {
     m_appeared = true;
+    // A reload still pending for the stage shown before must not bring its rows back.
+    m_searchTask.cancel();
     AnalyticsService::shared().track(QStringLiteral("screen_viewed"),
                                      {{QStringLiteral("screen"), QStringLiteral("tracker")},
                                       {QStringLiteral("stage"), m_stage ? stage() : QStringLiteral("focus")}});
