@@ -45,11 +45,15 @@ TrackerListController::TrackerListController(Dependencies dependencies, QObject 
     connect(m_viewModel.get(), &TrackerViewModel::searchTextChanged, this, [this] {
         emit searchTextChanged();
         emit rowsChanged();
+        emit stateChanged();
         scheduleSearchReload();
     });
-    for (auto signal : {&TrackerViewModel::jobsChanged, &TrackerViewModel::focusItemsChanged,
-                        &TrackerViewModel::isLoadingChanged, &TrackerViewModel::errorMessageChanged})
+    for (auto signal : {&TrackerViewModel::jobsChanged, &TrackerViewModel::focusItemsChanged}) {
         connect(m_viewModel.get(), signal, this, &TrackerListController::rowsChanged);
+        connect(m_viewModel.get(), signal, this, &TrackerListController::stateChanged);
+    }
+    for (auto signal : {&TrackerViewModel::isLoadingChanged, &TrackerViewModel::errorMessageChanged})
+        connect(m_viewModel.get(), signal, this, &TrackerListController::stateChanged);
 }
 
 TrackerListController::~TrackerListController() = default;
@@ -62,6 +66,7 @@ void TrackerListController::setStage(const QString &stage)
     m_stage = parsed;
     emit stageChanged();
     emit rowsChanged();
+    emit stateChanged();
     if (m_appeared)
         appear();
 }
