@@ -349,6 +349,11 @@ void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
     QVERIFY(control(QStringLiteral("tracker.timeline")));
     QCOMPARE(m_backend.requestCount(QStringLiteral("GET"),
                                     QStringLiteral("/api/roleseek/tracker/jobs/%1/timeline").arg(jobId)), 1);
+
+    // The focus queue lists the follow-ups that need attention.
+    click(QStringLiteral("tracker.stage-picker.focus"));
+    QTRY_VERIFY_WITH_TIMEOUT(firstShownItemWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row.reminder_")),
+                             kEndToEndWaitMs);
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

@@ -50,14 +50,26 @@ Rectangle {
             mode: column.section === "companyFavs" ? "favorites" : "all"
         }
     }
-    // The tracker: every tracked job; a selected one opens in the detail column.
+    // The tracker: the tracked jobs of the picked stage, or the focus queue; a selected job
+    // opens in the detail column.
     Loader {
         objectName: "mainwindow.tracker-list"
         anchors.fill: parent
         active: column.sidebar.mode === "jobs" && column.section === "tracker"
-        sourceComponent: TrackerListView {
-            controller: TrackerListController { stage: "all" }
-            onJobSelected: (jobId) => column.sidebar.selectJob(jobId)
+        sourceComponent: Column {
+            TrackerStagePicker {
+                id: trackerStages
+                x: 16
+                width: parent.width - 32
+                topPadding: 10
+                bottomPadding: 2
+            }
+            TrackerListView {
+                width: parent.width
+                height: parent.height - trackerStages.height
+                controller: TrackerListController { stage: trackerStages.stage }
+                onJobSelected: (jobId) => column.sidebar.selectJob(jobId)
+            }
         }
     }
 }
