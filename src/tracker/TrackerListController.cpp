@@ -7,7 +7,7 @@
 
 namespace {
 
-TrackerViewModel::Dependencies viewModelDependencies(const TrackerListController::Dependencies &dependencies)
+TrackerViewModel::Dependencies listViewModelDependencies(const TrackerListController::Dependencies &dependencies)
 {
     TrackerViewModel::Dependencies out;
     out.apiClient = dependencies.apiClient;
@@ -39,7 +39,7 @@ TrackerListController::TrackerListController(QObject *parent) : TrackerListContr
 TrackerListController::TrackerListController(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_clock(dependencies.clock ? dependencies.clock : &Clock::shared())
-    , m_viewModel(std::make_unique<TrackerViewModel>(viewModelDependencies(dependencies)))
+    , m_viewModel(std::make_unique<TrackerViewModel>(listViewModelDependencies(dependencies)))
     , m_stage(TrackerStageFilter::All)
 {
     connect(m_viewModel.get(), &TrackerViewModel::searchTextChanged, this, [this] {
