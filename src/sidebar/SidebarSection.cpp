@@ -27,6 +27,7 @@ const Row rows[] = {
     {SidebarSection::Resume, u"resume", u"Resume", u"doc.text"},
     {SidebarSection::Settings, u"settings", u"Settings", u"gearshape"},
     {SidebarSection::Preferences, u"preferences", u"Preferences", u"gearshape"},
+    {SidebarSection::Tracker, u"tracker", u"Tracker", u"list.bullet.clipboard"},
 };
 
 const Row &rowOf(SidebarSection section)
@@ -127,7 +128,7 @@ const QList<SidebarSection> &jobInboxItems()
 
 const QList<SidebarSection> &jobPipelineItems()
 {
-    static const QList<SidebarSection> list{SidebarSection::CheckLater, SidebarSection::Applied};
+    static const QList<SidebarSection> list{SidebarSection::CheckLater, SidebarSection::Applied, SidebarSection::Tracker};
     return list;
 }
 

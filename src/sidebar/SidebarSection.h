@@ -27,6 +27,8 @@ enum class SidebarSection {
     Resume,
     Settings,
     Preferences,
+    // The application tracker: every tracked job with its stage, notes and reminders.
+    Tracker,
 };
 
 namespace SidebarSections {

@@ -4,7 +4,7 @@
 
 namespace {
 
-QVariantMap mapOf(const StatusBadgeStyle &style)
+QVariantMap badgeStyleMap(const StatusBadgeStyle &style)
 {
     return {{QStringLiteral("text"), style.text}, {QStringLiteral("colorName"), style.colorName}};
 }
@@ -14,10 +14,10 @@ QVariantMap mapOf(const StatusBadgeStyle &style)
 QVariantMap StatusBadgeRules::forStatus(const QString &status) const
 {
     const auto parsed = JobUserStatuses::fromRawValue(status);
-    return parsed ? mapOf(StatusBadgeStyle::forStatus(*parsed)) : QVariantMap();
+    return parsed ? badgeStyleMap(StatusBadgeStyle::forStatus(*parsed)) : QVariantMap();
 }
 
 QVariantMap StatusBadgeRules::forStage(const QString &stage) const
 {
-    return mapOf(StatusBadgeStyle::forStage(stage));
+    return badgeStyleMap(StatusBadgeStyle::forStage(stage));
 }

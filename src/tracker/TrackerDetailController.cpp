@@ -11,7 +11,7 @@ namespace {
 const QList<TrackerStageFilter> stageChoices{TrackerStageFilter::Backlog, TrackerStageFilter::Applied,
                                             TrackerStageFilter::Discarded};
 
-TrackerViewModel::Dependencies viewModelDependencies(const TrackerDetailController::Dependencies &dependencies)
+TrackerViewModel::Dependencies paneViewModelDependencies(const TrackerDetailController::Dependencies &dependencies)
 {
     TrackerViewModel::Dependencies out;
     out.apiClient = dependencies.apiClient;
@@ -44,7 +44,7 @@ TrackerDetailController::TrackerDetailController(Dependencies dependencies, QObj
     , m_api(dependencies.apiClient ? dependencies.apiClient : &APIClient::shared())
     , m_clock(dependencies.clock ? dependencies.clock : &Clock::shared())
     , m_recordOpened(std::move(dependencies.recordFirstTrackedJobOpened))
-    , m_viewModel(std::make_unique<TrackerViewModel>(viewModelDependencies(dependencies)))
+    , m_viewModel(std::make_unique<TrackerViewModel>(paneViewModelDependencies(dependencies)))
 {
     if (!m_recordOpened)
         m_recordOpened = [] { AppState::shared().recordFirstTrackedJobOpened(); };
@@ -91,6 +91,8 @@ void TrackerDetailController::appear()
     m_stageOverride.reset();
     setUpdatingStage(false);
     const qint64 jobId = m_jobId;
+    if (jobId < 0)
+        return; // no job chosen yet
     QPointer<TrackerDetailController> self(this);
     m_appearTask.start([self, jobId](CancellationToken token) -> QCoro::Task<> {
         if (!self)

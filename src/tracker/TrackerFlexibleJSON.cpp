@@ -7,7 +7,7 @@
 namespace {
 
 // Whole numbers inside the signed 64-bit range: the conversion ignores its fallback.
-bool fitsInteger(const QJsonValue &value)
+bool fitsSigned64(const QJsonValue &value)
 {
     return value.toInteger(0) == value.toInteger(1);
 }
@@ -26,7 +26,7 @@ std::optional<TrackerFlexibleJSON> TrackerFlexibleJSON::fromJson(const QJsonValu
         out.m_bool = value.toBool();
         return out;
     case QJsonValue::Double: {
-        if (fitsInteger(value)) {
+        if (fitsSigned64(value)) {
             out.m_kind = Int;
             out.m_integer = value.toInteger();
         } else {

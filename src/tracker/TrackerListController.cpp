@@ -7,7 +7,7 @@
 
 namespace {
 
-TrackerViewModel::Dependencies viewModelDependencies(const TrackerListController::Dependencies &dependencies)
+TrackerViewModel::Dependencies listViewModelDependencies(const TrackerListController::Dependencies &dependencies)
 {
     TrackerViewModel::Dependencies out;
     out.apiClient = dependencies.apiClient;
@@ -39,17 +39,21 @@ TrackerListController::TrackerListController(QObject *parent) : TrackerListContr
 TrackerListController::TrackerListController(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_clock(dependencies.clock ? dependencies.clock : &Clock::shared())
-    , m_viewModel(std::make_unique<TrackerViewModel>(viewModelDependencies(dependencies)))
+    , m_viewModel(std::make_unique<TrackerViewModel>(listViewModelDependencies(dependencies)))
     , m_stage(TrackerStageFilter::All)
 {
     connect(m_viewModel.get(), &TrackerViewModel::searchTextChanged, this, [this] {
         emit searchTextChanged();
         emit rowsChanged();
+        emit stateChanged();
         scheduleSearchReload();
     });
-    for (auto signal : {&TrackerViewModel::jobsChanged, &TrackerViewModel::focusItemsChanged,
-                        &TrackerViewModel::isLoadingChanged, &TrackerViewModel::errorMessageChanged})
+    for (auto signal : {&TrackerViewModel::jobsChanged, &TrackerViewModel::focusItemsChanged}) {
         connect(m_viewModel.get(), signal, this, &TrackerListController::rowsChanged);
+        connect(m_viewModel.get(), signal, this, &TrackerListController::stateChanged);
+    }
+    for (auto signal : {&TrackerViewModel::isLoadingChanged, &TrackerViewModel::errorMessageChanged})
+        connect(m_viewModel.get(), signal, this, &TrackerListController::stateChanged);
 }
 
 TrackerListController::~TrackerListController() = default;
@@ -62,6 +66,7 @@ void TrackerListController::setStage(const QString &stage)
     m_stage = parsed;
     emit stageChanged();
     emit rowsChanged();
+    emit stateChanged();
     if (m_appeared)
         appear();
 }
@@ -69,6 +74,8 @@ void TrackerListController::setStage(const QString &stage)
 void TrackerListController::appear()
 {
     m_appeared = true;
+    // A reload still pending for the stage shown before must not bring its rows back.
+    m_searchTask.cancel();
     AnalyticsService::shared().track(QStringLiteral("screen_viewed"),
                                      {{QStringLiteral("screen"), QStringLiteral("tracker")},
                                       {QStringLiteral("stage"), m_stage ? stage() : QStringLiteral("focus")}});

@@ -24,10 +24,10 @@ class TrackerListController : public QObject
     Q_PROPERTY(bool isFocusMode READ isFocusMode NOTIFY stageChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
-    Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY rowsChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY rowsChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY rowsChanged)
-    Q_PROPERTY(QVariantMap emptyState READ emptyState NOTIFY rowsChanged)
+    Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY stateChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap emptyState READ emptyState NOTIFY stateChanged)
     Q_PROPERTY(qint64 selectedJobId READ selectedJobId NOTIFY selectedJobIdChanged)
 
 public:
@@ -75,7 +75,10 @@ public:
 signals:
     void stageChanged();
     void searchTextChanged();
+    // The rows themselves changed (a load, the search text, the mode).
     void rowsChanged();
+    // Loading, failure or the empty state changed; the rows did not.
+    void stateChanged();
     void selectedJobIdChanged();
     // The selection moved to a row.
     void jobSelected(qint64 jobId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "tracker/TrackerNote.h"
 #include "tracker/TrackerViewModel.h"
 

@@ -9,7 +9,7 @@
 namespace {
 
 // Warms the detail cache in the background; nobody waits for it.
-QCoro::Task<> prefetchInBackground(QPointer<APIClient> api, QList<qint64> ids, int limit)
+QCoro::Task<> warmTrackedJobDetails(QPointer<APIClient> api, QList<qint64> ids, int limit)
 {
     if (!api)
         co_return;
@@ -28,7 +28,7 @@ TrackerViewModel::TrackerViewModel(Dependencies dependencies, QObject *parent)
 {
     if (!m_prefetchDetails) {
         m_prefetchDetails = [](APIClient &api, QList<qint64> ids, int limit) {
-            prefetchInBackground(QPointer<APIClient>(&api), std::move(ids), limit);
+            warmTrackedJobDetails(QPointer<APIClient>(&api), std::move(ids), limit);
         };
     }
 }
@@ -118,7 +118,7 @@ int TrackerViewModel::perceivedLength(const QString &text)
 
 namespace {
 
-bool isCancellation(const APIError &error, const CancellationToken &token)
+bool isAbandonedTrackerLoad(const APIError &error, const CancellationToken &token)
 {
     return token.isCancelled() || error.isStale();
 }
@@ -139,7 +139,7 @@ QCoro::Task<> TrackerViewModel::loadJobs(std::optional<TrackerStageFilter> stage
     const auto reply = co_await replyTask;
     if (!self)
         co_return;
-    const bool cancelled = token.isCancelled() || (!reply.ok() && isCancellation(reply.error(), token));
+    const bool cancelled = token.isCancelled() || (!reply.ok() && isAbandonedTrackerLoad(reply.error(), token));
     const bool answered = reply.ok() && reply.value().success;
     if (!finishLoad(m_stageLoads, ticket, cancelled, answered))
         co_return;
@@ -175,7 +175,7 @@ QCoro::Task<> TrackerViewModel::loadFocus(CancellationToken token)
     const auto reply = co_await replyTask;
     if (!self)
         co_return;
-    const bool cancelled = token.isCancelled() || (!reply.ok() && isCancellation(reply.error(), token));
+    const bool cancelled = token.isCancelled() || (!reply.ok() && isAbandonedTrackerLoad(reply.error(), token));
     const bool answered = reply.ok() && reply.value().success;
     if (!finishLoad(m_focusLoads, ticket, cancelled, answered))
         co_return;

@@ -77,6 +77,7 @@ private slots:
     void accessIsRequestedForAnEmail();
     void emailSignInLeavesTheSignInScreen();
     void mainWindowPaletteSidebarAndShortcutHelp();
+    void trackerOpensATrackedJobWithItsTimeline();
 
 private:
     QQuickItem *contentView() const;
@@ -326,6 +327,39 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QVERIFY(control(QStringLiteral("shortcut-row-command-palette")));
     QTest::keyClick(m_window, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("shortcut-row-command-palette")), kEndToEndWaitMs);
+}
+
+// The tracker's main path: its section, a tracked job from the list, and that job's pane
+// with its stage and event timeline.
+void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
+{
+    QQuickItem *mainView = control(QStringLiteral("mainwindow"));
+    QVERIFY(mainView);
+    QObject *sidebar = mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>();
+    QVERIFY(sidebar);
+    click(QStringLiteral("sidebar-tracker"));
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("selectedSection").toString(), QStringLiteral("tracker"), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("mainwindow.empty-tracker")));
+
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((row = firstShownItemWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row."))),
+                             kEndToEndWaitMs);
+    const QString jobId = row->objectName().mid(QStringLiteral("tracker.row.").size());
+    click(row->objectName());
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toString(), jobId, kEndToEndWaitMs);
+
+    QQuickItem *title = control(QStringLiteral("tracker.detail.title"));
+    QVERIFY(title);
+    QTRY_VERIFY_WITH_TIMEOUT(!title->property("text").toString().isEmpty(), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("tracker.detail.stage.backlog")));
+    QVERIFY(control(QStringLiteral("tracker.timeline")));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("GET"),
+                                    QStringLiteral("/api/roleseek/tracker/jobs/%1/timeline").arg(jobId)), 1);
+
+    // The focus queue lists the follow-ups that need attention.
+    click(QStringLiteral("tracker.stage-picker.focus"));
+    QTRY_VERIFY_WITH_TIMEOUT(firstShownItemWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row.reminder_")),
+                             kEndToEndWaitMs);
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

@@ -46,6 +46,7 @@ void TestSidebarSection::perCase_data()
     QTest::newRow("resume") << "resume" << "Resume" << "doc.text" << none << "resume" << "profile" << false;
     QTest::newRow("settings") << "settings" << "Settings" << "gearshape" << none << "settings" << "settings" << false;
     QTest::newRow("preferences") << "preferences" << "Preferences" << "gearshape" << none << "preferences" << "settings" << false;
+    QTest::newRow("tracker") << "tracker" << "Tracker" << "list.bullet.clipboard" << none << "tracker" << "tracker" << false;
 }
 
 void TestSidebarSection::perCase()
@@ -91,12 +92,12 @@ void TestSidebarSection::foldingIsIdempotent()
 
 void TestSidebarSection::groupLists()
 {
-    QCOMPARE(SS::allCases().size(), 13);
+    QCOMPARE(SS::allCases().size(), 14);
     QCOMPARE(SS::allCases().first(), S::NewJobs);
-    QCOMPARE(SS::allCases().last(), S::Preferences);
+    QCOMPARE(SS::allCases().last(), S::Tracker);
     QCOMPARE(SS::countedJobFolders(), (QList<S>{S::NewJobs, S::CheckLater, S::Applied, S::NotInterested}));
     QCOMPARE(SS::jobInboxItems(), QList<S>{S::NewJobs});
-    QCOMPARE(SS::jobPipelineItems(), (QList<S>{S::CheckLater, S::Applied}));
+    QCOMPARE(SS::jobPipelineItems(), (QList<S>{S::CheckLater, S::Applied, S::Tracker}));
     QCOMPARE(SS::jobArchiveItems(), QList<S>{S::NotInterested});
     QCOMPARE(SS::jobItems(), (QList<S>{S::NewJobs, S::BestMatch, S::CheckLater, S::Applied, S::NotInterested}));
     QCOMPARE(SS::companyItems(), (QList<S>{S::CompanyAll, S::CompanyFavs}));

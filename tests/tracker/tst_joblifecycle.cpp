@@ -20,7 +20,7 @@ JobLifecycle lifecycleFrom(const QByteArray &reply)
     return JobLifecycle(decoded.value());
 }
 
-JobLifecycle gone(const QByteArray &availability, const QByteArray &entries = "[]")
+JobLifecycle goneLifecycle(const QByteArray &availability, const QByteArray &entries = "[]")
 {
     return lifecycleFrom(R"({"success":true,"availability":)" + availability + R"(,"displayTimeline":)" + entries + "}");
 }
@@ -59,15 +59,15 @@ private slots:
         const auto parsed = JobUserStatuses::fromRawValue(status);
         QCOMPARE(JobLifecyclePolicy::shouldFetchLifecycle(parsed), fetches);
         QCOMPARE(JobLifecyclePolicy::shouldShowTimeline(parsed), fetches);
-        const JobLifecycle lifecycle = gone(R"({"state":"no_longer_available"})");
+        const JobLifecycle lifecycle = goneLifecycle(R"({"state":"no_longer_available"})");
         QCOMPARE(JobLifecyclePolicy::shouldShowUnavailableUI(parsed, lifecycle), showsUnavailable);
-        QVERIFY(!JobLifecyclePolicy::shouldShowUnavailableUI(parsed, gone(R"({"state":"active"})")));
+        QVERIFY(!JobLifecyclePolicy::shouldShowUnavailableUI(parsed, goneLifecycle(R"({"state":"active"})")));
         QVERIFY(!JobLifecyclePolicy::shouldShowUnavailableUI(parsed, std::nullopt));
     }
 
     void loadStates_data()
     {
-        const JobLifecycle lifecycle = gone(R"({"state":"no_longer_available"})");
+        const JobLifecycle lifecycle = goneLifecycle(R"({"state":"no_longer_available"})");
         QTest::addColumn<JobLifecycleLoadState>("state");
         QTest::addColumn<bool>("hasLifecycle");
         QTest::addColumn<bool>("checking");
@@ -100,11 +100,11 @@ private slots:
 
     void loadStateEquality()
     {
-        const JobLifecycle lifecycle = gone(R"({"state":"no_longer_available"})");
+        const JobLifecycle lifecycle = goneLifecycle(R"({"state":"no_longer_available"})");
         QCOMPARE(JobLifecycleLoadState::idle(), JobLifecycleLoadState());
         QCOMPARE(JobLifecycleLoadState::loading(std::nullopt), JobLifecycleLoadState::loading(std::nullopt));
         QVERIFY(JobLifecycleLoadState::loading(lifecycle) != JobLifecycleLoadState::failed(lifecycle));
-        QVERIFY(JobLifecycleLoadState::loaded(lifecycle) != JobLifecycleLoadState::loaded(gone(R"({"state":"active"})")));
+        QVERIFY(JobLifecycleLoadState::loaded(lifecycle) != JobLifecycleLoadState::loaded(goneLifecycle(R"({"state":"active"})")));
     }
 
     void unavailableSignal_data()
@@ -152,7 +152,7 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(QString, dateText);
         QFETCH(QString, insight);
-        const auto signal = JobTimelineComposer::unavailableSignal(gone(availability, entries), lifecycleContext);
+        const auto signal = JobTimelineComposer::unavailableSignal(goneLifecycle(availability, entries), lifecycleContext);
         QCOMPARE(signal.has_value(), shown);
         if (!signal)
             return;

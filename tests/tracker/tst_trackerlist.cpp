@@ -103,6 +103,21 @@ private slots:
         spinUntil([&] { return w.jobLoads() == 3; });
     }
 
+    // A search reload still waiting when the stage changes is dropped with the old stage.
+    void newStageDropsThePendingReload()
+    {
+        ListWorld w("applied");
+        w.controller->setSearchText(QStringLiteral("lead"));
+        w.pause(100);
+        w.controller->setStage(QStringLiteral("discarded"));
+        spinUntil([&] { return w.jobLoads() == 2 && !w.controller->viewModel().isLoading(); });
+        w.pause(500);
+        QCOMPARE(w.jobLoads(), 2);
+        QCOMPARE(w.client.backend.lastRequest().queryValue("stage"), QStringLiteral("discarded"));
+        QCOMPARE(w.controller->viewModel().currentStage(), TrackerStageFilter::Discarded);
+        QVERIFY(w.client.eventsNamed("search_performed").isEmpty());
+    }
+
     void focusModeNeitherReloadsNorFilters()
     {
         ListWorld w("");

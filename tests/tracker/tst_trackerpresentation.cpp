@@ -10,7 +10,7 @@ namespace {
 
 const QDateTime presentNow(QDate(2024, 6, 15), QTime(12, 0), QTimeZone::utc());
 
-QString at(qint64 secondsFromNow)
+QString presentAt(qint64 secondsFromNow)
 {
     return presentNow.addSecs(secondsFromNow).toString(Qt::ISODate);
 }
@@ -30,11 +30,11 @@ private slots:
         QTest::addColumn<QString>("iconColor");
         QTest::addColumn<QString>("dueColor");
         QTest::addColumn<bool>("actions");
-        QTest::newRow("done") << "done" << at(-60) << "checkmark.circle.fill" << "success" << "textMuted" << false;
-        QTest::newRow("cancelled still coloured by date") << "cancelled" << at(-60) << "bell.fill" << "danger" << "danger" << false;
-        QTest::newRow("due now is due") << "pending" << at(0) << "bell.fill" << "warning" << "warning" << true;
-        QTest::newRow("a day ahead is later") << "pending" << at(86400) << "bell.fill" << "textMuted" << "textSecondary" << true;
-        QTest::newRow("a second ago is overdue") << "pending" << at(-1) << "bell.fill" << "danger" << "danger" << true;
+        QTest::newRow("done") << "done" << presentAt(-60) << "checkmark.circle.fill" << "success" << "textMuted" << false;
+        QTest::newRow("cancelled still coloured by date") << "cancelled" << presentAt(-60) << "bell.fill" << "danger" << "danger" << false;
+        QTest::newRow("due now is due") << "pending" << presentAt(0) << "bell.fill" << "warning" << "warning" << true;
+        QTest::newRow("a day ahead is later") << "pending" << presentAt(86400) << "bell.fill" << "textMuted" << "textSecondary" << true;
+        QTest::newRow("a second ago is overdue") << "pending" << presentAt(-1) << "bell.fill" << "danger" << "danger" << true;
         QTest::newRow("no due date") << "pending" << QString() << "bell.fill" << "textMuted" << "textMuted" << true;
         QTest::newRow("bare day is verbatim") << "pending" << "2024-06-16" << "bell.fill" << "textMuted" << "textMuted" << true;
     }

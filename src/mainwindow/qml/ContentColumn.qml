@@ -3,7 +3,7 @@ import Pellora
 import Pellora.Core
 
 // The list column: the chat history in the assistant mode; in the jobs mode the selected
-// folder's job list or the company list.
+// folder's job list, the company list or the tracker list.
 Rectangle {
     id: column
 
@@ -48,6 +48,28 @@ Rectangle {
             viewModel: CompaniesViewModel {}
             sidebar: column.sidebar
             mode: column.section === "companyFavs" ? "favorites" : "all"
+        }
+    }
+    // The tracker: the tracked jobs of the picked stage, or the focus queue; a selected job
+    // opens in the detail column.
+    Loader {
+        objectName: "mainwindow.tracker-list"
+        anchors.fill: parent
+        active: column.sidebar.mode === "jobs" && column.section === "tracker"
+        sourceComponent: Column {
+            TrackerStagePicker {
+                id: trackerStages
+                x: 16
+                width: parent.width - 32
+                topPadding: 10
+                bottomPadding: 2
+            }
+            TrackerListView {
+                width: parent.width
+                height: parent.height - trackerStages.height
+                controller: TrackerListController { stage: trackerStages.stage }
+                onJobSelected: (jobId) => column.sidebar.selectJob(jobId)
+            }
         }
     }
 }

@@ -116,10 +116,29 @@ Rectangle {
                     }
                 }
             }
+            // The tracker: the pane of the selected tracked job, which follows the selection.
+            EmptyStateView {
+                objectName: "mainwindow.empty-tracker"
+                anchors.fill: parent
+                visible: column.section === "tracker" && column.sidebar.detailJobId === undefined
+                icon: "list.bullet.clipboard"
+                title: qsTr("Choose a tracked job")
+                subtitle: qsTr("Select a job in the center column to see its stage, notes, reminders and timeline.")
+            }
+            Loader {
+                objectName: "mainwindow.tracker-detail"
+                anchors.fill: parent
+                active: column.section === "tracker" && column.sidebar.detailJobId !== undefined
+                sourceComponent: TrackerDetailView {
+                    controller: TrackerDetailController {
+                        jobId: column.sidebar.detailJobId !== undefined ? column.sidebar.detailJobId : -1
+                    }
+                }
+            }
             ScreenPlaceholder {
                 objectName: "mainwindow.wide-screen"
                 anchors.fill: parent
-                visible: !column.isJobSection && !column.isCompanySection
+                visible: !column.isJobSection && !column.isCompanySection && column.section !== "tracker"
                 title: column.shell.selectedSectionTitle
             }
         }

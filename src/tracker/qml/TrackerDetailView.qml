@@ -89,8 +89,10 @@ Rectangle {
         anchors.fill: parent
         visible: pane.controller.hasJob
         contentWidth: availableWidth
+        contentHeight: sections.implicitHeight + 48
 
         ColumnLayout {
+            id: sections
             width: scroll.availableWidth - 48
             x: 24
             y: 24

@@ -13,6 +13,10 @@ Item {
         TrackerListView { anchors.fill: parent }
     }
     Component {
+        id: pickerComponent
+        TrackerStagePicker { width: 500 }
+    }
+    Component {
         id: detailComponent
         TrackerDetailView { anchors.fill: parent }
     }
@@ -258,6 +262,19 @@ Item {
             const before = testWorld.openedUrlCount
             mouseClick(link)
             compare(testWorld.openedUrlCount, before)
+        }
+
+        // The picker offers the focus queue and every stage a list can show, in order.
+        function test_stagePickerChoosesTheListsStage() {
+            const picker = createTemporaryObject(pickerComponent, root)
+            compare(TrackerStageCatalog.choices.map(c => c.title), ["Focus", "All", "Backlog", "Applied", "Offers", "Discarded"])
+            verify(findChild(picker, "tracker.stage-picker.all").selected)
+            mouseClick(findChild(picker, "tracker.stage-picker.focus"))
+            compare(picker.stage, "")
+            mouseClick(findChild(picker, "tracker.stage-picker.offers"))
+            compare(picker.stage, "offers")
+            verify(findChild(picker, "tracker.stage-picker.offers").selected)
+            verify(!findChild(picker, "tracker.stage-picker.all").selected)
         }
     }
 }

@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// A row of pills choosing what the tracker list shows: the focus queue or one stage.
+Flow {
+    id: picker
+
+    // "" for the focus queue, else a stage word.
+    property string stage: "all"
+
+    objectName: "tracker.stage-picker"
+    spacing: 6
+
+    Repeater {
+        model: TrackerStageCatalog.choices
+        delegate: Rectangle {
+            id: pill
+            required property var modelData
+            readonly property bool selected: picker.stage === modelData.stage
+            objectName: "tracker.stage-picker." + (modelData.stage === "" ? "focus" : modelData.stage)
+            implicitWidth: pillRow.implicitWidth + 20
+            implicitHeight: pillRow.implicitHeight + 8
+            radius: height / 2
+            color: selected ? Theme.accent : Theme.bgElevated
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.title
+            Accessible.checked: selected
+            Row {
+                id: pillRow
+                anchors.centerIn: parent
+                spacing: 4
+                SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: pill.modelData.icon
+                    size: 11
+                    color: pill.selected ? "white" : Theme.textSecondary
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: pill.modelData.title
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: pill.selected ? "white" : Theme.textSecondary
+                }
+            }
+            TapHandler { onTapped: picker.stage = pill.modelData.stage }
+        }
+    }
+}
