@@ -16,6 +16,7 @@ TrackerViewModel::Dependencies paneViewModelDependencies(const TrackerDetailCont
     TrackerViewModel::Dependencies out;
     out.apiClient = dependencies.apiClient;
     out.prefetchDetails = dependencies.prefetchDetails;
+    out.changes = dependencies.changes;
     return out;
 }
 

@@ -48,6 +48,7 @@ public:
         std::function<void(APIClient &, QList<qint64>, int)> prefetchDetails; // none: the real prefetch
         // Records that a tracked job was opened; none: the shared application store.
         std::function<void()> recordFirstTrackedJobOpened;
+        TrackerChangeNotifier *changes = nullptr; // none: the shared notifier
     };
 
     explicit TrackerDetailController(QObject *parent = nullptr);

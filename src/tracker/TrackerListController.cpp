@@ -12,6 +12,7 @@ TrackerViewModel::Dependencies listViewModelDependencies(const TrackerListContro
     TrackerViewModel::Dependencies out;
     out.apiClient = dependencies.apiClient;
     out.prefetchDetails = dependencies.prefetchDetails;
+    out.changes = dependencies.changes;
     return out;
 }
 
@@ -54,6 +55,12 @@ TrackerListController::TrackerListController(Dependencies dependencies, QObject 
     }
     for (auto signal : {&TrackerViewModel::isLoadingChanged, &TrackerViewModel::errorMessageChanged})
         connect(m_viewModel.get(), signal, this, &TrackerListController::stateChanged);
+    // A change made in another tracker screen: the rows shown may be out of date.
+    TrackerChangeNotifier *changes = dependencies.changes ? dependencies.changes : &TrackerChangeNotifier::shared();
+    connect(changes, &TrackerChangeNotifier::trackedJobChanged, this, [this] {
+        if (m_appeared)
+            startLoad();
+    });
 }
 
 TrackerListController::~TrackerListController() = default;

@@ -36,6 +36,7 @@ public:
         APIClient *apiClient = nullptr; // none: the shared client
         Clock *clock = nullptr; // none: the shared clock
         std::function<void(APIClient &, QList<qint64>, int)> prefetchDetails; // none: the real prefetch
+        TrackerChangeNotifier *changes = nullptr; // none: the shared notifier
     };
 
     explicit TrackerListController(QObject *parent = nullptr);

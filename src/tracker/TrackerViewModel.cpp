@@ -25,6 +25,7 @@ TrackerViewModel::TrackerViewModel(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_api(dependencies.apiClient ? dependencies.apiClient : &APIClient::shared())
     , m_prefetchDetails(std::move(dependencies.prefetchDetails))
+    , m_changes(dependencies.changes ? dependencies.changes : &TrackerChangeNotifier::shared())
 {
     if (!m_prefetchDetails) {
         m_prefetchDetails = [](APIClient &api, QList<qint64> ids, int limit) {
@@ -218,6 +219,7 @@ QCoro::Task<> TrackerViewModel::moveStage(qint64 jobId, TrackerStageFilter stage
                                      {{QStringLiteral("job_id"), jobId},
                                       {QStringLiteral("to_stage"), TrackerStageFilters::apiValue(stage)},
                                       {QStringLiteral("discard_reason"), discardReason.value_or(QString())}});
+    emit m_changes->trackedJobChanged(jobId);
     auto reload = loadJobs();
     co_await reload;
 }
@@ -247,6 +249,7 @@ QCoro::Task<bool> TrackerViewModel::createNote(qint64 jobId, QString text)
     AnalyticsService::shared().track(QStringLiteral("tracker_note_created"),
                                      {{QStringLiteral("job_id"), jobId},
                                       {QStringLiteral("note_length"), perceivedLength(text)}});
+    emit m_changes->trackedJobChanged(jobId);
     co_return true;
 }
 
@@ -260,6 +263,7 @@ QCoro::Task<bool> TrackerViewModel::updateNote(qint64 noteId, QString text)
     AnalyticsService::shared().track(QStringLiteral("tracker_note_updated"),
                                      {{QStringLiteral("note_id"), noteId},
                                       {QStringLiteral("note_length"), perceivedLength(text)}});
+    emit m_changes->trackedJobChanged(-1);
     co_return true;
 }
 
@@ -271,6 +275,7 @@ QCoro::Task<bool> TrackerViewModel::deleteNote(qint64 noteId)
     if (!self || !self->settle(reply, QStringLiteral("Failed to delete note")))
         co_return false;
     AnalyticsService::shared().track(QStringLiteral("tracker_note_deleted"), {{QStringLiteral("note_id"), noteId}});
+    emit m_changes->trackedJobChanged(-1);
     co_return true;
 }
 
@@ -284,6 +289,7 @@ QCoro::Task<bool> TrackerViewModel::createReminder(qint64 jobId, QDateTime dueAt
     AnalyticsService::shared().track(QStringLiteral("tracker_reminder_set"),
                                      {{QStringLiteral("job_id"), jobId},
                                       {QStringLiteral("has_title"), title.has_value() && !title->isEmpty()}});
+    emit m_changes->trackedJobChanged(jobId);
     co_return true;
 }
 
@@ -298,5 +304,6 @@ QCoro::Task<bool> TrackerViewModel::updateReminder(qint64 reminderId, TrackerRem
     AnalyticsService::shared().track(QStringLiteral("tracker_reminder_updated"),
                                      {{QStringLiteral("reminder_id"), reminderId},
                                       {QStringLiteral("action"), TrackerReminderActions::rawValue(action)}});
+    emit m_changes->trackedJobChanged(-1);
     co_return true;
 }

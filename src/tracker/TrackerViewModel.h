@@ -5,6 +5,7 @@
 #include "tracker/TrackerFocusItem.h"
 #include "tracker/TrackerJob.h"
 #include "tracker/TrackerReminderAction.h"
+#include "tracker/TrackerChangeNotifier.h"
 #include "tracker/TrackerStageFilter.h"
 
 #include <QDateTime>
@@ -39,6 +40,8 @@ public:
         APIClient *apiClient = nullptr;
         // Warms the client's job-detail cache; none: the job endpoints' prefetch.
         std::function<void(APIClient &, QList<qint64>, int)> prefetchDetails;
+        // Told of every accepted change; none: the shared notifier.
+        TrackerChangeNotifier *changes = nullptr;
     };
 
     explicit TrackerViewModel(QObject *parent = nullptr);
@@ -105,6 +108,7 @@ private:
 
     APIClient *m_api;
     std::function<void(APIClient &, QList<qint64>, int)> m_prefetchDetails;
+    TrackerChangeNotifier *m_changes;
     QList<TrackerJob> m_jobs;
     QList<TrackerFocusItem> m_focusItems;
     bool m_isLoading = false;

@@ -535,7 +535,11 @@ QObject *QmlTestWorld::makeTrackerListController(const QString &stage)
     deps.apiClient = m_client.get();
     deps.clock = m_clock.get();
     deps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
+    // Its own notifier: a pane of an earlier test never reloads it.
+    auto *changes = new TrackerChangeNotifier;
+    deps.changes = changes;
     auto *controller = new TrackerListController(std::move(deps), this);
+    changes->setParent(controller);
     controller->setStage(stage);
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
     return controller;
@@ -550,7 +554,10 @@ QObject *QmlTestWorld::makeTrackerDetailController(int jobId)
     deps.clock = m_clock.get();
     deps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
     deps.recordFirstTrackedJobOpened = [] {};
+    auto *changes = new TrackerChangeNotifier;
+    deps.changes = changes;
     auto *controller = new TrackerDetailController(std::move(deps), this);
+    changes->setParent(controller);
     controller->setJobId(jobId);
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
     return controller;

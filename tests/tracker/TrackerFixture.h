@@ -35,6 +35,7 @@ struct TrackerFixture
         QVERIFY(client.client->setTokens("access", "refresh", false));
         TrackerViewModel::Dependencies dependencies;
         dependencies.apiClient = client.client.get();
+        dependencies.changes = &changes;
         dependencies.prefetchDetails = [this](APIClient &, QList<qint64> ids, int limit) {
             prefetches.append({ids, limit});
         };
@@ -49,6 +50,7 @@ struct TrackerFixture
 
     ManualClock clock;
     ClientFixture client{false, {}, &clock};
+    TrackerChangeNotifier changes;
     QList<Prefetch> prefetches;
     std::unique_ptr<TrackerViewModel> model;
 };

@@ -34,6 +34,7 @@ struct DetailWorld
         deps.clock = &clock;
         deps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
         deps.recordFirstTrackedJobOpened = [this] { ++openedRecords; };
+        deps.changes = &changes;
         pane = std::make_unique<TrackerDetailController>(std::move(deps));
         pane->setJobId(jobId);
         pane->appear();
@@ -59,6 +60,7 @@ struct DetailWorld
 
     ManualClock clock;
     ClientFixture client{false, {}, &clock};
+    TrackerChangeNotifier changes;
     int openedRecords = 0;
     std::unique_ptr<TrackerDetailController> pane;
 };

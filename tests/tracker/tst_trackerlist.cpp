@@ -20,6 +20,7 @@ struct ListWorld
         deps.apiClient = client.client.get();
         deps.clock = &clock;
         deps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
+        deps.changes = &changes;
         controller = std::make_unique<TrackerListController>(std::move(deps));
         controller->setStage(stage);
         controller->appear();
@@ -35,6 +36,7 @@ struct ListWorld
 
     ManualClock clock;
     ClientFixture client{false, {}, &clock};
+    TrackerChangeNotifier changes;
     std::unique_ptr<TrackerListController> controller;
 };
 
@@ -116,6 +118,27 @@ private slots:
         QCOMPARE(w.client.backend.lastRequest().queryValue("stage"), QStringLiteral("discarded"));
         QCOMPARE(w.controller->viewModel().currentStage(), TrackerStageFilter::Discarded);
         QVERIFY(w.client.eventsNamed("search_performed").isEmpty());
+    }
+
+    // A change made in another tracker screen reloads the rows shown.
+    void changesElsewhereReload()
+    {
+        ListWorld w("backlog");
+        QCOMPARE(w.jobLoads(), 1);
+        TrackerViewModel::Dependencies paneDeps;
+        paneDeps.apiClient = w.client.client.get();
+        paneDeps.changes = &w.changes;
+        paneDeps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
+        TrackerViewModel pane(std::move(paneDeps));
+        w.client.backend.on("POST", "/api/roleseek/tracker/jobs/1/note", FakeReply::json(200, QJsonObject{{"success", true}}));
+        QVERIFY(await(pane.createNote(1, QStringLiteral("Booked"))));
+        spinUntil([&] { return w.jobLoads() == 2 && !w.controller->viewModel().isLoading(); });
+        QCOMPARE(w.client.backend.lastRequest().queryValue("stage"), QStringLiteral("backlog"));
+        // A refused change tells nobody.
+        w.client.backend.on("POST", "/api/roleseek/tracker/jobs/1/note", FakeReply::json(200, QJsonObject{{"success", false}}));
+        QVERIFY(!await(pane.createNote(1, QStringLiteral("Booked"))));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.jobLoads(), 2);
     }
 
     void focusModeNeitherReloadsNorFilters()

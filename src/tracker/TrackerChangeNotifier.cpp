@@ -1,0 +1,7 @@
+#include "tracker/TrackerChangeNotifier.h"
+
+TrackerChangeNotifier &TrackerChangeNotifier::shared()
+{
+    static TrackerChangeNotifier notifier;
+    return notifier;
+}
