@@ -1,0 +1,170 @@
+#pragma once
+
+#include "core/Cancellation.h"
+#include "jobs/JobAction.h"
+#include "jobs/JobDetailResponse.h"
+#include "jobs/JobPosting.h"
+#include "jobs/JobStatusResponse.h"
+#include "net/APIError.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class AnalyticsService;
+class APIClient;
+class AppState;
+class ApplyConfirmationCoordinator;
+class Clock;
+
+// The state behind the job detail pane: the shown job, loaded cached-content-first with an
+// always-on refresh, and the user's optimistic status actions on it. Two cache levels make
+// switching between recent jobs immediate: this model's own (24 entries, no expiry) and the
+// client's shared detail cache. Main thread only.
+class JobDetailViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the detail screen")
+
+    Q_PROPERTY(QVariant jobId READ jobIdValue NOTIFY jobChanged)
+    Q_PROPERTY(bool hasJob READ hasJob NOTIFY jobChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessageValue NOTIFY errorMessageChanged)
+    // "loading", "available", "unavailable" or "failed".
+    Q_PROPERTY(QString descriptionState READ descriptionStateValue NOTIFY descriptionChanged)
+    // A status action on the shown job was refused; cleared when another job is shown.
+    Q_PROPERTY(QString statusActionError READ statusActionError NOTIFY statusActionErrorChanged)
+    Q_PROPERTY(bool didPresentCachedContentDuringLastLoad READ didPresentCachedContentDuringLastLoad
+                   NOTIFY didPresentCachedContentDuringLastLoadChanged)
+
+public:
+    // How the description is shown; resolved from the detail's plain and HTML texts.
+    struct Description
+    {
+        enum class State { Loading, Available, Unavailable, Failed };
+        State state = State::Loading;
+        QString content;
+        bool isHTML = false;
+        bool operator==(const Description &) const = default;
+    };
+
+    struct Dependencies
+    {
+        // Each none: the shared instance.
+        APIClient *apiClient = nullptr;
+        ApplyConfirmationCoordinator *applyConfirmation = nullptr;
+        AppState *appState = nullptr;
+        AnalyticsService *analytics = nullptr;
+        Clock *clock = nullptr;
+        // Each empty: the client's own call.
+        std::function<std::optional<JobDetailResponse>(qint64)> cachedJobFetcher;
+        std::function<void(qint64)> jobCacheInvalidator;
+        std::function<QCoro::Task<Result<JobDetailResponse, APIError>>(qint64, bool)> jobFetcher;
+        std::function<QCoro::Task<Result<JobStatusResponse, APIError>>(qint64, JobAction)> statusUpdater;
+    };
+
+    static constexpr int detailCacheLimit = 24;
+    static QString statusFailureText() { return tr("Failed to update job status"); }
+
+    explicit JobDetailViewModel(QObject *parent = nullptr);
+    explicit JobDetailViewModel(Dependencies dependencies, QObject *parent = nullptr);
+    ~JobDetailViewModel() override;
+
+    const std::optional<JobPosting> &job() const { return m_job; }
+    bool hasJob() const { return m_job.has_value(); }
+    QVariant jobIdValue() const { return m_job ? QVariant(m_job->id()) : QVariant(); }
+    bool isLoading() const { return m_isLoading; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    QString errorMessageValue() const { return m_errorMessage.value_or(QString()); }
+    const Description &description() const { return m_description; }
+    QString descriptionStateValue() const;
+    bool didPresentCachedContentDuringLastLoad() const { return m_didPresentCached; }
+    QString statusActionError() const { return m_statusActionError; }
+    int detailCacheSize() const { return int(m_detailCache.size()); }
+    bool detailCacheHolds(qint64 jobId) const { return m_detailCache.contains(jobId); }
+
+    // Shows cached content at once when there is any, then always asks the server.
+    // A cancelled load drops its answer (and still ends isLoading when it is the latest).
+    QCoro::Task<> load(qint64 jobId, CancellationToken token = CancellationToken::none());
+    // Applies the action optimistically, announces it, asks the server, confirms or reverts.
+    // A failure is told on the acted-on job only (an info toast naming it), never written
+    // into the state of a job shown meanwhile.
+    QCoro::Task<> performAction(JobAction action);
+    // Through the link gate; false when there is no job or the address is refused.
+    bool openInBrowser();
+    void handleLocalStatusChange(qint64 jobId, std::optional<JobUserStatus> status);
+    void handleConfirmedStatusChange(qint64 jobId, std::optional<JobUserStatus> status);
+    void storeCurrentDetailIfAvailable(qint64 jobId);
+
+    // Worth keeping cached content on screen for: the failure is likely to pass.
+    static bool isTransientDetailRefreshError(const APIError &error);
+    static Description resolveDescription(const std::optional<QString> &description,
+                                          const std::optional<QString> &descriptionHTML);
+
+signals:
+    void jobChanged();
+    void isLoadingChanged();
+    void errorMessageChanged();
+    void descriptionChanged();
+    void didPresentCachedContentDuringLastLoadChanged();
+    void statusActionErrorChanged();
+
+private:
+    struct CachedDetail
+    {
+        JobPosting job;
+        Description description;
+        QDateTime timestamp;
+    };
+
+    bool applyCachedContentIfAvailable(qint64 jobId);
+    bool applySharedCachedContent(qint64 jobId);
+    void applyDetail(const APIJobDetail &detail, qint64 jobId, bool preservingLocalStatus);
+    void showDetailFailure(qint64 jobId, const std::optional<APIError> &error);
+    void storeDetail(const JobPosting &job, const Description &description, qint64 jobId);
+    void trimDetailCacheIfNeeded();
+    // Drops the job from this model's cache and the client's, so the next visit asks again.
+    void forgetJob(qint64 jobId);
+    void invalidateClientCopy(qint64 jobId);
+
+    void applyStatusResponse(const JobStatusResponse &response, std::optional<JobUserStatus> fallbackStatus,
+                             std::optional<JobUserStatus> previousStatus, qint64 jobId);
+    void restoreStatusAfterFailedAction(qint64 jobId, std::optional<JobUserStatus> previousStatus);
+    void settleSucceededAction(qint64 jobId, JobAction action, const JobStatusResponse &response,
+                               std::optional<JobUserStatus> optimistic, std::optional<JobUserStatus> previous,
+                               const QString &operationID);
+    void settleFailedAction(qint64 jobId, const QString &title, std::optional<JobUserStatus> previous,
+                            const QString &operationID);
+    void setShownStatus(std::optional<JobUserStatus> status);
+
+    void setJob(std::optional<JobPosting> job);
+    void setDescription(Description description);
+    void setLoading(bool loading);
+    void setErrorMessage(std::optional<QString> message);
+    void setDidPresentCached(bool value);
+    void setStatusActionError(const QString &text);
+
+    APIClient &api() const;
+    AnalyticsService &analytics() const;
+    ApplyConfirmationCoordinator &prompts() const;
+    AppState &appState() const;
+    QDateTime now() const;
+
+    Dependencies m_dependencies;
+    std::optional<JobPosting> m_job;
+    Description m_description;
+    bool m_isLoading = false;
+    std::optional<QString> m_errorMessage;
+    bool m_didPresentCached = false;
+    QString m_statusActionError;
+    QHash<qint64, CachedDetail> m_detailCache;
+    qint64 m_detailFetchGeneration = 0;
+    qint64 m_statusMutationGeneration = 0;
+};
