@@ -1,0 +1,149 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The job detail screen of one job: the loading skeleton, the job, its error card, or the
+// empty face. Shown in the main window's detail column and inside a company's screen
+// (`showBackButton`: a back chevron, Esc and Ctrl+[ go back).
+Rectangle {
+    id: view
+
+    property var jobId
+    property bool showBackButton: false
+    // Set while another panel owns the job-action keys.
+    property bool suppressesShortcuts: false
+    property var actionToast: null
+    // The screen's state; tests hand in one built over their backend.
+    property JobDetailScreen screen: JobDetailScreen {}
+    readonly property var job: screen.job
+
+    signal backRequested()
+
+    color: Theme.bgBase
+
+    Binding { target: view.screen; property: "jobId"; value: view.jobId }
+    Binding { target: view.screen; property: "showBackButton"; value: view.showBackButton }
+    Binding { target: view.screen; property: "suppressesShortcuts"; value: view.suppressesShortcuts }
+    Binding { target: view.screen; property: "actionToast"; value: view.actionToast }
+    Binding { target: view.screen; property: "window"; value: view.Window.window }
+    Connections {
+        target: view.screen
+        function onBackRequested() { view.backRequested() }
+    }
+    // Keys and loading only while the screen is on view.
+    Component.onCompleted: if (visible) screen.appear()
+    Component.onDestruction: screen.disappear()
+    onVisibleChanged: visible ? screen.appear() : screen.disappear()
+
+    Shortcut {
+        enabled: view.showBackButton && view.visible
+        sequence: "Ctrl+["
+        onActivated: view.backRequested()
+    }
+
+    JobDetailLoadingView {
+        anchors.fill: parent
+        visible: view.screen.face === "loading"
+    }
+
+    EmptyStateView {
+        objectName: "job-detail.error"
+        anchors.fill: parent
+        visible: view.screen.face === "error"
+        icon: "exclamationmark.triangle"
+        title: qsTr("Couldn't load this job")
+        subtitle: view.screen.viewModel.errorMessage
+        highlights: [qsTr("Your existing data is safe"), qsTr("Retry usually fixes temporary sync issues")]
+        primaryActionTitle: qsTr("Retry")
+        primaryActionIcon: "arrow.clockwise"
+        onPrimaryAction: view.screen.retry()
+    }
+
+    EmptyStateView {
+        objectName: "job-detail.empty"
+        anchors.fill: parent
+        visible: view.screen.face === "empty"
+        icon: "doc.text.magnifyingglass"
+        title: qsTr("Select a job to view details")
+        subtitle: qsTr("Pick any job in the center list to see role details, actions, and connections.")
+        highlights: [qsTr("Use the filter chips to narrow down results"), qsTr("Open a job to mark Applied, Check Later, or Not Interested")]
+    }
+
+    Flickable {
+        id: content
+        objectName: "job-detail.content"
+        anchors.fill: parent
+        visible: view.screen.face === "job"
+        clip: true
+        contentHeight: sections.implicitHeight
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: sections
+            width: content.width
+            spacing: 0
+
+            JobDetailHeader {
+                Layout.fillWidth: true
+                screen: view.screen
+                job: view.job
+                showBackButton: view.showBackButton
+                onBackRequested: view.backRequested()
+                opacity: view.screen.contentAppeared ? 1 : 0
+                Behavior on opacity { enabled: !MotionPreferences.prefersReducedMotion; NumberAnimation { duration: 250 } }
+            }
+            Divider {}
+
+            JobActionsBar {
+                Layout.fillWidth: true
+                job: view.job
+                showCompanyJobsCTA: view.showBackButton
+                onActionTapped: (action) => view.screen.tapAction(action)
+                onOpenBrowser: view.screen.openInBrowser()
+                onViewCompanyJobs: view.screen.navigateToCompany("action_bar_unavailable")
+            }
+            Divider {}
+
+            Rectangle {
+                objectName: "job-detail.status-error"
+                visible: view.screen.viewModel.statusActionError.length > 0
+                Layout.fillWidth: true
+                implicitHeight: statusError.implicitHeight + 16
+                color: Theme.withOpacity(Theme.danger, 0.12)
+                RowLayout {
+                    id: statusError
+                    x: 16
+                    y: 8
+                    width: parent.width - 32
+                    spacing: 6
+                    SymbolImage { name: "exclamationmark.triangle"; size: 12; color: Theme.danger }
+                    Text {
+                        Layout.fillWidth: true
+                        text: view.screen.viewModel.statusActionError
+                        font: Theme.captionFont
+                        color: Theme.textPrimary
+                        wrapMode: Text.WordWrap
+                    }
+                }
+            }
+
+            MatchScoreView {
+                visible: view.screen.showsMatch
+                Layout.fillWidth: true
+                Layout.margins: 16
+                analysis: view.screen.match
+            }
+            Divider { visible: view.screen.showsMatch }
+
+            Item { Layout.preferredHeight: 24 }
+        }
+    }
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: Theme.borderSubtle
+    }
+}
