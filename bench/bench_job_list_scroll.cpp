@@ -11,6 +11,7 @@
 #include "preferences/BrowseFilterState.h"
 #include "state/AppState.h"
 #include "state/ApplyConfirmationCoordinator.h"
+#include "ui/CachedImageLoader.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -198,6 +199,14 @@ int main(int argc, char **argv)
                                                 {"has_more", offset + limit < jobCount}});
     });
     backend.onPrefix("GET", "/api/roleseek/jobs/", FakeReply::json(404, QJsonObject{{"success", false}}));
+
+    // Every company's logo arrives at once from memory, so the rows pay for showing pictures
+    // without a trip to the public favicon service.
+    CachedImageLoader::setProcessFetcher([](QUrl, CancellationToken) -> QCoro::Task<std::optional<QImage>> {
+        QImage logo(64, 64, QImage::Format_ARGB32_Premultiplied);
+        logo.fill(Qt::darkCyan);
+        co_return logo;
+    });
 
     const double baseMb = residentMegabytes();
     QNetworkAccessManager network;

@@ -3,9 +3,11 @@
 #include "analytics/AnalyticsService.h"
 #include "companies/CompanyFavoriteEvents.h"
 #include "companies/CompanyFavoriteWriter.h"
+#include "companies/CompanyFunctionDistribution.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
 #include "jobs/JobEndpoints.h"
+#include "jobs/JobFormatters.h"
 #include "jobs/JobModality.h"
 #include "net/APIClient.h"
 #include "preferences/BrowseFilterState.h"
@@ -54,6 +56,7 @@ CompanyDetailBrowseViewModel::CompanyDetailBrowseViewModel(const CompanyListItem
         if (id && value)
             m_favorite->applyExternal(*id, *value);
     });
+    followBrowseFilters();
     setCompany(company);
 }
 
@@ -382,26 +385,31 @@ QVariantList CompanyDetailBrowseViewModel::visibleJobRows() const
                                 {QStringLiteral("location"), job.displayLocation()},
                                 {QStringLiteral("date"), job.dateActivityText(now)},
                                 {QStringLiteral("functionName"), JobFunctions::displayName(job.jobFunction())},
-                                {QStringLiteral("functionColor"), JobFunctions::color(job.jobFunction())}});
+                                {QStringLiteral("functionColor"), JobFunctions::color(job.jobFunction())},
+                                {QStringLiteral("userStatus"), job.userStatus() ? JobUserStatuses::rawValue(*job.userStatus()) : QString()},
+                                {QStringLiteral("matchScore"), job.matchScore() ? QVariant(*job.matchScore()) : QVariant()},
+                                {QStringLiteral("matchColor"), job.matchScore() ? QStringLiteral("#") + JobFormatters::matchScoreColor(*job.matchScore()) : QString()}});
     return rows;
 }
 
-// The company's postings per known function, largest first, for the chart.
 QVariantList CompanyDetailBrowseViewModel::functionDistribution() const
 {
-    QList<std::pair<qint64, JobFunction>> counts;
-    if (m_company)
-        for (auto it = m_company->functionCounts.cbegin(); it != m_company->functionCounts.cend(); ++it)
-            if (const auto function = JobFunctions::fromRawValue(it.key()); function && it.value() > 0)
-                counts.append({it.value(), *function});
-    std::stable_sort(counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    if (!m_company)
+        return {};
+    const qint64 total = functionTotal();
     QVariantList out;
-    for (const auto &[count, function] : counts)
-        out.append(QVariantMap{{QStringLiteral("key"), JobFunctions::rawValue(function)},
-                               {QStringLiteral("name"), JobFunctions::displayName(function)},
-                               {QStringLiteral("count"), count},
-                               {QStringLiteral("color"), JobFunctions::color(function)}});
+    for (const auto &slice : CompanyFunctionDistribution::slices(m_company->functionCounts))
+        out.append(QVariantMap{{QStringLiteral("id"), slice.id},
+                               {QStringLiteral("label"), slice.label},
+                               {QStringLiteral("value"), slice.value},
+                               {QStringLiteral("color"), slice.color},
+                               {QStringLiteral("share"), CompanyFunctionDistribution::sharePercent(slice.value, total)}});
     return out;
+}
+
+qint64 CompanyDetailBrowseViewModel::functionTotal() const
+{
+    return m_company ? CompanyFunctionDistribution::totalJobs(m_company->functionCounts) : 0;
 }
 
 QStringList CompanyDetailBrowseViewModel::selectedFunctionNames() const { return requestedJobFunctions(); }
@@ -425,6 +433,8 @@ bool CompanyDetailBrowseViewModel::showSelectedCompanyOf(QObject *sidebar)
 
 void CompanyDetailBrowseViewModel::start()
 {
+    if (m_company)
+        track(QStringLiteral("company_opened"), {{QStringLiteral("company_name"), m_company->name}});
     auto task = loadIfNeeded();
     Q_UNUSED(task);
 }

@@ -44,7 +44,11 @@ class CompanyDetailBrowseViewModel : public QObject
     Q_PROPERTY(QVariant matchingCount READ matchingCountValue NOTIFY jobsChanged)
     Q_PROPERTY(QVariant totalCount READ totalCountValue NOTIFY jobsChanged)
     Q_PROPERTY(QVariantList functionDistribution READ functionDistribution NOTIFY companyChanged)
-    Q_PROPERTY(QStringList selectedFunctions READ selectedFunctionNames NOTIFY selectedFunctionsChanged)
+    Q_PROPERTY(qint64 functionTotal READ functionTotal NOTIFY companyChanged)
+    Q_PROPERTY(QStringList selectedFunctions READ selectedFunctionNames WRITE setSelectedFunctionNames NOTIFY selectedFunctionsChanged)
+    Q_PROPERTY(QStringList availableFunctions READ availableFunctionNames NOTIFY jobsChanged)
+    Q_PROPERTY(QString filterSummary READ filterSummary NOTIFY browseFiltersChanged)
+    Q_PROPERTY(QString savedLocationSummary READ savedLocationSummary NOTIFY browseFiltersChanged)
     Q_PROPERTY(CompanyFavoriteController *favorite READ favorite CONSTANT)
 public:
     struct Dependencies
@@ -95,7 +99,15 @@ public:
     QVariant matchingCountValue() const { return m_matchingCount ? QVariant(*m_matchingCount) : QVariant(); }
     QVariant totalCountValue() const { return m_totalCount ? QVariant(*m_totalCount) : QVariant(); }
     QVariantList functionDistribution() const;
+    qint64 functionTotal() const;
     QStringList selectedFunctionNames() const;
+    // The function menu's write: recorded, stored, and reloaded after the filter debounce.
+    void setSelectedFunctionNames(const QStringList &raw);
+    QStringList availableFunctionNames() const;
+    // "Showing Full-Time in United States".
+    QString filterSummary() const;
+    // The saved states or provinces the regions narrow to; empty when none.
+    QString savedLocationSummary() const;
     void setSearchTextFromView(const QString &text);
     // Shows the company the sidebar model has selected; false when there is none.
     Q_INVOKABLE bool showSelectedCompanyOf(QObject *sidebar);
@@ -104,6 +116,11 @@ public:
     Q_INVOKABLE void requestMore();
     Q_INVOKABLE void toggleFunctionNamed(const QString &raw);
     Q_INVOKABLE void clearFunctions() { clearFunctionFilters(); }
+    // What the screen reports as the user works it.
+    Q_INVOKABLE void submitSearch();
+    Q_INVOKABLE void clearSearch();
+    Q_INVOKABLE void recordJobOpened(qint64 jobId);
+    Q_INVOKABLE void recordChartInteraction(bool opened);
 
 signals:
     void companyChanged();
@@ -111,6 +128,7 @@ signals:
     void loadingChanged();
     void searchTextChanged();
     void selectedFunctionsChanged();
+    void browseFiltersChanged();
 
 private:
     JobFeedFilters pageFilters(const DiscoveryChildLocations &childLocations, qint64 offset) const;
@@ -125,6 +143,9 @@ private:
     void recomputeAvailableFunctions();
     void scheduleReload(std::chrono::milliseconds delay);
     void runQueuedReset(std::optional<bool> force);
+    void followBrowseFilters();
+    void recordFilterChange(const QString &type, QStringList values);
+    void track(const QString &event, QVariantMap properties) const;
 
     static QCoro::Task<> fetch(QPointer<CompanyDetailBrowseViewModel> self, bool reset, bool forceTotalRefresh);
     static QCoro::Task<> refreshStructuralTotal(QPointer<CompanyDetailBrowseViewModel> self,

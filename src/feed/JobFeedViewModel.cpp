@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "feed/JobRowPresentation.h"
 #include "jobs/JobFeedQueryPolicy.h"
+#include "jobs/JobFormatters.h"
 #include "jobs/JobFunction.h"
 #include "jobs/JobModality.h"
 #include "net/APIClient.h"
@@ -92,7 +93,7 @@ QVariant JobFeedViewModel::data(const QModelIndex &index, int role) const
     case MatchScoreRole:
         return job.matchScore() ? QVariant(*job.matchScore()) : QVariant();
     case MatchScoreColorRole:
-        return job.matchScore() ? JobRowPresentation::matchScoreColor(*job.matchScore()) : QString();
+        return job.matchScore() ? JobFormatters::matchScoreColor(*job.matchScore()) : QString();
     case UserStatusRole:
         return job.userStatus() ? JobUserStatuses::rawValue(*job.userStatus()) : QString();
     case FundingBadgeRole:

@@ -40,19 +40,6 @@ QString dateText(const JobPosting &job, const QDateTime &now)
     return job.dateActivityText(now);
 }
 
-QString matchScoreColor(qint64 score)
-{
-    if (score > 74)
-        return QStringLiteral("34D399");
-    if (score > 54)
-        return QStringLiteral("22D3EE");
-    if (score > 39)
-        return QStringLiteral("F59E0B");
-    if (score < 25)
-        return QStringLiteral("EF4444");
-    return QStringLiteral("F97316");
-}
-
 QString statusWord(const std::optional<JobUserStatus> &status)
 {
     if (!status)

@@ -19,8 +19,6 @@ std::optional<QString> acceleratorBadgeText(const JobPosting &job);
 QString locationLabel(const JobPosting &job);
 // The activity date, or the presentation's label when the job has no date.
 QString dateText(const JobPosting &job, const QDateTime &now);
-// Six hex digits by score band.
-QString matchScoreColor(qint64 score);
 // "Applied", "Not interested", "Check later"; empty for an open job.
 QString statusWord(const std::optional<JobUserStatus> &status);
 QString accessibilityLabel(const JobPosting &job, const QDateTime &now);

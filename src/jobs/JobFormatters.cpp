@@ -226,3 +226,16 @@ std::optional<QString> JobFormatters::pickAllowedFundingStage(const std::optiona
         return stage->trimmed();
     return std::nullopt;
 }
+
+QString JobFormatters::matchScoreColor(qint64 score)
+{
+    if (score > 74)
+        return QStringLiteral("34D399");
+    if (score > 54)
+        return QStringLiteral("22D3EE");
+    if (score > 39)
+        return QStringLiteral("F59E0B");
+    if (score < 25)
+        return QStringLiteral("EF4444");
+    return QStringLiteral("F97316");
+}

@@ -27,6 +27,10 @@ struct JobFormatters
     static std::optional<QString> formatSalaryRange(const std::optional<SalaryRange> &range,
                                                     const std::optional<QString> &period = std::nullopt);
 
+    // The colour (hex, no '#') of a match score's pill: green above 74, cyan above 54,
+    // amber above 39, orange from 25, red below.
+    static QString matchScoreColor(qint64 score);
+
     // The first location of a "; "- or "|"-separated list, with "+N more" for the rest.
     static QString formatLocationLabel(const std::optional<QString> &raw);
 

@@ -15,11 +15,22 @@ QNetworkAccessManager &networkAccess()
     return manager;
 }
 
+CachedImageLoader::Fetcher &processFetcher()
+{
+    static CachedImageLoader::Fetcher fetcher = &CachedImageLoader::fetchImage;
+    return fetcher;
+}
+
 } // namespace
 
 CachedImageLoader::CachedImageLoader(QObject *parent)
-    : CachedImageLoader(ImageCache::shared(), &CachedImageLoader::fetchImage, parent)
+    : CachedImageLoader(ImageCache::shared(), processFetcher(), parent)
 {
+}
+
+void CachedImageLoader::setProcessFetcher(Fetcher fetcher)
+{
+    processFetcher() = fetcher ? std::move(fetcher) : Fetcher(&CachedImageLoader::fetchImage);
 }
 
 CachedImageLoader::CachedImageLoader(ImageCache &cache, Fetcher fetcher, QObject *parent)

@@ -37,6 +37,10 @@ public:
     // For tests: another cache or another way to fetch.
     CachedImageLoader(ImageCache &cache, Fetcher fetcher, QObject *parent = nullptr);
 
+    // How loaders made by QML fetch; tests keep them on loopback. An empty fetcher restores
+    // the network.
+    static void setProcessFetcher(Fetcher fetcher);
+
     void load(const QUrl &url, const QUrl &fallbackUrl);
 
     Phase phase() const { return m_phase; }

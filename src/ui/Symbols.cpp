@@ -36,6 +36,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("chevron.right"), 0xe5cc},              // chevron_right
         {QStringLiteral("circle"), 0xe836},                     // radio_button_unchecked
         {QStringLiteral("clock"), 0xe8b5},                      // schedule
+        {QStringLiteral("chart.pie"), 0xe6c4},                  // pie_chart
         {QStringLiteral("clock.badge.exclamationmark"), 0xe8b5}, // schedule
         {QStringLiteral("clock.badge.questionmark"), 0xf1bb},   // pending_actions
         {QStringLiteral("doc.on.doc"), 0xe14d},                 // content_copy

@@ -2,6 +2,7 @@
 #include "companies/CompaniesFixture.h"
 
 #include "companyscreens/CompanyDetailBrowseViewModel.h"
+#include "harness/AnalyticsCapture.h"
 
 #include <QTest>
 
@@ -142,6 +143,62 @@ private slots:
         QTRY_COMPARE(w.model->jobs().size(), 2);
         QTRY_VERIFY(!w.model->isLoading());
         QCOMPARE(w.f.client.backend.requests("GET", "/api/roleseek/jobs")[1].queryValue("search"), "Rol");
+    }
+
+    // What the screen reports: each change of the function menu or of a shared browse
+    // filter is recorded with its values sorted and joined, and reloads the list once
+    // after the filter pause; the other actions are recorded with the company.
+    void screenReportsAndFollowsFilters_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<bool>("reloads");
+        const auto filter = [](const char *type, const char *value) {
+            return QVariantMap{{"company_id", 4}, {"filter_type", type}, {"value", value}};
+        };
+        QTest::newRow("function menu") << 0 << "company_jobs_filter_changed" << filter("job_function", "design,product") << true;
+        QTest::newRow("function menu emptied") << 1 << "company_jobs_filter_changed" << filter("job_function", "") << true;
+        QTest::newRow("modality") << 2 << "company_jobs_filter_changed" << filter("modality", "internship") << true;
+        QTest::newRow("regions") << 3 << "company_jobs_filter_changed" << filter("location", "canada,europe") << true;
+        QTest::newRow("search submitted")
+            << 4 << "search_performed"
+            << QVariantMap{{"company_id", 4}, {"query", "pm lead"}, {"surface", "company_jobs"}} << true;
+        QTest::newRow("chart opened") << 5 << "company_chart_interaction" << QVariantMap{{"company_id", 4}, {"event", "open"}} << false;
+        QTest::newRow("job opened") << 6 << "company_job_opened" << QVariantMap{{"company_id", 4}, {"job_id", 9}} << false;
+    }
+    void screenReportsAndFollowsFilters()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, event);
+        QFETCH(QVariantMap, properties);
+        QFETCH(bool, reloads);
+        DetailWorld w;
+        w.page(1, 3, false);
+        Pending<void>(w.model->loadIfNeeded()).result();
+        w.page(1, 2, false);
+        AnalyticsCapture analytics;
+        switch (action) {
+        case 0: w.model->setSelectedFunctionNames({"product", "design", "product"}); break;
+        case 1: w.model->setSelectedFunctionNames({}); break;
+        case 2: w.f.browse.setModalityValue("internship"); break;
+        case 3: w.f.browse.setLocationFilterValues({"europe", "canada"}); break;
+        case 4:
+            w.model->setSearchText("  pm lead \n");
+            w.model->submitSearch();
+            break;
+        case 5: w.model->recordChartInteraction(true); break;
+        case 6: w.model->recordJobOpened(9); break;
+        }
+        const auto recorded = analytics.eventsNamed(event);
+        QCOMPARE(recorded.size(), 1);
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+            QCOMPARE(recorded.first().properties.value(it.key()).toString(), it.value().toString());
+        w.f.clock.advance(150ms);
+        if (reloads)
+            QTRY_COMPARE(w.jobRequests(), 2);
+        QTRY_VERIFY(!w.model->isLoading());
+        QCOMPARE(w.jobRequests(), reloads ? 2 : 1);
     }
 };
 

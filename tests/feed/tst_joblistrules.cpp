@@ -1,6 +1,7 @@
 #include "feed/JobListSelectionReconciliation.h"
 #include "feed/JobRowPresentation.h"
 #include "harness/TestRegistry.h"
+#include "jobs/JobFormatters.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -89,7 +90,7 @@ private slots:
     {
         QFETCH(qint64, score);
         QFETCH(QString, color);
-        QCOMPARE(JobRowPresentation::matchScoreColor(score), color);
+        QCOMPARE(JobFormatters::matchScoreColor(score), color);
     }
 
     void badges_data()

@@ -1,3 +1,4 @@
+#include "harness/LoopbackImages.h"
 #include "harness/QmlTestWorld.h"
 
 #include "core/UserDefaults.h"
@@ -32,6 +33,7 @@ public slots:
         // their settings and keychain live in memory.
         // The store lives as long as the process, like the shared services that keep it.
         UserDefaults::setStandard(UserDefaults::inMemory());
+        LoopbackImages::install();
         KeychainService::setApplicationStoreForProcess(std::make_shared<InMemoryKeychainStore>());
         m_world = new QmlTestWorld(this);
         if (!m_world->start())

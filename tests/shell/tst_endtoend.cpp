@@ -5,6 +5,7 @@
 //
 // The cases run in order against one application: signed out, an invitation refused and then
 // accepted, an access request, and the e-mail sign-in that leaves the sign-in screen.
+#include "harness/LoopbackImages.h"
 #include "harness/TestRegistry.h"
 
 #include "SampleData.h"
@@ -107,6 +108,7 @@ void TestEndToEnd::initTestCase()
              qPrintable(error));
     // Lives as long as the process, like the shared services that keep it.
     UserDefaults::setStandard(UserDefaults::inMemory());
+    LoopbackImages::install();
     QVERIFY(KeychainService::setApplicationStoreForProcess(m_keychain));
     QVERIFY(!UITestMode::isUnitTestHost()); // web requests go to the backend, not to fixtures
 

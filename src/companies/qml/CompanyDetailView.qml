@@ -59,63 +59,77 @@ Rectangle {
         visible: detail.jobPath.length === 0
         clip: true
         model: detail.viewModel.visibleJobs
-        spacing: 2
+        spacing: 0
         ScrollBar.vertical: ScrollBar {}
         onAtYEndChanged: if (atYEnd && detail.viewModel.hasMore) detail.viewModel.requestMore()
 
+        readonly property bool searching: detail.viewModel.searchText.trim() !== ""
+        readonly property bool hasJobs: detail.viewModel.visibleJobs.length > 0
+
         header: ColumnLayout {
             width: jobs.width
-            spacing: 14
+            spacing: 0
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.leftMargin: 20
-                Layout.rightMargin: 20
-                Layout.topMargin: 20
-                spacing: 14
+                Layout.margins: 24
+                spacing: 16
                 CompanyLogoView {
                     url: detail.company.logoURL || ""
                     fallbackURL: detail.company.fallbackLogoURL || ""
                     companyName: detail.company.name || ""
-                    size: 52
+                    size: 44
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 4
                     RowLayout {
-                        spacing: 8
+                        spacing: 4
                         Text {
                             objectName: "company.detail.name"
+                            Layout.maximumWidth: jobs.width - 260
                             text: detail.company.name || ""
                             textFormat: Text.PlainText
-                            font: Theme.font(20, Font.DemiBold)
+                            elide: Text.ElideRight
+                            font: Theme.titleFont
                             color: Theme.textPrimary
                         }
                         Rectangle {
                             visible: (detail.company.fundingBadgeText || "") !== ""
-                            implicitWidth: fundingText.implicitWidth + 12
-                            implicitHeight: fundingText.implicitHeight + 6
-                            radius: 4
+                            implicitWidth: fundingText.implicitWidth + 10
+                            implicitHeight: fundingText.implicitHeight + 2
+                            radius: height / 2
                             color: Theme.bgSurface
                             Text {
                                 id: fundingText
                                 anchors.centerIn: parent
                                 text: detail.company.fundingBadgeText || ""
                                 textFormat: Text.PlainText
-                                font: Theme.font(11, Font.Medium)
-                                color: Theme.textSecondary
+                                font: Theme.font(10, Font.Medium)
+                                color: Theme.textMuted
                             }
                         }
                     }
                     RowLayout {
-                        spacing: 10
+                        spacing: 8
+                        Text {
+                            visible: text !== ""
+                            text: detail.company.domain || ""
+                            textFormat: Text.PlainText
+                            font: Theme.captionFont
+                            color: Theme.textMuted
+                        }
                         Text {
                             objectName: "company.detail.matching"
                             text: detail.viewModel.matchingCount === undefined
                                   ? qsTr("%1 loaded").arg(Number(detail.viewModel.visibleJobs.length).toLocaleString(Qt.locale(), "f", 0))
                                   : qsTr("%1 matching").arg(Number(detail.viewModel.matchingCount).toLocaleString(Qt.locale(), "f", 0))
-                            font: Theme.font(12, Font.DemiBold)
+                            font: Theme.font(Theme.captionFont.pixelSize, Font.DemiBold)
                             color: Theme.accent
+                            HoverHandler { id: countHover }
+                            ToolTip.visible: countHover.hovered
+                            ToolTip.delay: 600
+                            ToolTip.text: qsTr("Exact filtered totals appear when supplied by the server; otherwise this is the loaded page count.")
                         }
                         Text {
                             objectName: "company.detail.total"
@@ -123,12 +137,51 @@ Rectangle {
                             text: qsTr("%1 total").arg(Number(detail.viewModel.totalCount || 0).toLocaleString(Qt.locale(), "f", 0))
                             font: Theme.captionFont
                             color: Theme.textMuted
+                            HoverHandler { id: totalHover }
+                            ToolTip.visible: totalHover.hovered
+                            ToolTip.delay: 600
+                            ToolTip.text: qsTr("All known open roles at this company.")
                         }
-                        Text {
-                            text: detail.company.domain || ""
-                            textFormat: Text.PlainText
-                            font: Theme.captionFont
-                            color: Theme.textMuted
+                    }
+                }
+                Rectangle {
+                    id: chartButton
+                    objectName: "company.detail.chart-button"
+                    visible: detail.viewModel.functionDistribution.length > 0
+                    implicitWidth: 12 + 16
+                    implicitHeight: 12 + 12
+                    radius: height / 2
+                    color: Theme.bgElevated
+                    border.color: Theme.borderSubtle
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("Function distribution")
+                    SymbolImage { anchors.centerIn: parent; name: "chart.pie"; size: 12; color: Theme.textSecondary }
+                    TapHandler {
+                        onTapped: {
+                            const opening = !chartPopup.opened
+                            if (opening)
+                                chartPopup.open()
+                            else
+                                chartPopup.close()
+                            detail.viewModel.recordChartInteraction(opening)
+                        }
+                    }
+                    Popup {
+                        id: chartPopup
+                        objectName: "company.detail.chart-popup"
+                        y: chartButton.height + 6
+                        x: chartButton.width - width
+                        padding: 0
+                        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+                        background: Item {}
+                        width: 340
+                        // A fresh look each time: no highlight, and the sectors grow again.
+                        onAboutToShow: chartView.selectedFunctionId = ""
+                        contentItem: CompanyFunctionDistributionView {
+                            id: chartView
+                            slices: detail.viewModel.functionDistribution
+                            total: detail.viewModel.functionTotal
+                            companyName: detail.company.name || ""
                         }
                     }
                 }
@@ -137,92 +190,167 @@ Rectangle {
                     implicitWidth: starRow.implicitWidth + 20
                     implicitHeight: starRow.implicitHeight + 12
                     radius: height / 2
-                    color: detail.favorite.isFavorite ? Qt.rgba(1, 0.87, 0, 0.16) : Theme.bgElevated
+                    color: Theme.bgElevated
+                    border.color: Theme.borderSubtle
                     Accessible.role: Accessible.Button
                     Accessible.name: detail.favorite.isFavorite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
                     Accessible.description: detail.favorite.isUpdating ? qsTr("Updating") : ""
                     RowLayout {
                         id: starRow
                         anchors.centerIn: parent
-                        spacing: 6
+                        spacing: 5
                         SymbolImage {
                             name: detail.favorite.isFavorite ? "star.fill" : "star"
-                            size: 13
+                            size: 12
                             color: detail.favorite.isFavorite ? Theme.warning : Theme.textSecondary
+                            SequentialAnimation on opacity {
+                                running: detail.favorite.isUpdating
+                                loops: Animation.Infinite
+                                alwaysRunToEnd: true
+                                NumberAnimation { to: 0.35; duration: 450 }
+                                NumberAnimation { to: 1; duration: 450 }
+                            }
                         }
                         Text {
                             text: detail.favorite.isFavorite ? qsTr("Starred") : qsTr("Star")
-                            font: Theme.font(12, Font.DemiBold)
-                            color: Theme.textPrimary
+                            font: Theme.font(Theme.captionFont.pixelSize, Font.DemiBold)
+                            color: detail.favorite.isFavorite ? Theme.warning : Theme.textSecondary
                         }
                     }
                     TapHandler { onTapped: detail.favorite.toggleStar() }
                 }
             }
 
-            CompanyFunctionDistributionView {
+            // The search bar.
+            RowLayout {
                 Layout.fillWidth: true
-                Layout.leftMargin: 20
-                Layout.rightMargin: 20
-                slices: detail.viewModel.functionDistribution
-                companyName: detail.company.name || ""
-                onSliceSelected: key => detail.viewModel.toggleFunctionNamed(key)
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 10
+                spacing: 6
+                SymbolImage { name: "magnifyingglass"; size: 12; color: Theme.textMuted }
+                TextInput {
+                    id: jobSearch
+                    objectName: "company.detail.search"
+                    Layout.fillWidth: true
+                    text: detail.viewModel.searchText
+                    onTextEdited: detail.viewModel.searchText = text
+                    onAccepted: detail.viewModel.submitSearch()
+                    font: Theme.bodyFont
+                    color: Theme.textPrimary
+                    selectByMouse: true
+                    clip: true
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: qsTr("Search %1 jobs").arg(detail.company.name || "")
+                    Text {
+                        visible: jobSearch.text === ""
+                        text: qsTr("Search %1 jobs...").arg(detail.company.name || "")
+                        textFormat: Text.PlainText
+                        font: Theme.bodyFont
+                        color: Theme.textMuted
+                    }
+                }
+                IconButton {
+                    objectName: "company.detail.search-clear"
+                    visible: detail.viewModel.searchText !== ""
+                    symbol: "xmark.circle.fill"
+                    size: 12
+                    accessibleName: qsTr("Clear search")
+                    onClicked: detail.viewModel.clearSearch()
+                }
             }
 
-            Rectangle {
+            // The filter strip: what the browse filters show, the function menu and the
+            // saved states or provinces.
+            ColumnLayout {
                 Layout.fillWidth: true
-                Layout.leftMargin: 20
-                Layout.rightMargin: 20
-                implicitHeight: 36
-                radius: 6
-                color: Theme.bgElevated
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 10
+                spacing: 6
+                Text {
+                    objectName: "company.detail.filter-summary"
+                    Layout.fillWidth: true
+                    text: detail.viewModel.filterSummary
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: Theme.font(11, Font.Medium)
+                    color: Theme.textMuted
+                }
                 RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 10
-                    anchors.rightMargin: 10
                     spacing: 8
-                    SymbolImage { name: "magnifyingglass"; size: 13; color: Theme.textMuted }
-                    TextInput {
-                        id: jobSearch
-                        objectName: "company.detail.search"
-                        Layout.fillWidth: true
-                        text: detail.viewModel.searchText
-                        onTextEdited: detail.viewModel.searchText = text
-                        onAccepted: detail.viewModel.retry()
-                        font: Theme.bodyFont
-                        color: Theme.textPrimary
-                        clip: true
-                        Text {
-                            visible: jobSearch.text === ""
-                            text: qsTr("Search %1 jobs...").arg(detail.company.name || "")
-                            font: Theme.bodyFont
-                            color: Theme.textMuted
+                    CompanyFunctionFilterMenu {
+                        id: functionMenu
+                        visible: detail.viewModel.availableFunctions.length > 0
+                        availableFunctions: detail.viewModel.availableFunctions
+                        selectedFunctions: detail.viewModel.selectedFunctions
+                        accessibilityNamespace: "jobFunctionFilter.company"
+                        // The menu assigns its own selection; hand each change to the model.
+                        onSelectedFunctionsChanged: {
+                            const current = detail.viewModel.selectedFunctions
+                            const next = [...selectedFunctions].sort()
+                            if (next.join(",") !== [...current].sort().join(","))
+                                detail.viewModel.selectedFunctions = next
+                        }
+                        Connections {
+                            target: detail.viewModel
+                            function onSelectedFunctionsChanged() { functionMenu.selectedFunctions = detail.viewModel.selectedFunctions }
+                        }
+                    }
+                    Rectangle {
+                        objectName: "company.detail.saved-location"
+                        visible: detail.viewModel.savedLocationSummary !== ""
+                        implicitWidth: locationRow.implicitWidth + 16
+                        implicitHeight: locationRow.implicitHeight + 8
+                        radius: height / 2
+                        color: Theme.withOpacity(Theme.accent, 0.12)
+                        border.color: Theme.borderSubtle
+                        HoverHandler { id: locationHover }
+                        ToolTip.visible: locationHover.hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: qsTr("Saved in Filters")
+                        RowLayout {
+                            id: locationRow
+                            anchors.centerIn: parent
+                            spacing: 4
+                            SymbolImage { name: "mappin.and.ellipse"; size: 10; color: Theme.accent }
+                            Text {
+                                text: detail.viewModel.savedLocationSummary
+                                textFormat: Text.PlainText
+                                font: Theme.font(12, Font.Medium)
+                                color: Theme.accent
+                            }
                         }
                     }
                 }
             }
-            Text {
-                Layout.leftMargin: 20
-                text: detail.viewModel.isLoading ? qsTr("Loading roles...") : ""
-                visible: text !== ""
-                font: Theme.captionFont
-                color: Theme.textMuted
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: Theme.borderSubtle
+            }
+
+            JobListLoadingView {
+                Layout.fillWidth: true
+                Layout.topMargin: 10
+                Layout.preferredHeight: 7 * 56
+                visible: detail.viewModel.isLoading && detail.viewModel.visibleJobs.length === 0
             }
             EmptyStateView {
+                objectName: "company.detail.empty"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 260
-                visible: !detail.viewModel.isLoading && detail.viewModel.visibleJobs.length === 0
+                Layout.preferredHeight: 300
                 readonly property bool failed: detail.viewModel.errorMessage !== ""
-                readonly property bool searching: detail.viewModel.searchText.trim() !== ""
-                icon: failed ? "exclamationmark.triangle" : "briefcase"
-                title: failed ? qsTr("Could not load company jobs") : (searching ? qsTr("No matching jobs") : qsTr("No jobs found"))
+                visible: !jobs.hasJobs && !(detail.viewModel.isLoading && !failed)
+                icon: failed ? "exclamationmark.triangle" : (jobs.searching ? "doc.text.magnifyingglass" : "building.2")
+                title: failed ? qsTr("Could not load company jobs") : (jobs.searching ? qsTr("No matching jobs") : qsTr("No jobs found"))
                 subtitle: failed ? detail.viewModel.errorMessage
-                                 : searching ? qsTr("No roles at %1 match \"%2\".").arg(detail.company.name || "").arg(detail.viewModel.searchText)
-                                             : qsTr("No open positions at %1 match these filters right now.").arg(detail.company.name || "")
-                primaryActionTitle: failed ? qsTr("Retry") : (searching ? qsTr("Clear Search") : qsTr("Refresh"))
-                primaryActionIcon: searching && !failed ? "xmark.circle" : "arrow.clockwise"
+                                 : jobs.searching ? qsTr("No roles at %1 match \"%2\".").arg(detail.company.name || "").arg(detail.viewModel.searchText)
+                                                  : qsTr("No open positions at %1 match these filters right now.").arg(detail.company.name || "")
+                primaryActionTitle: failed ? qsTr("Retry") : (jobs.searching ? qsTr("Clear Search") : qsTr("Refresh"))
+                primaryActionIcon: jobs.searching && !failed ? "xmark.circle" : "arrow.clockwise"
                 onPrimaryAction: {
-                    if (!failed && searching)
+                    if (!failed && detail.viewModel.searchText.trim() !== "")
                         detail.viewModel.searchText = ""
                     else
                         detail.viewModel.retry()
@@ -234,27 +362,31 @@ Rectangle {
             id: jobRow
             required property var modelData
             objectName: "company.detail.job." + modelData.id
-            x: 12
-            width: jobs.width - 24
-            implicitHeight: 54
-            radius: 6
-            color: jobHover.hovered ? Theme.bgElevated : "transparent"
+            x: 16
+            width: jobs.width - 32
+            implicitHeight: rowContent.implicitHeight + 16
+            radius: 4
+            color: jobHover.hovered ? Theme.withOpacity(Theme.bgElevated, 0.6) : "transparent"
+            Accessible.role: Accessible.ListItem
+            Accessible.name: modelData.title
             HoverHandler { id: jobHover }
-            TapHandler { onTapped: detail.openJob(jobRow.modelData.id) }
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: 10
-                anchors.rightMargin: 10
-                spacing: 10
-                Rectangle {
-                    implicitWidth: 4
-                    implicitHeight: 30
-                    radius: 2
-                    color: jobRow.modelData.functionColor
+            TapHandler {
+                onTapped: {
+                    detail.viewModel.recordJobOpened(jobRow.modelData.id)
+                    detail.openJob(jobRow.modelData.id)
                 }
+            }
+            RowLayout {
+                id: rowContent
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                spacing: 8
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: 3
                     Text {
                         Layout.fillWidth: true
                         text: jobRow.modelData.title
@@ -263,29 +395,55 @@ Rectangle {
                         font: Theme.headlineFont
                         color: Theme.textPrimary
                     }
-                    Text {
+                    RowLayout {
                         Layout.fillWidth: true
-                        text: jobRow.modelData.location + " · " + jobRow.modelData.functionName
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font: Theme.captionFont
-                        color: Theme.textMuted
+                        spacing: 4
+                        Rectangle {
+                            implicitWidth: functionChip.implicitWidth + 10
+                            implicitHeight: functionChip.implicitHeight + 2
+                            radius: height / 2
+                            color: Theme.withOpacity(jobRow.modelData.functionColor, 0.18)
+                            Text {
+                                id: functionChip
+                                anchors.centerIn: parent
+                                text: jobRow.modelData.functionName
+                                font: Theme.font(10, Font.DemiBold)
+                                color: jobRow.modelData.functionColor
+                            }
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            visible: jobRow.modelData.location !== ""
+                            text: jobRow.modelData.location
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font: Theme.captionFont
+                            color: Theme.textSecondary
+                        }
+                        Item { Layout.fillWidth: jobRow.modelData.location === "" }
+                        Text {
+                            text: jobRow.modelData.date
+                            textFormat: Text.PlainText
+                            font: Theme.captionFont
+                            color: Theme.textMuted
+                        }
                     }
                 }
                 Text {
-                    text: jobRow.modelData.date
-                    textFormat: Text.PlainText
-                    font: Theme.captionFont
-                    color: Theme.textMuted
+                    objectName: "company.detail.job-match"
+                    visible: jobRow.modelData.matchScore !== undefined
+                    text: (jobRow.modelData.matchScore === undefined ? "" : jobRow.modelData.matchScore) + "%"
+                    font: Theme.font(Theme.captionFont.pixelSize, Font.Medium)
+                    color: jobRow.modelData.matchColor || Theme.textMuted
                 }
             }
         }
         footer: Item {
             width: jobs.width
-            height: detail.viewModel.isLoadingMore ? 40 : 12
+            height: detail.viewModel.hasMore && jobs.hasJobs ? 40 : 12
             BusyIndicator {
                 anchors.centerIn: parent
-                running: detail.viewModel.isLoadingMore
+                running: detail.viewModel.hasMore && jobs.hasJobs
                 visible: running
                 implicitWidth: 20
                 implicitHeight: 20

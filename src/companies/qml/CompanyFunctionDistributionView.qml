@@ -3,34 +3,41 @@ import QtQuick.Layouts
 import QtQuick.Shapes
 import Pellora
 
-// A donut of the company's open roles per job function, largest first; hovering a slice
-// or its legend row highlights it.
+// How one company's open jobs split across job functions: a donut with the total in its
+// centre and a legend row per function. It fetches nothing; clicking a legend row
+// highlights that function (clicking it again clears the highlight). The sectors grow in
+// each time the view is shown.
 Rectangle {
     id: chart
 
-    property var slices: []          // [{ key, name, count, color }]
+    // [{ id, label, value, color, share }], most jobs first.
+    property var slices: []
+    property int total: 0
     property string companyName
-    property string selectedKey: ""
+    property string selectedFunctionId: ""
+    property real animationProgress: 0
 
-    readonly property int total: {
-        let sum = 0
-        for (const slice of slices)
-            sum += slice.count
-        return sum
-    }
+    readonly property real shownTotal: slices.reduce((sum, slice) => sum + slice.value, 0)
 
-    signal sliceSelected(string key)
+    function isDimmed(id) { return selectedFunctionId !== "" && selectedFunctionId !== id }
+    function select(id) { selectedFunctionId = selectedFunctionId === id ? "" : id }
 
     objectName: "company.function-chart"
-    radius: 8
+    implicitWidth: 340
+    implicitHeight: layout.implicitHeight + 32
+    radius: 10
     color: Theme.bgElevated
-    implicitHeight: layout.implicitHeight + 28
+
+    NumberAnimation on animationProgress {
+        from: 0; to: 1; duration: 800; easing.type: Easing.OutCubic
+        running: chart.visible
+    }
 
     ColumnLayout {
         id: layout
         anchors.fill: parent
-        anchors.margins: 14
-        spacing: 10
+        anchors.margins: 16
+        spacing: 16
 
         RowLayout {
             Layout.fillWidth: true
@@ -41,6 +48,7 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
             Text {
+                Layout.maximumWidth: 140
                 text: chart.companyName
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -49,108 +57,130 @@ Rectangle {
             }
         }
         Text {
+            objectName: "company.function-chart.empty"
             Layout.fillWidth: true
             Layout.topMargin: 24
             Layout.bottomMargin: 24
-            visible: chart.total === 0
+            visible: chart.slices.length === 0
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("No function data available")
             font: Theme.captionFont
             color: Theme.textMuted
         }
-        RowLayout {
-            visible: chart.total > 0
+        Item {
+            id: donut
+            objectName: "company.function-chart.donut"
+            visible: chart.slices.length > 0
             Layout.fillWidth: true
-            spacing: 20
+            implicitHeight: 160
+            readonly property real outer: height / 2
+            readonly property real inner: outer * 0.55
+            readonly property real thickness: outer - inner
+            // 1.5 points of gap between sectors, as an angle on the ring's middle.
+            readonly property real gapDegrees: chart.slices.length > 1 ? 1.5 * 180 / (Math.PI * (inner + thickness / 2)) : 0
 
-            Item {
-                id: donut
-                objectName: "company.function-chart.donut"
-                implicitWidth: 160
-                implicitHeight: 160
-                readonly property real outer: 78
-                readonly property real inner: outer * 0.55
-                readonly property real thickness: outer - inner
-
-                Repeater {
-                    model: chart.slices
-                    delegate: Shape {
-                        id: sector
-                        required property var modelData
-                        required property int index
-                        readonly property real startAngle: {
-                            let before = 0
-                            for (let i = 0; i < index; ++i)
-                                before += chart.slices[i].count
-                            return -90 + 360 * before / chart.total
-                        }
-                        readonly property real sweep: Math.max(0.5, 360 * modelData.count / chart.total - 1.5)
-                        anchors.fill: parent
-                        antialiasing: true
-                        layer.enabled: true
-                        layer.samples: 4
-                        opacity: chart.selectedKey === "" || chart.selectedKey === modelData.key ? 1 : 0.35
-                        ShapePath {
-                            strokeColor: sector.modelData.color
-                            strokeWidth: donut.thickness
-                            fillColor: "transparent"
-                            capStyle: ShapePath.FlatCap
-                            PathAngleArc {
-                                centerX: donut.width / 2
-                                centerY: donut.height / 2
-                                radiusX: donut.inner + donut.thickness / 2
-                                radiusY: radiusX
-                                startAngle: sector.startAngle
-                                sweepAngle: sector.sweep
-                            }
-                        }
+            Repeater {
+                model: chart.slices
+                delegate: Shape {
+                    id: sector
+                    required property var modelData
+                    required property int index
+                    readonly property real before: {
+                        let sum = 0
+                        for (let i = 0; i < index; ++i)
+                            sum += chart.slices[i].value
+                        return sum
                     }
-                }
-                Column {
-                    anchors.centerIn: parent
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: Number(chart.total).toLocaleString(Qt.locale(), "f", 0)
-                        font: Theme.font(20, Font.DemiBold)
-                        color: Theme.textPrimary
-                    }
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTr("roles")
-                        font: Theme.captionFont
-                        color: Theme.textMuted
+                    readonly property real scale360: chart.shownTotal > 0 ? 360 * chart.animationProgress / chart.shownTotal : 0
+                    anchors.fill: parent
+                    antialiasing: true
+                    layer.enabled: true
+                    layer.samples: 4
+                    opacity: chart.isDimmed(modelData.id) ? 0.35 : 1
+                    Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                    ShapePath {
+                        strokeColor: sector.modelData.color
+                        strokeWidth: donut.thickness
+                        fillColor: "transparent"
+                        capStyle: ShapePath.FlatCap
+                        PathAngleArc {
+                            centerX: donut.width / 2
+                            centerY: donut.height / 2
+                            radiusX: donut.inner + donut.thickness / 2
+                            radiusY: radiusX
+                            startAngle: -90 + sector.before * sector.scale360 + donut.gapDegrees / 2
+                            sweepAngle: Math.max(0, sector.modelData.value * sector.scale360 - donut.gapDegrees)
+                        }
                     }
                 }
             }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 6
-                Repeater {
-                    model: chart.slices
-                    delegate: RowLayout {
-                        id: legendRow
-                        required property var modelData
+            Column {
+                anchors.centerIn: parent
+                spacing: 2
+                Text {
+                    objectName: "company.function-chart.total"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Math.round(chart.total * chart.animationProgress)
+                    font: Theme.font(20, Font.Bold)
+                    color: Theme.textPrimary
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("jobs")
+                    font: Theme.captionFont
+                    color: Theme.textMuted
+                }
+            }
+        }
+        ColumnLayout {
+            visible: chart.slices.length > 0
+            Layout.fillWidth: true
+            spacing: 4
+            Repeater {
+                model: chart.slices
+                delegate: Rectangle {
+                    id: legendRow
+                    required property var modelData
+                    readonly property bool selected: chart.selectedFunctionId === modelData.id
+                    objectName: "company.function-chart.row." + modelData.id
+                    Layout.fillWidth: true
+                    implicitHeight: rowContent.implicitHeight + 8
+                    radius: 4
+                    color: selected ? Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.12) : "transparent"
+                    opacity: chart.isDimmed(modelData.id) ? 0.6 : 1
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("%1, %2 jobs, %3%").arg(modelData.label).arg(modelData.value).arg(modelData.share)
+                    TapHandler { onTapped: chart.select(legendRow.modelData.id) }
+                    RowLayout {
+                        id: rowContent
+                        anchors.fill: parent
+                        anchors.leftMargin: 8
+                        anchors.rightMargin: 8
                         spacing: 8
-                        opacity: chart.selectedKey === "" || chart.selectedKey === modelData.key ? 1 : 0.5
-                        HoverHandler {
-                            onHoveredChanged: chart.selectedKey = hovered ? legendRow.modelData.key : ""
-                        }
-                        TapHandler { onTapped: chart.sliceSelected(legendRow.modelData.key) }
                         Rectangle {
-                            implicitWidth: 10
-                            implicitHeight: 10
-                            radius: 5
+                            implicitWidth: 8
+                            implicitHeight: 8
+                            radius: 4
                             color: legendRow.modelData.color
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: legendRow.modelData.name
+                            text: legendRow.modelData.label
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             font: Theme.captionFont
-                            color: Theme.textSecondary
+                            color: legendRow.selected ? Theme.textPrimary : Theme.textSecondary
                         }
                         Text {
-                            text: legendRow.modelData.count + " · " + Math.round(100 * legendRow.modelData.count / chart.total) + "%"
-                            font: Theme.font(12, Font.Medium)
+                            text: legendRow.modelData.share + "%"
+                            font: Theme.font(11, Font.Medium)
+                            color: Theme.textMuted
+                        }
+                        Text {
+                            Layout.preferredWidth: 28
+                            horizontalAlignment: Text.AlignRight
+                            text: legendRow.modelData.value
+                            font: Theme.captionFont
                             color: Theme.textPrimary
                         }
                     }

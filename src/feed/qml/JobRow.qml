@@ -65,18 +65,11 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
 
-        Rectangle {
-            width: 28; height: 28; radius: 14
-            color: Theme.bgElevated
+        CompanyLogoView {
             anchors.verticalCenter: parent.verticalCenter
-            Text {
-                anchors.centerIn: parent
-                text: row.companyName.length > 0 ? row.companyName.charAt(0).toUpperCase() : ""
-                textFormat: Text.PlainText
-                color: Theme.textSecondary
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-            }
+            url: row.logoUrl
+            companyName: row.companyName
+            size: 28
         }
 
         Column {

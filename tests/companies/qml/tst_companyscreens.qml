@@ -148,10 +148,26 @@ Item {
             tryVerify(() => model.visibleJobs.length === 2, 5000)
             compare(findChild(view, "company.detail.name").text, "Acme")
             compare(findChild(view, "company.detail.matching").text, "2 matching")
-            const chart = findChild(view, "company.function-chart")
+            waitForItemPolished(view)
+
+            // The chart opens from its header button, and a legend row highlights its
+            // function until it is clicked again.
+            const popup = findChild(view, "company.detail.chart-popup")
+            verify(!popup.opened)
+            mouseClick(findChild(view, "company.detail.chart-button"))
+            tryVerify(() => popup.opened)
+            const chart = popup.contentItem
             compare(chart.slices.length, 3)
             compare(chart.total, 10)
-            waitForItemPolished(view)
+            tryCompare(chart, "animationProgress", 1)
+            const firstRow = findChild(chart, "company.function-chart.row." + chart.slices[0].id)
+            mouseClick(firstRow)
+            compare(chart.selectedFunctionId, chart.slices[0].id)
+            mouseClick(firstRow)
+            compare(chart.selectedFunctionId, "")
+            mouseClick(findChild(view, "company.detail.chart-button"))
+            tryVerify(() => !popup.opened)
+
             const job = findChild(view, "company.detail.job.12")
             verify(job)
             mouseClick(job)
