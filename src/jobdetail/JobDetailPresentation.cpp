@@ -1,6 +1,12 @@
 #include "jobdetail/JobDetailPresentation.h"
 
+#include "description/DescriptionSponsorshipPolicy.h"
+#include "description/JobDescriptionProvenanceLabel.h"
+#include "description/JobDescriptionTextFormatter.h"
+#include "description/SponsorshipEvidenceResolver.h"
 #include "ui/ShortcutCatalog.h"
+
+#include <QTextBoundaryFinder>
 
 #include <QUrl>
 
@@ -19,18 +25,63 @@ std::optional<QString> requisitionBadge(const JobPosting &job)
 
 bool isCurrentListingDescription(const JobPosting &job)
 {
-    if (job.descriptionIsCurrentListingFallback())
-        return true;
-    return job.descriptionProvenance()
-        && job.descriptionProvenance()->trimmed().toLower() == QLatin1String("current_source_recovery");
+    return JobDescriptionProvenanceLabel::isCurrentListingDescription(job.descriptionIsCurrentListingFallback(),
+                                                                      job.descriptionProvenance());
 }
 
-bool showsSponsorship(const JobPosting &job, const JobDetailViewModel::Description &description)
+bool showsSponsorship(const JobPosting &job, const JobDescriptionState &description)
 {
-    const QString classifier = job.sponsorshipClassifier().value_or(QString()).trimmed().toLower();
-    if (classifier == QLatin1String("application_form") || classifier == QLatin1String("ats_application_form"))
-        return true;
-    return description.state == JobDetailViewModel::Description::State::Available && !isCurrentListingDescription(job);
+    return DescriptionSponsorshipPolicy::shouldShow(description, job.sponsorshipClassifier(),
+                                                    isCurrentListingDescription(job));
+}
+
+namespace {
+
+// The first 280 user-perceived characters, then "..." when there was more.
+QString clippedEvidence(const QString &evidence)
+{
+    constexpr int limit = 280;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, evidence);
+    int count = 0;
+    while (graphemes.toNextBoundary() != -1) {
+        if (++count == limit) {
+            const qsizetype end = graphemes.position();
+            return end < evidence.size() ? evidence.left(end) + QStringLiteral("...") : evidence;
+        }
+    }
+    return evidence;
+}
+
+} // namespace
+
+QVariantMap sponsorshipSection(const JobPosting &job, const JobDescriptionState &description)
+{
+    const std::optional<SponsorshipStatus> status = job.sponsorshipStatus();
+    if (!status || *status == SponsorshipStatus::Unknown || !showsSponsorship(job, description))
+        return {};
+    const bool sponsors = *status == SponsorshipStatus::Yes;
+    QVariantMap out{{QStringLiteral("symbol"), sponsors ? QStringLiteral("checkmark.shield.fill") : QStringLiteral("shield.slash.fill")},
+                    {QStringLiteral("title"), sponsors ? QObject::tr("Sponsors Visas") : QObject::tr("Does Not Sponsor")},
+                    {QStringLiteral("tone"), sponsors ? QStringLiteral("success") : QStringLiteral("danger")}};
+    if (job.sponsorshipClassifier())
+        out.insert(QStringLiteral("sourceLabel"), DescriptionSponsorshipPolicy::sourceLabel(job.sponsorshipClassifier()));
+    std::optional<QString> evidence;
+    const bool fromForm = isCurrentListingDescription(job)
+        && DescriptionSponsorshipPolicy::isApplicationFormClassifier(job.sponsorshipClassifier());
+    if (fromForm) {
+        evidence = job.sponsorshipEvidence();
+    } else {
+        const std::optional<QString> content = description.content();
+        const std::optional<QString> plain = content
+            ? std::optional(JobDescriptionTextFormatter::htmlToPlainText(*content, description.isHTML()))
+            : std::nullopt;
+        evidence = SponsorshipEvidenceResolver::resolve(job, plain).displayEvidence;
+    }
+    if (evidence && !evidence->trimmed().isEmpty()) {
+        out.insert(QStringLiteral("evidence"), clippedEvidence(*evidence));
+        out.insert(QStringLiteral("fromDescription"), !fromForm);
+    }
+    return out;
 }
 
 std::optional<Salary> salary(const JobPosting &job)
@@ -129,7 +180,7 @@ QVariantList triageButtons(std::optional<JobUserStatus> status)
     return out;
 }
 
-QVariantMap present(const JobPosting &job, const JobDetailViewModel::Description &description, const QDateTime &now)
+QVariantMap present(const JobPosting &job, const JobDescriptionState &description, const QDateTime &now)
 {
     QVariantMap out{{QStringLiteral("id"), job.id()},
                     {QStringLiteral("title"), job.title()},

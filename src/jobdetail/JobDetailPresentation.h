@@ -19,8 +19,12 @@ namespace JobDetailPresentation {
 std::optional<QString> requisitionBadge(const JobPosting &job);
 // Whether description-derived sponsorship may be shown: always for an application-form
 // answer, else only beside an available description that is not the current listing.
-bool showsSponsorship(const JobPosting &job, const JobDetailViewModel::Description &description);
+bool showsSponsorship(const JobPosting &job, const JobDescriptionState &description);
 bool isCurrentListingDescription(const JobPosting &job);
+// The sponsorship section of a job whose status is yes or no and whose sponsorship may be
+// shown (else empty): "symbol", "title", "tone", "sourceLabel", "evidence" (at most 280
+// characters, then "...") and "fromDescription" (the evidence was found in the description).
+QVariantMap sponsorshipSection(const JobPosting &job, const JobDescriptionState &description);
 // The structured salary alone, else the range's text after a middle dot; none when neither formats.
 struct Salary
 {
@@ -35,7 +39,7 @@ bool hasUsableLink(const JobPosting &job);
 // check later (or applying) gives Applied, Not Interested, Undo; applied or not interested, Undo.
 QList<JobAction> triageActions(std::optional<JobUserStatus> status);
 
-QVariantMap present(const JobPosting &job, const JobDetailViewModel::Description &description,
+QVariantMap present(const JobPosting &job, const JobDescriptionState &description,
                     const QDateTime &now);
 QVariantList triageButtons(std::optional<JobUserStatus> status);
 

@@ -4,11 +4,16 @@
 #include "chat/CoPilotController.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
+#include "description/DescriptionSponsorshipPolicy.h"
+#include "description/JobClipboardFormatter.h"
+#include "description/JobDescriptionProvenanceLabel.h"
+#include "description/JobDescriptionTextFormatter.h"
 #include "jobdetail/JobDetailPresentation.h"
 #include "jobdetail/MatchScorePresentation.h"
 #include "jobs/JobShortcutResolver.h"
 #include "jobs/JobStatusEvents.h"
 #include "state/ActionToastCoordinator.h"
+#include "ui/Clipboard.h"
 #include "ui/KeyMonitor.h"
 #include "ui/MotionPreferences.h"
 #include "ui/ShortcutCatalog.h"
@@ -160,10 +165,78 @@ QVariantMap JobDetailScreen::matchPresentation() const
 bool JobDetailScreen::showsMatch() const
 {
     const std::optional<JobPosting> &job = m_viewModel->job();
-    if (!job || m_viewModel->description().state != JobDetailViewModel::Description::State::Available
+    if (!job || m_viewModel->description().kind() != JobDescriptionState::Kind::Available
         || JobDetailPresentation::isCurrentListingDescription(*job))
         return false;
     return MatchScorePresentation::hasAnalysis(*job) || (job->dimensionScores() && !job->dimensionScores()->isEmpty());
+}
+
+QVariantMap JobDetailScreen::sponsorshipPresentation() const
+{
+    if (!m_viewModel->job())
+        return {};
+    return JobDetailPresentation::sponsorshipSection(*m_viewModel->job(), m_viewModel->description());
+}
+
+QString JobDetailScreen::descriptionText() const
+{
+    const JobDescriptionState &description = m_viewModel->description();
+    const std::optional<QString> content = description.content();
+    return content ? JobDescriptionTextFormatter::htmlToPlainText(*content, description.isHTML()) : QString();
+}
+
+QString JobDetailScreen::provenanceLabel() const
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job)
+        return {};
+    return JobDescriptionProvenanceLabel::text(job->descriptionIsCurrentListingFallback(), job->descriptionProvenance(),
+                                               job->descriptionRevisionCapturedAt())
+        .value_or(QString());
+}
+
+// --- copy ---
+
+void JobDetailScreen::setDidCopyForAgent(bool value)
+{
+    if (m_didCopyForAgent == value)
+        return;
+    m_didCopyForAgent = value;
+    emit didCopyForAgentChanged();
+}
+
+void JobDetailScreen::copyForAgent()
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job)
+        return;
+    const QString plain = descriptionText();
+    const std::optional<QString> description = plain.isEmpty() && !m_viewModel->description().content()
+        ? std::nullopt
+        : std::optional(plain);
+    const bool includeSponsorship = JobDetailPresentation::showsSponsorship(*job, m_viewModel->description());
+    const QString caption = provenanceLabel();
+    const QString posting = JobClipboardFormatter::fullPosting(*job, description, includeSponsorship,
+                                                               caption.isEmpty() ? std::nullopt : std::optional(caption));
+    if (m_dependencies.copyText)
+        m_dependencies.copyText(posting);
+    else
+        Clipboard::copyText(posting);
+    analytics().track(QStringLiteral("job_copied_for_agent"),
+                      {{QStringLiteral("job_id"), job->id()},
+                       {QStringLiteral("company"), job->companyName()},
+                       {QStringLiteral("includes_description"), !plain.isEmpty()}});
+    setDidCopyForAgent(true);
+    m_copyResetTask.start([this](CancellationToken token) { return resetCopyConfirmation(token); });
+}
+
+QCoro::Task<> JobDetailScreen::resetCopyConfirmation(CancellationToken token)
+{
+    QPointer<JobDetailScreen> self(this);
+    auto pause = clock().sleep(std::chrono::milliseconds(1500), token);
+    const bool elapsed = co_await pause;
+    if (self && elapsed && !token.isCancelled())
+        setDidCopyForAgent(false);
 }
 
 // --- lifecycle ---
@@ -186,12 +259,15 @@ void JobDetailScreen::disappear()
     delete m_keyMonitor;
     m_keyMonitor = nullptr;
     m_jobTask.cancel();
+    m_copyResetTask.cancel();
 }
 
 void JobDetailScreen::startJobTask()
 {
     m_trackedJobId.reset();
     setContentAppeared(false);
+    m_copyResetTask.cancel();
+    setDidCopyForAgent(false);
     if (!m_jobId) {
         m_jobTask.cancel();
         return;

@@ -41,6 +41,13 @@ class JobDetailScreen : public QObject
     // current listing, and some match data.
     Q_PROPERTY(bool showsMatch READ showsMatch NOTIFY presentationChanged)
     Q_PROPERTY(bool contentAppeared READ contentAppeared NOTIFY contentAppearedChanged)
+    // The sponsorship section (empty when it is not shown), see JobDetailPresentation.
+    Q_PROPERTY(QVariantMap sponsorship READ sponsorshipPresentation NOTIFY presentationChanged)
+    // The description as plain text, and the caption of where it comes from.
+    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY presentationChanged)
+    Q_PROPERTY(QString provenanceLabel READ provenanceLabel NOTIFY presentationChanged)
+    // The copy button's confirmation, for 1.5 s after the latest copy.
+    Q_PROPERTY(bool didCopyForAgent READ didCopyForAgent NOTIFY didCopyForAgentChanged)
     // The window whose keys are triage keys; other windows' keys pass.
     Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
     // Set while another panel owns the job-action keys.
@@ -57,6 +64,8 @@ public:
         Clock *clock = nullptr;
         // Empty: the desktop's reduce-motion setting.
         std::function<bool()> reducesMotion;
+        // Empty: the system clipboard.
+        std::function<void(const QString &)> copyText;
     };
 
     explicit JobDetailScreen(QObject *parent = nullptr);
@@ -75,6 +84,10 @@ public:
     QVariantMap matchPresentation() const;
     bool showsMatch() const;
     bool contentAppeared() const { return m_contentAppeared; }
+    QVariantMap sponsorshipPresentation() const;
+    QString descriptionText() const;
+    QString provenanceLabel() const;
+    bool didCopyForAgent() const { return m_didCopyForAgent; }
     QWindow *window() const { return m_window; }
     void setWindow(QWindow *window);
     bool suppressesShortcuts() const { return m_suppressesShortcuts; }
@@ -92,6 +105,8 @@ public:
     Q_INVOKABLE bool openInBrowser();
     // "header_logo", "header_name", "header_button" or "action_bar_unavailable".
     Q_INVOKABLE void navigateToCompany(const QString &source);
+    // Puts the whole posting as plain text on the clipboard for pasting into an AI chat.
+    Q_INVOKABLE void copyForAgent();
 
     // True when the key was used (the monitor then swallows it): a triage key for the shown
     // job, "o" for its link, Esc back in the company presentation. Repeats, keys while a text
@@ -104,6 +119,7 @@ signals:
     void faceChanged();
     void presentationChanged();
     void contentAppearedChanged();
+    void didCopyForAgentChanged();
     void windowChanged();
     void suppressesShortcutsChanged();
     void actionToastChanged();
@@ -116,6 +132,8 @@ private:
     QCoro::Task<> runJobTask(qint64 jobId, CancellationToken token);
     void handleVisibleJobIfNeeded();
     void setContentAppeared(bool value);
+    void setDidCopyForAgent(bool value);
+    QCoro::Task<> resetCopyConfirmation(CancellationToken token);
     void startAction(JobAction action);
     void onJobStatusChanged(const QVariantMap &userInfo);
     void onActionConfirmed(const QVariantMap &userInfo);
@@ -136,5 +154,7 @@ private:
     bool m_suppressesShortcuts = false;
     QPointer<ActionToastCoordinator> m_actionToast;
     KeyMonitor *m_keyMonitor = nullptr;
+    bool m_didCopyForAgent = false;
     TaskHandle m_jobTask;
+    TaskHandle m_copyResetTask;
 };

@@ -51,27 +51,17 @@ QDateTime JobDetailViewModel::now() const
 
 QString JobDetailViewModel::descriptionStateValue() const
 {
-    switch (m_description.state) {
-    case Description::State::Loading:
+    switch (m_description.kind()) {
+    case JobDescriptionState::Kind::Loading:
         return QStringLiteral("loading");
-    case Description::State::Available:
+    case JobDescriptionState::Kind::Available:
         return QStringLiteral("available");
-    case Description::State::Unavailable:
+    case JobDescriptionState::Kind::Unavailable:
         return QStringLiteral("unavailable");
-    case Description::State::Failed:
+    case JobDescriptionState::Kind::Failed:
         return QStringLiteral("failed");
     }
     return QStringLiteral("loading");
-}
-
-JobDetailViewModel::Description JobDetailViewModel::resolveDescription(const std::optional<QString> &description,
-                                                                       const std::optional<QString> &descriptionHTML)
-{
-    if (descriptionHTML && !descriptionHTML->trimmed().isEmpty())
-        return {Description::State::Available, *descriptionHTML, true};
-    if (description && !description->trimmed().isEmpty())
-        return {Description::State::Available, *description, false};
-    return {Description::State::Unavailable, {}, false};
 }
 
 // --- observable state: an equal value is stored without a notification ---
@@ -87,7 +77,7 @@ void JobDetailViewModel::setJob(std::optional<JobPosting> job)
     emit jobChanged();
 }
 
-void JobDetailViewModel::setDescription(Description description)
+void JobDetailViewModel::setDescription(JobDescriptionState description)
 {
     if (m_description == description)
         return;
@@ -141,7 +131,7 @@ QCoro::Task<> JobDetailViewModel::load(qint64 jobId, CancellationToken token)
     } else {
         setDidPresentCached(false);
         setJob(std::nullopt);
-        setDescription({});
+        setDescription(JobDescriptionState::loading());
         setLoading(true);
     }
 
@@ -186,7 +176,7 @@ bool JobDetailViewModel::applySharedCachedContent(qint64 jobId)
     if (!response || !response->success || !response->job)
         return false;
     JobPosting job(*response->job, now());
-    Description description = resolveDescription(response->job->description, response->job->descriptionHtml);
+    JobDescriptionState description = JobDescriptionState::resolve(response->job->description, response->job->descriptionHtml);
     setJob(job);
     setDescription(description);
     storeDetail(job, description, jobId);
@@ -206,7 +196,7 @@ void JobDetailViewModel::applyDetail(const APIJobDetail &detail, qint64 jobId, b
         // The client's copy may still carry the status from before the local change.
         invalidateClientCopy(jobId);
     }
-    Description description = resolveDescription(detail.description, detail.descriptionHtml);
+    JobDescriptionState description = JobDescriptionState::resolve(detail.description, detail.descriptionHtml);
     setJob(job);
     setDescription(description);
     storeDetail(job, description, jobId);
@@ -216,12 +206,12 @@ void JobDetailViewModel::showDetailFailure(qint64 jobId, const std::optional<API
 {
     forgetJob(jobId);
     setJob(std::nullopt);
-    setDescription({Description::State::Failed, {}, false});
+    setDescription(JobDescriptionState::failed());
     const bool undecodable = error && error->is(APIError::Kind::DecodingError);
     setErrorMessage(undecodable ? tr("Some job data couldn't be loaded") : tr("Failed to load job details"));
 }
 
-void JobDetailViewModel::storeDetail(const JobPosting &job, const Description &description, qint64 jobId)
+void JobDetailViewModel::storeDetail(const JobPosting &job, const JobDescriptionState &description, qint64 jobId)
 {
     m_detailCache.insert(jobId, CachedDetail{job, description, now()});
     trimDetailCacheIfNeeded();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Cancellation.h"
+#include "description/JobDescriptionState.h"
 #include "jobs/JobAction.h"
 #include "jobs/JobDetailResponse.h"
 #include "jobs/JobPosting.h"
@@ -45,16 +46,6 @@ class JobDetailViewModel : public QObject
                    NOTIFY didPresentCachedContentDuringLastLoadChanged)
 
 public:
-    // How the description is shown; resolved from the detail's plain and HTML texts.
-    struct Description
-    {
-        enum class State { Loading, Available, Unavailable, Failed };
-        State state = State::Loading;
-        QString content;
-        bool isHTML = false;
-        bool operator==(const Description &) const = default;
-    };
-
     struct Dependencies
     {
         // Each none: the shared instance.
@@ -83,7 +74,7 @@ public:
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     QString errorMessageValue() const { return m_errorMessage.value_or(QString()); }
-    const Description &description() const { return m_description; }
+    const JobDescriptionState &description() const { return m_description; }
     QString descriptionStateValue() const;
     bool didPresentCachedContentDuringLastLoad() const { return m_didPresentCached; }
     QString statusActionError() const { return m_statusActionError; }
@@ -105,8 +96,6 @@ public:
 
     // Worth keeping cached content on screen for: the failure is likely to pass.
     static bool isTransientDetailRefreshError(const APIError &error);
-    static Description resolveDescription(const std::optional<QString> &description,
-                                          const std::optional<QString> &descriptionHTML);
 
 signals:
     void jobChanged();
@@ -120,7 +109,7 @@ private:
     struct CachedDetail
     {
         JobPosting job;
-        Description description;
+        JobDescriptionState description;
         QDateTime timestamp;
     };
 
@@ -128,7 +117,7 @@ private:
     bool applySharedCachedContent(qint64 jobId);
     void applyDetail(const APIJobDetail &detail, qint64 jobId, bool preservingLocalStatus);
     void showDetailFailure(qint64 jobId, const std::optional<APIError> &error);
-    void storeDetail(const JobPosting &job, const Description &description, qint64 jobId);
+    void storeDetail(const JobPosting &job, const JobDescriptionState &description, qint64 jobId);
     void trimDetailCacheIfNeeded();
     // Drops the job from this model's cache and the client's, so the next visit asks again.
     void forgetJob(qint64 jobId);
@@ -145,7 +134,7 @@ private:
     void setShownStatus(std::optional<JobUserStatus> status);
 
     void setJob(std::optional<JobPosting> job);
-    void setDescription(Description description);
+    void setDescription(JobDescriptionState description);
     void setLoading(bool loading);
     void setErrorMessage(std::optional<QString> message);
     void setDidPresentCached(bool value);
@@ -159,7 +148,7 @@ private:
 
     Dependencies m_dependencies;
     std::optional<JobPosting> m_job;
-    Description m_description;
+    JobDescriptionState m_description = JobDescriptionState::loading();
     bool m_isLoading = false;
     std::optional<QString> m_errorMessage;
     bool m_didPresentCached = false;

@@ -80,6 +80,7 @@ struct JobDetailFixture
         dependencies.viewModel.clock = &clock;
         dependencies.clock = &clock;
         dependencies.reducesMotion = [] { return false; };
+        dependencies.copyText = [this](const QString &text) { copied.append(text); };
         auto made = std::make_unique<JobDetailScreen>(std::move(dependencies));
         made->setActionToast(&toast);
         return made;
@@ -103,5 +104,6 @@ struct JobDetailFixture
     std::unique_ptr<ApplyConfirmationCoordinator> prompts;
     ActionToastCoordinator toast{ActionToastCoordinator::Dependencies{{}, [] { return quint64(0); }, {}, {}, &clock}};
     QList<QUrl> opened;
+    QStringList copied;
     std::unique_ptr<JobDetailScreen> screen;
 };

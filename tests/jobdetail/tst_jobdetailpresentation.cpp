@@ -3,6 +3,7 @@
 
 #include "jobdetail/JobDetailPresentation.h"
 #include "jobdetail/MatchScorePresentation.h"
+#include "description/JobDescriptionState.h"
 
 #include <cmath>
 #include <limits>
@@ -125,7 +126,7 @@ private slots:
         QFETCH(bool, salary);
         QFETCH(bool, dotted);
         const JobPosting job = presentedJob(fields);
-        const auto description = JobDetailViewModel::resolveDescription(QStringLiteral("Text"), std::nullopt);
+        const auto description = JobDescriptionState::resolve(QStringLiteral("Text"), std::nullopt);
         const QVariantMap shown = JobDetailPresentation::present(job, description, QDateTime::currentDateTimeUtc());
         QCOMPARE(shown.value("requisition").toString(), requisition);
         QCOMPARE(shown.contains("sponsorshipBadge"), sponsorshipBadge);
@@ -137,7 +138,7 @@ private slots:
     void aLoadingDescriptionHidesDescriptionDerivedSponsorship()
     {
         const JobPosting job = presentedJob({{"sponsorship_status", "yes"}});
-        QVERIFY(!JobDetailPresentation::present(job, {}, QDateTime::currentDateTimeUtc()).contains("sponsorshipBadge"));
+        QVERIFY(!JobDetailPresentation::present(job, JobDescriptionState::loading(), QDateTime::currentDateTimeUtc()).contains("sponsorshipBadge"));
     }
 
     void triageButtonsFollowTheStatus_data()
@@ -198,6 +199,82 @@ private slots:
         QTRY_VERIFY(f.screen->contentAppeared());
         QCOMPARE(f.client.eventsNamed("job_detail_viewed").last().properties.value("surface").toString(), QStringLiteral("jobs"));
         f.screen->disappear();
+    }
+
+    void sponsorshipSectionQuotesItsEvidence_data()
+    {
+        QTest::addColumn<QJsonObject>("fields");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("evidence");
+        QTest::addColumn<bool>("fromDescription");
+        const QString sentence = QStringLiteral("We sponsor work visas for this role.");
+        QTest::newRow("from the description") << QJsonObject{{"sponsorship_status", "yes"}, {"description", "Great team. " + sentence}}
+                                              << true << sentence << true;
+        QTest::newRow("unknown status") << QJsonObject{{"sponsorship_status", "unknown"}, {"description", sentence}}
+                                        << false << QString() << false;
+        QTest::newRow("application form on the current listing")
+            << QJsonObject{{"sponsorship_status", "no"}, {"description_is_current_listing_fallback", true},
+                           {"sponsorship_classifier", "application_form"}, {"sponsorship_evidence", "Form says no."}}
+            << true << "Form says no." << false;
+        QTest::newRow("current listing otherwise") << QJsonObject{{"sponsorship_status", "yes"}, {"description_is_current_listing_fallback", true},
+                                                                  {"description", sentence}}
+                                                   << false << QString() << false;
+    }
+
+    void sponsorshipSectionQuotesItsEvidence()
+    {
+        QFETCH(QJsonObject, fields);
+        QFETCH(bool, shown);
+        QFETCH(QString, evidence);
+        QFETCH(bool, fromDescription);
+        const JobPosting job = presentedJob(fields);
+        const auto description = JobDescriptionState::resolve(fields.value("description").toString(), std::nullopt);
+        const QVariantMap section = JobDetailPresentation::sponsorshipSection(job, description);
+        QCOMPARE(!section.isEmpty(), shown);
+        QCOMPARE(section.value("evidence").toString(), evidence);
+        QCOMPARE(section.value("fromDescription").toBool(), fromDescription);
+    }
+
+    void longEvidenceIsClippedAt280Characters_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("shownLength");
+        QTest::newRow("280 whole") << 280 << 280;
+        QTest::newRow("281 clipped") << 281 << 283;
+    }
+
+    void longEvidenceIsClippedAt280Characters()
+    {
+        QFETCH(int, length);
+        QFETCH(int, shownLength);
+        const QString evidence = QString(length, u'x');
+        const JobPosting job = presentedJob({{"sponsorship_status", "no"}, {"description_is_current_listing_fallback", true},
+                                             {"sponsorship_classifier", "ats_application_form"}, {"sponsorship_evidence", evidence}});
+        const QString shown = JobDetailPresentation::sponsorshipSection(job, JobDescriptionState::loading()).value("evidence").toString();
+        QCOMPARE(shown.size(), shownLength);
+        QCOMPARE(shown.endsWith("..."), length > 280);
+    }
+
+    void copyingThePostingConfirmsFor1500msAfterTheLatestCopy()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1);
+        f.load(1);
+        f.screen->copyForAgent();
+        QCOMPARE(f.copied.size(), 1);
+        QVERIFY(f.copied.first().contains("Role 1"));
+        QVERIFY(f.copied.first().contains("About role 1."));
+        QVERIFY(f.screen->didCopyForAgent());
+        f.clock.advance(std::chrono::milliseconds(1000));
+        f.screen->copyForAgent();
+        f.clock.advance(std::chrono::milliseconds(1000));
+        QVERIFY(f.screen->didCopyForAgent());
+        f.clock.advance(std::chrono::milliseconds(500));
+        QTRY_VERIFY(!f.screen->didCopyForAgent());
+        const auto events = f.client.eventsNamed("job_copied_for_agent");
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events.first().properties.value("includes_description").toBool(), true);
+        QCOMPARE(events.first().properties.value("job_id").toLongLong(), qint64(1));
     }
 
     void companyLinksNavigateOrGoBack()

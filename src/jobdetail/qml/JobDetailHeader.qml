@@ -62,6 +62,7 @@ Item {
 
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
             spacing: 4
 
             Text {
@@ -138,6 +139,40 @@ Item {
                         color: Theme.accent
                     }
                     SymbolImage { name: "arrow.up.right"; size: 9; color: Theme.accent }
+                }
+            }
+        }
+        AbstractButton {
+            id: copyButton
+            objectName: "job-detail.copy"
+            Layout.alignment: Qt.AlignTop
+            readonly property color tint: header.screen.didCopyForAgent ? Theme.success : Theme.accent
+            implicitWidth: copyRow.implicitWidth + 20
+            implicitHeight: copyRow.implicitHeight + 12
+            hoverEnabled: true
+            Accessible.name: header.screen.didCopyForAgent ? qsTr("Job details copied to clipboard") : qsTr("Copy job details for your agent")
+            Accessible.description: qsTr("Copies the full job posting as plain text so you can paste it into an AI chatbot")
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Copy the full job posting (title, salary, sponsorship, skills, and description) for your AI agent")
+            onClicked: header.screen.copyForAgent()
+            background: Rectangle {
+                radius: 4
+                color: Theme.withOpacity(copyButton.tint, 0.1)
+                border.width: 1
+                border.color: Theme.withOpacity(copyButton.tint, 0.25)
+            }
+            contentItem: Item {
+                RowLayout {
+                    id: copyRow
+                    anchors.centerIn: parent
+                    spacing: 5
+                    SymbolImage { name: header.screen.didCopyForAgent ? "checkmark" : "doc.on.doc"; size: 11; color: copyButton.tint }
+                    Text {
+                        text: header.screen.didCopyForAgent ? qsTr("Copied") : qsTr("Copy job details")
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                        color: copyButton.tint
+                    }
                 }
             }
         }

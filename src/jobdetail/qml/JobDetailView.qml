@@ -96,6 +96,14 @@ Rectangle {
             }
             Divider {}
 
+            SponsorshipEvidenceSection {
+                visible: view.screen.sponsorship.title !== undefined
+                Layout.fillWidth: true
+                Layout.margins: 16
+                sponsorship: view.screen.sponsorship
+            }
+            Divider { visible: view.screen.sponsorship.title !== undefined }
+
             JobActionsBar {
                 Layout.fillWidth: true
                 job: view.job
@@ -136,6 +144,30 @@ Rectangle {
                 analysis: view.screen.match
             }
             Divider { visible: view.screen.showsMatch }
+
+            ColumnLayout {
+                objectName: "job-intelligence-description"
+                visible: view.screen.viewModel.descriptionState === "available"
+                Layout.fillWidth: true
+                Layout.margins: 16
+                spacing: 8
+                Text {
+                    visible: text.length > 0
+                    text: view.screen.provenanceLabel
+                    font: Theme.captionFont
+                    color: Theme.textMuted
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: view.screen.descriptionText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font: Theme.bodyFont
+                    lineHeight: 1.2
+                    color: Theme.textPrimary
+                }
+            }
+            Divider { visible: view.screen.viewModel.descriptionState === "available" }
 
             Item { Layout.preferredHeight: 24 }
         }
