@@ -16,7 +16,7 @@ Rectangle {
     property string flashedAction: ""
     property string hoveredAction: ""
     readonly property bool wide: width >= 520
-    readonly property string linkKeys: ShortcutCatalog.keysText("openOriginal")
+    readonly property string linkKeys: ShortcutCatalog.keysText("open-original")
 
     signal actionTapped(string action)
     signal openBrowser()
