@@ -14,11 +14,16 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("arrow.clockwise"), 0xe5d5},            // refresh
         {QStringLiteral("arrow.down.doc"), 0xe2c4},             // file_download
         {QStringLiteral("arrow.right"), 0xe5c8},                // arrow_forward
+        {QStringLiteral("arrow.right.circle"), 0xeaaa},         // arrow_circle_right
+        {QStringLiteral("arrow.triangle.branch"), 0xe0b6},      // call_split
+        {QStringLiteral("arrow.up.circle.fill"), 0xf182},       // arrow_circle_up
         {QStringLiteral("arrow.up.right"), 0xf1e1},             // north_east
         {QStringLiteral("arrow.up.right.square"), 0xe89e},      // open_in_new
         {QStringLiteral("arrow.uturn.backward"), 0xe166},       // undo
         {QStringLiteral("bell"), 0xe7f4},                       // notifications
         {QStringLiteral("bell.badge"), 0xe7f7},                 // notifications_active
+        {QStringLiteral("bell.fill"), 0xe7f4},                  // notifications
+        {QStringLiteral("bolt.fill"), 0xea0b},                  // bolt
         {QStringLiteral("bookmark"), 0xe867},                   // bookmark_border
         {QStringLiteral("bookmark.fill"), 0xe866},              // bookmark
         {QStringLiteral("briefcase"), 0xe8f9},                  // work
@@ -35,13 +40,15 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("chevron.left"), 0xe5cb},               // chevron_left
         {QStringLiteral("chevron.right"), 0xe5cc},              // chevron_right
         {QStringLiteral("circle"), 0xe836},                     // radio_button_unchecked
+        {QStringLiteral("circle.fill"), 0xe3fa},                // brightness_1
         {QStringLiteral("clock"), 0xe8b5},                      // schedule
         {QStringLiteral("chart.pie"), 0xe6c4},                  // pie_chart
-        {QStringLiteral("clock.badge.exclamationmark"), 0xe8b5}, // schedule
+        {QStringLiteral("clock.badge.exclamationmark"), 0xf17d}, // history_toggle_off
         {QStringLiteral("clock.badge.questionmark"), 0xf1bb},   // pending_actions
         {QStringLiteral("doc.on.doc"), 0xe14d},                 // content_copy
         {QStringLiteral("doc.text"), 0xe873},                   // description
         {QStringLiteral("doc.text.magnifyingglass"), 0xe880},   // find_in_page
+        {QStringLiteral("ellipsis"), 0xe5d3},                   // more_horiz
         {QStringLiteral("envelope"), 0xe158},                   // mail
         {QStringLiteral("exclamationmark.triangle"), 0xe002},   // warning
         {QStringLiteral("exclamationmark.triangle.fill"), 0xe002}, // warning
@@ -57,8 +64,10 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("list.bullet.clipboard"), 0xe85d},      // assignment
         {QStringLiteral("magnifyingglass"), 0xe8b6},            // search
         {QStringLiteral("mappin.and.ellipse"), 0xe0c8},         // location_on
+        {QStringLiteral("note.text"), 0xe26c},                  // notes
         {QStringLiteral("paperplane.circle"), 0xe163},          // send
         {QStringLiteral("paperplane.fill"), 0xe163},            // send
+        {QStringLiteral("pencil"), 0xe3c9},                     // edit
         {QStringLiteral("person"), 0xe7fd},                     // person
         {QStringLiteral("person.2"), 0xe7fb},                   // people
         {QStringLiteral("person.crop.circle"), 0xe853},         // account_circle
@@ -67,6 +76,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("questionmark.circle"), 0xe8fd},        // help_outline
         {QStringLiteral("questionmark.shield.fill"), 0xf014},   // gpp_maybe
         {QStringLiteral("safari"), 0xe87a},                     // explore
+        {QStringLiteral("scope"), 0xe1b3},                      // gps_fixed
         {QStringLiteral("shield.slash.fill"), 0xe9d4},          // remove_moderator
         {QStringLiteral("sidebar.left"), 0xf114},               // view_sidebar
         {QStringLiteral("slider.horizontal.3"), 0xe429},        // tune
@@ -75,6 +85,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("square.and.arrow.up"), 0xe80d},        // share
         {QStringLiteral("square.grid.2x2"), 0xe871},            // dashboard
         {QStringLiteral("star"), 0xe83a},                       // star_border
+        {QStringLiteral("star.circle"), 0xe8d0},                // stars
         {QStringLiteral("star.fill"), 0xe838},                  // star
         {QStringLiteral("trash"), 0xe872},                      // delete
         {QStringLiteral("tray"), 0xe156},                       // inbox

@@ -28,6 +28,8 @@
 #include "settings/UpdateService.h"
 #include "state/ActionToastCoordinator.h"
 #include "state/ApplyConfirmationCoordinator.h"
+#include "tracker/TrackerDetailController.h"
+#include "tracker/TrackerListController.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -546,4 +548,44 @@ QObject *QmlTestWorld::makeJobDetailScreen()
     QQmlEngine::setObjectOwnership(screen->viewModel(), QQmlEngine::CppOwnership);
     m_jobDetail = std::move(screen);
     return m_jobDetail.get();
+}
+
+QObject *QmlTestWorld::makeTrackerListController(const QString &stage)
+{
+    qDeleteAll(findChildren<TrackerListController *>(Qt::FindDirectChildrenOnly));
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    TrackerListController::Dependencies deps;
+    deps.apiClient = m_client.get();
+    deps.clock = m_clock.get();
+    deps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
+    auto *controller = new TrackerListController(std::move(deps), this);
+    controller->setStage(stage);
+    QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
+    return controller;
+}
+
+QObject *QmlTestWorld::makeTrackerDetailController(int jobId)
+{
+    qDeleteAll(findChildren<TrackerDetailController *>(Qt::FindDirectChildrenOnly));
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    TrackerDetailController::Dependencies deps;
+    deps.apiClient = m_client.get();
+    deps.clock = m_clock.get();
+    deps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
+    deps.recordFirstTrackedJobOpened = [] {};
+    auto *controller = new TrackerDetailController(std::move(deps), this);
+    controller->setJobId(jobId);
+    QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
+    return controller;
+}
+
+QVariantMap QmlTestWorld::lastRequestQuery(const QString &method, const QString &path) const
+{
+    const auto requests = m_backend.requests(method, path);
+    QVariantMap out;
+    if (requests.isEmpty())
+        return out;
+    for (const auto &[key, value] : requests.last().query.queryItems(QUrl::FullyDecoded))
+        out.insert(key, value);
+    return out;
 }

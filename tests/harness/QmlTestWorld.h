@@ -125,6 +125,16 @@ public:
     // shell's reset.
     Q_INVOKABLE QObject *makeJobDetailScreen();
 
+    // A tracker list over the current client (signed in with placeholder tokens) on the
+    // world's clock; `stage` is a stage word, or empty for the focus queue. Detail
+    // prefetches are not sent. It lives until the next call.
+    Q_INVOKABLE QObject *makeTrackerListController(const QString &stage);
+    // A tracker detail pane's controller for `jobId` over the same client and clock. It
+    // lives until the next call.
+    Q_INVOKABLE QObject *makeTrackerDetailController(int jobId);
+    // The decoded query of the last such request, or an empty map.
+    Q_INVOKABLE QVariantMap lastRequestQuery(const QString &method, const QString &path) const;
+
 signals:
     void authServiceChanged();
     void openedUrlCountChanged();

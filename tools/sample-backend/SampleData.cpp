@@ -2,6 +2,7 @@
 
 #include "SampleJobBoard.h"
 #include "SampleSignIn.h"
+#include "SampleTracker.h"
 
 #include <QJsonArray>
 
@@ -122,9 +123,15 @@ void install(FakeBackend &backend)
     const QList<Route> table = routes();
     for (const Route &route : table)
         backend.on(route.method, route.path, route.handler);
-    // The job board answers its own family of paths (with ids in them); the rest is 404.
+    // The tracker and the job board answer their own families of paths (with ids in them);
+    // the rest is 404.
     auto board = std::make_shared<SampleJobBoard>();
-    backend.setDefaultHandler([board](const RecordedRequest &request) { return board->answer(request).value_or(notFound()); });
+    auto tracker = std::make_shared<SampleTracker>();
+    backend.setDefaultHandler([board, tracker](const RecordedRequest &request) {
+        if (auto reply = tracker->answer(request))
+            return *reply;
+        return board->answer(request).value_or(notFound());
+    });
 }
 
 } // namespace SampleData

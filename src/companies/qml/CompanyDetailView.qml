@@ -429,6 +429,10 @@ Rectangle {
                         }
                     }
                 }
+                StatusBadge {
+                    visible: jobRow.modelData.userStatus !== ""
+                    status: visible ? jobRow.modelData.userStatus : undefined
+                }
                 Text {
                     objectName: "company.detail.job-match"
                     visible: jobRow.modelData.matchScore !== undefined

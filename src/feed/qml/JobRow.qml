@@ -194,22 +194,10 @@ Rectangle {
                     font.weight: Font.DemiBold
                 }
             }
-            Rectangle {
-                readonly property color tone: row.userStatus === "applied_confirmed" ? Theme.success
-                    : row.userStatus === "not_interested" ? Theme.danger : Theme.warning
+            StatusBadge {
+                objectName: "feed.job-row.status"
                 visible: row.userStatus.length > 0
-                width: statusText.implicitWidth + 16; height: statusText.implicitHeight + 6
-                radius: height / 2
-                color: Theme.withOpacity(tone, 0.15)
-                Text {
-                    id: statusText
-                    anchors.centerIn: parent
-                    text: row.userStatus === "applied_confirmed" ? qsTr("Applied")
-                        : row.userStatus === "not_interested" ? qsTr("Not interested") : qsTr("Check later")
-                    textFormat: Text.PlainText
-                    font: Theme.captionFont
-                    color: parent.tone
-                }
+                status: visible ? row.userStatus : undefined
             }
         }
     }

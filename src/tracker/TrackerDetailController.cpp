@@ -1,0 +1,261 @@
+#include "tracker/TrackerDetailController.h"
+
+#include "core/LinkGate.h"
+#include "state/AppState.h"
+#include "tracker/RelativeDateText.h"
+#include "tracker/TrackerEndpoints.h"
+#include "tracker/TrackerEventPresentation.h"
+
+namespace {
+
+const QList<TrackerStageFilter> stageChoices{TrackerStageFilter::Backlog, TrackerStageFilter::Applied,
+                                            TrackerStageFilter::Discarded};
+
+TrackerViewModel::Dependencies viewModelDependencies(const TrackerDetailController::Dependencies &dependencies)
+{
+    TrackerViewModel::Dependencies out;
+    out.apiClient = dependencies.apiClient;
+    out.prefetchDetails = dependencies.prefetchDetails;
+    return out;
+}
+
+std::optional<QUrl> postingAddress(const TrackerJob &job)
+{
+    const QUrl url(job.jobUrl, QUrl::StrictMode);
+    if (job.jobUrl.isEmpty() || !url.isValid() || !LinkGate::isAllowed(url))
+        return std::nullopt;
+    return url;
+}
+
+QCoro::Task<> reloadIfAlive(QPointer<TrackerDetailController> pane)
+{
+    if (!pane)
+        co_return;
+    auto load = pane->loadAll();
+    co_await load;
+}
+
+} // namespace
+
+TrackerDetailController::TrackerDetailController(QObject *parent) : TrackerDetailController(Dependencies{}, parent) {}
+
+TrackerDetailController::TrackerDetailController(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_api(dependencies.apiClient ? dependencies.apiClient : &APIClient::shared())
+    , m_clock(dependencies.clock ? dependencies.clock : &Clock::shared())
+    , m_recordOpened(std::move(dependencies.recordFirstTrackedJobOpened))
+    , m_viewModel(std::make_unique<TrackerViewModel>(viewModelDependencies(dependencies)))
+{
+    if (!m_recordOpened)
+        m_recordOpened = [] { AppState::shared().recordFirstTrackedJobOpened(); };
+    QPointer<TrackerDetailController> self(this);
+    const auto refresh = [self] { return reloadIfAlive(self); };
+    m_notes = std::make_unique<TrackerNotesEditor>(*m_viewModel, *m_clock, refresh);
+    m_reminders = std::make_unique<TrackerRemindersEditor>(*m_viewModel, *m_clock, refresh);
+}
+
+TrackerDetailController::~TrackerDetailController() = default;
+
+void TrackerDetailController::setJobId(qint64 jobId)
+{
+    if (m_jobId == jobId)
+        return;
+    m_jobId = jobId;
+    emit jobIdChanged();
+    clearContent();
+    if (m_appeared)
+        appear();
+}
+
+void TrackerDetailController::clearContent()
+{
+    m_appearTask.cancel();
+    m_job.reset();
+    m_loadFailed = false;
+    m_loadFailureMessage.clear();
+    m_events.clear();
+    m_stageOverride.reset();
+    m_notes->reset();
+    m_notes->setJobId(m_jobId);
+    m_reminders->reset();
+    m_reminders->setJobId(m_jobId);
+    emit contentChanged();
+    emit timelineChanged();
+    emit stageChanged();
+}
+
+void TrackerDetailController::appear()
+{
+    m_appeared = true;
+    m_recordOpened();
+    m_stageOverride.reset();
+    setUpdatingStage(false);
+    const qint64 jobId = m_jobId;
+    QPointer<TrackerDetailController> self(this);
+    m_appearTask.start([self, jobId](CancellationToken token) -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        auto load = self->loadJob(jobId, token);
+        co_await load;
+    });
+}
+
+void TrackerDetailController::retry()
+{
+    appear();
+}
+
+QCoro::Task<> TrackerDetailController::loadAll()
+{
+    return loadJob(m_jobId, CancellationToken::none());
+}
+
+QCoro::Task<> TrackerDetailController::loadJob(qint64 jobId, CancellationToken token)
+{
+    QPointer<TrackerDetailController> self(this);
+    ++m_loadsInFlight;
+    emit timelineChanged();
+    // Both requests are under way before either is awaited.
+    auto detailTask = TrackerEndpoints::getTrackerJobDetail(*m_api, jobId);
+    auto timelineTask = TrackerEndpoints::getTrackerTimeline(*m_api, jobId);
+    const auto detail = co_await detailTask;
+    if (!self)
+        co_return;
+    const bool current = self->m_jobId == jobId && !token.isCancelled();
+    if (current)
+        self->applyDetail(detail);
+    const auto timeline = co_await timelineTask;
+    if (!self)
+        co_return;
+    --self->m_loadsInFlight;
+    if (self->m_jobId == jobId && !token.isCancelled()) {
+        self->applyTimeline(timeline);
+        self->m_stageOverride.reset();
+        emit self->stageChanged();
+    }
+    emit self->timelineChanged();
+}
+
+void TrackerDetailController::applyDetail(const Result<TrackerJobDetailResponse, APIError> &reply)
+{
+    if (reply.ok() && reply.value().success && reply.value().job) {
+        m_job = reply.value().job;
+        m_loadFailed = false;
+        m_loadFailureMessage.clear();
+        m_notes->setNotes(reply.value().notes.value_or(QList<TrackerNote>()));
+        m_reminders->setReminders(
+            TrackerRemindersEditor::sortedByDue(reply.value().reminders.value_or(QList<TrackerReminder>())));
+        emit contentChanged();
+        emit stageChanged();
+        return;
+    }
+    // Content already shown stays; a pane with nothing to show says why and offers Retry.
+    if (m_job)
+        return;
+    m_loadFailed = true;
+    if (!reply.ok())
+        m_loadFailureMessage = reply.error().errorDescription();
+    else
+        m_loadFailureMessage = reply.value().error.value_or(QStringLiteral("This tracked job could not be loaded."));
+    emit contentChanged();
+}
+
+void TrackerDetailController::applyTimeline(const Result<TrackerTimelineResponse, APIError> &reply)
+{
+    // A failure keeps the events already shown.
+    if (!reply.ok() || !reply.value().success)
+        return;
+    m_events = reply.value().events.value_or(QList<TrackerTimelineEvent>());
+}
+
+QVariantMap TrackerDetailController::jobDetails() const
+{
+    if (!m_job)
+        return {};
+    const auto logo = m_job->companyLogoURL();
+    return {{QStringLiteral("title"), m_job->title},
+            {QStringLiteral("companyName"), m_job->companyName},
+            {QStringLiteral("location"), m_job->location.value_or(QString())},
+            {QStringLiteral("hasLocation"), m_job->location.has_value()},
+            {QStringLiteral("logoUrl"), logo ? logo->toString() : QString()},
+            {QStringLiteral("hasUrl"), postingAddress(*m_job).has_value()}};
+}
+
+std::optional<QString> TrackerDetailController::currentStage() const
+{
+    if (m_stageOverride)
+        return m_stageOverride;
+    return m_job ? m_job->trackerStage : std::nullopt;
+}
+
+QVariantList TrackerDetailController::stageOptions() const
+{
+    const auto current = currentStage();
+    const auto parsed = current ? TrackerStageFilters::fromRawValue(*current) : std::nullopt;
+    QVariantList options;
+    for (const TrackerStageFilter stage : stageChoices) {
+        const QString raw = TrackerStageFilters::rawValue(stage);
+        options.append(QVariantMap{{QStringLiteral("stage"), raw},
+                                   {QStringLiteral("title"), TrackerStageFilters::title(stage)},
+                                   {QStringLiteral("selected"), parsed && TrackerStageFilters::apiValue(*parsed) == raw}});
+    }
+    return options;
+}
+
+void TrackerDetailController::setUpdatingStage(bool updating)
+{
+    if (m_isUpdatingStage == updating)
+        return;
+    m_isUpdatingStage = updating;
+    emit stageChanged();
+}
+
+void TrackerDetailController::selectStage(const QString &stage)
+{
+    const auto parsed = TrackerStageFilters::fromRawValue(stage);
+    if (m_isUpdatingStage || !parsed || !stageChoices.contains(*parsed))
+        return;
+    m_stageOverride = TrackerStageFilters::apiValue(*parsed);
+    setUpdatingStage(true);
+    emit stageChanged();
+    moveThenReload(m_jobId, *parsed);
+}
+
+QCoro::Task<> TrackerDetailController::moveThenReload(qint64 jobId, TrackerStageFilter stage)
+{
+    QPointer<TrackerDetailController> self(this);
+    auto move = m_viewModel->moveStage(jobId, stage, std::nullopt);
+    co_await move;
+    // A move of a job the pane no longer shows reloads nothing here.
+    if (!self || self->m_jobId != jobId)
+        co_return;
+    auto reload = self->loadJob(jobId, CancellationToken::none());
+    co_await reload;
+    if (self && self->m_jobId == jobId)
+        self->setUpdatingStage(false);
+}
+
+bool TrackerDetailController::openInBrowser() const
+{
+    const auto address = m_job ? postingAddress(*m_job) : std::nullopt;
+    return address && LinkGate::open(*address);
+}
+
+QVariantList TrackerDetailController::timelineRows() const
+{
+    const QDateTime now = m_clock->now();
+    QVariantList rows;
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        const TrackerTimelineEvent &event = m_events.at(i);
+        rows.append(QVariantMap{
+            {QStringLiteral("eventId"), event.id},
+            {QStringLiteral("description"), TrackerEventPresentation::description(event)},
+            {QStringLiteral("iconName"), TrackerEventPresentation::iconName(event.eventKind)},
+            {QStringLiteral("colorName"), TrackerEventPresentation::colorName(event.eventKind)},
+            {QStringLiteral("hasDate"), event.createdAt.has_value()},
+            {QStringLiteral("dateText"),
+             event.createdAt ? RelativeDateText::abbreviatedOrVerbatim(*event.createdAt, now) : QString()},
+            {QStringLiteral("isLast"), i == m_events.size() - 1}});
+    }
+    return rows;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/TaskHandle.h"
+#include "tracker/TrackerJob.h"
+#include "tracker/TrackerJobDetailResponse.h"
+#include "tracker/TrackerNotesEditor.h"
+#include "tracker/TrackerRemindersEditor.h"
+#include "tracker/TrackerTimelineResponse.h"
+#include "tracker/TrackerViewModel.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The pane of one tracked job: header, stage selector, notes, reminders, event timeline
+// and the posting link. It loads the job's detail and timeline in parallel, and again after
+// every stage move and every change made in its editors.
+//
+// A new job clears what the pane showed, and answers that arrive for the job it showed
+// before are dropped. A first load that fails shows its failure with Retry.
+class TrackerDetailController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qint64 jobId READ jobId WRITE setJobId NOTIFY jobIdChanged)
+    Q_PROPERTY(bool hasJob READ hasJob NOTIFY contentChanged)
+    Q_PROPERTY(QVariantMap job READ jobDetails NOTIFY contentChanged)
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY contentChanged)
+    Q_PROPERTY(QString loadFailureMessage READ loadFailureMessage NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList stageOptions READ stageOptions NOTIFY stageChanged)
+    Q_PROPERTY(bool isUpdatingStage READ isUpdatingStage NOTIFY stageChanged)
+    Q_PROPERTY(bool isLoadingTimeline READ isLoadingTimeline NOTIFY timelineChanged)
+    Q_PROPERTY(QVariantList timelineRows READ timelineRows NOTIFY timelineChanged)
+    Q_PROPERTY(TrackerNotesEditor *notes READ notes CONSTANT)
+    Q_PROPERTY(TrackerRemindersEditor *reminders READ reminders CONSTANT)
+
+public:
+    struct Dependencies
+    {
+        APIClient *apiClient = nullptr; // none: the shared client
+        Clock *clock = nullptr; // none: the shared clock
+        std::function<void(APIClient &, QList<qint64>, int)> prefetchDetails; // none: the real prefetch
+        // Records that a tracked job was opened; none: the shared application store.
+        std::function<void()> recordFirstTrackedJobOpened;
+    };
+
+    explicit TrackerDetailController(QObject *parent = nullptr);
+    TrackerDetailController(Dependencies dependencies, QObject *parent = nullptr);
+    ~TrackerDetailController() override;
+
+    qint64 jobId() const { return m_jobId; }
+    void setJobId(qint64 jobId);
+    bool hasJob() const { return m_job.has_value(); }
+    const std::optional<TrackerJob> &job() const { return m_job; }
+    QVariantMap jobDetails() const;
+    bool loadFailed() const { return m_loadFailed; }
+    QString loadFailureMessage() const { return m_loadFailureMessage; }
+    QVariantList stageOptions() const;
+    bool isUpdatingStage() const { return m_isUpdatingStage; }
+    bool isLoadingTimeline() const { return m_loadsInFlight > 0; }
+    QVariantList timelineRows() const;
+    const QList<TrackerTimelineEvent> &timelineEvents() const { return m_events; }
+    TrackerNotesEditor *notes() const { return m_notes.get(); }
+    TrackerRemindersEditor *reminders() const { return m_reminders.get(); }
+    TrackerViewModel &viewModel() const { return *m_viewModel; }
+
+    // The pane is shown (or shows another job): record it and load everything.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void retry();
+    // A stage word of the selector ("backlog", "applied", "discarded").
+    Q_INVOKABLE void selectStage(const QString &stage);
+    // Through the link gate; false when the address is refused.
+    Q_INVOKABLE bool openInBrowser() const;
+
+    // Reloads the detail and the timeline of the current job.
+    QCoro::Task<> loadAll();
+
+signals:
+    void jobIdChanged();
+    void contentChanged();
+    void stageChanged();
+    void timelineChanged();
+
+private:
+    QCoro::Task<> loadJob(qint64 jobId, CancellationToken token);
+    QCoro::Task<> moveThenReload(qint64 jobId, TrackerStageFilter stage);
+    void applyDetail(const Result<TrackerJobDetailResponse, APIError> &reply);
+    void applyTimeline(const Result<TrackerTimelineResponse, APIError> &reply);
+    void clearContent();
+    void setUpdatingStage(bool updating);
+    std::optional<QString> currentStage() const;
+
+    APIClient *m_api;
+    Clock *m_clock;
+    std::function<void()> m_recordOpened;
+    std::unique_ptr<TrackerViewModel> m_viewModel;
+    std::unique_ptr<TrackerNotesEditor> m_notes;
+    std::unique_ptr<TrackerRemindersEditor> m_reminders;
+    qint64 m_jobId = -1;
+    bool m_appeared = false;
+    std::optional<TrackerJob> m_job;
+    bool m_loadFailed = false;
+    QString m_loadFailureMessage;
+    QList<TrackerTimelineEvent> m_events;
+    int m_loadsInFlight = 0;
+    bool m_isUpdatingStage = false;
+    std::optional<QString> m_stageOverride;
+    TaskHandle m_appearTask;
+};

@@ -1,0 +1,26 @@
+#include "tracker/TrackerFocusJob.h"
+
+#include "net/APIResponses.h"
+#include "tracker/TrackerJsonFields.h"
+
+std::optional<TrackerFocusJob> TrackerFocusJob::fromJson(const QJsonObject &object)
+{
+    auto r = APIResponses::reader(object);
+    TrackerFocusJob out;
+    out.id = r.required<qint64>(u"id");
+    out.title = r.required<QString>(u"title");
+    out.companyName = r.required<QString>(u"companyName");
+    out.userStatus = r.optional<QString>(u"userStatus");
+    out.trackerStage = r.optional<QString>(u"trackerStage");
+    out.autoApplyStatus = r.optional<QString>(u"autoApplyStatus");
+    return r.ok() ? std::optional(out) : std::nullopt;
+}
+
+QJsonObject TrackerFocusJob::toJson() const
+{
+    QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("title"), title}, {QStringLiteral("companyName"), companyName}};
+    TrackerJsonFields::put(o, QStringLiteral("userStatus"), userStatus);
+    TrackerJsonFields::put(o, QStringLiteral("trackerStage"), trackerStage);
+    TrackerJsonFields::put(o, QStringLiteral("autoApplyStatus"), autoApplyStatus);
+    return o;
+}

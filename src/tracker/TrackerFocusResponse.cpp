@@ -1,0 +1,24 @@
+#include "tracker/TrackerFocusResponse.h"
+
+#include "net/APIResponses.h"
+#include "tracker/TrackerJsonFields.h"
+
+std::optional<TrackerFocusResponse> TrackerFocusResponse::fromJson(const QJsonObject &object)
+{
+    auto r = APIResponses::reader(object);
+    TrackerFocusResponse out;
+    out.success = r.required<bool>(u"success");
+    out.items = r.optional<QList<TrackerFocusItem>>(u"items");
+    out.total = r.optional<qint64>(u"total");
+    out.error = r.optional<QString>(u"error");
+    return r.ok() ? std::optional(out) : std::nullopt;
+}
+
+QJsonObject TrackerFocusResponse::toJson() const
+{
+    QJsonObject o{{QStringLiteral("success"), success}};
+    TrackerJsonFields::put(o, QStringLiteral("items"), items);
+    TrackerJsonFields::put(o, QStringLiteral("total"), total);
+    TrackerJsonFields::put(o, QStringLiteral("error"), error);
+    return o;
+}

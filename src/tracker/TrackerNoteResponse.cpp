@@ -1,0 +1,22 @@
+#include "tracker/TrackerNoteResponse.h"
+
+#include "net/APIResponses.h"
+#include "tracker/TrackerJsonFields.h"
+
+std::optional<TrackerNoteResponse> TrackerNoteResponse::fromJson(const QJsonObject &object)
+{
+    auto r = APIResponses::reader(object);
+    TrackerNoteResponse out;
+    out.success = r.required<bool>(u"success");
+    out.note = r.optional<TrackerNote>(u"note");
+    out.error = r.optional<QString>(u"error");
+    return r.ok() ? std::optional(out) : std::nullopt;
+}
+
+QJsonObject TrackerNoteResponse::toJson() const
+{
+    QJsonObject o{{QStringLiteral("success"), success}};
+    TrackerJsonFields::put(o, QStringLiteral("note"), note);
+    TrackerJsonFields::put(o, QStringLiteral("error"), error);
+    return o;
+}

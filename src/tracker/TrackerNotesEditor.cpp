@@ -1,0 +1,182 @@
+#include "tracker/TrackerNotesEditor.h"
+
+#include "tracker/RelativeDateText.h"
+
+TrackerNotesEditor::TrackerNotesEditor(TrackerViewModel &viewModel, Clock &clock, Refresh refresh, QObject *parent)
+    : QObject(parent), m_viewModel(viewModel), m_clock(clock), m_refresh(std::move(refresh))
+{
+}
+
+void TrackerNotesEditor::setNotes(QList<TrackerNote> notes)
+{
+    m_notes = std::move(notes);
+    emit notesChanged();
+}
+
+QVariantList TrackerNotesEditor::noteRows() const
+{
+    QVariantList rows;
+    const QDateTime now = m_clock.now();
+    for (const TrackerNote &note : m_notes) {
+        rows.append(QVariantMap{
+            {QStringLiteral("noteId"), note.id},
+            {QStringLiteral("text"), note.noteText},
+            {QStringLiteral("hasDate"), note.createdAt.has_value()},
+            {QStringLiteral("dateText"),
+             note.createdAt ? RelativeDateText::abbreviatedOrVerbatim(*note.createdAt, now) : QString()},
+            {QStringLiteral("busy"), m_busyNoteIds.contains(note.id)}});
+    }
+    return rows;
+}
+
+void TrackerNotesEditor::setNewNoteText(const QString &text)
+{
+    if (m_newNoteText == text)
+        return;
+    m_newNoteText = text;
+    emit newNoteTextChanged();
+}
+
+void TrackerNotesEditor::setEditingText(const QString &text)
+{
+    if (m_editingText == text)
+        return;
+    m_editingText = text;
+    emit editingChanged();
+}
+
+void TrackerNotesEditor::reset()
+{
+    m_notes.clear();
+    m_newNoteText.clear();
+    m_editingNoteId.reset();
+    m_editingText.clear();
+    m_failureMessage.clear();
+    m_isCreating = false;
+    m_busyNoteIds.clear();
+    emit busyChanged();
+    emit notesChanged();
+    emit newNoteTextChanged();
+    emit editingChanged();
+    emit failureMessageChanged();
+}
+
+void TrackerNotesEditor::setFailure(const QString &message)
+{
+    if (m_failureMessage == message)
+        return;
+    m_failureMessage = message;
+    emit failureMessageChanged();
+}
+
+QString TrackerNotesEditor::failureText() const
+{
+    return m_viewModel.errorMessageText();
+}
+
+void TrackerNotesEditor::submit()
+{
+    const QString text = m_newNoteText.trimmed();
+    if (text.isEmpty() || m_isCreating)
+        return;
+    create(m_jobId, text);
+}
+
+QCoro::Task<> TrackerNotesEditor::create(qint64 jobId, QString text)
+{
+    QPointer<TrackerNotesEditor> self(this);
+    m_isCreating = true;
+    emit busyChanged();
+    emit newNoteTextChanged();
+    setFailure(QString());
+    auto sent = m_viewModel.createNote(jobId, text);
+    const bool accepted = co_await sent;
+    if (!self || self->m_jobId != jobId)
+        co_return;
+    m_isCreating = false;
+    emit busyChanged();
+    emit newNoteTextChanged();
+    // Kept on failure, so nothing typed is lost.
+    if (accepted)
+        setNewNoteText(QString());
+    else
+        setFailure(failureText());
+    auto refresh = m_refresh();
+    co_await refresh;
+}
+
+void TrackerNotesEditor::beginEdit(qint64 noteId)
+{
+    const auto note = std::find_if(m_notes.cbegin(), m_notes.cend(), [noteId](const TrackerNote &n) { return n.id == noteId; });
+    if (note == m_notes.cend())
+        return;
+    m_editingNoteId = noteId;
+    m_editingText = note->noteText;
+    emit editingChanged();
+}
+
+void TrackerNotesEditor::saveEdit()
+{
+    const QString text = m_editingText.trimmed();
+    if (!m_editingNoteId || text.isEmpty() || m_busyNoteIds.contains(*m_editingNoteId))
+        return;
+    update(*m_editingNoteId, text);
+}
+
+QCoro::Task<> TrackerNotesEditor::update(qint64 noteId, QString text)
+{
+    QPointer<TrackerNotesEditor> self(this);
+    const qint64 jobId = m_jobId;
+    m_busyNoteIds.insert(noteId);
+    emit notesChanged();
+    setFailure(QString());
+    auto sent = m_viewModel.updateNote(noteId, text);
+    const bool accepted = co_await sent;
+    if (!self || self->m_jobId != jobId)
+        co_return;
+    m_busyNoteIds.remove(noteId);
+    emit notesChanged();
+    // On failure the note stays in edit mode with the text as typed.
+    if (accepted && m_editingNoteId == noteId) {
+        m_editingNoteId.reset();
+        m_editingText.clear();
+        emit editingChanged();
+    } else if (!accepted) {
+        setFailure(failureText());
+    }
+    auto refresh = m_refresh();
+    co_await refresh;
+}
+
+void TrackerNotesEditor::cancelEdit()
+{
+    m_editingNoteId.reset();
+    m_editingText.clear();
+    emit editingChanged();
+}
+
+void TrackerNotesEditor::remove(qint64 noteId)
+{
+    if (m_busyNoteIds.contains(noteId))
+        return;
+    erase(noteId);
+}
+
+QCoro::Task<> TrackerNotesEditor::erase(qint64 noteId)
+{
+    QPointer<TrackerNotesEditor> self(this);
+    const qint64 jobId = m_jobId;
+    m_busyNoteIds.insert(noteId);
+    emit notesChanged();
+    setFailure(QString());
+    auto sent = m_viewModel.deleteNote(noteId);
+    const bool accepted = co_await sent;
+    if (!self || self->m_jobId != jobId)
+        co_return;
+    m_busyNoteIds.remove(noteId);
+    emit notesChanged();
+    if (!accepted)
+        setFailure(failureText());
+    auto refresh = m_refresh();
+    co_await refresh;
+}

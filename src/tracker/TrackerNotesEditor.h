@@ -1,0 +1,81 @@
+#pragma once
+
+#include "tracker/TrackerNote.h"
+#include "tracker/TrackerViewModel.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+// The notes of one tracked job: the list the pane hands over, one note edited in place and
+// a field that adds a note. Text the user typed is kept until the server has accepted it;
+// a request in flight disables the control that sent it.
+class TrackerNotesEditor : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the tracker detail pane")
+    Q_PROPERTY(QVariantList notes READ noteRows NOTIFY notesChanged)
+    Q_PROPERTY(QString newNoteText READ newNoteText WRITE setNewNoteText NOTIFY newNoteTextChanged)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY newNoteTextChanged)
+    Q_PROPERTY(bool isCreating READ isCreating NOTIFY busyChanged)
+    Q_PROPERTY(qint64 editingNoteId READ editingNoteId NOTIFY editingChanged)
+    Q_PROPERTY(QString editingText READ editingText WRITE setEditingText NOTIFY editingChanged)
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged)
+
+public:
+    using Refresh = std::function<QCoro::Task<>()>;
+
+    TrackerNotesEditor(TrackerViewModel &viewModel, Clock &clock, Refresh refresh, QObject *parent = nullptr);
+
+    void setJobId(qint64 jobId) { m_jobId = jobId; }
+    void setNotes(QList<TrackerNote> notes);
+    const QList<TrackerNote> &notes() const { return m_notes; }
+    QVariantList noteRows() const;
+    QString newNoteText() const { return m_newNoteText; }
+    void setNewNoteText(const QString &text);
+    bool canSubmit() const { return !m_newNoteText.trimmed().isEmpty() && !m_isCreating; }
+    bool isCreating() const { return m_isCreating; }
+    qint64 editingNoteId() const { return m_editingNoteId.value_or(-1); }
+    QString editingText() const { return m_editingText; }
+    void setEditingText(const QString &text);
+    QString failureMessage() const { return m_failureMessage; }
+    // Forgets the job's notes and typing, when another job opens.
+    void reset();
+
+    Q_INVOKABLE void submit();
+    Q_INVOKABLE void beginEdit(qint64 noteId);
+    Q_INVOKABLE void saveEdit();
+    Q_INVOKABLE void cancelEdit();
+    Q_INVOKABLE void remove(qint64 noteId);
+
+signals:
+    void notesChanged();
+    void newNoteTextChanged();
+    void busyChanged();
+    void editingChanged();
+    void failureMessageChanged();
+
+private:
+    QCoro::Task<> create(qint64 jobId, QString text);
+    QCoro::Task<> update(qint64 noteId, QString text);
+    QCoro::Task<> erase(qint64 noteId);
+    void setFailure(const QString &message);
+    QString failureText() const;
+
+    TrackerViewModel &m_viewModel;
+    Clock &m_clock;
+    Refresh m_refresh;
+    qint64 m_jobId = -1;
+    QList<TrackerNote> m_notes;
+    QString m_newNoteText;
+    bool m_isCreating = false;
+    std::optional<qint64> m_editingNoteId;
+    QString m_editingText;
+    QSet<qint64> m_busyNoteIds;
+    QString m_failureMessage;
+};

@@ -1,0 +1,22 @@
+#include "tracker/TrackerReminderResponse.h"
+
+#include "net/APIResponses.h"
+#include "tracker/TrackerJsonFields.h"
+
+std::optional<TrackerReminderResponse> TrackerReminderResponse::fromJson(const QJsonObject &object)
+{
+    auto r = APIResponses::reader(object);
+    TrackerReminderResponse out;
+    out.success = r.required<bool>(u"success");
+    out.reminder = r.optional<TrackerReminder>(u"reminder");
+    out.error = r.optional<QString>(u"error");
+    return r.ok() ? std::optional(out) : std::nullopt;
+}
+
+QJsonObject TrackerReminderResponse::toJson() const
+{
+    QJsonObject o{{QStringLiteral("success"), success}};
+    TrackerJsonFields::put(o, QStringLiteral("reminder"), reminder);
+    TrackerJsonFields::put(o, QStringLiteral("error"), error);
+    return o;
+}

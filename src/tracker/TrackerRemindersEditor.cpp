@@ -1,0 +1,176 @@
+#include "tracker/TrackerRemindersEditor.h"
+
+#include "core/DateParsing.h"
+#include "tracker/TrackerReminderPresentation.h"
+
+#include <algorithm>
+
+TrackerRemindersEditor::TrackerRemindersEditor(TrackerViewModel &viewModel, Clock &clock, Refresh refresh,
+                                               QObject *parent)
+    : QObject(parent)
+    , m_viewModel(viewModel)
+    , m_clock(clock)
+    , m_refresh(std::move(refresh))
+    , m_newDueDate(clock.now().addSecs(daySeconds))
+{
+}
+
+QList<TrackerReminder> TrackerRemindersEditor::sortedByDue(QList<TrackerReminder> reminders)
+{
+    std::stable_sort(reminders.begin(), reminders.end(), [](const TrackerReminder &a, const TrackerReminder &b) {
+        const auto left = a.dueAt ? DateParsing::parse(*a.dueAt) : std::nullopt;
+        const auto right = b.dueAt ? DateParsing::parse(*b.dueAt) : std::nullopt;
+        if (left && right)
+            return *left < *right;
+        return a.dueAt.value_or(QString()) < b.dueAt.value_or(QString());
+    });
+    return reminders;
+}
+
+void TrackerRemindersEditor::setReminders(QList<TrackerReminder> reminders)
+{
+    m_reminders = std::move(reminders);
+    emit remindersChanged();
+}
+
+QVariantList TrackerRemindersEditor::reminderRows() const
+{
+    namespace P = TrackerReminderPresentation;
+    const QDateTime now = m_clock.now();
+    QVariantList rows;
+    for (const TrackerReminder &reminder : m_reminders) {
+        const QString due = reminder.dueAt.value_or(QString());
+        rows.append(QVariantMap{{QStringLiteral("reminderId"), reminder.id},
+                                {QStringLiteral("title"), reminder.title.value_or(QString())},
+                                {QStringLiteral("hasDue"), reminder.dueAt.has_value()},
+                                {QStringLiteral("dueText"), reminder.dueAt ? P::dueText(due, now) : QString()},
+                                {QStringLiteral("dueColor"), P::dueColorName(due, reminder.status, now)},
+                                {QStringLiteral("iconName"), P::statusIconName(reminder)},
+                                {QStringLiteral("iconColor"), P::statusColorName(reminder, now)},
+                                {QStringLiteral("offersActions"), P::offersActions(reminder)},
+                                {QStringLiteral("busy"), m_busyReminderIds.contains(reminder.id)}});
+    }
+    return rows;
+}
+
+void TrackerRemindersEditor::setNewTitle(const QString &title)
+{
+    if (m_newTitle == title)
+        return;
+    m_newTitle = title;
+    emit formChanged();
+}
+
+void TrackerRemindersEditor::setNewDueDate(const QDateTime &due)
+{
+    // The picker offers nothing before the present.
+    const QDateTime bounded = std::max(due, m_clock.now());
+    if (m_newDueDate == bounded)
+        return;
+    m_newDueDate = bounded;
+    emit formChanged();
+}
+
+void TrackerRemindersEditor::reset()
+{
+    m_reminders.clear();
+    m_isFormOpen = false;
+    m_newTitle.clear();
+    m_newDueDate = m_clock.now().addSecs(daySeconds);
+    m_isCreating = false;
+    m_busyReminderIds.clear();
+    m_failureMessage.clear();
+    emit remindersChanged();
+    emit formChanged();
+    emit failureMessageChanged();
+}
+
+void TrackerRemindersEditor::setFailure(const QString &message)
+{
+    if (m_failureMessage == message)
+        return;
+    m_failureMessage = message;
+    emit failureMessageChanged();
+}
+
+void TrackerRemindersEditor::openForm()
+{
+    m_isFormOpen = true;
+    emit formChanged();
+}
+
+void TrackerRemindersEditor::cancelForm()
+{
+    m_isFormOpen = false;
+    m_newTitle.clear();
+    emit formChanged();
+}
+
+void TrackerRemindersEditor::create()
+{
+    if (m_isCreating)
+        return;
+    sendCreate(m_jobId, m_newDueDate, m_newTitle.isEmpty() ? std::nullopt : std::optional(m_newTitle));
+}
+
+QCoro::Task<> TrackerRemindersEditor::sendCreate(qint64 jobId, QDateTime due, std::optional<QString> title)
+{
+    QPointer<TrackerRemindersEditor> self(this);
+    m_isCreating = true;
+    emit formChanged();
+    setFailure(QString());
+    auto sent = m_viewModel.createReminder(jobId, due, title);
+    const bool accepted = co_await sent;
+    if (!self || self->m_jobId != jobId)
+        co_return;
+    m_isCreating = false;
+    // A refused reminder stays in the open form, as typed.
+    if (accepted) {
+        m_isFormOpen = false;
+        m_newTitle.clear();
+        m_newDueDate = m_clock.now().addSecs(daySeconds);
+    } else {
+        setFailure(m_viewModel.errorMessageText());
+    }
+    emit formChanged();
+    auto refresh = m_refresh();
+    co_await refresh;
+}
+
+void TrackerRemindersEditor::markDone(qint64 reminderId)
+{
+    if (!m_busyReminderIds.contains(reminderId))
+        send(reminderId, TrackerReminderAction::Done, std::nullopt);
+}
+
+void TrackerRemindersEditor::snooze(qint64 reminderId, int days)
+{
+    if (!m_busyReminderIds.contains(reminderId))
+        send(reminderId, TrackerReminderAction::Snooze, m_clock.now().addSecs(days * daySeconds));
+}
+
+void TrackerRemindersEditor::cancelReminder(qint64 reminderId)
+{
+    if (!m_busyReminderIds.contains(reminderId))
+        send(reminderId, TrackerReminderAction::Cancel, std::nullopt);
+}
+
+QCoro::Task<> TrackerRemindersEditor::send(qint64 reminderId, TrackerReminderAction action,
+                                           std::optional<QDateTime> snoozedUntil)
+{
+    QPointer<TrackerRemindersEditor> self(this);
+    const qint64 jobId = m_jobId;
+    m_busyReminderIds.insert(reminderId);
+    emit remindersChanged();
+    setFailure(QString());
+    auto sent = m_viewModel.updateReminder(reminderId, action, snoozedUntil);
+    const bool accepted = co_await sent;
+    if (!self || self->m_jobId != jobId)
+        co_return;
+    m_busyReminderIds.remove(reminderId);
+    emit remindersChanged();
+    if (!accepted)
+        setFailure(m_viewModel.errorMessageText());
+    auto refresh = m_refresh();
+    co_await refresh;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "tracker/TrackerReminder.h"
+#include "tracker/TrackerViewModel.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+// The reminders of one tracked job: each marked overdue, due within a day or later, with
+// done, snooze and cancel; and a form that creates one. The form keeps what was typed
+// until the server has accepted it; a request in flight disables the control that sent it.
+class TrackerRemindersEditor : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the tracker detail pane")
+    Q_PROPERTY(QVariantList reminders READ reminderRows NOTIFY remindersChanged)
+    Q_PROPERTY(bool isFormOpen READ isFormOpen NOTIFY formChanged)
+    Q_PROPERTY(QString newTitle READ newTitle WRITE setNewTitle NOTIFY formChanged)
+    Q_PROPERTY(QDateTime newDueDate READ newDueDate WRITE setNewDueDate NOTIFY formChanged)
+    Q_PROPERTY(QDateTime earliestDueDate READ earliestDueDate NOTIFY formChanged)
+    Q_PROPERTY(bool isCreating READ isCreating NOTIFY formChanged)
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged)
+
+public:
+    using Refresh = std::function<QCoro::Task<>()>;
+
+    TrackerRemindersEditor(TrackerViewModel &viewModel, Clock &clock, Refresh refresh, QObject *parent = nullptr);
+
+    static constexpr qint64 daySeconds = 86'400;
+
+    void setJobId(qint64 jobId) { m_jobId = jobId; }
+    void setReminders(QList<TrackerReminder> reminders);
+    const QList<TrackerReminder> &reminders() const { return m_reminders; }
+    QVariantList reminderRows() const;
+    bool isFormOpen() const { return m_isFormOpen; }
+    QString newTitle() const { return m_newTitle; }
+    void setNewTitle(const QString &title);
+    QDateTime newDueDate() const { return m_newDueDate; }
+    void setNewDueDate(const QDateTime &due);
+    QDateTime earliestDueDate() const { return m_clock.now(); }
+    bool isCreating() const { return m_isCreating; }
+    QString failureMessage() const { return m_failureMessage; }
+    void reset();
+
+    Q_INVOKABLE void openForm();
+    Q_INVOKABLE void cancelForm();
+    // The due picker's steps; never before the present.
+    Q_INVOKABLE void shiftDueDate(int seconds) { setNewDueDate(m_newDueDate.addSecs(seconds)); }
+    Q_INVOKABLE void create();
+    Q_INVOKABLE void markDone(qint64 reminderId);
+    // 1, 3 or 7 days from now.
+    Q_INVOKABLE void snooze(qint64 reminderId, int days);
+    Q_INVOKABLE void cancelReminder(qint64 reminderId);
+
+    // Ascending by due instant where both parse, else by the due text; stable.
+    static QList<TrackerReminder> sortedByDue(QList<TrackerReminder> reminders);
+
+signals:
+    void remindersChanged();
+    void formChanged();
+    void failureMessageChanged();
+
+private:
+    QCoro::Task<> send(qint64 reminderId, TrackerReminderAction action, std::optional<QDateTime> snoozedUntil);
+    QCoro::Task<> sendCreate(qint64 jobId, QDateTime due, std::optional<QString> title);
+    void setFailure(const QString &message);
+
+    TrackerViewModel &m_viewModel;
+    Clock &m_clock;
+    Refresh m_refresh;
+    qint64 m_jobId = -1;
+    QList<TrackerReminder> m_reminders;
+    bool m_isFormOpen = false;
+    QString m_newTitle;
+    QDateTime m_newDueDate;
+    bool m_isCreating = false;
+    QSet<qint64> m_busyReminderIds;
+    QString m_failureMessage;
+};

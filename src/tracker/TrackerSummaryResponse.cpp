@@ -1,0 +1,22 @@
+#include "tracker/TrackerSummaryResponse.h"
+
+#include "net/APIResponses.h"
+#include "tracker/TrackerJsonFields.h"
+
+std::optional<TrackerSummaryResponse> TrackerSummaryResponse::fromJson(const QJsonObject &object)
+{
+    auto r = APIResponses::reader(object);
+    TrackerSummaryResponse out;
+    out.success = r.required<bool>(u"success");
+    out.summary = r.optional<TrackerSummary>(u"summary");
+    out.error = r.optional<QString>(u"error");
+    return r.ok() ? std::optional(out) : std::nullopt;
+}
+
+QJsonObject TrackerSummaryResponse::toJson() const
+{
+    QJsonObject o{{QStringLiteral("success"), success}};
+    TrackerJsonFields::put(o, QStringLiteral("summary"), summary);
+    TrackerJsonFields::put(o, QStringLiteral("error"), error);
+    return o;
+}

@@ -1,0 +1,278 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The pane of one tracked job: header, stage selector, notes, reminders, event timeline and
+// the link to the posting. Skeletons while loading; a failed first load offers Retry.
+Rectangle {
+    id: pane
+
+    required property TrackerDetailController controller
+
+    objectName: "tracker.detail"
+    color: Theme.bgBase
+
+    Component.onCompleted: controller.appear()
+
+    component Caption: Text {
+        textFormat: Text.PlainText
+        font: Theme.font(12, Font.Medium)
+        color: Theme.textMuted
+    }
+
+    ScrollView {
+        id: loadingScroll
+        objectName: "tracker.detail.skeleton"
+        anchors.fill: parent
+        visible: !pane.controller.hasJob && !pane.controller.loadFailed
+        ColumnLayout {
+            width: loadingScroll.availableWidth - 48
+            x: 24
+            y: 24
+            spacing: 16
+            RowLayout {
+                spacing: 8
+                SkeletonBlock { implicitWidth: 44; implicitHeight: 44; cornerRadius: 11 }
+                ColumnLayout {
+                    spacing: 6
+                    SkeletonBlock { implicitWidth: 250; implicitHeight: 16; cornerRadius: 4 }
+                    SkeletonBlock { implicitWidth: 180; implicitHeight: 12; cornerRadius: 4 }
+                }
+            }
+            Repeater {
+                model: [40, 130, 130, 160]
+                SkeletonBlock {
+                    required property int modelData
+                    Layout.fillWidth: true
+                    implicitHeight: modelData
+                    cornerRadius: 8
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "tracker.detail.failure"
+        anchors.centerIn: parent
+        width: parent.width - 48
+        visible: pane.controller.loadFailed
+        spacing: 16
+        SymbolImage {
+            Layout.alignment: Qt.AlignHCenter
+            name: "exclamationmark.triangle"
+            size: 32
+            color: Theme.danger
+        }
+        Text {
+            Layout.fillWidth: true
+            text: pane.controller.loadFailureMessage
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            font: Theme.bodyFont
+            color: Theme.textSecondary
+        }
+        Button {
+            objectName: "tracker.detail.retry"
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Retry")
+            font: Theme.captionFont
+            onClicked: pane.controller.retry()
+        }
+    }
+
+    ScrollView {
+        id: scroll
+        objectName: "tracker.detail.content"
+        anchors.fill: parent
+        visible: pane.controller.hasJob
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: scroll.availableWidth - 48
+            x: 24
+            y: 24
+            spacing: 24
+
+            RowLayout {
+                spacing: 16
+                CompanyLogoView {
+                    url: pane.controller.job.logoUrl || ""
+                    companyName: pane.controller.job.companyName || ""
+                    size: 44
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Text {
+                        objectName: "tracker.detail.title"
+                        Layout.fillWidth: true
+                        text: pane.controller.job.title || ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        font: Theme.titleFont
+                        color: Theme.textPrimary
+                    }
+                    RowLayout {
+                        spacing: 8
+                        Text {
+                            objectName: "tracker.detail.company"
+                            text: pane.controller.job.companyName || ""
+                            textFormat: Text.PlainText
+                            font: Theme.bodyFont
+                            color: Theme.textSecondary
+                        }
+                        Text {
+                            objectName: "tracker.detail.location"
+                            visible: pane.controller.job.hasLocation === true
+                            text: pane.controller.job.location || ""
+                            textFormat: Text.PlainText
+                            font: Theme.captionFont
+                            color: Theme.textMuted
+                        }
+                    }
+                }
+            }
+
+            ColumnLayout {
+                spacing: 8
+                RowLayout {
+                    spacing: 8
+                    Caption { text: qsTr("STAGE") }
+                    BusyIndicator {
+                        objectName: "tracker.detail.stage-spinner"
+                        visible: pane.controller.isUpdatingStage
+                        running: visible
+                        implicitWidth: 16
+                        implicitHeight: 16
+                    }
+                }
+                RowLayout {
+                    spacing: 8
+                    opacity: pane.controller.isUpdatingStage ? 0.85 : 1.0
+                    Repeater {
+                        model: pane.controller.stageOptions
+                        delegate: Rectangle {
+                            id: pill
+                            required property var modelData
+                            objectName: "tracker.detail.stage." + modelData.stage
+                            readonly property bool selected: modelData.selected
+                            readonly property bool enabled: !pane.controller.isUpdatingStage
+                            implicitWidth: pillText.implicitWidth + 24
+                            implicitHeight: pillText.implicitHeight + 12
+                            radius: height / 2
+                            color: selected ? Theme.accent : Theme.bgElevated
+                            Accessible.role: Accessible.Button
+                            Accessible.name: modelData.title
+                            Accessible.checked: selected
+                            Text {
+                                id: pillText
+                                anchors.centerIn: parent
+                                text: pill.modelData.title
+                                textFormat: Text.PlainText
+                                font: Theme.font(12, pill.selected ? Font.DemiBold : Font.Normal)
+                                color: pill.selected ? "white" : Theme.textSecondary
+                            }
+                            TapHandler {
+                                enabled: pill.enabled
+                                onTapped: pane.controller.selectStage(pill.modelData.stage)
+                            }
+                        }
+                    }
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Caption { text: qsTr("NOTES") }
+                TrackerNotesView {
+                    Layout.fillWidth: true
+                    editor: pane.controller.notes
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Caption { text: qsTr("REMINDERS") }
+                TrackerRemindersView {
+                    Layout.fillWidth: true
+                    editor: pane.controller.reminders
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Caption { text: qsTr("TIMELINE") }
+                ColumnLayout {
+                    objectName: "tracker.detail.timeline-skeleton"
+                    visible: pane.controller.isLoadingTimeline
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Repeater {
+                        model: 4
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            SkeletonBlock { implicitWidth: 10; implicitHeight: 10; cornerRadius: 5 }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 6
+                                SkeletonBlock { Layout.fillWidth: true; implicitHeight: 11; cornerRadius: 3 }
+                                SkeletonBlock { implicitWidth: 120; implicitHeight: 9; cornerRadius: 3 }
+                            }
+                        }
+                    }
+                }
+                Text {
+                    objectName: "tracker.detail.no-activity"
+                    visible: !pane.controller.isLoadingTimeline && pane.controller.timelineRows.length === 0
+                    topPadding: 8
+                    bottomPadding: 8
+                    text: qsTr("No activity yet")
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: Theme.textMuted
+                }
+                TrackerTimelineView {
+                    Layout.fillWidth: true
+                    visible: !pane.controller.isLoadingTimeline && pane.controller.timelineRows.length > 0
+                    rows: pane.controller.timelineRows
+                }
+            }
+
+            Rectangle {
+                objectName: "tracker.detail.open-in-browser"
+                readonly property bool available: pane.controller.job.hasUrl === true
+                implicitWidth: linkRow.implicitWidth + 32
+                implicitHeight: linkRow.implicitHeight + 16
+                radius: 8
+                color: "transparent"
+                border.width: available ? 1 : 0
+                border.color: Theme.borderDefault
+                Accessible.role: available ? Accessible.Link : Accessible.StaticText
+                Accessible.name: linkText.text
+                RowLayout {
+                    id: linkRow
+                    anchors.centerIn: parent
+                    SymbolImage { name: "safari"; size: 14; color: linkText.color }
+                    Text {
+                        id: linkText
+                        text: parent.parent.available ? qsTr("Open in Browser") : qsTr("URL not available")
+                        textFormat: Text.PlainText
+                        font: Theme.bodyFont
+                        color: parent.parent.available ? Theme.accent : Theme.textMuted
+                    }
+                }
+                TapHandler {
+                    enabled: parent.available
+                    onTapped: pane.controller.openInBrowser()
+                }
+            }
+        }
+    }
+}

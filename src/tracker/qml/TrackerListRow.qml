@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// One row of the tracker list: a tracked job with its stage, reminder bell and latest note,
+// or a follow-up of the focus queue with its reason and due time.
+Item {
+    id: item
+
+    required property var row
+    property bool focusMode: false
+    property bool selected: false
+
+    signal clicked()
+
+    objectName: "tracker.row." + row.rowId
+    implicitHeight: content.implicitHeight + 16
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.accessibilityLabel
+    Accessible.description: qsTr("Select to open tracker details")
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.topMargin: 4
+        anchors.bottomMargin: 4
+        radius: 4
+        color: item.selected ? Theme.bgElevated : "transparent"
+    }
+    TapHandler { onTapped: item.clicked() }
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 8
+
+        CompanyLogoView {
+            visible: !item.focusMode
+            url: item.focusMode ? "" : item.row.logoUrl
+            companyName: item.row.companyName
+            size: 32
+        }
+        SymbolImage {
+            visible: item.focusMode
+            Layout.preferredWidth: 24
+            name: item.focusMode ? item.row.iconName : ""
+            size: 14
+            color: item.focusMode ? Theme[item.row.iconColor] : Theme.textMuted
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 3
+            Text {
+                objectName: "title"
+                Layout.fillWidth: true
+                text: item.row.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font: Theme.headlineFont
+                color: Theme.textPrimary
+            }
+            RowLayout {
+                spacing: 4
+                Text {
+                    text: item.row.companyName
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                }
+                StatusBadge {
+                    objectName: "stage-badge"
+                    visible: !item.focusMode && item.row.hasStage
+                    stage: item.focusMode ? "" : item.row.trackerStage
+                }
+                Text {
+                    objectName: "reason"
+                    visible: item.focusMode
+                    Layout.fillWidth: true
+                    text: item.focusMode ? item.row.reason : ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: Theme.captionFont
+                    color: Theme.warning
+                }
+            }
+        }
+        ColumnLayout {
+            spacing: 3
+            SymbolImage {
+                objectName: "bell"
+                Layout.alignment: Qt.AlignRight
+                visible: !item.focusMode && item.row.hasDueReminder
+                name: "bell.fill"
+                size: 11
+                color: Theme.warning
+            }
+            Text {
+                objectName: "note-preview"
+                Layout.alignment: Qt.AlignRight
+                Layout.maximumWidth: 120
+                visible: !item.focusMode && item.row.notePreview.length > 0
+                text: item.focusMode ? "" : item.row.notePreview
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                horizontalAlignment: Text.AlignRight
+                font: Theme.captionFont
+                color: Theme.textMuted
+            }
+            Text {
+                objectName: "due"
+                visible: item.focusMode && item.row.hasDue
+                text: item.focusMode ? item.row.dueText : ""
+                textFormat: Text.PlainText
+                font: Theme.captionFont
+                color: Theme.textMuted
+            }
+        }
+    }
+}

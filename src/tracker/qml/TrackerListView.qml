@@ -1,0 +1,189 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The tracker's list column: the tracked jobs of one stage under a search field, or the
+// focus queue of follow-ups. Selecting a row hands its job to the host.
+Rectangle {
+    id: view
+
+    required property TrackerListController controller
+
+    signal jobSelected(var jobId)
+
+    objectName: "tracker.list-view"
+    color: Theme.bgContent
+
+    Component.onCompleted: controller.appear()
+    Component.onDestruction: controller.disappear()
+
+    Connections {
+        target: view.controller
+        function onJobSelected(jobId) { view.jobSelected(jobId) }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: searchBox.implicitHeight + 16
+
+            Rectangle {
+                id: searchBox
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                anchors.topMargin: 8
+                anchors.bottomMargin: 8
+                implicitHeight: field.implicitHeight + 10
+                radius: 4
+                color: Theme.bgElevated
+
+                SymbolImage {
+                    id: glass
+                    anchors.left: parent.left
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "magnifyingglass"
+                    size: 12
+                    color: Theme.textMuted
+                }
+                TextInput {
+                    id: field
+                    objectName: "tracker.search"
+                    anchors.left: glass.right
+                    anchors.leftMargin: 6
+                    anchors.right: clearButton.visible ? clearButton.left : parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: view.controller.searchText
+                    font: Theme.bodyFont
+                    color: Theme.textPrimary
+                    clip: true
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: qsTr("Search tracked jobs")
+                    Accessible.description: qsTr("Filters tracker results as you type")
+                    onTextEdited: view.controller.searchText = text
+                    onAccepted: view.controller.submitSearch()
+
+                    Text {
+                        anchors.fill: parent
+                        visible: field.text.length === 0
+                        text: qsTr("Search tracked jobs...")
+                        textFormat: Text.PlainText
+                        font: Theme.bodyFont
+                        color: Theme.textMuted
+                    }
+                }
+                SymbolImage {
+                    id: clearButton
+                    objectName: "tracker.search-clear"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: view.controller.searchText.length > 0
+                    name: "xmark.circle.fill"
+                    size: 12
+                    color: Theme.textMuted
+                    Accessible.ignored: false
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("Clear search")
+                    TapHandler { onTapped: view.controller.clearSearch() }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.borderSubtle
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            TrackerListLoadingView {
+                objectName: "tracker.placeholder"
+                anchors.fill: parent
+                anchors.topMargin: 6
+                visible: view.controller.showsPlaceholder
+            }
+
+            ColumnLayout {
+                objectName: "tracker.error"
+                anchors.centerIn: parent
+                width: parent.width - 32
+                visible: !view.controller.showsPlaceholder && view.controller.hasError
+                spacing: 16
+
+                SymbolImage {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "exclamationmark.triangle"
+                    size: 32
+                    color: Theme.danger
+                }
+                Text {
+                    objectName: "tracker.error-text"
+                    Layout.fillWidth: true
+                    text: view.controller.errorMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font: Theme.bodyFont
+                    color: Theme.textSecondary
+                }
+                Rectangle {
+                    objectName: "tracker.retry"
+                    Layout.alignment: Qt.AlignHCenter
+                    implicitWidth: retryText.implicitWidth + 32
+                    implicitHeight: retryText.implicitHeight + 16
+                    radius: 4
+                    color: Theme.accent
+                    Accessible.role: Accessible.Button
+                    Accessible.name: retryText.text
+                    Text {
+                        id: retryText
+                        anchors.centerIn: parent
+                        text: qsTr("Retry")
+                        font: Theme.captionFont
+                        color: "white"
+                    }
+                    TapHandler { onTapped: view.controller.retry() }
+                }
+            }
+
+            EmptyStateView {
+                objectName: "tracker.empty"
+                anchors.fill: parent
+                visible: !view.controller.showsPlaceholder && !view.controller.hasError && list.count === 0
+                icon: view.controller.emptyState.icon
+                title: view.controller.emptyState.title
+                subtitle: view.controller.emptyState.subtitle
+                primaryActionTitle: view.controller.emptyState.actionTitle
+                primaryActionIcon: view.controller.emptyState.actionIcon
+                onPrimaryAction: view.controller.runEmptyAction()
+            }
+
+            ListView {
+                id: list
+                objectName: "tracker.list"
+                anchors.fill: parent
+                visible: !view.controller.showsPlaceholder && !view.controller.hasError
+                clip: true
+                model: view.controller.rows
+                delegate: TrackerListRow {
+                    required property var modelData
+                    width: ListView.view.width
+                    row: modelData
+                    focusMode: view.controller.isFocusMode
+                    selected: modelData.jobId === view.controller.selectedJobId
+                    onClicked: view.controller.select(modelData.jobId)
+                }
+            }
+        }
+    }
+}

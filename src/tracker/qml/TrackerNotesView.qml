@@ -1,0 +1,192 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// A tracked job's notes: each editable in place or deleted from the row under the pointer,
+// then a field that adds one. What was typed stays until the server accepted it.
+ColumnLayout {
+    id: notesView
+
+    required property TrackerNotesEditor editor
+
+    objectName: "tracker.notes"
+    spacing: 8
+
+    Repeater {
+        model: notesView.editor.notes
+        delegate: Item {
+            id: noteRow
+            required property var modelData
+            readonly property bool editing: notesView.editor.editingNoteId === modelData.noteId
+            objectName: "tracker.note." + modelData.noteId
+            Layout.fillWidth: true
+            implicitHeight: editing ? editColumn.implicitHeight : displayRow.implicitHeight + 16
+
+            HoverHandler { id: hover; enabled: !noteRow.editing }
+
+            RowLayout {
+                id: displayRow
+                visible: !noteRow.editing
+                anchors.fill: parent
+                anchors.margins: 8
+                spacing: 8
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 3
+                    TextEdit {
+                        objectName: "text"
+                        Layout.fillWidth: true
+                        text: noteRow.modelData.text
+                        textFormat: TextEdit.PlainText
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.Wrap
+                        font: Theme.bodyFont
+                        color: Theme.textPrimary
+                    }
+                    Text {
+                        objectName: "date"
+                        visible: noteRow.modelData.hasDate
+                        text: noteRow.modelData.dateText
+                        textFormat: Text.PlainText
+                        font: Theme.captionFont
+                        color: Theme.textMuted
+                    }
+                }
+                RowLayout {
+                    objectName: "actions"
+                    Layout.alignment: Qt.AlignTop
+                    visible: hover.hovered || noteRow.modelData.busy
+                    spacing: 4
+                    SymbolImage {
+                        objectName: "edit"
+                        name: "pencil"
+                        size: 11
+                        color: Theme.textSecondary
+                        opacity: noteRow.modelData.busy ? 0.4 : 1
+                        Accessible.ignored: false
+                        Accessible.role: Accessible.Button
+                        Accessible.name: qsTr("Edit note")
+                        TapHandler {
+                            enabled: !noteRow.modelData.busy
+                            onTapped: notesView.editor.beginEdit(noteRow.modelData.noteId)
+                        }
+                    }
+                    SymbolImage {
+                        objectName: "delete"
+                        name: "trash"
+                        size: 11
+                        color: Theme.danger
+                        opacity: noteRow.modelData.busy ? 0.4 : 1
+                        Accessible.ignored: false
+                        Accessible.role: Accessible.Button
+                        Accessible.name: qsTr("Delete note")
+                        TapHandler {
+                            enabled: !noteRow.modelData.busy
+                            onTapped: notesView.editor.remove(noteRow.modelData.noteId)
+                        }
+                    }
+                }
+            }
+
+            ColumnLayout {
+                id: editColumn
+                visible: noteRow.editing
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 4
+                TextArea {
+                    objectName: "edit-field"
+                    Layout.fillWidth: true
+                    text: noteRow.editing ? notesView.editor.editingText : ""
+                    placeholderText: qsTr("Edit note...")
+                    wrapMode: TextEdit.Wrap
+                    font: Theme.bodyFont
+                    color: Theme.textPrimary
+                    padding: 8
+                    background: Rectangle { color: Theme.bgElevated; radius: 4 }
+                    onTextChanged: if (noteRow.editing) notesView.editor.editingText = text
+                }
+                RowLayout {
+                    spacing: 8
+                    Button {
+                        objectName: "save"
+                        text: qsTr("Save")
+                        enabled: !noteRow.modelData.busy
+                        font: Theme.captionFont
+                        onClicked: notesView.editor.saveEdit()
+                    }
+                    Button {
+                        objectName: "cancel"
+                        text: qsTr("Cancel")
+                        flat: true
+                        font: Theme.captionFont
+                        onClicked: notesView.editor.cancelEdit()
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "tracker.notes.failure"
+        Layout.fillWidth: true
+        visible: notesView.editor.failureMessage.length > 0
+        text: notesView.editor.failureMessage
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        font: Theme.captionFont
+        color: Theme.danger
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: addRow.implicitHeight + 16
+        radius: 4
+        color: Theme.bgElevated
+
+        RowLayout {
+            id: addRow
+            anchors.fill: parent
+            anchors.margins: 8
+            spacing: 8
+            TextArea {
+                id: addField
+                objectName: "tracker.notes.add-field"
+                Layout.fillWidth: true
+                text: notesView.editor.newNoteText
+                placeholderText: qsTr("Add a note...")
+                wrapMode: TextEdit.Wrap
+                font: Theme.bodyFont
+                color: Theme.textPrimary
+                background: null
+                onTextChanged: notesView.editor.newNoteText = text
+                Keys.onReturnPressed: event => {
+                    if (event.modifiers & Qt.ShiftModifier) {
+                        event.accepted = false
+                        return
+                    }
+                    notesView.editor.submit()
+                }
+            }
+            SymbolImage {
+                objectName: "tracker.notes.send"
+                visible: notesView.editor.newNoteText.trim().length > 0
+                name: "arrow.up.circle.fill"
+                size: 18
+                color: Theme.accent
+                opacity: notesView.editor.canSubmit ? 1 : 0.4
+                Accessible.ignored: false
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Add note")
+                TapHandler {
+                    enabled: notesView.editor.canSubmit
+                    onTapped: notesView.editor.submit()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,263 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+Item {
+    id: root
+    width: 520
+    height: 900
+
+    Component {
+        id: listComponent
+        TrackerListView { anchors.fill: parent }
+    }
+    Component {
+        id: detailComponent
+        TrackerDetailView { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "TrackerScreens"
+        when: windowShown
+
+        function job(id, title, company, stage, extra) {
+            const out = { id: id, title: title, company_name: company, company_id: id + 1,
+                          job_url: "https://jobs.example.com/" + id, tracker_stage: stage }
+            for (const key in (extra || {}))
+                out[key] = extra[key]
+            return out
+        }
+        function page(jobs) {
+            return { success: true, jobs: jobs, total: jobs.length, has_more: false }
+        }
+        function makeList(stage, jobs) {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs", 200, page(jobs))
+            const controller = testWorld.makeTrackerListController(stage)
+            const view = createTemporaryObject(listComponent, root, { controller: controller })
+            verify(view)
+            tryVerify(() => testWorld.settle() && !controller.showsPlaceholder)
+            return view
+        }
+        function titles(view) {
+            return view.controller.rows.map(r => r.title)
+        }
+        function detailReply(id, stage, extra) {
+            const out = { success: true, job: job(id, "Role " + id, "Company " + id, stage, { location: "Berlin" }),
+                          notes: [], reminders: [] }
+            for (const key in (extra || {}))
+                out[key] = extra[key]
+            return out
+        }
+        function makeDetail(id, detail, timeline) {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/" + id + "/detail", 200, detail)
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/" + id + "/timeline", 200,
+                            timeline || { success: true, events: [] })
+            const controller = testWorld.makeTrackerDetailController(id)
+            const view = createTemporaryObject(detailComponent, root, { controller: controller })
+            verify(view)
+            tryVerify(() => testWorld.settle() && !controller.isLoadingTimeline)
+            return view
+        }
+
+        // Rows follow each keystroke at once; the server hears of the text after the pause.
+        function test_searchFiltersAtOnceAndReloadsAfterThePause() {
+            const view = makeList("in_progress", [job(1, "Product Lead", "Acme", "in_progress", { has_due_reminder: true, last_note_preview: "Call Tue" }),
+                                                  job(2, "Ops Analyst", "Northwind", "applied")])
+            compare(testWorld.lastRequestQuery("GET", "/api/roleseek/tracker/jobs").stage, "backlog")
+            compare(titles(view), ["Product Lead", "Ops Analyst"])
+            const first = findChild(view, "tracker.row.1")
+            verify(first)
+            compare(first.Accessible.name, "Product Lead, Acme, Backlog, Reminder due")
+            compare(findChild(first, "stage-badge").shownText, "Backlog")
+            verify(findChild(first, "bell").visible)
+            compare(findChild(first, "note-preview").text, "Call Tue")
+            view.controller.searchText = "north"
+            compare(titles(view), ["Ops Analyst"])
+            testWorld.advanceClock(0.27)
+            compare(testWorld.requestCount("GET", "/api/roleseek/tracker/jobs"), 1)
+            testWorld.advanceClock(0.01)
+            tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/tracker/jobs") === 2)
+            compare(testWorld.lastRequestQuery("GET", "/api/roleseek/tracker/jobs").search, "north")
+            view.controller.searchText = "zzz"
+            tryVerify(() => findChild(view, "tracker.empty").visible)
+            compare(findChild(view, "tracker.empty").title, "No matches in tracker")
+            view.controller.runEmptyAction()
+            compare(view.controller.searchText, "")
+            compare(titles(view).length, 2)
+        }
+
+        function test_selectingARowReportsItsJobOnce() {
+            const view = makeList("all", [job(5, "Designer", "Acme", "applied")])
+            const row = findChild(view, "tracker.row.5")
+            let selected = []
+            view.jobSelected.connect(id => selected.push(id))
+            mouseClick(row)
+            mouseClick(row)
+            compare(selected, [5])
+            compare(view.controller.selectedJobId, 5)
+        }
+
+        function test_failedLoadShowsRetry() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs", 200, { success: false, error: "Tracker paused" })
+            const controller = testWorld.makeTrackerListController("applied")
+            const view = createTemporaryObject(listComponent, root, { controller: controller })
+            tryVerify(() => findChild(view, "tracker.error").visible)
+            compare(findChild(view, "tracker.error-text").text, "Tracker paused")
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs", 200, page([job(3, "Analyst", "Co", "applied")]))
+            mouseClick(findChild(view, "tracker.retry"))
+            tryVerify(() => !findChild(view, "tracker.error").visible && titles(view).length === 1)
+        }
+
+        function test_focusQueueIgnoresTheSearch() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/tracker/focus", 200, { success: true, items: [
+                { type: "stale", priority: 2, reason: "No reply in 14 days", job: { id: 8, title: "PM", company_name: "Acme" } },
+                { type: "reminder_due", priority: 1, reason: "Follow up", job: { id: 8, title: "PM", company_name: "Acme" },
+                  reminder: { id: 3, due_at: "not a date" } }] })
+            const controller = testWorld.makeTrackerListController("")
+            const view = createTemporaryObject(listComponent, root, { controller: controller })
+            tryVerify(() => controller.rows.length === 2)
+            compare(controller.rows[0].accessibilityLabel, "PM, Acme, No reply in 14 days")
+            compare(controller.rows[1].accessibilityLabel, "PM, Acme, Follow up, ")
+            compare(controller.rows[0].iconName, "clock.badge.exclamationmark")
+            controller.searchText = "x"
+            controller.submitSearch()
+            testWorld.advanceClock(1)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", "/api/roleseek/tracker/jobs"), 0)
+            compare(controller.rows.length, 2)
+        }
+
+        function test_detailShowsTheJobAndItsStage() {
+            const view = makeDetail(7, detailReply(7, "in_progress"),
+                                    { success: true, events: [{ id: "e1", event_kind: "stage_change", from_value: "backlog", to_value: "applied" },
+                                                              { id: "e2", event_kind: "follow_up_sent" }] })
+            compare(findChild(view, "tracker.detail.title").text, "Role 7")
+            compare(findChild(view, "tracker.detail.location").text, "Berlin")
+            verify(findChild(view, "tracker.detail.stage.backlog").selected)
+            verify(!findChild(view, "tracker.detail.stage.applied").selected)
+            compare(findChild(findChild(view, "tracker.timeline.event.e1"), "description").text, "Stage changed: backlog -> applied")
+            compare(findChild(findChild(view, "tracker.timeline.event.e2"), "description").text, "Follow Up Sent")
+            verify(findChild(findChild(view, "tracker.timeline.event.e1"), "connector").visible)
+            verify(!findChild(findChild(view, "tracker.timeline.event.e2"), "connector").visible)
+            verify(!findChild(view, "tracker.detail.no-activity").visible)
+        }
+
+        // A move in flight shows its pill at once and refuses a second tap.
+        function test_stageMoveDisablesThePillsUntilReloaded() {
+            const view = makeDetail(7, detailReply(7, "backlog"))
+            testWorld.replyHeld("POST", "/api/roleseek/tracker/jobs/7/stage", 200, { success: true }, "move")
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs", 200, page([]))
+            mouseClick(findChild(view, "tracker.detail.stage.discarded"))
+            verify(view.controller.isUpdatingStage)
+            verify(findChild(view, "tracker.detail.stage.discarded").selected)
+            mouseClick(findChild(view, "tracker.detail.stage.applied"))
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/7/stage") === 1)
+            compare(testWorld.lastRequestBody("POST", "/api/roleseek/tracker/jobs/7/stage"), { stage: "discarded" })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/7/detail", 200, detailReply(7, "discarded"))
+            testWorld.release("move")
+            tryVerify(() => !view.controller.isUpdatingStage)
+            verify(findChild(view, "tracker.detail.stage.discarded").selected)
+            compare(testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/7/stage"), 1)
+        }
+
+        function test_failedFirstLoadOffersRetry() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/4/detail", 500, {})
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/4/timeline", 500, {})
+            const controller = testWorld.makeTrackerDetailController(4)
+            const view = createTemporaryObject(detailComponent, root, { controller: controller })
+            tryVerify(() => findChild(view, "tracker.detail.failure").visible)
+            verify(!findChild(view, "tracker.detail.skeleton").visible)
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/4/detail", 200, detailReply(4, "applied"))
+            mouseClick(findChild(view, "tracker.detail.retry"))
+            tryVerify(() => controller.hasJob && !findChild(view, "tracker.detail.failure").visible)
+        }
+
+        // Another job clears the pane; the answer for the first job is dropped.
+        function test_anotherJobDropsTheFirstJobsAnswer() {
+            testWorld.resetAuthService()
+            testWorld.replyHeld("GET", "/api/roleseek/tracker/jobs/1/detail", 200, detailReply(1, "applied"), "one")
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/1/timeline", 200, { success: true, events: [] })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/2/detail", 200, detailReply(2, "backlog"))
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/2/timeline", 200, { success: true, events: [] })
+            const controller = testWorld.makeTrackerDetailController(1)
+            const view = createTemporaryObject(detailComponent, root, { controller: controller })
+            tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/tracker/jobs/1/detail") === 1)
+            controller.jobId = 2
+            tryVerify(() => controller.hasJob)
+            compare(findChild(view, "tracker.detail.title").text, "Role 2")
+            testWorld.release("one")
+            verify(testWorld.settle())
+            compare(findChild(view, "tracker.detail.title").text, "Role 2")
+        }
+
+        // A refused note keeps its text and says why; an accepted one empties the field.
+        function test_noteTextSurvivesAFailedSave() {
+            const view = makeDetail(9, detailReply(9, "applied"))
+            const editor = view.controller.notes
+            testWorld.reply("POST", "/api/roleseek/tracker/jobs/9/note", 200, { success: false, error: "Notes are read-only" })
+            editor.newNoteText = "  Called the recruiter \n"
+            verify(findChild(view, "tracker.notes.send").visible)
+            editor.submit()
+            tryVerify(() => testWorld.settle() && !editor.isCreating)
+            compare(editor.newNoteText, "  Called the recruiter \n")
+            compare(findChild(view, "tracker.notes.failure").text, "Notes are read-only")
+            compare(testWorld.lastRequestBody("POST", "/api/roleseek/tracker/jobs/9/note"), { noteText: "Called the recruiter" })
+            testWorld.replyHeld("POST", "/api/roleseek/tracker/jobs/9/note", 200, { success: true }, "note")
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/9/detail", 200,
+                            detailReply(9, "applied", { notes: [{ id: 1, note_text: "Called the recruiter", created_at: "bad date" }] }))
+            editor.submit()
+            verify(editor.isCreating && !editor.canSubmit)
+            testWorld.release("note")
+            tryVerify(() => editor.notes.length === 1)
+            compare(editor.newNoteText, "")
+            compare(findChild(view, "tracker.notes.failure").visible, false)
+            compare(findChild(findChild(view, "tracker.note.1"), "date").text, "bad date")
+        }
+
+        function test_reminderFormKeepsWhatWasTypedWhenRefused() {
+            const view = makeDetail(6, detailReply(6, "applied", { reminders: [
+                { id: 2, status: "done", due_at: "2023-01-01T00:00:00Z" },
+                { id: 1, status: "pending", title: "Ping", due_at: "2023-11-14T22:00:00Z" }] }))
+            const editor = view.controller.reminders
+            compare(editor.reminders.map(r => r.reminderId), [2, 1])
+            verify(!findChild(findChild(view, "tracker.reminder.2"), "actions").visible)
+            verify(findChild(findChild(view, "tracker.reminder.1"), "actions").visible)
+            compare(editor.reminders[1].iconColor, "danger")
+            editor.openForm()
+            editor.newTitle = "Send thank-you"
+            testWorld.replyHeld("POST", "/api/roleseek/tracker/jobs/6/reminders", 200, { success: false }, "create")
+            editor.create()
+            verify(!findChild(view, "tracker.reminders.create").enabled)
+            testWorld.release("create")
+            tryVerify(() => !editor.isCreating)
+            verify(editor.isFormOpen)
+            compare(editor.newTitle, "Send thank-you")
+            compare(findChild(view, "tracker.reminders.failure").text, "Failed to create reminder")
+            compare(testWorld.lastRequestBody("POST", "/api/roleseek/tracker/jobs/6/reminders").title, "Send thank-you")
+        }
+
+        function test_openInBrowserGoesThroughTheLinkGate() {
+            const view = makeDetail(3, detailReply(3, "applied"))
+            const before = testWorld.openedUrlCount
+            mouseClick(findChild(view, "tracker.detail.open-in-browser"))
+            compare(testWorld.openedUrlCount, before + 1)
+        }
+
+        function test_unusableAddressShowsNoLink() {
+            const reply = detailReply(3, "applied")
+            reply.job.job_url = "javascript:alert(1)"
+            const view = makeDetail(3, reply)
+            const link = findChild(view, "tracker.detail.open-in-browser")
+            verify(!link.available)
+            const before = testWorld.openedUrlCount
+            mouseClick(link)
+            compare(testWorld.openedUrlCount, before)
+        }
+    }
+}
