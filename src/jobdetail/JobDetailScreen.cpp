@@ -13,6 +13,8 @@
 #include "jobs/JobShortcutResolver.h"
 #include "jobs/JobStatusEvents.h"
 #include "state/ActionToastCoordinator.h"
+#include "tracker/JobLifecyclePolicy.h"
+#include "tracker/JobTimelineComposer.h"
 #include "ui/Clipboard.h"
 #include "ui/KeyMonitor.h"
 #include "ui/MotionPreferences.h"
@@ -47,6 +49,7 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
         handleVisibleJobIfNeeded();
     });
     connect(m_viewModel.get(), &JobDetailViewModel::descriptionChanged, this, &JobDetailScreen::presentationChanged);
+    connect(m_viewModel.get(), &JobDetailViewModel::lifecycleStateChanged, this, &JobDetailScreen::presentationChanged);
     connect(m_viewModel.get(), &JobDetailViewModel::isLoadingChanged, this, &JobDetailScreen::faceChanged);
     connect(m_viewModel.get(), &JobDetailViewModel::errorMessageChanged, this, &JobDetailScreen::faceChanged);
     connectEvents();
@@ -193,6 +196,53 @@ QString JobDetailScreen::provenanceLabel() const
     return JobDescriptionProvenanceLabel::text(job->descriptionIsCurrentListingFallback(), job->descriptionProvenance(),
                                                job->descriptionRevisionCapturedAt())
         .value_or(QString());
+}
+
+bool JobDetailScreen::isUnavailable() const
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    return job && JobLifecyclePolicy::shouldShowUnavailableUI(*job, m_viewModel->lifecycleState());
+}
+
+QVariantMap JobDetailScreen::unavailableSignal() const
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job)
+        return {};
+    const JobLifecycleLoadState &state = m_viewModel->lifecycleState();
+    if (isUnavailable()) {
+        if (const auto signal = JobTimelineComposer::unavailableSignal(state.lifecycle())) {
+            QStringList detail{signal->valueText};
+            if (signal->insightText)
+                detail.append(*signal->insightText);
+            return {{QStringLiteral("kind"), QStringLiteral("gone")},
+                    {QStringLiteral("statusText"), signal->statusText},
+                    {QStringLiteral("dateText"), signal->dateText.value_or(QString())},
+                    {QStringLiteral("detailText"), detail.join(u' ')}};
+        }
+    }
+    if (!JobLifecyclePolicy::shouldFetchLifecycle(job->userStatus()))
+        return {};
+    if (state.isCheckingWithoutCache())
+        return {{QStringLiteral("kind"), QStringLiteral("checking")}};
+    if (state.isCheckFailedWithoutCache())
+        return {{QStringLiteral("kind"), QStringLiteral("failed")}};
+    return {};
+}
+
+QVariantList JobDetailScreen::timelineRows() const
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job || !JobLifecyclePolicy::shouldFetchLifecycle(job->userStatus()))
+        return {};
+    QVariantList out;
+    for (const JobTimelineRow &row : JobTimelineComposer::rows(*job, m_viewModel->lifecycleState().lifecycle()))
+        out.append(QVariantMap{{QStringLiteral("id"), row.id},
+                               {QStringLiteral("label"), row.label},
+                               {QStringLiteral("dateLabel"), row.dateLabel.value_or(QString())},
+                               {QStringLiteral("tone"), JobTimelineRow::colorName(row.tone)},
+                               {QStringLiteral("accessibilityLabel"), row.accessibilityLabel()}});
+    return out;
 }
 
 // --- copy ---

@@ -46,6 +46,14 @@ class JobDetailScreen : public QObject
     // The description as plain text, and the caption of where it comes from.
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY presentationChanged)
     Q_PROPERTY(QString provenanceLabel READ provenanceLabel NOTIFY presentationChanged)
+    // The listing is gone (a saved or applied job whose lifecycle says so).
+    Q_PROPERTY(bool isUnavailable READ isUnavailable NOTIFY presentationChanged)
+    // The header's listing signal: empty, or "kind" ("gone", "checking", "failed") with the
+    // gone notice's "statusText", "dateText" and "detailText".
+    Q_PROPERTY(QVariantMap unavailableSignal READ unavailableSignal NOTIFY presentationChanged)
+    // The application story of a saved job: "id", "label", "dateLabel", "tone" (a Theme colour
+    // name) and "accessibilityLabel" per row; empty when the section is not shown.
+    Q_PROPERTY(QVariantList timelineRows READ timelineRows NOTIFY presentationChanged)
     // The copy button's confirmation, for 1.5 s after the latest copy.
     Q_PROPERTY(bool didCopyForAgent READ didCopyForAgent NOTIFY didCopyForAgentChanged)
     // The window whose keys are triage keys; other windows' keys pass.
@@ -88,6 +96,9 @@ public:
     QString descriptionText() const;
     QString provenanceLabel() const;
     bool didCopyForAgent() const { return m_didCopyForAgent; }
+    bool isUnavailable() const;
+    QVariantMap unavailableSignal() const;
+    QVariantList timelineRows() const;
     QWindow *window() const { return m_window; }
     void setWindow(QWindow *window);
     bool suppressesShortcuts() const { return m_suppressesShortcuts; }

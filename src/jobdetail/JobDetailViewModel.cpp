@@ -128,10 +128,14 @@ QCoro::Task<> JobDetailViewModel::load(qint64 jobId, CancellationToken token)
     const bool showedCached = applyCachedContentIfAvailable(jobId) || applySharedCachedContent(jobId);
     if (showedCached) {
         setDidPresentCached(true);
+        // A second preparation for the same job and status starts no second fetch.
+        if (m_job)
+            prepareLifecycle(*m_job, false);
     } else {
         setDidPresentCached(false);
         setJob(std::nullopt);
         setDescription(JobDescriptionState::loading());
+        clearLifecycleState(std::nullopt);
         setLoading(true);
     }
 
@@ -180,6 +184,7 @@ bool JobDetailViewModel::applySharedCachedContent(qint64 jobId)
     setJob(job);
     setDescription(description);
     storeDetail(job, description, jobId);
+    prepareLifecycle(job, false);
     return true;
 }
 
@@ -200,12 +205,14 @@ void JobDetailViewModel::applyDetail(const APIJobDetail &detail, qint64 jobId, b
     setJob(job);
     setDescription(description);
     storeDetail(job, description, jobId);
+    prepareLifecycle(job, false);
 }
 
 void JobDetailViewModel::showDetailFailure(qint64 jobId, const std::optional<APIError> &error)
 {
     forgetJob(jobId);
     setJob(std::nullopt);
+    clearLifecycleState(std::nullopt);
     setDescription(JobDescriptionState::failed());
     const bool undecodable = error && error->is(APIError::Kind::DecodingError);
     setErrorMessage(undecodable ? tr("Some job data couldn't be loaded") : tr("Failed to load job details"));

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/Cancellation.h"
+#include "core/TaskHandle.h"
 #include "description/JobDescriptionState.h"
 #include "jobs/JobAction.h"
 #include "jobs/JobDetailResponse.h"
 #include "jobs/JobPosting.h"
 #include "jobs/JobStatusResponse.h"
 #include "net/APIError.h"
+#include "tracker/JobLifecycleLoadState.h"
+#include "tracker/TrackerTimelineResponse.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -59,9 +62,12 @@ public:
         std::function<void(qint64)> jobCacheInvalidator;
         std::function<QCoro::Task<Result<JobDetailResponse, APIError>>(qint64, bool)> jobFetcher;
         std::function<QCoro::Task<Result<JobStatusResponse, APIError>>(qint64, JobAction)> statusUpdater;
+        std::function<QCoro::Task<Result<TrackerTimelineResponse, APIError>>(qint64)> lifecycleFetcher;
     };
 
     static constexpr int detailCacheLimit = 24;
+    static constexpr int lifecycleCacheLimit = 24;
+    static constexpr std::chrono::seconds lifecycleCacheTTL{300};
     static QString statusFailureText() { return tr("Failed to update job status"); }
 
     explicit JobDetailViewModel(QObject *parent = nullptr);
@@ -77,6 +83,9 @@ public:
     const JobDescriptionState &description() const { return m_description; }
     QString descriptionStateValue() const;
     bool didPresentCachedContentDuringLastLoad() const { return m_didPresentCached; }
+    // The saved job's availability and timeline (idle for an open or dismissed job).
+    const JobLifecycleLoadState &lifecycleState() const { return m_lifecycleState; }
+    bool lifecycleCacheHolds(qint64 jobId) const { return m_lifecycleCache.contains(jobId); }
     QString statusActionError() const { return m_statusActionError; }
     int detailCacheSize() const { return int(m_detailCache.size()); }
     bool detailCacheHolds(qint64 jobId) const { return m_detailCache.contains(jobId); }
@@ -103,6 +112,7 @@ signals:
     void errorMessageChanged();
     void descriptionChanged();
     void didPresentCachedContentDuringLastLoadChanged();
+    void lifecycleStateChanged();
     void statusActionErrorChanged();
 
 private:
@@ -133,6 +143,29 @@ private:
                             const QString &operationID);
     void setShownStatus(std::optional<JobUserStatus> status);
 
+    // The lifecycle of the shown job: from a fresh cache entry of the same status, or fetched
+    // (at most one fetch current; a forced preparation always fetches).
+    struct CachedLifecycle
+    {
+        JobLifecycle lifecycle;
+        std::optional<JobUserStatus> userStatus;
+        QDateTime timestamp;
+    };
+    struct LifecycleFetchContext
+    {
+        qint64 jobId = 0;
+        std::optional<JobUserStatus> userStatus;
+        bool operator==(const LifecycleFetchContext &) const = default;
+    };
+    void prepareLifecycle(const JobPosting &job, bool forceRefresh);
+    void clearLifecycleState(std::optional<qint64> removeCacheForJobId);
+    void startLifecycleFetch(LifecycleFetchContext context);
+    QCoro::Task<> fetchLifecycle(LifecycleFetchContext context, qint64 generation, CancellationToken token);
+    bool shouldCommitLifecycleResponse(const LifecycleFetchContext &context, qint64 generation) const;
+    std::optional<JobLifecycle> cachedLifecycle(qint64 jobId) const;
+    void storeLifecycle(const JobLifecycle &lifecycle, qint64 jobId, std::optional<JobUserStatus> userStatus);
+    void setLifecycleState(JobLifecycleLoadState state);
+
     void setJob(std::optional<JobPosting> job);
     void setDescription(JobDescriptionState description);
     void setLoading(bool loading);
@@ -154,6 +187,11 @@ private:
     bool m_didPresentCached = false;
     QString m_statusActionError;
     QHash<qint64, CachedDetail> m_detailCache;
+    JobLifecycleLoadState m_lifecycleState;
+    QHash<qint64, CachedLifecycle> m_lifecycleCache;
+    std::optional<LifecycleFetchContext> m_lifecycleFetchContext;
+    TaskHandle m_lifecycleTask;
+    qint64 m_lifecycleFetchGeneration = 0;
     qint64 m_detailFetchGeneration = 0;
     qint64 m_statusMutationGeneration = 0;
 };

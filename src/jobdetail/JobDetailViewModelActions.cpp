@@ -10,6 +10,7 @@
 #include "jobs/JobStatusEvents.h"
 #include "jobs/JobStatusPolicy.h"
 #include "state/AppState.h"
+#include "tracker/JobLifecyclePolicy.h"
 #include "state/ApplyConfirmationCoordinator.h"
 
 #include <QUrl>
@@ -91,8 +92,12 @@ void JobDetailViewModel::settleSucceededAction(qint64 jobId, JobAction action, c
     std::optional<JobUserStatus> resolved = JobStatusPolicy::canonical(response.status);
     if (!resolved)
         resolved = optimistic;
-    if (m_job && m_job->id() == jobId)
+    if (m_job && m_job->id() == jobId) {
         applyStatusResponse(response, optimistic, previous, jobId);
+        prepareLifecycle(*m_job, true);
+    } else {
+        m_lifecycleCache.remove(jobId);
+    }
     if (action != JobAction::Undo)
         appState().recordFirstJobActionTaken();
     analytics().track(QStringLiteral("job_status_updated"),
@@ -164,9 +169,14 @@ void JobDetailViewModel::restoreStatusAfterFailedAction(qint64 jobId, std::optio
         ++m_statusMutationGeneration;
         setShownStatus(previousStatus);
         storeDetail(*m_job, m_description, jobId);
+        if (JobLifecyclePolicy::shouldFetchLifecycle(previousStatus))
+            prepareLifecycle(*m_job, true);
+        else
+            clearLifecycleState(jobId);
         return;
     }
     forgetJob(jobId);
+    m_lifecycleCache.remove(jobId);
 }
 
 void JobDetailViewModel::handleLocalStatusChange(qint64 jobId, std::optional<JobUserStatus> status)
@@ -182,11 +192,16 @@ void JobDetailViewModel::handleConfirmedStatusChange(qint64 jobId, std::optional
 {
     if (!m_job || m_job->id() != jobId) {
         forgetJob(jobId);
+        m_lifecycleCache.remove(jobId);
         return;
     }
     ++m_statusMutationGeneration;
     setShownStatus(status);
     storeDetail(*m_job, m_description, jobId);
+    if (!status)
+        clearLifecycleState(jobId);
+    else
+        prepareLifecycle(*m_job, true);
 }
 
 bool JobDetailViewModel::openInBrowser()

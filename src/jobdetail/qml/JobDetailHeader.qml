@@ -115,6 +115,13 @@ Item {
 
             JobMetadataRow { job: header.job }
 
+            JobUnavailableSignal {
+                visible: header.screen.unavailableSignal.kind !== undefined
+                Layout.topMargin: 4
+                Layout.fillWidth: true
+                signalModel: header.screen.unavailableSignal
+            }
+
             AbstractButton {
                 objectName: "job-detail.company-link"
                 visible: !header.showBackButton
@@ -122,16 +129,16 @@ Item {
                 implicitWidth: linkRow.implicitWidth
                 implicitHeight: linkRow.implicitHeight
                 hoverEnabled: true
-                Accessible.name: qsTr("View all jobs at ") + header.job.companyName
+                Accessible.name: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("View all jobs at ")) + header.job.companyName
                 ToolTip.visible: hovered
-                ToolTip.text: qsTr("See every open role at ") + header.job.companyName
+                ToolTip.text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("See every open role at ")) + header.job.companyName
                 onClicked: header.screen.navigateToCompany("header_button")
                 contentItem: RowLayout {
                     id: linkRow
                     spacing: 4
                     SymbolImage { name: "building.2"; size: 10; color: Theme.accent }
                     Text {
-                        text: qsTr("View all jobs at ") + header.job.companyName
+                        text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("View all jobs at ")) + header.job.companyName
                         textFormat: Text.PlainText
                         font.family: Theme.captionFont.family
                         font.pixelSize: Theme.captionFont.pixelSize

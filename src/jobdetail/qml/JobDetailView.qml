@@ -107,6 +107,7 @@ Rectangle {
             JobActionsBar {
                 Layout.fillWidth: true
                 job: view.job
+                isNoLongerAvailable: view.screen.isUnavailable
                 showCompanyJobsCTA: view.showBackButton
                 onActionTapped: (action) => view.screen.tapAction(action)
                 onOpenBrowser: view.screen.openInBrowser()
@@ -136,6 +137,17 @@ Rectangle {
                     }
                 }
             }
+
+            ApplicationStorySection {
+                visible: view.screen.timelineRows.length > 0
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 8
+                Layout.bottomMargin: 8
+                rows: view.screen.timelineRows
+            }
+            Divider { visible: view.screen.timelineRows.length > 0 }
 
             MatchScoreView {
                 visible: view.screen.showsMatch

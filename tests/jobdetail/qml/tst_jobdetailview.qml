@@ -102,6 +102,23 @@ Item {
             compare(findChild(view, "job-detail.title").text, "Role 11")
         }
 
+        function test_aSavedJobWhoseListingIsGoneSaysSo() {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", "/api/roleseek/jobs/13", 200, { success: true, job: detailJob(13, { user_status: "check_later" }) })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/13/timeline", 200, {
+                success: true, availability: { state: "no_longer_available", observed_at: "2026-12-05T15:07:00Z" },
+                display_timeline: [{ kind: "saved", label: "Saved", timestamp: "2026-12-01T10:00:00Z" }] })
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, root, { screen: screen, jobId: 13 })
+            tryVerify(() => screen.isUnavailable, 5000)
+            verify(testWorld.settle())
+            verify(findChild(view, "job-detail.unavailable-pill").visible)
+            verify(findChild(view, "job-detail.timeline").visible)
+            compare(findChild(view, "job-detail.open-link").contentItem.children[0].children[1].text, "Original link")
+            verify(findChild(view, "job-detail.action.undo").visible)
+        }
+
         function test_theCompanyPresentationGoesBack() {
             const view = openView(12, {}, { showBackButton: true })
             const spy = createTemporaryObject(signalSpyComponent, root, { target: view, signalName: "backRequested" })

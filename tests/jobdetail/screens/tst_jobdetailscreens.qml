@@ -3,8 +3,8 @@ import QtTest
 import Pellora
 import Pellora.Core
 
-// Renders the job detail pane over the fake backend as a loaded job, a job still loading
-// and a job that failed to load, and saves each picture into the working directory for
+// Renders the job detail pane over the fake backend as a loaded job, a job still loading,
+// a job that failed to load and a saved job whose listing is gone, and saves each picture into the working directory for
 // docs/screenshots. Not part of the suite: run it by hand,
 //   tst_qml -input tests/jobdetail/screens
 Item {
@@ -60,6 +60,28 @@ Item {
             waitForRendering(view)
             wait(400) // the entrance and the bars
             save(view, "jobdetail-loaded.png")
+        }
+
+        function test_unavailableJob() {
+            const job = sampleJob(44)
+            job.user_status = "check_later"
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", "/api/roleseek/jobs/44", 200, { success: true, job: job })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/44/timeline", 200, {
+                success: true,
+                availability: { state: "no_longer_available", observed_at: "2026-12-05T15:07:00Z" },
+                display_timeline: [{ kind: "posted", label: "Posted", date: "2026-11-20" },
+                                   { kind: "saved", label: "Saved", timestamp: "2026-12-01T10:00:00Z" }] })
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, root, { screen: screen, jobId: 44 })
+            tryCompare(view.screen, "face", "job")
+            tryVerify(() => view.screen.isUnavailable, 5000)
+            testWorld.advanceClock(0.05)
+            tryVerify(() => view.screen.contentAppeared)
+            waitForRendering(view)
+            wait(400) // the entrance and the bars
+            save(view, "jobdetail-unavailable.png")
         }
 
         function test_loadingJob() {
