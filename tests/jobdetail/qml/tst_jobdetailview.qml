@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
 import Pellora
 import Pellora.Core
@@ -119,6 +120,27 @@ Item {
             verify(findChild(view, "job-detail.action.undo").visible)
         }
 
+        function test_triageKeysActOnlyOutsideATextField() {
+            const view = openView(14)
+            testWorld.replyHeld("POST", "/api/roleseek/jobs/14/action", 200, { success: true, status: "check_later" }, "act")
+            const field = createTemporaryObject(fieldComponent, root)
+            field.forceActiveFocus()
+            keyClick(Qt.Key_S)
+            compare(field.text, "s")
+            compare(view.job.userStatus, "")
+            compare(testWorld.requestCount("POST", "/api/roleseek/jobs/14/action"), 0)
+            field.focus = false
+            view.forceActiveFocus()
+            const flashes = createTemporaryObject(signalSpyComponent, root, { target: AppEvents, signalName: "pelloraActionFlash" })
+            keyClick(Qt.Key_S)
+            compare(flashes.count, 1)
+            compare(view.job.userStatus, "check_later")
+            compare(field.text, "s")
+            testWorld.release("act")
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("POST", "/api/roleseek/jobs/14/action"), 1)
+        }
+
         function test_theCompanyPresentationGoesBack() {
             const view = openView(12, {}, { showBackButton: true })
             const spy = createTemporaryObject(signalSpyComponent, root, { target: view, signalName: "backRequested" })
@@ -127,6 +149,11 @@ Item {
             mouseClick(findChild(view, "job-detail.back"))
             compare(spy.count, 1)
         }
+    }
+
+    Component {
+        id: fieldComponent
+        TextField { width: 200; height: 30 }
     }
 
     Component {
