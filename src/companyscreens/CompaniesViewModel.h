@@ -54,6 +54,8 @@ class CompaniesViewModel : public QObject
     Q_PROPERTY(quint64 autoSelectGeneration READ autoSelectGeneration NOTIFY autoSelectGenerationChanged)
     Q_PROPERTY(bool shouldShowMissingCompanyState READ shouldShowMissingCompanyState NOTIFY searchStateChanged)
     Q_PROPERTY(QString browseLocationDisplaySummary READ browseLocationDisplaySummary NOTIFY browseFiltersChanged)
+    // True while the window is active: checks for a stale list every minute.
+    Q_PROPERTY(bool watchesStaleness READ watchesStaleness WRITE setWatchesStaleness NOTIFY watchesStalenessChanged)
 public:
     // Writes one favourite change; the confirmed state, or none when the write failed.
     using FavoriteWriter = std::function<QCoro::Task<std::optional<bool>>(qint64 companyId, bool isFavorite)>;
@@ -146,6 +148,8 @@ public:
     int loadedCount() const { return int(m_companies.size()); }
     Q_INVOKABLE void load();
     Q_INVOKABLE void reloadIfStaleNow();
+    bool watchesStaleness() const { return m_watchesStaleness; }
+    void setWatchesStaleness(bool watches);
     Q_INVOKABLE void refreshAfterFilterChange() { debouncedRefresh(); }
     Q_INVOKABLE void toggleFavoriteOf(qint64 companyId);
     Q_INVOKABLE bool favoriteBusy(qint64 companyId) const { return isFavoriteUpdateInFlight(companyId); }
@@ -161,6 +165,7 @@ public:
     Q_INVOKABLE QObject *makeRequestForm();
 
 signals:
+    void watchesStalenessChanged();
     void currentModeChanged();
     void searchTextChanged();
     void isLoadingChanged();
@@ -206,6 +211,7 @@ private:
     bool searchStillCurrent(quint64 generation, CompanyListMode mode) const;
 
     static QCoro::Task<> runLoad(QPointer<CompaniesViewModel> self, CompanyListMode mode);
+    static QCoro::Task<> watchStaleness(QPointer<CompaniesViewModel> self, CancellationToken token);
     static QCoro::Task<> runSearchPipeline(QPointer<CompaniesViewModel> self, Clock *clock, QString query,
                                            quint64 generation, quint64 filterGeneration, CompanyListMode mode,
                                            CancellationToken token);
@@ -240,4 +246,6 @@ private:
     QHash<qint64, bool> m_deferredExternalFavorites;
     TaskHandle m_searchTask;
     TaskHandle m_refreshTask;
+    TaskHandle m_stalenessTask;
+    bool m_watchesStaleness = false;
 };

@@ -57,6 +57,28 @@ void CompaniesViewModel::load()
 
 void CompaniesViewModel::reloadIfStaleNow() { reloadIfStale(m_deps.clock->now()); }
 
+void CompaniesViewModel::setWatchesStaleness(bool watches)
+{
+    if (watches == m_watchesStaleness)
+        return;
+    m_watchesStaleness = watches;
+    m_stalenessTask.cancel();
+    if (watches) {
+        m_stalenessTask.start([self = QPointer(this)](CancellationToken token) { return watchStaleness(self, token); });
+    }
+    emit watchesStalenessChanged();
+}
+
+QCoro::Task<> CompaniesViewModel::watchStaleness(QPointer<CompaniesViewModel> self, CancellationToken token)
+{
+    while (self) {
+        auto pause = self->m_deps.clock->sleep(std::chrono::seconds(60), token);
+        if (!co_await pause || !self || token.isCancelled())
+            co_return;
+        self->reloadIfStaleNow();
+    }
+}
+
 QCoro::Task<> CompaniesViewModel::loadCompanies(CompanyListMode mode)
 {
     return runLoad(QPointer<CompaniesViewModel>(this), mode);

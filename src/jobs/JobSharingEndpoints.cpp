@@ -207,9 +207,10 @@ QCoro::Task<Result<JobSharingLink, APIError>> acceptShareReply(APIClient &api, A
     auto decoded = Json::decode<JobSharingLink>(reply.body);
     if (!decoded.ok())
         co_return APIError::decodingError(decoded.error().message);
+    // A link nobody should be sent to is an invalid response, not a decoding failure.
     const auto valid = decoded.value().validate(jobId);
     if (!valid.ok())
-        co_return APIError::decodingError(valid.error());
+        co_return APIError::invalidResponse();
     if (!api.isCurrent(generation))
         co_return APIError::stale();
     co_return decoded.value();

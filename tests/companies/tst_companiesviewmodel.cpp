@@ -108,6 +108,31 @@ private slots:
         QTRY_COMPARE(f.client.backend.requestCount("GET", "/api/roleseek/companies"), expectedLoads);
         QTRY_VERIFY(!f.model->isRefreshing());
     }
+
+    // While the window is active the list checks its age every minute on the injected
+    // clock: the check at ten minutes reloads; after the window goes inactive none runs.
+    void watchingStalenessChecksEveryMinute()
+    {
+        CompaniesFixture f;
+        f.allCompanies = {CompaniesFixture::company(1, "Acme", 3)};
+        f.load();
+        const auto loads = [&f] { return f.client.backend.requestCount("GET", "/api/roleseek/companies"); };
+        f.model->setWatchesStaleness(true);
+        for (int minute = 1; minute < 10; ++minute)
+            f.clock.advance(std::chrono::seconds(60));
+        f.clock.advance(250ms);
+        QCOMPARE(loads(), 1);
+        f.clock.advance(std::chrono::seconds(60) - 250ms);
+        f.clock.advance(250ms);
+        QTRY_COMPARE(loads(), 2);
+        QTRY_VERIFY(!f.model->isRefreshing() && !f.model->isLoading());
+
+        f.model->setWatchesStaleness(false);
+        for (int minute = 0; minute < 12; ++minute)
+            f.clock.advance(std::chrono::seconds(60));
+        f.clock.advance(250ms);
+        QCOMPARE(loads(), 2);
+    }
 };
 
 PELLORA_TEST_MAIN(TestCompaniesViewModel)

@@ -30,6 +30,12 @@
 #include "state/ApplyConfirmationCoordinator.h"
 #include "tracker/TrackerDetailController.h"
 #include "tracker/TrackerListController.h"
+#include "description/JobDistributionViewModel.h"
+#include "description/JobShareViewModel.h"
+#include "jobs/APIJobDetail.h"
+#include "jobs/JobSharingEndpoints.h"
+
+#include <QJsonDocument>
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -588,4 +594,26 @@ QVariantMap QmlTestWorld::lastRequestQuery(const QString &method, const QString 
     for (const auto &[key, value] : requests.last().query.queryItems(QUrl::FullyDecoded))
         out.insert(key, value);
     return out;
+}
+
+QObject *QmlTestWorld::makeJobShareViewModel(const QVariantMap &job)
+{
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    JobSharingEndpoints::setJobSharingEndpointForTesting(*m_client, m_backend.url("/api/sharing/native-links"));
+    auto detail = Json::decode<APIJobDetail>(QJsonDocument(QJsonObject::fromVariantMap(job)).toJson());
+    if (!detail)
+        qFatal("makeJobShareViewModel: the job does not decode");
+    auto *share = new JobShareViewModel(JobPosting(detail.value(), m_clock->now()), *m_client, *m_clock, this);
+    QQmlEngine::setObjectOwnership(share, QQmlEngine::CppOwnership);
+    return share;
+}
+
+QObject *QmlTestWorld::makeJobDistributionViewModel()
+{
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    if (!m_sidebarBrowseFilters)
+        m_sidebarBrowseFilters = std::make_unique<BrowseFilterState>([] { return JobPreferences(); });
+    auto *model = new JobDistributionViewModel(*m_client, *m_sidebarBrowseFilters, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
 }

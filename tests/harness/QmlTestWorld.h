@@ -134,6 +134,13 @@ public:
     Q_INVOKABLE QObject *makeTrackerDetailController(int jobId);
     // The decoded query of the last such request, or an empty map.
     Q_INVOKABLE QVariantMap lastRequestQuery(const QString &method, const QString &path) const;
+    // The share dialog model of a job made from `job` (fields of a job detail reply) over the
+    // current client, signed in with placeholder tokens, whose share links come from the
+    // fake backend's "POST /api/sharing/native-links". It lives as long as the world.
+    Q_INVOKABLE QObject *makeJobShareViewModel(const QVariantMap &job);
+    // The distribution model over the current client (signed in) and the sidebar's browse
+    // filters; the backend answers "GET /api/roleseek/jobs/distribution".
+    Q_INVOKABLE QObject *makeJobDistributionViewModel();
 
 signals:
     void authServiceChanged();

@@ -328,6 +328,10 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QVERIFY(companyName);
     QVERIFY(!companyName->property("text").toString().isEmpty());
     QVERIFY(control(QStringLiteral("company.detail.jobs")));
+    click(QStringLiteral("company.detail.chart-button"));
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("company.function-chart")), kEndToEndWaitMs);
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("company.function-chart")), kEndToEndWaitMs);
 
     click(QStringLiteral("sidebar-shortcut-help"));
     QVERIFY(control(QStringLiteral("shortcut-row-command-palette")));

@@ -115,6 +115,16 @@ QList<Route> routes()
          [signIn](const RecordedRequest &request) { return signIn->invitationExchange(request); }},
         {QStringLiteral("POST"), QStringLiteral("/api/pellora/early-access"),
          [signIn](const RecordedRequest &request) { return signIn->earlyAccess(request); }},
+        // The sample user has a resume on file, so her jobs carry match scores.
+        {QStringLiteral("GET"), QStringLiteral("/api/roleseek/resume"),
+         [](const RecordedRequest &) {
+             return FakeReply::json(
+                 200, QJsonObject{{QStringLiteral("success"), true},
+                                  {QStringLiteral("resume"),
+                                   QJsonObject{{QStringLiteral("id"), 7301},
+                                               {QStringLiteral("file_name"), QStringLiteral("Maya_Chen_Resume.pdf")},
+                                               {QStringLiteral("uploaded_at"), QStringLiteral("2026-11-02T15:04:00Z")}}}});
+         }},
     };
 }
 

@@ -25,7 +25,7 @@ Item {
     readonly property real rotationY: surface.rotationY
 
     // Redraws a second while animating, and the 60 Hz steps each one advances.
-    readonly property int framesPerSecond: 15
+    readonly property int framesPerSecond: 12
     readonly property int stepsPerFrame: Math.round(60 / framesPerSecond)
 
     enabled: false

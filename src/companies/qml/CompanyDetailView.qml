@@ -173,6 +173,7 @@ Rectangle {
                         x: chartButton.width - width
                         padding: 0
                         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+                        focus: true
                         background: Item {}
                         width: 340
                         // A fresh look each time: no highlight, and the sectors grow again.

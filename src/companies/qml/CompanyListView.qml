@@ -95,11 +95,18 @@ Rectangle {
         ignoreUnknownSignals: true
         function onPendingCompanyIdChanged() { screen.resolveSelection() }
     }
-    Timer {
-        interval: 60000
-        repeat: true
-        running: Qt.application.state === Qt.ApplicationActive
-        onTriggered: screen.viewModel.reloadIfStaleNow()
+    // A stale list reloads when the window becomes active, and every minute while it is.
+    Binding {
+        target: screen.viewModel
+        property: "watchesStaleness"
+        value: Qt.application.state === Qt.ApplicationActive
+    }
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (Qt.application.state === Qt.ApplicationActive)
+                screen.viewModel.reloadIfStaleNow()
+        }
     }
 
     ColumnLayout {

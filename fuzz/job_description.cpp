@@ -1,0 +1,58 @@
+// Job descriptions from the server: the allow-list sanitiser, the description formatter
+// (plain text and HTML), HTML to plain text and the sentence splitter. Beyond not crashing:
+// the sanitiser's output holds no markup but the allowed tags (every other "<" is escaped),
+// its links are http or https only, and sanitising its own output changes nothing.
+#include "description/DescriptionSanitizer.h"
+#include "description/JobDescriptionFormatter.h"
+#include "description/JobDescriptionTextFormatter.h"
+#include "description/SponsorshipEvidenceResolver.h"
+#include "jobs/SponsorshipStatus.h"
+
+#include <QRegularExpression>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+bool onlyAllowedMarkup(const QString &html)
+{
+    static const QRegularExpression tag(
+        u"<(/?)(p|br|ul|ol|li|a|strong|b|em|i|u|h[1-6]|blockquote|div|span|pre|code|hr|table|thead|tbody|tr|td|th|"
+        "sub|sup|s|small)(?: href=\"https?://[^\"<>]*\")?>"_qs);
+    for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1)) {
+        const auto match = tag.match(html, at, QRegularExpression::NormalMatch,
+                                     QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!match.hasMatch())
+            return false;
+    }
+    return true;
+}
+
+void checkSanitized(const QString &html)
+{
+    const QString clean = DescriptionSanitizer::sanitize(html);
+    if (!onlyAllowedMarkup(clean))
+        std::abort();
+    if (DescriptionSanitizer::sanitize(clean) != clean)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > 64 * 1024)
+        return 0;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    checkSanitized(text);
+    checkSanitized(JobDescriptionFormatter::formatDescription(text, true));
+    checkSanitized(JobDescriptionFormatter::formatDescription(text, false));
+    JobDescriptionTextFormatter::htmlToPlainText(text, std::nullopt);
+    JobDescriptionTextFormatter::htmlToPlainText(text, true);
+    const QStringList sentences = SponsorshipEvidenceResolver::splitIntoSentences(text);
+    for (const QString &sentence : sentences.mid(0, 8))
+        SponsorshipEvidenceResolver::sentenceMatchesStatus(sentence, SponsorshipStatus::No);
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "description/CompanyDistribution.h"
+
+#include "net/APIResponses.h"
+
+std::optional<CompanyDistribution> CompanyDistribution::fromJson(const QJsonObject &object)
+{
+    auto r = APIResponses::reader(object);
+    CompanyDistribution company;
+    company.companyId = r.required<qint64>(u"companyId");
+    company.companyName = r.required<QString>(u"companyName");
+    company.domain = r.required<QString>(u"domain");
+    company.jobCount = r.required<qint64>(u"jobCount");
+    company.last24h = r.required<qint64>(u"last24h");
+    company.last7d = r.required<qint64>(u"last7d");
+    if (!r.ok())
+        return std::nullopt;
+    return company;
+}
+
+std::optional<QList<CompanyDistribution>> CompanyDistribution::listFromJson(const QJsonArray &array)
+{
+    QList<CompanyDistribution> companies;
+    for (const QJsonValue &value : array) {
+        const auto company = value.isObject() ? fromJson(value.toObject()) : std::nullopt;
+        if (!company)
+            return std::nullopt;
+        companies.append(*company);
+    }
+    return companies;
+}

@@ -1,0 +1,191 @@
+#include "description/JobDescriptionDocument.h"
+
+#include "core/LinkGate.h"
+#include "description/DescriptionSanitizer.h"
+#include "description/JobDescriptionFormatter.h"
+#include "description/JobDescriptionTextFormatter.h"
+#include "description/SponsorshipHighlightLocator.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QUrl>
+
+JobDescriptionDocument::JobDescriptionDocument(QObject *parent)
+    : QObject(parent)
+{
+}
+
+namespace {
+
+// One level of the usual entities, in a single pass: "&amp;lt;" becomes "&lt;", never "<".
+QString decodedOnce(const QString &text)
+{
+    static const QRegularExpression entity(u"&(amp|lt|gt|quot|#39|apos|nbsp);"_qs);
+    QString out;
+    qsizetype cursor = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        out += text.mid(cursor, match.capturedStart() - cursor);
+        const QString name = match.captured(1);
+        out += name == u"amp" ? u"&"_qs : name == u"lt" ? u"<"_qs : name == u"gt" ? u">"_qs
+             : name == u"quot" ? u"\""_qs : name == u"nbsp" ? u"\u00A0"_qs : u"'"_qs;
+        cursor = match.capturedEnd();
+    }
+    return out + text.mid(cursor);
+}
+
+} // namespace
+
+QString JobDescriptionDocument::renderedHTML(const QString &text, bool isHTML)
+{
+    // Entities are decoded once at most (by the HTML parser, or here for plain text), so
+    // markup that arrives escaped, once or twice, stays text.
+    static const QRegularExpression scriptOrStyle(
+        u"<script\\b[^>]*>[\\s\\S]*?</script>|<style\\b[^>]*>[\\s\\S]*?</style>"_qs,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QString cleaned = text;
+    cleaned.remove(scriptOrStyle);
+    const bool plain = !isHTML && !JobDescriptionTextFormatter::looksLikeHTML(cleaned);
+    const QString body = plain ? JobDescriptionFormatter::formatDescription(decodedOnce(text), true)
+                               : JobDescriptionFormatter::formatDescription(cleaned, false);
+    return DescriptionSanitizer::sanitize(body);
+}
+
+void JobDescriptionDocument::setText(const QString &text)
+{
+    if (m_hasText && text == m_text)
+        return;
+    m_hasText = true;
+    m_text = text;
+    emit textChanged();
+    if (!m_constructing)
+        render();
+}
+
+void JobDescriptionDocument::setIsHTML(bool isHTML)
+{
+    // The classification counts for the next text; the same text is not rebuilt for it.
+    if (m_isHTML == isHTML)
+        return;
+    m_isHTML = isHTML;
+    emit isHTMLChanged();
+}
+
+void JobDescriptionDocument::componentComplete()
+{
+    m_constructing = false;
+    if (m_hasText)
+        render();
+}
+
+void JobDescriptionDocument::render()
+{
+    m_html = renderedHTML(m_text, m_isHTML);
+    emit htmlChanged();
+    setMark({}, m_markIsYes);
+    scheduleLocate();
+}
+
+void JobDescriptionDocument::setTextDocument(QQuickTextDocument *document)
+{
+    if (m_quickDocument == document)
+        return;
+    m_quickDocument = document;
+    emit textDocumentChanged();
+    setLayoutDocument(document ? document->textDocument() : nullptr);
+}
+
+void JobDescriptionDocument::setLayoutDocument(QTextDocument *document)
+{
+    if (m_layoutDocument) {
+        disconnect(m_layoutDocument, nullptr, this, nullptr);
+        disconnect(m_layoutDocument->documentLayout(), nullptr, this, nullptr);
+    }
+    m_layoutDocument = document;
+    if (document) {
+        connect(document, &QTextDocument::contentsChanged, this, &JobDescriptionDocument::scheduleLocate);
+        // A new width moves the evidence: its lines are measured again.
+        connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                &JobDescriptionDocument::scheduleLocate);
+    }
+    scheduleLocate();
+}
+
+void JobDescriptionDocument::setHighlight(SponsorshipHighlightController *controller)
+{
+    if (m_highlight == controller)
+        return;
+    if (m_highlight)
+        disconnect(m_highlight, nullptr, this, nullptr);
+    m_highlight = controller;
+    if (controller) {
+        m_lastPulseToken = controller->pulseToken();
+        connect(controller, &SponsorshipHighlightController::highlightKeyChanged, this,
+                &JobDescriptionDocument::onHighlightKeyChanged);
+        connect(controller, &SponsorshipHighlightController::pulseTokenChanged, this,
+                &JobDescriptionDocument::onPulseTokenChanged);
+    }
+    emit highlightChanged();
+    scheduleLocate();
+}
+
+QVariantList JobDescriptionDocument::markRects() const
+{
+    QVariantList rects;
+    for (const QRectF &rect : m_markRects)
+        rects.append(rect);
+    return rects;
+}
+
+void JobDescriptionDocument::locate()
+{
+    m_locateScheduled = false;
+    if (!m_highlight || !m_layoutDocument)
+        return;
+    const bool isYes = m_highlight->statusClassValue() == u"yes";
+    const QStringList candidates = m_highlight->isActive() ? m_highlight->matchCandidates() : QStringList();
+    const auto found = SponsorshipHighlightLocator::locate(*m_layoutDocument, candidates);
+    setMark(found ? found->rects : QList<QRectF>(), isYes);
+    m_highlight->applyLocation(m_highlight->highlightKey(), found ? std::optional<qreal>(found->y) : std::nullopt,
+                               found && found->marked);
+}
+
+bool JobDescriptionDocument::openLink(const QString &address) const
+{
+    return LinkGate::open(QUrl(address, QUrl::StrictMode));
+}
+
+// Layout changes arrive in bursts (a new text, a new width); one locate follows them.
+void JobDescriptionDocument::scheduleLocate()
+{
+    if (m_locateScheduled || !m_highlight || !m_layoutDocument)
+        return;
+    m_locateScheduled = true;
+    QMetaObject::invokeMethod(this, &JobDescriptionDocument::locate, Qt::QueuedConnection);
+}
+
+void JobDescriptionDocument::onHighlightKeyChanged()
+{
+    scheduleLocate();
+}
+
+void JobDescriptionDocument::onPulseTokenChanged()
+{
+    // A pulse with no mark is consumed all the same.
+    const int token = m_highlight ? m_highlight->pulseToken() : m_lastPulseToken;
+    if (token == m_lastPulseToken)
+        return;
+    m_lastPulseToken = token;
+    if (!m_markRects.isEmpty())
+        emit pulseRequested();
+}
+
+void JobDescriptionDocument::setMark(QList<QRectF> rects, bool isYes)
+{
+    if (rects == m_markRects && isYes == m_markIsYes)
+        return;
+    m_markRects = std::move(rects);
+    m_markIsYes = isYes;
+    emit markChanged();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "description/SponsorshipHighlightController.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QQuickTextDocument>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class QTextDocument;
+
+// The C++ side of the description view: turns the description into sanitised rich text for
+// a read-only TextEdit, locates the sponsorship evidence in that TextEdit's laid-out text
+// and reports it to the highlight controller, and opens clicked links through the link
+// gate. The page is rebuilt only when the text changes; `isHTML` alone does not rebuild it.
+class JobDescriptionDocument : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(bool isHTML READ isHTML WRITE setIsHTML NOTIFY isHTMLChanged)
+    Q_PROPERTY(QString html READ html NOTIFY htmlChanged)
+    Q_PROPERTY(QQuickTextDocument *textDocument READ textDocument WRITE setTextDocument NOTIFY textDocumentChanged)
+    Q_PROPERTY(SponsorshipHighlightController *highlight READ highlight WRITE setHighlight NOTIFY highlightChanged)
+    Q_PROPERTY(QVariantList markRects READ markRects NOTIFY markChanged)
+    Q_PROPERTY(bool markIsYes READ markIsYes NOTIFY markChanged)
+
+public:
+    explicit JobDescriptionDocument(QObject *parent = nullptr);
+
+    const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    bool isHTML() const { return m_isHTML; }
+    void setIsHTML(bool isHTML);
+    const QString &html() const { return m_html; }
+    QQuickTextDocument *textDocument() const { return m_quickDocument; }
+    void setTextDocument(QQuickTextDocument *document);
+    // The document the text is laid out in; tests hand one in directly.
+    void setLayoutDocument(QTextDocument *document);
+    SponsorshipHighlightController *highlight() const { return m_highlight; }
+    void setHighlight(SponsorshipHighlightController *controller);
+    QVariantList markRects() const;
+    bool markIsYes() const { return m_markIsYes; }
+
+    // From QML the text is rendered once every property is set, whatever their order.
+    void classBegin() override { m_constructing = true; }
+    void componentComplete() override;
+
+    // The description as the view shows it: formatted, then sanitised.
+    static QString renderedHTML(const QString &text, bool isHTML);
+
+    // Locates the evidence now for the controller's current configuration.
+    Q_INVOKABLE void locate();
+    // Opens a clicked link through the link gate; false when refused.
+    Q_INVOKABLE bool openLink(const QString &address) const;
+
+signals:
+    void textChanged();
+    void isHTMLChanged();
+    void htmlChanged();
+    void textDocumentChanged();
+    void highlightChanged();
+    void markChanged();
+    // The mark should pulse once (the view skips the animation when motion is reduced).
+    void pulseRequested();
+
+private:
+    void scheduleLocate();
+    void onHighlightKeyChanged();
+    void onPulseTokenChanged();
+    void setMark(QList<QRectF> rects, bool isYes);
+    void render();
+
+    QString m_text;
+    bool m_isHTML = false;
+    bool m_hasText = false;
+    bool m_constructing = false;
+    QString m_html;
+    QPointer<QQuickTextDocument> m_quickDocument;
+    QPointer<QTextDocument> m_layoutDocument;
+    QPointer<SponsorshipHighlightController> m_highlight;
+    QList<QRectF> m_markRects;
+    bool m_markIsYes = false;
+    bool m_locateScheduled = false;
+    int m_lastPulseToken = 0;
+};

@@ -1,0 +1,175 @@
+#include "description/SponsorshipHighlightLocator.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+
+namespace SponsorshipHighlightLocator {
+
+namespace {
+
+QChar fold(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x2019: case 0x2018: case u'`': return u'\'';
+    case 0x201C: case 0x201D: return u'"';
+    case 0x2013: case 0x2014: return u'-';
+    case 0x00A0: return u' ';
+    default: return c;
+    }
+}
+
+bool isGap(QChar c)
+{
+    // Line separators stand for the <br> of the source.
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator
+        || c == QChar::ParagraphSeparator;
+}
+
+// Folded, lower-cased text with runs of white space as one space, and for each of its
+// characters the document position it came from.
+struct Index
+{
+    QString flat;
+    QList<int> positions;
+
+    void append(const QString &text, int firstPosition)
+    {
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = fold(text.at(i));
+            if (isGap(c)) {
+                if (!flat.isEmpty() && !flat.endsWith(u' ')) {
+                    flat += u' ';
+                    positions.append(firstPosition + i);
+                }
+                continue;
+            }
+            flat += c.toLower();
+            positions.append(firstPosition + i);
+        }
+    }
+
+    void appendGap(int position)
+    {
+        if (!flat.isEmpty() && !flat.endsWith(u' ')) {
+            flat += u' ';
+            positions.append(position);
+        }
+    }
+};
+
+QString normalizedCandidate(const QString &candidate)
+{
+    Index index;
+    index.append(candidate, 0);
+    return index.flat.trimmed();
+}
+
+qreal topOf(QTextDocument &document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    const QRectF blockRect = document.documentLayout()->blockBoundingRect(block);
+    const QTextLayout *layout = block.layout();
+    qreal y = blockRect.top();
+    if (layout && layout->lineCount() > 0) {
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        if (line.isValid())
+            y += line.y();
+    }
+    return std::max<qreal>(0, std::round(y));
+}
+
+// The list or table that holds both ends, when the match crosses its items or cells.
+std::optional<int> structureStart(QTextDocument &document, int start, int end)
+{
+    const QTextBlock first = document.findBlock(start);
+    const QTextBlock last = document.findBlock(end - 1);
+    if (first == last)
+        return std::nullopt;
+    QTextCursor startCursor(&document);
+    startCursor.setPosition(start);
+    QTextCursor endCursor(&document);
+    endCursor.setPosition(end - 1);
+    if (QTextTable *table = startCursor.currentTable(); table && table == endCursor.currentTable())
+        return table->firstPosition();
+    if (QTextList *list = first.textList(); list && list == last.textList())
+        return list->item(0).position();
+    return std::nullopt;
+}
+
+std::optional<Location> tryMatch(QTextDocument &document, const Index &index, const QStringList &candidates)
+{
+    if (index.flat.isEmpty())
+        return std::nullopt;
+    for (const QString &candidate : candidates) {
+        const QString wanted = normalizedCandidate(candidate);
+        if (wanted.size() < 6)
+            continue;
+        const qsizetype at = index.flat.indexOf(wanted);
+        if (at < 0)
+            continue;
+        Location location;
+        location.start = index.positions.at(at);
+        location.end = index.positions.at(at + wanted.size() - 1) + 1;
+        if (const auto structure = structureStart(document, location.start, location.end)) {
+            location.y = topOf(document, *structure);
+            return location;
+        }
+        location.marked = true;
+        location.y = topOf(document, location.start);
+        location.rects = lineRects(document, location.start, location.end);
+        return location;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Location> locate(QTextDocument &document, const QStringList &candidates)
+{
+    if (candidates.isEmpty())
+        return std::nullopt;
+    Index whole;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        Index single;
+        single.append(block.text(), block.position());
+        if (auto found = tryMatch(document, single, candidates))
+            return found;
+        whole.appendGap(block.position());
+        whole.append(block.text(), block.position());
+    }
+    return tryMatch(document, whole, candidates);
+}
+
+QList<QRectF> lineRects(QTextDocument &document, int start, int end)
+{
+    QList<QRectF> rects;
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const QRectF blockRect = document.documentLayout()->blockBoundingRect(block);
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int lineStart = block.position() + line.textStart();
+            const int lineEnd = lineStart + line.textLength();
+            const int from = std::max(start, lineStart);
+            const int to = std::min(end, lineEnd);
+            if (from >= to)
+                continue;
+            const qreal left = line.cursorToX(from - block.position());
+            const qreal right = line.cursorToX(to - block.position());
+            rects.append(QRectF(blockRect.left() + std::min(left, right), blockRect.top() + line.y(),
+                                std::abs(right - left), line.height()));
+        }
+    }
+    return rects;
+}
+
+} // namespace SponsorshipHighlightLocator

@@ -1,0 +1,140 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+Item {
+    id: root
+    width: 500
+    height: 600
+
+    Component {
+        id: viewComponent
+        JobDescriptionView { width: 480 }
+    }
+    Component {
+        id: controllerComponent
+        SponsorshipHighlightController {}
+    }
+    Component {
+        id: unavailableComponent
+        JobDescriptionUnavailableView { width: 480 }
+    }
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "JobDescriptionView"
+        when: windowShown
+
+        function find(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const hit = find(item.children[i], name)
+                if (hit)
+                    return hit
+            }
+            return null
+        }
+
+        function test_evidenceIsMarkedAndAnchored() {
+            const controller = createTemporaryObject(controllerComponent, root)
+            const view = createTemporaryObject(viewComponent, root, {
+                text: "About the team.\n\nWe will sponsor H-1B visas for this role.\n\nApply now!",
+                highlight: controller
+            })
+            controller.configure(["We will sponsor H-1B visas for this role."], ["sponsor", "visa"], "yes")
+            tryVerify(() => controller.didAttemptLocate)
+            verify(controller.located)
+            verify(controller.markPlaced)
+            verify(view.highlightAnchorY > 0)
+            verify(find(view, "job.description.sponsorshipMark"))
+            controller.clear()
+            tryVerify(() => controller.didAttemptLocate)
+            verify(!controller.located)
+            compare(view.highlightAnchorY, -1)
+            verify(!find(view, "job.description.sponsorshipMark"))
+        }
+
+        function test_growsWithItsContent() {
+            const view = createTemporaryObject(viewComponent, root, { text: "One line." })
+            const shortHeight = view.implicitHeight
+            view.text = "Line\n\n".repeat(40)
+            tryVerify(() => view.implicitHeight > shortHeight + 200)
+        }
+
+        function test_provenanceCaption() {
+            const view = createTemporaryObject(viewComponent, root, { text: "Text", provenanceLabel: "Recovered from the current employer listing" })
+            verify(find(view, "job.description.currentListingProvenance").visible)
+            view.provenanceLabel = ""
+            verify(!find(view, "job.description.currentListingProvenance").visible)
+        }
+
+        function test_linksGoThroughTheGate_data() {
+            return [
+                { tag: "https", link: "https://jobs.example.com/apply", opened: 1 },
+                { tag: "javascript", link: "javascript:alert(1)", opened: 0 },
+                { tag: "file", link: "file:///etc/passwd", opened: 0 }
+            ]
+        }
+        function test_linksGoThroughTheGate(data) {
+            const view = createTemporaryObject(viewComponent, root, { text: "Apply at https://jobs.example.com/apply today" })
+            const opened = createTemporaryObject(spyComponent, root, { target: view, signalName: "linkOpened" })
+            const before = testWorld.openedUrlCount
+            if (data.opened === 0)
+                ignoreWarning("Refused to open a link that is not a plain web address")
+            find(view, "job.description.text").linkActivated(data.link)
+            compare(testWorld.openedUrlCount - before, data.opened)
+            compare(opened.count, data.opened)
+        }
+
+        function test_hostileHtmlIsShownInert() {
+            const view = createTemporaryObject(viewComponent, root, {
+                text: "<p onclick=\"x()\">Hi</p><script>alert(1)</script><img src=\"https://evil.example/p.png\">",
+                isHTML: true
+            })
+            const edit = find(view, "job.description.text")
+            compare(edit.getText(0, edit.length), "Hi")
+        }
+
+        function test_unavailableCard_data() {
+            return [
+                { tag: "active without url", inactive: false, url: "", listing: false, roles: false },
+                { tag: "inactive without url", inactive: true, url: "", listing: false, roles: true },
+                { tag: "inactive with url", inactive: true, url: "https://jobs.example.com/1", listing: true, roles: true },
+                { tag: "active with url", inactive: false, url: "https://jobs.example.com/1", listing: true, roles: false }
+            ]
+        }
+        function test_unavailableCard(data) {
+            const card = createTemporaryObject(unavailableComponent, root, {
+                companyName: "Tom & <Co>", isInactive: data.inactive, listingUrl: data.url
+            })
+            compare(find(card, "job-description-unavailable.listing").visible, data.listing)
+            const roles = find(card, "job-description-unavailable.open-roles")
+            compare(roles.visible, data.roles)
+            compare(roles.text, "View open roles at Tom & <Co>")
+            const reason = find(card, "job-description-unavailable.reason").text
+            compare(reason, data.inactive
+                    ? "This listing is no longer available, and its original description couldn\u2019t be preserved."
+                    : "Tom & <Co> didn\u2019t provide a reliable description for this role.")
+            verify(card.height >= 220)
+        }
+
+        function test_unavailableCardActions() {
+            const card = createTemporaryObject(unavailableComponent, root, {
+                companyName: "Acme", isInactive: true, listingUrl: "https://jobs.example.com/1"
+            })
+            const roles = createTemporaryObject(spyComponent, root, { target: card, signalName: "viewOpenRolesRequested" })
+            const before = testWorld.openedUrlCount
+            find(card, "job-description-unavailable.listing").clicked()
+            compare(testWorld.openedUrlCount - before, 1)
+            find(card, "job-description-unavailable.open-roles").clicked()
+            compare(roles.count, 1)
+        }
+    }
+}

@@ -1,0 +1,100 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+Item {
+    id: root
+    width: 700
+    height: 800
+
+    Component {
+        id: shareComponent
+        JobShareButton {}
+    }
+    Component {
+        id: chartComponent
+        JobDistributionView { width: 400 }
+    }
+
+    TestCase {
+        name: "JobShareAndDistribution"
+        when: windowShown
+
+        function find(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children || []
+            for (let i = 0; i < kids.length; ++i) {
+                const hit = find(kids[i], name)
+                if (hit)
+                    return hit
+            }
+            return null
+        }
+
+        readonly property var job: ({ id: 41, title: "Payments Engineer", company: { id: 7, name: "Acme" },
+                                      location: "Austin, TX", jobUrl: "https://jobs.example.com/41" })
+        readonly property string token: "AbCdEfGhIjKlMnOpQrStUvWxYz012_-9"
+
+        function test_readyLinkIsShownAndCopied() {
+            const url = "https://pellora.app/j/41/" + token + "/payments-engineer"
+            testWorld.reply("POST", "/api/sharing/native-links", 200, { status: "ready", url: url })
+            const share = testWorld.makeJobShareViewModel(job)
+            const button = createTemporaryObject(shareComponent, root, { share: share })
+            find(button, "job-sharing.open").clicked()
+            verify(share.presented)
+            tryCompare(share, "viewState", "ready", 10000)
+            compare(share.linkUrl, url)
+            compare(share.companyLine, "Acme \u00B7 Austin, TX")
+            share.copy(share.linkUrl)
+            verify(share.copied)
+            share.close()
+            verify(!share.presented)
+        }
+
+        function test_failureOffersRetryAndTheOriginal() {
+            testWorld.reply("POST", "/api/sharing/native-links", 500, { error: "busy" })
+            const share = testWorld.makeJobShareViewModel(job)
+            createTemporaryObject(shareComponent, root, { share: share })
+            share.open()
+            tryCompare(share, "viewState", "unavailable", 10000)
+            compare(share.originalUrl, "https://jobs.example.com/41")
+            share.close()
+        }
+
+        function test_distributionCard() {
+            testWorld.reply("GET", "/api/roleseek/jobs/distribution", 200, {
+                success: true,
+                distribution: [
+                    { company_id: 1, company_name: "Alpha", domain: "", job_count: 5, last_24h: 0, last_7d: 2 },
+                    { company_id: 2, company_name: "Beta", domain: "", job_count: 9, last_24h: 3, last_7d: 3 }
+                ]
+            })
+            const model = testWorld.makeJobDistributionViewModel()
+            const card = createTemporaryObject(chartComponent, root, { model: model })
+            tryVerify(() => model.hasDistribution && !model.isLoading, 10000)
+            compare(model.windowTotal, 14)
+            verify(find(card, "job-distribution.row.1"))
+            verify(find(card, "job-distribution.row.2"))
+            compare(find(card, "job-distribution.total").text, "14")
+            model.selectedWindow = "last24h"
+            compare(model.windowTotal, 3)
+            compare(model.slices.length, 1)
+            model.toggleCompany("2")
+            compare(model.selectedCompanyId, "2")
+            model.selectedWindow = "allTime"
+            compare(model.selectedCompanyId, "")
+        }
+
+        function test_emptyDistribution() {
+            testWorld.reply("GET", "/api/roleseek/jobs/distribution", 200, { success: true })
+            const model = testWorld.makeJobDistributionViewModel()
+            const card = createTemporaryObject(chartComponent, root, { model: model })
+            tryVerify(() => !model.isLoading, 10000)
+            verify(find(card, "job-distribution.empty").visible)
+        }
+    }
+}

@@ -1,0 +1,214 @@
+#include "core/LinkGate.h"
+#include "description/JobDescriptionDocument.h"
+#include "description/SponsorshipHighlightController.h"
+#include "description/SponsorshipHighlightLocator.h"
+#include "harness/TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+// A description laid out as the view lays it out, 400 wide.
+std::unique_ptr<QTextDocument> laidOutDescription(const QString &text, bool isHTML)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setHtml(JobDescriptionDocument::renderedHTML(text, isHTML));
+    document->setTextWidth(400);
+    return document;
+}
+
+QString markedText(QTextDocument &document, const SponsorshipHighlightLocator::Location &location)
+{
+    QString text = document.toPlainText().mid(location.start, location.end - location.start);
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+} // namespace
+
+class TestDescriptionHighlight : public QObject
+{
+    Q_OBJECT
+private slots:
+    void locate_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QStringList>("candidates");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain sentence") << "About us.\n\nWe will sponsor H-1B visas for this role." << QStringList{"We will sponsor H-1B visas for this role."}
+                                        << true << true << "We will sponsor H-1B visas for this role.";
+        QTest::newRow("case and folding")
+            << "<p>We\u2019ll\u00A0SPONSOR   your visa \u2014 gladly.</p>" << QStringList{"we'll sponsor your visa - gladly."}
+            << true << true << "We\u2019ll SPONSOR your visa \u2014 gladly."; // the view shows the no-break space as a space
+        QTest::newRow("too short") << "<p>Visa ok</p>" << QStringList{"Visa"} << false << false << "";
+        QTest::newRow("absent") << "<p>Nothing here</p>" << QStringList{"We sponsor visas."} << false << false << "";
+        QTest::newRow("first block wins")
+            << "<p>Second candidate text is here.</p><p>First candidate text is here.</p>"
+            << QStringList{"First candidate text", "Second candidate text"} << true << true << "Second candidate text";
+        QTest::newRow("earlier candidate within a block")
+            << "<p>Alpha sentence one. Beta sentence two.</p>" << QStringList{"Beta sentence", "Alpha sentence"}
+            << true << true << "Beta sentence";
+        QTest::newRow("across list items")
+            << "<ul><li>Visa sponsorship</li><li>is available.</li></ul>" << QStringList{"Visa sponsorship is available."}
+            << true << false << "Visa sponsorship\nis available.";
+        QTest::newRow("across paragraphs is marked")
+            << "<p>Visa sponsorship</p><p>is available.</p>" << QStringList{"Visa sponsorship is available."}
+            << true << true << "Visa sponsorship\nis available.";
+        QTest::newRow("bare text") << "Sponsorship for H-1B holders." << QStringList{"sponsorship for h-1b"} << true << true
+                                   << "Sponsorship for H-1B";
+    }
+    void locate()
+    {
+        QFETCH(QString, description);
+        QFETCH(QStringList, candidates);
+        QFETCH(bool, found);
+        QFETCH(bool, marked);
+        QFETCH(QString, text);
+        const auto document = laidOutDescription(description, false);
+        const auto location = SponsorshipHighlightLocator::locate(*document, candidates);
+        QCOMPARE(location.has_value(), found);
+        if (!location)
+            return;
+        QCOMPARE(location->marked, marked);
+        QCOMPARE(markedText(*document, *location), text);
+        QCOMPARE(location->rects.isEmpty(), !marked);
+        QVERIFY(location->y >= 0);
+    }
+
+    void markSitsOnItsLine()
+    {
+        const auto document = laidOutDescription(u"<p>First paragraph.</p><p>Second paragraph says we sponsor visas.</p>"_qs, true);
+        const auto location = SponsorshipHighlightLocator::locate(*document, {u"we sponsor visas"_qs});
+        QVERIFY(location);
+        QVERIFY(location->y > 0);
+        QCOMPARE(location->rects.size(), 1);
+        QCOMPARE(location->rects.first().top(), location->y);
+        QVERIFY(location->rects.first().left() > 0);
+        QVERIFY(location->rects.first().width() > 0);
+    }
+
+    void controllerGenerations()
+    {
+        SponsorshipHighlightController controller;
+        QVERIFY(!controller.isActive());
+        QSignalSpy keys(&controller, &SponsorshipHighlightController::highlightKeyChanged);
+        controller.configure({u"We sponsor visas."_qs}, {u"sponsor"_qs}, u"yes"_qs);
+        QVERIFY(controller.isActive());
+        const int key = controller.highlightKey();
+        controller.configure({u"We sponsor visas."_qs}, {u"sponsor"_qs}, u"yes"_qs);
+        QCOMPARE(keys.size(), 2); // the same values still start a new generation
+        controller.applyLocation(key, 12.0, true); // stale
+        QVERIFY(!controller.didAttemptLocate());
+        controller.applyLocation(controller.highlightKey(), 12.0, true);
+        QVERIFY(controller.didAttemptLocate());
+        QVERIFY(controller.located());
+        QVERIFY(controller.markPlaced());
+        QCOMPARE(controller.yOffset(), std::optional<qreal>(12.0));
+        controller.clear();
+        QVERIFY(!controller.isActive());
+        QVERIFY(!controller.didAttemptLocate());
+        QCOMPARE(controller.yOffset(), std::nullopt);
+        controller.applyLocation(controller.highlightKey(), std::nullopt, false);
+        QVERIFY(controller.didAttemptLocate());
+        QVERIFY(!controller.located());
+        QSignalSpy pulses(&controller, &SponsorshipHighlightController::pulseTokenChanged);
+        controller.pulse();
+        controller.pulse();
+        QCOMPARE(pulses.size(), 2);
+    }
+
+    void documentLocatesAndPulses()
+    {
+        JobDescriptionDocument description;
+        SponsorshipHighlightController controller;
+        QTextDocument layout;
+        description.setText(u"Great team.\n\nWe will sponsor H-1B visas for this role."_qs);
+        layout.setHtml(description.html());
+        layout.setTextWidth(400);
+        description.setLayoutDocument(&layout);
+        description.setHighlight(&controller);
+        controller.configure({u"We will sponsor H-1B visas for this role."_qs}, {u"sponsor"_qs}, u"no"_qs);
+        description.locate();
+        QVERIFY(controller.located());
+        QVERIFY(controller.markPlaced());
+        QCOMPARE(description.markRects().size(), 1);
+        QVERIFY(!description.markIsYes());
+        QSignalSpy pulses(&description, &JobDescriptionDocument::pulseRequested);
+        controller.pulse();
+        QCOMPARE(pulses.size(), 1);
+        controller.clear();
+        description.locate();
+        QVERIFY(controller.didAttemptLocate());
+        QVERIFY(!controller.located());
+        QVERIFY(description.markRects().isEmpty());
+        controller.pulse(); // no mark: consumed without a pulse
+        QCOMPARE(pulses.size(), 1);
+    }
+
+    void documentRebuildsOnlyForNewText()
+    {
+        JobDescriptionDocument description;
+        QSignalSpy rebuilt(&description, &JobDescriptionDocument::htmlChanged);
+        description.setText(u"x <b>y</b> z"_qs);
+        QCOMPARE(rebuilt.size(), 1);
+        const QString first = description.html();
+        description.setIsHTML(true);
+        QCOMPARE(rebuilt.size(), 1);
+        QCOMPARE(description.html(), first);
+    }
+
+    void qmlPropertyOrderDoesNotMatter()
+    {
+        JobDescriptionDocument description;
+        description.classBegin();
+        description.setText(u"x <y> z"_qs);
+        description.setIsHTML(true);
+        description.componentComplete();
+        QCOMPARE(description.html(), JobDescriptionDocument::renderedHTML(u"x <y> z"_qs, true));
+    }
+
+    void rendering_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isHTML");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("plain text") << "a < b" << false << "<p>a &lt; b</p>";
+        QTest::newRow("plain marked html") << "a <y> b" << true << "a  b";
+        QTest::newRow("script in html") << "<p>Hi</p><SCRIPT>alert(1)</SCRIPT>" << false << "<p>Hi</p>";
+        QTest::newRow("script in plain text shows") << "Hi <script>alert(1)</script>" << false
+                                                    << "<p>Hi &lt;script&gt;alert(1)&lt;/script&gt;</p>";
+        QTest::newRow("escaped twice stays text") << "<p>&amp;lt;b&amp;gt;bold&amp;lt;/b&amp;gt;</p>" << true
+                                                  << "<p>&amp;lt;b&amp;gt;bold&amp;lt;/b&amp;gt;</p>";
+        QTest::newRow("escaped once stays text") << "&lt;p&gt;Hi&lt;/p&gt;" << false << "<p>&lt;p&gt;Hi&lt;/p&gt;</p>";
+        QTest::newRow("escaped twice plain") << "&amp;lt;p&amp;gt;" << false << "<p>&amp;lt;p&amp;gt;</p>";
+        QTest::newRow("plain entity") << "R&amp;D team" << false << "<p>R&amp;D team</p>";
+    }
+    void rendering()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isHTML);
+        QFETCH(QString, html);
+        QCOMPARE(JobDescriptionDocument::renderedHTML(text, isHTML), html);
+    }
+
+    void linksGoThroughTheGate()
+    {
+        QList<QUrl> opened;
+        LinkGate::setOpener([&](const QUrl &url) { opened.append(url); return true; });
+        JobDescriptionDocument description;
+        QVERIFY(description.openLink(u"https://jobs.example.com/1"_qs));
+        QTest::ignoreMessage(QtWarningMsg, "Refused to open a link that is not a plain web address");
+        QTest::ignoreMessage(QtWarningMsg, "Refused to open a link that is not a plain web address");
+        QVERIFY(!description.openLink(u"javascript:alert(1)"_qs));
+        QVERIFY(!description.openLink(u"file:///etc/passwd"_qs));
+        LinkGate::setOpener({});
+        QCOMPARE(opened, QList<QUrl>{QUrl(u"https://jobs.example.com/1"_qs)});
+    }
+};
+
+PELLORA_TEST_MAIN(TestDescriptionHighlight)
+#include "tst_descriptionhighlight.moc"
