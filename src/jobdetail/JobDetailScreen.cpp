@@ -5,6 +5,8 @@
 #include "core/AppEvents.h"
 #include "core/Clock.h"
 #include "description/DescriptionSponsorshipPolicy.h"
+#include "description/SponsorshipEvidenceResolver.h"
+#include "description/SponsorshipHighlightController.h"
 #include "description/JobClipboardFormatter.h"
 #include "description/JobDescriptionProvenanceLabel.h"
 #include "description/JobDescriptionTextFormatter.h"
@@ -32,7 +34,9 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_dependencies(std::move(dependencies))
     , m_viewModel(std::make_unique<JobDetailViewModel>(m_dependencies.viewModel))
+    , m_highlight(new SponsorshipHighlightController(this))
 {
+    connect(this, &JobDetailScreen::presentationChanged, this, &JobDetailScreen::updateResolvedSponsorship);
     connect(m_viewModel.get(), &JobDetailViewModel::jobChanged, this, [this] {
         emit presentationChanged();
         emit faceChanged();
@@ -243,6 +247,32 @@ QVariantList JobDetailScreen::timelineRows() const
                                {QStringLiteral("tone"), JobTimelineRow::colorName(row.tone)},
                                {QStringLiteral("accessibilityLabel"), row.accessibilityLabel()}});
     return out;
+}
+
+void JobDetailScreen::updateResolvedSponsorship()
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    const auto key = job ? std::optional(std::pair(job->id(), m_viewModel->description())) : std::nullopt;
+    // A status change alone keeps where the evidence was found.
+    if (key == m_resolvedFor)
+        return;
+    m_resolvedFor = key;
+    if (!job || JobDetailPresentation::isCurrentListingDescription(*job)) {
+        m_highlight->clear();
+        return;
+    }
+    const std::optional<QString> content = m_viewModel->description().content();
+    const ResolvedSponsorshipEvidence resolved = SponsorshipEvidenceResolver::resolve(
+        *job, content ? std::optional(descriptionText()) : std::optional(QString()));
+    if (!resolved.displayEvidence) {
+        m_highlight->clear();
+        return;
+    }
+    const std::optional<SponsorshipStatus> status = job->sponsorshipStatus();
+    const QString statusClass = status == SponsorshipStatus::Yes ? QStringLiteral("yes")
+        : status == SponsorshipStatus::No                        ? QStringLiteral("no")
+                                                                 : QString();
+    m_highlight->configure(resolved.matchCandidates, resolved.statusKeywords, statusClass);
 }
 
 // --- copy ---

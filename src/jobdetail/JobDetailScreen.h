@@ -14,11 +14,13 @@
 #include <optional>
 
 class ActionToastCoordinator;
+class SponsorshipHighlightController;
 class AnalyticsService;
 class KeyMonitor;
 class QKeyEvent;
 
 Q_MOC_INCLUDE("state/ActionToastCoordinator.h")
+Q_MOC_INCLUDE("description/SponsorshipHighlightController.h")
 
 // The job detail screen less its drawing: which face it shows, the per-job task (reset,
 // load, "job_detail_viewed", entrance), the app-wide status events it forwards to its view
@@ -43,6 +45,11 @@ class JobDetailScreen : public QObject
     Q_PROPERTY(bool contentAppeared READ contentAppeared NOTIFY contentAppearedChanged)
     // The sponsorship section (empty when it is not shown), see JobDetailPresentation.
     Q_PROPERTY(QVariantMap sponsorship READ sponsorshipPresentation NOTIFY presentationChanged)
+    // The description as delivered (for the description view), its HTML flag, and the
+    // highlight of its sponsorship sentence.
+    Q_PROPERTY(QString descriptionContent READ descriptionContent NOTIFY presentationChanged)
+    Q_PROPERTY(bool descriptionIsHTML READ descriptionIsHTML NOTIFY presentationChanged)
+    Q_PROPERTY(SponsorshipHighlightController *highlight READ highlight CONSTANT)
     // The description as plain text, and the caption of where it comes from.
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY presentationChanged)
     Q_PROPERTY(QString provenanceLabel READ provenanceLabel NOTIFY presentationChanged)
@@ -94,6 +101,9 @@ public:
     bool contentAppeared() const { return m_contentAppeared; }
     QVariantMap sponsorshipPresentation() const;
     QString descriptionText() const;
+    QString descriptionContent() const { return m_viewModel->description().content().value_or(QString()); }
+    bool descriptionIsHTML() const { return m_viewModel->description().isHTML(); }
+    SponsorshipHighlightController *highlight() const { return m_highlight; }
     QString provenanceLabel() const;
     bool didCopyForAgent() const { return m_didCopyForAgent; }
     bool isUnavailable() const;
@@ -144,6 +154,8 @@ private:
     void handleVisibleJobIfNeeded();
     void setContentAppeared(bool value);
     void setDidCopyForAgent(bool value);
+    // Points the highlight at the sponsorship sentence of the shown job's description.
+    void updateResolvedSponsorship();
     QCoro::Task<> resetCopyConfirmation(CancellationToken token);
     void startAction(JobAction action);
     void onJobStatusChanged(const QVariantMap &userInfo);
@@ -166,6 +178,8 @@ private:
     QPointer<ActionToastCoordinator> m_actionToast;
     KeyMonitor *m_keyMonitor = nullptr;
     bool m_didCopyForAgent = false;
+    SponsorshipHighlightController *m_highlight = nullptr;
+    std::optional<std::pair<qint64, JobDescriptionState>> m_resolvedFor;
     TaskHandle m_jobTask;
     TaskHandle m_copyResetTask;
 };

@@ -101,6 +101,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.margins: 16
                 sponsorship: view.screen.sponsorship
+                onViewInDescription: view.viewInDescription()
             }
             Divider { visible: view.screen.sponsorship.title !== undefined }
 
@@ -157,31 +158,64 @@ Rectangle {
             }
             Divider { visible: view.screen.showsMatch }
 
-            ColumnLayout {
+            JobDescriptionView {
+                id: description
                 objectName: "job-intelligence-description"
                 visible: view.screen.viewModel.descriptionState === "available"
                 Layout.fillWidth: true
                 Layout.margins: 16
-                spacing: 8
-                Text {
-                    visible: text.length > 0
-                    text: view.screen.provenanceLabel
-                    font: Theme.captionFont
-                    color: Theme.textMuted
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: view.screen.descriptionText
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
-                    font: Theme.bodyFont
-                    lineHeight: 1.2
-                    color: Theme.textPrimary
-                }
+                text: view.screen.descriptionContent
+                isHTML: view.screen.descriptionIsHTML
+                provenanceLabel: view.screen.provenanceLabel
+                highlight: view.screen.highlight
             }
+            JobDescriptionUnavailableView {
+                objectName: "job-detail.description-unavailable"
+                visible: view.screen.viewModel.descriptionState === "unavailable"
+                Layout.fillWidth: true
+                Layout.margins: 16
+                companyName: view.job.companyName || ""
+                isInactive: view.screen.isUnavailable
+                listingUrl: view.job.hasUsableLink ? view.job.jobUrl : ""
+                onViewOpenRolesRequested: view.screen.navigateToCompany("action_bar_unavailable")
+            }
+            Divider { visible: view.screen.viewModel.descriptionState === "unavailable" }
             Divider { visible: view.screen.viewModel.descriptionState === "available" }
 
             Item { Layout.preferredHeight: 24 }
+        }
+    }
+
+    // Brings the sponsorship sentence into view and pulses it; until the description has
+    // found it, scrolls to the description and looks again every 250 ms, four times.
+    function viewInDescription() {
+        deferredScroll.stop()
+        deferredScroll.attempts = 0
+        view.screen.highlight.pulse()
+        if (view.screen.highlight.located && view.screen.highlight.hasYOffset) {
+            scrollToHighlight()
+            return
+        }
+        content.contentY = Math.max(0, Math.min(description.y, content.contentHeight - content.height))
+        deferredScroll.start()
+    }
+    function scrollToHighlight() {
+        const target = description.y + description.highlightAnchorY - content.height / 2
+        content.contentY = Math.max(0, Math.min(target, content.contentHeight - content.height))
+    }
+    Timer {
+        id: deferredScroll
+        property int attempts: 0
+        interval: 250
+        repeat: true
+        onTriggered: {
+            if (view.screen.highlight.located && view.screen.highlight.hasYOffset) {
+                stop()
+                view.screen.highlight.pulse()
+                view.scrollToHighlight()
+            } else if (++attempts >= 4) {
+                stop()
+            }
         }
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Pellora
 
@@ -9,6 +10,8 @@ ColumnLayout {
 
     required property var sponsorship
     readonly property color tint: JobDetailTheme.tone(sponsorship.tone || "muted")
+
+    signal viewInDescription()
 
     objectName: "job-detail.sponsorship-section"
     spacing: 8
@@ -63,6 +66,20 @@ ColumnLayout {
             font.italic: true
             lineHeight: 1.15
             color: Theme.textSecondary
+        }
+    }
+
+    AbstractButton {
+        objectName: "job-detail.view-in-description"
+        visible: (section.sponsorship.evidence || "").length > 0 && section.sponsorship.fromDescription === true
+        implicitWidth: viewRow.implicitWidth
+        implicitHeight: viewRow.implicitHeight
+        onClicked: section.viewInDescription()
+        contentItem: RowLayout {
+            id: viewRow
+            spacing: 4
+            SymbolImage { name: "arrow.down.doc"; size: 10; color: section.tint }
+            Text { text: qsTr("View in Description"); font.pixelSize: 11; font.weight: Font.DemiBold; color: section.tint }
         }
     }
 }

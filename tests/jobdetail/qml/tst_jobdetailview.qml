@@ -141,6 +141,24 @@ Item {
             compare(testWorld.requestCount("POST", "/api/roleseek/jobs/14/action"), 1)
         }
 
+        function test_viewInDescriptionPulsesTheSponsorshipSentence() {
+            const view = openView(15, { sponsorship_status: "yes",
+                                        description: "Great team. We sponsor work visas for this role." })
+            const button = findChild(view, "job-detail.view-in-description")
+            verify(button.visible)
+            verify(findChild(view, "job-intelligence-description").visible)
+            const before = view.screen.highlight.pulseToken
+            waitForItemPolished(view)
+            mouseClick(button)
+            compare(view.screen.highlight.pulseToken, before + 1)
+        }
+
+        function test_aJobWithoutADescriptionShowsTheUnavailableCard() {
+            const view = openView(16, { description: "" })
+            verify(findChild(view, "job-detail.description-unavailable").visible)
+            verify(!findChild(view, "job-intelligence-description").visible)
+        }
+
         function test_theCompanyPresentationGoesBack() {
             const view = openView(12, {}, { showBackButton: true })
             const spy = createTemporaryObject(signalSpyComponent, root, { target: view, signalName: "backRequested" })
