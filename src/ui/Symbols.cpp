@@ -12,10 +12,12 @@ const QHash<QString, char32_t> &symbolTable()
     static const QHash<QString, char32_t> glyphs{
         {QStringLiteral("airplane"), 0xe539},                   // flight
         {QStringLiteral("arrow.clockwise"), 0xe5d5},            // refresh
+        {QStringLiteral("arrow.down.doc"), 0xe2c4},             // file_download
         {QStringLiteral("arrow.right"), 0xe5c8},                // arrow_forward
         {QStringLiteral("arrow.right.circle"), 0xeaaa},         // arrow_circle_right
         {QStringLiteral("arrow.triangle.branch"), 0xe0b6},      // call_split
         {QStringLiteral("arrow.up.circle.fill"), 0xf182},       // arrow_circle_up
+        {QStringLiteral("arrow.up.right"), 0xf1e1},             // north_east
         {QStringLiteral("arrow.up.right.square"), 0xe89e},      // open_in_new
         {QStringLiteral("arrow.uturn.backward"), 0xe166},       // undo
         {QStringLiteral("bell"), 0xe7f4},                       // notifications
@@ -32,6 +34,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("checkmark.circle"), 0xe92d},           // check_circle_outline
         {QStringLiteral("checkmark.circle.fill"), 0xe86c},      // check_circle
         {QStringLiteral("checkmark.seal.fill"), 0xef76},        // verified
+        {QStringLiteral("checkmark.shield.fill"), 0xe8e8},      // verified_user
         {QStringLiteral("checkmark.square.fill"), 0xe834},      // check_box
         {QStringLiteral("chevron.down"), 0xe5cf},               // expand_more
         {QStringLiteral("chevron.left"), 0xe5cb},               // chevron_left
@@ -70,8 +73,11 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("person.crop.circle"), 0xe853},         // account_circle
         {QStringLiteral("plus"), 0xe145},                       // add
         {QStringLiteral("plus.circle.fill"), 0xe147},           // add_circle
+        {QStringLiteral("questionmark.circle"), 0xe8fd},        // help_outline
+        {QStringLiteral("questionmark.shield.fill"), 0xf014},   // gpp_maybe
         {QStringLiteral("safari"), 0xe87a},                     // explore
         {QStringLiteral("scope"), 0xe1b3},                      // gps_fixed
+        {QStringLiteral("shield.slash.fill"), 0xe9d4},          // remove_moderator
         {QStringLiteral("sidebar.left"), 0xf114},               // view_sidebar
         {QStringLiteral("slider.horizontal.3"), 0xe429},        // tune
         {QStringLiteral("sparkles"), 0xe65f},                   // auto_awesome
@@ -89,6 +95,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("xmark"), 0xe5cd},                      // close
         {QStringLiteral("xmark.circle"), 0xe888},               // highlight_off
         {QStringLiteral("xmark.circle.fill"), 0xe5c9},          // cancel
+        {QStringLiteral("xmark.shield.fill"), 0xf012},          // gpp_bad
     };
     return glyphs;
 }

@@ -23,6 +23,7 @@
 #include "jobs/JobEndpoints.h"
 #include "mainwindow/MainViewModel.h"
 #include "feed/JobListController.h"
+#include "jobdetail/JobDetailScreen.h"
 #include "resumes/ResumeScoringCoordinator.h"
 #include "settings/UpdateService.h"
 #include "state/ActionToastCoordinator.h"
@@ -116,7 +117,10 @@ QObject *QmlTestWorld::revocationNotice() const { return m_revocationNotice.get(
 
 void QmlTestWorld::dropShell()
 {
-    // The main window and the job list first: they hold the store and the coordinators.
+    // The main window, the job list and the job detail first: they hold the store and the
+    // coordinators.
+    m_jobDetail.reset();
+    m_detailPrompts.reset();
     m_jobList.reset();
     m_listPrompts.reset();
     m_mainShell.reset();
@@ -525,6 +529,31 @@ void QmlTestWorld::serveJobBoard(const QVariantMap &idsByStatus, const QVariantL
         (*board)[target].prepend(id);
         return FakeReply::json(200, QJsonObject{{"success", true}, {"status", target}});
     });
+}
+
+QObject *QmlTestWorld::makeJobDetailScreen()
+{
+    m_jobDetail.reset();
+    m_detailPrompts.reset();
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    ApplyConfirmationCoordinator::Dependencies prompts;
+    prompts.apiClient = m_client.get();
+    prompts.userDefaults = m_shellDefaults.get();
+    prompts.appState = m_store.get();
+    prompts.clock = m_clock.get();
+    m_detailPrompts = std::make_unique<ApplyConfirmationCoordinator>(prompts);
+    JobDetailScreen::Dependencies dependencies;
+    dependencies.viewModel.apiClient = m_client.get();
+    dependencies.viewModel.applyConfirmation = m_detailPrompts.get();
+    dependencies.viewModel.appState = m_store.get();
+    dependencies.viewModel.clock = m_clock.get();
+    dependencies.clock = m_clock.get();
+    dependencies.reducesMotion = [] { return false; };
+    auto screen = std::make_unique<JobDetailScreen>(dependencies);
+    QQmlEngine::setObjectOwnership(screen.get(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(screen->viewModel(), QQmlEngine::CppOwnership);
+    m_jobDetail = std::move(screen);
+    return m_jobDetail.get();
 }
 
 QObject *QmlTestWorld::makeTrackerListController(const QString &stage)

@@ -119,6 +119,11 @@ public:
     // offset, the folder counts, and triage actions that move a job between the lists
     // (refused for the ids in `refusedIds`).
     Q_INVOKABLE void serveJobBoard(const QVariantMap &idsByStatus, const QVariantList &refusedIds = {});
+    // A job detail screen (with its view model) over the current client and store (call
+    // resetShell first), its own apply-confirmation coordinator and the world's clock, with
+    // motion on. Hand it to JobDetailView's `screen`. It lives until the next call or the
+    // shell's reset.
+    Q_INVOKABLE QObject *makeJobDetailScreen();
 
     // A tracker list over the current client (signed in with placeholder tokens) on the
     // world's clock; `stage` is a stage word, or empty for the focus queue. Detail
@@ -172,6 +177,8 @@ private:
     std::unique_ptr<MainViewModel> m_mainShell;
     std::unique_ptr<ApplyConfirmationCoordinator> m_listPrompts;
     std::unique_ptr<QObject> m_jobList;
+    std::unique_ptr<ApplyConfirmationCoordinator> m_detailPrompts;
+    std::unique_ptr<QObject> m_jobDetail;
     std::shared_ptr<QHash<QString, QList<qint64>>> m_jobBoard;
     QList<QUrl> m_opened;
     std::unique_ptr<InternalDiagnosticsService> m_companyDiagnostics;

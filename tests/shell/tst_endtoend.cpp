@@ -311,6 +311,17 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), kEndToEndWaitMs);
     QVERIFY(control(QStringLiteral("mainwindow.job-detail")));
 
+    // The detail pane shows the job's title and takes an action from its actions bar.
+    const qint64 openedJobId = sidebar->property("detailJobId").toLongLong();
+    QQuickItem *jobTitle = control(QStringLiteral("job-detail.title"));
+    QVERIFY(jobTitle);
+    QTRY_VERIFY_WITH_TIMEOUT(!jobTitle->property("text").toString().isEmpty(), kEndToEndWaitMs);
+    const QString actionPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(openedJobId);
+    click(QStringLiteral("job-detail.action.check_later"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), actionPath), 1, kEndToEndWaitMs);
+    QCOMPARE(m_backend.requests(QStringLiteral("POST"), actionPath).first().jsonObject().value("action").toString(),
+             QStringLiteral("check_later"));
+
     // Companies: the list, then a company's detail with its jobs.
     click(QStringLiteral("sidebar-companyAll"));
     click(QStringLiteral("companies.row-0"));

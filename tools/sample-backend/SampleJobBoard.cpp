@@ -93,6 +93,36 @@ QJsonObject SampleJobBoard::jobJson(const Job &job) const
     return json;
 }
 
+QJsonObject SampleJobBoard::jobDetailJson(const Job &job) const
+{
+    QJsonObject json = jobJson(job);
+    const QString company = m_companies.at(job.company);
+    // The detail names its company in a block of its own.
+    QString domain = company.toLower();
+    domain.remove(u' ');
+    json.insert("company", QJsonObject{{"id", job.company + 1}, {"name", company}, {"domain", domain + ".com"},
+                                       {"logo_url", QStringLiteral("/logos/%1.svg").arg(job.company + 1)}});
+    QString sponsorshipSentence = QStringLiteral("Sponsorship is not discussed in this posting.");
+    if (job.sponsorship == u"yes")
+        sponsorshipSentence = QStringLiteral("We sponsor work visas for this role.");
+    else if (job.sponsorship == u"no")
+        sponsorshipSentence = QStringLiteral("We are unable to sponsor work visas for this role.");
+    json.insert("description", QStringLiteral("%1 is hiring a %2 in New York.\n\nYou will work with a small team "
+                                              "on products used by thousands of customers every day.\n\n%3")
+                                   .arg(company, job.title, sponsorshipSentence));
+    if (job.sponsorship != u"unknown")
+        json.insert("sponsorship_evidence", sponsorshipSentence);
+    json.insert("match_label", job.score >= 75 ? "Strong match" : job.score >= 55 ? "Good match" : "Partial match");
+    json.insert("match_explanation", QStringLiteral("Your experience lines up with most of what %1 asks for.").arg(company));
+    json.insert("match_reasons", QJsonArray{"Relevant domain experience", "Cross-functional collaboration"});
+    json.insert("missing_skills", QJsonArray{"SQL"});
+    json.insert("dimension_scores",
+                QJsonArray{QJsonObject{{"dimension", "Required Skills Match"}, {"score", job.score}, {"weight", 0.5}},
+                           QJsonObject{{"dimension", "Experience Level"}, {"score", qMax(0, job.score - 12)}, {"weight", 0.3}},
+                           QJsonObject{{"dimension", "Location"}, {"score", 90}, {"weight", 0.2}}});
+    return json;
+}
+
 QList<const SampleJobBoard::Job *> SampleJobBoard::folder(const RecordedRequest &request) const
 {
     const QString status = request.queryValue("status");
@@ -281,7 +311,7 @@ std::optional<FakeReply> SampleJobBoard::answer(const RecordedRequest &request)
             return FakeReply::json(200, ok());
         for (const Job &job : m_jobs) {
             if (job.id == id)
-                return FakeReply::json(200, ok({{"job", jobJson(job)}}));
+                return FakeReply::json(200, ok({{"job", jobDetailJson(job)}}));
         }
         return std::nullopt;
     }

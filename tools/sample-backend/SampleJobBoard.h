@@ -40,6 +40,8 @@ private:
     };
 
     QJsonObject jobJson(const Job &job) const;
+    // The detail of a job: its card plus the description, match analysis and sponsorship evidence.
+    QJsonObject jobDetailJson(const Job &job) const;
     // `origin` ("http://host:port") makes the logo address absolute, as the service sends it.
     QJsonObject companyJson(int index, const QString &origin = {}) const;
     QList<const Job *> folder(const RecordedRequest &request) const;

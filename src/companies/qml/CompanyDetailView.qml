@@ -33,10 +33,13 @@ Rectangle {
     Item {
         anchors.fill: parent
         visible: detail.jobPath.length > 0
-        ScreenPlaceholder {
+        JobDetailView {
             objectName: "company.detail.job"
             anchors.fill: parent
-            title: qsTr("Job %1").arg(detail.jobPath.length > 0 ? detail.jobPath[detail.jobPath.length - 1] : "")
+            visible: detail.jobPath.length > 0
+            jobId: detail.jobPath.length > 0 ? detail.jobPath[detail.jobPath.length - 1] : undefined
+            showBackButton: true
+            onBackRequested: detail.goBack()
         }
         EmptyStateButton {
             objectName: "company.detail.back"

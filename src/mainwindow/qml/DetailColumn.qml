@@ -80,11 +80,13 @@ Rectangle {
                 // Through the property, so the model's section-change rules apply.
                 onPrimaryAction: column.sidebar.selectedSection = column.emptyState.target
             }
-            ScreenPlaceholder {
+            JobDetailView {
                 objectName: "mainwindow.job-detail"
                 anchors.fill: parent
                 visible: column.isJobSection && column.sidebar.detailJobId !== undefined
-                title: qsTr("Job %1").arg(column.sidebar.detailJobId === undefined ? "" : column.sidebar.detailJobId)
+                jobId: column.sidebar.detailJobId
+                actionToast: column.shell.actionToast
+                suppressesShortcuts: MainWindowCoordinator.suppressesJobActionShortcuts
             }
             EmptyStateView {
                 objectName: "mainwindow.empty-company"

@@ -172,7 +172,7 @@ Item {
             verify(job)
             mouseClick(job)
             compare(view.jobPath, [12])
-            compare(findChild(view, "company.detail.job").title, "Job 12")
+            compare(findChild(view, "company.detail.job").jobId, 12)
             mouseClick(findChild(view, "company.detail.back"))
             compare(view.jobPath.length, 0)
         }

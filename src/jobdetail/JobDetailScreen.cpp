@@ -1,0 +1,531 @@
+#include "jobdetail/JobDetailScreen.h"
+
+#include "analytics/AnalyticsService.h"
+#include "chat/CoPilotController.h"
+#include "core/AppEvents.h"
+#include "core/Clock.h"
+#include "description/DescriptionSponsorshipPolicy.h"
+#include "description/SponsorshipEvidenceResolver.h"
+#include "description/SponsorshipHighlightController.h"
+#include "description/JobClipboardFormatter.h"
+#include "description/JobDescriptionProvenanceLabel.h"
+#include "description/JobDescriptionTextFormatter.h"
+#include "jobdetail/JobDetailPresentation.h"
+#include "jobdetail/MatchScorePresentation.h"
+#include "jobs/JobShortcutResolver.h"
+#include "jobs/JobStatusEvents.h"
+#include "state/ActionToastCoordinator.h"
+#include "tracker/JobLifecyclePolicy.h"
+#include "tracker/JobTimelineComposer.h"
+#include "ui/Clipboard.h"
+#include "ui/KeyMonitor.h"
+#include "ui/MotionPreferences.h"
+#include "ui/ShortcutCatalog.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+JobDetailScreen::JobDetailScreen(QObject *parent)
+    : JobDetailScreen(Dependencies{}, parent)
+{
+}
+
+JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_dependencies(std::move(dependencies))
+    , m_viewModel(std::make_unique<JobDetailViewModel>(m_dependencies.viewModel))
+    , m_highlight(new SponsorshipHighlightController(this))
+{
+    connect(this, &JobDetailScreen::presentationChanged, this, &JobDetailScreen::updateResolvedSponsorship);
+    connect(m_viewModel.get(), &JobDetailViewModel::jobChanged, this, [this] {
+        emit presentationChanged();
+        emit faceChanged();
+        // A change of the loaded job's id, not of its first value.
+        const std::optional<qint64> shown = m_viewModel->job() ? std::optional(m_viewModel->job()->id()) : std::nullopt;
+        if (shown == m_shownJobId)
+            return;
+        const bool hadOne = m_shownJobId.has_value();
+        m_shownJobId = shown;
+        if (!hadOne || !shown)
+            return;
+        if (m_viewModel->didPresentCachedContentDuringLastLoad())
+            setContentAppeared(true);
+        handleVisibleJobIfNeeded();
+    });
+    connect(m_viewModel.get(), &JobDetailViewModel::descriptionChanged, this, &JobDetailScreen::presentationChanged);
+    connect(m_viewModel.get(), &JobDetailViewModel::lifecycleStateChanged, this, &JobDetailScreen::presentationChanged);
+    connect(m_viewModel.get(), &JobDetailViewModel::isLoadingChanged, this, &JobDetailScreen::faceChanged);
+    connect(m_viewModel.get(), &JobDetailViewModel::errorMessageChanged, this, &JobDetailScreen::faceChanged);
+    connectEvents();
+}
+
+JobDetailScreen::~JobDetailScreen()
+{
+    delete m_keyMonitor;
+}
+
+Clock &JobDetailScreen::clock() const
+{
+    return m_dependencies.clock ? *m_dependencies.clock : Clock::shared();
+}
+
+bool JobDetailScreen::reducesMotion() const
+{
+    return m_dependencies.reducesMotion ? m_dependencies.reducesMotion() : MotionPreferences::shared().prefersReducedMotion();
+}
+
+AnalyticsService &JobDetailScreen::analytics() const
+{
+    return m_dependencies.viewModel.analytics ? *m_dependencies.viewModel.analytics : AnalyticsService::shared();
+}
+
+// --- properties ---
+
+void JobDetailScreen::setJobId(std::optional<qint64> jobId)
+{
+    if (m_jobId == jobId)
+        return;
+    m_jobId = jobId;
+    emit jobIdChanged();
+    emit faceChanged();
+    if (m_appeared)
+        startJobTask();
+}
+
+void JobDetailScreen::setJobIdValue(const QVariant &value)
+{
+    bool ok = false;
+    const qint64 id = value.toLongLong(&ok);
+    setJobId(value.isValid() && !value.isNull() && ok ? std::optional(id) : std::nullopt);
+}
+
+void JobDetailScreen::setShowBackButton(bool value)
+{
+    if (m_showBackButton == value)
+        return;
+    m_showBackButton = value;
+    emit showBackButtonChanged();
+}
+
+void JobDetailScreen::setWindow(QWindow *window)
+{
+    if (m_window == window)
+        return;
+    m_window = window;
+    emit windowChanged();
+}
+
+void JobDetailScreen::setSuppressesShortcuts(bool value)
+{
+    if (m_suppressesShortcuts == value)
+        return;
+    m_suppressesShortcuts = value;
+    emit suppressesShortcutsChanged();
+}
+
+ActionToastCoordinator *JobDetailScreen::actionToast() const
+{
+    return m_actionToast ? m_actionToast.data() : &ActionToastCoordinator::shared();
+}
+
+void JobDetailScreen::setActionToast(ActionToastCoordinator *toast)
+{
+    if (m_actionToast == toast)
+        return;
+    m_actionToast = toast;
+    emit actionToastChanged();
+}
+
+void JobDetailScreen::setContentAppeared(bool value)
+{
+    if (m_contentAppeared == value)
+        return;
+    m_contentAppeared = value;
+    emit contentAppearedChanged();
+}
+
+QString JobDetailScreen::face() const
+{
+    if (m_viewModel->isLoading() && !m_viewModel->hasJob())
+        return QStringLiteral("loading");
+    if (m_viewModel->hasJob())
+        return QStringLiteral("job");
+    if (m_viewModel->errorMessage())
+        return QStringLiteral("error");
+    return QStringLiteral("empty");
+}
+
+QVariantMap JobDetailScreen::jobPresentation() const
+{
+    if (!m_viewModel->job())
+        return {};
+    return JobDetailPresentation::present(*m_viewModel->job(), m_viewModel->description(), clock().now());
+}
+
+QVariantMap JobDetailScreen::matchPresentation() const
+{
+    if (!m_viewModel->job())
+        return {};
+    return MatchScorePresentation::present(*m_viewModel->job());
+}
+
+bool JobDetailScreen::showsMatch() const
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job || m_viewModel->description().kind() != JobDescriptionState::Kind::Available
+        || JobDetailPresentation::isCurrentListingDescription(*job))
+        return false;
+    return MatchScorePresentation::hasAnalysis(*job) || (job->dimensionScores() && !job->dimensionScores()->isEmpty());
+}
+
+QVariantMap JobDetailScreen::sponsorshipPresentation() const
+{
+    if (!m_viewModel->job())
+        return {};
+    return JobDetailPresentation::sponsorshipSection(*m_viewModel->job(), m_viewModel->description());
+}
+
+QString JobDetailScreen::descriptionText() const
+{
+    const JobDescriptionState &description = m_viewModel->description();
+    const std::optional<QString> content = description.content();
+    return content ? JobDescriptionTextFormatter::htmlToPlainText(*content, description.isHTML()) : QString();
+}
+
+QString JobDetailScreen::provenanceLabel() const
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job)
+        return {};
+    return JobDescriptionProvenanceLabel::text(job->descriptionIsCurrentListingFallback(), job->descriptionProvenance(),
+                                               job->descriptionRevisionCapturedAt())
+        .value_or(QString());
+}
+
+bool JobDetailScreen::isUnavailable() const
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    return job && JobLifecyclePolicy::shouldShowUnavailableUI(*job, m_viewModel->lifecycleState());
+}
+
+QVariantMap JobDetailScreen::unavailableSignal() const
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job)
+        return {};
+    const JobLifecycleLoadState &state = m_viewModel->lifecycleState();
+    if (isUnavailable()) {
+        if (const auto signal = JobTimelineComposer::unavailableSignal(state.lifecycle())) {
+            QStringList detail{signal->valueText};
+            if (signal->insightText)
+                detail.append(*signal->insightText);
+            return {{QStringLiteral("kind"), QStringLiteral("gone")},
+                    {QStringLiteral("statusText"), signal->statusText},
+                    {QStringLiteral("dateText"), signal->dateText.value_or(QString())},
+                    {QStringLiteral("detailText"), detail.join(u' ')}};
+        }
+    }
+    if (!JobLifecyclePolicy::shouldFetchLifecycle(job->userStatus()))
+        return {};
+    if (state.isCheckingWithoutCache())
+        return {{QStringLiteral("kind"), QStringLiteral("checking")}};
+    if (state.isCheckFailedWithoutCache())
+        return {{QStringLiteral("kind"), QStringLiteral("failed")}};
+    return {};
+}
+
+QVariantList JobDetailScreen::timelineRows() const
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job || !JobLifecyclePolicy::shouldFetchLifecycle(job->userStatus()))
+        return {};
+    QVariantList out;
+    for (const JobTimelineRow &row : JobTimelineComposer::rows(*job, m_viewModel->lifecycleState().lifecycle()))
+        out.append(QVariantMap{{QStringLiteral("id"), row.id},
+                               {QStringLiteral("label"), row.label},
+                               {QStringLiteral("dateLabel"), row.dateLabel.value_or(QString())},
+                               {QStringLiteral("tone"), JobTimelineRow::colorName(row.tone)},
+                               {QStringLiteral("accessibilityLabel"), row.accessibilityLabel()}});
+    return out;
+}
+
+void JobDetailScreen::updateResolvedSponsorship()
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    const auto key = job ? std::optional(std::pair(job->id(), m_viewModel->description())) : std::nullopt;
+    // A status change alone keeps where the evidence was found.
+    if (key == m_resolvedFor)
+        return;
+    m_resolvedFor = key;
+    if (!job || JobDetailPresentation::isCurrentListingDescription(*job)) {
+        m_highlight->clear();
+        return;
+    }
+    const std::optional<QString> content = m_viewModel->description().content();
+    const ResolvedSponsorshipEvidence resolved = SponsorshipEvidenceResolver::resolve(
+        *job, content ? std::optional(descriptionText()) : std::optional(QString()));
+    if (!resolved.displayEvidence) {
+        m_highlight->clear();
+        return;
+    }
+    const std::optional<SponsorshipStatus> status = job->sponsorshipStatus();
+    const QString statusClass = status == SponsorshipStatus::Yes ? QStringLiteral("yes")
+        : status == SponsorshipStatus::No                        ? QStringLiteral("no")
+                                                                 : QString();
+    m_highlight->configure(resolved.matchCandidates, resolved.statusKeywords, statusClass);
+}
+
+// --- copy ---
+
+void JobDetailScreen::setDidCopyForAgent(bool value)
+{
+    if (m_didCopyForAgent == value)
+        return;
+    m_didCopyForAgent = value;
+    emit didCopyForAgentChanged();
+}
+
+void JobDetailScreen::copyForAgent()
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job)
+        return;
+    const QString plain = descriptionText();
+    const std::optional<QString> description = plain.isEmpty() && !m_viewModel->description().content()
+        ? std::nullopt
+        : std::optional(plain);
+    const bool includeSponsorship = JobDetailPresentation::showsSponsorship(*job, m_viewModel->description());
+    const QString caption = provenanceLabel();
+    const QString posting = JobClipboardFormatter::fullPosting(*job, description, includeSponsorship,
+                                                               caption.isEmpty() ? std::nullopt : std::optional(caption));
+    if (m_dependencies.copyText)
+        m_dependencies.copyText(posting);
+    else
+        Clipboard::copyText(posting);
+    analytics().track(QStringLiteral("job_copied_for_agent"),
+                      {{QStringLiteral("job_id"), job->id()},
+                       {QStringLiteral("company"), job->companyName()},
+                       {QStringLiteral("includes_description"), !plain.isEmpty()}});
+    setDidCopyForAgent(true);
+    m_copyResetTask.start([this](CancellationToken token) { return resetCopyConfirmation(token); });
+}
+
+QCoro::Task<> JobDetailScreen::resetCopyConfirmation(CancellationToken token)
+{
+    QPointer<JobDetailScreen> self(this);
+    auto pause = clock().sleep(std::chrono::milliseconds(1500), token);
+    const bool elapsed = co_await pause;
+    if (self && elapsed && !token.isCancelled())
+        setDidCopyForAgent(false);
+}
+
+// --- lifecycle ---
+
+void JobDetailScreen::appear()
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    if (!m_keyMonitor) {
+        m_keyMonitor = new KeyMonitor([this](const QKeyEvent &event) { return handleActionShortcut(event); }, this);
+        m_keyMonitor->install();
+    }
+    startJobTask();
+}
+
+void JobDetailScreen::disappear()
+{
+    m_appeared = false;
+    delete m_keyMonitor;
+    m_keyMonitor = nullptr;
+    m_jobTask.cancel();
+    m_copyResetTask.cancel();
+}
+
+void JobDetailScreen::startJobTask()
+{
+    m_trackedJobId.reset();
+    setContentAppeared(false);
+    m_copyResetTask.cancel();
+    setDidCopyForAgent(false);
+    if (!m_jobId) {
+        m_jobTask.cancel();
+        return;
+    }
+    const qint64 jobId = *m_jobId;
+    m_jobTask.start([this, jobId](CancellationToken token) { return runJobTask(jobId, token); });
+}
+
+QCoro::Task<> JobDetailScreen::runJobTask(qint64 jobId, CancellationToken token)
+{
+    QPointer<JobDetailScreen> self(this);
+    auto load = m_viewModel->load(jobId, token);
+    co_await load;
+    if (!self)
+        co_return;
+    handleVisibleJobIfNeeded();
+    if (m_viewModel->didPresentCachedContentDuringLastLoad() || reducesMotion()) {
+        setContentAppeared(true);
+        co_return;
+    }
+    auto pause = clock().sleep(std::chrono::milliseconds(50), token);
+    co_await pause;
+    if (self)
+        setContentAppeared(true);
+}
+
+void JobDetailScreen::handleVisibleJobIfNeeded()
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job || job->id() != m_jobId)
+        return;
+    if (m_trackedJobId == job->id())
+        return;
+    m_trackedJobId = job->id();
+    analytics().track(QStringLiteral("job_detail_viewed"),
+               {{QStringLiteral("job_id"), job->id()},
+                {QStringLiteral("company"), job->companyName()},
+                {QStringLiteral("title"), job->title()},
+                {QStringLiteral("surface"), m_showBackButton ? QStringLiteral("company_detail") : QStringLiteral("jobs")}});
+}
+
+void JobDetailScreen::retry()
+{
+    if (!m_jobId)
+        return;
+    // Which of two overlapping loads stands is the view model's business.
+    (void)m_viewModel->load(*m_jobId);
+}
+
+// --- events ---
+
+void JobDetailScreen::connectEvents()
+{
+    AppEvents &events = AppEvents::shared();
+    connect(&events, &AppEvents::pelloraJobStatusDidChange, this, &JobDetailScreen::onJobStatusChanged);
+    connect(&events, &AppEvents::pelloraActionConfirmed, this, &JobDetailScreen::onActionConfirmed);
+    connect(&events, &AppEvents::pelloraActionReverted, this, &JobDetailScreen::onActionReverted);
+}
+
+void JobDetailScreen::onJobStatusChanged(const QVariantMap &userInfo)
+{
+    const std::optional<qint64> id = JobStatusEvents::jobId(userInfo);
+    if (!id)
+        return;
+    // Other jobs are the view model's to ignore (or to drop from its caches).
+    if (JobStatusEvents::isOptimistic(userInfo))
+        m_viewModel->handleLocalStatusChange(*id, JobStatusEvents::status(userInfo));
+    else
+        m_viewModel->handleConfirmedStatusChange(*id, JobStatusEvents::status(userInfo));
+}
+
+void JobDetailScreen::onActionConfirmed(const QVariantMap &userInfo)
+{
+    const std::optional<qint64> id = JobStatusEvents::jobId(userInfo);
+    if (!id || id != m_jobId || !m_viewModel->job() || m_viewModel->job()->id() != *id)
+        return;
+    if (JobStatusEvents::lifecycleAlreadyRefreshed(userInfo))
+        m_viewModel->handleLocalStatusChange(*id, JobStatusEvents::status(userInfo));
+    else
+        m_viewModel->handleConfirmedStatusChange(*id, JobStatusEvents::status(userInfo));
+}
+
+void JobDetailScreen::onActionReverted(const QVariantMap &userInfo)
+{
+    const std::optional<qint64> id = JobStatusEvents::jobId(userInfo);
+    if (!id || id != m_jobId)
+        return;
+    m_viewModel->handleConfirmedStatusChange(*id, JobStatusEvents::revertedStatus(userInfo));
+}
+
+// --- actions ---
+
+void JobDetailScreen::startAction(JobAction action)
+{
+    // Runs to completion; the view model guards itself across the request.
+    (void)m_viewModel->performAction(action);
+}
+
+void JobDetailScreen::tapAction(const QString &actionValue)
+{
+    const std::optional<JobAction> action = JobActions::fromRawValue(actionValue);
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!action || !job)
+        return;
+    analytics().track(QStringLiteral("job_action_tapped"),
+               {{QStringLiteral("action"), actionValue},
+                {QStringLiteral("job_id"), job->id()},
+                {QStringLiteral("company"), job->companyName()},
+                {QStringLiteral("title"), job->title()},
+                {QStringLiteral("source"), QStringLiteral("job_detail")}});
+    startAction(*action);
+}
+
+bool JobDetailScreen::openInBrowser()
+{
+    return m_viewModel->openInBrowser();
+}
+
+void JobDetailScreen::navigateToCompany(const QString &source)
+{
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job)
+        return;
+    analytics().track(QStringLiteral("view_all_company_jobs"),
+               {{QStringLiteral("company_id"), job->companyId()},
+                {QStringLiteral("company_name"), job->companyName()},
+                {QStringLiteral("source"), source}});
+    if (m_showBackButton && source == QLatin1String("action_bar_unavailable")) {
+        emit backRequested();
+        return;
+    }
+    emit AppEvents::shared().pelloraNavigateToCompany({{QStringLiteral("companyId"), job->companyId()}});
+}
+
+// --- keys ---
+
+namespace {
+
+QString detailKeyCharacter(const QKeyEvent &event)
+{
+    // Qt keys of letters are their upper-case character codes, whatever Shift does.
+    if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+        return QString(QChar(event.key())).toLower();
+    return event.text().toLower();
+}
+
+} // namespace
+
+bool JobDetailScreen::handleActionShortcut(const QKeyEvent &event)
+{
+    if (event.isAutoRepeat() || KeyMonitor::focusTakesText() || m_suppressesShortcuts)
+        return false;
+    if (m_window && QGuiApplication::focusWindow() != m_window)
+        return false;
+    if (event.key() == Qt::Key_Escape && m_showBackButton) {
+        if (CoPilotController::isAnyDockOpen())
+            return false;
+        emit backRequested();
+        return true;
+    }
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString key = detailKeyCharacter(event);
+    if (key.isEmpty())
+        return false;
+    if (key == ShortcutCatalog::undo().normalizedInput() && actionToast()->isActive())
+        return false;
+    const std::optional<JobPosting> &job = m_viewModel->job();
+    if (!job)
+        return false;
+    if (key == ShortcutCatalog::openOriginal().normalizedInput()) {
+        m_viewModel->openInBrowser();
+        return true;
+    }
+    const std::optional<JobAction> action = JobShortcutResolver::action(key, job->userStatus());
+    if (!action)
+        return false;
+    emit AppEvents::shared().pelloraActionFlash({{QStringLiteral("action"), JobActions::rawValue(*action)}});
+    startAction(*action);
+    return true;
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "core/TaskHandle.h"
+#include "jobdetail/JobDetailViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWindow>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class ActionToastCoordinator;
+class SponsorshipHighlightController;
+class AnalyticsService;
+class KeyMonitor;
+class QKeyEvent;
+
+Q_MOC_INCLUDE("state/ActionToastCoordinator.h")
+Q_MOC_INCLUDE("description/SponsorshipHighlightController.h")
+
+// The job detail screen less its drawing: which face it shows, the per-job task (reset,
+// load, "job_detail_viewed", entrance), the app-wide status events it forwards to its view
+// model, the single-key triage handler, the actions bar's taps and the company links.
+// JobDetailView.qml draws it. Two presentations: the main window's detail column, and a
+// company's screen (`showBackButton`, where Esc goes back). Main thread only.
+class JobDetailScreen : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QVariant jobId READ jobIdValue WRITE setJobIdValue NOTIFY jobIdChanged)
+    Q_PROPERTY(bool showBackButton READ showBackButton WRITE setShowBackButton NOTIFY showBackButtonChanged)
+    Q_PROPERTY(JobDetailViewModel *viewModel READ viewModel CONSTANT)
+    // "loading", "job", "error" or "empty".
+    Q_PROPERTY(QString face READ face NOTIFY faceChanged)
+    Q_PROPERTY(QVariantMap job READ jobPresentation NOTIFY presentationChanged)
+    Q_PROPERTY(QVariantMap match READ matchPresentation NOTIFY presentationChanged)
+    // Whether the match section is shown: an available description that is not the
+    // current listing, and some match data.
+    Q_PROPERTY(bool showsMatch READ showsMatch NOTIFY presentationChanged)
+    Q_PROPERTY(bool contentAppeared READ contentAppeared NOTIFY contentAppearedChanged)
+    // The sponsorship section (empty when it is not shown), see JobDetailPresentation.
+    Q_PROPERTY(QVariantMap sponsorship READ sponsorshipPresentation NOTIFY presentationChanged)
+    // The description as delivered (for the description view), its HTML flag, and the
+    // highlight of its sponsorship sentence.
+    Q_PROPERTY(QString descriptionContent READ descriptionContent NOTIFY presentationChanged)
+    Q_PROPERTY(bool descriptionIsHTML READ descriptionIsHTML NOTIFY presentationChanged)
+    Q_PROPERTY(SponsorshipHighlightController *highlight READ highlight CONSTANT)
+    // The description as plain text, and the caption of where it comes from.
+    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY presentationChanged)
+    Q_PROPERTY(QString provenanceLabel READ provenanceLabel NOTIFY presentationChanged)
+    // The listing is gone (a saved or applied job whose lifecycle says so).
+    Q_PROPERTY(bool isUnavailable READ isUnavailable NOTIFY presentationChanged)
+    // The header's listing signal: empty, or "kind" ("gone", "checking", "failed") with the
+    // gone notice's "statusText", "dateText" and "detailText".
+    Q_PROPERTY(QVariantMap unavailableSignal READ unavailableSignal NOTIFY presentationChanged)
+    // The application story of a saved job: "id", "label", "dateLabel", "tone" (a Theme colour
+    // name) and "accessibilityLabel" per row; empty when the section is not shown.
+    Q_PROPERTY(QVariantList timelineRows READ timelineRows NOTIFY presentationChanged)
+    // The copy button's confirmation, for 1.5 s after the latest copy.
+    Q_PROPERTY(bool didCopyForAgent READ didCopyForAgent NOTIFY didCopyForAgentChanged)
+    // The window whose keys are triage keys; other windows' keys pass.
+    Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
+    // Set while another panel owns the job-action keys.
+    Q_PROPERTY(bool suppressesShortcuts READ suppressesShortcuts WRITE setSuppressesShortcuts
+                   NOTIFY suppressesShortcutsChanged)
+    // The toast whose undo takes "z" while it shows. None: the shared coordinator.
+    Q_PROPERTY(ActionToastCoordinator *actionToast READ actionToast WRITE setActionToast NOTIFY actionToastChanged)
+
+public:
+    struct Dependencies
+    {
+        JobDetailViewModel::Dependencies viewModel;
+        // None: the shared clock. Drives the short entrance delay.
+        Clock *clock = nullptr;
+        // Empty: the desktop's reduce-motion setting.
+        std::function<bool()> reducesMotion;
+        // Empty: the system clipboard.
+        std::function<void(const QString &)> copyText;
+    };
+
+    explicit JobDetailScreen(QObject *parent = nullptr);
+    explicit JobDetailScreen(Dependencies dependencies, QObject *parent = nullptr);
+    ~JobDetailScreen() override;
+
+    std::optional<qint64> jobId() const { return m_jobId; }
+    void setJobId(std::optional<qint64> jobId);
+    QVariant jobIdValue() const { return m_jobId ? QVariant(*m_jobId) : QVariant(); }
+    void setJobIdValue(const QVariant &value);
+    bool showBackButton() const { return m_showBackButton; }
+    void setShowBackButton(bool value);
+    JobDetailViewModel *viewModel() const { return m_viewModel.get(); }
+    QString face() const;
+    QVariantMap jobPresentation() const;
+    QVariantMap matchPresentation() const;
+    bool showsMatch() const;
+    bool contentAppeared() const { return m_contentAppeared; }
+    QVariantMap sponsorshipPresentation() const;
+    QString descriptionText() const;
+    QString descriptionContent() const { return m_viewModel->description().content().value_or(QString()); }
+    bool descriptionIsHTML() const { return m_viewModel->description().isHTML(); }
+    SponsorshipHighlightController *highlight() const { return m_highlight; }
+    QString provenanceLabel() const;
+    bool didCopyForAgent() const { return m_didCopyForAgent; }
+    bool isUnavailable() const;
+    QVariantMap unavailableSignal() const;
+    QVariantList timelineRows() const;
+    QWindow *window() const { return m_window; }
+    void setWindow(QWindow *window);
+    bool suppressesShortcuts() const { return m_suppressesShortcuts; }
+    void setSuppressesShortcuts(bool value);
+    ActionToastCoordinator *actionToast() const;
+    void setActionToast(ActionToastCoordinator *toast);
+    bool hasKeyMonitor() const { return m_keyMonitor != nullptr; }
+
+    // Installs the key monitor and starts the job task; disappearing removes and cancels them.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    Q_INVOKABLE void retry();
+    // A triage button's tap: "job_action_tapped", then the action.
+    Q_INVOKABLE void tapAction(const QString &action);
+    Q_INVOKABLE bool openInBrowser();
+    // "header_logo", "header_name", "header_button" or "action_bar_unavailable".
+    Q_INVOKABLE void navigateToCompany(const QString &source);
+    // Puts the whole posting as plain text on the clipboard for pasting into an AI chat.
+    Q_INVOKABLE void copyForAgent();
+
+    // True when the key was used (the monitor then swallows it): a triage key for the shown
+    // job, "o" for its link, Esc back in the company presentation. Repeats, keys while a text
+    // field is edited, keys of another window, held Ctrl/Alt/Meta and suppressed shortcuts pass.
+    bool handleActionShortcut(const QKeyEvent &event);
+
+signals:
+    void jobIdChanged();
+    void showBackButtonChanged();
+    void faceChanged();
+    void presentationChanged();
+    void contentAppearedChanged();
+    void didCopyForAgentChanged();
+    void windowChanged();
+    void suppressesShortcutsChanged();
+    void actionToastChanged();
+    // Back to the company's screen (Esc, the back button, a company link in that presentation).
+    void backRequested();
+
+private:
+    void connectEvents();
+    void startJobTask();
+    QCoro::Task<> runJobTask(qint64 jobId, CancellationToken token);
+    void handleVisibleJobIfNeeded();
+    void setContentAppeared(bool value);
+    void setDidCopyForAgent(bool value);
+    // Points the highlight at the sponsorship sentence of the shown job's description.
+    void updateResolvedSponsorship();
+    QCoro::Task<> resetCopyConfirmation(CancellationToken token);
+    void startAction(JobAction action);
+    void onJobStatusChanged(const QVariantMap &userInfo);
+    void onActionConfirmed(const QVariantMap &userInfo);
+    void onActionReverted(const QVariantMap &userInfo);
+    bool reducesMotion() const;
+    Clock &clock() const;
+    AnalyticsService &analytics() const;
+
+    Dependencies m_dependencies;
+    std::unique_ptr<JobDetailViewModel> m_viewModel;
+    std::optional<qint64> m_jobId;
+    bool m_showBackButton = false;
+    bool m_appeared = false;
+    bool m_contentAppeared = false;
+    std::optional<qint64> m_trackedJobId;
+    std::optional<qint64> m_shownJobId;
+    QPointer<QWindow> m_window;
+    bool m_suppressesShortcuts = false;
+    QPointer<ActionToastCoordinator> m_actionToast;
+    KeyMonitor *m_keyMonitor = nullptr;
+    bool m_didCopyForAgent = false;
+    SponsorshipHighlightController *m_highlight = nullptr;
+    std::optional<std::pair<qint64, JobDescriptionState>> m_resolvedFor;
+    TaskHandle m_jobTask;
+    TaskHandle m_copyResetTask;
+};

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+
+// The "Timeline" block of a saved job: its milestones top to bottom, each a coloured dot on
+// a thin line (none under the last) with its label and date.
+ColumnLayout {
+    id: story
+
+    // Rows of the timeline composer: "id", "label", "dateLabel", "tone", "accessibilityLabel".
+    required property var rows
+
+    objectName: "job-detail.timeline"
+    spacing: 8
+
+    Text {
+        text: qsTr("Timeline")
+        font.family: Theme.captionFont.family
+        font.pixelSize: Theme.captionFont.pixelSize
+        font.weight: Font.DemiBold
+        font.capitalization: Font.AllUppercase
+        color: Theme.textSecondary
+    }
+
+    ColumnLayout {
+        spacing: 0
+        Repeater {
+            model: story.rows
+            delegate: RowLayout {
+                id: row
+                required property var modelData
+                required property int index
+                readonly property bool last: index === story.rows.length - 1
+                readonly property color tint: Theme[modelData.tone] !== undefined ? Theme[modelData.tone] : Theme.textSecondary
+                objectName: "job-detail.timeline-row." + modelData.id
+                spacing: 8
+                Accessible.role: Accessible.StaticText
+                Accessible.name: modelData.accessibilityLabel
+
+                ColumnLayout {
+                    Layout.preferredWidth: 22
+                    Layout.alignment: Qt.AlignTop
+                    Layout.fillHeight: true
+                    spacing: 0
+                    Item {
+                        implicitWidth: 22
+                        implicitHeight: 22
+                        Rectangle { anchors.fill: parent; radius: 11; color: Theme.withOpacity(row.tint, 0.18) }
+                        Rectangle { anchors.centerIn: parent; width: 7; height: 7; radius: 3.5; color: row.tint }
+                    }
+                    Rectangle {
+                        visible: !row.last
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.fillHeight: true
+                        Layout.minimumHeight: 22
+                        implicitWidth: 1.5
+                        color: Theme.borderSubtle
+                    }
+                }
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.bottomMargin: row.last ? 0 : 8
+                    spacing: 1
+                    Text {
+                        text: row.modelData.label
+                        textFormat: Text.PlainText
+                        font.family: Theme.bodyFont.family
+                        font.pixelSize: Theme.bodyFont.pixelSize
+                        font.weight: Font.Medium
+                        color: Theme.textPrimary
+                    }
+                    Text {
+                        visible: text.length > 0
+                        text: row.modelData.dateLabel
+                        textFormat: Text.PlainText
+                        font: Theme.captionFont
+                        color: Theme.textMuted
+                    }
+                }
+                Item { Layout.fillWidth: true }
+            }
+        }
+    }
+}

@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The identity of a job at the top of the detail pane: logo (or the back chevron in a
+// company's screen), title, company and location, the metadata row and the link to all of
+// the company's jobs. Below 520 points the company line stacks and drops its dot.
+Item {
+    id: header
+
+    required property JobDetailScreen screen
+    required property var job
+    property bool showBackButton: false
+    readonly property bool compact: width < 520
+
+    signal backRequested()
+
+    implicitHeight: identity.implicitHeight + 32
+
+    RowLayout {
+        id: identity
+        x: 16
+        y: 16
+        width: header.width - 32
+        spacing: 12
+
+        AbstractButton {
+            objectName: "job-detail.back"
+            visible: header.showBackButton
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 24
+            implicitHeight: 40
+            hoverEnabled: true
+            Accessible.name: qsTr("Go back to company")
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Back to company (Esc)")
+            onClicked: header.backRequested()
+            contentItem: SymbolImage { name: "chevron.left"; size: 14; color: parent.hovered ? Theme.textPrimary : Theme.textSecondary }
+        }
+        AbstractButton {
+            id: logo
+            objectName: "job-detail.logo"
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 40
+            implicitHeight: 40
+            enabled: !header.showBackButton
+            Accessible.name: qsTr("View all jobs at ") + header.job.companyName
+            onClicked: header.screen.navigateToCompany("header_logo")
+            contentItem: Rectangle {
+                radius: 8
+                color: Theme.bgSurface
+                clip: true
+                CachedAsyncImage {
+                    anchors.fill: parent
+                    url: header.job.logoUrl || ""
+                    fill: true
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            spacing: 4
+
+            Text {
+                objectName: "job-detail.title"
+                Layout.fillWidth: true
+                text: header.job.title || ""
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font: Theme.titleFont
+                color: Theme.textPrimary
+                Accessible.name: text
+            }
+
+            GridLayout {
+                columns: header.compact ? 1 : 3
+                columnSpacing: 6
+                rowSpacing: 2
+                AbstractButton {
+                    id: companyName
+                    objectName: "job-detail.company"
+                    enabled: !header.showBackButton
+                    hoverEnabled: true
+                    implicitWidth: companyText.implicitWidth
+                    implicitHeight: companyText.implicitHeight
+                    Accessible.name: qsTr("View all jobs at ") + header.job.companyName
+                    onClicked: header.screen.navigateToCompany("header_name")
+                    contentItem: Text {
+                        id: companyText
+                        text: header.job.companyName || ""
+                        textFormat: Text.PlainText
+                        font.family: Theme.bodyFont.family
+                        font.pixelSize: Theme.bodyFont.pixelSize
+                        font.underline: companyName.hovered && !header.showBackButton
+                        color: companyName.hovered && !header.showBackButton ? Theme.accent : Theme.textSecondary
+                    }
+                }
+                Text {
+                    visible: !header.compact && (header.job.location || "").length > 0
+                    text: "·"
+                    color: Theme.textMuted
+                }
+                Text {
+                    visible: (header.job.location || "").length > 0
+                    text: header.job.location || ""
+                    textFormat: Text.PlainText
+                    font: Theme.bodyFont
+                    color: Theme.textSecondary
+                }
+            }
+
+            JobMetadataRow { job: header.job }
+
+            JobUnavailableSignal {
+                visible: header.screen.unavailableSignal.kind !== undefined
+                Layout.topMargin: 4
+                Layout.fillWidth: true
+                signalModel: header.screen.unavailableSignal
+            }
+
+            AbstractButton {
+                objectName: "job-detail.company-link"
+                visible: !header.showBackButton
+                Layout.topMargin: 2
+                implicitWidth: linkRow.implicitWidth
+                implicitHeight: linkRow.implicitHeight
+                hoverEnabled: true
+                Accessible.name: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("View all jobs at ")) + header.job.companyName
+                ToolTip.visible: hovered
+                ToolTip.text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("See every open role at ")) + header.job.companyName
+                onClicked: header.screen.navigateToCompany("header_button")
+                contentItem: RowLayout {
+                    id: linkRow
+                    spacing: 4
+                    SymbolImage { name: "building.2"; size: 10; color: Theme.accent }
+                    Text {
+                        text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("View all jobs at ")) + header.job.companyName
+                        textFormat: Text.PlainText
+                        font.family: Theme.captionFont.family
+                        font.pixelSize: Theme.captionFont.pixelSize
+                        font.weight: Font.Medium
+                        color: Theme.accent
+                    }
+                    SymbolImage { name: "arrow.up.right"; size: 9; color: Theme.accent }
+                }
+            }
+        }
+        AbstractButton {
+            id: copyButton
+            objectName: "job-detail.copy"
+            Layout.alignment: Qt.AlignTop
+            readonly property color tint: header.screen.didCopyForAgent ? Theme.success : Theme.accent
+            implicitWidth: copyRow.implicitWidth + 20
+            implicitHeight: copyRow.implicitHeight + 12
+            hoverEnabled: true
+            Accessible.name: header.screen.didCopyForAgent ? qsTr("Job details copied to clipboard") : qsTr("Copy job details for your agent")
+            Accessible.description: qsTr("Copies the full job posting as plain text so you can paste it into an AI chatbot")
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Copy the full job posting (title, salary, sponsorship, skills, and description) for your AI agent")
+            onClicked: header.screen.copyForAgent()
+            background: Rectangle {
+                radius: 4
+                color: Theme.withOpacity(copyButton.tint, 0.1)
+                border.width: 1
+                border.color: Theme.withOpacity(copyButton.tint, 0.25)
+            }
+            contentItem: Item {
+                RowLayout {
+                    id: copyRow
+                    anchors.centerIn: parent
+                    spacing: 5
+                    SymbolImage { name: header.screen.didCopyForAgent ? "checkmark" : "doc.on.doc"; size: 11; color: copyButton.tint }
+                    Text {
+                        text: header.screen.didCopyForAgent ? qsTr("Copied") : qsTr("Copy job details")
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                        color: copyButton.tint
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,227 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The job detail screen of one job: the loading skeleton, the job, its error card, or the
+// empty face. Shown in the main window's detail column and inside a company's screen
+// (`showBackButton`: a back chevron, Esc and Ctrl+[ go back).
+Rectangle {
+    id: view
+
+    property var jobId
+    property bool showBackButton: false
+    // Set while another panel owns the job-action keys.
+    property bool suppressesShortcuts: false
+    property var actionToast: null
+    // The screen's state; tests hand in one built over their backend.
+    property JobDetailScreen screen: JobDetailScreen {}
+    readonly property var job: screen.job
+
+    signal backRequested()
+
+    color: Theme.bgBase
+
+    Binding { target: view.screen; property: "jobId"; value: view.jobId }
+    Binding { target: view.screen; property: "showBackButton"; value: view.showBackButton }
+    Binding { target: view.screen; property: "suppressesShortcuts"; value: view.suppressesShortcuts }
+    Binding { target: view.screen; property: "actionToast"; value: view.actionToast }
+    Binding { target: view.screen; property: "window"; value: view.Window.window }
+    Connections {
+        target: view.screen
+        function onBackRequested() { view.backRequested() }
+    }
+    // Keys and loading only while the screen is on view.
+    Component.onCompleted: if (visible) screen.appear()
+    Component.onDestruction: screen.disappear()
+    onVisibleChanged: visible ? screen.appear() : screen.disappear()
+
+    Shortcut {
+        enabled: view.showBackButton && view.visible
+        sequence: "Ctrl+["
+        onActivated: view.backRequested()
+    }
+
+    JobDetailLoadingView {
+        anchors.fill: parent
+        visible: view.screen.face === "loading"
+    }
+
+    EmptyStateView {
+        objectName: "job-detail.error"
+        anchors.fill: parent
+        visible: view.screen.face === "error"
+        icon: "exclamationmark.triangle"
+        title: qsTr("Couldn't load this job")
+        subtitle: view.screen.viewModel.errorMessage
+        highlights: [qsTr("Your existing data is safe"), qsTr("Retry usually fixes temporary sync issues")]
+        primaryActionTitle: qsTr("Retry")
+        primaryActionIcon: "arrow.clockwise"
+        onPrimaryAction: view.screen.retry()
+    }
+
+    EmptyStateView {
+        objectName: "job-detail.empty"
+        anchors.fill: parent
+        visible: view.screen.face === "empty"
+        icon: "doc.text.magnifyingglass"
+        title: qsTr("Select a job to view details")
+        subtitle: qsTr("Pick any job in the center list to see role details, actions, and connections.")
+        highlights: [qsTr("Use the filter chips to narrow down results"), qsTr("Open a job to mark Applied, Check Later, or Not Interested")]
+    }
+
+    Flickable {
+        id: content
+        objectName: "job-detail.content"
+        anchors.fill: parent
+        visible: view.screen.face === "job"
+        clip: true
+        contentHeight: sections.implicitHeight
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: sections
+            width: content.width
+            spacing: 0
+
+            JobDetailHeader {
+                Layout.fillWidth: true
+                screen: view.screen
+                job: view.job
+                showBackButton: view.showBackButton
+                onBackRequested: view.backRequested()
+                opacity: view.screen.contentAppeared ? 1 : 0
+                Behavior on opacity { enabled: !MotionPreferences.prefersReducedMotion; NumberAnimation { duration: 250 } }
+            }
+            Divider {}
+
+            SponsorshipEvidenceSection {
+                visible: view.screen.sponsorship.title !== undefined
+                Layout.fillWidth: true
+                Layout.margins: 16
+                sponsorship: view.screen.sponsorship
+                onViewInDescription: view.viewInDescription()
+            }
+            Divider { visible: view.screen.sponsorship.title !== undefined }
+
+            JobActionsBar {
+                Layout.fillWidth: true
+                job: view.job
+                isNoLongerAvailable: view.screen.isUnavailable
+                showCompanyJobsCTA: view.showBackButton
+                onActionTapped: (action) => view.screen.tapAction(action)
+                onOpenBrowser: view.screen.openInBrowser()
+                onViewCompanyJobs: view.screen.navigateToCompany("action_bar_unavailable")
+            }
+            Divider {}
+
+            Rectangle {
+                objectName: "job-detail.status-error"
+                visible: view.screen.viewModel.statusActionError.length > 0
+                Layout.fillWidth: true
+                implicitHeight: statusError.implicitHeight + 16
+                color: Theme.withOpacity(Theme.danger, 0.12)
+                RowLayout {
+                    id: statusError
+                    x: 16
+                    y: 8
+                    width: parent.width - 32
+                    spacing: 6
+                    SymbolImage { name: "exclamationmark.triangle"; size: 12; color: Theme.danger }
+                    Text {
+                        Layout.fillWidth: true
+                        text: view.screen.viewModel.statusActionError
+                        font: Theme.captionFont
+                        color: Theme.textPrimary
+                        wrapMode: Text.WordWrap
+                    }
+                }
+            }
+
+            ApplicationStorySection {
+                visible: view.screen.timelineRows.length > 0
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 8
+                Layout.bottomMargin: 8
+                rows: view.screen.timelineRows
+            }
+            Divider { visible: view.screen.timelineRows.length > 0 }
+
+            MatchScoreView {
+                visible: view.screen.showsMatch
+                Layout.fillWidth: true
+                Layout.margins: 16
+                analysis: view.screen.match
+            }
+            Divider { visible: view.screen.showsMatch }
+
+            JobDescriptionView {
+                id: description
+                objectName: "job-intelligence-description"
+                visible: view.screen.viewModel.descriptionState === "available"
+                Layout.fillWidth: true
+                Layout.margins: 16
+                text: view.screen.descriptionContent
+                isHTML: view.screen.descriptionIsHTML
+                provenanceLabel: view.screen.provenanceLabel
+                highlight: view.screen.highlight
+            }
+            JobDescriptionUnavailableView {
+                objectName: "job-detail.description-unavailable"
+                visible: view.screen.viewModel.descriptionState === "unavailable"
+                Layout.fillWidth: true
+                Layout.margins: 16
+                companyName: view.job.companyName || ""
+                isInactive: view.screen.isUnavailable
+                listingUrl: view.job.hasUsableLink ? view.job.jobUrl : ""
+                onViewOpenRolesRequested: view.screen.navigateToCompany("action_bar_unavailable")
+            }
+            Divider { visible: view.screen.viewModel.descriptionState === "unavailable" }
+            Divider { visible: view.screen.viewModel.descriptionState === "available" }
+
+            Item { Layout.preferredHeight: 24 }
+        }
+    }
+
+    // Brings the sponsorship sentence into view and pulses it; until the description has
+    // found it, scrolls to the description and looks again every 250 ms, four times.
+    function viewInDescription() {
+        deferredScroll.stop()
+        deferredScroll.attempts = 0
+        view.screen.highlight.pulse()
+        if (view.screen.highlight.located && view.screen.highlight.hasYOffset) {
+            scrollToHighlight()
+            return
+        }
+        content.contentY = Math.max(0, Math.min(description.y, content.contentHeight - content.height))
+        deferredScroll.start()
+    }
+    function scrollToHighlight() {
+        const target = description.y + description.highlightAnchorY - content.height / 2
+        content.contentY = Math.max(0, Math.min(target, content.contentHeight - content.height))
+    }
+    Timer {
+        id: deferredScroll
+        property int attempts: 0
+        interval: 250
+        repeat: true
+        onTriggered: {
+            if (view.screen.highlight.located && view.screen.highlight.hasYOffset) {
+                stop()
+                view.screen.highlight.pulse()
+                view.scrollToHighlight()
+            } else if (++attempts >= 4) {
+                stop()
+            }
+        }
+    }
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: Theme.borderSubtle
+    }
+}

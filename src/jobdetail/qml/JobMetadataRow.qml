@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+
+// The line of small facts under a job's company: its activity date, the requisition badge,
+// the sponsorship badge and the salary.
+RowLayout {
+    id: row
+
+    required property var job
+
+    objectName: "job-detail.metadata"
+    spacing: 8
+
+    Text {
+        objectName: "job-detail.date"
+        text: row.job.dateText || ""
+        font: Theme.captionFont
+        color: Theme.textMuted
+    }
+    Rectangle {
+        objectName: "job-detail.requisition"
+        visible: (row.job.requisition || "").length > 0
+        implicitWidth: reqText.implicitWidth + 14
+        implicitHeight: reqText.implicitHeight + 6
+        radius: height / 2
+        color: Theme.bgSurface
+        Text {
+            id: reqText
+            anchors.centerIn: parent
+            text: row.job.requisition || ""
+            textFormat: Text.PlainText
+            font.pixelSize: 10
+            font.weight: Font.DemiBold
+            color: Theme.textSecondary
+        }
+    }
+    RowLayout {
+        objectName: "job-detail.sponsorship"
+        visible: row.job.sponsorshipBadge !== undefined
+        spacing: 3
+        SymbolImage {
+            name: row.job.sponsorshipBadge ? row.job.sponsorshipBadge.symbol : "questionmark.circle"
+            size: 10
+            color: JobDetailTheme.tone(row.job.sponsorshipBadge ? row.job.sponsorshipBadge.tone : "muted")
+        }
+        Text {
+            text: row.job.sponsorshipBadge ? row.job.sponsorshipBadge.text : ""
+            font: Theme.captionFont
+            color: JobDetailTheme.tone(row.job.sponsorshipBadge ? row.job.sponsorshipBadge.tone : "muted")
+        }
+    }
+    Text {
+        visible: row.job.salary !== undefined && row.job.salaryDotted === true
+        text: "·"
+        color: Theme.textMuted
+    }
+    Text {
+        objectName: "job-detail.salary"
+        visible: row.job.salary !== undefined
+        text: row.job.salary || ""
+        font.pixelSize: 11
+        font.weight: row.job.salaryDotted ? Font.Normal : Font.Medium
+        color: Theme.textSecondary
+    }
+}

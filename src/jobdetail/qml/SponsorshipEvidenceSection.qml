@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Pellora
+
+// Whether the employer sponsors visas, with the sentence that says so: from the description,
+// or from the application form when the description is the current listing.
+ColumnLayout {
+    id: section
+
+    required property var sponsorship
+    readonly property color tint: JobDetailTheme.tone(sponsorship.tone || "muted")
+
+    signal viewInDescription()
+
+    objectName: "job-detail.sponsorship-section"
+    spacing: 8
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 6
+        SymbolImage { name: section.sponsorship.symbol || "questionmark.shield.fill"; size: 14; color: section.tint }
+        Text { text: section.sponsorship.title || ""; font.pixelSize: 13; font.weight: Font.DemiBold; color: section.tint }
+        Item { Layout.fillWidth: true }
+        Rectangle {
+            visible: (section.sponsorship.sourceLabel || "").length > 0
+            implicitWidth: source.implicitWidth + 12
+            implicitHeight: source.implicitHeight + 4
+            radius: height / 2
+            color: Theme.bgSurface
+            Text {
+                id: source
+                anchors.centerIn: parent
+                text: section.sponsorship.sourceLabel || ""
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                color: Theme.textMuted
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "job-detail.sponsorship-evidence"
+        visible: (section.sponsorship.evidence || "").length > 0
+        Layout.fillWidth: true
+        implicitHeight: quote.implicitHeight + 20
+        radius: 4
+        color: Theme.withOpacity(section.tint, 0.06)
+        Rectangle {
+            x: 10
+            y: 10
+            width: 3
+            height: quote.implicitHeight
+            radius: 1.5
+            color: section.tint
+        }
+        Text {
+            id: quote
+            x: 21
+            y: 10
+            width: parent.width - 31
+            text: section.sponsorship.evidence || ""
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font.pixelSize: 12
+            font.italic: true
+            lineHeight: 1.15
+            color: Theme.textSecondary
+        }
+    }
+
+    AbstractButton {
+        objectName: "job-detail.view-in-description"
+        visible: (section.sponsorship.evidence || "").length > 0 && section.sponsorship.fromDescription === true
+        implicitWidth: viewRow.implicitWidth
+        implicitHeight: viewRow.implicitHeight
+        onClicked: section.viewInDescription()
+        contentItem: RowLayout {
+            id: viewRow
+            spacing: 4
+            SymbolImage { name: "arrow.down.doc"; size: 10; color: section.tint }
+            Text { text: qsTr("View in Description"); font.pixelSize: 11; font.weight: Font.DemiBold; color: section.tint }
+        }
+    }
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/AppEvents.h"
+#include "core/LinkGate.h"
+#include "core/ManualClock.h"
+#include "core/UserDefaults.h"
+#include "jobdetail/JobDetailScreen.h"
+#include "net/ClientFixture.h"
+#include "state/ActionToastCoordinator.h"
+#include "state/AppState.h"
+#include "state/ApplyConfirmationCoordinator.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include <memory>
+
+// A job as the detail endpoint sends it.
+inline QJsonObject detailJobJson(qint64 id, const QString &status = {}, const QString &title = {})
+{
+    QJsonObject job{{"id", id},
+                    {"title", title.isEmpty() ? QStringLiteral("Role %1").arg(id) : title},
+                    {"company", QJsonObject{{"id", id + 100}, {"name", QStringLiteral("Company %1").arg(id)}}},
+                    {"job_url", QStringLiteral("https://jobs.example.com/%1").arg(id)},
+                    {"first_seen_at", "2026-12-01T10:00:00Z"},
+                    {"description", QStringLiteral("About role %1.").arg(id)},
+                    {"match_score", 80}};
+    if (!status.isEmpty())
+        job.insert("user_status", status);
+    return job;
+}
+
+inline QJsonObject detailReplyJson(const QJsonObject &job)
+{
+    return QJsonObject{{"success", true}, {"job", job}};
+}
+
+inline QString detailPath(qint64 id)
+{
+    return QStringLiteral("/api/roleseek/jobs/%1").arg(id);
+}
+
+inline QString actionPath(qint64 id)
+{
+    return detailPath(id) + QStringLiteral("/action");
+}
+
+// A detail screen (and its view model) over a loopback backend with its own store,
+// prompts, toast and analytics, on a manual clock. Outside addresses are recorded, never opened.
+struct JobDetailFixture
+{
+    JobDetailFixture()
+    {
+        QVERIFY(client.client->setTokens("access", "refresh", false));
+        AppState::Dependencies storeDependencies;
+        storeDependencies.userDefaults = storeDefaults.get();
+        storeDependencies.completionAuthValidator = [] { return false; };
+        store = std::make_unique<AppState>(std::move(storeDependencies));
+        ApplyConfirmationCoordinator::Dependencies promptDependencies;
+        promptDependencies.apiClient = client.client.get();
+        promptDependencies.userDefaults = storeDefaults.get();
+        promptDependencies.appState = store.get();
+        promptDependencies.clock = &clock;
+        prompts = std::make_unique<ApplyConfirmationCoordinator>(std::move(promptDependencies));
+        LinkGate::setOpener([this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        screen = makeScreen();
+    }
+    ~JobDetailFixture() { LinkGate::setOpener({}); }
+
+    std::unique_ptr<JobDetailScreen> makeScreen()
+    {
+        JobDetailScreen::Dependencies dependencies;
+        dependencies.viewModel.apiClient = client.client.get();
+        dependencies.viewModel.applyConfirmation = prompts.get();
+        dependencies.viewModel.appState = store.get();
+        dependencies.viewModel.clock = &clock;
+        dependencies.clock = &clock;
+        dependencies.reducesMotion = [] { return false; };
+        dependencies.copyText = [this](const QString &text) { copied.append(text); };
+        auto made = std::make_unique<JobDetailScreen>(std::move(dependencies));
+        made->setActionToast(&toast);
+        return made;
+    }
+
+    JobDetailViewModel &model() { return *screen->viewModel(); }
+
+    void serveDetail(qint64 id, const QString &status = {})
+    {
+        client.backend.on("GET", detailPath(id), FakeReply::json(200, detailReplyJson(detailJobJson(id, status))));
+    }
+
+    void load(qint64 id) { Pending<void>(model().load(id)).result(); }
+
+    int detailRequests(qint64 id) const { return client.backend.requestCount("GET", detailPath(id)); }
+
+    ManualClock clock;
+    ClientFixture client{false, {}, &clock};
+    std::unique_ptr<UserDefaults> storeDefaults{UserDefaults::inMemory()};
+    std::unique_ptr<AppState> store;
+    std::unique_ptr<ApplyConfirmationCoordinator> prompts;
+    ActionToastCoordinator toast{ActionToastCoordinator::Dependencies{{}, [] { return quint64(0); }, {}, {}, &clock}};
+    QList<QUrl> opened;
+    QStringList copied;
+    std::unique_ptr<JobDetailScreen> screen;
+};

@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Pellora
+import Pellora.Core
+
+Item {
+    id: root
+    width: 900
+    height: 800
+
+    Component {
+        id: detailComponent
+        JobDetailView { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "JobDetailView"
+        when: windowShown
+
+        function detailJob(id, extra) {
+            const job = { id: id, title: "Role " + id, company: { id: 100 + id, name: "Company " + id },
+                          job_url: "https://jobs.example.com/" + id, first_seen_at: "2026-12-01T10:00:00Z",
+                          description: "About role " + id + ".", match_score: 82, match_label: "Strong match",
+                          match_reasons: ["Python", "Ranking"], missing_skills: ["Go"],
+                          dimension_scores: [{ dimension: "Skills", score: 74.9, weight: 0.5 }] }
+            for (const key in extra || {})
+                job[key] = extra[key]
+            return job
+        }
+        function openView(id, extra, properties) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", "/api/roleseek/jobs/" + id, 200, { success: true, job: detailJob(id, extra) })
+            const screen = testWorld.makeJobDetailScreen()
+            const initial = properties || {}
+            initial.screen = screen
+            initial.jobId = id
+            const view = createTemporaryObject(detailComponent, root, initial)
+            verify(view)
+            tryCompare(screen, "face", "job")
+            verify(testWorld.settle())
+            return view
+        }
+
+        function test_aLoadedJobShowsItsHeaderActionsAndMatch() {
+            const view = openView(7)
+            compare(findChild(view, "job-detail.title").text, "Role 7")
+            compare(findChild(view, "job-detail.company").contentItem.text, "Company 7")
+            verify(findChild(view, "job-detail.action.confirm_applied").visible)
+            verify(findChild(view, "job-detail.action.check_later").visible)
+            verify(findChild(view, "job-detail.action.not_interested").visible)
+            verify(findChild(view, "job-detail.open-link").visible)
+            verify(!findChild(view, "job-detail.no-link").visible)
+            verify(findChild(view, "job-detail.match").visible)
+            verify(findChild(view, "job-intelligence-match-card").visible)
+            compare(findChild(view, "job-detail.match-score").color, Theme.colorFromHex("34D399"))
+        }
+
+        function test_aTriageTapTogglesTheButtonsOptimistically() {
+            const view = openView(8)
+            testWorld.replyHeld("POST", "/api/roleseek/jobs/8/action", 200, { success: true, status: "check_later" }, "act")
+            waitForItemPolished(view)
+            mouseClick(findChild(view, "job-detail.action.check_later"))
+            tryVerify(() => findChild(view, "job-detail.action.undo") !== null, 5000)
+            compare(view.screen.viewModel.jobId, 8)
+            compare(view.job.userStatus, "check_later")
+            testWorld.release("act")
+            verify(testWorld.settle())
+            compare(testWorld.lastRequestBody("POST", "/api/roleseek/jobs/8/action").action, "check_later")
+            compare(view.job.userStatus, "check_later")
+        }
+
+        function test_aRefusedTapRevertsAndShowsTheBanner() {
+            const view = openView(9)
+            testWorld.reply("POST", "/api/roleseek/jobs/9/action", 500, { success: false })
+            waitForItemPolished(view)
+            mouseClick(findChild(view, "job-detail.action.not_interested"))
+            verify(testWorld.settle())
+            tryVerify(() => view.job.userStatus === "", 5000)
+            verify(findChild(view, "job-detail.status-error").visible)
+        }
+
+        function test_aJobWithoutALinkSaysSo() {
+            const view = openView(10, { job_url: "" })
+            verify(!findChild(view, "job-detail.open-link").visible)
+            verify(findChild(view, "job-detail.no-link").visible)
+        }
+
+        function test_aFailedLoadShowsTheErrorCardAndRetries() {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", "/api/roleseek/jobs/11", 404, { success: false })
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, root, { screen: screen, jobId: 11 })
+            tryCompare(screen, "face", "error")
+            verify(testWorld.settle())
+            verify(findChild(view, "job-detail.error").visible)
+            testWorld.reply("GET", "/api/roleseek/jobs/11", 200, { success: true, job: detailJob(11) })
+            screen.retry()
+            tryCompare(screen, "face", "job")
+            verify(testWorld.settle())
+            compare(findChild(view, "job-detail.title").text, "Role 11")
+        }
+
+        function test_aSavedJobWhoseListingIsGoneSaysSo() {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", "/api/roleseek/jobs/13", 200, { success: true, job: detailJob(13, { user_status: "check_later" }) })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/13/timeline", 200, {
+                success: true, availability: { state: "no_longer_available", observed_at: "2026-12-05T15:07:00Z" },
+                display_timeline: [{ kind: "saved", label: "Saved", timestamp: "2026-12-01T10:00:00Z" }] })
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, root, { screen: screen, jobId: 13 })
+            tryVerify(() => screen.isUnavailable, 5000)
+            verify(testWorld.settle())
+            verify(findChild(view, "job-detail.unavailable-pill").visible)
+            verify(findChild(view, "job-detail.timeline").visible)
+            compare(findChild(view, "job-detail.open-link").contentItem.children[0].children[1].text, "Original link")
+            verify(findChild(view, "job-detail.action.undo").visible)
+        }
+
+        function test_triageKeysActOnlyOutsideATextField() {
+            const view = openView(14)
+            testWorld.replyHeld("POST", "/api/roleseek/jobs/14/action", 200, { success: true, status: "check_later" }, "act")
+            const field = createTemporaryObject(fieldComponent, root)
+            field.forceActiveFocus()
+            keyClick(Qt.Key_S)
+            compare(field.text, "s")
+            compare(view.job.userStatus, "")
+            compare(testWorld.requestCount("POST", "/api/roleseek/jobs/14/action"), 0)
+            field.focus = false
+            view.forceActiveFocus()
+            const flashes = createTemporaryObject(signalSpyComponent, root, { target: AppEvents, signalName: "pelloraActionFlash" })
+            keyClick(Qt.Key_S)
+            compare(flashes.count, 1)
+            compare(view.job.userStatus, "check_later")
+            compare(field.text, "s")
+            testWorld.release("act")
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("POST", "/api/roleseek/jobs/14/action"), 1)
+        }
+
+        function test_viewInDescriptionPulsesTheSponsorshipSentence() {
+            const view = openView(15, { sponsorship_status: "yes",
+                                        description: "Great team. We sponsor work visas for this role." })
+            const button = findChild(view, "job-detail.view-in-description")
+            verify(button.visible)
+            verify(findChild(view, "job-intelligence-description").visible)
+            const before = view.screen.highlight.pulseToken
+            waitForItemPolished(view)
+            mouseClick(button)
+            compare(view.screen.highlight.pulseToken, before + 1)
+        }
+
+        function test_aJobWithoutADescriptionShowsTheUnavailableCard() {
+            const view = openView(16, { description: "" })
+            verify(findChild(view, "job-detail.description-unavailable").visible)
+            verify(!findChild(view, "job-intelligence-description").visible)
+        }
+
+        function test_theCompanyPresentationGoesBack() {
+            const view = openView(12, {}, { showBackButton: true })
+            const spy = createTemporaryObject(signalSpyComponent, root, { target: view, signalName: "backRequested" })
+            verify(findChild(view, "job-detail.back").visible)
+            verify(!findChild(view, "job-detail.company-link").visible)
+            mouseClick(findChild(view, "job-detail.back"))
+            compare(spy.count, 1)
+        }
+    }
+
+    Component {
+        id: fieldComponent
+        TextField { width: 200; height: 30 }
+    }
+
+    Component {
+        id: signalSpyComponent
+        SignalSpy {}
+    }
+}

@@ -1,0 +1,189 @@
+#include "harness/TestRegistry.h"
+#include "JobDetailFixture.h"
+
+#include "jobs/JobEndpoints.h"
+#include "jobs/JobStatusEvents.h"
+#include "jobs/JobStatusPolicy.h"
+
+// Status actions of the shown job: optimistic change with its toast, the server's
+// confirmation or refusal, and the revert that stays on the job it was taken on.
+class tst_jobdetailactions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aConfirmedActionAnnouncesTogglesAndSettles_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("serverStatus");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("toast");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("check later") << QString() << int(JobAction::CheckLater) << "check_later" << "check_later" << true << "check_later";
+        QTest::newRow("applied") << QString() << int(JobAction::ConfirmApplied) << "applied_confirmed" << "applied_confirmed" << true << "applied_confirmed";
+        QTest::newRow("applying folds") << QString() << int(JobAction::ApplyNow) << "applying" << "check_later" << true << "check_later";
+        QTest::newRow("no status keeps optimistic") << QString() << int(JobAction::NotInterested) << QString() << "not_interested" << true << "not_interested";
+        QTest::newRow("undo") << "check_later" << int(JobAction::Undo) << QString() << QString() << false << "new";
+    }
+
+    void aConfirmedActionAnnouncesTogglesAndSettles()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, action);
+        QFETCH(QString, serverStatus);
+        QFETCH(QString, shown);
+        QFETCH(bool, toast);
+        QFETCH(QString, reported);
+        JobDetailFixture f;
+        f.serveDetail(1, from);
+        f.load(1);
+        QJsonObject reply{{"success", true}};
+        if (!serverStatus.isEmpty())
+            reply.insert("status", serverStatus);
+        f.client.backend.on("POST", actionPath(1), FakeReply::json(200, reply).heldUntil("action"));
+        QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
+        QSignalSpy toastSpy(&AppEvents::shared(), &AppEvents::pelloraActionToast);
+        QSignalSpy confirmedSpy(&AppEvents::shared(), &AppEvents::pelloraActionConfirmed);
+
+        Pending<void> act(f.model().performAction(JobAction(action)));
+        const auto optimistic = JobStatusPolicy::status(JobAction(action));
+        QCOMPARE(f.model().job()->userStatus(), optimistic);
+        QCOMPARE(statusSpy.count(), 1);
+        const QVariantMap announced = statusSpy.first().first().toMap();
+        QVERIFY(JobStatusEvents::isOptimistic(announced));
+        QCOMPARE(toastSpy.count(), toast ? 1 : 0);
+        f.client.backend.releaseGate("action");
+        act.result();
+
+        const std::optional<JobUserStatus> expected = shown.isEmpty() ? std::nullopt
+                                                                      : JobStatusPolicy::canonical(std::optional(shown));
+        QCOMPARE(f.model().job()->userStatus(), expected);
+        QCOMPARE(confirmedSpy.count(), 1);
+        const QVariantMap confirmed = confirmedSpy.first().first().toMap();
+        QCOMPARE(JobStatusEvents::operationID(confirmed), JobStatusEvents::operationID(announced));
+        QVERIFY(JobStatusEvents::lifecycleAlreadyRefreshed(confirmed));
+        const auto events = f.client.eventsNamed("job_status_updated");
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().properties.value("status").toString(), reported);
+        QCOMPARE(events.first().properties.value("source").toString(), QStringLiteral("job_detail"));
+        QCOMPARE(f.store->hasTakenFirstJobAction(), JobAction(action) != JobAction::Undo);
+        QCOMPARE(f.model().statusActionError(), QString());
+    }
+
+    void aRefusedActionRevertsOnTheShownJob()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1, "check_later");
+        f.load(1);
+        f.client.backend.on("POST", actionPath(1), FakeReply::json(500, QJsonObject{{"success", false}}));
+        QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
+        QSignalSpy revertedSpy(&AppEvents::shared(), &AppEvents::pelloraActionReverted);
+        QSignalSpy dismissSpy(&AppEvents::shared(), &AppEvents::pelloraToastDismiss);
+        QSignalSpy infoSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+
+        Pending<void>(f.model().performAction(JobAction::NotInterested)).result();
+
+        QCOMPARE(f.model().job()->userStatus(), std::optional(JobUserStatus::CheckLater));
+        QCOMPARE(f.model().statusActionError(), JobDetailViewModel::statusFailureText());
+        QCOMPARE(f.model().errorMessageValue(), QString());
+        QCOMPARE(dismissSpy.count(), 1);
+        QCOMPARE(infoSpy.count(), 1);
+        QVERIFY(infoSpy.first().first().toMap().value("message").toString().contains("Role 1"));
+        QCOMPARE(revertedSpy.count(), 1);
+        const QVariantMap reverted = revertedSpy.first().first().toMap();
+        QCOMPARE(JobStatusEvents::operationID(reverted), JobStatusEvents::operationID(statusSpy.first().first().toMap()));
+        QCOMPARE(JobStatusEvents::revertedStatus(reverted), std::optional(JobUserStatus::CheckLater));
+    }
+
+    void aRefusalAfterMovingOnNeverTouchesTheOtherJob()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1);
+        f.serveDetail(2, "check_later");
+        f.load(1);
+        f.client.backend.on("POST", actionPath(1), FakeReply::json(500, QJsonObject{{"success", false}}).heldUntil("action"));
+        QSignalSpy infoSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        Pending<void> act(f.model().performAction(JobAction::CheckLater));
+        QTRY_COMPARE(f.client.backend.heldReplyCount("action"), 1);
+        f.load(2);
+        const JobPosting other = *f.model().job();
+        f.client.backend.releaseGate("action");
+        act.result();
+
+        QCOMPARE(*f.model().job(), other);
+        QCOMPARE(f.model().statusActionError(), QString());
+        QCOMPARE(f.model().errorMessageValue(), QString());
+        QCOMPARE(f.screen->face(), QStringLiteral("job"));
+        QCOMPARE(infoSpy.count(), 1);
+        QVERIFY(infoSpy.first().first().toMap().value("message").toString().contains("Role 1"));
+        QVERIFY(!f.model().detailCacheHolds(1));
+        QVERIFY(!JobEndpoints::cachedJobDetail(*f.client.client, 1).has_value());
+    }
+
+    void aBannerOfARefusalClearsWhenAnotherJobIsShown()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1);
+        f.serveDetail(2);
+        f.load(1);
+        f.client.backend.on("POST", actionPath(1), FakeReply::json(500, QJsonObject{{"success", false}}));
+        Pending<void>(f.model().performAction(JobAction::CheckLater)).result();
+        QVERIFY(!f.model().statusActionError().isEmpty());
+        f.load(2);
+        QCOMPARE(f.model().statusActionError(), QString());
+    }
+
+    void noJobShownDoesNothing()
+    {
+        JobDetailFixture f;
+        QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
+        Pending<void>(f.model().performAction(JobAction::CheckLater)).result();
+        QCOMPARE(statusSpy.count(), 0);
+        QCOMPARE(f.client.backend.requestCount(), 0);
+    }
+
+    void statusEventsOfTheScreenReachOnlyTheShownJob()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1);
+        f.screen->setJobId(1);
+        f.screen->appear();
+        QTRY_VERIFY(f.model().hasJob());
+        JobStatusEvents::post(2, JobAction::CheckLater, JobUserStatus::CheckLater, false);
+        QCOMPARE(f.model().job()->userStatus(), std::nullopt);
+        JobStatusEvents::post(1, JobAction::CheckLater, JobUserStatus::CheckLater, true);
+        QCOMPARE(f.model().job()->userStatus(), std::optional(JobUserStatus::CheckLater));
+        JobStatusEvents::postReverted(1, std::nullopt);
+        QCOMPARE(f.model().job()->userStatus(), std::nullopt);
+        f.screen->disappear();
+    }
+
+    void theJobLinkOpensOnlyThroughTheLinkGate_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << "https://jobs.example.com/1" << true;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void theJobLinkOpensOnlyThroughTheLinkGate()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        JobDetailFixture f;
+        // The gate's own rule decides; the fixture's opener only records what passes it.
+        QJsonObject job = detailJobJson(1);
+        job.insert("job_url", address);
+        f.client.backend.on("GET", detailPath(1), FakeReply::json(200, detailReplyJson(job)));
+        f.load(1);
+        QCOMPARE(f.screen->openInBrowser(), opens);
+        QCOMPARE(f.opened.size(), opens ? 1 : 0);
+        QCOMPARE(f.client.eventsNamed("job_link_opened").size(), opens ? 1 : 0);
+    }
+};
+
+PELLORA_TEST_MAIN(tst_jobdetailactions)
+#include "tst_jobdetailactions.moc"

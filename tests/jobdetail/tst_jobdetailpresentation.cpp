@@ -1,0 +1,299 @@
+#include "harness/TestRegistry.h"
+#include "JobDetailFixture.h"
+
+#include "jobdetail/JobDetailPresentation.h"
+#include "jobdetail/MatchScorePresentation.h"
+#include "description/JobDescriptionState.h"
+
+#include <cmath>
+#include <limits>
+
+// What the pane shows of a loaded job: the match section with clamped scores, the
+// metadata row and the triage buttons of each status.
+class tst_jobdetailpresentation : public QObject
+{
+    Q_OBJECT
+
+    static JobPosting presentedJob(QJsonObject fields)
+    {
+        QJsonObject job = detailJobJson(1);
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            job.insert(it.key(), it.value());
+        return JobPosting(*APIJobDetail::fromJson(job), QDateTime::fromString("2026-12-02T10:00:00Z", Qt::ISODate));
+    }
+
+private slots:
+    void scoreColoursFollowTheBands_data()
+    {
+        QTest::addColumn<double>("score");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("color");
+        QTest::newRow("75") << 75.0 << 75 << "34D399";
+        QTest::newRow("74") << 74.0 << 74 << "22D3EE";
+        QTest::newRow("74.9 cut") << 74.9 << 74 << "22D3EE";
+        QTest::newRow("55") << 55.0 << 55 << "22D3EE";
+        QTest::newRow("54") << 54.0 << 54 << "F59E0B";
+        QTest::newRow("40") << 40.0 << 40 << "F59E0B";
+        QTest::newRow("39") << 39.0 << 39 << "F97316";
+        QTest::newRow("25") << 25.0 << 25 << "F97316";
+        QTest::newRow("24") << 24.0 << 24 << "EF4444";
+        QTest::newRow("above 100 clamps") << 250.0 << 100 << "34D399";
+        QTest::newRow("negative clamps") << -12.0 << 0 << "EF4444";
+        QTest::newRow("not a number") << std::nan("") << 0 << "EF4444";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 0 << "EF4444";
+    }
+
+    void scoreColoursFollowTheBands()
+    {
+        QFETCH(double, score);
+        QFETCH(int, shown);
+        QFETCH(QString, color);
+        QCOMPARE(MatchScorePresentation::clampedScore(score), shown);
+        QCOMPARE(MatchScorePresentation::scoreColorHex(MatchScorePresentation::clampedScore(score)), color);
+    }
+
+    void theOverallScoreIsClamped_data()
+    {
+        QTest::addColumn<int>("score");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("within") << 80 << 80;
+        QTest::newRow("above") << 140 << 100;
+        QTest::newRow("below") << -3 << 0;
+    }
+
+    void theOverallScoreIsClamped()
+    {
+        QFETCH(int, score);
+        QFETCH(int, shown);
+        const QVariantMap match = MatchScorePresentation::present(presentedJob({{"match_score", score}}));
+        QCOMPARE(match.value("score").toInt(), shown);
+    }
+
+    void dimensionsSortByWeightAndDrawInsideTheirTrack()
+    {
+        const QJsonArray dimensions{
+            QJsonObject{{"dimension", "C"}, {"score", 30}, {"weight", 0.2}},
+            QJsonObject{{"dimension", "A"}, {"score", 74.9}, {"weight", 0.5}},
+            QJsonObject{{"dimension", "B"}, {"score", 180}, {"weight", 0.5}, {"details", "Too high"}},
+        };
+        const QVariantMap match = MatchScorePresentation::present(
+            presentedJob({{"dimension_scores", dimensions}, {"match_score", QJsonValue()}, {"match_label", "   "}}));
+        QVERIFY(!match.value("hasAnalysis").toBool());
+        QVERIFY(match.value("visible").toBool());
+        const QVariantList rows = match.value("dimensions").toList();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0).toMap().value("dimension").toString(), QStringLiteral("A"));
+        QCOMPARE(rows.at(1).toMap().value("dimension").toString(), QStringLiteral("B"));
+        QCOMPARE(rows.at(2).toMap().value("dimension").toString(), QStringLiteral("C"));
+        QCOMPARE(rows.at(0).toMap().value("value").toInt(), 74);
+        QCOMPARE(rows.at(0).toMap().value("color").toString(), QStringLiteral("22D3EE"));
+        QCOMPARE(rows.at(0).toMap().value("tooltip").toString(), QStringLiteral("A"));
+        QCOMPARE(rows.at(1).toMap().value("fraction").toDouble(), 1.0);
+        QCOMPARE(rows.at(1).toMap().value("tooltip").toString(), QStringLiteral("Too high"));
+    }
+
+    void metadataRowItems_data()
+    {
+        QTest::addColumn<QJsonObject>("fields");
+        QTest::addColumn<QString>("requisition");
+        QTest::addColumn<bool>("sponsorshipBadge");
+        QTest::addColumn<bool>("salary");
+        QTest::addColumn<bool>("dotted");
+        const QJsonObject req{{"label", "Req"}, {"value", "  R-12 "}, {"disambiguates_title", true}};
+        QTest::newRow("plain") << QJsonObject{} << QString() << false << false << false;
+        QTest::newRow("req trimmed") << QJsonObject{{"source_reference", req}} << "Req R-12" << false << false << false;
+        QTest::newRow("lower-case req") << QJsonObject{{"source_reference", QJsonObject{{"label", "req"}, {"value", "R"}, {"disambiguates_title", true}}}}
+                                        << QString() << false << false << false;
+        QTest::newRow("sponsors with a description") << QJsonObject{{"sponsorship_status", "yes"}} << QString() << true << false << false;
+        QTest::newRow("unknown sponsorship") << QJsonObject{{"sponsorship_status", "unknown"}} << QString() << false << false << false;
+        QTest::newRow("current listing hides") << QJsonObject{{"sponsorship_status", "no"}, {"description_provenance", " Current_Source_Recovery "}}
+                                               << QString() << false << false << false;
+        QTest::newRow("application form shows") << QJsonObject{{"sponsorship_status", "no"}, {"description_is_current_listing_fallback", true},
+                                                                {"sponsorship_classifier", "ats_application_form"}}
+                                                 << QString() << true << false << false;
+        QTest::newRow("structured salary") << QJsonObject{{"salary_min", 120000}, {"salary_max", 150000},
+                                                          {"salary_currency", "USD"}, {"salary_period", "year"}}
+                                           << QString() << false << true << false;
+        QTest::newRow("reversed salary shows none") << QJsonObject{{"salary_min", 150000}, {"salary_max", 120000}, {"salary_currency", "USD"}}
+                                                    << QString() << false << false << false;
+    }
+
+    void metadataRowItems()
+    {
+        QFETCH(QJsonObject, fields);
+        QFETCH(QString, requisition);
+        QFETCH(bool, sponsorshipBadge);
+        QFETCH(bool, salary);
+        QFETCH(bool, dotted);
+        const JobPosting job = presentedJob(fields);
+        const auto description = JobDescriptionState::resolve(QStringLiteral("Text"), std::nullopt);
+        const QVariantMap shown = JobDetailPresentation::present(job, description, QDateTime::currentDateTimeUtc());
+        QCOMPARE(shown.value("requisition").toString(), requisition);
+        QCOMPARE(shown.contains("sponsorshipBadge"), sponsorshipBadge);
+        QCOMPARE(shown.contains("salary"), salary);
+        QCOMPARE(shown.value("salaryDotted").toBool(), dotted);
+        QVERIFY(!shown.value("dateText").toString().isEmpty());
+    }
+
+    void aLoadingDescriptionHidesDescriptionDerivedSponsorship()
+    {
+        const JobPosting job = presentedJob({{"sponsorship_status", "yes"}});
+        QVERIFY(!JobDetailPresentation::present(job, JobDescriptionState::loading(), QDateTime::currentDateTimeUtc()).contains("sponsorshipBadge"));
+    }
+
+    void triageButtonsFollowTheStatus_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("actions");
+        QTest::newRow("none") << QString() << QStringList{"confirm_applied", "check_later", "not_interested"};
+        QTest::newRow("check later") << "check_later" << QStringList{"confirm_applied", "not_interested", "undo"};
+        QTest::newRow("applying") << "applying" << QStringList{"confirm_applied", "not_interested", "undo"};
+        QTest::newRow("applied") << "applied_confirmed" << QStringList{"undo"};
+        QTest::newRow("not interested") << "not_interested" << QStringList{"undo"};
+    }
+
+    void triageButtonsFollowTheStatus()
+    {
+        QFETCH(QString, status);
+        QFETCH(QStringList, actions);
+        const auto parsed = status.isEmpty() ? std::nullopt : JobUserStatuses::fromRawValue(status);
+        QStringList shown;
+        for (const QVariant &button : JobDetailPresentation::triageButtons(parsed))
+            shown.append(button.toMap().value("action").toString());
+        QCOMPARE(shown, actions);
+    }
+
+    void aTriageTapIsRecordedEvenWithoutAJobAnswer()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1);
+        f.client.backend.on("POST", actionPath(1), FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("never"));
+        f.load(1);
+        f.screen->tapAction("confirm_applied");
+        const auto taps = f.client.eventsNamed("job_action_tapped");
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(taps.first().properties.value("action").toString(), QStringLiteral("confirm_applied"));
+        QCOMPARE(taps.first().properties.value("source").toString(), QStringLiteral("job_detail"));
+        QCOMPARE(f.model().job()->userStatus(), std::optional(JobUserStatus::AppliedConfirmed));
+    }
+
+    void theScreenTracksEachJobOnceAndAppearsAfterItsEntrance()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1);
+        f.serveDetail(2);
+        f.screen->setJobId(1);
+        f.screen->appear();
+        QTRY_VERIFY(f.model().hasJob());
+        QVERIFY(!f.screen->contentAppeared());
+        f.clock.advance(std::chrono::milliseconds(50));
+        QTRY_VERIFY(f.screen->contentAppeared());
+        f.screen->retry();
+        QTRY_COMPARE(f.detailRequests(1), 2);
+        QCOMPARE(f.client.eventsNamed("job_detail_viewed").size(), 1);
+        f.screen->setJobId(2);
+        QTRY_COMPARE(f.model().job()->id(), qint64(2));
+        f.screen->setJobId(1);
+        QTRY_COMPARE(f.client.eventsNamed("job_detail_viewed").size(), 3);
+        // Cached content appears without the entrance wait.
+        QTRY_VERIFY(f.screen->contentAppeared());
+        QCOMPARE(f.client.eventsNamed("job_detail_viewed").last().properties.value("surface").toString(), QStringLiteral("jobs"));
+        f.screen->disappear();
+    }
+
+    void sponsorshipSectionQuotesItsEvidence_data()
+    {
+        QTest::addColumn<QJsonObject>("fields");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("evidence");
+        QTest::addColumn<bool>("fromDescription");
+        const QString sentence = QStringLiteral("We sponsor work visas for this role.");
+        QTest::newRow("from the description") << QJsonObject{{"sponsorship_status", "yes"}, {"description", "Great team. " + sentence}}
+                                              << true << sentence << true;
+        QTest::newRow("unknown status") << QJsonObject{{"sponsorship_status", "unknown"}, {"description", sentence}}
+                                        << false << QString() << false;
+        QTest::newRow("application form on the current listing")
+            << QJsonObject{{"sponsorship_status", "no"}, {"description_is_current_listing_fallback", true},
+                           {"sponsorship_classifier", "application_form"}, {"sponsorship_evidence", "Form says no."}}
+            << true << "Form says no." << false;
+        QTest::newRow("current listing otherwise") << QJsonObject{{"sponsorship_status", "yes"}, {"description_is_current_listing_fallback", true},
+                                                                  {"description", sentence}}
+                                                   << false << QString() << false;
+    }
+
+    void sponsorshipSectionQuotesItsEvidence()
+    {
+        QFETCH(QJsonObject, fields);
+        QFETCH(bool, shown);
+        QFETCH(QString, evidence);
+        QFETCH(bool, fromDescription);
+        const JobPosting job = presentedJob(fields);
+        const auto description = JobDescriptionState::resolve(fields.value("description").toString(), std::nullopt);
+        const QVariantMap section = JobDetailPresentation::sponsorshipSection(job, description);
+        QCOMPARE(!section.isEmpty(), shown);
+        QCOMPARE(section.value("evidence").toString(), evidence);
+        QCOMPARE(section.value("fromDescription").toBool(), fromDescription);
+    }
+
+    void longEvidenceIsClippedAt280Characters_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("shownLength");
+        QTest::newRow("280 whole") << 280 << 280;
+        QTest::newRow("281 clipped") << 281 << 283;
+    }
+
+    void longEvidenceIsClippedAt280Characters()
+    {
+        QFETCH(int, length);
+        QFETCH(int, shownLength);
+        const QString evidence = QString(length, u'x');
+        const JobPosting job = presentedJob({{"sponsorship_status", "no"}, {"description_is_current_listing_fallback", true},
+                                             {"sponsorship_classifier", "ats_application_form"}, {"sponsorship_evidence", evidence}});
+        const QString shown = JobDetailPresentation::sponsorshipSection(job, JobDescriptionState::loading()).value("evidence").toString();
+        QCOMPARE(shown.size(), shownLength);
+        QCOMPARE(shown.endsWith("..."), length > 280);
+    }
+
+    void copyingThePostingConfirmsFor1500msAfterTheLatestCopy()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1);
+        f.load(1);
+        f.screen->copyForAgent();
+        QCOMPARE(f.copied.size(), 1);
+        QVERIFY(f.copied.first().contains("Role 1"));
+        QVERIFY(f.copied.first().contains("About role 1."));
+        QVERIFY(f.screen->didCopyForAgent());
+        f.clock.advance(std::chrono::milliseconds(1000));
+        f.screen->copyForAgent();
+        f.clock.advance(std::chrono::milliseconds(1000));
+        QVERIFY(f.screen->didCopyForAgent());
+        f.clock.advance(std::chrono::milliseconds(500));
+        QTRY_VERIFY(!f.screen->didCopyForAgent());
+        const auto events = f.client.eventsNamed("job_copied_for_agent");
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events.first().properties.value("includes_description").toBool(), true);
+        QCOMPARE(events.first().properties.value("job_id").toLongLong(), qint64(1));
+    }
+
+    void companyLinksNavigateOrGoBack()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1);
+        f.load(1);
+        QSignalSpy navigateSpy(&AppEvents::shared(), &AppEvents::pelloraNavigateToCompany);
+        QSignalSpy backSpy(f.screen.get(), &JobDetailScreen::backRequested);
+        f.screen->navigateToCompany("header_name");
+        QCOMPARE(navigateSpy.count(), 1);
+        QCOMPARE(navigateSpy.first().first().toMap().value("companyId").toLongLong(), qint64(101));
+        f.screen->setShowBackButton(true);
+        f.screen->navigateToCompany("action_bar_unavailable");
+        QCOMPARE(navigateSpy.count(), 1);
+        QCOMPARE(backSpy.count(), 1);
+        QCOMPARE(f.client.eventsNamed("view_all_company_jobs").size(), 2);
+    }
+};
+
+PELLORA_TEST_MAIN(tst_jobdetailpresentation)
+#include "tst_jobdetailpresentation.moc"

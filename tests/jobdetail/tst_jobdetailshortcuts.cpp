@@ -1,0 +1,134 @@
+#include "harness/TestRegistry.h"
+#include "JobDetailFixture.h"
+
+#include <QKeyEvent>
+#include <QWindow>
+
+// The single-key triage of the detail pane: which keys it takes for which status, and the
+// keys it always passes on.
+class tst_jobdetailshortcuts : public QObject
+{
+    Q_OBJECT
+
+    static QKeyEvent keyPress(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false)
+    {
+        QString text = key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar(key)).toLower() : QString();
+        if (modifiers & Qt::ShiftModifier)
+            text = text.toUpper();
+        return QKeyEvent(QEvent::KeyPress, key, modifiers, text, repeat);
+    }
+
+private slots:
+    void triageKeysFollowTheJobsStatus_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("action"); // empty: passed on
+        QTest::newRow("a on a new job") << QString() << int(Qt::Key_A) << 0 << "confirm_applied";
+        QTest::newRow("shift A") << QString() << int(Qt::Key_A) << int(Qt::ShiftModifier) << "confirm_applied";
+        QTest::newRow("s on a new job") << QString() << int(Qt::Key_S) << 0 << "check_later";
+        QTest::newRow("d on a saved job") << "check_later" << int(Qt::Key_D) << 0 << "not_interested";
+        QTest::newRow("z on a saved job") << "check_later" << int(Qt::Key_Z) << 0 << "undo";
+        QTest::newRow("s on an applied job") << "applied_confirmed" << int(Qt::Key_S) << 0 << QString();
+        QTest::newRow("z on a new job") << QString() << int(Qt::Key_Z) << 0 << QString();
+        QTest::newRow("ctrl a") << QString() << int(Qt::Key_A) << int(Qt::ControlModifier) << QString();
+        QTest::newRow("alt s") << QString() << int(Qt::Key_S) << int(Qt::AltModifier) << QString();
+        QTest::newRow("q") << QString() << int(Qt::Key_Q) << 0 << QString();
+        QTest::newRow("escape without back") << QString() << int(Qt::Key_Escape) << 0 << QString();
+    }
+
+    void triageKeysFollowTheJobsStatus()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, action);
+        JobDetailFixture f;
+        f.serveDetail(1, status);
+        f.client.backend.on("POST", actionPath(1), FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("never"));
+        f.load(1);
+        QSignalSpy flashSpy(&AppEvents::shared(), &AppEvents::pelloraActionFlash);
+        QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
+        const QKeyEvent event = keyPress(key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.screen->handleActionShortcut(event), !action.isEmpty());
+        QCOMPARE(flashSpy.count(), action.isEmpty() ? 0 : 1);
+        QCOMPARE(statusSpy.count(), action.isEmpty() ? 0 : 1);
+        if (!action.isEmpty()) {
+            QCOMPARE(flashSpy.first().first().toMap().value("action").toString(), action);
+            QTRY_COMPARE(f.client.backend.heldReplyCount("never"), 1);
+            QCOMPARE(f.client.backend.lastRequest().jsonObject().value("action").toString(), action);
+        }
+    }
+
+    void keysThatAreNeverTaken_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("auto-repeat") << "repeat";
+        QTest::newRow("shortcuts suppressed") << "suppressed";
+        QTest::newRow("no job shown") << "nojob";
+        QTest::newRow("z while the toast shows") << "toast";
+    }
+
+    void keysThatAreNeverTaken()
+    {
+        QFETCH(QString, situation);
+        JobDetailFixture f;
+        f.serveDetail(1, "check_later");
+        if (situation != "nojob")
+            f.load(1);
+        if (situation == "suppressed")
+            f.screen->setSuppressesShortcuts(true);
+        if (situation == "toast")
+            f.toast.present(1, JobAction::CheckLater, "Role 1", std::nullopt);
+        const int key = situation == "toast" ? Qt::Key_Z : Qt::Key_D;
+        QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
+        QVERIFY(!f.screen->handleActionShortcut(keyPress(key, Qt::NoModifier, situation == "repeat")));
+        QCOMPARE(statusSpy.count(), 0);
+    }
+
+    void oOpensTheJobLinkThroughTheGate()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1, "applied_confirmed");
+        f.load(1);
+        QVERIFY(f.screen->handleActionShortcut(keyPress(Qt::Key_O)));
+        QCOMPARE(f.opened, QList<QUrl>{QUrl("https://jobs.example.com/1")});
+    }
+
+    void escapeGoesBackOnlyInTheCompanyPresentation()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1);
+        f.load(1);
+        QSignalSpy backSpy(f.screen.get(), &JobDetailScreen::backRequested);
+        QVERIFY(!f.screen->handleActionShortcut(keyPress(Qt::Key_Escape)));
+        f.screen->setShowBackButton(true);
+        QVERIFY(f.screen->handleActionShortcut(keyPress(Qt::Key_Escape)));
+        QCOMPARE(backSpy.count(), 1);
+    }
+
+    void theMonitorSwallowsOnlyHandledKeys()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1);
+        f.client.backend.on("POST", actionPath(1), FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("never"));
+        f.screen->setJobId(1);
+        f.screen->appear();
+        QVERIFY(f.screen->hasKeyMonitor());
+        QTRY_VERIFY(f.model().hasJob());
+        QWindow receiver;
+        QKeyEvent handled = keyPress(Qt::Key_S);
+        QKeyEvent passed = keyPress(Qt::Key_Q);
+        QCOMPARE(QCoreApplication::sendEvent(&receiver, &handled), true);
+        QCOMPARE(f.model().job()->userStatus(), std::optional(JobUserStatus::CheckLater));
+        QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
+        QCoreApplication::sendEvent(&receiver, &passed);
+        QCOMPARE(statusSpy.count(), 0);
+        f.screen->disappear();
+        QVERIFY(!f.screen->hasKeyMonitor());
+    }
+};
+
+PELLORA_TEST_MAIN(tst_jobdetailshortcuts)
+#include "tst_jobdetailshortcuts.moc"
