@@ -9,7 +9,9 @@ Item {
     id: item
 
     required property var row
-    property bool focusMode: false
+    // Each row draws as what it holds (a follow-up or a tracked job), so that while the
+    // list switches between the focus queue and a stage no row reads members it lacks.
+    readonly property bool showsFocus: row.reason !== undefined
     property bool selected: false
 
     signal clicked()
@@ -42,17 +44,17 @@ Item {
         spacing: 8
 
         CompanyLogoView {
-            visible: !item.focusMode
-            url: item.focusMode ? "" : item.row.logoUrl
+            visible: !item.showsFocus
+            url: item.showsFocus ? "" : item.row.logoUrl
             companyName: item.row.companyName
             size: 32
         }
         SymbolImage {
-            visible: item.focusMode
+            visible: item.showsFocus
             Layout.preferredWidth: 24
-            name: item.focusMode ? item.row.iconName : ""
+            name: item.showsFocus ? item.row.iconName : ""
             size: 14
-            color: item.focusMode ? Theme[item.row.iconColor] : Theme.textMuted
+            color: item.showsFocus ? Theme[item.row.iconColor] : Theme.textMuted
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -77,14 +79,14 @@ Item {
                 }
                 StatusBadge {
                     objectName: "stage-badge"
-                    visible: !item.focusMode && item.row.hasStage
-                    stage: item.focusMode ? "" : item.row.trackerStage
+                    visible: !item.showsFocus && item.row.hasStage
+                    stage: item.showsFocus ? "" : item.row.trackerStage
                 }
                 Text {
                     objectName: "reason"
-                    visible: item.focusMode
+                    visible: item.showsFocus
                     Layout.fillWidth: true
-                    text: item.focusMode ? item.row.reason : ""
+                    text: item.showsFocus ? item.row.reason : ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -98,7 +100,7 @@ Item {
             SymbolImage {
                 objectName: "bell"
                 Layout.alignment: Qt.AlignRight
-                visible: !item.focusMode && item.row.hasDueReminder
+                visible: !item.showsFocus && item.row.hasDueReminder
                 name: "bell.fill"
                 size: 11
                 color: Theme.warning
@@ -107,8 +109,8 @@ Item {
                 objectName: "note-preview"
                 Layout.alignment: Qt.AlignRight
                 Layout.maximumWidth: 120
-                visible: !item.focusMode && item.row.notePreview.length > 0
-                text: item.focusMode ? "" : item.row.notePreview
+                visible: !item.showsFocus && item.row.notePreview.length > 0
+                text: item.showsFocus ? "" : item.row.notePreview
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -118,8 +120,8 @@ Item {
             }
             Text {
                 objectName: "due"
-                visible: item.focusMode && item.row.hasDue
-                text: item.focusMode ? item.row.dueText : ""
+                visible: item.showsFocus && item.row.hasDue
+                text: item.showsFocus ? item.row.dueText : ""
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: Theme.textMuted

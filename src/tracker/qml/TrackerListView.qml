@@ -179,7 +179,6 @@ Rectangle {
                     required property var modelData
                     width: ListView.view.width
                     row: modelData
-                    focusMode: view.controller.isFocusMode
                     selected: modelData.jobId === view.controller.selectedJobId
                     onClicked: view.controller.select(modelData.jobId)
                 }
