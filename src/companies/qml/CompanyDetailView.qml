@@ -144,6 +144,7 @@ Rectangle {
                         }
                     }
                 }
+                Item { Layout.fillWidth: true }
                 Rectangle {
                     id: chartButton
                     objectName: "company.detail.chart-button"
@@ -413,7 +414,7 @@ Rectangle {
                             }
                         }
                         Text {
-                            Layout.fillWidth: true
+                            Layout.maximumWidth: Math.max(80, jobRow.width - 320)
                             visible: jobRow.modelData.location !== ""
                             text: jobRow.modelData.location
                             textFormat: Text.PlainText
@@ -421,13 +422,13 @@ Rectangle {
                             font: Theme.captionFont
                             color: Theme.textSecondary
                         }
-                        Item { Layout.fillWidth: jobRow.modelData.location === "" }
                         Text {
                             text: jobRow.modelData.date
                             textFormat: Text.PlainText
                             font: Theme.captionFont
                             color: Theme.textMuted
                         }
+                        Item { Layout.fillWidth: true }
                     }
                 }
                 StatusBadge {
