@@ -34,6 +34,7 @@ Rectangle {
         anchors.fill: parent
         visible: detail.jobPath.length > 0
         JobDetailView {
+            id: jobView
             objectName: "company.detail.job"
             anchors.fill: parent
             visible: detail.jobPath.length > 0
@@ -41,8 +42,10 @@ Rectangle {
             showBackButton: true
             onBackRequested: detail.goBack()
         }
+        // The job's own header has the way back; while it loads or failed, this one does.
         EmptyStateButton {
             objectName: "company.detail.back"
+            visible: jobView.screen.face !== "job"
             x: 16
             y: 14
             primary: false
@@ -175,6 +178,8 @@ Rectangle {
                         padding: 0
                         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
                         focus: true
+                        modal: false
+                        dim: false
                         background: Item {}
                         width: 340
                         // A fresh look each time: no highlight, and the sectors grow again.

@@ -28,6 +28,12 @@ Rectangle {
     radius: 10
     color: Theme.bgElevated
 
+    // Clicks on the card stay on the card, never reaching the list under the popover.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+    }
+
     NumberAnimation on animationProgress {
         from: 0; to: 1; duration: 800; easing.type: Easing.OutCubic
         running: chart.visible

@@ -173,6 +173,9 @@ Item {
             mouseClick(job)
             compare(view.jobPath, [12])
             compare(findChild(view, "company.detail.job").jobId, 12)
+            // The job failed to load here (the backend has no detail for it): the screen's own
+            // way back shows.
+            tryCompare(findChild(view, "company.detail.job").screen, "face", "error")
             mouseClick(findChild(view, "company.detail.back"))
             compare(view.jobPath.length, 0)
         }
