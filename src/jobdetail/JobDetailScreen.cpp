@@ -4,6 +4,7 @@
 #include "chat/CoPilotController.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
+#include "net/APIClient.h"
 #include "description/DescriptionSponsorshipPolicy.h"
 #include "description/SponsorshipEvidenceResolver.h"
 #include "description/SponsorshipHighlightController.h"
@@ -44,6 +45,7 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
         const std::optional<qint64> shown = m_viewModel->job() ? std::optional(m_viewModel->job()->id()) : std::nullopt;
         if (shown == m_shownJobId)
             return;
+        replaceShareFor(m_viewModel->job());
         const bool hadOne = m_shownJobId.has_value();
         m_shownJobId = shown;
         if (!hadOne || !shown)
@@ -57,6 +59,18 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     connect(m_viewModel.get(), &JobDetailViewModel::isLoadingChanged, this, &JobDetailScreen::faceChanged);
     connect(m_viewModel.get(), &JobDetailViewModel::errorMessageChanged, this, &JobDetailScreen::faceChanged);
     connectEvents();
+}
+
+void JobDetailScreen::replaceShareFor(const std::optional<JobPosting> &job)
+{
+    if (m_share)
+        m_share->deleteLater();
+    m_share = nullptr;
+    if (job) {
+        APIClient &api = m_dependencies.viewModel.apiClient ? *m_dependencies.viewModel.apiClient : APIClient::shared();
+        m_share = new JobShareViewModel(*job, api, clock(), this);
+    }
+    emit shareChanged();
 }
 
 JobDetailScreen::~JobDetailScreen()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "description/JobShareViewModel.h"
+
 #include "core/TaskHandle.h"
 #include "jobdetail/JobDetailViewModel.h"
 
@@ -70,6 +72,8 @@ class JobDetailScreen : public QObject
                    NOTIFY suppressesShortcutsChanged)
     // The toast whose undo takes "z" while it shows. None: the shared coordinator.
     Q_PROPERTY(ActionToastCoordinator *actionToast READ actionToast WRITE setActionToast NOTIFY actionToastChanged)
+    // The share dialog's model of the job on screen: a new one for each job, none without one.
+    Q_PROPERTY(JobShareViewModel *share READ share NOTIFY shareChanged)
 
 public:
     struct Dependencies
@@ -94,6 +98,7 @@ public:
     bool showBackButton() const { return m_showBackButton; }
     void setShowBackButton(bool value);
     JobDetailViewModel *viewModel() const { return m_viewModel.get(); }
+    JobShareViewModel *share() const { return m_share; }
     QString face() const;
     QVariantMap jobPresentation() const;
     QVariantMap matchPresentation() const;
@@ -135,6 +140,7 @@ public:
     bool handleActionShortcut(const QKeyEvent &event);
 
 signals:
+    void shareChanged();
     void jobIdChanged();
     void showBackButtonChanged();
     void faceChanged();
@@ -156,6 +162,7 @@ private:
     void setDidCopyForAgent(bool value);
     // Points the highlight at the sponsorship sentence of the shown job's description.
     void updateResolvedSponsorship();
+    void replaceShareFor(const std::optional<JobPosting> &job);
     QCoro::Task<> resetCopyConfirmation(CancellationToken token);
     void startAction(JobAction action);
     void onJobStatusChanged(const QVariantMap &userInfo);
@@ -173,6 +180,7 @@ private:
     bool m_contentAppeared = false;
     std::optional<qint64> m_trackedJobId;
     std::optional<qint64> m_shownJobId;
+    QPointer<JobShareViewModel> m_share;
     QPointer<QWindow> m_window;
     bool m_suppressesShortcuts = false;
     QPointer<ActionToastCoordinator> m_actionToast;

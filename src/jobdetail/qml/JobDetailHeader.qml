@@ -149,6 +149,12 @@ Item {
                 }
             }
         }
+        // The share button comes and goes with the job it shares.
+        Loader {
+            Layout.alignment: Qt.AlignTop
+            active: header.screen.share !== null
+            sourceComponent: JobShareButton { share: header.screen.share }
+        }
         AbstractButton {
             id: copyButton
             objectName: "job-detail.copy"
