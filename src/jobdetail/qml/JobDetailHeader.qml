@@ -48,15 +48,10 @@ Item {
             enabled: !header.showBackButton
             Accessible.name: qsTr("View all jobs at ") + header.job.companyName
             onClicked: header.screen.navigateToCompany("header_logo")
-            contentItem: Rectangle {
-                radius: 8
-                color: Theme.bgSurface
-                clip: true
-                CachedAsyncImage {
-                    anchors.fill: parent
-                    url: header.job.logoUrl || ""
-                    fill: true
-                }
+            contentItem: CompanyLogoView {
+                url: header.job.logoUrl || ""
+                companyName: header.job.companyName || ""
+                size: 40
             }
         }
 
