@@ -18,13 +18,38 @@ Item {
     implicitWidth: button.implicitWidth
     implicitHeight: button.implicitHeight
 
-    Button {
+    AbstractButton {
         id: button
         objectName: "job-sharing.open"
         text: qsTr("Share")
+        hoverEnabled: true
+        implicitWidth: shareRow.implicitWidth + 20
+        implicitHeight: shareRow.implicitHeight + 12
+        Accessible.name: qsTr("Share this job")
         ToolTip.text: qsTr("Share this job")
         ToolTip.visible: hovered
         onClicked: root.share.open()
+        background: Rectangle {
+            radius: 4
+            color: Theme.withOpacity(Theme.textSecondary, button.hovered ? 0.16 : 0.08)
+            border.width: 1
+            border.color: Theme.withOpacity(Theme.textSecondary, 0.25)
+        }
+        contentItem: Item {
+            Row {
+                id: shareRow
+                anchors.centerIn: parent
+                spacing: 5
+                SymbolImage { name: "square.and.arrow.up"; size: 11; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: button.text
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: Theme.textSecondary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
     }
 
     Connections {
