@@ -49,6 +49,8 @@ signals:
     void pelloraInfoToast(const QVariantMap &userInfo);
     // The server accepted (or replaced) the discovery preferences.
     void pelloraDiscoveryPreferencesSaved();
+    // A resume-scoring run completed: match data may have changed.
+    void pelloraResumeScoringDidComplete();
 
 private:
     AppEvents() = default;

@@ -354,6 +354,7 @@ void JobDetailScreen::disappear()
     m_keyMonitor = nullptr;
     m_jobTask.cancel();
     m_copyResetTask.cancel();
+    m_scoringReloadTask.cancel();
 }
 
 void JobDetailScreen::startJobTask()
@@ -419,6 +420,18 @@ void JobDetailScreen::connectEvents()
     connect(&events, &AppEvents::pelloraJobStatusDidChange, this, &JobDetailScreen::onJobStatusChanged);
     connect(&events, &AppEvents::pelloraActionConfirmed, this, &JobDetailScreen::onActionConfirmed);
     connect(&events, &AppEvents::pelloraActionReverted, this, &JobDetailScreen::onActionReverted);
+    connect(&events, &AppEvents::pelloraResumeScoringDidComplete, this, &JobDetailScreen::reloadAfterScoring);
+}
+
+// A new resume score changes the open job's match: load it again (a later run replaces this one).
+void JobDetailScreen::reloadAfterScoring()
+{
+    m_scoringReloadTask.cancel();
+    if (!m_jobId)
+        return;
+    m_scoringReloadTask.start([model = m_viewModel.get(), id = *m_jobId](CancellationToken token) {
+        return model->load(id, token);
+    });
 }
 
 void JobDetailScreen::onJobStatusChanged(const QVariantMap &userInfo)

@@ -163,6 +163,7 @@ private:
     // Points the highlight at the sponsorship sentence of the shown job's description.
     void updateResolvedSponsorship();
     void replaceShareFor(const std::optional<JobPosting> &job);
+    void reloadAfterScoring();
     QCoro::Task<> resetCopyConfirmation(CancellationToken token);
     void startAction(JobAction action);
     void onJobStatusChanged(const QVariantMap &userInfo);
@@ -189,5 +190,6 @@ private:
     SponsorshipHighlightController *m_highlight = nullptr;
     std::optional<std::pair<qint64, JobDescriptionState>> m_resolvedFor;
     TaskHandle m_jobTask;
+    TaskHandle m_scoringReloadTask;
     TaskHandle m_copyResetTask;
 };

@@ -159,6 +159,26 @@ private slots:
         f.screen->disappear();
     }
 
+    // A finished resume-scoring run reloads the open job, so its match reflects the new
+    // score; a pane that is not on screen does not reload.
+    void aFinishedScoringRunReloadsTheOpenJob()
+    {
+        JobDetailFixture f;
+        f.serveDetail(1);
+        f.screen->setJobId(1);
+        f.screen->appear();
+        QTRY_VERIFY(f.model().hasJob());
+        QTRY_VERIFY(!f.model().isLoading());
+        const int before = f.detailRequests(1);
+        emit AppEvents::shared().pelloraResumeScoringDidComplete();
+        QTRY_COMPARE(f.detailRequests(1), before + 1);
+        QTRY_VERIFY(!f.model().isLoading());
+        f.screen->disappear();
+        emit AppEvents::shared().pelloraResumeScoringDidComplete();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.detailRequests(1), before + 1);
+    }
+
     void theJobLinkOpensOnlyThroughTheLinkGate_data()
     {
         QTest::addColumn<QString>("address");
