@@ -86,13 +86,12 @@ Rectangle {
             spacing: 0
 
             JobDetailHeader {
+                id: header
                 Layout.fillWidth: true
                 screen: view.screen
                 job: view.job
                 showBackButton: view.showBackButton
                 onBackRequested: view.backRequested()
-                opacity: view.screen.contentAppeared ? 1 : 0
-                Behavior on opacity { enabled: !MotionPreferences.prefersReducedMotion; NumberAnimation { duration: 250 } }
             }
             Divider {}
 
@@ -106,6 +105,7 @@ Rectangle {
             Divider { visible: view.screen.sponsorship.title !== undefined }
 
             JobActionsBar {
+                id: actionsBar
                 Layout.fillWidth: true
                 job: view.job
                 isNoLongerAvailable: view.screen.isUnavailable
@@ -140,6 +140,7 @@ Rectangle {
             }
 
             ApplicationStorySection {
+                id: story
                 visible: view.screen.timelineRows.length > 0
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
@@ -151,6 +152,7 @@ Rectangle {
             Divider { visible: view.screen.timelineRows.length > 0 }
 
             MatchScoreView {
+                id: match
                 visible: view.screen.showsMatch
                 Layout.fillWidth: true
                 Layout.margins: 16
@@ -170,6 +172,7 @@ Rectangle {
                 highlight: view.screen.highlight
             }
             JobDescriptionUnavailableView {
+                id: unavailableCard
                 objectName: "job-detail.description-unavailable"
                 visible: view.screen.viewModel.descriptionState === "unavailable"
                 Layout.fillWidth: true
@@ -185,6 +188,15 @@ Rectangle {
             Item { Layout.preferredHeight: 24 }
         }
     }
+
+    // Sections rise in one after another each time the content appears; the sponsorship
+    // section and the dividers appear without motion.
+    JobDetailEntrance { target: header; delay: 0; appeared: view.screen.contentAppeared }
+    JobDetailEntrance { target: actionsBar; delay: 50; appeared: view.screen.contentAppeared }
+    JobDetailEntrance { target: story; delay: 60; appeared: view.screen.contentAppeared }
+    JobDetailEntrance { target: match; delay: 100; appeared: view.screen.contentAppeared }
+    JobDetailEntrance { target: description; delay: 200; appeared: view.screen.contentAppeared }
+    JobDetailEntrance { target: unavailableCard; delay: 200; appeared: view.screen.contentAppeared }
 
     // Brings the sponsorship sentence into view and pulses it; until the description has
     // found it, scrolls to the description and looks again every 250 ms, four times.

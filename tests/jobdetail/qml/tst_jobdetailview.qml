@@ -55,6 +55,12 @@ Item {
             verify(findChild(view, "job-detail.match").visible)
             verify(findChild(view, "job-intelligence-match-card").visible)
             compare(findChild(view, "job-detail.match-score").color, Theme.colorFromHex("34D399"))
+            // The sections rise into place once the content has appeared (after its short
+            // delay on the world's clock).
+            testWorld.advanceClock(0.05)
+            tryCompare(view.screen, "contentAppeared", true)
+            tryCompare(findChild(view, "job-detail.actions-bar"), "opacity", 1)
+            tryCompare(findChild(view, "job-detail.match"), "opacity", 1)
         }
 
         function test_aTriageTapTogglesTheButtonsOptimistically() {
