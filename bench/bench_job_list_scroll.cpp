@@ -139,7 +139,16 @@ void report(QTextStream &out, const QString &name, const FrameTimes &times)
     out << name << ": " << times.ms.size() << " frames, median " << QString::number(times.percentile(0.5), 'f', 2)
         << " ms, p99 " << QString::number(times.percentile(0.99), 'f', 2) << " ms, worst "
         << QString::number(times.worst(), 'f', 2) << " ms (frame " << int(times.ms.indexOf(times.worst())) << "), over 16 ms: "
-        << std::count_if(times.ms.begin(), times.ms.end(), [](double ms) { return ms > 16.0; }) << "\n";
+        << std::count_if(times.ms.begin(), times.ms.end(), [](double ms) { return ms > 16.0; });
+    // Which frames: the first steps (rows beyond the cache buffer created for the first
+    // time) or the steady scroll.
+    QStringList slow;
+    for (qsizetype i = 0; i < times.ms.size(); ++i)
+        if (times.ms.at(i) > 16.0)
+            slow << QString::number(i);
+    if (!slow.isEmpty())
+        out << " (frames " << slow.join(QStringLiteral(", ")) << ")";
+    out << "\n";
 }
 
 bool loadEveryPage(JobFeedViewModel &feed)
