@@ -55,7 +55,10 @@ Rectangle {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+        onTapped: {
+            menu.active = true
+            menu.item.popup()
+        }
     }
 
     Row {
@@ -202,14 +205,19 @@ Rectangle {
         }
     }
 
-    JobRowMenu {
+    // Made on the first right-click: most rows never open their menu, and a menu per row
+    // made every new row dearer to create while scrolling.
+    Loader {
         id: menu
-        userStatus: row.userStatus
-        hasJobUrl: row.jobUrl.length > 0
-        onAction: (name) => row.action(name)
-        onOpenInBrowser: row.openInBrowser()
-        onCopyLink: Clipboard.copyText(row.jobUrl)
-        onCopyTitle: Clipboard.copyText(row.title)
-        onCopyCompany: Clipboard.copyText(row.companyName)
+        active: false
+        sourceComponent: JobRowMenu {
+            userStatus: row.userStatus
+            hasJobUrl: row.jobUrl.length > 0
+            onAction: (name) => row.action(name)
+            onOpenInBrowser: row.openInBrowser()
+            onCopyLink: Clipboard.copyText(row.jobUrl)
+            onCopyTitle: Clipboard.copyText(row.title)
+            onCopyCompany: Clipboard.copyText(row.companyName)
+        }
     }
 }

@@ -99,6 +99,22 @@ Item {
             compare(testWorld.lastRequestBody("POST", "/api/roleseek/jobs/13/action").action, "not_interested")
         }
 
+        // A right-click makes the row's menu on demand; its Check Later sends the row away.
+        function test_rightClickOpensTheRowMenu() {
+            const view = makeList("newJobs", { "new": [41, 42] })
+            const row = findChild(view, "feed.job-row.42")
+            verify(row)
+            mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+            let menu = null
+            tryVerify(() => (menu = findChild(row, "feed.row-menu")) !== null && menu.opened)
+            const checkLater = findChild(menu, "feed.menu.check-later")
+            verify(checkLater && checkLater.visible)
+            checkLater.triggered()
+            tryVerify(() => view.feed.jobAt(1).pendingRemoval)
+            departAndCommit(view)
+            compare(rowIds(view.feed), [41])
+        }
+
         function test_contextMenuTriageWithUndo() {
             const view = makeList("newJobs", { "new": [21, 22, 23] })
             view.controller.performRowAction("check_later", 22)
