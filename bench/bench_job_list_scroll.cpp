@@ -143,11 +143,11 @@ void report(QTextStream &out, const QString &name, const FrameTimes &times)
     // Which frames: the first steps (rows beyond the cache buffer created for the first
     // time) or the steady scroll.
     QStringList slow;
-    for (qsizetype i = 0; i < times.ms.size(); ++i)
+    for (qsizetype i = 0; i < times.ms.size() && slow.size() < 20; ++i)
         if (times.ms.at(i) > 16.0)
             slow << QString::number(i);
     if (!slow.isEmpty())
-        out << " (frames " << slow.join(QStringLiteral(", ")) << ")";
+        out << " (frames " << slow.join(QStringLiteral(", ")) << (slow.size() == 20 ? ", ..." : "") << ")";
     out << "\n";
 }
 
