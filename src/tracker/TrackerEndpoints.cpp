@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <type_traits>
+
 namespace TrackerEndpoints {
 
 namespace {
@@ -51,6 +53,35 @@ void afterMutation(const QPointer<APIClient> &api, const Result<T, APIError> &re
 {
     if (api && reply.ok())
         api->invalidateCountsCache();
+}
+
+// A fresh answer from `slot`, else `fetch`'s, stored unless a mutation emptied the slot
+// while it was asked for: an answer from before a mutation never refills it after.
+template <typename Response>
+QCoro::Task<Result<Response, APIError>> throughCache(APIClient &api, ResponseCache<int, Response> TrackerCaches::*slot,
+                                                     std::type_identity_t<QCoro::Task<Result<Response, APIError>> (*)(APIClient &)> fetch)
+{
+    api.reconcileCachedAuthWithSharedState();
+    const double now = api.cacheNow();
+    quint64 generation = 0;
+    std::optional<Response> fresh;
+    api.withCache([&](CacheStorage &cache) {
+        auto &cached = cache.of<TrackerCaches>().*slot;
+        generation = cached.generation();
+        fresh = cached.fresh(0, now);
+    });
+    if (fresh)
+        co_return *fresh;
+    QPointer<APIClient> self(&api);
+    auto replyTask = fetch(api);
+    auto reply = co_await replyTask;
+    if (self && reply.ok()) {
+        const double storedAt = self->cacheNow();
+        self->withCache([&](CacheStorage &cache) {
+            (cache.of<TrackerCaches>().*slot).store(0, reply.value(), storedAt, generation);
+        });
+    }
+    co_return reply;
 }
 
 } // namespace
@@ -191,53 +222,12 @@ QCoro::Task<Result<TrackerReminderResponse, APIError>> updateTrackerReminder(API
 
 QCoro::Task<Result<TrackerSummaryResponse, APIError>> getCachedTrackerSummary(APIClient &api)
 {
-    api.reconcileCachedAuthWithSharedState();
-    const double now = api.cacheNow();
-    quint64 generation = 0;
-    std::optional<TrackerSummaryResponse> fresh;
-    api.withCache([&](CacheStorage &cache) {
-        auto &slot = cache.of<TrackerCaches>().summaryCache;
-        generation = slot.generation();
-        fresh = slot.fresh(0, now);
-    });
-    if (fresh)
-        co_return *fresh;
-    QPointer<APIClient> self(&api);
-    auto replyTask = getTrackerSummary(api);
-    auto reply = co_await replyTask;
-    // An answer asked for before a mutation never refills the slot after it.
-    if (self && reply.ok()) {
-        const double storedAt = self->cacheNow();
-        self->withCache([&](CacheStorage &cache) {
-            cache.of<TrackerCaches>().summaryCache.store(0, reply.value(), storedAt, generation);
-        });
-    }
-    co_return reply;
+    return throughCache(api, &TrackerCaches::summaryCache, [](APIClient &client) { return getTrackerSummary(client); });
 }
 
 QCoro::Task<Result<TrackerFocusResponse, APIError>> getCachedTrackerFocus(APIClient &api)
 {
-    api.reconcileCachedAuthWithSharedState();
-    const double now = api.cacheNow();
-    quint64 generation = 0;
-    std::optional<TrackerFocusResponse> fresh;
-    api.withCache([&](CacheStorage &cache) {
-        auto &slot = cache.of<TrackerCaches>().focusCache;
-        generation = slot.generation();
-        fresh = slot.fresh(0, now);
-    });
-    if (fresh)
-        co_return *fresh;
-    QPointer<APIClient> self(&api);
-    auto replyTask = getTrackerFocus(api, 40);
-    auto reply = co_await replyTask;
-    if (self && reply.ok()) {
-        const double storedAt = self->cacheNow();
-        self->withCache([&](CacheStorage &cache) {
-            cache.of<TrackerCaches>().focusCache.store(0, reply.value(), storedAt, generation);
-        });
-    }
-    co_return reply;
+    return throughCache(api, &TrackerCaches::focusCache, [](APIClient &client) { return getTrackerFocus(client, 40); });
 }
 
 } // namespace TrackerEndpoints
