@@ -330,21 +330,6 @@ void CompanyDetailBrowseViewModel::scheduleSearchRefresh() { scheduleReload(220m
 
 void CompanyDetailBrowseViewModel::scheduleFilterRefresh() { scheduleReload(150ms); }
 
-void CompanyDetailBrowseViewModel::toggleFunction(JobFunction function)
-{
-    if (!m_selectedFunctions.remove(function))
-        m_selectedFunctions.insert(function);
-    emit selectedFunctionsChanged();
-    scheduleReload(150ms);
-}
-
-void CompanyDetailBrowseViewModel::clearFunctionFilters()
-{
-    m_selectedFunctions.clear();
-    emit selectedFunctionsChanged();
-    scheduleReload(150ms);
-}
-
 QList<JobPosting> CompanyDetailBrowseViewModel::visibleJobs() const
 {
     const auto query = normalizedSearchQuery();
@@ -451,8 +436,3 @@ void CompanyDetailBrowseViewModel::requestMore()
     Q_UNUSED(task);
 }
 
-void CompanyDetailBrowseViewModel::toggleFunctionNamed(const QString &raw)
-{
-    if (const auto function = JobFunctions::fromRawValue(raw))
-        toggleFunction(*function);
-}

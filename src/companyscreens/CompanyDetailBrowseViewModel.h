@@ -87,8 +87,6 @@ public:
     QCoro::Task<> loadMore();
     void scheduleSearchRefresh();
     void scheduleFilterRefresh();
-    void toggleFunction(JobFunction function);
-    void clearFunctionFilters();
     QString structuralKey(const DiscoveryChildLocations &childLocations) const;
 
     // For QML.
@@ -114,8 +112,6 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void retry();
     Q_INVOKABLE void requestMore();
-    Q_INVOKABLE void toggleFunctionNamed(const QString &raw);
-    Q_INVOKABLE void clearFunctions() { clearFunctionFilters(); }
     // What the screen reports as the user works it.
     Q_INVOKABLE void submitSearch();
     Q_INVOKABLE void clearSearch();
