@@ -42,6 +42,13 @@ CachedImageLoader::CachedImageLoader(ImageCache &cache, Fetcher fetcher, QObject
 
 void CachedImageLoader::load(const QUrl &url, const QUrl &fallbackUrl)
 {
+    // A cached picture replaces the previous one directly, with no placeholder in between: a
+    // recycled list row that now shows another company makes and drops no placeholder.
+    if (auto cached = url.isEmpty() ? std::nullopt : m_cache.image(url)) {
+        m_task.cancel();
+        finish(Phase::Success, *cached);
+        return;
+    }
     // The placeholder shows at once; the previous load (if any) is cancelled by start().
     finish(Phase::Empty);
     m_task.start([self = QPointer(this), url, fallbackUrl](CancellationToken token) {

@@ -134,6 +134,34 @@ private slots:
         QCOMPARE(requests("/logo.png"), 1);
     }
 
+    // A view moving from one cached picture to another (a recycled list row) never passes
+    // through the placeholder, and a load still running for it is dropped.
+    void cachedPictureReplacesThePreviousOneDirectly()
+    {
+        StubbornSource source;
+        CachedImageLoader loader(*cache, [&source](QUrl url, CancellationToken) {
+            return stubbornFetch(url, &source);
+        });
+        const QUrl pending("https://logos.example/pending.png");
+        const QUrl first("https://logos.example/first.png");
+        const QUrl second("https://logos.example/second.png");
+        cache->setImage(solid(Qt::red), first);
+        cache->setImage(solid(Qt::green), second);
+
+        loader.load(pending, {});
+        loader.load(first, {});
+        QCOMPARE(loader.phase(), Phase::Success);
+        QSignalSpy changes(&loader, &CachedImageLoader::phaseChanged);
+        loader.load(second, {});
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(loader.phase(), Phase::Success);
+        QCOMPARE(colorOf(loader), QColor(Qt::green));
+
+        source.answer(pending, solid(Qt::blue));
+        QCOMPARE(colorOf(loader), QColor(Qt::green));
+        QVERIFY(!cache->image(pending));
+    }
+
     // What the primary answers, and whether the fallback (a red PNG) is then fetched.
     void fallsBackWhenThePrimaryGivesNoImage_data()
     {
