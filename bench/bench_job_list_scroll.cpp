@@ -55,14 +55,12 @@ ListView {
 }
 )";
 
-// The job list's own rows over the real feed model.
+// The job list's own list of rows over the real feed model.
 const QByteArray jobList = R"(
 import QtQuick
 import Pellora
-ListView {
-    model: jobs
-    reuseItems: true
-    cacheBuffer: 560
+JobRowList {
+    feed: jobs
     delegate: JobRow {}
 }
 )";
@@ -105,6 +103,15 @@ struct FrameTimes
     }
     double worst() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
+
+// Time with nothing to do, as between a list appearing and a person scrolling it: the list
+// makes the rows of its cache buffer then.
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 void waitForFrame(QQuickView &view)
 {
@@ -265,9 +272,11 @@ int main(int argc, char **argv)
         return 1;
     bare.show();
     real.show();
-    // The first frame of each window (glyph caches, the first screenful of rows) is not a scroll frame.
+    // The first frame of each window (glyph caches, the first screenful of rows) is not a scroll
+    // frame, nor is the time after it, when the list makes the rest of its cache buffer.
     waitForFrame(bare);
     waitForFrame(real);
+    idle(500);
 
     const FrameTimes bareTimes = scrollEndToEnd(bare, bare.rootObject());
     const FrameTimes realTimes = scrollEndToEnd(real, real.rootObject());

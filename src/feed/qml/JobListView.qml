@@ -133,19 +133,14 @@ Rectangle {
             onPrimaryAction: view.navigateSection("companyAll")
         }
 
-        ListView {
+        JobRowList {
             id: list
             objectName: "feed.job-list-rows"
             anchors.fill: parent
             visible: view.controller.contentState === "rows"
-            clip: true
-            model: view.feed
+            feed: view.feed
             currentIndex: view.controller.selectedRow
             highlightFollowsCurrentItem: false
-            boundsBehavior: Flickable.StopAtBounds
-            reuseItems: true
-            cacheBuffer: 560
-            ScrollBar.vertical: ScrollBar {}
 
             delegate: JobRow {
                 isSelected: ListView.isCurrentItem
@@ -157,17 +152,6 @@ Rectangle {
                 onOpenInBrowser: view.controller.openInBrowser(jobId)
                 Component.onCompleted: if (index === view.feed.count - 1) view.feed.startLoadMore()
                 ListView.onReused: if (index === view.feed.count - 1) view.feed.startLoadMore()
-            }
-
-            footer: Item {
-                width: list.width
-                height: view.feed.hasMore && view.feed.count > 0 ? 40 : 0
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    visible: parent.height > 0
-                    running: visible
-                    scale: 0.7
-                }
             }
 
             onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)

@@ -168,6 +168,27 @@ Item {
             compare(findChild(view, "feed.sort-hint").visible, false)
         }
 
+        // Rows made ahead while the list rests at the top carry the first scroll steps: no
+        // step makes a new row (making rows is what made those frames slow).
+        function test_firstScrollStepsRecycleRowsMadeAhead() {
+            const ids = []
+            for (let id = 200; id < 240; ++id)
+                ids.push(id)
+            const view = makeList("newJobs", { "new": ids })
+            const list = findChild(view, "feed.job-list-rows")
+            const rows = () => Array.from(list.contentItem.children).filter(item => item.objectName.startsWith("feed.job-row."))
+            const madeAhead = Math.ceil((list.height + list.restingCacheBuffer) / 56)
+            tryVerify(() => rows().length >= madeAhead, 5000, "rows made ahead of the first scroll")
+            const made = rows()
+            for (let step = 1; step <= 6; ++step) {
+                list.contentY = list.originY + step * 3 * 56
+                waitForRendering(list)
+                for (const row of rows())
+                    verify(made.indexOf(row) >= 0, "step " + step + " made a new row for " + row.objectName)
+            }
+            compare(list.cacheBuffer, list.scrollingCacheBuffer)
+        }
+
         function test_newJobRowDrawsItsDotAndBadges() {
             const row = createTemporaryObject(rowComponent, root)
             verify(row)

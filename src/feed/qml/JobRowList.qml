@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+
+// The scrolling column of job rows over a feed model, shared by the job list and its
+// scroll benchmark. Rows are recycled as they leave the cache buffer. At the top of the
+// list the buffer reaches further down, so rows made in idle time after the list appears
+// are ready for the first scroll steps; while scrolling off the top the buffer's far edge
+// stays put until rows scrolled out of the top can be recycled for the rows coming in, so
+// no frame makes new rows.
+ListView {
+    id: list
+
+    // The job feed model (loading state for the footer's spinner).
+    required property var feed
+
+    // How far beyond the viewport rows are kept made: while scrolling, and at the top.
+    readonly property int scrollingCacheBuffer: 560
+    readonly property int restingCacheBuffer: 1400
+
+    model: feed
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    reuseItems: true
+    cacheBuffer: Math.max(scrollingCacheBuffer, restingCacheBuffer - Math.max(0, contentY - originY))
+    ScrollBar.vertical: ScrollBar {}
+
+    footer: Item {
+        width: list.width
+        height: list.feed.hasMore && list.feed.count > 0 ? 40 : 0
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: parent.height > 0
+            running: visible
+            scale: 0.7
+        }
+    }
+}
