@@ -115,6 +115,27 @@ Item {
             compare(rowIds(view.feed), [41])
         }
 
+        // Triage from the menu of a row other than the selected one: once the row has left,
+        // the list highlights the job the detail column shows, and only that row.
+        function test_menuTriageOfAnotherRowKeepsListAndDetailTogether() {
+            const view = makeList("newJobs", { "new": [51, 52, 53, 54] })
+            const list = findChild(view, "feed.job-list-rows")
+            compare(view.controller.selectedJobId, 51)
+            const row = findChild(view, "feed.job-row.53")
+            mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+            let menu = null
+            tryVerify(() => (menu = findChild(row, "feed.row-menu")) !== null && menu.opened)
+            findChild(menu, "feed.menu.check-later").triggered()
+            verify(testWorld.settle()) // the server confirms while the row fades
+            departAndCommit(view)
+            compare(rowIds(view.feed), [51, 52, 54])
+            const shown = view.controller.sidebar.detailJobId
+            compare(view.controller.selectedJobId, shown)
+            compare(list.currentIndex, rowIds(view.feed).indexOf(shown))
+            for (const id of rowIds(view.feed))
+                compare(findChild(view, "feed.job-row." + id).isSelected, id === shown, "row " + id)
+        }
+
         function test_contextMenuTriageWithUndo() {
             const view = makeList("newJobs", { "new": [21, 22, 23] })
             view.controller.performRowAction("check_later", 22)
