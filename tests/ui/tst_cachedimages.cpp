@@ -84,6 +84,18 @@ QCoro::Task<std::optional<QImage>> stubbornFetch(QUrl url, StubbornSource *sourc
     co_return co_await fetched;
 }
 
+// A loader whose fetches wait for its source to answer and ignore cancellation; the loader
+// goes before its source.
+struct StubbornLoader
+{
+    explicit StubbornLoader(ImageCache &cache)
+        : loader(cache, [this](QUrl url, CancellationToken) { return stubbornFetch(url, &source); })
+    {
+    }
+    StubbornSource source;
+    CachedImageLoader loader;
+};
+
 } // namespace
 
 class TestCachedImages : public QObject
@@ -99,6 +111,8 @@ private:
         return std::make_unique<CachedImageLoader>(*cache, &CachedImageLoader::fetchImage);
     }
     int requests(const QString &path) const { return backend->requestCount("GET", path); }
+
+    static QUrl logo(const QString &name) { return QUrl(QStringLiteral("https://logos.example/%1.png").arg(name)); }
 
 private slots:
     void init()
@@ -138,13 +152,12 @@ private slots:
     // through the placeholder, and a load still running for it is dropped.
     void cachedPictureReplacesThePreviousOneDirectly()
     {
-        StubbornSource source;
-        CachedImageLoader loader(*cache, [&source](QUrl url, CancellationToken) {
-            return stubbornFetch(url, &source);
-        });
-        const QUrl pending("https://logos.example/pending.png");
-        const QUrl first("https://logos.example/first.png");
-        const QUrl second("https://logos.example/second.png");
+        StubbornLoader stubborn(*cache);
+        StubbornSource &source = stubborn.source;
+        CachedImageLoader &loader = stubborn.loader;
+        const QUrl pending = logo(QStringLiteral("pending"));
+        const QUrl first = logo(QStringLiteral("first"));
+        const QUrl second = logo(QStringLiteral("second"));
         cache->setImage(solid(Qt::red), first);
         cache->setImage(solid(Qt::green), second);
 
@@ -270,14 +283,13 @@ private slots:
     // cancellation, writes neither the phase nor the image nor goes on to the fallback.
     void lateAnswerOfASupersededLoadIsDropped()
     {
-        StubbornSource source;
-        CachedImageLoader loader(*cache, [&source](QUrl url, CancellationToken) {
-            return stubbornFetch(url, &source);
-        });
-        const QUrl oldUrl("https://logos.example/old.png");
-        const QUrl oldFallback("https://logos.example/old-fallback.png");
-        const QUrl olderUrl("https://logos.example/older.png");
-        const QUrl newUrl("https://logos.example/new.png");
+        StubbornLoader stubborn(*cache);
+        StubbornSource &source = stubborn.source;
+        CachedImageLoader &loader = stubborn.loader;
+        const QUrl oldUrl = logo(QStringLiteral("old"));
+        const QUrl oldFallback = logo(QStringLiteral("old-fallback"));
+        const QUrl olderUrl = logo(QStringLiteral("older"));
+        const QUrl newUrl = logo(QStringLiteral("new"));
         loader.load(oldUrl, oldFallback);
         loader.load(olderUrl, {});
         loader.load(newUrl, {});
