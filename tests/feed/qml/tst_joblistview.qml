@@ -201,7 +201,10 @@ Item {
             const madeAhead = Math.ceil((list.height + list.restingCacheBuffer) / 56)
             tryVerify(() => rows().length >= madeAhead, 5000, "rows made ahead of the first scroll")
             const made = rows()
-            for (let step = 1; step <= 6; ++step) {
+            // Up to where the buffer's far edge starts to move on; past it, rows scrolled out
+            // of the top are recycled as Qt's pool allows.
+            const reach = list.restingCacheBuffer - list.scrollingCacheBuffer
+            for (let step = 1; step * 3 * 56 <= reach; ++step) {
                 list.contentY = list.originY + step * 3 * 56
                 waitForRendering(list)
                 for (const row of rows())
