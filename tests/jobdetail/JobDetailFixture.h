@@ -2,13 +2,9 @@
 
 #include "core/AppEvents.h"
 #include "core/LinkGate.h"
-#include "core/ManualClock.h"
-#include "core/UserDefaults.h"
 #include "jobdetail/JobDetailScreen.h"
-#include "net/ClientFixture.h"
 #include "state/ActionToastCoordinator.h"
-#include "state/AppState.h"
-#include "state/ApplyConfirmationCoordinator.h"
+#include "state/PromptsFixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -36,33 +32,13 @@ inline QJsonObject detailReplyJson(const QJsonObject &job)
     return QJsonObject{{"success", true}, {"job", job}};
 }
 
-inline QString detailPath(qint64 id)
-{
-    return QStringLiteral("/api/roleseek/jobs/%1").arg(id);
-}
-
-inline QString actionPath(qint64 id)
-{
-    return detailPath(id) + QStringLiteral("/action");
-}
-
-// A detail screen (and its view model) over a loopback backend with its own store,
-// prompts, toast and analytics, on a manual clock. Outside addresses are recorded, never opened.
-struct JobDetailFixture
+// A detail screen (and its view model) over the apply-confirmation set-up of the state tests
+// (a signed-in client of a loopback backend, its own store and prompts, a manual clock),
+// with its own toast. Outside addresses are recorded, never opened.
+struct JobDetailFixture : PromptsFixture
 {
     JobDetailFixture()
     {
-        QVERIFY(client.client->setTokens("access", "refresh", false));
-        AppState::Dependencies storeDependencies;
-        storeDependencies.userDefaults = storeDefaults.get();
-        storeDependencies.completionAuthValidator = [] { return false; };
-        store = std::make_unique<AppState>(std::move(storeDependencies));
-        ApplyConfirmationCoordinator::Dependencies promptDependencies;
-        promptDependencies.apiClient = client.client.get();
-        promptDependencies.userDefaults = storeDefaults.get();
-        promptDependencies.appState = store.get();
-        promptDependencies.clock = &clock;
-        prompts = std::make_unique<ApplyConfirmationCoordinator>(std::move(promptDependencies));
         LinkGate::setOpener([this](const QUrl &url) {
             opened.append(url);
             return true;
@@ -74,8 +50,8 @@ struct JobDetailFixture
     std::unique_ptr<JobDetailScreen> makeScreen()
     {
         JobDetailScreen::Dependencies dependencies;
-        dependencies.viewModel.apiClient = client.client.get();
-        dependencies.viewModel.applyConfirmation = prompts.get();
+        dependencies.viewModel.apiClient = f.client.get();
+        dependencies.viewModel.applyConfirmation = coordinator.get();
         dependencies.viewModel.appState = store.get();
         dependencies.viewModel.clock = &clock;
         dependencies.clock = &clock;
@@ -90,18 +66,13 @@ struct JobDetailFixture
 
     void serveDetail(qint64 id, const QString &status = {})
     {
-        client.backend.on("GET", detailPath(id), FakeReply::json(200, detailReplyJson(detailJobJson(id, status))));
+        f.backend.on("GET", detailPath(id), FakeReply::json(200, detailReplyJson(detailJobJson(id, status))));
     }
 
     void load(qint64 id) { Pending<void>(model().load(id)).result(); }
 
-    int detailRequests(qint64 id) const { return client.backend.requestCount("GET", detailPath(id)); }
+    int detailRequests(qint64 id) const { return f.backend.requestCount("GET", detailPath(id)); }
 
-    ManualClock clock;
-    ClientFixture client{false, {}, &clock};
-    std::unique_ptr<UserDefaults> storeDefaults{UserDefaults::inMemory()};
-    std::unique_ptr<AppState> store;
-    std::unique_ptr<ApplyConfirmationCoordinator> prompts;
     ActionToastCoordinator toast{ActionToastCoordinator::Dependencies{{}, [] { return quint64(0); }, {}, {}, &clock}};
     QList<QUrl> opened;
     QStringList copied;

@@ -35,58 +35,58 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, toast);
         QFETCH(QString, reported);
-        JobDetailFixture f;
-        f.serveDetail(1, from);
-        f.load(1);
+        JobDetailFixture x;
+        x.serveDetail(1, from);
+        x.load(1);
         QJsonObject reply{{"success", true}};
         if (!serverStatus.isEmpty())
             reply.insert("status", serverStatus);
-        f.client.backend.on("POST", actionPath(1), FakeReply::json(200, reply).heldUntil("action"));
+        x.f.backend.on("POST", x.actionPath(1), FakeReply::json(200, reply).heldUntil("action"));
         QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
         QSignalSpy toastSpy(&AppEvents::shared(), &AppEvents::pelloraActionToast);
         QSignalSpy confirmedSpy(&AppEvents::shared(), &AppEvents::pelloraActionConfirmed);
 
-        Pending<void> act(f.model().performAction(JobAction(action)));
+        Pending<void> act(x.model().performAction(JobAction(action)));
         const auto optimistic = JobStatusPolicy::status(JobAction(action));
-        QCOMPARE(f.model().job()->userStatus(), optimistic);
+        QCOMPARE(x.model().job()->userStatus(), optimistic);
         QCOMPARE(statusSpy.count(), 1);
         const QVariantMap announced = statusSpy.first().first().toMap();
         QVERIFY(JobStatusEvents::isOptimistic(announced));
         QCOMPARE(toastSpy.count(), toast ? 1 : 0);
-        f.client.backend.releaseGate("action");
+        x.f.backend.releaseGate("action");
         act.result();
 
         const std::optional<JobUserStatus> expected = shown.isEmpty() ? std::nullopt
                                                                       : JobStatusPolicy::canonical(std::optional(shown));
-        QCOMPARE(f.model().job()->userStatus(), expected);
+        QCOMPARE(x.model().job()->userStatus(), expected);
         QCOMPARE(confirmedSpy.count(), 1);
         const QVariantMap confirmed = confirmedSpy.first().first().toMap();
         QCOMPARE(JobStatusEvents::operationID(confirmed), JobStatusEvents::operationID(announced));
         QVERIFY(JobStatusEvents::lifecycleAlreadyRefreshed(confirmed));
-        const auto events = f.client.eventsNamed("job_status_updated");
+        const auto events = x.f.eventsNamed("job_status_updated");
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().properties.value("status").toString(), reported);
         QCOMPARE(events.first().properties.value("source").toString(), QStringLiteral("job_detail"));
-        QCOMPARE(f.store->hasTakenFirstJobAction(), JobAction(action) != JobAction::Undo);
-        QCOMPARE(f.model().statusActionError(), QString());
+        QCOMPARE(x.store->hasTakenFirstJobAction(), JobAction(action) != JobAction::Undo);
+        QCOMPARE(x.model().statusActionError(), QString());
     }
 
     void aRefusedActionRevertsOnTheShownJob()
     {
-        JobDetailFixture f;
-        f.serveDetail(1, "check_later");
-        f.load(1);
-        f.client.backend.on("POST", actionPath(1), FakeReply::json(500, QJsonObject{{"success", false}}));
+        JobDetailFixture x;
+        x.serveDetail(1, "check_later");
+        x.load(1);
+        x.f.backend.on("POST", x.actionPath(1), FakeReply::json(500, QJsonObject{{"success", false}}));
         QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
         QSignalSpy revertedSpy(&AppEvents::shared(), &AppEvents::pelloraActionReverted);
         QSignalSpy dismissSpy(&AppEvents::shared(), &AppEvents::pelloraToastDismiss);
         QSignalSpy infoSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
 
-        Pending<void>(f.model().performAction(JobAction::NotInterested)).result();
+        Pending<void>(x.model().performAction(JobAction::NotInterested)).result();
 
-        QCOMPARE(f.model().job()->userStatus(), std::optional(JobUserStatus::CheckLater));
-        QCOMPARE(f.model().statusActionError(), JobDetailViewModel::statusFailureText());
-        QCOMPARE(f.model().errorMessageValue(), QString());
+        QCOMPARE(x.model().job()->userStatus(), std::optional(JobUserStatus::CheckLater));
+        QCOMPARE(x.model().statusActionError(), JobDetailViewModel::statusFailureText());
+        QCOMPARE(x.model().errorMessageValue(), QString());
         QCOMPARE(dismissSpy.count(), 1);
         QCOMPARE(infoSpy.count(), 1);
         QVERIFY(infoSpy.first().first().toMap().value("message").toString().contains("Role 1"));
@@ -98,85 +98,85 @@ private slots:
 
     void aRefusalAfterMovingOnNeverTouchesTheOtherJob()
     {
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.serveDetail(2, "check_later");
-        f.load(1);
-        f.client.backend.on("POST", actionPath(1), FakeReply::json(500, QJsonObject{{"success", false}}).heldUntil("action"));
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.serveDetail(2, "check_later");
+        x.load(1);
+        x.f.backend.on("POST", x.actionPath(1), FakeReply::json(500, QJsonObject{{"success", false}}).heldUntil("action"));
         QSignalSpy infoSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
-        Pending<void> act(f.model().performAction(JobAction::CheckLater));
-        QTRY_COMPARE(f.client.backend.heldReplyCount("action"), 1);
-        f.load(2);
-        const JobPosting other = *f.model().job();
-        f.client.backend.releaseGate("action");
+        Pending<void> act(x.model().performAction(JobAction::CheckLater));
+        QTRY_COMPARE(x.f.backend.heldReplyCount("action"), 1);
+        x.load(2);
+        const JobPosting other = *x.model().job();
+        x.f.backend.releaseGate("action");
         act.result();
 
-        QCOMPARE(*f.model().job(), other);
-        QCOMPARE(f.model().statusActionError(), QString());
-        QCOMPARE(f.model().errorMessageValue(), QString());
-        QCOMPARE(f.screen->face(), QStringLiteral("job"));
+        QCOMPARE(*x.model().job(), other);
+        QCOMPARE(x.model().statusActionError(), QString());
+        QCOMPARE(x.model().errorMessageValue(), QString());
+        QCOMPARE(x.screen->face(), QStringLiteral("job"));
         QCOMPARE(infoSpy.count(), 1);
         QVERIFY(infoSpy.first().first().toMap().value("message").toString().contains("Role 1"));
-        QVERIFY(!f.model().detailCacheHolds(1));
-        QVERIFY(!JobEndpoints::cachedJobDetail(*f.client.client, 1).has_value());
+        QVERIFY(!x.model().detailCacheHolds(1));
+        QVERIFY(!JobEndpoints::cachedJobDetail(*x.f.client, 1).has_value());
     }
 
     void aBannerOfARefusalClearsWhenAnotherJobIsShown()
     {
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.serveDetail(2);
-        f.load(1);
-        f.client.backend.on("POST", actionPath(1), FakeReply::json(500, QJsonObject{{"success", false}}));
-        Pending<void>(f.model().performAction(JobAction::CheckLater)).result();
-        QVERIFY(!f.model().statusActionError().isEmpty());
-        f.load(2);
-        QCOMPARE(f.model().statusActionError(), QString());
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.serveDetail(2);
+        x.load(1);
+        x.f.backend.on("POST", x.actionPath(1), FakeReply::json(500, QJsonObject{{"success", false}}));
+        Pending<void>(x.model().performAction(JobAction::CheckLater)).result();
+        QVERIFY(!x.model().statusActionError().isEmpty());
+        x.load(2);
+        QCOMPARE(x.model().statusActionError(), QString());
     }
 
     void noJobShownDoesNothing()
     {
-        JobDetailFixture f;
+        JobDetailFixture x;
         QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
-        Pending<void>(f.model().performAction(JobAction::CheckLater)).result();
+        Pending<void>(x.model().performAction(JobAction::CheckLater)).result();
         QCOMPARE(statusSpy.count(), 0);
-        QCOMPARE(f.client.backend.requestCount(), 0);
+        QCOMPARE(x.f.backend.requestCount(), 0);
     }
 
     void statusEventsOfTheScreenReachOnlyTheShownJob()
     {
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.screen->setJobId(1);
-        f.screen->appear();
-        QTRY_VERIFY(f.model().hasJob());
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.screen->setJobId(1);
+        x.screen->appear();
+        QTRY_VERIFY(x.model().hasJob());
         JobStatusEvents::post(2, JobAction::CheckLater, JobUserStatus::CheckLater, false);
-        QCOMPARE(f.model().job()->userStatus(), std::nullopt);
+        QCOMPARE(x.model().job()->userStatus(), std::nullopt);
         JobStatusEvents::post(1, JobAction::CheckLater, JobUserStatus::CheckLater, true);
-        QCOMPARE(f.model().job()->userStatus(), std::optional(JobUserStatus::CheckLater));
+        QCOMPARE(x.model().job()->userStatus(), std::optional(JobUserStatus::CheckLater));
         JobStatusEvents::postReverted(1, std::nullopt);
-        QCOMPARE(f.model().job()->userStatus(), std::nullopt);
-        f.screen->disappear();
+        QCOMPARE(x.model().job()->userStatus(), std::nullopt);
+        x.screen->disappear();
     }
 
     // A finished resume-scoring run reloads the open job, so its match reflects the new
     // score; a pane that is not on screen does not reload.
     void aFinishedScoringRunReloadsTheOpenJob()
     {
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.screen->setJobId(1);
-        f.screen->appear();
-        QTRY_VERIFY(f.model().hasJob());
-        QTRY_VERIFY(!f.model().isLoading());
-        const int before = f.detailRequests(1);
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.screen->setJobId(1);
+        x.screen->appear();
+        QTRY_VERIFY(x.model().hasJob());
+        QTRY_VERIFY(!x.model().isLoading());
+        const int before = x.detailRequests(1);
         emit AppEvents::shared().pelloraResumeScoringDidComplete();
-        QTRY_COMPARE(f.detailRequests(1), before + 1);
-        QTRY_VERIFY(!f.model().isLoading());
-        f.screen->disappear();
+        QTRY_COMPARE(x.detailRequests(1), before + 1);
+        QTRY_VERIFY(!x.model().isLoading());
+        x.screen->disappear();
         emit AppEvents::shared().pelloraResumeScoringDidComplete();
         QCoreApplication::processEvents();
-        QCOMPARE(f.detailRequests(1), before + 1);
+        QCOMPARE(x.detailRequests(1), before + 1);
     }
 
     void theJobLinkOpensOnlyThroughTheLinkGate_data()
@@ -193,15 +193,15 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(bool, opens);
-        JobDetailFixture f;
+        JobDetailFixture x;
         // The gate's own rule decides; the fixture's opener only records what passes it.
         QJsonObject job = detailJobJson(1);
         job.insert("job_url", address);
-        f.client.backend.on("GET", detailPath(1), FakeReply::json(200, detailReplyJson(job)));
-        f.load(1);
-        QCOMPARE(f.screen->openInBrowser(), opens);
-        QCOMPARE(f.opened.size(), opens ? 1 : 0);
-        QCOMPARE(f.client.eventsNamed("job_link_opened").size(), opens ? 1 : 0);
+        x.f.backend.on("GET", x.detailPath(1), FakeReply::json(200, detailReplyJson(job)));
+        x.load(1);
+        QCOMPARE(x.screen->openInBrowser(), opens);
+        QCOMPARE(x.opened.size(), opens ? 1 : 0);
+        QCOMPARE(x.f.eventsNamed("job_link_opened").size(), opens ? 1 : 0);
     }
 };
 

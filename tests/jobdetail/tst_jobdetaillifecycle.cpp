@@ -45,16 +45,16 @@ private slots:
     {
         QFETCH(QString, status);
         QFETCH(bool, fetches);
-        JobDetailFixture f;
-        f.serveDetail(1, status);
-        f.client.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(false)));
-        f.load(1);
+        JobDetailFixture x;
+        x.serveDetail(1, status);
+        x.f.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(false)));
+        x.load(1);
         if (fetches)
-            QTRY_COMPARE(f.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
+            QTRY_COMPARE(x.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
         // Another round trip: a timeline request started with the first would be in by now.
-        f.load(1);
-        QCOMPARE(f.client.backend.requestCount("GET", timelinePath(1)), fetches ? 1 : 0);
-        QCOMPARE(f.model().lifecycleState().phase(), fetches ? JobLifecycleLoadState::Loaded : JobLifecycleLoadState::Idle);
+        x.load(1);
+        QCOMPARE(x.f.backend.requestCount("GET", timelinePath(1)), fetches ? 1 : 0);
+        QCOMPARE(x.model().lifecycleState().phase(), fetches ? JobLifecycleLoadState::Loaded : JobLifecycleLoadState::Idle);
     }
 
     void aFreshEntryAnswersAndAStaleOneRefetches_data()
@@ -69,72 +69,72 @@ private slots:
     {
         QFETCH(int, ageSeconds);
         QFETCH(int, requests);
-        JobDetailFixture f;
-        f.serveDetail(1, "check_later");
-        f.serveDetail(2);
-        f.client.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(false)));
-        f.load(1);
-        QTRY_COMPARE(f.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
-        f.load(2);
-        QCOMPARE(f.model().lifecycleState().phase(), JobLifecycleLoadState::Idle);
-        f.clock.advance(std::chrono::seconds(ageSeconds));
-        f.client.backend.removeRoute("GET", detailPath(1));
-        f.client.backend.on("GET", detailPath(1), FakeReply::json(200, detailReplyJson(detailJobJson(1, "check_later"))).heldUntil("detail"));
-        Pending<void> load(f.model().load(1));
-        QVERIFY(f.model().lifecycleState().lifecycle().has_value());
-        f.client.backend.releaseGate("detail");
+        JobDetailFixture x;
+        x.serveDetail(1, "check_later");
+        x.serveDetail(2);
+        x.f.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(false)));
+        x.load(1);
+        QTRY_COMPARE(x.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
+        x.load(2);
+        QCOMPARE(x.model().lifecycleState().phase(), JobLifecycleLoadState::Idle);
+        x.clock.advance(std::chrono::seconds(ageSeconds));
+        x.f.backend.removeRoute("GET", x.detailPath(1));
+        x.f.backend.on("GET", x.detailPath(1), FakeReply::json(200, detailReplyJson(detailJobJson(1, "check_later"))).heldUntil("detail"));
+        Pending<void> load(x.model().load(1));
+        QVERIFY(x.model().lifecycleState().lifecycle().has_value());
+        x.f.backend.releaseGate("detail");
         load.result();
-        QTRY_COMPARE(f.client.backend.requestCount("GET", timelinePath(1)), requests);
-        QTRY_COMPARE(f.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
+        QTRY_COMPARE(x.f.backend.requestCount("GET", timelinePath(1)), requests);
+        QTRY_COMPARE(x.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
     }
 
     void anEntryOfAnotherStatusIsDropped()
     {
-        JobDetailFixture f;
-        f.serveDetail(1, "check_later");
-        f.client.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(false)));
-        f.load(1);
-        QTRY_COMPARE(f.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
-        f.client.backend.removeRoute("GET", timelinePath(1));
-        f.client.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(false)).heldUntil("timeline"));
-        f.model().handleConfirmedStatusChange(1, JobUserStatus::AppliedConfirmed);
-        QCOMPARE(f.model().lifecycleState(), JobLifecycleLoadState::loading(std::nullopt));
-        f.client.backend.releaseGate("timeline");
-        QTRY_COMPARE(f.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
+        JobDetailFixture x;
+        x.serveDetail(1, "check_later");
+        x.f.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(false)));
+        x.load(1);
+        QTRY_COMPARE(x.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
+        x.f.backend.removeRoute("GET", timelinePath(1));
+        x.f.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(false)).heldUntil("timeline"));
+        x.model().handleConfirmedStatusChange(1, JobUserStatus::AppliedConfirmed);
+        QCOMPARE(x.model().lifecycleState(), JobLifecycleLoadState::loading(std::nullopt));
+        x.f.backend.releaseGate("timeline");
+        QTRY_COMPARE(x.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
     }
 
     void aRefusedCheckKeepsTheCachedLifecycle()
     {
-        JobDetailFixture f;
-        f.serveDetail(1, "check_later");
-        f.client.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(true)));
-        f.load(1);
-        QTRY_COMPARE(f.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
-        f.client.backend.removeRoute("GET", timelinePath(1));
-        f.client.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(true, false)));
-        f.model().handleConfirmedStatusChange(1, JobUserStatus::CheckLater);
-        QTRY_COMPARE(f.model().lifecycleState().phase(), JobLifecycleLoadState::Failed);
-        QVERIFY(f.model().lifecycleState().lifecycle().has_value());
-        QVERIFY(f.model().lifecycleCacheHolds(1));
+        JobDetailFixture x;
+        x.serveDetail(1, "check_later");
+        x.f.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(true)));
+        x.load(1);
+        QTRY_COMPARE(x.model().lifecycleState().phase(), JobLifecycleLoadState::Loaded);
+        x.f.backend.removeRoute("GET", timelinePath(1));
+        x.f.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(true, false)));
+        x.model().handleConfirmedStatusChange(1, JobUserStatus::CheckLater);
+        QTRY_COMPARE(x.model().lifecycleState().phase(), JobLifecycleLoadState::Failed);
+        QVERIFY(x.model().lifecycleState().lifecycle().has_value());
+        QVERIFY(x.model().lifecycleCacheHolds(1));
         // The gone notice stays on screen from the cached lifecycle.
-        QCOMPARE(f.screen->unavailableSignal().value("kind").toString(), QStringLiteral("gone"));
+        QCOMPARE(x.screen->unavailableSignal().value("kind").toString(), QStringLiteral("gone"));
     }
 
     void anAnswerForAJobLeftBehindIsDropped()
     {
-        JobDetailFixture f;
-        f.serveDetail(1, "check_later");
-        f.serveDetail(2);
-        f.client.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(true)).heldUntil("timeline"));
-        f.load(1);
-        QTRY_COMPARE(f.client.backend.heldReplyCount("timeline"), 1);
-        f.load(2);
-        QSignalSpy finished(&f.client.backend, &FakeBackend::replyFinished);
-        f.client.backend.releaseGate("timeline");
+        JobDetailFixture x;
+        x.serveDetail(1, "check_later");
+        x.serveDetail(2);
+        x.f.backend.on("GET", timelinePath(1), FakeReply::json(200, timelineJson(true)).heldUntil("timeline"));
+        x.load(1);
+        QTRY_COMPARE(x.f.backend.heldReplyCount("timeline"), 1);
+        x.load(2);
+        QSignalSpy finished(&x.f.backend, &FakeBackend::replyFinished);
+        x.f.backend.releaseGate("timeline");
         QTRY_VERIFY(!finished.isEmpty());
-        f.load(2);
-        QCOMPARE(f.model().lifecycleState().phase(), JobLifecycleLoadState::Idle);
-        QVERIFY(!f.model().lifecycleCacheHolds(1));
+        x.load(2);
+        QCOMPARE(x.model().lifecycleState().phase(), JobLifecycleLoadState::Idle);
+        QVERIFY(!x.model().lifecycleCacheHolds(1));
     }
 
     void theListingSignalFollowsTheCheck_data()
@@ -157,26 +157,26 @@ private slots:
         QFETCH(int, reply);
         QFETCH(QString, kind);
         QFETCH(bool, unavailable);
-        JobDetailFixture f;
-        f.serveDetail(1, status);
+        JobDetailFixture x;
+        x.serveDetail(1, status);
         const FakeReply answer = reply == 3 ? FakeReply::json(500, QJsonObject{{"success", false}})
                                             : FakeReply::json(200, timelineJson(reply == 1));
-        f.client.backend.on("GET", timelinePath(1), reply == 0 ? answer.heldUntil("never") : answer);
-        f.load(1);
+        x.f.backend.on("GET", timelinePath(1), reply == 0 ? answer.heldUntil("never") : answer);
+        x.load(1);
         if (reply == 0)
-            QTRY_COMPARE(f.client.backend.heldReplyCount("never"), 1);
+            QTRY_COMPARE(x.f.backend.heldReplyCount("never"), 1);
         else if (status != "not_interested")
-            QTRY_VERIFY(f.model().lifecycleState().phase() != JobLifecycleLoadState::Loading);
-        const QVariantMap signal = f.screen->unavailableSignal();
+            QTRY_VERIFY(x.model().lifecycleState().phase() != JobLifecycleLoadState::Loading);
+        const QVariantMap signal = x.screen->unavailableSignal();
         QCOMPARE(signal.value("kind").toString(), kind);
-        QCOMPARE(f.screen->isUnavailable(), unavailable);
+        QCOMPARE(x.screen->isUnavailable(), unavailable);
         if (kind == "gone") {
             QCOMPARE(signal.value("statusText").toString(), QStringLiteral("No longer listed"));
             QVERIFY(signal.value("dateText").toString().startsWith("Last seen live "));
             QVERIFY(signal.value("detailText").toString().startsWith("Saved by Pellora while this listing was live."));
         }
         if ((reply == 1 || reply == 2) && status != "not_interested")
-            QVERIFY(!f.screen->timelineRows().isEmpty());
+            QVERIFY(!x.screen->timelineRows().isEmpty());
     }
 };
 

@@ -12,20 +12,20 @@ class tst_jobdetailloading : public QObject
 private slots:
     void nothingCachedShowsTheLoadingFaceUntilTheServerAnswers()
     {
-        JobDetailFixture f;
-        f.client.backend.on("GET", detailPath(1),
-                            FakeReply::json(200, detailReplyJson(detailJobJson(1))).heldUntil("detail"));
-        Pending<void> load(f.model().load(1));
-        QTRY_COMPARE(f.detailRequests(1), 1);
-        QCOMPARE(f.screen->face(), QStringLiteral("loading"));
-        QVERIFY(f.model().isLoading());
-        QVERIFY(!f.model().didPresentCachedContentDuringLastLoad());
-        f.client.backend.releaseGate("detail");
+        JobDetailFixture x;
+        x.f.backend.on("GET", x.detailPath(1),
+                       FakeReply::json(200, detailReplyJson(detailJobJson(1))).heldUntil("detail"));
+        Pending<void> load(x.model().load(1));
+        QTRY_COMPARE(x.detailRequests(1), 1);
+        QCOMPARE(x.screen->face(), QStringLiteral("loading"));
+        QVERIFY(x.model().isLoading());
+        QVERIFY(!x.model().didPresentCachedContentDuringLastLoad());
+        x.f.backend.releaseGate("detail");
         load.result();
-        QCOMPARE(f.screen->face(), QStringLiteral("job"));
-        QCOMPARE(f.model().job()->title(), QStringLiteral("Role 1"));
-        QCOMPARE(f.model().descriptionStateValue(), QStringLiteral("available"));
-        QVERIFY(!f.model().isLoading());
+        QCOMPARE(x.screen->face(), QStringLiteral("job"));
+        QCOMPARE(x.model().job()->title(), QStringLiteral("Role 1"));
+        QCOMPARE(x.model().descriptionStateValue(), QStringLiteral("available"));
+        QVERIFY(!x.model().isLoading());
     }
 
     void cachedContentShowsAtOnceAndTheServerIsStillAsked_data()
@@ -38,29 +38,29 @@ private slots:
     void cachedContentShowsAtOnceAndTheServerIsStillAsked()
     {
         QFETCH(bool, ownCache);
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.serveDetail(2);
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.serveDetail(2);
         if (ownCache) {
-            f.load(1);
-            f.load(2);
+            x.load(1);
+            x.load(2);
         } else {
             // An earlier plain fetch (a prefetch, say) left job 1 in the client's cache.
-            QVERIFY(await(JobEndpoints::getJob(*f.client.client, 1)).ok());
+            QVERIFY(await(JobEndpoints::getJob(*x.f.client, 1)).ok());
         }
-        const int before = f.detailRequests(1);
-        f.client.backend.removeRoute("GET", detailPath(1));
-        f.client.backend.on("GET", detailPath(1),
-                            FakeReply::json(200, detailReplyJson(detailJobJson(1, {}, "Role 1 renamed"))).heldUntil("fresh"));
-        Pending<void> load(f.model().load(1));
-        QCOMPARE(f.screen->face(), QStringLiteral("job"));
-        QCOMPARE(f.model().job()->title(), QStringLiteral("Role 1"));
-        QVERIFY(f.model().didPresentCachedContentDuringLastLoad());
-        QVERIFY(!f.model().isLoading());
-        QTRY_COMPARE(f.detailRequests(1), before + 1);
-        f.client.backend.releaseGate("fresh");
+        const int before = x.detailRequests(1);
+        x.f.backend.removeRoute("GET", x.detailPath(1));
+        x.f.backend.on("GET", x.detailPath(1),
+                       FakeReply::json(200, detailReplyJson(detailJobJson(1, {}, "Role 1 renamed"))).heldUntil("fresh"));
+        Pending<void> load(x.model().load(1));
+        QCOMPARE(x.screen->face(), QStringLiteral("job"));
+        QCOMPARE(x.model().job()->title(), QStringLiteral("Role 1"));
+        QVERIFY(x.model().didPresentCachedContentDuringLastLoad());
+        QVERIFY(!x.model().isLoading());
+        QTRY_COMPARE(x.detailRequests(1), before + 1);
+        x.f.backend.releaseGate("fresh");
         load.result();
-        QCOMPARE(f.model().job()->title(), QStringLiteral("Role 1 renamed"));
+        QCOMPARE(x.model().job()->title(), QStringLiteral("Role 1 renamed"));
     }
 
     void aFailedRefreshKeepsOrClearsTheCachedContent_data()
@@ -79,94 +79,94 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, keepsContent);
         QFETCH(QString, message);
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.load(1);
-        f.client.backend.removeRoute("GET", detailPath(1));
-        f.client.backend.on("GET", detailPath(1), FakeReply::json(status, QJsonObject{{"success", false}}));
-        f.load(1);
-        QCOMPARE(f.model().hasJob(), keepsContent);
-        QCOMPARE(f.model().errorMessageValue(), message);
-        QCOMPARE(f.screen->face(), keepsContent ? QStringLiteral("job") : QStringLiteral("error"));
-        QCOMPARE(f.model().detailCacheHolds(1), keepsContent);
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.load(1);
+        x.f.backend.removeRoute("GET", x.detailPath(1));
+        x.f.backend.on("GET", x.detailPath(1), FakeReply::json(status, QJsonObject{{"success", false}}));
+        x.load(1);
+        QCOMPARE(x.model().hasJob(), keepsContent);
+        QCOMPARE(x.model().errorMessageValue(), message);
+        QCOMPARE(x.screen->face(), keepsContent ? QStringLiteral("job") : QStringLiteral("error"));
+        QCOMPARE(x.model().detailCacheHolds(1), keepsContent);
         if (!keepsContent)
-            QCOMPARE(f.model().descriptionStateValue(), QStringLiteral("failed"));
+            QCOMPARE(x.model().descriptionStateValue(), QStringLiteral("failed"));
     }
 
     void anUndecodableJobSaysSo()
     {
-        JobDetailFixture f;
-        f.client.backend.on("GET", detailPath(1),
-                            FakeReply::json(200, QJsonObject{{"success", true}, {"job", QJsonObject{{"title", "no id"}}}}));
-        f.load(1);
-        QCOMPARE(f.screen->face(), QStringLiteral("error"));
-        QVERIFY(!f.model().errorMessageValue().isEmpty());
+        JobDetailFixture x;
+        x.f.backend.on("GET", x.detailPath(1),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"job", QJsonObject{{"title", "no id"}}}}));
+        x.load(1);
+        QCOMPARE(x.screen->face(), QStringLiteral("error"));
+        QVERIFY(!x.model().errorMessageValue().isEmpty());
     }
 
     void aSupersededLoadChangesNothing()
     {
-        JobDetailFixture f;
-        f.client.backend.on("GET", detailPath(1),
-                            FakeReply::json(200, detailReplyJson(detailJobJson(1))).heldUntil("first"));
-        f.client.backend.on("GET", detailPath(2),
-                            FakeReply::json(200, detailReplyJson(detailJobJson(2))).heldUntil("second"));
-        Pending<void> first(f.model().load(1));
-        Pending<void> second(f.model().load(2));
-        QTRY_COMPARE(f.client.backend.heldReplyCount(), 2);
-        f.client.backend.releaseGate("first");
+        JobDetailFixture x;
+        x.f.backend.on("GET", x.detailPath(1),
+                       FakeReply::json(200, detailReplyJson(detailJobJson(1))).heldUntil("first"));
+        x.f.backend.on("GET", x.detailPath(2),
+                       FakeReply::json(200, detailReplyJson(detailJobJson(2))).heldUntil("second"));
+        Pending<void> first(x.model().load(1));
+        Pending<void> second(x.model().load(2));
+        QTRY_COMPARE(x.f.backend.heldReplyCount(), 2);
+        x.f.backend.releaseGate("first");
         first.result();
-        QVERIFY(!f.model().hasJob());
-        QVERIFY(f.model().isLoading());
-        f.client.backend.releaseGate("second");
+        QVERIFY(!x.model().hasJob());
+        QVERIFY(x.model().isLoading());
+        x.f.backend.releaseGate("second");
         second.result();
-        QCOMPARE(f.model().job()->id(), qint64(2));
-        QVERIFY(!f.model().isLoading());
+        QCOMPARE(x.model().job()->id(), qint64(2));
+        QVERIFY(!x.model().isLoading());
     }
 
     void aStatusChangeDuringALoadKeepsTheLocalStatus()
     {
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.load(1);
-        f.client.backend.removeRoute("GET", detailPath(1));
-        f.client.backend.on("GET", detailPath(1),
-                            FakeReply::json(200, detailReplyJson(detailJobJson(1, {}, "Fresh"))).heldUntil("fresh"));
-        Pending<void> load(f.model().load(1));
-        f.model().handleLocalStatusChange(1, JobUserStatus::NotInterested);
-        f.client.backend.releaseGate("fresh");
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.load(1);
+        x.f.backend.removeRoute("GET", x.detailPath(1));
+        x.f.backend.on("GET", x.detailPath(1),
+                       FakeReply::json(200, detailReplyJson(detailJobJson(1, {}, "Fresh"))).heldUntil("fresh"));
+        Pending<void> load(x.model().load(1));
+        x.model().handleLocalStatusChange(1, JobUserStatus::NotInterested);
+        x.f.backend.releaseGate("fresh");
         load.result();
-        QCOMPARE(f.model().job()->title(), QStringLiteral("Fresh"));
-        QCOMPARE(f.model().job()->userStatus(), std::optional(JobUserStatus::NotInterested));
-        QVERIFY(!JobEndpoints::cachedJobDetail(*f.client.client, 1).has_value());
+        QCOMPARE(x.model().job()->title(), QStringLiteral("Fresh"));
+        QCOMPARE(x.model().job()->userStatus(), std::optional(JobUserStatus::NotInterested));
+        QVERIFY(!JobEndpoints::cachedJobDetail(*x.f.client, 1).has_value());
     }
 
     void theOwnCacheKeepsTheTwentyFourNewestEntries()
     {
-        JobDetailFixture f;
+        JobDetailFixture x;
         for (qint64 id = 1; id <= 25; ++id) {
-            f.serveDetail(id);
-            f.load(id);
-            f.clock.advance(std::chrono::seconds(1));
+            x.serveDetail(id);
+            x.load(id);
+            x.clock.advance(std::chrono::seconds(1));
         }
-        QCOMPARE(f.model().detailCacheSize(), JobDetailViewModel::detailCacheLimit);
-        QVERIFY(!f.model().detailCacheHolds(1));
-        QVERIFY(f.model().detailCacheHolds(2));
-        QVERIFY(f.model().detailCacheHolds(25));
+        QCOMPARE(x.model().detailCacheSize(), JobDetailViewModel::detailCacheLimit);
+        QVERIFY(!x.model().detailCacheHolds(1));
+        QVERIFY(x.model().detailCacheHolds(2));
+        QVERIFY(x.model().detailCacheHolds(25));
     }
 
     void aCancelledLatestLoadStillEndsLoading()
     {
-        JobDetailFixture f;
-        f.client.backend.on("GET", detailPath(1),
-                            FakeReply::json(200, detailReplyJson(detailJobJson(1))).heldUntil("detail"));
+        JobDetailFixture x;
+        x.f.backend.on("GET", x.detailPath(1),
+                       FakeReply::json(200, detailReplyJson(detailJobJson(1))).heldUntil("detail"));
         CancellationToken token;
-        Pending<void> load(f.model().load(1, token));
-        QTRY_COMPARE(f.detailRequests(1), 1);
+        Pending<void> load(x.model().load(1, token));
+        QTRY_COMPARE(x.detailRequests(1), 1);
         token.cancel();
-        f.client.backend.releaseGate("detail");
+        x.f.backend.releaseGate("detail");
         load.result();
-        QVERIFY(!f.model().isLoading());
-        QVERIFY(!f.model().hasJob());
+        QVERIFY(!x.model().isLoading());
+        QVERIFY(!x.model().hasJob());
     }
 };
 

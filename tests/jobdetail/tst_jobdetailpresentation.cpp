@@ -165,40 +165,40 @@ private slots:
 
     void aTriageTapIsRecordedEvenWithoutAJobAnswer()
     {
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.client.backend.on("POST", actionPath(1), FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("never"));
-        f.load(1);
-        f.screen->tapAction("confirm_applied");
-        const auto taps = f.client.eventsNamed("job_action_tapped");
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.f.backend.on("POST", x.actionPath(1), FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("never"));
+        x.load(1);
+        x.screen->tapAction("confirm_applied");
+        const auto taps = x.f.eventsNamed("job_action_tapped");
         QCOMPARE(taps.size(), 1);
         QCOMPARE(taps.first().properties.value("action").toString(), QStringLiteral("confirm_applied"));
         QCOMPARE(taps.first().properties.value("source").toString(), QStringLiteral("job_detail"));
-        QCOMPARE(f.model().job()->userStatus(), std::optional(JobUserStatus::AppliedConfirmed));
+        QCOMPARE(x.model().job()->userStatus(), std::optional(JobUserStatus::AppliedConfirmed));
     }
 
     void theScreenTracksEachJobOnceAndAppearsAfterItsEntrance()
     {
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.serveDetail(2);
-        f.screen->setJobId(1);
-        f.screen->appear();
-        QTRY_VERIFY(f.model().hasJob());
-        QVERIFY(!f.screen->contentAppeared());
-        f.clock.advance(std::chrono::milliseconds(50));
-        QTRY_VERIFY(f.screen->contentAppeared());
-        f.screen->retry();
-        QTRY_COMPARE(f.detailRequests(1), 2);
-        QCOMPARE(f.client.eventsNamed("job_detail_viewed").size(), 1);
-        f.screen->setJobId(2);
-        QTRY_COMPARE(f.model().job()->id(), qint64(2));
-        f.screen->setJobId(1);
-        QTRY_COMPARE(f.client.eventsNamed("job_detail_viewed").size(), 3);
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.serveDetail(2);
+        x.screen->setJobId(1);
+        x.screen->appear();
+        QTRY_VERIFY(x.model().hasJob());
+        QVERIFY(!x.screen->contentAppeared());
+        x.clock.advance(std::chrono::milliseconds(50));
+        QTRY_VERIFY(x.screen->contentAppeared());
+        x.screen->retry();
+        QTRY_COMPARE(x.detailRequests(1), 2);
+        QCOMPARE(x.f.eventsNamed("job_detail_viewed").size(), 1);
+        x.screen->setJobId(2);
+        QTRY_COMPARE(x.model().job()->id(), qint64(2));
+        x.screen->setJobId(1);
+        QTRY_COMPARE(x.f.eventsNamed("job_detail_viewed").size(), 3);
         // Cached content appears without the entrance wait.
-        QTRY_VERIFY(f.screen->contentAppeared());
-        QCOMPARE(f.client.eventsNamed("job_detail_viewed").last().properties.value("surface").toString(), QStringLiteral("jobs"));
-        f.screen->disappear();
+        QTRY_VERIFY(x.screen->contentAppeared());
+        QCOMPARE(x.f.eventsNamed("job_detail_viewed").last().properties.value("surface").toString(), QStringLiteral("jobs"));
+        x.screen->disappear();
     }
 
     void sponsorshipSectionQuotesItsEvidence_data()
@@ -257,21 +257,21 @@ private slots:
 
     void copyingThePostingConfirmsFor1500msAfterTheLatestCopy()
     {
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.load(1);
-        f.screen->copyForAgent();
-        QCOMPARE(f.copied.size(), 1);
-        QVERIFY(f.copied.first().contains("Role 1"));
-        QVERIFY(f.copied.first().contains("About role 1."));
-        QVERIFY(f.screen->didCopyForAgent());
-        f.clock.advance(std::chrono::milliseconds(1000));
-        f.screen->copyForAgent();
-        f.clock.advance(std::chrono::milliseconds(1000));
-        QVERIFY(f.screen->didCopyForAgent());
-        f.clock.advance(std::chrono::milliseconds(500));
-        QTRY_VERIFY(!f.screen->didCopyForAgent());
-        const auto events = f.client.eventsNamed("job_copied_for_agent");
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.load(1);
+        x.screen->copyForAgent();
+        QCOMPARE(x.copied.size(), 1);
+        QVERIFY(x.copied.first().contains("Role 1"));
+        QVERIFY(x.copied.first().contains("About role 1."));
+        QVERIFY(x.screen->didCopyForAgent());
+        x.clock.advance(std::chrono::milliseconds(1000));
+        x.screen->copyForAgent();
+        x.clock.advance(std::chrono::milliseconds(1000));
+        QVERIFY(x.screen->didCopyForAgent());
+        x.clock.advance(std::chrono::milliseconds(500));
+        QTRY_VERIFY(!x.screen->didCopyForAgent());
+        const auto events = x.f.eventsNamed("job_copied_for_agent");
         QCOMPARE(events.size(), 2);
         QCOMPARE(events.first().properties.value("includes_description").toBool(), true);
         QCOMPARE(events.first().properties.value("job_id").toLongLong(), qint64(1));
@@ -279,19 +279,19 @@ private slots:
 
     void companyLinksNavigateOrGoBack()
     {
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.load(1);
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.load(1);
         QSignalSpy navigateSpy(&AppEvents::shared(), &AppEvents::pelloraNavigateToCompany);
-        QSignalSpy backSpy(f.screen.get(), &JobDetailScreen::backRequested);
-        f.screen->navigateToCompany("header_name");
+        QSignalSpy backSpy(x.screen.get(), &JobDetailScreen::backRequested);
+        x.screen->navigateToCompany("header_name");
         QCOMPARE(navigateSpy.count(), 1);
         QCOMPARE(navigateSpy.first().first().toMap().value("companyId").toLongLong(), qint64(101));
-        f.screen->setShowBackButton(true);
-        f.screen->navigateToCompany("action_bar_unavailable");
+        x.screen->setShowBackButton(true);
+        x.screen->navigateToCompany("action_bar_unavailable");
         QCOMPARE(navigateSpy.count(), 1);
         QCOMPARE(backSpy.count(), 1);
-        QCOMPARE(f.client.eventsNamed("view_all_company_jobs").size(), 2);
+        QCOMPARE(x.f.eventsNamed("view_all_company_jobs").size(), 2);
     }
 };
 

@@ -44,20 +44,20 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, action);
-        JobDetailFixture f;
-        f.serveDetail(1, status);
-        f.client.backend.on("POST", actionPath(1), FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("never"));
-        f.load(1);
+        JobDetailFixture x;
+        x.serveDetail(1, status);
+        x.f.backend.on("POST", x.actionPath(1), FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("never"));
+        x.load(1);
         QSignalSpy flashSpy(&AppEvents::shared(), &AppEvents::pelloraActionFlash);
         QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
         const QKeyEvent event = keyPress(key, Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(f.screen->handleActionShortcut(event), !action.isEmpty());
+        QCOMPARE(x.screen->handleActionShortcut(event), !action.isEmpty());
         QCOMPARE(flashSpy.count(), action.isEmpty() ? 0 : 1);
         QCOMPARE(statusSpy.count(), action.isEmpty() ? 0 : 1);
         if (!action.isEmpty()) {
             QCOMPARE(flashSpy.first().first().toMap().value("action").toString(), action);
-            QTRY_COMPARE(f.client.backend.heldReplyCount("never"), 1);
-            QCOMPARE(f.client.backend.lastRequest().jsonObject().value("action").toString(), action);
+            QTRY_COMPARE(x.f.backend.heldReplyCount("never"), 1);
+            QCOMPARE(x.f.backend.lastRequest().jsonObject().value("action").toString(), action);
         }
     }
 
@@ -73,60 +73,60 @@ private slots:
     void keysThatAreNeverTaken()
     {
         QFETCH(QString, situation);
-        JobDetailFixture f;
-        f.serveDetail(1, "check_later");
+        JobDetailFixture x;
+        x.serveDetail(1, "check_later");
         if (situation != "nojob")
-            f.load(1);
+            x.load(1);
         if (situation == "suppressed")
-            f.screen->setSuppressesShortcuts(true);
+            x.screen->setSuppressesShortcuts(true);
         if (situation == "toast")
-            f.toast.present(1, JobAction::CheckLater, "Role 1", std::nullopt);
+            x.toast.present(1, JobAction::CheckLater, "Role 1", std::nullopt);
         const int key = situation == "toast" ? Qt::Key_Z : Qt::Key_D;
         QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
-        QVERIFY(!f.screen->handleActionShortcut(keyPress(key, Qt::NoModifier, situation == "repeat")));
+        QVERIFY(!x.screen->handleActionShortcut(keyPress(key, Qt::NoModifier, situation == "repeat")));
         QCOMPARE(statusSpy.count(), 0);
     }
 
     void oOpensTheJobLinkThroughTheGate()
     {
-        JobDetailFixture f;
-        f.serveDetail(1, "applied_confirmed");
-        f.load(1);
-        QVERIFY(f.screen->handleActionShortcut(keyPress(Qt::Key_O)));
-        QCOMPARE(f.opened, QList<QUrl>{QUrl("https://jobs.example.com/1")});
+        JobDetailFixture x;
+        x.serveDetail(1, "applied_confirmed");
+        x.load(1);
+        QVERIFY(x.screen->handleActionShortcut(keyPress(Qt::Key_O)));
+        QCOMPARE(x.opened, QList<QUrl>{QUrl("https://jobs.example.com/1")});
     }
 
     void escapeGoesBackOnlyInTheCompanyPresentation()
     {
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.load(1);
-        QSignalSpy backSpy(f.screen.get(), &JobDetailScreen::backRequested);
-        QVERIFY(!f.screen->handleActionShortcut(keyPress(Qt::Key_Escape)));
-        f.screen->setShowBackButton(true);
-        QVERIFY(f.screen->handleActionShortcut(keyPress(Qt::Key_Escape)));
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.load(1);
+        QSignalSpy backSpy(x.screen.get(), &JobDetailScreen::backRequested);
+        QVERIFY(!x.screen->handleActionShortcut(keyPress(Qt::Key_Escape)));
+        x.screen->setShowBackButton(true);
+        QVERIFY(x.screen->handleActionShortcut(keyPress(Qt::Key_Escape)));
         QCOMPARE(backSpy.count(), 1);
     }
 
     void theMonitorSwallowsOnlyHandledKeys()
     {
-        JobDetailFixture f;
-        f.serveDetail(1);
-        f.client.backend.on("POST", actionPath(1), FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("never"));
-        f.screen->setJobId(1);
-        f.screen->appear();
-        QVERIFY(f.screen->hasKeyMonitor());
-        QTRY_VERIFY(f.model().hasJob());
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.f.backend.on("POST", x.actionPath(1), FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("never"));
+        x.screen->setJobId(1);
+        x.screen->appear();
+        QVERIFY(x.screen->hasKeyMonitor());
+        QTRY_VERIFY(x.model().hasJob());
         QWindow receiver;
         QKeyEvent handled = keyPress(Qt::Key_S);
         QKeyEvent passed = keyPress(Qt::Key_Q);
         QCOMPARE(QCoreApplication::sendEvent(&receiver, &handled), true);
-        QCOMPARE(f.model().job()->userStatus(), std::optional(JobUserStatus::CheckLater));
+        QCOMPARE(x.model().job()->userStatus(), std::optional(JobUserStatus::CheckLater));
         QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
         QCoreApplication::sendEvent(&receiver, &passed);
         QCOMPARE(statusSpy.count(), 0);
-        f.screen->disappear();
-        QVERIFY(!f.screen->hasKeyMonitor());
+        x.screen->disappear();
+        QVERIFY(!x.screen->hasKeyMonitor());
     }
 };
 

@@ -16,7 +16,7 @@
 using namespace std::chrono_literals;
 
 // One apply-confirmation coordinator on a signed-in client of a fresh loopback backend,
-// a manual clock, its own defaults and its own store.
+// a manual clock (the client's too), its own defaults and its own store.
 struct PromptsFixture
 {
     using Prompt = ApplyConfirmationCoordinator::Prompt;
@@ -116,7 +116,7 @@ struct PromptsFixture
     }
 
     ManualClock clock;
-    ClientFixture f;
+    ClientFixture f{false, {}, &clock};
     std::shared_ptr<UserDefaults> defaults;
     std::unique_ptr<UserDefaults> storeDefaults{UserDefaults::inMemory()};
     std::unique_ptr<AppState> store;
