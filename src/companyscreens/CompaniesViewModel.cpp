@@ -5,6 +5,7 @@
 #include "companies/CompanyFavoriteWriter.h"
 #include "companies/CompanyRecencyService.h"
 #include "companies/CompanyTextFilter.h"
+#include "companyscreens/CompanyBrowseDefaults.h"
 #include "core/AppEvents.h"
 #include "companies/CompanyFavoriteEvents.h"
 #include "core/Clock.h"
@@ -40,18 +41,9 @@ CompaniesViewModel::CompaniesViewModel(Dependencies deps, CompanyListMode initia
     , m_deps(std::move(deps))
     , m_currentMode(initialMode)
 {
-    if (!m_deps.apiClient)
-        m_deps.apiClient = &APIClient::shared();
-    if (!m_deps.browseFilters)
-        m_deps.browseFilters = &BrowseFilterState::shared();
-    if (!m_deps.preferences)
-        m_deps.preferences = [] { return AppState::shared().preferences(); };
+    fillCompanyBrowseDefaults(m_deps);
     if (!m_deps.diagnostics)
         m_deps.diagnostics = &InternalDiagnosticsService::shared();
-    if (!m_deps.clock)
-        m_deps.clock = &Clock::shared();
-    if (!m_deps.recordCompanyStarred)
-        m_deps.recordCompanyStarred = [] { AppState::shared().recordCompanyStarred(); };
     if (!m_deps.personalBoost)
         m_deps.personalBoost = [](qint64 id) { return CompanyRecencyService::shared().personalBoost(id); };
     QPointer<APIClient> api(m_deps.apiClient);

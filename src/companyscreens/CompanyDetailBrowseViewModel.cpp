@@ -4,6 +4,7 @@
 #include "companies/CompanyFavoriteEvents.h"
 #include "companies/CompanyFavoriteWriter.h"
 #include "companies/CompanyFunctionDistribution.h"
+#include "companyscreens/CompanyBrowseDefaults.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
 #include "jobs/JobEndpoints.h"
@@ -31,16 +32,7 @@ CompanyDetailBrowseViewModel::CompanyDetailBrowseViewModel(const CompanyListItem
     : QObject(parent)
     , m_deps(std::move(deps))
 {
-    if (!m_deps.apiClient)
-        m_deps.apiClient = &APIClient::shared();
-    if (!m_deps.browseFilters)
-        m_deps.browseFilters = &BrowseFilterState::shared();
-    if (!m_deps.preferences)
-        m_deps.preferences = [] { return AppState::shared().preferences(); };
-    if (!m_deps.clock)
-        m_deps.clock = &Clock::shared();
-    if (!m_deps.recordCompanyStarred)
-        m_deps.recordCompanyStarred = [] { AppState::shared().recordCompanyStarred(); };
+    fillCompanyBrowseDefaults(m_deps);
     auto recordStarred = m_deps.recordCompanyStarred;
     m_favorite = new CompanyFavoriteController(company.id, company.isFavorite,
         CompanyFavoriteWriter::through(*m_deps.apiClient), [recordStarred](qint64 id, bool value) {
