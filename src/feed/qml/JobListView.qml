@@ -150,8 +150,6 @@ Rectangle {
                 }
                 onAction: (name) => view.controller.performRowAction(name, jobId)
                 onOpenInBrowser: view.controller.openInBrowser(jobId)
-                Component.onCompleted: if (index === view.feed.count - 1) view.feed.startLoadMore()
-                ListView.onReused: if (index === view.feed.count - 1) view.feed.startLoadMore()
             }
 
             onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)

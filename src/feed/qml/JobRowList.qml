@@ -10,12 +10,25 @@ import QtQuick.Controls
 ListView {
     id: list
 
-    // The job feed model (loading state for the footer's spinner).
+    // The job feed model: its rows, paging and the footer's spinner.
     required property var feed
 
     // How far beyond the viewport rows are kept made: while scrolling, and at the top.
     readonly property int scrollingCacheBuffer: 560
     readonly property int restingCacheBuffer: 1400
+    // Every job row is this high.
+    readonly property int rowHeight: 56
+
+    // The last row coming into view (or into the rows kept made just below it) asks the
+    // feed for its next page; the feed's guards decide whether one is fetched. Worked out
+    // from the rows' fixed height: the rows made ahead at the top are not in view.
+    function loadMoreIfAtEnd() {
+        if (count === 0 || !feed.hasMore || feed.isLoadingMore)
+            return
+        const lastRowTop = originY + (count - 1) * rowHeight
+        if (lastRowTop < contentY + height + scrollingCacheBuffer)
+            feed.startLoadMore()
+    }
 
     model: feed
     clip: true
@@ -23,6 +36,15 @@ ListView {
     reuseItems: true
     cacheBuffer: Math.max(scrollingCacheBuffer, restingCacheBuffer - Math.max(0, contentY - originY))
     ScrollBar.vertical: ScrollBar {}
+
+    onContentYChanged: loadMoreIfAtEnd()
+    onHeightChanged: loadMoreIfAtEnd()
+    onCountChanged: loadMoreIfAtEnd()
+    Connections {
+        target: list.feed
+        function onIndicatorsChanged() { list.loadMoreIfAtEnd() }
+        function onPagingChanged() { list.loadMoreIfAtEnd() }
+    }
 
     footer: Item {
         width: list.width

@@ -14,6 +14,11 @@ Item {
     }
 
     Component {
+        id: tallParent
+        Item { width: 900; height: 1400 }
+    }
+
+    Component {
         id: rowComponent
         JobRow {
             width: 600
@@ -29,7 +34,7 @@ Item {
         name: "JobListView"
         when: windowShown
 
-        function makeList(section, board, refused) {
+        function makeList(section, board, refused, parentItem) {
             testWorld.resetAuthService()
             testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
             testWorld.serveJobBoard(board, refused || [])
@@ -37,7 +42,7 @@ Item {
             sidebar.setSection(section, true, true)
             const controller = testWorld.makeJobListController(sidebar)
             controller.section = section
-            const view = createTemporaryObject(listComponent, root, { controller: controller, appState: null })
+            const view = createTemporaryObject(listComponent, parentItem || root, { controller: controller, appState: null })
             verify(view)
             tryVerify(() => controller.feed.hasLoadedSuccessfully && !controller.feed.isLoading, 5000)
             verify(testWorld.settle())
@@ -211,6 +216,24 @@ Item {
                     verify(made.indexOf(row) >= 0, "step " + step + " made a new row for " + row.objectName)
             }
             compare(list.cacheBuffer, list.scrollingCacheBuffer)
+        }
+
+        // The next page is asked for when the last row comes into view, not when the rows
+        // made ahead at the top reach it: a tall list at rest keeps its first page.
+        function test_nextPageWhenTheLastRowComesIntoView() {
+            const ids = []
+            for (let id = 300; id < 400; ++id)
+                ids.push(id)
+            const tall = createTemporaryObject(tallParent, root)
+            const view = makeList("newJobs", { "new": ids }, [], tall)
+            const list = findChild(view, "feed.job-list-rows")
+            verify(list.height > 1000)
+            verify(testWorld.settle())
+            compare(view.feed.count, 40)
+            list.contentY = list.originY + list.contentHeight - list.height
+            tryCompare(view.feed, "count", 80, 5000)
+            verify(testWorld.settle())
+            compare(view.feed.count, 80)
         }
 
         function test_newJobRowDrawsItsDotAndBadges() {
