@@ -427,7 +427,7 @@ void JobDetailScreen::connectEvents()
 void JobDetailScreen::reloadAfterScoring()
 {
     m_scoringReloadTask.cancel();
-    if (!m_jobId)
+    if (!m_jobId || !m_appeared)
         return;
     m_scoringReloadTask.start([model = m_viewModel.get(), id = *m_jobId](CancellationToken token) {
         return model->load(id, token);

@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "core/LinkGate.h"
 #include "jobdetail/JobDetailScreen.h"
+#include "jobs/JobEndpoints.h"
 #include "state/ActionToastCoordinator.h"
 #include "state/PromptsFixture.h"
 
@@ -54,6 +55,11 @@ struct JobDetailFixture : PromptsFixture
         dependencies.viewModel.applyConfirmation = coordinator.get();
         dependencies.viewModel.appState = store.get();
         dependencies.viewModel.clock = &clock;
+        // The client's own fetch, counted as the view model starts it.
+        dependencies.viewModel.jobFetcher = [this](qint64 id, bool forceRefresh) {
+            ++detailFetchesStarted;
+            return JobEndpoints::getJob(*f.client, id, forceRefresh);
+        };
         dependencies.clock = &clock;
         dependencies.reducesMotion = [] { return false; };
         dependencies.copyText = [this](const QString &text) { copied.append(text); };
@@ -74,6 +80,7 @@ struct JobDetailFixture : PromptsFixture
     int detailRequests(qint64 id) const { return f.backend.requestCount("GET", detailPath(id)); }
 
     ActionToastCoordinator toast{ActionToastCoordinator::Dependencies{{}, [] { return quint64(0); }, {}, {}, &clock}};
+    int detailFetchesStarted = 0;
     QList<QUrl> opened;
     QStringList copied;
     std::unique_ptr<JobDetailScreen> screen;

@@ -174,9 +174,9 @@ private slots:
         QTRY_COMPARE(x.detailRequests(1), before + 1);
         QTRY_VERIFY(!x.model().isLoading());
         x.screen->disappear();
+        const int started = x.detailFetchesStarted;
         emit AppEvents::shared().pelloraResumeScoringDidComplete();
-        QCoreApplication::processEvents();
-        QCOMPARE(x.detailRequests(1), before + 1);
+        QCOMPARE(x.detailFetchesStarted, started); // a reload starts its fetch at once
     }
 
     void theJobLinkOpensOnlyThroughTheLinkGate_data()
