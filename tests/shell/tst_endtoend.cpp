@@ -316,6 +316,19 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QQuickItem *jobTitle = control(QStringLiteral("job-detail.title"));
     QVERIFY(jobTitle);
     QTRY_VERIFY_WITH_TIMEOUT(!jobTitle->property("text").toString().isEmpty(), kEndToEndWaitMs);
+    QQuickItem *description = control(QStringLiteral("job.description.text"));
+    QVERIFY(description);
+    QTRY_VERIFY_WITH_TIMEOUT(!description->property("text").toString().isEmpty(), kEndToEndWaitMs);
+
+    // Sharing: the dialog opens on the job; with no share service behind this backend it
+    // offers the posting's own address, and closes again.
+    click(QStringLiteral("job-sharing.open"));
+    QQuickItem *shareAddress = control(QStringLiteral("job-sharing.url"));
+    QVERIFY(shareAddress);
+    QVERIFY(shareAddress->property("text").toString().startsWith(QStringLiteral("https://")));
+    click(QStringLiteral("job-sharing.close"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("job-sharing.url")), kEndToEndWaitMs);
+
     const QString actionPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(openedJobId);
     click(QStringLiteral("job-detail.action.check_later"));
     QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), actionPath), 1, kEndToEndWaitMs);
