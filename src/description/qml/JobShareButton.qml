@@ -67,6 +67,8 @@ Item {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        // Escape reaches a popup only while it holds the focus.
+        focus: true
         width: 500
         padding: 24
         closePolicy: Popup.CloseOnEscape

@@ -65,6 +65,17 @@ Item {
             share.close()
         }
 
+        function test_escapeClosesTheDialog() {
+            testWorld.reply("POST", "/api/sharing/native-links", 500, { error: "busy" })
+            const share = testWorld.makeJobShareViewModel(job)
+            const button = createTemporaryObject(shareComponent, root, { share: share })
+            mouseClick(find(button, "job-sharing.open"))
+            verify(share.presented)
+            tryCompare(share, "viewState", "unavailable", 10000)
+            keyClick(Qt.Key_Escape)
+            tryCompare(share, "presented", false)
+        }
+
         function test_distributionCard() {
             testWorld.reply("GET", "/api/roleseek/jobs/distribution", 200, {
                 success: true,
