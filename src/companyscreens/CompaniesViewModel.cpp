@@ -183,12 +183,3 @@ QVariantList CompaniesViewModel::similarRows() const
         out.append(row.toVariantMap());
     return out;
 }
-
-QVariantMap CompaniesViewModel::companyById(qint64 companyId) const
-{
-    for (const QList<CompanyListItem> *list : {&m_companies, &m_similarCompanies})
-        for (const CompanyListItem &row : *list)
-            if (row.id == companyId)
-                return row.toVariantMap();
-    return {};
-}

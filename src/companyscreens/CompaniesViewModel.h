@@ -148,12 +148,11 @@ public:
     int loadedCount() const { return int(m_companies.size()); }
     Q_INVOKABLE void load();
     Q_INVOKABLE void reloadIfStaleNow();
-    bool watchesStaleness() const { return m_watchesStaleness; }
+    bool watchesStaleness() const { return m_stalenessTask.isActive(); }
     void setWatchesStaleness(bool watches);
     Q_INVOKABLE void refreshAfterFilterChange() { debouncedRefresh(); }
     Q_INVOKABLE void toggleFavoriteOf(qint64 companyId);
     Q_INVOKABLE bool favoriteBusy(qint64 companyId) const { return isFavoriteUpdateInFlight(companyId); }
-    Q_INVOKABLE QVariantMap companyById(qint64 companyId) const;
     // A row picked in the list: remembered for the recency boost, reported, and shown in
     // the detail column through the sidebar model. False when no row has the id.
     Q_INVOKABLE bool selectCompany(QObject *sidebar, qint64 companyId);
@@ -162,8 +161,6 @@ public:
     Q_INVOKABLE QVariant resolveSelection(QObject *sidebar, const QVariant &selectedId);
     // Empties the detail column: no company is selected.
     Q_INVOKABLE void clearSelection(QObject *sidebar);
-    // The mode's own list has loaded and nothing is loading or failed.
-    bool isModeSettled() const;
     // Opens a similar company from the missing-company panel: shown, not recorded.
     Q_INVOKABLE bool openCompany(QObject *sidebar, qint64 companyId);
     // The form under which requested names are remembered for this screen's life.
@@ -187,6 +184,8 @@ signals:
     void favoriteBusyChanged(qint64 companyId);
 
 private:
+    // The mode's own list has loaded and nothing is loading or failed.
+    bool isModeSettled() const;
     struct LoadParameters
     {
         CompanyDiscoveryFilters filters;
@@ -257,5 +256,4 @@ private:
     TaskHandle m_refreshTask;
     TaskHandle m_stalenessTask;
     std::optional<CompanyListMode> m_loadedMode;
-    bool m_watchesStaleness = false;
 };

@@ -60,9 +60,8 @@ void CompaniesViewModel::reloadIfStaleNow() { reloadIfStale(m_deps.clock->now())
 
 void CompaniesViewModel::setWatchesStaleness(bool watches)
 {
-    if (watches == m_watchesStaleness)
+    if (watches == watchesStaleness())
         return;
-    m_watchesStaleness = watches;
     m_stalenessTask.cancel();
     if (watches) {
         m_stalenessTask.start([self = QPointer(this)](CancellationToken token) { return watchStaleness(self, token); });

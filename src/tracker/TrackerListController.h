@@ -21,7 +21,6 @@ class TrackerListController : public QObject
     QML_ELEMENT
     // A stage word ("all", "backlog", "in_progress", …); empty: the focus queue.
     Q_PROPERTY(QString stage READ stage WRITE setStage NOTIFY stageChanged)
-    Q_PROPERTY(bool isFocusMode READ isFocusMode NOTIFY stageChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY stateChanged)
@@ -47,7 +46,6 @@ public:
 
     QString stage() const { return m_stage ? TrackerStageFilters::rawValue(*m_stage) : QString(); }
     void setStage(const QString &stage);
-    bool isFocusMode() const { return !m_stage.has_value(); }
     QString searchText() const { return m_viewModel->searchText(); }
     void setSearchText(const QString &text) { m_viewModel->setSearchText(text); }
     QVariantList rows() const;

@@ -69,10 +69,7 @@ QCoro::Task<> CachedImageLoader::run(QPointer<CachedImageLoader> self, QUrl url,
         self->finish(Phase::Failure, {}, Failure::BadURL);
         co_return;
     }
-    if (auto cached = self->m_cache.image(url)) {
-        self->finish(Phase::Success, *cached);
-        co_return;
-    }
+    // A cached picture was answered by load() before this started.
     const Fetcher fetch = self->m_fetch; // the loader may go away during the fetch
     auto primary = fetch(url, token);
     std::optional<QImage> image = co_await primary;
