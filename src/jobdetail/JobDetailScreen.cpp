@@ -251,7 +251,7 @@ QVariantMap JobDetailScreen::unavailableSignal() const
 QVariantList JobDetailScreen::timelineRows() const
 {
     const std::optional<JobPosting> &job = m_viewModel->job();
-    if (!job || !JobLifecyclePolicy::shouldFetchLifecycle(job->userStatus()))
+    if (!job || !JobLifecyclePolicy::shouldShowTimeline(job->userStatus()))
         return {};
     QVariantList out;
     for (const JobTimelineRow &row : JobTimelineComposer::rows(*job, m_viewModel->lifecycleState().lifecycle()))
@@ -275,17 +275,14 @@ void JobDetailScreen::updateResolvedSponsorship()
         m_highlight->clear();
         return;
     }
-    const std::optional<QString> content = m_viewModel->description().content();
-    const ResolvedSponsorshipEvidence resolved = SponsorshipEvidenceResolver::resolve(
-        *job, content ? std::optional(descriptionText()) : std::optional(QString()));
+    const ResolvedSponsorshipEvidence resolved = SponsorshipEvidenceResolver::resolve(*job, descriptionText());
     if (!resolved.displayEvidence) {
         m_highlight->clear();
         return;
     }
     const std::optional<SponsorshipStatus> status = job->sponsorshipStatus();
-    const QString statusClass = status == SponsorshipStatus::Yes ? QStringLiteral("yes")
-        : status == SponsorshipStatus::No                        ? QStringLiteral("no")
-                                                                 : QString();
+    const QString statusClass = status && *status != SponsorshipStatus::Unknown ? SponsorshipStatuses::rawValue(*status)
+                                                                                : QString();
     m_highlight->configure(resolved.matchCandidates, resolved.statusKeywords, statusClass);
 }
 

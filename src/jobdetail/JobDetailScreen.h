@@ -52,8 +52,7 @@ class JobDetailScreen : public QObject
     Q_PROPERTY(QString descriptionContent READ descriptionContent NOTIFY presentationChanged)
     Q_PROPERTY(bool descriptionIsHTML READ descriptionIsHTML NOTIFY presentationChanged)
     Q_PROPERTY(SponsorshipHighlightController *highlight READ highlight CONSTANT)
-    // The description as plain text, and the caption of where it comes from.
-    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY presentationChanged)
+    // The caption of where the description comes from.
     Q_PROPERTY(QString provenanceLabel READ provenanceLabel NOTIFY presentationChanged)
     // The listing is gone (a saved or applied job whose lifecycle says so).
     Q_PROPERTY(bool isUnavailable READ isUnavailable NOTIFY presentationChanged)

@@ -221,7 +221,7 @@ void JobDetailViewModel::showDetailFailure(qint64 jobId, const std::optional<API
 void JobDetailViewModel::storeDetail(const JobPosting &job, const JobDescriptionState &description, qint64 jobId)
 {
     m_detailCache.insert(jobId, CachedDetail{job, description, now()});
-    trimDetailCacheIfNeeded();
+    trimOldest(m_detailCache, detailCacheLimit);
 }
 
 void JobDetailViewModel::storeCurrentDetailIfAvailable(qint64 jobId)
@@ -230,18 +230,23 @@ void JobDetailViewModel::storeCurrentDetailIfAvailable(qint64 jobId)
         storeDetail(*m_job, m_description, jobId);
 }
 
-void JobDetailViewModel::trimDetailCacheIfNeeded()
+// Drops the oldest entries (by their timestamp) beyond `limit`.
+template<typename Entry>
+void JobDetailViewModel::trimOldest(QHash<qint64, Entry> &cache, qsizetype limit)
 {
-    if (m_detailCache.size() <= detailCacheLimit)
+    if (cache.size() <= limit)
         return;
     QList<std::pair<QDateTime, qint64>> byAge;
-    for (auto it = m_detailCache.cbegin(); it != m_detailCache.cend(); ++it)
+    for (auto it = cache.cbegin(); it != cache.cend(); ++it)
         byAge.append({it->timestamp, it.key()});
     std::stable_sort(byAge.begin(), byAge.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    const qsizetype excess = m_detailCache.size() - detailCacheLimit;
+    const qsizetype excess = cache.size() - limit;
     for (qsizetype i = 0; i < excess; ++i)
-        m_detailCache.remove(byAge.at(i).second);
+        cache.remove(byAge.at(i).second);
 }
+
+template void JobDetailViewModel::trimOldest(QHash<qint64, JobDetailViewModel::CachedDetail> &, qsizetype);
+template void JobDetailViewModel::trimOldest(QHash<qint64, JobDetailViewModel::CachedLifecycle> &, qsizetype);
 
 void JobDetailViewModel::forgetJob(qint64 jobId)
 {

@@ -62,7 +62,6 @@ public:
         std::function<void(qint64)> jobCacheInvalidator;
         std::function<QCoro::Task<Result<JobDetailResponse, APIError>>(qint64, bool)> jobFetcher;
         std::function<QCoro::Task<Result<JobStatusResponse, APIError>>(qint64, JobAction)> statusUpdater;
-        std::function<QCoro::Task<Result<TrackerTimelineResponse, APIError>>(qint64)> lifecycleFetcher;
     };
 
     static constexpr int detailCacheLimit = 24;
@@ -128,7 +127,8 @@ private:
     void applyDetail(const APIJobDetail &detail, qint64 jobId, bool preservingLocalStatus);
     void showDetailFailure(qint64 jobId, const std::optional<APIError> &error);
     void storeDetail(const JobPosting &job, const JobDescriptionState &description, qint64 jobId);
-    void trimDetailCacheIfNeeded();
+    template<typename Entry>
+    static void trimOldest(QHash<qint64, Entry> &cache, qsizetype limit);
     // Drops the job from this model's cache and the client's, so the next visit asks again.
     void forgetJob(qint64 jobId);
     void invalidateClientCopy(qint64 jobId);

@@ -169,10 +169,7 @@ void JobDetailViewModel::restoreStatusAfterFailedAction(qint64 jobId, std::optio
         ++m_statusMutationGeneration;
         setShownStatus(previousStatus);
         storeDetail(*m_job, m_description, jobId);
-        if (JobLifecyclePolicy::shouldFetchLifecycle(previousStatus))
-            prepareLifecycle(*m_job, true);
-        else
-            clearLifecycleState(jobId);
+        prepareLifecycle(*m_job, true); // clears it for a status without one
         return;
     }
     forgetJob(jobId);
@@ -198,10 +195,7 @@ void JobDetailViewModel::handleConfirmedStatusChange(qint64 jobId, std::optional
     ++m_statusMutationGeneration;
     setShownStatus(status);
     storeDetail(*m_job, m_description, jobId);
-    if (!status)
-        clearLifecycleState(jobId);
-    else
-        prepareLifecycle(*m_job, true);
+    prepareLifecycle(*m_job, true); // clears it for a status without one
 }
 
 bool JobDetailViewModel::openInBrowser()

@@ -67,8 +67,7 @@ QCoro::Task<> JobDetailViewModel::fetchLifecycle(LifecycleFetchContext context, 
                                                  CancellationToken token)
 {
     QPointer<JobDetailViewModel> self(this);
-    auto request = m_dependencies.lifecycleFetcher ? m_dependencies.lifecycleFetcher(context.jobId)
-                                                   : TrackerEndpoints::getTrackerTimeline(api(), context.jobId);
+    auto request = TrackerEndpoints::getTrackerTimeline(api(), context.jobId);
     const Result<TrackerTimelineResponse, APIError> result = co_await request;
     if (!self || token.isCancelled())
         co_return;
@@ -106,13 +105,5 @@ void JobDetailViewModel::storeLifecycle(const JobLifecycle &lifecycle, qint64 jo
                                         std::optional<JobUserStatus> userStatus)
 {
     m_lifecycleCache.insert(jobId, CachedLifecycle{lifecycle, userStatus, now()});
-    if (m_lifecycleCache.size() <= lifecycleCacheLimit)
-        return;
-    QList<std::pair<QDateTime, qint64>> byAge;
-    for (auto it = m_lifecycleCache.cbegin(); it != m_lifecycleCache.cend(); ++it)
-        byAge.append({it->timestamp, it.key()});
-    std::stable_sort(byAge.begin(), byAge.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    const qsizetype excess = m_lifecycleCache.size() - lifecycleCacheLimit;
-    for (qsizetype i = 0; i < excess; ++i)
-        m_lifecycleCache.remove(byAge.at(i).second);
+    trimOldest(m_lifecycleCache, lifecycleCacheLimit);
 }
