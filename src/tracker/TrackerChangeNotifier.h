@@ -14,6 +14,5 @@ public:
     static TrackerChangeNotifier &shared();
 
 signals:
-    // -1 when the change is known only by its note or reminder.
-    void trackedJobChanged(qint64 jobId);
+    void trackedJobChanged();
 };

@@ -11,15 +11,6 @@ namespace {
 const QList<TrackerStageFilter> stageChoices{TrackerStageFilter::Backlog, TrackerStageFilter::Applied,
                                             TrackerStageFilter::Discarded};
 
-TrackerViewModel::Dependencies paneViewModelDependencies(const TrackerDetailController::Dependencies &dependencies)
-{
-    TrackerViewModel::Dependencies out;
-    out.apiClient = dependencies.apiClient;
-    out.prefetchDetails = dependencies.prefetchDetails;
-    out.changes = dependencies.changes;
-    return out;
-}
-
 std::optional<QUrl> postingAddress(const TrackerJob &job)
 {
     const QUrl url(job.jobUrl, QUrl::StrictMode);
@@ -45,7 +36,7 @@ TrackerDetailController::TrackerDetailController(Dependencies dependencies, QObj
     , m_api(dependencies.apiClient ? dependencies.apiClient : &APIClient::shared())
     , m_clock(dependencies.clock ? dependencies.clock : &Clock::shared())
     , m_recordOpened(std::move(dependencies.recordFirstTrackedJobOpened))
-    , m_viewModel(std::make_unique<TrackerViewModel>(paneViewModelDependencies(dependencies)))
+    , m_viewModel(std::make_unique<TrackerViewModel>(TrackerViewModel::Dependencies::from(dependencies)))
 {
     if (!m_recordOpened)
         m_recordOpened = [] { AppState::shared().recordFirstTrackedJobOpened(); };

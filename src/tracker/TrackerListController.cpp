@@ -7,15 +7,6 @@
 
 namespace {
 
-TrackerViewModel::Dependencies listViewModelDependencies(const TrackerListController::Dependencies &dependencies)
-{
-    TrackerViewModel::Dependencies out;
-    out.apiClient = dependencies.apiClient;
-    out.prefetchDetails = dependencies.prefetchDetails;
-    out.changes = dependencies.changes;
-    return out;
-}
-
 struct FocusIcon
 {
     const char *symbol;
@@ -40,7 +31,7 @@ TrackerListController::TrackerListController(QObject *parent) : TrackerListContr
 TrackerListController::TrackerListController(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_clock(dependencies.clock ? dependencies.clock : &Clock::shared())
-    , m_viewModel(std::make_unique<TrackerViewModel>(listViewModelDependencies(dependencies)))
+    , m_viewModel(std::make_unique<TrackerViewModel>(TrackerViewModel::Dependencies::from(dependencies)))
     , m_stage(TrackerStageFilter::All)
 {
     connect(m_viewModel.get(), &TrackerViewModel::searchTextChanged, this, [this] {

@@ -219,7 +219,7 @@ QCoro::Task<> TrackerViewModel::moveStage(qint64 jobId, TrackerStageFilter stage
                                      {{QStringLiteral("job_id"), jobId},
                                       {QStringLiteral("to_stage"), TrackerStageFilters::apiValue(stage)},
                                       {QStringLiteral("discard_reason"), discardReason.value_or(QString())}});
-    emit m_changes->trackedJobChanged(jobId);
+    emit m_changes->trackedJobChanged();
     auto reload = loadJobs();
     co_await reload;
 }
@@ -249,7 +249,7 @@ QCoro::Task<bool> TrackerViewModel::createNote(qint64 jobId, QString text)
     AnalyticsService::shared().track(QStringLiteral("tracker_note_created"),
                                      {{QStringLiteral("job_id"), jobId},
                                       {QStringLiteral("note_length"), perceivedLength(text)}});
-    emit m_changes->trackedJobChanged(jobId);
+    emit m_changes->trackedJobChanged();
     co_return true;
 }
 
@@ -263,7 +263,7 @@ QCoro::Task<bool> TrackerViewModel::updateNote(qint64 noteId, QString text)
     AnalyticsService::shared().track(QStringLiteral("tracker_note_updated"),
                                      {{QStringLiteral("note_id"), noteId},
                                       {QStringLiteral("note_length"), perceivedLength(text)}});
-    emit m_changes->trackedJobChanged(-1);
+    emit m_changes->trackedJobChanged();
     co_return true;
 }
 
@@ -275,7 +275,7 @@ QCoro::Task<bool> TrackerViewModel::deleteNote(qint64 noteId)
     if (!self || !self->settle(reply, QStringLiteral("Failed to delete note")))
         co_return false;
     AnalyticsService::shared().track(QStringLiteral("tracker_note_deleted"), {{QStringLiteral("note_id"), noteId}});
-    emit m_changes->trackedJobChanged(-1);
+    emit m_changes->trackedJobChanged();
     co_return true;
 }
 
@@ -289,7 +289,7 @@ QCoro::Task<bool> TrackerViewModel::createReminder(qint64 jobId, QDateTime dueAt
     AnalyticsService::shared().track(QStringLiteral("tracker_reminder_set"),
                                      {{QStringLiteral("job_id"), jobId},
                                       {QStringLiteral("has_title"), title.has_value() && !title->isEmpty()}});
-    emit m_changes->trackedJobChanged(jobId);
+    emit m_changes->trackedJobChanged();
     co_return true;
 }
 
@@ -304,6 +304,6 @@ QCoro::Task<bool> TrackerViewModel::updateReminder(qint64 reminderId, TrackerRem
     AnalyticsService::shared().track(QStringLiteral("tracker_reminder_updated"),
                                      {{QStringLiteral("reminder_id"), reminderId},
                                       {QStringLiteral("action"), TrackerReminderActions::rawValue(action)}});
-    emit m_changes->trackedJobChanged(-1);
+    emit m_changes->trackedJobChanged();
     co_return true;
 }

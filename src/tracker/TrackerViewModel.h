@@ -42,6 +42,13 @@ public:
         std::function<void(APIClient &, QList<qint64>, int)> prefetchDetails;
         // Told of every accepted change; none: the shared notifier.
         TrackerChangeNotifier *changes = nullptr;
+
+        // The same services, taken from a screen controller's dependencies.
+        template<typename Given>
+        static Dependencies from(const Given &given)
+        {
+            return Dependencies{given.apiClient, given.prefetchDetails, given.changes};
+        }
     };
 
     explicit TrackerViewModel(QObject *parent = nullptr);
