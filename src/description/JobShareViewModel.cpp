@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "jobs/JobSharingEndpoints.h"
 #include "jobs/JobSharingRecency.h"
+#include "ui/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -86,12 +87,6 @@ QString JobShareViewModel::companyLine() const
     return m_job.companyName();
 }
 
-QString JobShareViewModel::logoUrl() const
-{
-    const auto url = m_job.companyLogoURL();
-    return url ? url->toString() : QString();
-}
-
 bool JobShareViewModel::hasDateRows() const
 {
     return !JobSharingRecency::rows(m_job).isEmpty();
@@ -158,10 +153,8 @@ void JobShareViewModel::reset()
 
 void JobShareViewModel::copy(const QString &url)
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(url);
-    setCopied(!url.isEmpty() && clipboard->text() == url);
+    Clipboard::copyText(url);
+    setCopied(!url.isEmpty() && QGuiApplication::clipboard()->text() == url);
 }
 
 void JobShareViewModel::refreshRecency()

@@ -33,7 +33,6 @@ class JobShareViewModel : public QObject
     Q_PROPERTY(QString emailUrl READ emailUrl NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString companyLine READ companyLine CONSTANT)
-    Q_PROPERTY(QString logoUrl READ logoUrl CONSTANT)
     Q_PROPERTY(QVariantList recencyRows READ recencyRows NOTIFY recencyChanged)
     Q_PROPERTY(bool hasDateRows READ hasDateRows CONSTANT)
 
@@ -54,7 +53,6 @@ public:
     QString emailUrl() const;
     QString title() const { return m_job.title(); }
     QString companyLine() const;
-    QString logoUrl() const;
     QVariantList recencyRows() const { return m_recencyRows; }
     bool hasDateRows() const;
     const std::optional<QString> &operationKey() const { return m_operationKey; }

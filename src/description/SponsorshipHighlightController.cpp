@@ -7,16 +7,15 @@ SponsorshipHighlightController::SponsorshipHighlightController(QObject *parent)
 {
 }
 
-void SponsorshipHighlightController::configure(const QStringList &candidates, const QStringList &keywords,
-                                               const QString &statusClass)
+void SponsorshipHighlightController::configure(const QStringList &candidates, const QString &statusClass)
 {
-    setConfiguration(candidates, keywords, statusClass);
+    setConfiguration(candidates, statusClass);
     resetLocationState();
 }
 
 void SponsorshipHighlightController::clear()
 {
-    setConfiguration({}, {}, std::nullopt);
+    setConfiguration({}, std::nullopt);
     resetLocationState();
 }
 
@@ -34,15 +33,10 @@ void SponsorshipHighlightController::applyLocation(int key, std::optional<qreal>
     setLocation(true, found, found && marked, found ? y : std::nullopt);
 }
 
-void SponsorshipHighlightController::setConfiguration(const QStringList &candidates, const QStringList &keywords,
-                                                      std::optional<QString> statusClass)
+void SponsorshipHighlightController::setConfiguration(const QStringList &candidates, std::optional<QString> statusClass)
 {
-    const bool wasActive = isActive();
     assignProperty(m_matchCandidates, candidates, this, &SponsorshipHighlightController::matchCandidatesChanged);
-    assignProperty(m_statusKeywords, keywords, this, &SponsorshipHighlightController::statusKeywordsChanged);
     assignProperty(m_statusClass, std::move(statusClass), this, &SponsorshipHighlightController::statusClassChanged);
-    if (wasActive != isActive())
-        emit activeChanged();
 }
 
 void SponsorshipHighlightController::setLocation(bool attempted, bool located, bool marked, std::optional<qreal> y)

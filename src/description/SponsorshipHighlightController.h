@@ -16,9 +16,7 @@ class SponsorshipHighlightController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList matchCandidates READ matchCandidates NOTIFY matchCandidatesChanged)
-    Q_PROPERTY(QStringList statusKeywords READ statusKeywords NOTIFY statusKeywordsChanged)
     Q_PROPERTY(QString statusClass READ statusClassValue NOTIFY statusClassChanged)
-    Q_PROPERTY(bool isActive READ isActive NOTIFY activeChanged)
     Q_PROPERTY(bool hasYOffset READ hasYOffset NOTIFY yOffsetChanged)
     Q_PROPERTY(qreal yOffset READ yOffsetValue NOTIFY yOffsetChanged)
     Q_PROPERTY(int pulseToken READ pulseToken NOTIFY pulseTokenChanged)
@@ -31,7 +29,6 @@ public:
     explicit SponsorshipHighlightController(QObject *parent = nullptr);
 
     const QStringList &matchCandidates() const { return m_matchCandidates; }
-    const QStringList &statusKeywords() const { return m_statusKeywords; }
     const std::optional<QString> &statusClass() const { return m_statusClass; }
     QString statusClassValue() const { return m_statusClass.value_or(QString()); }
     bool isActive() const { return m_statusClass.has_value() && !m_matchCandidates.isEmpty(); }
@@ -44,8 +41,7 @@ public:
     bool markPlaced() const { return m_markPlaced; }
     int highlightKey() const { return m_highlightKey; }
 
-    Q_INVOKABLE void configure(const QStringList &candidates, const QStringList &keywords,
-                               const QString &statusClass);
+    Q_INVOKABLE void configure(const QStringList &candidates, const QString &statusClass);
     Q_INVOKABLE void clear();
     Q_INVOKABLE void pulse();
 
@@ -55,9 +51,7 @@ public:
 
 signals:
     void matchCandidatesChanged();
-    void statusKeywordsChanged();
     void statusClassChanged();
-    void activeChanged();
     void yOffsetChanged();
     void pulseTokenChanged();
     void didAttemptLocateChanged();
@@ -66,13 +60,11 @@ signals:
     void highlightKeyChanged();
 
 private:
-    void setConfiguration(const QStringList &candidates, const QStringList &keywords,
-                          std::optional<QString> statusClass);
+    void setConfiguration(const QStringList &candidates, std::optional<QString> statusClass);
     void setLocation(bool attempted, bool located, bool marked, std::optional<qreal> y);
     void resetLocationState();
 
     QStringList m_matchCandidates;
-    QStringList m_statusKeywords;
     std::optional<QString> m_statusClass;
     std::optional<qreal> m_yOffset;
     int m_pulseToken = 0;

@@ -283,7 +283,7 @@ void JobDetailScreen::updateResolvedSponsorship()
     const std::optional<SponsorshipStatus> status = job->sponsorshipStatus();
     const QString statusClass = status && *status != SponsorshipStatus::Unknown ? SponsorshipStatuses::rawValue(*status)
                                                                                 : QString();
-    m_highlight->configure(resolved.matchCandidates, resolved.statusKeywords, statusClass);
+    m_highlight->configure(resolved.matchCandidates, statusClass);
 }
 
 // --- copy ---

@@ -96,10 +96,10 @@ private slots:
         SponsorshipHighlightController controller;
         QVERIFY(!controller.isActive());
         QSignalSpy keys(&controller, &SponsorshipHighlightController::highlightKeyChanged);
-        controller.configure({u"We sponsor visas."_qs}, {u"sponsor"_qs}, u"yes"_qs);
+        controller.configure({u"We sponsor visas."_qs}, u"yes"_qs);
         QVERIFY(controller.isActive());
         const int key = controller.highlightKey();
-        controller.configure({u"We sponsor visas."_qs}, {u"sponsor"_qs}, u"yes"_qs);
+        controller.configure({u"We sponsor visas."_qs}, u"yes"_qs);
         QCOMPARE(keys.size(), 2); // the same values still start a new generation
         controller.applyLocation(key, 12.0, true); // stale
         QVERIFY(!controller.didAttemptLocate());
@@ -131,7 +131,7 @@ private slots:
         layout.setTextWidth(400);
         description.setLayoutDocument(&layout);
         description.setHighlight(&controller);
-        controller.configure({u"We will sponsor H-1B visas for this role."_qs}, {u"sponsor"_qs}, u"no"_qs);
+        controller.configure({u"We will sponsor H-1B visas for this role."_qs}, u"no"_qs);
         description.locate();
         QVERIFY(controller.located());
         QVERIFY(controller.markPlaced());

@@ -48,7 +48,7 @@ Item {
                 text: "About the team.\n\nWe will sponsor H-1B visas for this role.\n\nApply now!",
                 highlight: controller
             })
-            controller.configure(["We will sponsor H-1B visas for this role."], ["sponsor", "visa"], "yes")
+            controller.configure(["We will sponsor H-1B visas for this role."], "yes")
             tryVerify(() => controller.didAttemptLocate)
             verify(controller.located)
             verify(controller.markPlaced)
