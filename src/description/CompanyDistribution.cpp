@@ -16,15 +16,3 @@ std::optional<CompanyDistribution> CompanyDistribution::fromJson(const QJsonObje
         return std::nullopt;
     return company;
 }
-
-std::optional<QList<CompanyDistribution>> CompanyDistribution::listFromJson(const QJsonArray &array)
-{
-    QList<CompanyDistribution> companies;
-    for (const QJsonValue &value : array) {
-        const auto company = value.isObject() ? fromJson(value.toObject()) : std::nullopt;
-        if (!company)
-            return std::nullopt;
-        companies.append(*company);
-    }
-    return companies;
-}

@@ -18,7 +18,6 @@ struct CompanyDistribution
     qint64 last7d = 0;
 
     static std::optional<CompanyDistribution> fromJson(const QJsonObject &object);
-    static std::optional<QList<CompanyDistribution>> listFromJson(const QJsonArray &array);
 
     bool operator==(const CompanyDistribution &) const = default;
 };

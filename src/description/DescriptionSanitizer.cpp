@@ -58,22 +58,6 @@ bool isDroppedWithContent(const GumboElement &element)
     }
 }
 
-QString escaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': out += u"&amp;"_qs; break;
-        case u'<': out += u"&lt;"_qs; break;
-        case u'>': out += u"&gt;"_qs; break;
-        case u'"': out += u"&quot;"_qs; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
-
 // Only absolute http and https addresses with a host survive; they still go through the
 // link gate when clicked.
 std::optional<QString> safeHref(const GumboElement &element)
@@ -123,7 +107,7 @@ private:
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
         case GUMBO_NODE_CDATA:
-            result += escaped(QString::fromUtf8(node.v.text.text));
+            result += QString::fromUtf8(node.v.text.text).toHtmlEscaped();
             break;
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE:
@@ -153,7 +137,7 @@ private:
                 m_frames.push_back({&element.children, 0, {}});
                 return;
             }
-            result += u"<a href=\""_qs + escaped(*href) + u"\">"_qs;
+            result += u"<a href=\""_qs + href->toHtmlEscaped() + u"\">"_qs;
         } else {
             result += u'<' + name + u'>';
         }

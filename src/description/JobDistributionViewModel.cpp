@@ -1,5 +1,6 @@
 #include "description/JobDistributionViewModel.h"
 
+#include "core/Json.h"
 #include "core/UrlBuilder.h"
 #include "jobs/CompanyFavicon.h"
 #include "jobs/JobDistributionResponse.h"
@@ -54,7 +55,7 @@ QCoro::Task<> JobDistributionViewModel::load()
     if (!self)
         co_return;
     const auto companies = reply.ok() && reply.value().success
-        ? CompanyDistribution::listFromJson(reply.value().distribution.value_or(QJsonArray()))
+        ? Json::decodeValue<QList<CompanyDistribution>>(reply.value().distribution.value_or(QJsonArray()))
         : std::nullopt;
     if (!reply.ok() || (reply.value().success && !companies)) {
         if (m_errorMessage != u"Failed to load distribution"_qs) {
