@@ -104,20 +104,29 @@ std::optional<int> structureStart(QTextDocument &document, int start, int end)
     return std::nullopt;
 }
 
-std::optional<Location> tryMatch(QTextDocument &document, const Index &index, const QStringList &candidates)
+// The candidates as matched, in order; those too short to place safely are dropped.
+QStringList normalizedCandidates(const QStringList &candidates)
+{
+    QStringList out;
+    for (const QString &candidate : candidates) {
+        if (QString wanted = normalizedCandidate(candidate); wanted.size() >= 6)
+            out.append(std::move(wanted));
+    }
+    return out;
+}
+
+// `wanted` holds normalised candidates (normalizedCandidates).
+std::optional<Location> tryMatch(QTextDocument &document, const Index &index, const QStringList &wanted)
 {
     if (index.flat.isEmpty())
         return std::nullopt;
-    for (const QString &candidate : candidates) {
-        const QString wanted = normalizedCandidate(candidate);
-        if (wanted.size() < 6)
-            continue;
-        const qsizetype at = index.flat.indexOf(wanted);
+    for (const QString &candidate : wanted) {
+        const qsizetype at = index.flat.indexOf(candidate);
         if (at < 0)
             continue;
         Location location;
         location.start = index.positions.at(at);
-        location.end = index.positions.at(at + wanted.size() - 1) + 1;
+        location.end = index.positions.at(at + candidate.size() - 1) + 1;
         if (const auto structure = structureStart(document, location.start, location.end)) {
             location.y = topOf(document, *structure);
             return location;
@@ -134,18 +143,21 @@ std::optional<Location> tryMatch(QTextDocument &document, const Index &index, co
 
 std::optional<Location> locate(QTextDocument &document, const QStringList &candidates)
 {
-    if (candidates.isEmpty())
+    // Normalised once per search, not once per block: a long description re-located at
+    // every step of a window resize has hundreds of blocks.
+    const QStringList wanted = normalizedCandidates(candidates);
+    if (wanted.isEmpty())
         return std::nullopt;
     Index whole;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         Index single;
         single.append(block.text(), block.position());
-        if (auto found = tryMatch(document, single, candidates))
+        if (auto found = tryMatch(document, single, wanted))
             return found;
         whole.appendGap(block.position());
         whole.append(block.text(), block.position());
     }
-    return tryMatch(document, whole, candidates);
+    return tryMatch(document, whole, wanted);
 }
 
 QList<QRectF> lineRects(QTextDocument &document, int start, int end)
