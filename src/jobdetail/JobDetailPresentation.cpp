@@ -56,6 +56,18 @@ QString clippedEvidence(const QString &evidence)
 
 QVariantMap sponsorshipSection(const JobPosting &job, const JobDescriptionState &description)
 {
+    return sponsorshipSection(job, description, [&]() -> std::optional<QString> {
+        const std::optional<QString> content = description.content();
+        const std::optional<QString> plain = content
+            ? std::optional(JobDescriptionTextFormatter::htmlToPlainText(*content, description.isHTML()))
+            : std::nullopt;
+        return SponsorshipEvidenceResolver::resolve(job, plain).displayEvidence;
+    });
+}
+
+QVariantMap sponsorshipSection(const JobPosting &job, const JobDescriptionState &description,
+                               const std::function<std::optional<QString>()> &descriptionEvidence)
+{
     const std::optional<SponsorshipStatus> status = job.sponsorshipStatus();
     if (!status || *status == SponsorshipStatus::Unknown || !showsSponsorship(job, description))
         return {};
@@ -71,11 +83,7 @@ QVariantMap sponsorshipSection(const JobPosting &job, const JobDescriptionState 
     if (fromForm) {
         evidence = job.sponsorshipEvidence();
     } else {
-        const std::optional<QString> content = description.content();
-        const std::optional<QString> plain = content
-            ? std::optional(JobDescriptionTextFormatter::htmlToPlainText(*content, description.isHTML()))
-            : std::nullopt;
-        evidence = SponsorshipEvidenceResolver::resolve(job, plain).displayEvidence;
+        evidence = descriptionEvidence();
     }
     if (evidence && !evidence->trimmed().isEmpty()) {
         out.insert(QStringLiteral("evidence"), clippedEvidence(*evidence));

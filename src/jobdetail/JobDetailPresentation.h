@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // What the detail header and actions bar show of a job, as plain values for the screens:
@@ -25,6 +26,11 @@ bool isCurrentListingDescription(const JobPosting &job);
 // shown (else empty): "symbol", "title", "tone", "sourceLabel", "evidence" (at most 280
 // characters, then "...") and "fromDescription" (the evidence was found in the description).
 QVariantMap sponsorshipSection(const JobPosting &job, const JobDescriptionState &description);
+// The same, with the evidence found in the description asked of `descriptionEvidence` (at
+// most once, and only when the section quotes the description), so that a caller can keep
+// the resolver's answer per job instead of resolving at every read.
+QVariantMap sponsorshipSection(const JobPosting &job, const JobDescriptionState &description,
+                               const std::function<std::optional<QString>()> &descriptionEvidence);
 // The structured salary alone, else the range's text after a middle dot; none when neither formats.
 struct Salary
 {

@@ -37,6 +37,8 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     , m_viewModel(std::make_unique<JobDetailViewModel>(m_dependencies.viewModel))
     , m_highlight(new SponsorshipHighlightController(this))
 {
+    // First, so that every other reader of the change sees fresh values.
+    connect(this, &JobDetailScreen::presentationChanged, this, &JobDetailScreen::forgetPresentation);
     connect(this, &JobDetailScreen::presentationChanged, this, &JobDetailScreen::updateResolvedSponsorship);
     connect(m_viewModel.get(), &JobDetailViewModel::jobChanged, this, [this] {
         emit presentationChanged();
@@ -192,11 +194,38 @@ bool JobDetailScreen::showsMatch() const
     return MatchScorePresentation::hasAnalysis(*job) || (job->dimensionScores() && !job->dimensionScores()->isEmpty());
 }
 
+void JobDetailScreen::forgetPresentation()
+{
+    m_sponsorshipSection.reset();
+    m_timelineRows.reset();
+}
+
+const ResolvedSponsorshipEvidence &JobDetailScreen::resolvedSponsorship() const
+{
+    static const ResolvedSponsorshipEvidence none;
+    const std::optional<JobPosting> &shown = m_viewModel->job();
+    if (!shown)
+        return none;
+    JobPosting job = *shown;
+    job.setUserStatus(std::nullopt);
+    job.setApplyStartedAt(std::nullopt);
+    job.setAppliedConfirmedAt(std::nullopt);
+    job.setStatusUpdatedAt(std::nullopt);
+    const JobDescriptionState &description = m_viewModel->description();
+    if (!m_resolvedSponsorship || !(m_resolvedSponsorship->job == job) || !(m_resolvedSponsorship->description == description))
+        m_resolvedSponsorship = ResolvedSponsorshipCache{
+            job, description, SponsorshipEvidenceResolver::resolve(*shown, descriptionText())};
+    return m_resolvedSponsorship->resolved;
+}
+
 QVariantMap JobDetailScreen::sponsorshipPresentation() const
 {
     if (!m_viewModel->job())
         return {};
-    return JobDetailPresentation::sponsorshipSection(*m_viewModel->job(), m_viewModel->description());
+    if (!m_sponsorshipSection)
+        m_sponsorshipSection = JobDetailPresentation::sponsorshipSection(
+            *m_viewModel->job(), m_viewModel->description(), [this] { return resolvedSponsorship().displayEvidence; });
+    return *m_sponsorshipSection;
 }
 
 QString JobDetailScreen::descriptionText() const
@@ -250,9 +279,11 @@ QVariantMap JobDetailScreen::unavailableSignal() const
 
 QVariantList JobDetailScreen::timelineRows() const
 {
+    if (m_timelineRows)
+        return *m_timelineRows;
     const std::optional<JobPosting> &job = m_viewModel->job();
     if (!job || !JobLifecyclePolicy::shouldShowTimeline(job->userStatus()))
-        return {};
+        return *(m_timelineRows = QVariantList());
     QVariantList out;
     for (const JobTimelineRow &row : JobTimelineComposer::rows(*job, m_viewModel->lifecycleState().lifecycle()))
         out.append(QVariantMap{{QStringLiteral("id"), row.id},
@@ -260,6 +291,7 @@ QVariantList JobDetailScreen::timelineRows() const
                                {QStringLiteral("dateLabel"), row.dateLabel.value_or(QString())},
                                {QStringLiteral("tone"), JobTimelineRow::colorName(row.tone)},
                                {QStringLiteral("accessibilityLabel"), row.accessibilityLabel()}});
+    m_timelineRows = out;
     return out;
 }
 
@@ -275,7 +307,7 @@ void JobDetailScreen::updateResolvedSponsorship()
         m_highlight->clear();
         return;
     }
-    const ResolvedSponsorshipEvidence resolved = SponsorshipEvidenceResolver::resolve(*job, descriptionText());
+    const ResolvedSponsorshipEvidence &resolved = resolvedSponsorship();
     if (!resolved.displayEvidence) {
         m_highlight->clear();
         return;

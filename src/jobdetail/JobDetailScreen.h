@@ -1,6 +1,7 @@
 #pragma once
 
 #include "description/JobShareViewModel.h"
+#include "description/ResolvedSponsorshipEvidence.h"
 
 #include "core/TaskHandle.h"
 #include "jobdetail/JobDetailViewModel.h"
@@ -161,6 +162,10 @@ private:
     void setDidCopyForAgent(bool value);
     // Points the highlight at the sponsorship sentence of the shown job's description.
     void updateResolvedSponsorship();
+    // The sponsorship sentence of the shown job's description, resolved once per job and
+    // description (a status change keeps it): the resolver reads the whole text.
+    const ResolvedSponsorshipEvidence &resolvedSponsorship() const;
+    void forgetPresentation();
     void replaceShareFor(const std::optional<JobPosting> &job);
     void reloadAfterScoring();
     QCoro::Task<> resetCopyConfirmation(CancellationToken token);
@@ -188,6 +193,16 @@ private:
     bool m_didCopyForAgent = false;
     SponsorshipHighlightController *m_highlight = nullptr;
     std::optional<std::pair<qint64, JobDescriptionState>> m_resolvedFor;
+    struct ResolvedSponsorshipCache
+    {
+        JobPosting job; // less its status fields
+        JobDescriptionState description;
+        ResolvedSponsorshipEvidence resolved;
+    };
+    mutable std::optional<ResolvedSponsorshipCache> m_resolvedSponsorship;
+    // Built at the first read after a change: the view reads each of them several times.
+    mutable std::optional<QVariantMap> m_sponsorshipSection;
+    mutable std::optional<QVariantList> m_timelineRows;
     TaskHandle m_jobTask;
     TaskHandle m_scoringReloadTask;
     TaskHandle m_copyResetTask;

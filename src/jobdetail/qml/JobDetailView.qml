@@ -18,6 +18,9 @@ Rectangle {
     // The screen's state; tests hand in one built over their backend.
     property JobDetailScreen screen: JobDetailScreen {}
     readonly property var job: screen.job
+    // Read once per change: each read of the screen's lists and maps builds a new copy.
+    readonly property var sponsorship: screen.sponsorship
+    readonly property var timelineRows: screen.timelineRows
 
     signal backRequested()
 
@@ -96,13 +99,13 @@ Rectangle {
             Divider {}
 
             SponsorshipEvidenceSection {
-                visible: view.screen.sponsorship.title !== undefined
+                visible: view.sponsorship.title !== undefined
                 Layout.fillWidth: true
                 Layout.margins: 16
-                sponsorship: view.screen.sponsorship
+                sponsorship: view.sponsorship
                 onViewInDescription: view.viewInDescription()
             }
-            Divider { visible: view.screen.sponsorship.title !== undefined }
+            Divider { visible: view.sponsorship.title !== undefined }
 
             JobActionsBar {
                 id: actionsBar
@@ -141,15 +144,15 @@ Rectangle {
 
             ApplicationStorySection {
                 id: story
-                visible: view.screen.timelineRows.length > 0
+                visible: view.timelineRows.length > 0
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 Layout.topMargin: 8
                 Layout.bottomMargin: 8
-                rows: view.screen.timelineRows
+                rows: view.timelineRows
             }
-            Divider { visible: view.screen.timelineRows.length > 0 }
+            Divider { visible: view.timelineRows.length > 0 }
 
             MatchScoreView {
                 id: match
