@@ -4,11 +4,15 @@ import Pellora
 // The moving highlight of a loading placeholder, as the gradient of a Rectangle so that it
 // shows only inside the shape: a band 0.8 of the width wide, white at 0.2 in its middle,
 // sweeping from beyond the left edge to beyond the right every 1.05 s, forever. Each
-// shimmer has its own phase, starting from the left when it appears. It always runs.
+// shimmer has its own phase, starting from the left when it appears. It runs whatever the
+// motion settings, but only while `running`: a gradient cannot tell whether it is shown, so
+// its block binds that to its own visibility, and a hidden placeholder keeps no animation
+// (a running one would keep the window drawing frames).
 Gradient {
     id: shimmer
 
     property color base: Theme.bgElevated
+    property bool running: true
     property real phase: -1.0
 
     // The band's leading edge, as a fraction of the width.
@@ -26,7 +30,7 @@ Gradient {
         to: 1.2
         duration: 1050
         loops: Animation.Infinite
-        running: true
+        running: shimmer.running
     }
 
     orientation: Gradient.Horizontal
