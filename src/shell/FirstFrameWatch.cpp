@@ -17,6 +17,17 @@ QMetaProperty loadStatus(const QQuickItem *item)
     return type->property(type->indexOfProperty("status"));
 }
 
+// A shown placeholder of content still on its way: a loading skeleton, or the screen that
+// waits for the signed-in account (until it gives up and shows its failure). A signed-in
+// start is finished once the feed's first page stands where these stood.
+bool standsInForContent(const QQuickItem *item)
+{
+    const QByteArray type(item->metaObject()->className());
+    if (type.startsWith("SkeletonBlock"))
+        return true;
+    return type.startsWith("ResolvingAccountView") && !item->property("showsFailure").toBool();
+}
+
 } // namespace
 
 FirstFrameWatch::FirstFrameWatch(QQuickWindow *window, QObject *parent)
@@ -51,6 +62,10 @@ bool FirstFrameWatch::sceneIsLoading(QQuickItem *item)
     if (const QMetaProperty status = loadStatus(item); status.isValid() && status.read(item).toInt() == loadingStatus) {
         const int slot = metaObject()->indexOfSlot("requestFrame()");
         connect(item, status.notifySignal(), this, metaObject()->method(slot), Qt::UniqueConnection);
+        loading = true;
+    }
+    if (item->isVisible() && standsInForContent(item)) {
+        connect(item, &QQuickItem::visibleChanged, this, &FirstFrameWatch::requestFrame, Qt::UniqueConnection);
         loading = true;
     }
     const QList<QQuickItem *> children = item->childItems();

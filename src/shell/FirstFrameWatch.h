@@ -7,8 +7,9 @@
 class QQuickItem;
 
 // Tells once a window shows its first finished frame: a frame swapped after every Loader
-// and Image in its scene has stopped loading. Used to take the screenshot and to measure
-// start-up without a fixed wait.
+// and Image in its scene has stopped loading and no placeholder of content to come (a
+// loading skeleton, the account still being resolved) is shown. Used to take the
+// screenshot and to measure start-up without a fixed wait.
 class FirstFrameWatch : public QObject
 {
     Q_OBJECT

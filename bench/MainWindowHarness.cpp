@@ -1,0 +1,174 @@
+#include "MainWindowHarness.h"
+
+#include "FakeBackend.h"
+#include "SampleSignIn.h"
+#include "harness/LoopbackImages.h"
+#include "auth/AuthService.h"
+#include "core/ApplicationInfo.h"
+#include "core/UITestMode.h"
+#include "core/UserDefaults.h"
+#include "net/KeychainService.h"
+#include "shell/LaunchConfiguration.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QQuickItem *findShown(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (matches(item))
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findShown(child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+bool fail(const QString &message)
+{
+    QTextStream(stderr) << message << '\n';
+    return false;
+}
+
+} // namespace
+
+void MainWindowHarness::prepareProcess()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+bool MainWindowHarness::start(FakeBackend &backend)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    if (!ApplicationInfo::applyCommandLine({QStringLiteral("pellora"), QStringLiteral("--api-base-url"),
+                                            backend.url().toString()},
+                                           &error))
+        return fail(error);
+    UserDefaults::setStandard(UserDefaults::inMemory());
+    KeychainService::setApplicationStoreForProcess(std::make_shared<InMemoryKeychainStore>());
+    LoopbackImages::install();
+    LaunchConfiguration(UITestMode::persistenceDefaults()).run(UITestMode::isUnitTestHost());
+
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(13);
+    QGuiApplication::setFont(font);
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Pellora/shell/qml/Main.qml")));
+    if (m_engine->rootObjects().isEmpty())
+        return fail(QStringLiteral("no main window"));
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    if (!m_window || !QTest::qWaitForWindowExposed(m_window))
+        return fail(QStringLiteral("the main window is not shown"));
+
+    AuthService::shared().startDeveloperSignIn(SampleSignIn::sampleEmail(), SampleSignIn::samplePassword());
+    if (!waitFor([this] { return shownItemNamed(QStringLiteral("mainwindow")) != nullptr; }))
+        return fail(QStringLiteral("the main shell did not come up"));
+    QQuickItem *dismiss = nullptr;
+    if (waitFor([&] {
+            dismiss = shownItemNamed(QStringLiteral("mainwindow.feature-tutorial-dismiss"));
+            return dismiss && dismiss->opacity() > 0.99 && dismiss->isEnabled();
+        }, 5000))
+        click(dismiss);
+    m_window->requestActivate();
+    if (!QTest::qWaitForWindowActive(m_window))
+        return fail(QStringLiteral("the main window does not become active"));
+    return true;
+}
+
+QObject *MainWindowHarness::sidebar() const
+{
+    QQuickItem *mainView = shownItemNamed(QStringLiteral("mainwindow"));
+    QObject *shell = mainView ? mainView->property("shell").value<QObject *>() : nullptr;
+    return shell ? shell->property("sidebar").value<QObject *>() : nullptr;
+}
+
+QQuickItem *MainWindowHarness::shownItem(const std::function<bool(QQuickItem *)> &matches) const
+{
+    return m_window ? findShown(m_window->contentItem(), matches) : nullptr;
+}
+
+QQuickItem *MainWindowHarness::shownItemNamed(const QString &name) const
+{
+    return shownItem([&name](QQuickItem *item) { return item->objectName() == name; });
+}
+
+QQuickItem *MainWindowHarness::shownItemWithPrefix(const QString &prefix) const
+{
+    return shownItem([&prefix](QQuickItem *item) { return item->objectName().startsWith(prefix); });
+}
+
+bool MainWindowHarness::showsPlaceholder() const
+{
+    return shownItem([](QQuickItem *item) {
+               return QByteArray(item->metaObject()->className()).startsWith("SkeletonBlock");
+           })
+        != nullptr;
+}
+
+bool MainWindowHarness::waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        idle(5);
+    }
+    return true;
+}
+
+void MainWindowHarness::idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void MainWindowHarness::click(QQuickItem *item) const
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+bool MainWindowHarness::showSection(const QString &section)
+{
+    QObject *model = sidebar();
+    if (!model)
+        return false;
+    QMetaObject::invokeMethod(model, "setSection", Q_ARG(QString, section), Q_ARG(bool, true), Q_ARG(bool, true));
+    return waitFor([&] { return model->property("selectedSection").toString() == section && !showsPlaceholder(); });
+}
+
+double MainWindowHarness::processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double MainWindowHarness::residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}

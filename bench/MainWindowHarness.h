@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <functional>
+#include <memory>
+
+class FakeBackend;
+
+// The real main window over a loopback backend, signed in to the sample account, for the
+// benchmarks that measure what a person feels: set up as the end-to-end test does (the
+// address, an in-memory settings store and keychain before any shared service exists),
+// shown offscreen under the software renderer, the tour invitation dismissed and the window
+// active. Items are found by their accessibility identifiers (object names).
+class MainWindowHarness
+{
+public:
+    // Call once, before the QGuiApplication exists.
+    static void prepareProcess();
+    // The window of the bare baseline: the same size, the same renderer.
+    static constexpr int width = 1200;
+    static constexpr int height = 800;
+
+    // Loads the main window against `backend` and signs in; false (with a message on
+    // stderr) when the main shell does not come up.
+    bool start(FakeBackend &backend);
+
+    QQuickWindow *window() const { return m_window; }
+    QObject *sidebar() const;
+
+    QQuickItem *shownItem(const std::function<bool(QQuickItem *)> &matches) const;
+    QQuickItem *shownItemNamed(const QString &name) const;
+    QQuickItem *shownItemWithPrefix(const QString &prefix) const;
+    // A loading placeholder is on screen.
+    bool showsPlaceholder() const;
+
+    // Runs the event loop until `done` holds or `timeoutMs` passed; whether it held.
+    static bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000);
+    static void idle(int ms);
+    void click(QQuickItem *item) const;
+    // Shows a sidebar section and waits until its content has loaded.
+    bool showSection(const QString &section);
+
+    static double processCpuSeconds();
+    static double residentMegabytes();
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+};

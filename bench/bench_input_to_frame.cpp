@@ -1,0 +1,330 @@
+// Input to frame: the time from a key (or click) reaching the real main window to the first
+// finished frame that shows its answer, over 10,000 jobs in New served from loopback,
+// offscreen under the software renderer (every frame painted by the CPU). Beside it, the
+// same ↓ on a bare ListView of the same rows with a label showing the current row, in the
+// same run. Prints the median and worst of each; goal median <= 16 ms, worst <= 33 ms.
+//
+//   build-release/bench/bench_input_to_frame [repetitions=30]
+//
+//   ↓            in the job list, until the detail pane shows the next job's title
+//   triage       "s" (Check Later) on the open job, until the detail shows the next job
+//   Ctrl+K       until the palette's field is shown and focused
+//   letter       a letter typed into the palette, until its field shows it
+//   New → Check Later   a click on the sidebar row, until Check Later's rows are shown
+
+#include "MainWindowHarness.h"
+
+#include "FakeBackend.h"
+#include "SampleData.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QStringListModel>
+#include <QTest>
+#include <QTextStream>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+
+Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
+Q_IMPORT_QML_PLUGIN(PelloraPlugin)
+
+namespace {
+
+constexpr int jobCount = 10000;
+constexpr qint64 firstJobId = 500000;
+
+QString jobTitle(qint64 id)
+{
+    return QStringLiteral("Senior Product Manager, Platform %1").arg(id);
+}
+
+QJsonObject benchJob(qint64 id, const QString &status)
+{
+    QJsonObject job{{"id", id},
+                    {"title", jobTitle(id)},
+                    {"company_name", QStringLiteral("Company %1").arg(id % 97)},
+                    {"company_id", id % 40 + 1},
+                    {"location", "New York, NY; San Francisco, CA +3 more"},
+                    {"job_function", "product"},
+                    {"job_url", QStringLiteral("https://jobs.example.com/%1").arg(id)},
+                    {"first_seen_at", "2026-11-01T10:00:00Z"},
+                    {"posted_at", "2026-11-01T10:00:00Z"},
+                    {"sponsorship_status", id % 2 ? "yes" : "no"},
+                    {"match_score", int(id % 100)}};
+    if (!status.isEmpty())
+        job.insert("user_status", status);
+    return job;
+}
+
+// A long description (about 40 KB) with its sponsorship sentence near the end, as the
+// detail's resolver and highlight meet it in real postings.
+QJsonObject benchJobDetail(qint64 id)
+{
+    QJsonObject job = benchJob(id, {});
+    QString description;
+    for (int paragraph = 0; paragraph < 120; ++paragraph)
+        description += QStringLiteral("You will work with a small team on products used by thousands of customers "
+                                      "every day, paragraph %1 of the role, with data, design and engineering "
+                                      "partners across the company.\n\n").arg(paragraph);
+    const QString sentence = id % 2 ? QStringLiteral("We sponsor work visas for this role.")
+                                     : QStringLiteral("We are unable to sponsor work visas for this role.");
+    description += sentence;
+    job.insert("description", description);
+    job.insert("sponsorship_evidence", sentence);
+    job.insert("company", QJsonObject{{"id", id % 40 + 1}, {"name", QStringLiteral("Company %1").arg(id % 97)}});
+    return job;
+}
+
+QJsonObject ok(QJsonObject body)
+{
+    body.insert("success", true);
+    return body;
+}
+
+// New holds the 10,000 bench jobs less those triaged; Check Later what the bench moved there
+// plus a first page of its own.
+struct BenchBoard
+{
+    QHash<qint64, QString> statuses;
+
+    QString statusOf(qint64 id) const { return statuses.value(id, QStringLiteral("new")); }
+
+    void install(FakeBackend &backend)
+    {
+        backend.on("GET", "/api/roleseek/jobs", [this](const RecordedRequest &request) {
+            const QString status = request.queryValue(QStringLiteral("status"));
+            const int limit = std::clamp(request.queryValue(QStringLiteral("limit")).toInt(), 1, 250);
+            const int offset = std::max(0, request.queryValue(QStringLiteral("offset")).toInt());
+            QList<qint64> ids;
+            for (qint64 id = firstJobId; id < firstJobId + jobCount + 60; ++id) {
+                const QString jobStatus = id >= firstJobId + jobCount ? QStringLiteral("check_later") : statusOf(id);
+                if (status.isEmpty() || status == jobStatus)
+                    ids.append(id);
+            }
+            QJsonArray page;
+            for (qint64 id : ids.mid(offset, limit))
+                page.append(benchJob(id, statusOf(id) == u"new" && id < firstJobId + jobCount ? QString() : statusOf(id)));
+            return FakeReply::json(200, ok({{"jobs", page}, {"total", ids.size()}, {"has_more", offset + limit < ids.size()}}));
+        });
+        backend.on("GET", "/api/roleseek/counts", [this](const RecordedRequest &) {
+            int moved = 0;
+            for (const QString &status : std::as_const(statuses))
+                moved += status == u"check_later" ? 1 : 0;
+            return FakeReply::json(200, ok({{"counts", QJsonObject{{"new", jobCount - moved}, {"check_later", 60 + moved},
+                                                                   {"applied_confirmed", 0}, {"not_interested", 0}}},
+                                            {"pipeline_migration_notice_pending", false}}));
+        });
+        backend.onRegex("*", QRegularExpression("^/api/roleseek/jobs/(\\d+)(/action|/opened)?$"),
+                        [this](const RecordedRequest &request) {
+            static const QRegularExpression path("^/api/roleseek/jobs/(\\d+)(/action|/opened)?$");
+            const auto match = path.match(request.path);
+            const qint64 id = match.captured(1).toLongLong();
+            if (match.captured(2) == u"/action") {
+                statuses.insert(id, QStringLiteral("check_later"));
+                return FakeReply::json(200, ok({{"status", "check_later"}, {"status_updated_at", "2026-12-01T10:00:00Z"}}));
+            }
+            if (match.captured(2) == u"/opened")
+                return FakeReply::json(200, ok({}));
+            return FakeReply::json(200, ok({{"job", benchJobDetail(id)}}));
+        });
+    }
+};
+
+struct Times
+{
+    QList<double> ms;
+    double median() const
+    {
+        QList<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
+    }
+    double worst() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+// Runs `input`, then waits for the first swapped frame after which `shown` holds; the time
+// from the input to that frame, or -1 when it does not come within the timeout.
+double inputToFrame(QQuickWindow *window, const std::function<void()> &input, const std::function<bool()> &shown)
+{
+    QElapsedTimer timer;
+    double at = -1;
+    bool done = false;
+    const auto watching = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        const double now = timer.nsecsElapsed() / 1e6;
+        if (!done && shown()) {
+            done = true;
+            at = now;
+        }
+    }, Qt::DirectConnection);
+    timer.start();
+    input();
+    MainWindowHarness::waitFor([&] { return done; }, 10000);
+    QObject::disconnect(watching);
+    return at;
+}
+
+void report(QTextStream &out, const QString &name, const Times &times, const Times &bare)
+{
+    out << name << ": median " << QString::number(times.median(), 'f', 1) << " ms, worst "
+        << QString::number(times.worst(), 'f', 1) << " ms over " << times.ms.size() << " (bare ↓: median "
+        << QString::number(bare.median(), 'f', 1) << " ms, worst " << QString::number(bare.worst(), 'f', 1)
+        << " ms; median ratio " << QString::number(times.median() / std::max(0.001, bare.median()), 'f', 1) << ")\n";
+    out.flush();
+}
+
+// The floor: a ListView of the same rows and a label showing the current one, moved by ↓.
+Times bareDown(int repetitions)
+{
+    QStringList rows;
+    for (qint64 id = firstJobId; id < firstJobId + jobCount; ++id)
+        rows.append(jobTitle(id));
+    QStringListModel model(rows);
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("rows"), &model);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+Window {
+    width: 1200; height: 800; visible: true; color: "#1C1D20"
+    property alias list: list
+    property alias label: label
+    ListView {
+        id: list
+        width: 420; height: parent.height
+        model: rows
+        focus: true
+        highlightMoveDuration: 0
+        highlight: Rectangle { color: "#2F6FEB" }
+        delegate: Text { required property string display; width: 420; height: 56; text: display; color: "white" }
+    }
+    Text { id: label; x: 440; text: list.currentItem ? list.currentItem.text : ""; color: "white"; font.pixelSize: 22 }
+}
+)", QUrl::fromLocalFile(QStringLiteral("BareList.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    Times times;
+    if (!window)
+        return times;
+    window->requestActivate();
+    QTest::qWaitForWindowActive(window);
+    MainWindowHarness::idle(500);
+    auto *label = root->property("label").value<QObject *>();
+    for (int i = 0; i < repetitions; ++i) {
+        const QString next = jobTitle(firstJobId + i + 1);
+        times.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_Down); },
+                                     [&] { return label->property("text").toString() == next; }));
+    }
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    MainWindowHarness::prepareProcess();
+    QGuiApplication app(argc, argv);
+    const int repetitions = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
+    QTextStream out(stdout);
+
+    const Times bare = bareDown(repetitions);
+
+    FakeBackend backend;
+    SampleData::install(backend);
+    BenchBoard board;
+    board.install(backend);
+    if (!backend.start())
+        return 1;
+    MainWindowHarness main;
+    if (!main.start(backend) || !main.showSection(QStringLiteral("newJobs")))
+        return 1;
+    QQuickWindow *window = main.window();
+    QObject *sidebar = main.sidebar();
+
+    // Every page of New, paged in the way a person scrolling would, then back to the top.
+    QQuickItem *list = main.shownItemNamed(QStringLiteral("mainwindow.job-list"));
+    QQuickItem *rows = main.shownItem([](QQuickItem *item) { return item->inherits("QQuickListView"); });
+    if (!list || !rows)
+        return 1;
+    int loaded = 0;
+    for (int step = 0; step < 200 && loaded < jobCount; ++step) {
+        QMetaObject::invokeMethod(rows, "positionViewAtEnd");
+        MainWindowHarness::waitFor([&] { return rows->property("count").toInt() > loaded; }, 5000);
+        loaded = rows->property("count").toInt();
+    }
+    QMetaObject::invokeMethod(rows, "positionViewAtBeginning");
+    out << "jobs in New: " << loaded << "\n";
+
+    QQuickItem *first = nullptr;
+    MainWindowHarness::waitFor([&] { return (first = main.shownItemWithPrefix(QStringLiteral("feed.job-row."))) != nullptr; });
+    main.click(first);
+    const auto title = [&main] {
+        QQuickItem *item = main.shownItemNamed(QStringLiteral("job-detail.title"));
+        return item ? item->property("text").toString() : QString();
+    };
+    const auto detailId = [sidebar] { return sidebar->property("detailJobId").toLongLong(); };
+    MainWindowHarness::waitFor([&] { return title() == jobTitle(detailId()); });
+    MainWindowHarness::idle(1000);
+
+    Times down;
+    for (int i = 0; i < repetitions; ++i) {
+        QMetaObject::invokeMethod(list, "forceActiveFocus");
+        const qint64 next = detailId() + 1;
+        down.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_Down); },
+                                    [&] { return detailId() == next && title() == jobTitle(next); }));
+        MainWindowHarness::idle(100);
+    }
+    report(out, QStringLiteral("↓ to the next job's detail"), down, bare);
+
+    Times triage;
+    for (int i = 0; i < repetitions; ++i) {
+        QMetaObject::invokeMethod(list, "forceActiveFocus");
+        const qint64 current = detailId();
+        triage.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_S); },
+                                      [&] { return detailId() != current && title() == jobTitle(detailId()); }));
+        // Past the undo toast's hold on "z" and the optimistic removal's buffer.
+        MainWindowHarness::idle(300);
+    }
+    report(out, QStringLiteral("triage key to the next job"), triage, bare);
+
+    Times palette;
+    Times letter;
+    for (int i = 0; i < repetitions; ++i) {
+        palette.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier); },
+                                       [&] {
+                                           QQuickItem *field = main.shownItemNamed(QStringLiteral("mainwindow.command-palette-field"));
+                                           return field && field->hasActiveFocus();
+                                       }));
+        MainWindowHarness::idle(300);
+        letter.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_G); }, [&] {
+            QQuickItem *field = main.shownItemNamed(QStringLiteral("mainwindow.command-palette-field"));
+            return field && field->property("text").toString() == u"g";
+        }));
+        QTest::keyClick(window, Qt::Key_Escape);
+        MainWindowHarness::waitFor([&] { return !main.shownItemNamed(QStringLiteral("mainwindow.command-palette")); });
+        MainWindowHarness::idle(300);
+    }
+    report(out, QStringLiteral("Ctrl+K to the palette"), palette, bare);
+    report(out, QStringLiteral("a letter in the palette"), letter, bare);
+
+    Times folders;
+    for (int i = 0; i < std::min(repetitions, 10); ++i) {
+        QQuickItem *row = main.shownItemNamed(QStringLiteral("sidebar-checkLater"));
+        if (!row)
+            break;
+        folders.ms.append(inputToFrame(window, [&] { main.click(row); }, [&] {
+            return sidebar->property("selectedSection").toString() == u"checkLater" && !main.showsPlaceholder()
+                && main.shownItemWithPrefix(QStringLiteral("feed.job-row.")) != nullptr;
+        }));
+        MainWindowHarness::idle(300);
+        main.showSection(QStringLiteral("newJobs"));
+        MainWindowHarness::idle(300);
+    }
+    report(out, QStringLiteral("New → Check Later"), folders, bare);
+    return 0;
+}
