@@ -454,7 +454,9 @@ Rectangle {
             height: detail.viewModel.hasMore && jobs.hasJobs ? 40 : 12
             BusyIndicator {
                 anchors.centerIn: parent
-                running: detail.viewModel.hasMore && jobs.hasJobs
+                // Only while the next page loads: a spinner kept turning at the end of a
+                // list with more to come would keep the window drawing every frame.
+                running: detail.viewModel.hasMore && jobs.hasJobs && detail.viewModel.isLoadingMore
                 visible: running
                 implicitWidth: 20
                 implicitHeight: 20

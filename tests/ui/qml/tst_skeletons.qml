@@ -87,5 +87,18 @@ Item {
             verify(blocks[0].gradient !== blocks[1].gradient)
             tryVerify(() => shimmer.phase > -1)
         }
+
+        // A running animation keeps the window drawing: a hidden placeholder must hold none,
+        // and one shown again sweeps from the left edge.
+        function test_aHiddenPlaceholderHoldsNoAnimation() {
+            const list = createTemporaryObject(jobs, root, { rows: 1 })
+            const block = rowsOf(list)[0].children[0].children[0]
+            verify(block.gradient.sweep.running)
+            list.visible = false
+            verify(!block.gradient.sweep.running)
+            list.visible = true
+            verify(block.gradient.sweep.running)
+            verify(block.gradient.phase < 0)
+        }
     }
 }
