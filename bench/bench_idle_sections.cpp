@@ -7,7 +7,7 @@
 //
 //   build-release/bench/bench_idle_sections [seconds=10]
 
-#include "MainWindowHarness.h"
+#include "SignedInMainWindow.h"
 
 #include "FakeBackend.h"
 #include "SampleData.h"
@@ -37,15 +37,15 @@ struct Idle
 
 Idle measureIdle(QQuickWindow *window, int seconds)
 {
-    MainWindowHarness::idle(settleMs);
+    SignedInMainWindow::idle(settleMs);
     std::atomic<int> frames = 0;
     const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; },
                                            Qt::DirectConnection);
-    const double start = MainWindowHarness::processCpuSeconds();
-    MainWindowHarness::idle(seconds * 1000);
-    const double cpu = MainWindowHarness::processCpuSeconds() - start;
+    const double start = SignedInMainWindow::processCpuSeconds();
+    SignedInMainWindow::idle(seconds * 1000);
+    const double cpu = SignedInMainWindow::processCpuSeconds() - start;
     QObject::disconnect(counting);
-    return {cpu / seconds, frames.load(), MainWindowHarness::residentMegabytes()};
+    return {cpu / seconds, frames.load(), SignedInMainWindow::residentMegabytes()};
 }
 
 // The floor: a window of the same size with a coloured rectangle and a line of text.
@@ -77,7 +77,7 @@ QString percent(double share)
 
 int main(int argc, char **argv)
 {
-    MainWindowHarness::prepareProcess();
+    SignedInMainWindow::prepareProcess();
     QGuiApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     QTextStream out(stdout);
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     SampleData::install(backend);
     if (!backend.start())
         return 1;
-    MainWindowHarness main;
+    SignedInMainWindow main;
     if (!main.start(backend))
         return 1;
 
@@ -119,9 +119,9 @@ int main(int argc, char **argv)
         }
         if (!section.openRow.isEmpty()) {
             QQuickItem *row = nullptr;
-            if (MainWindowHarness::waitFor([&] { return (row = main.shownItemWithPrefix(section.openRow)) != nullptr; }))
+            if (SignedInMainWindow::waitFor([&] { return (row = main.shownItemWithPrefix(section.openRow)) != nullptr; }))
                 main.click(row);
-            MainWindowHarness::waitFor([&] { return !main.showsPlaceholder(); });
+            SignedInMainWindow::waitFor([&] { return !main.showsPlaceholder(); });
         }
         const Idle idle = measureIdle(main.window(), seconds);
         worst = std::max(worst, idle.cpuShare - bare.cpuShare);

@@ -12,7 +12,7 @@
 //   letter       a letter typed into the palette, until its field shows it
 //   New → Check Later   a click on the sidebar row, until Check Later's rows are shown
 
-#include "MainWindowHarness.h"
+#include "SignedInMainWindow.h"
 
 #include "FakeBackend.h"
 #include "SampleData.h"
@@ -164,7 +164,7 @@ double inputToFrame(QQuickWindow *window, const std::function<void()> &input, co
     }, Qt::DirectConnection);
     timer.start();
     input();
-    MainWindowHarness::waitFor([&] { return done; }, 10000);
+    SignedInMainWindow::waitFor([&] { return done; }, 10000);
     QObject::disconnect(watching);
     return at;
 }
@@ -213,7 +213,7 @@ Window {
         return times;
     window->requestActivate();
     QTest::qWaitForWindowActive(window);
-    MainWindowHarness::idle(500);
+    SignedInMainWindow::idle(500);
     auto *label = root->property("label").value<QObject *>();
     for (int i = 0; i < repetitions; ++i) {
         const QString next = jobTitle(firstJobId + i + 1);
@@ -227,7 +227,7 @@ Window {
 
 int main(int argc, char **argv)
 {
-    MainWindowHarness::prepareProcess();
+    SignedInMainWindow::prepareProcess();
     QGuiApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
     QTextStream out(stdout);
@@ -240,7 +240,7 @@ int main(int argc, char **argv)
     board.install(backend);
     if (!backend.start())
         return 1;
-    MainWindowHarness main;
+    SignedInMainWindow main;
     if (!main.start(backend) || !main.showSection(QStringLiteral("newJobs")))
         return 1;
     QQuickWindow *window = main.window();
@@ -254,22 +254,22 @@ int main(int argc, char **argv)
     int loaded = 0;
     for (int step = 0; step < 200 && loaded < jobCount; ++step) {
         QMetaObject::invokeMethod(rows, "positionViewAtEnd");
-        MainWindowHarness::waitFor([&] { return rows->property("count").toInt() > loaded; }, 5000);
+        SignedInMainWindow::waitFor([&] { return rows->property("count").toInt() > loaded; }, 5000);
         loaded = rows->property("count").toInt();
     }
     QMetaObject::invokeMethod(rows, "positionViewAtBeginning");
     out << "jobs in New: " << loaded << "\n";
 
     QQuickItem *first = nullptr;
-    MainWindowHarness::waitFor([&] { return (first = main.shownItemWithPrefix(QStringLiteral("feed.job-row."))) != nullptr; });
+    SignedInMainWindow::waitFor([&] { return (first = main.shownItemWithPrefix(QStringLiteral("feed.job-row."))) != nullptr; });
     main.click(first);
     const auto title = [&main] {
         QQuickItem *item = main.shownItemNamed(QStringLiteral("job-detail.title"));
         return item ? item->property("text").toString() : QString();
     };
     const auto detailId = [sidebar] { return sidebar->property("detailJobId").toLongLong(); };
-    MainWindowHarness::waitFor([&] { return title() == jobTitle(detailId()); });
-    MainWindowHarness::idle(1000);
+    SignedInMainWindow::waitFor([&] { return title() == jobTitle(detailId()); });
+    SignedInMainWindow::idle(1000);
 
     Times down;
     for (int i = 0; i < repetitions; ++i) {
@@ -277,7 +277,7 @@ int main(int argc, char **argv)
         const qint64 next = detailId() + 1;
         down.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_Down); },
                                     [&] { return detailId() == next && title() == jobTitle(next); }));
-        MainWindowHarness::idle(100);
+        SignedInMainWindow::idle(100);
     }
     report(out, QStringLiteral("↓ to the next job's detail"), down, bare);
 
@@ -288,7 +288,7 @@ int main(int argc, char **argv)
         triage.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_S); },
                                       [&] { return detailId() != current && title() == jobTitle(detailId()); }));
         // Past the undo toast's hold on "z" and the optimistic removal's buffer.
-        MainWindowHarness::idle(300);
+        SignedInMainWindow::idle(300);
     }
     report(out, QStringLiteral("triage key to the next job"), triage, bare);
 
@@ -300,14 +300,14 @@ int main(int argc, char **argv)
                                            QQuickItem *field = main.shownItemNamed(QStringLiteral("mainwindow.command-palette-field"));
                                            return field && field->hasActiveFocus();
                                        }));
-        MainWindowHarness::idle(300);
+        SignedInMainWindow::idle(300);
         letter.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_G); }, [&] {
             QQuickItem *field = main.shownItemNamed(QStringLiteral("mainwindow.command-palette-field"));
             return field && field->property("text").toString() == u"g";
         }));
         QTest::keyClick(window, Qt::Key_Escape);
-        MainWindowHarness::waitFor([&] { return !main.shownItemNamed(QStringLiteral("mainwindow.command-palette")); });
-        MainWindowHarness::idle(300);
+        SignedInMainWindow::waitFor([&] { return !main.shownItemNamed(QStringLiteral("mainwindow.command-palette")); });
+        SignedInMainWindow::idle(300);
     }
     report(out, QStringLiteral("Ctrl+K to the palette"), palette, bare);
     report(out, QStringLiteral("a letter in the palette"), letter, bare);
@@ -321,9 +321,9 @@ int main(int argc, char **argv)
             return sidebar->property("selectedSection").toString() == u"checkLater" && !main.showsPlaceholder()
                 && main.shownItemWithPrefix(QStringLiteral("feed.job-row.")) != nullptr;
         }));
-        MainWindowHarness::idle(300);
+        SignedInMainWindow::idle(300);
         main.showSection(QStringLiteral("newJobs"));
-        MainWindowHarness::idle(300);
+        SignedInMainWindow::idle(300);
     }
     report(out, QStringLiteral("New → Check Later"), folders, bare);
     return 0;

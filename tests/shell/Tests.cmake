@@ -5,6 +5,7 @@
 set(_sample_backend ${PROJECT_SOURCE_DIR}/tools/sample-backend)
 pellora_test_folder(shell
   SOURCES ${_sample_backend}/SampleSignIn.cpp ${_sample_backend}/SampleData.cpp ${_sample_backend}/SampleJobBoard.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp
           # The deletion's test builds the push layer over this fixture; moc must see it here.
           ${PROJECT_SOURCE_DIR}/tests/push/PushFixture.h
   LIBS pellora_fakebackend pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)

@@ -5,21 +5,23 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
 class FakeBackend;
 
-// The real main window over a loopback backend, signed in to the sample account, for the
-// benchmarks that measure what a person feels: set up as the end-to-end test does (the
-// address, an in-memory settings store and keychain before any shared service exists),
-// shown offscreen under the software renderer, the tour invitation dismissed and the window
-// active. Items are found by their accessibility identifiers (object names).
-class MainWindowHarness
+// The real main window over a loopback backend (the sample data), signed in to the sample
+// account, for the idle test and the benchmarks of what a person feels: set up as the
+// end-to-end test does (the address, an in-memory settings store and keychain before any
+// shared service exists), the tour invitation dismissed and the window active. Items are
+// found by their accessibility identifiers (object names). One per process.
+class SignedInMainWindow
 {
 public:
-    // Call once, before the QGuiApplication exists.
+    // Offscreen under the software renderer, where every frame is painted by the CPU; call
+    // once, before the QGuiApplication exists (benchmarks).
     static void prepareProcess();
     // The window of the bare baseline: the same size, the same renderer.
     static constexpr int width = 1200;
@@ -30,6 +32,8 @@ public:
     bool start(FakeBackend &backend);
 
     QQuickWindow *window() const { return m_window; }
+    // Every QML warning since start().
+    const QStringList &warnings() const { return m_warnings; }
     QObject *sidebar() const;
 
     QQuickItem *shownItem(const std::function<bool(QQuickItem *)> &matches) const;
@@ -51,4 +55,5 @@ public:
 private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
+    QStringList m_warnings;
 };

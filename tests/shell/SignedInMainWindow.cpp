@@ -1,4 +1,4 @@
-#include "MainWindowHarness.h"
+#include "SignedInMainWindow.h"
 
 #include "FakeBackend.h"
 #include "SampleSignIn.h"
@@ -45,14 +45,14 @@ bool fail(const QString &message)
 
 } // namespace
 
-void MainWindowHarness::prepareProcess()
+void SignedInMainWindow::prepareProcess()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
-bool MainWindowHarness::start(FakeBackend &backend)
+bool SignedInMainWindow::start(FakeBackend &backend)
 {
     QStandardPaths::setTestModeEnabled(true);
     QString error;
@@ -69,6 +69,10 @@ bool MainWindowHarness::start(FakeBackend &backend)
     font.setPixelSize(13);
     QGuiApplication::setFont(font);
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [this](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            m_warnings.append(error.toString());
+    });
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Pellora/shell/qml/Main.qml")));
     if (m_engine->rootObjects().isEmpty())
@@ -92,29 +96,29 @@ bool MainWindowHarness::start(FakeBackend &backend)
     return true;
 }
 
-QObject *MainWindowHarness::sidebar() const
+QObject *SignedInMainWindow::sidebar() const
 {
     QQuickItem *mainView = shownItemNamed(QStringLiteral("mainwindow"));
     QObject *shell = mainView ? mainView->property("shell").value<QObject *>() : nullptr;
     return shell ? shell->property("sidebar").value<QObject *>() : nullptr;
 }
 
-QQuickItem *MainWindowHarness::shownItem(const std::function<bool(QQuickItem *)> &matches) const
+QQuickItem *SignedInMainWindow::shownItem(const std::function<bool(QQuickItem *)> &matches) const
 {
     return m_window ? findShown(m_window->contentItem(), matches) : nullptr;
 }
 
-QQuickItem *MainWindowHarness::shownItemNamed(const QString &name) const
+QQuickItem *SignedInMainWindow::shownItemNamed(const QString &name) const
 {
     return shownItem([&name](QQuickItem *item) { return item->objectName() == name; });
 }
 
-QQuickItem *MainWindowHarness::shownItemWithPrefix(const QString &prefix) const
+QQuickItem *SignedInMainWindow::shownItemWithPrefix(const QString &prefix) const
 {
     return shownItem([&prefix](QQuickItem *item) { return item->objectName().startsWith(prefix); });
 }
 
-bool MainWindowHarness::showsPlaceholder() const
+bool SignedInMainWindow::showsPlaceholder() const
 {
     return shownItem([](QQuickItem *item) {
                return QByteArray(item->metaObject()->className()).startsWith("SkeletonBlock");
@@ -122,7 +126,7 @@ bool MainWindowHarness::showsPlaceholder() const
         != nullptr;
 }
 
-bool MainWindowHarness::waitFor(const std::function<bool()> &done, int timeoutMs)
+bool SignedInMainWindow::waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -134,20 +138,20 @@ bool MainWindowHarness::waitFor(const std::function<bool()> &done, int timeoutMs
     return true;
 }
 
-void MainWindowHarness::idle(int ms)
+void SignedInMainWindow::idle(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-void MainWindowHarness::click(QQuickItem *item) const
+void SignedInMainWindow::click(QQuickItem *item) const
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
-bool MainWindowHarness::showSection(const QString &section)
+bool SignedInMainWindow::showSection(const QString &section)
 {
     QObject *model = sidebar();
     if (!model)
@@ -156,7 +160,7 @@ bool MainWindowHarness::showSection(const QString &section)
     return waitFor([&] { return model->property("selectedSection").toString() == section && !showsPlaceholder(); });
 }
 
-double MainWindowHarness::processCpuSeconds()
+double SignedInMainWindow::processCpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -164,7 +168,7 @@ double MainWindowHarness::processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double MainWindowHarness::residentMegabytes()
+double SignedInMainWindow::residentMegabytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
