@@ -19,7 +19,10 @@
 #include <QTextStream>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
 Q_IMPORT_QML_PLUGIN(PelloraPlugin)
@@ -91,8 +94,8 @@ int main(int argc, char **argv)
     SampleData::install(backend);
     if (!backend.start())
         return 1;
-    SignedInMainWindow main;
-    if (!main.start(backend))
+    SignedInMainWindow shell;
+    if (!shell.start(backend))
         return 1;
 
     struct Section
@@ -113,17 +116,17 @@ int main(int argc, char **argv)
     };
     double worst = 0;
     for (const Section &section : sections) {
-        if (!main.showSection(section.section)) {
+        if (!shell.showSection(section.section)) {
             out << section.name << ": did not load\n";
             continue;
         }
         if (!section.openRow.isEmpty()) {
             QQuickItem *row = nullptr;
-            if (SignedInMainWindow::waitFor([&] { return (row = main.shownItemWithPrefix(section.openRow)) != nullptr; }))
-                main.click(row);
-            SignedInMainWindow::waitFor([&] { return !main.showsPlaceholder(); });
+            if (SignedInMainWindow::waitFor([&] { return (row = shell.shownItemWithPrefix(section.openRow)) != nullptr; }))
+                shell.click(row);
+            SignedInMainWindow::waitFor([&] { return !shell.showsPlaceholder(); });
         }
-        const Idle idle = measureIdle(main.window(), seconds);
+        const Idle idle = measureIdle(shell.window(), seconds);
         worst = std::max(worst, idle.cpuShare - bare.cpuShare);
         out << section.name << ": " << percent(idle.cpuShare) << " of a core (bare + "
             << percent(idle.cpuShare - bare.cpuShare) << "), " << idle.frames << " frames in " << seconds

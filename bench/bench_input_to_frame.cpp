@@ -30,6 +30,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
 Q_IMPORT_QML_PLUGIN(PelloraPlugin)
@@ -240,15 +242,15 @@ int main(int argc, char **argv)
     board.install(backend);
     if (!backend.start())
         return 1;
-    SignedInMainWindow main;
-    if (!main.start(backend) || !main.showSection(QStringLiteral("newJobs")))
+    SignedInMainWindow shell;
+    if (!shell.start(backend) || !shell.showSection(QStringLiteral("newJobs")))
         return 1;
-    QQuickWindow *window = main.window();
-    QObject *sidebar = main.sidebar();
+    QQuickWindow *window = shell.window();
+    QObject *sidebar = shell.sidebar();
 
     // Every page of New, paged in the way a person scrolling would, then back to the top.
-    QQuickItem *list = main.shownItemNamed(QStringLiteral("mainwindow.job-list"));
-    QQuickItem *rows = main.shownItem([](QQuickItem *item) { return item->inherits("QQuickListView"); });
+    QQuickItem *list = shell.shownItemNamed(QStringLiteral("mainwindow.job-list"));
+    QQuickItem *rows = shell.shownItemNamed(QStringLiteral("feed.job-list-rows"));
     if (!list || !rows)
         return 1;
     int loaded = 0;
@@ -261,10 +263,10 @@ int main(int argc, char **argv)
     out << "jobs in New: " << loaded << "\n";
 
     QQuickItem *first = nullptr;
-    SignedInMainWindow::waitFor([&] { return (first = main.shownItemWithPrefix(QStringLiteral("feed.job-row."))) != nullptr; });
-    main.click(first);
-    const auto title = [&main] {
-        QQuickItem *item = main.shownItemNamed(QStringLiteral("job-detail.title"));
+    SignedInMainWindow::waitFor([&] { return (first = shell.shownItemWithPrefix(QStringLiteral("feed.job-row."))) != nullptr; });
+    shell.click(first);
+    const auto title = [&shell] {
+        QQuickItem *item = shell.shownItemNamed(QStringLiteral("job-detail.title"));
         return item ? item->property("text").toString() : QString();
     };
     const auto detailId = [sidebar] { return sidebar->property("detailJobId").toLongLong(); };
@@ -297,16 +299,16 @@ int main(int argc, char **argv)
     for (int i = 0; i < repetitions; ++i) {
         palette.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier); },
                                        [&] {
-                                           QQuickItem *field = main.shownItemNamed(QStringLiteral("mainwindow.command-palette-field"));
+                                           QQuickItem *field = shell.shownItemNamed(QStringLiteral("mainwindow.command-palette-field"));
                                            return field && field->hasActiveFocus();
                                        }));
         SignedInMainWindow::idle(300);
         letter.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_G); }, [&] {
-            QQuickItem *field = main.shownItemNamed(QStringLiteral("mainwindow.command-palette-field"));
+            QQuickItem *field = shell.shownItemNamed(QStringLiteral("mainwindow.command-palette-field"));
             return field && field->property("text").toString() == u"g";
         }));
         QTest::keyClick(window, Qt::Key_Escape);
-        SignedInMainWindow::waitFor([&] { return !main.shownItemNamed(QStringLiteral("mainwindow.command-palette")); });
+        SignedInMainWindow::waitFor([&] { return !shell.shownItemNamed(QStringLiteral("mainwindow.command-palette")); });
         SignedInMainWindow::idle(300);
     }
     report(out, QStringLiteral("Ctrl+K to the palette"), palette, bare);
@@ -314,15 +316,15 @@ int main(int argc, char **argv)
 
     Times folders;
     for (int i = 0; i < std::min(repetitions, 10); ++i) {
-        QQuickItem *row = main.shownItemNamed(QStringLiteral("sidebar-checkLater"));
+        QQuickItem *row = shell.shownItemNamed(QStringLiteral("sidebar-checkLater"));
         if (!row)
             break;
-        folders.ms.append(inputToFrame(window, [&] { main.click(row); }, [&] {
-            return sidebar->property("selectedSection").toString() == u"checkLater" && !main.showsPlaceholder()
-                && main.shownItemWithPrefix(QStringLiteral("feed.job-row.")) != nullptr;
+        folders.ms.append(inputToFrame(window, [&] { shell.click(row); }, [&] {
+            return sidebar->property("selectedSection").toString() == u"checkLater" && !shell.showsPlaceholder()
+                && shell.shownItemWithPrefix(QStringLiteral("feed.job-row.")) != nullptr;
         }));
         SignedInMainWindow::idle(300);
-        main.showSection(QStringLiteral("newJobs"));
+        shell.showSection(QStringLiteral("newJobs"));
         SignedInMainWindow::idle(300);
     }
     report(out, QStringLiteral("New → Check Later"), folders, bare);
