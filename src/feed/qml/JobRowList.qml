@@ -52,7 +52,9 @@ ListView {
         BusyIndicator {
             anchors.centerIn: parent
             visible: parent.height > 0
-            running: visible
+            // Only while the next page loads: a spinner kept turning at the end of a list with
+            // more to come would keep the window drawing every frame.
+            running: visible && list.feed.isLoadingMore
             scale: 0.7
         }
     }
