@@ -214,7 +214,8 @@ Window {
     if (!window)
         return times;
     window->requestActivate();
-    QTest::qWaitForWindowActive(window);
+    if (!QTest::qWaitForWindowActive(window))
+        return times;
     SignedInMainWindow::idle(500);
     auto *label = root->property("label").value<QObject *>();
     for (int i = 0; i < repetitions; ++i) {
