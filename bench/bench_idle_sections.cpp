@@ -29,7 +29,8 @@ Q_IMPORT_QML_PLUGIN(PelloraPlugin)
 
 namespace {
 
-constexpr int settleMs = 3000;
+// As the idle test: entrances, fades and a new job's three pulses are over by then.
+constexpr int settleMs = 5000;
 
 struct Idle
 {

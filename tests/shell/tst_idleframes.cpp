@@ -14,8 +14,9 @@
 
 namespace {
 
-// Long enough for every entrance and fade to end.
-constexpr int kIdleSettleMs = 3000;
+// Long enough for every entrance and fade to end, and for a new job's ring to pulse its
+// three times.
+constexpr int kIdleSettleMs = 5000;
 // The stretch that must pass without a frame.
 constexpr int kIdleStretchMs = 1000;
 

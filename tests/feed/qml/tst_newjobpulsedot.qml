@@ -24,7 +24,7 @@ Item {
             compare(pulse.loops, 3)
             verify(pulse.running)
             pulse.complete()
-            verify(!pulse.running)
+            tryVerify(() => !pulse.running)
             compare(dot.children[1].scale, 1)
             compare(dot.children[1].opacity, 0.6)
             verify(dot.shouldPulse)
