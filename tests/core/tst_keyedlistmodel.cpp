@@ -53,7 +53,7 @@ private slots:
         QTest::addColumn<int>("changed");
         QTest::newRow("fill an empty list") << "" << "1 2 3" << 1 << 0 << 0 << 0;
         QTest::newRow("clear") << "1 2 3" << "" << 0 << 1 << 0 << 0;
-        QTest::newRow("narrow by a filter") << "1 2 3 4 5" << "2 4" << 0 << 2 << 0 << 0;
+        QTest::newRow("narrow by a filter") << "1 2 3 4 5" << "2 4" << 0 << 3 << 0 << 0;
         QTest::newRow("widen again") << "2 4" << "1 2 3 4 5" << 3 << 0 << 0 << 0;
         QTest::newRow("one row changes") << "1 2 3" << "1 2x 3" << 0 << 0 << 0 << 1;
         QTest::newRow("a run changes") << "1 2 3 4" << "1 2x 3x 4" << 0 << 0 << 0 << 1;

@@ -21,7 +21,7 @@ Rectangle {
     property var submittedCompanyRequests: ({})
     readonly property alias requestSheet: requestSheet
 
-    readonly property RowListModel rows: viewModel.rows
+    readonly property var rows: viewModel.rows
     readonly property string trimmedSearch: viewModel.searchText.trim()
     readonly property string resultsState: {
         if (viewModel.isLoading && viewModel.loadedCount === 0)

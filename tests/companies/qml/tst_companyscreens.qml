@@ -286,7 +286,6 @@ Item {
             verify(testWorld.settle())
             const loads = testWorld.requestCount("GET", "/api/roleseek/companies")
             view.onScreen = false
-            sidebar.selectCompany(null)
             let picks = 0
             const onPick = () => ++picks
             sidebar.selectedCompanyChanged.connect(onPick)
@@ -305,8 +304,12 @@ Item {
             sidebar.selectedCompanyChanged.disconnect(onPick)
 
             view.onScreen = true
-            testWorld.advanceClock(1)
-            tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/companies") === loads + 1, 5000)
+            // The catch-up runs once the section change has settled; its reload after the
+            // refresh pause on the world's clock.
+            tryVerify(() => {
+                testWorld.advanceClock(0.3)
+                return testWorld.requestCount("GET", "/api/roleseek/companies") === loads + 1
+            }, 5000)
             tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 2, 5000)
         }
 

@@ -74,7 +74,8 @@ Item {
             const rowOf = text => {
                 const found = []
                 const walk = item => {
-                    for (const child of item.children) {
+                    for (let i = 0; i < item.children.length; ++i) {
+                        const child = item.children[i]
                         if (child.modelData === text)
                             found.push(child)
                         walk(child)
