@@ -40,6 +40,8 @@ CompaniesViewModel::CompaniesViewModel(Dependencies deps, CompanyListMode initia
     : QObject(parent)
     , m_deps(std::move(deps))
     , m_currentMode(initialMode)
+    , m_rows(new CompanyRowsModel([](const CompanyRow &row) { return row.company.id; },
+                                  [](const CompanyRow &row) { return QVariant(row.toVariantMap()); }, this))
 {
     fillCompanyBrowseDefaults(m_deps);
     if (!m_deps.diagnostics)
@@ -122,8 +124,14 @@ CompanyDiscoveryFilters CompaniesViewModel::currentDiscoveryFilters() const
     return filters;
 }
 
-void CompaniesViewModel::raiseCompaniesVersion()
+void CompaniesViewModel::refreshRows()
 {
+    m_visibleCompanies = sortedRows(m_filteredCompanies, m_currentMode);
+    QList<CompanyRow> rows;
+    rows.reserve(m_visibleCompanies.size());
+    for (const CompanyListItem &company : std::as_const(m_visibleCompanies))
+        rows.append({company, m_favoriteUpdateInFlightIds.contains(company.id)});
+    m_rows->setRows(std::move(rows));
     ++m_companiesVersion; // wraps at 2^64
     emit companiesVersionChanged();
 }
@@ -137,22 +145,37 @@ void CompaniesViewModel::recomputeFilteredCompanies()
         m_filteredCompanies = *m_serverSearchCompanies;
     else
         m_filteredCompanies = CompanyTextFilter::filter(m_companies, query, m_deps.personalBoost);
-    raiseCompaniesVersion();
+    refreshRows();
 }
 
 QList<CompanyListItem> CompaniesViewModel::visibleCompanies(CompanyListMode mode) const
 {
-    QList<CompanyListItem> rows = m_filteredCompanies;
+    return mode == m_currentMode ? m_visibleCompanies : sortedRows(m_filteredCompanies, mode);
+}
+
+QList<CompanyListItem> CompaniesViewModel::sortedRows(QList<CompanyListItem> rows, CompanyListMode mode) const
+{
     if (mode == CompanyListMode::Favorites)
         rows.removeIf([](const CompanyListItem &row) { return !row.isFavorite; });
     if (mode == CompanyListMode::All && !m_searchText.trimmed().isEmpty() && m_serverSearchCompanies)
         return rows;
-    std::stable_sort(rows.begin(), rows.end(), [](const CompanyListItem &a, const CompanyListItem &b) {
-        if (a.totalJobCount != b.totalJobCount)
-            return a.totalJobCount > b.totalJobCount;
-        return QString::localeAwareCompare(a.name.toLower(), b.name.toLower()) < 0;
+    // Names are folded once per row, not once per comparison.
+    QList<std::pair<QString, qsizetype>> keys;
+    keys.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keys.append({rows.at(i).name.toLower(), i});
+    std::stable_sort(keys.begin(), keys.end(), [&rows](const auto &a, const auto &b) {
+        const qint64 jobsA = rows.at(a.second).totalJobCount;
+        const qint64 jobsB = rows.at(b.second).totalJobCount;
+        if (jobsA != jobsB)
+            return jobsA > jobsB;
+        return QString::localeAwareCompare(a.first, b.first) < 0;
     });
-    return rows;
+    QList<CompanyListItem> sorted;
+    sorted.reserve(rows.size());
+    for (const auto &key : std::as_const(keys))
+        sorted.append(rows.at(key.second));
+    return sorted;
 }
 
 QString CompaniesViewModel::resolutionKindName() const
@@ -166,14 +189,6 @@ QVariantMap CompaniesViewModel::searchRequestMap() const
         return {};
     return {{QStringLiteral("available"), m_searchRequest->available},
             {QStringLiteral("companyName"), m_searchRequest->companyName}};
-}
-
-QVariantList CompaniesViewModel::visibleRows() const
-{
-    QVariantList out;
-    for (const CompanyListItem &row : visibleCompanies(m_currentMode))
-        out.append(row.toVariantMap());
-    return out;
 }
 
 QVariantList CompaniesViewModel::similarRows() const

@@ -5,6 +5,7 @@
 #include "companies/CompanySearchResolution.h"
 #include "companies/CompanySearchResponse.h"
 #include "companies/CompaniesResponse.h"
+#include "companyscreens/CompanyRow.h"
 #include "core/Cancellation.h"
 #include "core/TaskHandle.h"
 #include "jobs/CompanyDiscoveryFilters.h"
@@ -48,7 +49,8 @@ class CompaniesViewModel : public QObject
     Q_PROPERTY(QVariantMap searchRequest READ searchRequestMap NOTIFY searchStateChanged)
     Q_PROPERTY(bool hasServerSearch READ hasServerSearch NOTIFY searchStateChanged)
     Q_PROPERTY(QVariantList similarRows READ similarRows NOTIFY companiesVersionChanged)
-    Q_PROPERTY(QVariantList visibleRows READ visibleRows NOTIFY companiesVersionChanged)
+    // The rows the list shows, changed row by row.
+    Q_PROPERTY(RowListModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(int loadedCount READ loadedCount NOTIFY companiesVersionChanged)
     Q_PROPERTY(quint64 companiesVersion READ companiesVersion NOTIFY companiesVersionChanged)
     Q_PROPERTY(quint64 autoSelectGeneration READ autoSelectGeneration NOTIFY autoSelectGenerationChanged)
@@ -111,7 +113,9 @@ public:
     std::optional<QString> browseCAProvinceAPIValue() const;
 
     void recomputeFilteredCompanies();
+    // The rows shown in `mode`: filtered, then sorted by open roles and name.
     QList<CompanyListItem> visibleCompanies(CompanyListMode mode) const;
+    const CompanyRowsModel &rowModel() const { return *m_rows; }
 
     // Favourites.
     bool isFavoriteUpdateInFlight(qint64 companyId) const { return m_favoriteUpdateInFlightIds.contains(companyId); }
@@ -143,7 +147,7 @@ public:
     QString resolutionKindName() const;
     QVariantMap searchRequestMap() const;
     bool hasServerSearch() const { return m_serverSearchCompanies.has_value(); }
-    QVariantList visibleRows() const;
+    RowListModel *rowsModel() const { return m_rows; }
     QVariantList similarRows() const;
     int loadedCount() const { return int(m_companies.size()); }
     Q_INVOKABLE void load();
@@ -201,7 +205,10 @@ private:
     void setCurrentMode(CompanyListMode mode);
     void setLoadFlag(bool refreshing, bool value);
     void setErrorMessage(std::optional<QString> message);
-    void raiseCompaniesVersion();
+    // The current mode's rows sorted once from the filtered list, handed to the model row by
+    // row, and the version raised.
+    void refreshRows();
+    QList<CompanyListItem> sortedRows(QList<CompanyListItem> rows, CompanyListMode mode) const;
     void applyCachedSnapshot(const std::optional<CompaniesResponse> &snapshot);
     void handleLoadResponse(const CompaniesResponse &response, CompanyListMode mode, quint64 requestedGeneration,
                             InternalPerfRoute route, double startedAt);
@@ -235,6 +242,8 @@ private:
     QList<CompanyListItem> m_filteredCompanies;
     std::optional<QList<CompanyListItem>> m_serverSearchCompanies;
     QList<CompanyListItem> m_similarCompanies;
+    QList<CompanyListItem> m_visibleCompanies;
+    CompanyRowsModel *m_rows = nullptr;
     std::optional<CompanySearchResolution> m_searchResolution;
     std::optional<CompanySearchRequestAction> m_searchRequest;
     std::optional<QString> m_searchResolutionError;
@@ -245,6 +254,7 @@ private:
     bool m_isSearchResolving = false;
     bool m_forceAutoSelectOnNextLoad = false;
     bool m_reloadForModeAfterLoad = false;
+    bool m_resolvingSelection = false;
     quint64 m_companiesVersion = 0;
     quint64 m_searchGeneration = 0;
     quint64 m_autoSelectGeneration = 0;

@@ -32,7 +32,7 @@ void CompaniesViewModel::applyFavoriteChange(qint64 companyId, bool isFavorite)
         setFavoriteOfFirst(*m_serverSearchCompanies, companyId, isFavorite);
     setFavoriteOfFirst(m_similarCompanies, companyId, isFavorite);
     setFavoriteOfFirst(m_filteredCompanies, companyId, isFavorite);
-    raiseCompaniesVersion();
+    refreshRows();
 }
 
 void CompaniesViewModel::receiveFavoriteChange(qint64 companyId, bool isFavorite)
@@ -65,8 +65,9 @@ QCoro::Task<std::optional<bool>> CompaniesViewModel::runToggle(QPointer<Companie
         co_return std::nullopt;
     const bool previous = row->isFavorite;
     const bool desired = !previous;
-    self->applyFavoriteChange(companyId, desired);
+    // In flight before the rows are refreshed, so the row shows its busy star.
     self->m_favoriteUpdateInFlightIds.insert(companyId);
+    self->applyFavoriteChange(companyId, desired);
     emit self->favoriteBusyChanged(companyId);
 
     auto write = self->m_deps.favoriteWriter(companyId, desired);
@@ -85,9 +86,9 @@ QCoro::Task<std::optional<bool>> CompaniesViewModel::runToggle(QPointer<Companie
         co_return std::nullopt;
     }
 
-    self->applyFavoriteChange(companyId, *confirmed);
     self->m_deferredExternalFavorites.remove(companyId);
     self->m_favoriteUpdateInFlightIds.remove(companyId);
+    self->applyFavoriteChange(companyId, *confirmed);
     emit self->favoriteBusyChanged(companyId);
     const QString source = self->m_currentMode == CompanyListMode::Favorites ? QStringLiteral("favorites") : QStringLiteral("all");
     auto recordStarred = self->m_deps.recordCompanyStarred;

@@ -7,6 +7,8 @@
 #include "core/AppEvents.h"
 #include "sidebar/SidebarViewModel.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 // The sidebar keeps the selected company as the server record; the list row carries it all.
@@ -74,6 +76,12 @@ bool CompaniesViewModel::isModeSettled() const
 
 QVariant CompaniesViewModel::resolveSelection(QObject *sidebar, const QVariant &selectedId)
 {
+    // Clearing the search below changes the rows, and the screen answers a change of rows
+    // by resolving again; that inner pass would see no pending company and pick the first
+    // row before this one picks the company asked for.
+    if (m_resolvingSelection)
+        return selectedId;
+    const QScopedValueRollback resolving(m_resolvingSelection, true);
     auto *model = qobject_cast<SidebarViewModel *>(sidebar);
     CompanyListSelection::Input in;
     in.pending = model ? model->pendingCompanyId() : std::nullopt;

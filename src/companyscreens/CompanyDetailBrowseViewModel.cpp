@@ -33,6 +33,11 @@ CompanyDetailBrowseViewModel::CompanyDetailBrowseViewModel(const CompanyListItem
     , m_deps(std::move(deps))
 {
     fillCompanyBrowseDefaults(m_deps);
+    m_jobRows = new KeyedListModel<QVariantMap, qint64>([](const QVariantMap &row) { return row.value(QStringLiteral("id")).toLongLong(); },
+                                                        [](const QVariantMap &row) { return QVariant(row); }, this);
+    // A page appends rows and a change replaces only the rows it touches, so the list
+    // keeps its place.
+    connect(this, &CompanyDetailBrowseViewModel::jobsChanged, this, &CompanyDetailBrowseViewModel::refreshJobRows);
     auto recordStarred = m_deps.recordCompanyStarred;
     m_favorite = new CompanyFavoriteController(company.id, company.isFavorite,
         CompanyFavoriteWriter::through(*m_deps.apiClient), [recordStarred](qint64 id, bool value) {
@@ -352,10 +357,10 @@ void CompanyDetailBrowseViewModel::recomputeAvailableFunctions()
             m_availableFunctions.append(function);
 }
 
-QVariantList CompanyDetailBrowseViewModel::visibleJobRows() const
+void CompanyDetailBrowseViewModel::refreshJobRows()
 {
     const QDateTime now = m_deps.clock->now();
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (const JobPosting &job : visibleJobs())
         rows.append(QVariantMap{{QStringLiteral("id"), job.id()},
                                 {QStringLiteral("title"), job.title()},
@@ -366,7 +371,7 @@ QVariantList CompanyDetailBrowseViewModel::visibleJobRows() const
                                 {QStringLiteral("userStatus"), job.userStatus() ? JobUserStatuses::rawValue(*job.userStatus()) : QString()},
                                 {QStringLiteral("matchScore"), job.matchScore() ? QVariant(*job.matchScore()) : QVariant()},
                                 {QStringLiteral("matchColor"), job.matchScore() ? QStringLiteral("#") + JobFormatters::matchScoreColor(*job.matchScore()) : QString()}});
-    return rows;
+    m_jobRows->setRows(std::move(rows));
 }
 
 QVariantList CompanyDetailBrowseViewModel::functionDistribution() const

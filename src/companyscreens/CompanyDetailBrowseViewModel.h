@@ -3,6 +3,7 @@
 #include "companies/CompanyFavoriteController.h"
 #include "companies/CompanyListItem.h"
 #include "core/Cancellation.h"
+#include "core/KeyedListModel.h"
 #include "core/TaskHandle.h"
 #include "jobs/JobFeedFilters.h"
 #include "jobs/JobFunction.h"
@@ -34,7 +35,8 @@ class CompanyDetailBrowseViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantMap company READ companyMap WRITE setCompanyMap NOTIFY companyChanged)
-    Q_PROPERTY(QVariantList visibleJobs READ visibleJobRows NOTIFY jobsChanged)
+    // The jobs shown (loaded and matching the pane's search), changed row by row.
+    Q_PROPERTY(RowListModel *jobRows READ jobRowsModel CONSTANT)
     Q_PROPERTY(quint64 jobsVersion READ jobsVersion NOTIFY jobsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY loadingChanged)
@@ -92,7 +94,7 @@ public:
     // For QML.
     QVariantMap companyMap() const;
     void setCompanyMap(const QVariantMap &company);
-    QVariantList visibleJobRows() const;
+    RowListModel *jobRowsModel() const { return m_jobRows; }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
     QVariant matchingCountValue() const { return m_matchingCount ? QVariant(*m_matchingCount) : QVariant(); }
     QVariant totalCountValue() const { return m_totalCount ? QVariant(*m_totalCount) : QVariant(); }
@@ -137,6 +139,7 @@ private:
     void applyJobsResponse(const JobsResponse &response, bool reset);
     void applyFailure(const std::optional<JobsResponse> &response, bool reset, bool snapshotShown);
     void recomputeAvailableFunctions();
+    void refreshJobRows();
     void scheduleReload(std::chrono::milliseconds delay);
     void runQueuedReset(std::optional<bool> force);
     void followBrowseFilters();
@@ -169,4 +172,5 @@ private:
     std::optional<bool> m_queuedResetForceTotalRefresh;
     TaskHandle m_reloadTask;
     CompanyFavoriteController *m_favorite = nullptr;
+    KeyedListModel<QVariantMap, qint64> *m_jobRows = nullptr;
 };

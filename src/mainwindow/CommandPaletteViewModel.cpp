@@ -58,7 +58,10 @@ CommandPaletteViewModel::CommandPaletteViewModel(QObject *parent)
 CommandPaletteViewModel::CommandPaletteViewModel(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_dependencies(dependencies)
+    , m_results(new KeyedListModel<QVariantMap, QString>([](const QVariantMap &row) { return row.value(QStringLiteral("id")).toString(); },
+                                                         [](const QVariantMap &row) { return QVariant(row); }, this))
 {
+    connect(this, &CommandPaletteViewModel::resultsChanged, this, &CommandPaletteViewModel::refreshResults);
 }
 
 APIClient &CommandPaletteViewModel::api() const
@@ -168,12 +171,12 @@ QList<CommandItem> CommandPaletteViewModel::filteredResults() const
     return matching;
 }
 
-QVariantList CommandPaletteViewModel::resultValues() const
+void CommandPaletteViewModel::refreshResults()
 {
-    QVariantList values;
+    QList<QVariantMap> rows;
     for (const CommandItem &item : filteredResults())
-        values.append(item.toVariantMap());
-    return values;
+        rows.append(item.toVariantMap());
+    m_results->setRows(std::move(rows));
 }
 
 void CommandPaletteViewModel::execute(const CommandItem &item)

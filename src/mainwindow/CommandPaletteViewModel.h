@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/CommandItem.h"
+#include "core/KeyedListModel.h"
 #include "jobs/JobAction.h"
 
 #include <QCoroTask>
@@ -28,7 +29,8 @@ class CommandPaletteViewModel : public QObject
     Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
-    Q_PROPERTY(QVariantList results READ resultValues NOTIFY resultsChanged)
+    // The matching commands, changed row by row as the query changes.
+    Q_PROPERTY(RowListModel *results READ resultsModel CONSTANT)
 
 public:
     struct Dependencies
@@ -77,7 +79,8 @@ signals:
 
 private:
     void rebuildCommandRegistry();
-    QVariantList resultValues() const;
+    RowListModel *resultsModel() const { return m_results; }
+    void refreshResults();
     APIClient &api() const;
     AppState &appState() const;
     ApplyConfirmationCoordinator &coordinator() const;
@@ -88,4 +91,5 @@ private:
     int m_selectedIndex = 0;
     QPointer<SidebarViewModel> m_sidebar;
     QList<CommandItem> m_registry;
+    KeyedListModel<QVariantMap, QString> *m_results = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 #include <QUuid>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -71,6 +72,9 @@ class MainViewModel : public QObject
     Q_PROPERTY(bool isCompanySection READ isCompanySection NOTIFY layoutChanged)
     Q_PROPERTY(QString selectedSectionTitle READ selectedSectionTitle NOTIFY layoutChanged)
     Q_PROPERTY(double windowWidth READ windowWidth NOTIFY layoutChanged)
+    // The window that shows the shell: its keys (Ctrl+K, undo, co-pilot) act only on presses
+    // made in it, never from another window of the application.
+    Q_PROPERTY(QWindow *hostWindow READ hostWindow WRITE setHostWindow NOTIFY hostWindowChanged)
     Q_PROPERTY(int sidebarIdealWidth READ sidebarIdealWidth NOTIFY layoutChanged)
     Q_PROPERTY(int sidebarMaximumWidth READ sidebarMaximumWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool dockVisible READ dockVisible NOTIFY layoutChanged)
@@ -203,6 +207,8 @@ public:
     bool handleCommandPaletteShortcut(const QKeyEvent &event);
     Q_INVOKABLE void toggleCoPilot();
     bool hasUndoKeyMonitor() const { return m_undoKeyMonitor != nullptr; }
+    QWindow *hostWindow() const { return m_hostWindow; }
+    void setHostWindow(QWindow *window);
     bool hasCoPilotKeyMonitor() const { return m_coPilotKeyMonitor != nullptr; }
 
     // --- events, toasts and overlays ---
@@ -223,6 +229,7 @@ signals:
     void scoringChanged();
     void shortcutHelpPresentedChanged();
     void coachMarkChanged();
+    void hostWindowChanged();
     void featureTutorialSheetChanged();
     void searchFocusPreviewEnabledChanged();
     void infoToastChanged();
@@ -299,5 +306,7 @@ private:
     KeyMonitor *m_undoKeyMonitor = nullptr;
     KeyMonitor *m_coPilotKeyMonitor = nullptr;
     KeyMonitor *m_paletteKeyMonitor = nullptr;
+    QPointer<QWindow> m_hostWindow;
+    bool m_hostWindowSet = false;
     QList<QMetaObject::Connection> m_eventConnections;
 };

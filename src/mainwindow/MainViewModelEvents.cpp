@@ -244,6 +244,21 @@ void MainViewModel::installKeyMonitors()
         m_paletteKeyMonitor = new KeyMonitor([this](const QKeyEvent &event) { return handleCommandPaletteShortcut(event); }, this);
         m_paletteKeyMonitor->install();
     }
+    if (m_hostWindowSet)
+        for (KeyMonitor *monitor : {m_undoKeyMonitor, m_coPilotKeyMonitor, m_paletteKeyMonitor})
+            monitor->setWindow(m_hostWindow);
+}
+
+void MainViewModel::setHostWindow(QWindow *window)
+{
+    if (m_hostWindowSet && m_hostWindow == window)
+        return;
+    m_hostWindow = window;
+    m_hostWindowSet = true;
+    for (KeyMonitor *monitor : {m_undoKeyMonitor, m_coPilotKeyMonitor, m_paletteKeyMonitor})
+        if (monitor)
+            monitor->setWindow(window);
+    emit hostWindowChanged();
 }
 
 void MainViewModel::removeKeyMonitors()

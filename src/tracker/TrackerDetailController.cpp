@@ -37,7 +37,11 @@ TrackerDetailController::TrackerDetailController(Dependencies dependencies, QObj
     , m_clock(dependencies.clock ? dependencies.clock : &Clock::shared())
     , m_recordOpened(std::move(dependencies.recordFirstTrackedJobOpened))
     , m_viewModel(std::make_unique<TrackerViewModel>(TrackerViewModel::Dependencies::from(dependencies)))
+    , m_timelineRows(new KeyedListModel<QVariantMap, QString>(
+          [](const QVariantMap &row) { return row.value(QStringLiteral("eventId")).toString(); },
+          [](const QVariantMap &row) { return QVariant(row); }, this))
 {
+    connect(this, &TrackerDetailController::timelineChanged, this, &TrackerDetailController::refreshTimelineRows);
     if (!m_recordOpened)
         m_recordOpened = [] { AppState::shared().recordFirstTrackedJobOpened(); };
     QPointer<TrackerDetailController> self(this);
@@ -235,10 +239,10 @@ bool TrackerDetailController::openInBrowser() const
     return address && LinkGate::open(*address);
 }
 
-QVariantList TrackerDetailController::timelineRows() const
+void TrackerDetailController::refreshTimelineRows()
 {
     const QDateTime now = m_clock->now();
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (qsizetype i = 0; i < m_events.size(); ++i) {
         const TrackerTimelineEvent &event = m_events.at(i);
         rows.append(QVariantMap{
@@ -251,5 +255,5 @@ QVariantList TrackerDetailController::timelineRows() const
              event.createdAt ? RelativeDateText::abbreviatedOrVerbatim(*event.createdAt, now) : QString()},
             {QStringLiteral("isLast"), i == m_events.size() - 1}});
     }
-    return rows;
+    m_timelineRows->setRows(std::move(rows));
 }

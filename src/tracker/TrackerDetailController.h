@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Clock.h"
+#include "core/KeyedListModel.h"
 #include "core/TaskHandle.h"
 #include "tracker/TrackerJob.h"
 #include "tracker/TrackerJobDetailResponse.h"
@@ -36,7 +37,8 @@ class TrackerDetailController : public QObject
     Q_PROPERTY(QVariantList stageOptions READ stageOptions NOTIFY stageChanged)
     Q_PROPERTY(bool isUpdatingStage READ isUpdatingStage NOTIFY stageChanged)
     Q_PROPERTY(bool isLoadingTimeline READ isLoadingTimeline NOTIFY timelineChanged)
-    Q_PROPERTY(QVariantList timelineRows READ timelineRows NOTIFY timelineChanged)
+    // The events, newest first, changed row by row.
+    Q_PROPERTY(RowListModel *timelineRows READ timelineModel CONSTANT)
     Q_PROPERTY(TrackerNotesEditor *notes READ notes CONSTANT)
     Q_PROPERTY(TrackerRemindersEditor *reminders READ reminders CONSTANT)
 
@@ -65,7 +67,7 @@ public:
     QVariantList stageOptions() const;
     bool isUpdatingStage() const { return m_isUpdatingStage; }
     bool isLoadingTimeline() const { return m_loadsInFlight > 0; }
-    QVariantList timelineRows() const;
+    RowListModel *timelineModel() const { return m_timelineRows; }
     const QList<TrackerTimelineEvent> &timelineEvents() const { return m_events; }
     TrackerNotesEditor *notes() const { return m_notes.get(); }
     TrackerRemindersEditor *reminders() const { return m_reminders.get(); }
@@ -96,6 +98,7 @@ private:
     void clearContent();
     void setUpdatingStage(bool updating);
     std::optional<QString> currentStage() const;
+    void refreshTimelineRows();
 
     APIClient *m_api;
     Clock *m_clock;
@@ -113,4 +116,5 @@ private:
     bool m_isUpdatingStage = false;
     std::optional<QString> m_stageOverride;
     TaskHandle m_appearTask;
+    KeyedListModel<QVariantMap, QString> *m_timelineRows = nullptr;
 };

@@ -33,7 +33,10 @@ TrackerListController::TrackerListController(Dependencies dependencies, QObject 
     , m_clock(dependencies.clock ? dependencies.clock : &Clock::shared())
     , m_viewModel(std::make_unique<TrackerViewModel>(TrackerViewModel::Dependencies::from(dependencies)))
     , m_stage(TrackerStageFilter::All)
+    , m_rows(new KeyedListModel<QVariantMap, QString>([](const QVariantMap &row) { return row.value(QStringLiteral("rowId")).toString(); },
+                                                      [](const QVariantMap &row) { return QVariant(row); }, this))
 {
+    connect(this, &TrackerListController::rowsChanged, this, &TrackerListController::refreshRows);
     connect(m_viewModel.get(), &TrackerViewModel::searchTextChanged, this, [this] {
         emit searchTextChanged();
         emit rowsChanged();
@@ -206,9 +209,9 @@ QVariantMap TrackerListController::emptyState() const
             {QStringLiteral("actionIcon"), QStringLiteral("xmark.circle")}};
 }
 
-QVariantList TrackerListController::rows() const
+void TrackerListController::refreshRows()
 {
-    QVariantList out;
+    QList<QVariantMap> out;
     if (m_stage) {
         for (const TrackerJob &job : m_viewModel->filteredJobs())
             out.append(jobRow(job));
@@ -216,7 +219,7 @@ QVariantList TrackerListController::rows() const
         for (const TrackerFocusItem &item : m_viewModel->focusItems())
             out.append(focusRow(item));
     }
-    return out;
+    m_rows->setRows(std::move(out));
 }
 
 QString TrackerListController::jobAccessibilityLabel(const TrackerJob &job)

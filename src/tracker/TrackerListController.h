@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Clock.h"
+#include "core/KeyedListModel.h"
 #include "core/TaskHandle.h"
 #include "tracker/TrackerViewModel.h"
 
@@ -22,7 +23,8 @@ class TrackerListController : public QObject
     // A stage word ("all", "backlog", "in_progress", …); empty: the focus queue.
     Q_PROPERTY(QString stage READ stage WRITE setStage NOTIFY stageChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The rows shown, changed row by row: tracked jobs, or focus items.
+    Q_PROPERTY(RowListModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY stateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
@@ -48,7 +50,7 @@ public:
     void setStage(const QString &stage);
     QString searchText() const { return m_viewModel->searchText(); }
     void setSearchText(const QString &text) { m_viewModel->setSearchText(text); }
-    QVariantList rows() const;
+    RowListModel *rowsModel() const { return m_rows; }
     bool showsPlaceholder() const;
     bool hasError() const { return m_viewModel->hasError(); }
     QString errorMessage() const { return m_viewModel->errorMessageText(); }
@@ -88,6 +90,7 @@ private:
     QCoro::Task<> debouncedReload(std::optional<TrackerStageFilter> stage, CancellationToken token);
     QVariantMap jobRow(const TrackerJob &job) const;
     QVariantMap focusRow(const TrackerFocusItem &item) const;
+    void refreshRows();
 
     Clock *m_clock;
     std::unique_ptr<TrackerViewModel> m_viewModel;
@@ -96,4 +99,5 @@ private:
     bool m_appeared = false;
     TaskHandle m_stageTask;
     TaskHandle m_searchTask;
+    KeyedListModel<QVariantMap, QString> *m_rows = nullptr;
 };

@@ -48,6 +48,15 @@ void KeyMonitor::setKeys(const QList<int> &keys)
     emit keysChanged();
 }
 
+void KeyMonitor::setWindow(QWindow *window)
+{
+    if (m_windowSet && m_window == window)
+        return;
+    m_window = window;
+    m_windowSet = true;
+    emit windowChanged();
+}
+
 bool KeyMonitor::focusTakesText()
 {
     const auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow());
@@ -63,6 +72,9 @@ bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
     // A press reaches the filter once for the window and again for each item it is
     // delivered to; only the window's delivery counts, so a press is seen once.
     if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+        return false;
+    // Bound to a window that is gone (or not yet shown): no press is ours.
+    if (m_windowSet && watched != m_window)
         return false;
     return handle(*static_cast<QKeyEvent *>(event));
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -13,13 +14,15 @@ class QKeyEvent;
 // is how window-wide keys (undo, co-pilot, the palette's keys) work whatever has focus.
 //
 // From QML: `KeyMonitor { enabled: palette.visible; keys: [Qt.Key_Return]; onPressed: (key) => … }`
-// consumes the listed keys (with any modifiers) while enabled.
+// consumes the listed keys (with any modifiers) while enabled. With a `window`, only presses
+// in that window count: the keys of one window never act from another.
 class KeyMonitor : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool enabled READ isInstalled WRITE setEnabled NOTIFY enabledChanged)
     Q_PROPERTY(QList<int> keys READ keys WRITE setKeys NOTIFY keysChanged)
+    Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
 
 public:
     using Handler = std::function<bool(const QKeyEvent &)>;
@@ -35,6 +38,8 @@ public:
 
     QList<int> keys() const { return m_keys; }
     void setKeys(const QList<int> &keys);
+    QWindow *window() const { return m_window; }
+    void setWindow(QWindow *window);
 
     // Whether the item with keyboard focus takes typed text (an editable text field).
     static bool focusTakesText();
@@ -42,6 +47,7 @@ public:
 signals:
     void enabledChanged();
     void keysChanged();
+    void windowChanged();
     void pressed(int key, int modifiers);
 
 protected:
@@ -52,5 +58,7 @@ private:
 
     Handler m_handler;
     QList<int> m_keys;
+    QPointer<QWindow> m_window;
+    bool m_windowSet = false;
     bool m_installed = false;
 };

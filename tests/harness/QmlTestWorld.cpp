@@ -41,6 +41,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
 #include <QNetworkReply>
 #include <QQmlEngine>
 #include <QTest>
@@ -241,6 +243,12 @@ void QmlTestWorld::signIn(int accountId)
                                                   {"user", user}}));
     auto task = m_auth->signInWithReview(QStringLiteral("maya.chen@example.com"), QStringLiteral("password"));
     Q_UNUSED(task); // the service follows it to its end
+}
+
+void QmlTestWorld::keyClickIn(QObject *window, int key, int modifiers)
+{
+    if (auto *target = qobject_cast<QWindow *>(window))
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 }
 
 void QmlTestWorld::advanceClock(double seconds)

@@ -70,6 +70,9 @@ public:
     // Signs the service in by e-mail as account `accountId` (the sign-in reply is scripted).
     Q_INVOKABLE void signIn(int accountId);
     Q_INVOKABLE void advanceClock(double seconds);
+    // Presses and releases `key` with `modifiers` in `window` (a Window), as a person typing
+    // in that window would; the test case's own key functions reach only its window.
+    Q_INVOKABLE void keyClickIn(QObject *window, int key, int modifiers = 0);
     // Runs the event loop until no request of the client is on its way and the events its
     // last answer set off have run, so that a check that nothing more happened can follow at
     // once, with no pause. False when a request is still open after `timeoutMs` (held).

@@ -61,13 +61,13 @@ Rectangle {
         anchors.fill: parent
         visible: detail.jobPath.length === 0
         clip: true
-        model: detail.viewModel.visibleJobs
+        model: detail.viewModel.jobRows
         spacing: 0
         ScrollBar.vertical: ScrollBar {}
         onAtYEndChanged: if (atYEnd && detail.viewModel.hasMore) detail.viewModel.requestMore()
 
         readonly property bool searching: detail.viewModel.searchText.trim() !== ""
-        readonly property bool hasJobs: detail.viewModel.visibleJobs.length > 0
+        readonly property bool hasJobs: detail.viewModel.jobRows.count > 0
 
         header: ColumnLayout {
             width: jobs.width
@@ -125,7 +125,7 @@ Rectangle {
                         Text {
                             objectName: "company.detail.matching"
                             text: detail.viewModel.matchingCount === undefined
-                                  ? qsTr("%1 loaded").arg(Number(detail.viewModel.visibleJobs.length).toLocaleString(Qt.locale(), "f", 0))
+                                  ? qsTr("%1 loaded").arg(Number(detail.viewModel.jobRows.count).toLocaleString(Qt.locale(), "f", 0))
                                   : qsTr("%1 matching").arg(Number(detail.viewModel.matchingCount).toLocaleString(Qt.locale(), "f", 0))
                             font: Theme.font(Theme.captionFont.pixelSize, Font.DemiBold)
                             color: Theme.accent
@@ -341,7 +341,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.topMargin: 10
                 Layout.preferredHeight: 7 * 56
-                visible: detail.viewModel.isLoading && detail.viewModel.visibleJobs.length === 0
+                visible: detail.viewModel.isLoading && detail.viewModel.jobRows.count === 0
             }
             EmptyStateView {
                 objectName: "company.detail.empty"
@@ -367,20 +367,20 @@ Rectangle {
 
         delegate: Rectangle {
             id: jobRow
-            required property var modelData
-            objectName: "company.detail.job." + modelData.id
+            required property var rowData
+            objectName: "company.detail.job." + rowData.id
             x: 16
             width: jobs.width - 32
             implicitHeight: rowContent.implicitHeight + 16
             radius: 4
             color: jobHover.hovered ? Theme.withOpacity(Theme.bgElevated, 0.6) : "transparent"
             Accessible.role: Accessible.ListItem
-            Accessible.name: modelData.title
+            Accessible.name: rowData.title
             HoverHandler { id: jobHover }
             TapHandler {
                 onTapped: {
-                    detail.viewModel.recordJobOpened(jobRow.modelData.id)
-                    detail.openJob(jobRow.modelData.id)
+                    detail.viewModel.recordJobOpened(jobRow.rowData.id)
+                    detail.openJob(jobRow.rowData.id)
                 }
             }
             RowLayout {
@@ -396,7 +396,7 @@ Rectangle {
                     spacing: 3
                     Text {
                         Layout.fillWidth: true
-                        text: jobRow.modelData.title
+                        text: jobRow.rowData.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: Theme.headlineFont
@@ -409,26 +409,26 @@ Rectangle {
                             implicitWidth: functionChip.implicitWidth + 10
                             implicitHeight: functionChip.implicitHeight + 2
                             radius: height / 2
-                            color: Theme.withOpacity(jobRow.modelData.functionColor, 0.18)
+                            color: Theme.withOpacity(jobRow.rowData.functionColor, 0.18)
                             Text {
                                 id: functionChip
                                 anchors.centerIn: parent
-                                text: jobRow.modelData.functionName
+                                text: jobRow.rowData.functionName
                                 font: Theme.font(10, Font.DemiBold)
-                                color: jobRow.modelData.functionColor
+                                color: jobRow.rowData.functionColor
                             }
                         }
                         Text {
                             Layout.maximumWidth: Math.max(80, jobRow.width - 320)
-                            visible: jobRow.modelData.location !== ""
-                            text: jobRow.modelData.location
+                            visible: jobRow.rowData.location !== ""
+                            text: jobRow.rowData.location
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font: Theme.captionFont
                             color: Theme.textSecondary
                         }
                         Text {
-                            text: jobRow.modelData.date
+                            text: jobRow.rowData.date
                             textFormat: Text.PlainText
                             font: Theme.captionFont
                             color: Theme.textMuted
@@ -437,15 +437,15 @@ Rectangle {
                     }
                 }
                 StatusBadge {
-                    visible: jobRow.modelData.userStatus !== ""
-                    status: visible ? jobRow.modelData.userStatus : undefined
+                    visible: jobRow.rowData.userStatus !== ""
+                    status: visible ? jobRow.rowData.userStatus : undefined
                 }
                 Text {
                     objectName: "company.detail.job-match"
-                    visible: jobRow.modelData.matchScore !== undefined
-                    text: (jobRow.modelData.matchScore === undefined ? "" : jobRow.modelData.matchScore) + "%"
+                    visible: jobRow.rowData.matchScore !== undefined
+                    text: (jobRow.rowData.matchScore === undefined ? "" : jobRow.rowData.matchScore) + "%"
                     font: Theme.font(Theme.captionFont.pixelSize, Font.Medium)
-                    color: jobRow.modelData.matchColor || Theme.textMuted
+                    color: jobRow.rowData.matchColor || Theme.textMuted
                 }
             }
         }

@@ -13,25 +13,28 @@ Rectangle {
     // The sidebar model the selection goes to; may be null in tests of the list alone.
     property var sidebar: null
     property string mode: "all"
+    // False while the owner keeps this screen hidden: it then acts on nothing (no load, no
+    // selection, no staleness timer) and catches up when shown again.
+    property bool onScreen: true
     property var selectedCompanyId: undefined
     // Canonical names requested while this screen lives.
     property var submittedCompanyRequests: ({})
     readonly property alias requestSheet: requestSheet
 
-    readonly property var rows: viewModel.visibleRows
+    readonly property var rows: viewModel.rows
     readonly property string trimmedSearch: viewModel.searchText.trim()
     readonly property string resultsState: {
         if (viewModel.isLoading && viewModel.loadedCount === 0)
             return "loading"
         if (viewModel.errorMessage !== "")
             return "error"
-        if (viewModel.isSearchResolving && rows.length === 0)
+        if (viewModel.isSearchResolving && rows.count === 0)
             return "resolving"
         if (viewModel.shouldShowMissingCompanyState)
             return "missing"
         if (viewModel.searchResolutionError !== "" && trimmedSearch !== "")
             return "searchError"
-        if (rows.length === 0)
+        if (rows.count === 0)
             return "empty"
         return "list"
     }
@@ -53,6 +56,7 @@ Rectangle {
     }
     // A mode's run: the detail column empties until the mode's list has loaded.
     function startMode() {
+        startedMode = mode
         selectedCompanyId = undefined
         viewModel.clearSelection(sidebar)
         viewModel.mode = mode
@@ -60,17 +64,34 @@ Rectangle {
     }
 
     property bool started: false
+    property string startedMode: ""
 
     // Started after creation, so that emptying the detail column never runs inside the
     // bindings that created this screen.
     Component.onCompleted: {
         started = true
-        Qt.callLater(startMode)
+        if (onScreen)
+            Qt.callLater(startMode)
     }
-    onModeChanged: if (started) startMode()
+    onModeChanged: if (started && onScreen) startMode()
+    // Shown again: a mode changed meanwhile starts afresh; otherwise a list made stale by
+    // time or by filters changed meanwhile reloads, and the selection is brought in line.
+    onOnScreenChanged: if (started && onScreen) Qt.callLater(catchUp)
+    // After the bindings of the section change have settled (the mode may change with it).
+    function catchUp() {
+        if (!onScreen)
+            return
+        if (startedMode !== mode) {
+            startMode()
+            return
+        }
+        viewModel.reloadIfStaleNow()
+        resolveSelection()
+    }
 
     Connections {
         target: screen.viewModel
+        enabled: screen.onScreen
         function onCompaniesVersionChanged() { screen.resolveSelection() }
         function onModeLoadFinished() { screen.resolveSelection() }
         // The first company is chosen afresh, unless the sidebar asks for one.
@@ -87,6 +108,7 @@ Rectangle {
     }
     Connections {
         target: screen.sidebar
+        enabled: screen.onScreen
         ignoreUnknownSignals: true
         function onPendingCompanyIdChanged() {
             if (screen.sidebar.pendingCompanyId !== undefined)
@@ -97,10 +119,11 @@ Rectangle {
     Binding {
         target: screen.viewModel
         property: "watchesStaleness"
-        value: Qt.application.state === Qt.ApplicationActive
+        value: screen.onScreen && Qt.application.state === Qt.ApplicationActive
     }
     Connections {
         target: Qt.application
+        enabled: screen.onScreen
         function onStateChanged() {
             if (Qt.application.state === Qt.ApplicationActive)
                 screen.viewModel.reloadIfStaleNow()
@@ -288,16 +311,16 @@ Rectangle {
                     }
                 }
                 delegate: CompanyRowView {
-                    required property var modelData
+                    required property var rowData
                     required property int index
                     objectName: "companies.row-" + index
                     x: 8
                     width: list.width - 16
-                    company: modelData
-                    selected: screen.selectedCompanyId === modelData.id
-                    favoriteUpdating: screen.viewModel.companiesVersion >= 0 && screen.viewModel.favoriteBusy(modelData.id)
-                    onClicked: screen.select(modelData.id)
-                    onToggleFavorite: screen.viewModel.toggleFavoriteOf(modelData.id)
+                    company: rowData
+                    selected: screen.selectedCompanyId === rowData.id
+                    favoriteUpdating: rowData.favoriteUpdating
+                    onClicked: screen.select(rowData.id)
+                    onToggleFavorite: screen.viewModel.toggleFavoriteOf(rowData.id)
                 }
             }
         }

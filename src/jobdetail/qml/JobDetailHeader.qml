@@ -55,8 +55,11 @@ Item {
             }
         }
 
+        // Takes the room the logo and the buttons leave, never more: long texts wrap or
+        // elide, and the buttons keep their full labels.
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             Layout.alignment: Qt.AlignTop
             spacing: 4
 
@@ -72,6 +75,7 @@ Item {
             }
 
             GridLayout {
+                Layout.fillWidth: true
                 columns: header.compact ? 1 : 3
                 columnSpacing: 6
                 rowSpacing: 2
@@ -100,8 +104,10 @@ Item {
                     color: Theme.textMuted
                 }
                 Text {
+                    Layout.fillWidth: true
                     visible: (header.job.location || "").length > 0
                     text: header.job.location || ""
+                    elide: Text.ElideRight
                     textFormat: Text.PlainText
                     font: Theme.bodyFont
                     color: Theme.textSecondary
@@ -121,6 +127,8 @@ Item {
                 objectName: "job-detail.company-link"
                 visible: !header.showBackButton
                 Layout.topMargin: 2
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
                 implicitWidth: linkRow.implicitWidth
                 implicitHeight: linkRow.implicitHeight
                 hoverEnabled: true
@@ -133,6 +141,8 @@ Item {
                     spacing: 4
                     SymbolImage { name: "building.2"; size: 10; color: Theme.accent }
                     Text {
+                        Layout.fillWidth: true
+                        elide: Text.ElideRight
                         text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("View all jobs at ")) + header.job.companyName
                         textFormat: Text.PlainText
                         font.family: Theme.captionFont.family
@@ -147,6 +157,7 @@ Item {
         // The share button comes and goes with the job it shares.
         Loader {
             Layout.alignment: Qt.AlignTop
+            Layout.minimumWidth: implicitWidth
             active: header.screen.share !== null
             sourceComponent: JobShareButton { share: header.screen.share }
         }
@@ -154,6 +165,7 @@ Item {
             id: copyButton
             objectName: "job-detail.copy"
             Layout.alignment: Qt.AlignTop
+            Layout.minimumWidth: implicitWidth
             readonly property color tint: header.screen.didCopyForAgent ? Theme.success : Theme.accent
             implicitWidth: copyRow.implicitWidth + 20
             implicitHeight: copyRow.implicitHeight + 12

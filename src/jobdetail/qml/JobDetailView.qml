@@ -39,6 +39,13 @@ Rectangle {
     Component.onCompleted: if (visible) screen.appear()
     Component.onDestruction: screen.disappear()
     onVisibleChanged: visible ? screen.appear() : screen.disappear()
+    // Another job starts at the top, however it came (a click, a reload, an undo, a section
+    // or filter change): the previous job's offset means nothing in it.
+    onJobIdChanged: {
+        deferredScroll.stop()
+        content.cancelFlick()
+        content.contentY = 0
+    }
 
     Shortcut {
         enabled: view.showBackButton && view.visible

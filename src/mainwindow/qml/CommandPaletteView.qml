@@ -16,6 +16,7 @@ Item {
 
     KeyMonitor {
         enabled: paletteView.visible
+        window: paletteView.Window.window
         keys: [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Escape, Qt.Key_Down, Qt.Key_Up]
         onPressed: (key) => {
             if (key === Qt.Key_Return || key === Qt.Key_Enter)
@@ -114,11 +115,11 @@ Item {
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Center)
                 delegate: CommandRow {
-                    required property var modelData
+                    required property var rowData
                     required property int index
                     objectName: "mainwindow.command-row-" + index
                     width: ListView.view.width
-                    item: modelData
+                    item: rowData
                     isSelected: !!paletteView.viewModel && index === paletteView.viewModel.selectedIndex
                     onClicked: paletteView.viewModel.executeAt(index)
                 }

@@ -34,7 +34,8 @@ Rectangle {
         }
     }
     // One company list for both company sections, built the first time one is shown and
-    // kept, so switching between All and Favs changes only its mode.
+    // kept, so switching between All and Favs changes only its mode; hidden, it is told so
+    // and does nothing.
     Loader {
         id: companyList
         objectName: "mainwindow.company-list"
@@ -48,6 +49,7 @@ Rectangle {
             viewModel: CompaniesViewModel {}
             sidebar: column.sidebar
             mode: column.section === "companyFavs" ? "favorites" : "all"
+            onScreen: companyList.shown
         }
     }
     // The tracker: the tracked jobs of the picked stage, or the focus queue; a selected job

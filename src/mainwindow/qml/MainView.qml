@@ -22,6 +22,12 @@ Item {
         MainWindowCoordinator.suppressesJobActionShortcuts = false
     }
     onWidthChanged: if (width > 0) shell.updateWindowWidth(width)
+    // The shell's keys act only on presses made in this window.
+    Binding {
+        target: view.shell
+        property: "hostWindow"
+        value: view.Window.window
+    }
 
     Connections {
         target: view.shell

@@ -232,7 +232,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "tracker.detail.no-activity"
-                    visible: !pane.controller.isLoadingTimeline && pane.controller.timelineRows.length === 0
+                    visible: !pane.controller.isLoadingTimeline && pane.controller.timelineRows.count === 0
                     topPadding: 8
                     bottomPadding: 8
                     text: qsTr("No activity yet")
@@ -242,7 +242,7 @@ Rectangle {
                 }
                 TrackerTimelineView {
                     Layout.fillWidth: true
-                    visible: !pane.controller.isLoadingTimeline && pane.controller.timelineRows.length > 0
+                    visible: !pane.controller.isLoadingTimeline && pane.controller.timelineRows.count > 0
                     rows: pane.controller.timelineRows
                 }
             }

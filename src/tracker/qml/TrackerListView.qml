@@ -176,11 +176,11 @@ Rectangle {
                 clip: true
                 model: view.controller.rows
                 delegate: TrackerListRow {
-                    required property var modelData
+                    required property var rowData
                     width: ListView.view.width
-                    row: modelData
-                    selected: modelData.jobId === view.controller.selectedJobId
-                    onClicked: view.controller.select(modelData.jobId)
+                    row: rowData
+                    selected: rowData.jobId === view.controller.selectedJobId
+                    onClicked: view.controller.select(rowData.jobId)
                 }
             }
         }

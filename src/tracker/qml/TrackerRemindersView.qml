@@ -36,22 +36,31 @@ ColumnLayout {
                     size: 14
                     color: Theme[reminderRow.modelData.iconColor]
                 }
+                // Takes the room the icon and the actions leave, never more: a long title
+                // wraps (then elides) instead of pushing the actions out of the row.
                 ColumnLayout {
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     spacing: 2
                     Text {
                         objectName: "title"
+                        Layout.fillWidth: true
                         visible: reminderRow.modelData.title.length > 0
                         text: reminderRow.modelData.title
                         textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        elide: Text.ElideRight
                         font: Theme.bodyFont
                         color: Theme.textPrimary
                     }
                     Text {
                         objectName: "due"
+                        Layout.fillWidth: true
                         visible: reminderRow.modelData.hasDue
                         text: reminderRow.modelData.dueText
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         font: Theme.captionFont
                         color: Theme[reminderRow.modelData.dueColor]
                     }
@@ -59,6 +68,7 @@ ColumnLayout {
                 RowLayout {
                     objectName: "actions"
                     visible: reminderRow.modelData.offersActions
+                    Layout.minimumWidth: implicitWidth
                     spacing: 4
                     ToolButton {
                         objectName: "done"
@@ -167,8 +177,10 @@ ColumnLayout {
                 background: Rectangle { color: Theme.bgElevated; radius: 4 }
                 onTextEdited: remindersView.editor.newTitle = text
             }
-            RowLayout {
+            // Wraps onto a second line where the card is too narrow for one.
+            Flow {
                 objectName: "tracker.reminders.due-picker"
+                Layout.fillWidth: true
                 spacing: 4
                 Accessible.name: qsTr("Due date")
                 Button { objectName: "earlier-day"; text: "\u2212" + qsTr("1d"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDate(-86400) }
@@ -183,7 +195,8 @@ ColumnLayout {
                 Button { objectName: "later-hour"; text: "+" + qsTr("1h"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDate(3600) }
                 Button { objectName: "later-day"; text: "+" + qsTr("1d"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDate(86400) }
             }
-            RowLayout {
+            Flow {
+                Layout.fillWidth: true
                 spacing: 8
                 Button {
                     objectName: "tracker.reminders.create"

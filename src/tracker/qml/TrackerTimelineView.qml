@@ -7,6 +7,7 @@ import Pellora
 Column {
     id: timeline
 
+    // A row model of the timeline (or a plain list of the same rows).
     required property var rows
 
     objectName: "tracker.timeline"
@@ -16,8 +17,8 @@ Column {
         model: timeline.rows
         delegate: RowLayout {
             id: eventRow
-            required property var modelData
-            objectName: "tracker.timeline.event." + modelData.eventId
+            readonly property var entry: model.rowData !== undefined ? model.rowData : modelData
+            objectName: "tracker.timeline.event." + entry.eventId
             width: timeline.width
             spacing: 8
 
@@ -34,12 +35,12 @@ Column {
                         width: 10
                         height: 10
                         radius: 5
-                        color: Theme[eventRow.modelData.colorName]
+                        color: Theme[eventRow.entry.colorName]
                     }
                 }
                 Rectangle {
                     objectName: "connector"
-                    visible: !eventRow.modelData.isLast
+                    visible: !eventRow.entry.isLast
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 1
                     height: Math.max(28, eventContent.height - 14)
@@ -55,14 +56,14 @@ Column {
                 RowLayout {
                     spacing: 4
                     SymbolImage {
-                        name: eventRow.modelData.iconName
+                        name: eventRow.entry.iconName
                         size: 11
-                        color: Theme[eventRow.modelData.colorName]
+                        color: Theme[eventRow.entry.colorName]
                     }
                     Text {
                         objectName: "description"
                         Layout.fillWidth: true
-                        text: eventRow.modelData.description
+                        text: eventRow.entry.description
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
@@ -73,8 +74,8 @@ Column {
                 }
                 Text {
                     objectName: "date"
-                    visible: eventRow.modelData.hasDate
-                    text: eventRow.modelData.dateText
+                    visible: eventRow.entry.hasDate
+                    text: eventRow.entry.dateText
                     textFormat: Text.PlainText
                     font: Theme.captionFont
                     color: Theme.textMuted

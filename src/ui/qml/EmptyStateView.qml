@@ -22,6 +22,17 @@ Item {
     signal primaryAction()
     signal secondaryAction()
 
+    // The highlights on screen: replaced only when the texts differ, so an owner that hands
+    // over an equal new list (a re-evaluated binding) leaves the rows alone.
+    property var shownHighlights: []
+    onHighlightsChanged: syncHighlights()
+    Component.onCompleted: syncHighlights()
+    function syncHighlights() {
+        const next = highlights ? Array.from(highlights, String) : []
+        if (JSON.stringify(next) !== JSON.stringify(shownHighlights))
+            shownHighlights = next
+    }
+
     implicitWidth: card.implicitWidth + 48
     implicitHeight: card.implicitHeight + 48
 
@@ -92,29 +103,49 @@ Item {
                 Layout.fillWidth: true
             }
 
-            ColumnLayout {
+            // The highlights sit in a plain column of fixed-width rows, not in a layout of
+            // their own: rows made or dropped by the Repeater never take part in a layout pass
+            // that is already arranging the card (a dropped row was once read there after it
+            // was destroyed). The rows are rebuilt only when the texts change.
+            Item {
                 objectName: "highlights"
-                visible: view.highlights.length > 0
-                spacing: 4
+                visible: view.shownHighlights.length > 0
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: 360
                 Layout.fillWidth: true
+                implicitWidth: 360
+                implicitHeight: highlightRows.height
 
-                Repeater {
-                    model: view.highlights
-                    RowLayout {
-                        required property string modelData
-                        spacing: 8
-                        Layout.fillWidth: true
-                        SymbolImage { name: "checkmark.circle.fill"; size: 11; color: Theme.accent }
-                        Text {
-                            text: parent.modelData
-                            textFormat: Text.PlainText
-                            font: Theme.captionFont
-                            color: Theme.textSecondary
-                            maximumLineCount: 1
-                            elide: Text.ElideRight
-                            Layout.fillWidth: true
+                Column {
+                    id: highlightRows
+                    width: parent.width
+                    spacing: 4
+                    Repeater {
+                        model: view.shownHighlights
+                        Item {
+                            required property string modelData
+                            width: highlightRows.width
+                            height: Math.max(check.height, line.implicitHeight)
+                            SymbolImage {
+                                id: check
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "checkmark.circle.fill"
+                                size: 11
+                                color: Theme.accent
+                            }
+                            Text {
+                                id: line
+                                anchors.left: check.right
+                                anchors.leftMargin: 8
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: parent.modelData
+                                textFormat: Text.PlainText
+                                font: Theme.captionFont
+                                color: Theme.textSecondary
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                            }
                         }
                     }
                 }

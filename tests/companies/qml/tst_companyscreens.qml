@@ -48,7 +48,23 @@ Item {
             testWorld.advanceClock(0.1)
         }
         function rowNames(view) {
-            return view.viewModel.visibleRows.map(r => r.name)
+            const names = []
+            for (let i = 0; i < view.viewModel.rows.count; ++i)
+                names.push(view.viewModel.rows.get(i).name)
+            return names
+        }
+        function manyCompanies(count) {
+            const out = []
+            for (let i = 1; i <= count; ++i)
+                out.push(company(i, "Company " + String(i).padStart(4, "0"), 10000 - i))
+            return out
+        }
+        // Scrolls the list until the row of `companyId` is built and returns it.
+        function scrollToRow(view, companyId) {
+            const list = findChild(view, "companies.rows")
+            list.positionViewAtIndex(view.viewModel.rows.indexOfKey(companyId), ListView.Center)
+            waitForItemPolished(list)
+            return list
         }
 
         function test_rowsWithStarsInJobOrder() {
@@ -130,10 +146,10 @@ Item {
             testWorld.replyHeld("POST", "/api/roleseek/companies/3/favorite", 200, { success: false, is_favorite: true }, "star")
             waitForItemPolished(view)
             mouseClick(findChild(view, "company-row-star-3"))
-            verify(view.viewModel.visibleRows[0].isFavorite)
+            verify(view.viewModel.rows.get(0).isFavorite)
             testWorld.release("star")
             tryVerify(() => !view.viewModel.favoriteBusy(3), 5000)
-            verify(!view.viewModel.visibleRows[0].isFavorite)
+            verify(!view.viewModel.rows.get(0).isFavorite)
         }
 
         function test_detailShowsChartJobsAndJobPath() {
@@ -145,7 +161,7 @@ Item {
             const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 10))
             const view = createTemporaryObject(detailComponent, root, { viewModel: model })
             tryCompare(model, "isLoading", false)
-            tryVerify(() => model.visibleJobs.length === 2, 5000)
+            tryVerify(() => model.jobRows.count === 2, 5000)
             compare(findChild(view, "company.detail.name").text, "Acme")
             compare(findChild(view, "company.detail.matching").text, "2 matching")
             waitForItemPolished(view)
@@ -178,6 +194,154 @@ Item {
             tryCompare(findChild(view, "company.detail.job").screen, "face", "error")
             mouseClick(findChild(view, "company.detail.back"))
             compare(view.jobPath.length, 0)
+        }
+            // A star toggled far down the list changes that row alone: the list keeps its place
+        // and the row its delegate.
+        function test_starFarDownKeepsThePlace() {
+            const view = makeList("all", manyCompanies(300))
+            testWorld.replyHeld("POST", "/api/roleseek/companies/250/favorite", 200, { success: true, is_favorite: true }, "star")
+            const list = scrollToRow(view, 250)
+            const before = list.contentY
+            verify(before > 5000, before)
+            const star = findChild(list, "company-row-star-250")
+            verify(star)
+            mouseClick(star)
+            verify(view.viewModel.rows.get(249).isFavorite)
+            compare(list.contentY, before)
+            verify(findChild(list, "company-row-star-250") === star)
+            testWorld.release("star")
+            tryVerify(() => !view.viewModel.favoriteBusy(250), 5000)
+            compare(list.contentY, before)
+        }
+
+        // While the star is being written the row shows it busy and says "Updating".
+        function test_rowShowsItsStarBusyDuringTheWrite() {
+            const view = makeList("all", [company(3, "Acme", 5), company(4, "Beta", 2)])
+            testWorld.replyHeld("POST", "/api/roleseek/companies/3/favorite", 200, { success: true, is_favorite: true }, "star")
+            waitForItemPolished(view)
+            const list = findChild(view, "companies.rows")
+            mouseClick(findChild(view, "company-row-star-3"))
+            const row = findChild(list, "companies.row-0")
+            verify(row.favoriteUpdating)
+            compare(findChild(view, "company-row-star-3").Accessible.description, "Updating")
+            verify(!findChild(list, "companies.row-1").favoriteUpdating)
+            testWorld.release("star")
+            tryVerify(() => !row.favoriteUpdating, 5000)
+            compare(findChild(view, "company-row-star-3").Accessible.description, "")
+            verify(row.company.isFavorite)
+        }
+
+        // Typing narrows the rows and clearing widens them again, row by row: the rows the
+        // user was looking at keep their place.
+        function test_searchAndClearKeepTheModelsRows() {
+            const view = makeList("all", manyCompanies(300))
+            const list = scrollToRow(view, 120)
+            const before = list.contentY
+            const rows = view.viewModel.rows
+            let resets = 0
+            const onReset = () => ++resets
+            rows.modelReset.connect(onReset)
+            type(view, "7")
+            verify(rows.count < 300 && rows.count > 0)
+            type(view, "")
+            rows.modelReset.disconnect(onReset)
+            compare(rows.count, 300)
+            compare(resets, 0)
+            compare(rows.get(119).id, 120)
+        }
+
+        // A company asked for by id behind a typed search is the only one selected: the
+        // search clears without the first row being picked on the way.
+        function test_companyByIdBehindASearchSelectsOnlyIt() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/companies", 200,
+                            { success: true, companies: [company(2, "Big", 50), company(1, "Acme", 4), company(9, "Zeta", 1)] })
+            const sidebar = testWorld.makeSidebarViewModel()
+            const model = testWorld.makeCompaniesViewModel("all")
+            const view = createTemporaryObject(listComponent, root, { viewModel: model, sidebar: sidebar, mode: "all" })
+            tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 2, 5000)
+            type(view, "z")
+            compare(rowNames(view), ["Zeta"])
+            const picked = []
+            const onPick = () => picked.push(sidebar.selectedCompany === undefined ? null : sidebar.selectedCompany.id)
+            sidebar.selectedCompanyChanged.connect(onPick)
+            sidebar.pendingCompanyId = 1
+            sidebar.selectedCompanyChanged.disconnect(onPick)
+            compare(picked, [1])
+            compare(view.selectedCompanyId, 1)
+            compare(model.searchText, "")
+        }
+
+        // Hidden, the list acts on nothing: a filter or mode change neither loads nor picks a
+        // company; shown again, it catches up.
+        function test_hiddenListActsOnNothing() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/companies", 200,
+                            { success: true, companies: [company(2, "Big", 50), company(1, "Acme", 4)] })
+            testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [company(3, "Fav", 9, true)] })
+            const sidebar = testWorld.makeSidebarViewModel()
+            const model = testWorld.makeCompaniesViewModel("all")
+            const view = createTemporaryObject(listComponent, root, { viewModel: model, sidebar: sidebar, mode: "all" })
+            tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 2, 5000)
+            verify(testWorld.settle())
+            const loads = testWorld.requestCount("GET", "/api/roleseek/companies")
+            view.onScreen = false
+            let picks = 0
+            const onPick = () => ++picks
+            sidebar.selectedCompanyChanged.connect(onPick)
+
+            const filters = testWorld.sidebarBrowseFilters()
+            filters.selectModality("internship")
+            filters.commitFilterChange(false)
+            view.mode = "favorites"
+            view.mode = "all"
+            testWorld.advanceClock(1)
+            testWorld.advanceClock(1)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", "/api/roleseek/companies"), loads)
+            compare(testWorld.requestCount("GET", "/api/roleseek/companies/favorites"), 0)
+            compare(picks, 0)
+            sidebar.selectedCompanyChanged.disconnect(onPick)
+
+            view.onScreen = true
+            // The catch-up runs once the section change has settled; its reload after the
+            // refresh pause on the world's clock.
+            tryVerify(() => {
+                testWorld.advanceClock(0.3)
+                return testWorld.requestCount("GET", "/api/roleseek/companies") === loads + 1
+            }, 5000)
+            tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 2, 5000)
+        }
+
+        // Each page of a company's jobs is appended below the rows already shown: the list
+        // stays where the user scrolled it.
+        function test_nextPageKeepsThePlace() {
+            testWorld.resetAuthService()
+            const page = offset => {
+                const jobs = []
+                for (let i = 0; i < 50; ++i)
+                    jobs.push({ id: 1000 + offset + i, title: "Role " + (offset + i), company: "Acme", company_id: 3,
+                                location: "Berlin", job_function: "product" })
+                return { success: true, total: 200, hasMore: true, jobs: jobs }
+            }
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, page(0))
+            const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 200))
+            const view = createTemporaryObject(detailComponent, root, { viewModel: model })
+            tryVerify(() => model.jobRows.count === 50 && !model.isLoading, 5000)
+            verify(testWorld.settle())
+            const list = findChild(view, "company.detail.jobs")
+            verify(list)
+            testWorld.replyHeld("GET", "/api/roleseek/jobs", 200, page(50), "page2")
+            list.positionViewAtEnd()
+            waitForItemPolished(list)
+            tryVerify(() => model.isLoadingMore, 5000)
+            const before = list.contentY
+            verify(before > 1000, before)
+            testWorld.release("page2")
+            tryVerify(() => model.jobRows.count === 100, 5000)
+            waitForItemPolished(list)
+            compare(list.contentY, before)
+            compare(model.jobRows.get(50).id, 1050)
         }
     }
 }

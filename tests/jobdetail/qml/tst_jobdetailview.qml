@@ -14,6 +14,12 @@ Item {
         JobDetailView { anchors.fill: parent }
     }
 
+    // The detail column at the smallest main window.
+    Component {
+        id: narrowComponent
+        Item { width: 380; height: 800 }
+    }
+
     TestCase {
         name: "JobDetailView"
         when: windowShown
@@ -28,7 +34,7 @@ Item {
                 job[key] = extra[key]
             return job
         }
-        function openView(id, extra, properties) {
+        function openView(id, extra, properties, parentItem) {
             testWorld.resetAuthService()
             testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
             testWorld.reply("GET", "/api/roleseek/jobs/" + id, 200, { success: true, job: detailJob(id, extra) })
@@ -36,7 +42,7 @@ Item {
             const initial = properties || {}
             initial.screen = screen
             initial.jobId = id
-            const view = createTemporaryObject(detailComponent, root, initial)
+            const view = createTemporaryObject(detailComponent, parentItem || root, initial)
             verify(view)
             tryCompare(screen, "face", "job")
             verify(testWorld.settle())
@@ -183,5 +189,39 @@ Item {
     Component {
         id: signalSpyComponent
         SignalSpy {}
+            // A job that replaces another without a click (a reload, an undo, a section change)
+        // opens at its top, not at the previous job's offset.
+        function test_anotherJobStartsAtTheTop() {
+            const long = "A long paragraph about the role. ".repeat(400)
+            const view = openView(21, { description: long })
+            testWorld.reply("GET", "/api/roleseek/jobs/22", 200, { success: true, job: detailJob(22, { description: long }) })
+            const content = findChild(view, "job-detail.content")
+            waitForItemPolished(content)
+            tryVerify(() => content.contentHeight > content.height + 600, 5000)
+            content.contentY = 600
+            view.jobId = 22
+            tryCompare(view.screen, "face", "job")
+            verify(testWorld.settle())
+            compare(view.job.id, 22)
+            compare(content.contentY, 0)
+        }
+            // Long texts at the smallest window: the title wraps, the company line elides, and
+        // "Copy job details" keeps its whole label inside the pane.
+        function test_longTextsLeaveCopyJobDetailsWhole() {
+            const narrow = createTemporaryObject(narrowComponent, root)
+            const long = "Senior Principal Staff Product Manager for Platform Infrastructure and Developer Experience"
+            const view = openView(24, { title: long + " " + long,
+                                        location: "San Francisco Bay Area, California, United States of America (Hybrid, three days)",
+                                        company: { id: 124, name: "An Extremely Long Company Name Incorporated International Holdings" } },
+                                  {}, narrow)
+            waitForItemPolished(view)
+            const copy = findChild(view, "job-detail.copy")
+            verify(copy.visible)
+            verify(copy.width >= copy.implicitWidth - 0.5, copy.width + " < " + copy.implicitWidth)
+            const at = copy.mapToItem(view, 0, 0)
+            verify(at.x >= 0 && at.x + copy.width <= view.width + 0.5, at.x + copy.width)
+            const title = findChild(view, "job-detail.title")
+            verify(title.mapToItem(view, 0, 0).x + title.width <= at.x)
+        }
     }
 }

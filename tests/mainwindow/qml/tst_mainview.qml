@@ -16,6 +16,11 @@ Item {
         MainView { anchors.fill: parent }
     }
 
+    Component {
+        id: otherWindowComponent
+        Window { width: 240; height: 120; visible: true }
+    }
+
     TestCase {
         name: "MainView"
         when: windowShown
@@ -31,7 +36,10 @@ Item {
         }
 
         function paletteTitles(view) {
-            return view.shell.palette.results.map(item => item.title)
+            const titles = []
+            for (let i = 0; i < view.shell.palette.results.count; ++i)
+                titles.push(view.shell.palette.results.get(i).title)
+            return titles
         }
 
         function test_ctrlKOpensThePaletteWhichTakesTheKeys() {
@@ -163,6 +171,27 @@ Item {
             compare(findChild(toast, "message").textFormat, Text.PlainText)
             mouseClick(findChild(toast, "mainwindow.info-toast-close"))
             verify(!toast.visible)
+        }
+            // The shell's keys act only in its own window: Ctrl+K and Return typed in another
+        // window of the application (the keyboard shortcuts window) leave it alone.
+        function test_keysOfAnotherWindowLeaveTheShellAlone() {
+            const view = makeView()
+            const other = createTemporaryObject(otherWindowComponent, root)
+            verify(other)
+            testWorld.keyClickIn(other, Qt.Key_K, Qt.ControlModifier)
+            verify(!view.shell.palette.isPresented)
+            keyClick(Qt.Key_K, Qt.ControlModifier)
+            verify(view.shell.palette.isPresented)
+            const section = view.shell.sidebar.selectedSection
+            testWorld.keyClickIn(other, Qt.Key_Down)
+            testWorld.keyClickIn(other, Qt.Key_Return)
+            verify(view.shell.palette.isPresented)
+            compare(view.shell.palette.selectedIndex, 0)
+            compare(view.shell.sidebar.selectedSection, section)
+            testWorld.keyClickIn(other, Qt.Key_Escape)
+            verify(view.shell.palette.isPresented)
+            keyClick(Qt.Key_Escape)
+            verify(!view.shell.palette.isPresented)
         }
     }
 }

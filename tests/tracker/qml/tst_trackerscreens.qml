@@ -21,6 +21,12 @@ Item {
         TrackerDetailView { anchors.fill: parent }
     }
 
+    // The detail column at the smallest main window.
+    Component {
+        id: narrowComponent
+        Item { width: 340; height: 900 }
+    }
+
     TestCase {
         name: "TrackerScreens"
         when: windowShown
@@ -45,7 +51,10 @@ Item {
             return view
         }
         function titles(view) {
-            return view.controller.rows.map(r => r.title)
+            const out = []
+            for (let i = 0; i < view.controller.rows.count; ++i)
+                out.push(view.controller.rows.get(i).title)
+            return out
         }
         function detailReply(id, stage, extra) {
             const out = { success: true, job: job(id, "Role " + id, "Company " + id, stage, { location: "Berlin" }),
@@ -54,13 +63,13 @@ Item {
                 out[key] = extra[key]
             return out
         }
-        function makeDetail(id, detail, timeline) {
+        function makeDetail(id, detail, timeline, parentItem) {
             testWorld.resetAuthService()
             testWorld.reply("GET", "/api/roleseek/tracker/jobs/" + id + "/detail", 200, detail)
             testWorld.reply("GET", "/api/roleseek/tracker/jobs/" + id + "/timeline", 200,
                             timeline || { success: true, events: [] })
             const controller = testWorld.makeTrackerDetailController(id)
-            const view = createTemporaryObject(detailComponent, root, { controller: controller })
+            const view = createTemporaryObject(detailComponent, parentItem || root, { controller: controller })
             verify(view)
             tryVerify(() => testWorld.settle() && !controller.isLoadingTimeline)
             return view
@@ -124,16 +133,16 @@ Item {
                   reminder: { id: 3, due_at: "not a date" } }] })
             const controller = testWorld.makeTrackerListController("")
             const view = createTemporaryObject(listComponent, root, { controller: controller })
-            tryVerify(() => controller.rows.length === 2)
-            compare(controller.rows[0].accessibilityLabel, "PM, Acme, No reply in 14 days")
-            compare(controller.rows[1].accessibilityLabel, "PM, Acme, Follow up, ")
-            compare(controller.rows[0].iconName, "clock.badge.exclamationmark")
+            tryVerify(() => controller.rows.count === 2)
+            compare(controller.rows.get(0).accessibilityLabel, "PM, Acme, No reply in 14 days")
+            compare(controller.rows.get(1).accessibilityLabel, "PM, Acme, Follow up, ")
+            compare(controller.rows.get(0).iconName, "clock.badge.exclamationmark")
             controller.searchText = "x"
             controller.submitSearch()
             testWorld.advanceClock(1)
             verify(testWorld.settle())
             compare(testWorld.requestCount("GET", "/api/roleseek/tracker/jobs"), 0)
-            compare(controller.rows.length, 2)
+            compare(controller.rows.count, 2)
         }
 
         function test_detailShowsTheJobAndItsStage() {
@@ -275,6 +284,40 @@ Item {
             compare(picker.stage, "offers")
             verify(findChild(picker, "tracker.stage-picker.offers").selected)
             verify(!findChild(picker, "tracker.stage-picker.all").selected)
+        }
+            // Inside the item `within`: the whole of `item`, horizontally.
+        function liesInside(item, within) {
+            const at = item.mapToItem(within, 0, 0)
+            return at.x >= -0.5 && at.x + item.width <= within.width + 0.5
+        }
+
+        // A long reminder title wraps; its done and more buttons stay in the row, and the
+        // add-reminder form stays in its card, at the smallest window.
+        function test_longReminderKeepsItsControlsReachable() {
+            const narrow = createTemporaryObject(narrowComponent, root)
+            const long = "Follow up with the hiring manager about the onsite loop schedule and the take-home exercise deadline "
+            const view = makeDetail(5, detailReply(5, "applied", { reminders: [
+                { id: 1, status: "pending", title: long + long + long, due_at: "2023-11-14T22:00:00Z" }] }), null, narrow)
+            const row = findChild(view, "tracker.reminder.1")
+            waitForItemPolished(view)
+            const done = findChild(row, "done")
+            const more = findChild(row, "more")
+            verify(done.visible && more.visible)
+            verify(done.width >= 23 && more.width >= 23, done.width)
+            verify(liesInside(done, row) && liesInside(more, row))
+            verify(liesInside(row, view))
+            const title = findChild(row, "title")
+            verify(title.lineCount > 1)
+            verify(title.mapToItem(row, 0, 0).x + title.width <= done.mapToItem(row, 0, 0).x)
+
+            view.controller.reminders.openForm()
+            const form = findChild(view, "tracker.reminders.form")
+            tryVerify(() => form.visible)
+            waitForItemPolished(view)
+            verify(liesInside(form, view))
+            for (const name of ["earlier-day", "earlier-hour", "due-text", "later-hour", "later-day",
+                                "tracker.reminders.create", "tracker.reminders.cancel-form"])
+                verify(liesInside(findChild(form, name), form), name)
         }
     }
 }

@@ -66,5 +66,34 @@ Item {
             compare(title.textFormat, Text.PlainText)
             compare(title.text, "<b>bold</b><img src='http://x/y.png'>")
         }
+            // An owner's binding that hands over an equal new list leaves the rows alone (they
+        // are never rebuilt under a layout pass); new texts replace them.
+        function test_equalHighlightsKeepTheirRows() {
+            const view = createTemporaryObject(emptyComponent, root, { highlights: ["One", "Two"] })
+            const highlights = findChild(view, "highlights")
+            const rowOf = text => {
+                const found = []
+                const walk = item => {
+                    for (let i = 0; i < item.children.length; ++i) {
+                        const child = item.children[i]
+                        if (child.modelData === text)
+                            found.push(child)
+                        walk(child)
+                    }
+                }
+                walk(highlights)
+                return found[0]
+            }
+            const first = rowOf("One")
+            verify(first)
+            view.highlights = ["One", "Two"]
+            verify(rowOf("One") === first)
+            view.highlights = ["Three"]
+            verify(rowOf("One") === undefined)
+            verify(rowOf("Three"))
+            verify(highlights.visible)
+            view.highlights = []
+            verify(!highlights.visible)
+        }
     }
 }

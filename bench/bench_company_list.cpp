@@ -1,0 +1,236 @@
+// The company list with 3,000 companies: the real list screen over the real companies view
+// model, loaded from the loopback backend, offscreen under the software renderer. Times
+// from the input to the finished frame (the frame swapped) for a search keystroke, a star
+// toggled far down the list and clearing the query, each repeated, beside a bare ListView
+// of the same 3,000 names given the same changes in the same run: the filtered names set
+// on its model, one row's text changed, all the names set back. Prints median and worst.
+
+#include "FakeBackend.h"
+#include "analytics/InternalDiagnosticsService.h"
+#include "companyscreens/CompaniesViewModel.h"
+#include "core/ManualClock.h"
+#include "core/UserDefaults.h"
+#include "net/APIClient.h"
+#include "preferences/BrowseFilterState.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStringListModel>
+#include <QTextStream>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
+Q_IMPORT_QML_PLUGIN(PelloraPlugin)
+
+namespace {
+
+constexpr int companyCount = 3000;
+constexpr int rounds = 15;
+constexpr qint64 starredId = 2500; // far down the list
+
+const QByteArray bareList = R"(
+import QtQuick
+ListView {
+    model: rows
+    delegate: Rectangle {
+        required property string display
+        width: ListView.view.width; height: 56; color: "#27292D"
+        Text { anchors.centerIn: parent; text: parent.display; color: "white" }
+    }
+}
+)";
+
+const QByteArray companyList = R"(
+import QtQuick
+import Pellora
+CompanyListView { viewModel: companies }
+)";
+
+QString companyName(int id) { return QStringLiteral("Company %1").arg(id, 4, 10, QLatin1Char('0')); }
+
+QJsonObject benchCompany(int id)
+{
+    return QJsonObject{{"id", id},
+                       {"name", companyName(id)},
+                       {"domain", QStringLiteral("company%1.example.com").arg(id)},
+                       {"total_job_count", companyCount + 10 - id},
+                       {"is_favorite", id % 7 == 0},
+                       {"funding_series", "Series B"},
+                       {"function_counts", QJsonObject{{"product", 6}, {"engineering", 3}}}};
+}
+
+struct Times
+{
+    QList<double> ms;
+    double median() const
+    {
+        QList<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
+    }
+    double worst() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The time from `input` to the next frame being on the window's surface.
+double inputToFrame(QQuickView &view, const std::function<void()> &input)
+{
+    QEventLoop loop;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    input();
+    view.update();
+    loop.exec();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+bool show(QQuickView &view, const QByteArray &source, const QString &name, QObject *model)
+{
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(420, 820);
+    view.rootContext()->setContextProperty(name, model);
+    auto *component = new QQmlComponent(view.engine(), &view);
+    component->setData(source, QUrl::fromLocalFile(QStringLiteral("List.qml")));
+    QObject *root = component->create(view.rootContext());
+    if (!root) {
+        qWarning() << component->errors();
+        return false;
+    }
+    view.setContent(QUrl(), component, root);
+    view.show();
+    inputToFrame(view, [] {});
+    return true;
+}
+
+QQuickItem *childNamed(QQuickItem *root, const QString &name)
+{
+    return root->findChild<QQuickItem *>(name);
+}
+
+void report(QTextStream &out, const QString &what, const Times &bare, const Times &real)
+{
+    out << what << ": company list median " << QString::number(real.median(), 'f', 2) << " ms, worst "
+        << QString::number(real.worst(), 'f', 2) << " ms; bare list median " << QString::number(bare.median(), 'f', 2)
+        << " ms, worst " << QString::number(bare.worst(), 'f', 2) << " ms; median ratio "
+        << QString::number(real.median() / std::max(0.001, bare.median()), 'f', 2) << "\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    FakeBackend backend;
+    if (!backend.start())
+        return 1;
+    QJsonArray companies;
+    for (int id = 1; id <= companyCount; ++id)
+        companies.append(benchCompany(id));
+    backend.on("GET", "/api/roleseek/companies", FakeReply::json(200, QJsonObject{{"success", true}, {"companies", companies}}));
+
+    ManualClock clock;
+    QNetworkAccessManager network;
+    std::unique_ptr<UserDefaults> defaults(UserDefaults::inMemory());
+    APIClient::TestConfiguration configuration;
+    configuration.session = &network;
+    configuration.baseURL = backend.url().toString();
+    configuration.authStateDefaults = defaults.get();
+    configuration.clock = &clock;
+    APIClient client(configuration);
+    client.setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    BrowseFilterState filters([] { return JobPreferences(); });
+    InternalDiagnosticsService diagnostics(&clock);
+
+    CompaniesViewModel::Dependencies dependencies;
+    dependencies.apiClient = &client;
+    dependencies.browseFilters = &filters;
+    dependencies.preferences = [] { return JobPreferences(); };
+    dependencies.diagnostics = &diagnostics;
+    dependencies.clock = &clock;
+    dependencies.recordCompanyStarred = [] {};
+    dependencies.personalBoost = [](qint64) { return 0.0; };
+    // The server's answer at once: the optimistic star and its confirmation land together.
+    dependencies.favoriteWriter = [](qint64, bool favorite) -> QCoro::Task<std::optional<bool>> { co_return favorite; };
+    CompaniesViewModel model(std::move(dependencies));
+
+    QQuickView real;
+    if (!show(real, companyList, QStringLiteral("companies"), &model))
+        return 1;
+    QEventLoop loading;
+    QObject::connect(&model, &CompaniesViewModel::modeLoadFinished, &loading, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loading, &QEventLoop::quit);
+    if (model.loadedCount() != companyCount)
+        loading.exec();
+    if (model.loadedCount() != companyCount) {
+        out << "loaded " << model.loadedCount() << " of " << companyCount << " companies\n";
+        return 1;
+    }
+    QQuickItem *list = childNamed(real.rootObject(), QStringLiteral("companies.rows"));
+    if (!list)
+        return 1;
+    inputToFrame(real, [] {});
+
+    QStringList names;
+    for (int id = 1; id <= companyCount; ++id)
+        names << companyName(id);
+    QStringList narrowed;
+    for (const QString &name : names)
+        if (name.contains(QLatin1Char('7')))
+            narrowed << name;
+    QStringListModel bareModel(names);
+    QQuickView bare;
+    if (!show(bare, bareList, QStringLiteral("rows"), &bareModel))
+        return 1;
+    idle(300);
+
+    Times bareKey, bareStar, bareClear, realKey, realStar, realClear;
+    const int starredRow = int(names.indexOf(companyName(int(starredId))));
+    for (int round = 0; round < rounds; ++round) {
+        // The star far down: both lists are scrolled there first.
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, model.rowsModel()->indexOfKey(starredId)),
+                                  Q_ARG(int, 1));
+        QMetaObject::invokeMethod(bare.rootObject(), "positionViewAtIndex", Q_ARG(int, starredRow), Q_ARG(int, 1));
+        inputToFrame(real, [] {});
+        inputToFrame(bare, [] {});
+        realStar.ms << inputToFrame(real, [&] { model.toggleFavoriteOf(starredId); });
+        bareStar.ms << inputToFrame(bare, [&] {
+            bareModel.setData(bareModel.index(starredRow), names.at(starredRow) + (round % 2 ? QString() : QStringLiteral(" *")));
+        });
+        // One character: the local filter (two would ask the server).
+        realKey.ms << inputToFrame(real, [&] { model.setSearchText(QStringLiteral("7")); });
+        bareKey.ms << inputToFrame(bare, [&] { bareModel.setStringList(narrowed); });
+        realClear.ms << inputToFrame(real, [&] { model.setSearchText(QString()); });
+        bareClear.ms << inputToFrame(bare, [&] { bareModel.setStringList(names); });
+    }
+    out << companyCount << " companies, " << rounds << " rounds, input to finished frame (software renderer)\n";
+    report(out, QStringLiteral("search keystroke"), bareKey, realKey);
+    report(out, QStringLiteral("star toggle far down"), bareStar, realStar);
+    report(out, QStringLiteral("clearing the query"), bareClear, realClear);
+    return 0;
+}
