@@ -260,8 +260,15 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
     if (options.cancel)
         QObject::connect(options.cancel->notifier(), &CancellationNotifier::cancelled, pending,
                          [pending] { pending->abort(); });
-    if (options.uploadProgress)
-        QObject::connect(pending, &QNetworkReply::uploadProgress, pending, options.uploadProgress);
+    if (options.uploadProgress) {
+        // Qt closes every upload with a report of (0, 0), which would send a progress bar back
+        // to the start; only reports of a known size are passed on.
+        QObject::connect(pending, &QNetworkReply::uploadProgress, pending,
+                         [report = options.uploadProgress](qint64 sent, qint64 total) {
+                             if (total > 0)
+                                 report(sent, total);
+                         });
+    }
     const auto oversized = limitResponseSize(pending, options.maxResponseBytes);
     co_await pending;
     if (!self)

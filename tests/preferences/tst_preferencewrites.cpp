@@ -34,7 +34,7 @@ QStringList withKeys(QStringList keys, const QStringList &more)
     return keys;
 }
 
-JobPreferences preferencesWith(const std::function<void(JobPreferences &)> &change)
+JobPreferences preferencesWhere(const std::function<void(JobPreferences &)> &change)
 {
     JobPreferences p;
     change(p);
@@ -62,11 +62,11 @@ private slots:
         QTest::addColumn<QJsonObject>("values"); // a few of the values that matter
 
         QTest::newRow("operations without strategy")
-            << preferencesWith([](JobPreferences &p) { p.wantedJobFunctions = {" Operations "}; })
+            << preferencesWhere([](JobPreferences &p) { p.wantedJobFunctions = {" Operations "}; })
             << withKeys(baseKeys, {"experienceRange"})
             << QJsonObject{{"wantsStrategyOps", true}, {"wantedJobFunctions", QJsonArray{"operations"}}};
         QTest::newRow("states outside the US region")
-            << preferencesWith([](JobPreferences &p) {
+            << preferencesWhere([](JobPreferences &p) {
                    p.setLocationFilterValue(u"europe");
                    p.usStateFilters = {"CA", "NY"};
                    p.caProvinceFilters = {"ON"};
@@ -74,14 +74,14 @@ private slots:
             << withKeys(baseKeys, {"experienceRange"})
             << QJsonObject{{"usStates", QJsonArray()}, {"caProvinces", QJsonArray()}};
         QTest::newRow("internship without experienceRange")
-            << preferencesWith([](JobPreferences &p) {
+            << preferencesWhere([](JobPreferences &p) {
                    p.jobModality = JobModality::Internship;
                    p.experienceRanges = {ExperienceRange::TwoToFour};
                    p.internshipLevels = {"mba", "bachelors"};
                })
             << baseKeys << QJsonObject{{"internshipLevels", QJsonArray{"bachelors", "mba"}}};
         QTest::newRow("61 years: null and inactive")
-            << preferencesWith([](JobPreferences &p) {
+            << preferencesWhere([](JobPreferences &p) {
                    p.experienceFilterVersion = 1;
                    p.candidateExperienceYears = 61;
                    p.experienceFilterActive = true;
@@ -92,7 +92,7 @@ private slots:
                            {"experienceFilterActive", false},
                            {"experienceFilterVersion", 1}};
         QTest::newRow("negative revision sent as 0")
-            << preferencesWith([](JobPreferences &p) { p.discoveryPreferenceRevision = -3; })
+            << preferencesWhere([](JobPreferences &p) { p.discoveryPreferenceRevision = -3; })
             << withKeys(baseKeys, {"experienceRange"}) << QJsonObject{{"expectedPreferenceRevision", 0}};
     }
     void fullBodyKeySets()

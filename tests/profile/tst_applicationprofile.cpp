@@ -92,7 +92,7 @@ private slots:
             return;
         const std::optional<ApplicationProfile> &p = reply.value().profile;
         if (probe == u"hasProfile")
-            return QCOMPARE(p.has_value(), expected.toBool());
+            { QCOMPARE(p.has_value(), expected.toBool()); return; }
         QVERIFY(p);
         const auto text = [](const std::optional<QString> &v) { return v ? QVariant(*v) : QVariant(); };
         QVariant actual;

@@ -45,13 +45,19 @@ QByteArray insights(const QByteArray &part, const QByteArray &value)
     // first job or gap); a bare name replaces a member of the analysis; no value removes.
     const QList<QByteArray> path = part.split('.');
     if (path.size() == 1) {
-        value.isEmpty() ? analysis.remove(part) : analysis.insert(part, replacement);
+        if (value.isEmpty())
+            analysis.remove(part);
+        else
+            analysis.insert(part, replacement);
     } else {
         const QString outer = QString::fromLatin1(path[0]);
         QJsonValue container = analysis.value(outer);
         const bool isList = container.isArray();
         QJsonObject inner = isList ? container.toArray().first().toObject() : container.toObject();
-        value.isEmpty() ? inner.remove(path[1]) : inner.insert(path[1], replacement);
+        if (value.isEmpty())
+            inner.remove(path[1]);
+        else
+            inner.insert(path[1], replacement);
         analysis.insert(outer, isList ? QJsonValue(QJsonArray{inner}) : QJsonValue(inner));
     }
     body.insert("insights", analysis);
@@ -219,7 +225,7 @@ private slots:
             return;
         const std::optional<ResumeInsights> &i = reply.value().insights;
         if (probe == u"hasInsights")
-            return QCOMPARE(QVariant(i.has_value()), expected);
+            { QCOMPARE(QVariant(i.has_value()), expected); return; }
         QVERIFY(i);
         QVariant actual;
         if (probe == u"seniority")
