@@ -14,8 +14,9 @@ set(PELLORA_LAYERS
   "state:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding"
   "push:core,net,analytics,jobs,state"
   "chat:core,net,analytics"
-  "voice:core"
-  "resumes:core"
+  "voice:core,net,jobs,preferences"
+  "resumes:core,net,jobs"
+  "profile:core,net"
   "settings:core"
   "tracker:core,net,ui,analytics,jobs,preferences,companies,state"
   "description:core,net,ui,analytics,jobs,preferences,companies,state"
@@ -23,8 +24,8 @@ set(PELLORA_LAYERS
   "companyscreens:core,net,ui,analytics,jobs,preferences,companies,state,tracker,sidebar"
   "feed:core,net,ui,analytics,jobs,preferences,companies,state,tracker,sidebar"
   "jobdetail:core,net,ui,analytics,jobs,preferences,companies,state,push,chat,voice,resumes,settings,tracker,description,sidebar"
-  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,settings,tracker,description,sidebar,companyscreens,feed,jobdetail"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,mainwindow"
+  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,mainwindow"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.

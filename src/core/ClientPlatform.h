@@ -12,5 +12,8 @@ inline QString platform() { return QStringLiteral("macos"); }
 inline QString distributionChannel() { return QStringLiteral("dmg"); }
 inline QString capabilities() { return QStringLiteral("current_listing_description_v1"); }
 inline QString authCallbackURL() { return QStringLiteral("pellora://auth/callback"); }
+// The voice client version the credential mints, the session close and the voice answers
+// carry; the voice service picks its agent by it.
+inline QString voiceClientVersion() { return QStringLiteral("macos-voice-v3-build139"); }
 
 } // namespace ClientPlatform

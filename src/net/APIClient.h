@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <functional>
 #include <limits>
 #include <typeindex>
 #include <unordered_map>
@@ -92,6 +93,11 @@ public:
         // Aborts the request when cancelled; the call then ends as a cancelled transport
         // error. Optional so that the calls without one allocate no token.
         std::optional<CancellationToken> cancel;
+        // Told on the main thread how much of the body has gone out (sent, total).
+        std::function<void(qint64, qint64)> uploadProgress;
+        // An answer announced or grown past this many bytes is aborted and ends as an
+        // invalid response; nothing beyond it is kept in memory.
+        std::optional<qint64> maxResponseBytes;
     };
 
     // An undecoded answer: body, status and reply headers.
@@ -112,6 +118,8 @@ public:
         // Statuses outside 2xx that are answers too (401 never is).
         QSet<int> acceptedStatusCodes;
         std::optional<Generation> requiredAuthGeneration;
+        // As RequestOptions::maxResponseBytes.
+        std::optional<qint64> maxResponseBytes;
     };
 
     static APIClient &shared();

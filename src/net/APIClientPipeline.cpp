@@ -65,6 +65,23 @@ APIError cancelledRequestError()
 
 bool requestCancelled(const std::optional<CancellationToken> &cancel) { return cancel && cancel->isCancelled(); }
 
+// Aborts the reply once its announced or received size passes `limit`; the flag tells the
+// caller that this, not the network, ended it.
+std::shared_ptr<bool> limitResponseSize(QNetworkReply *reply, std::optional<qint64> limit)
+{
+    auto oversized = std::make_shared<bool>(false);
+    if (!limit)
+        return oversized;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, oversized, max = *limit](qint64 received, qint64 total) {
+                         if (*oversized || (received <= max && total <= max))
+                             return;
+                         *oversized = true;
+                         reply->abort();
+                     });
+    return oversized;
+}
+
 } // namespace
 
 QUrl APIClient::requestURL(const QString &endpoint) const
@@ -243,11 +260,23 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
     if (options.cancel)
         QObject::connect(options.cancel->notifier(), &CancellationNotifier::cancelled, pending,
                          [pending] { pending->abort(); });
+    if (options.uploadProgress) {
+        // Qt closes every upload with a report of (0, 0), which would send a progress bar back
+        // to the start; only reports of a known size are passed on.
+        QObject::connect(pending, &QNetworkReply::uploadProgress, pending,
+                         [report = options.uploadProgress](qint64 sent, qint64 total) {
+                             if (total > 0)
+                                 report(sent, total);
+                         });
+    }
+    const auto oversized = limitResponseSize(pending, options.maxResponseBytes);
     co_await pending;
     if (!self)
         co_return APIError::stale();
     if (requestCancelled(options.cancel))
         co_return cancelledRequestError();
+    if (*oversized)
+        co_return APIError::invalidResponse();
     const std::optional<int> status = httpStatus(*reply);
     if (!status && reply->error() != QNetworkReply::NoError)
         co_return transportError(*reply);
@@ -321,6 +350,7 @@ QCoro::Task<Result<APIClient::DataResponse, APIError>> APIClient::makeDataReques
     request.retryOnUnauthorized = options.retryOnUnauthorized;
     request.clearTokensOnUnauthorized = options.clearTokensOnUnauthorized;
     request.requiredAuthGeneration = options.requiredAuthGeneration;
+    request.maxResponseBytes = options.maxResponseBytes;
     RoadOptions road;
     road.acceptedStatusCodes = options.acceptedStatusCodes;
     road.contentTypeWithoutBody = false;

@@ -25,6 +25,32 @@ QJsonValue experienceRangeValue(const QSet<ExperienceRange> &ranges)
     return Json::sortedArray(raw);
 }
 
+// The candidate's years as the server takes them: 0 to 60, anything else as no answer.
+std::optional<int> validExperienceYears(std::optional<int> years)
+{
+    return years && *years >= 0 && *years <= 60 ? years : std::nullopt;
+}
+
+QJsonValue yearsValue(std::optional<int> years)
+{
+    return years ? QJsonValue(*years) : QJsonValue(QJsonValue::Null);
+}
+
+const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
+
+// A narrow write: the reply must say "success", else it fails with the server's words.
+QCoro::Task<Outcome<APIError>> putRequiringSuccess(APIClient &api, QJsonObject body, QString fallbackMessage)
+{
+    APIClient::RequestOptions options;
+    options.method = QStringLiteral("PUT");
+    options.body = std::move(body);
+    auto requestTask = api.makeRequest<BasicResponse>(preferencesPath, std::move(options));
+    const auto reply = co_await requestTask;
+    if (!reply.ok())
+        co_return reply.error();
+    co_return requireSuccessfulBasicResponse(reply.value(), fallbackMessage);
+}
+
 std::optional<QString> requestIdOf(const APIClient::DataResponse &response)
 {
     const QByteArray id = response.header("X-Request-Id");
@@ -90,11 +116,10 @@ QJsonObject applyingCandidateExperienceTuple(QJsonObject body, const JobPreferen
 {
     if (preferences.experienceFilterVersion != 1)
         return body;
-    const std::optional<int> years = preferences.candidateExperienceYears;
-    const bool valid = years && *years >= 0 && *years <= 60;
-    body.insert(QStringLiteral("candidateExperienceYears"), valid ? QJsonValue(*years) : QJsonValue(QJsonValue::Null));
+    const std::optional<int> years = validExperienceYears(preferences.candidateExperienceYears);
+    body.insert(QStringLiteral("candidateExperienceYears"), yearsValue(years));
     body.insert(QStringLiteral("experienceFilterVersion"), 1);
-    body.insert(QStringLiteral("experienceFilterActive"), preferences.experienceFilterActive && valid);
+    body.insert(QStringLiteral("experienceFilterActive"), preferences.experienceFilterActive && years.has_value());
     return body;
 }
 
@@ -173,6 +198,59 @@ QCoro::Task<Result<PreferenceUploadResult, APIError>> updatePreferencesWithMetad
         co_return reply.error();
     self->invalidateCountsCache();
     co_return PreferenceUploadResult::from(reply.value().value, reply.value().requestId);
+}
+
+QCoro::Task<Result<BasicResponse, APIError>> updatePreferences(APIClient &api, JobPreferences preferences)
+{
+    auto uploadTask = updatePreferencesWithMetadata(api, std::move(preferences), std::nullopt);
+    const auto uploaded = co_await uploadTask;
+    if (!uploaded.ok())
+        co_return uploaded.error();
+    co_return BasicResponse{uploaded.value().success, uploaded.value().error};
+}
+
+Outcome<APIError> requireSuccessfulBasicResponse(const BasicResponse &reply, const QString &fallbackMessage)
+{
+    if (reply.success)
+        return Done{};
+    const QString trimmed = reply.error.value_or(QString()).trimmed();
+    return APIError::serverErrorDetailed(200, trimmed.isEmpty() ? fallbackMessage : trimmed, std::nullopt);
+}
+
+QJsonObject makeNotificationPreferencesBody(const QString &notificationFrequency, bool notificationsFavoritesOnly,
+                                            bool favoritesDailyDigest)
+{
+    return QJsonObject{{QStringLiteral("notificationFrequency"), notificationFrequency},
+                       {QStringLiteral("notificationsFavoritesOnly"), notificationsFavoritesOnly},
+                       {QStringLiteral("favoritesDailyDigest"), favoritesDailyDigest}};
+}
+
+QCoro::Task<Outcome<APIError>> updateNotificationPreferencesOnly(APIClient &api, QString notificationFrequency,
+                                                                 bool notificationsFavoritesOnly,
+                                                                 bool favoritesDailyDigest)
+{
+    return putRequiringSuccess(
+        api, makeNotificationPreferencesBody(notificationFrequency, notificationsFavoritesOnly, favoritesDailyDigest),
+        QStringLiteral("Notification preferences were not saved."));
+}
+
+QJsonObject makeCandidateExperiencePreferencesBody(std::optional<int> years)
+{
+    const std::optional<int> valid = validExperienceYears(years);
+    return QJsonObject{{QStringLiteral("candidateExperienceYears"), yearsValue(valid)},
+                       {QStringLiteral("experienceFilterVersion"), 1},
+                       {QStringLiteral("experienceFilterActive"), valid.has_value()}};
+}
+
+QCoro::Task<Outcome<APIError>> updateCandidateExperience(APIClient &api, std::optional<int> years)
+{
+    QPointer<APIClient> self(&api);
+    auto writeTask = putRequiringSuccess(api, makeCandidateExperiencePreferencesBody(years),
+                                         QStringLiteral("Experience was not saved."));
+    auto written = co_await writeTask;
+    if (self && written.ok())
+        self->invalidateCountsCache();
+    co_return written;
 }
 
 } // namespace PreferenceEndpoints

@@ -32,4 +32,26 @@ QCoro::Task<Result<PreferenceUploadResult, APIError>> updatePreferencesWithMetad
     JobPreferences preferences, std::optional<QString> onboardingSessionId,
     std::optional<CancellationToken> cancel = std::nullopt);
 
+// The plain full upload: the onboarding upload without a session, its request id dropped.
+QCoro::Task<Result<BasicResponse, APIError>> updatePreferences(APIClient &api, JobPreferences preferences);
+
+// A reply whose "success" is false as the failure the user reads: the server's trimmed
+// error, else `fallbackMessage`, as a detailed server error with status 200 (the status the
+// refusal actually came with) and no request id.
+Outcome<APIError> requireSuccessfulBasicResponse(const BasicResponse &reply, const QString &fallbackMessage);
+
+// Exactly "notificationFrequency", "notificationsFavoritesOnly" and "favoritesDailyDigest".
+QJsonObject makeNotificationPreferencesBody(const QString &notificationFrequency, bool notificationsFavoritesOnly,
+                                            bool favoritesDailyDigest);
+// The alert choices alone. Leaves the counts cached: alerts do not change what the feed holds.
+QCoro::Task<Outcome<APIError>> updateNotificationPreferencesOnly(APIClient &api, QString notificationFrequency,
+                                                                 bool notificationsFavoritesOnly,
+                                                                 bool favoritesDailyDigest);
+
+// Exactly "candidateExperienceYears" (the years when within 0 to 60, else null),
+// "experienceFilterVersion" 1 and "experienceFilterActive" (whether the years were sent).
+QJsonObject makeCandidateExperiencePreferencesBody(std::optional<int> years);
+// The years of experience alone; the counts are cleared once the server took them.
+QCoro::Task<Outcome<APIError>> updateCandidateExperience(APIClient &api, std::optional<int> years);
+
 } // namespace PreferenceEndpoints

@@ -1,6 +1,8 @@
 #include "SampleData.h"
 
+#include "SampleCandidate.h"
 #include "SampleJobBoard.h"
+#include "SampleResumes.h"
 #include "SampleSignIn.h"
 #include "SampleTracker.h"
 
@@ -115,16 +117,6 @@ QList<Route> routes()
          [signIn](const RecordedRequest &request) { return signIn->invitationExchange(request); }},
         {QStringLiteral("POST"), QStringLiteral("/api/pellora/early-access"),
          [signIn](const RecordedRequest &request) { return signIn->earlyAccess(request); }},
-        // The sample user has a resume on file, so her jobs carry match scores.
-        {QStringLiteral("GET"), QStringLiteral("/api/roleseek/resume"),
-         [](const RecordedRequest &) {
-             return FakeReply::json(
-                 200, QJsonObject{{QStringLiteral("success"), true},
-                                  {QStringLiteral("resume"),
-                                   QJsonObject{{QStringLiteral("id"), 7301},
-                                               {QStringLiteral("file_name"), QStringLiteral("Maya_Chen_Resume.pdf")},
-                                               {QStringLiteral("uploaded_at"), QStringLiteral("2026-11-02T15:04:00Z")}}}});
-         }},
     };
 }
 
@@ -137,8 +129,15 @@ void install(FakeBackend &backend)
     // the rest is 404.
     auto board = std::make_shared<SampleJobBoard>();
     auto tracker = std::make_shared<SampleTracker>();
-    backend.setDefaultHandler([board, tracker](const RecordedRequest &request) {
+    // The sample user has a resume on file, so her jobs carry match scores.
+    auto resumes = std::make_shared<SampleResumes>();
+    auto candidate = std::make_shared<SampleCandidate>();
+    backend.setDefaultHandler([board, tracker, resumes, candidate](const RecordedRequest &request) {
         if (auto reply = tracker->answer(request))
+            return *reply;
+        if (auto reply = resumes->answer(request))
+            return *reply;
+        if (auto reply = candidate->answer(request))
             return *reply;
         return board->answer(request).value_or(notFound());
     });

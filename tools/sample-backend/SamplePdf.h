@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A small, valid one-page PDF built in memory: a title and lines of text in Helvetica, with
+// a correct cross-reference table, so PDF viewers open it like any resume.
+namespace SamplePdf {
+
+QByteArray onePage(const QString &title, const QStringList &lines);
+// The sample user's resume.
+QByteArray sampleResume();
+
+} // namespace SamplePdf
