@@ -55,6 +55,11 @@ std::optional<int> httpStatus(const QNetworkReply &reply)
 
 APIError transportError(const QNetworkReply &reply)
 {
+    // A request sent once whose connection dropped ends as "content resend" (Qt could not
+    // send it again); for the caller that is a lost connection like any other.
+    if (reply.error() == QNetworkReply::ContentReSendError)
+        return APIError::transport(int(QNetworkReply::RemoteHostClosedError),
+                                   QStringLiteral("The network connection was lost before the server answered."));
     return APIError::transport(int(reply.error()), reply.errorString());
 }
 

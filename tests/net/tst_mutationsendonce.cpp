@@ -54,6 +54,8 @@ private slots:
         const auto first = mutate(*f.client, method, withBody);
         QVERIFY(!first.ok());
         QVERIFY2(first.error().is(APIError::Kind::Transport), qPrintable(first.error().errorDescription()));
+        QCOMPARE(first.error().errorDescription(),
+                 QStringLiteral("The network connection was lost before the server answered."));
         QCOMPARE(f.backend.requestCount(method, mutationPath), 1);
         QVERIFY(f.backend.requests(method, mutationPath).first().indexOnConnection > 0);
 
