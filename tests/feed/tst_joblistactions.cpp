@@ -166,7 +166,7 @@ private slots:
             return;
         }
         QTRY_COMPARE(w.f.client.backend.requestCount("POST", actionOf(21)), 1);
-        QCOMPARE(w.f.client.backend.lastRequest().jsonObject().value("action").toString(), action);
+        QCOMPARE(w.f.client.backend.requests("POST", actionOf(21)).first().jsonObject().value("action").toString(), action);
         // A keyboard move offers its undo, as the detail pane's keys do.
         QCOMPARE(toastSpy.count(), 1);
         QCOMPARE(toastSpy.first().first().toMap().value("jobId").toLongLong(), 21);
@@ -234,9 +234,10 @@ private slots:
         QCOMPARE(w.f.feedRequests(), feedLoadsBefore);
         // The next page starts after the rows shown: no job is skipped or shown twice.
         Pending<void>(w.controller->feed()->loadMore()).result();
-        QCOMPARE(w.ids().size(), 159);
-        QCOMPARE(w.ids().at(119), 1120);
-        QCOMPARE(QSet<qint64>(w.ids().begin(), w.ids().end()).size(), 159);
+        const QList<qint64> after = w.ids();
+        QCOMPARE(after.size(), 159);
+        QCOMPARE(after.at(119), 1120);
+        QCOMPARE(QSet<qint64>(after.begin(), after.end()).size(), 159);
     }
 };
 

@@ -21,7 +21,10 @@ Rectangle {
     color: Theme.bgContent
     focus: true
 
-    Component.onCompleted: controller.appear()
+    // After the loader that builds this list has finished: a cached first page is shown
+    // at once and moves the selection, which must not re-enter the binding that made us.
+    function appearNow() { controller.appear() }
+    Component.onCompleted: Qt.callLater(appearNow)
     Component.onDestruction: controller.disappear()
 
     Keys.onPressed: (event) => {
