@@ -1,6 +1,7 @@
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 // A mutation reaches the server at most once per attempt. When the server closes a
@@ -43,6 +44,8 @@ private slots:
     {
         QFETCH(QString, method);
         QFETCH(bool, withBody);
+        // Quietly: a dropped answer once made Qt report its error twice on stderr.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
         ClientFixture f;
         QVERIFY(f.client->setTokens("access-1", "refresh-1", false));
         f.backend.on("GET", warmPath, FakeReply::json(200, ok()));
