@@ -36,16 +36,20 @@ void JobFeedViewModel::removeRow(int row)
     endRemoveRows();
 }
 
+// A row that left the folder also left the server's order: the next page starts one row
+// earlier (a row seen twice is skipped when the page arrives).
 void JobFeedViewModel::lowerTotal()
 {
     if (m_total)
         m_total = std::max<qint64>(*m_total - 1, 0);
+    m_wireRowsLoaded = std::max<qint64>(m_wireRowsLoaded - 1, 0);
 }
 
 void JobFeedViewModel::raiseTotal()
 {
     if (m_total)
         m_total = *m_total + 1;
+    ++m_wireRowsLoaded;
 }
 
 // --- confirmed actions -----------------------------------------------------------------
@@ -295,6 +299,10 @@ QCoro::Task<bool> JobFeedViewModel::drainPostMutationRefreshes(Self self, quint6
     while (self && !token.isCancelled() && generation == self->m_postMutationRefreshGeneration
            && self->m_pendingOptimisticMutationCounts.isEmpty() && self->m_needsPostMutationRefresh) {
         self->m_needsPostMutationRefresh = false;
+        // A reload brings back the first page alone: with later pages shown it would drop
+        // them and throw the reader back to the top. The rows already follow the change.
+        if (self->m_currentPage > 0)
+            break;
         auto load = self->loadJobs({.reset = true, .preserveCurrentSnapshot = true, .useCachedSnapshot = false});
         co_await load;
     }

@@ -139,8 +139,9 @@ private:
 
     static QCoro::Task<> sectionReload(Self self);
     static QCoro::Task<> commitAfterDelay(Self self, qint64 jobId, CancellationToken token);
+    void perform(JobAction action, qint64 jobId, bool offerUndo);
     static QCoro::Task<> sendAction(Self self, JobAction action, qint64 jobId,
-                                    std::optional<JobUserStatus> previous, QString operationID);
+                                    std::optional<JobUserStatus> previous, QString operationID, QString title);
     static QCoro::Task<> settleConfirmed(Self self, qint64 jobId, std::optional<JobUserStatus> status);
     static QCoro::Task<> settleReverted(Self self, qint64 jobId);
     static QCoro::Task<> reconcileCount(Self self);

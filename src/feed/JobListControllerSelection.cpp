@@ -1,10 +1,12 @@
 #include "feed/JobListController.h"
 
 #include "analytics/AnalyticsService.h"
+#include "core/AppEvents.h"
 #include "core/Clock.h"
 #include "feed/JobListSelectionReconciliation.h"
 #include "jobs/JobEndpoints.h"
 #include "jobs/JobFeedQueryPolicy.h"
+#include "jobs/JobShortcutResolver.h"
 #include "jobs/JobStatusEvents.h"
 #include "jobs/JobStatusPolicy.h"
 #include "net/APIClient.h"
@@ -297,67 +299,86 @@ void JobListController::performRowAction(const QString &actionRaw, const QVarian
 {
     const auto action = JobActions::fromRawValue(actionRaw);
     const auto jobId = jobIdFromValue(jobIdValue);
-    if (!action || !jobId)
-        return;
-    const auto row = m_feed->indexOfJob(*jobId);
+    if (action && jobId)
+        perform(*action, *jobId, false);
+}
+
+// Optimistic: announced at once, then sent; the answer confirms or reverts it. A keyboard
+// triage also offers the undo toast, as the detail pane's keys do.
+void JobListController::perform(JobAction action, qint64 jobId, bool offerUndo)
+{
+    const auto row = m_feed->indexOfJob(jobId);
     if (!row)
         return;
-    const std::optional<JobUserStatus> previous = m_feed->jobs().at(*row).userStatus();
+    const JobPosting &job = m_feed->jobs().at(*row);
+    const std::optional<JobUserStatus> previous = job.userStatus();
+    const QString title = job.title();
     setSelectedJobId(jobId);
-    const std::optional<JobUserStatus> status = JobStatusPolicy::status(*action);
+    const std::optional<JobUserStatus> status = JobStatusPolicy::status(action);
     const QString operationID = JobStatusEvents::makeOperationID();
-    JobStatusEvents::post(*jobId, *action, status, true, previous, true, operationID);
+    JobStatusEvents::post(jobId, action, status, true, previous, true, operationID);
+    if (offerUndo && action != JobAction::Undo) {
+        QVariantMap toast{{QStringLiteral("jobId"), jobId},
+                          {QStringLiteral("action"), JobActions::rawValue(action)},
+                          {QStringLiteral("title"), title}};
+        if (previous)
+            toast.insert(QStringLiteral("previousStatus"), JobUserStatuses::rawValue(*previous));
+        emit AppEvents::shared().pelloraActionToast(toast);
+    }
     ApplyConfirmationCoordinator &prompts = selectionServiceOrShared(m_dependencies.applyConfirmation);
-    if (*action == JobAction::CheckLater)
-        prompts.scheduleFollowUp(*jobId, prompts.followUpDelayNanoseconds());
+    if (action == JobAction::CheckLater)
+        prompts.scheduleFollowUp(jobId, prompts.followUpDelayNanoseconds());
     else
-        prompts.cancelFollowUp(*jobId);
-    startTask(sendAction(Self(this), *action, *jobId, previous, operationID));
+        prompts.cancelFollowUp(jobId);
+    startTask(sendAction(Self(this), action, jobId, previous, operationID, title));
 }
 
 QCoro::Task<> JobListController::sendAction(Self self, JobAction action, qint64 jobId,
-                                            std::optional<JobUserStatus> previous, QString operationID)
+                                            std::optional<JobUserStatus> previous, QString operationID, QString title)
 {
+    // The answer is settled even when the list has gone meanwhile (another section opened):
+    // the announced change waits for its confirmation or revert in the sidebar, the detail
+    // pane and the prompts, so the services are taken now and the list is not needed later.
     APIClient &api = selectionServiceOrShared(self->m_dependencies.apiClient);
-    QPointer<APIClient> client(&api);
+    QPointer<AppState> appState(&selectionServiceOrShared(self->m_dependencies.appState));
+    QPointer<ApplyConfirmationCoordinator> prompts(&selectionServiceOrShared(self->m_dependencies.applyConfirmation));
     auto request = JobEndpoints::updateJobStatus(api, jobId, action);
     const auto answer = co_await request;
-    if (!self || !client)
-        co_return;
     if (answer.ok() && answer.value().success) {
-        if (action != JobAction::Undo)
-            selectionServiceOrShared(self->m_dependencies.appState).recordFirstJobActionTaken();
+        if (action != JobAction::Undo && appState)
+            appState->recordFirstJobActionTaken();
         JobStatusEvents::postConfirmed(jobId, action, JobStatusPolicy::status(action), false, operationID);
         co_return;
     }
-    ApplyConfirmationCoordinator &prompts = selectionServiceOrShared(self->m_dependencies.applyConfirmation);
-    prompts.cancelFollowUp(jobId);
-    if (JobStatusPolicy::canonical(previous) == JobUserStatus::CheckLater)
-        prompts.scheduleFollowUp(jobId, prompts.followUpDelayNanoseconds());
+    if (prompts) {
+        prompts->cancelFollowUp(jobId);
+        if (JobStatusPolicy::canonical(previous) == JobUserStatus::CheckLater)
+            prompts->scheduleFollowUp(jobId, prompts->followUpDelayNanoseconds());
+    }
     JobStatusEvents::postReverted(jobId, previous, operationID);
+    if (!answer.ok() && answer.error().isStale())
+        co_return;
+    emit AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), tr("Failed to update job status for “%1”").arg(title)}});
 }
 
+// The keys act on the selected row as the detail pane's do, and only where its status
+// offers the action. Z is the toast's (it restores the last move while the toast shows,
+// and the window takes it first); reaching the list it moves nothing and says so.
 bool JobListController::handleTriageKey(const QString &key)
 {
     const auto selected = selectedJobId();
-    if (!selected || key.size() != 1)
+    const auto row = selected ? m_feed->indexOfJob(*selected) : std::nullopt;
+    if (!row || key.size() != 1)
         return false;
     const QChar pressed = key.at(0).toLower();
-    const auto bound = [pressed](const ShortcutDescriptor &descriptor) {
-        return descriptor.inputKey && descriptor.inputKey->toLower() == pressed;
-    };
-    std::optional<JobAction> action;
-    if (bound(ShortcutCatalog::markApplied()))
-        action = JobAction::ConfirmApplied;
-    else if (bound(ShortcutCatalog::checkLater()))
-        action = JobAction::CheckLater;
-    else if (bound(ShortcutCatalog::notInterested()))
-        action = JobAction::NotInterested;
-    else if (bound(ShortcutCatalog::undo()))
-        action = JobAction::Undo;
-    if (!action)
+    if (ShortcutCatalog::undo().inputKey && ShortcutCatalog::undo().inputKey->toLower() == pressed) {
+        emit AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), tr("Nothing to undo")}});
+        return true;
+    }
+    const auto action = JobShortcutResolver::action(QString(pressed), m_feed->jobs().at(*row).userStatus());
+    if (!action || *action == JobAction::Undo)
         return false;
-    performRowAction(JobActions::rawValue(*action), *selected);
+    perform(*action, *selected, true);
     return true;
 }
 

@@ -574,6 +574,12 @@ bool JobDetailScreen::handleActionShortcut(const QKeyEvent &event)
     const std::optional<JobPosting> &job = m_viewModel->job();
     if (!job)
         return false;
+    // Z restores the last move while its toast shows (the toast takes the key then). Once
+    // the toast has gone it must not undo whatever job happens to be shown.
+    if (key == ShortcutCatalog::undo().normalizedInput()) {
+        emit AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), tr("Nothing to undo")}});
+        return true;
+    }
     if (key == ShortcutCatalog::openOriginal().normalizedInput()) {
         m_viewModel->openInBrowser();
         return true;

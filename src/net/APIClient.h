@@ -87,8 +87,9 @@ public:
         // The generation the call belongs to; another current generation refuses it.
         std::optional<Generation> requiredAuthGeneration;
         std::optional<QNetworkRequest::CacheLoadControl> cachePolicy;
-        // Token exchanges: the network layer never resends the request on its own (a
-        // server that handled it may already have used the code or rotated the token).
+        // The network layer never resends the request on its own (a server that handled it
+        // may already have acted on it). Always so for POST, PUT, PATCH and DELETE; set it
+        // for any other method that must not be repeated.
         bool sendOnce = false;
         // Aborts the request when cancelled; the call then ends as a cancelled transport
         // error. Optional so that the calls without one allocate no token.

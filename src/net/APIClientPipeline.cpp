@@ -55,12 +55,24 @@ std::optional<int> httpStatus(const QNetworkReply &reply)
 
 APIError transportError(const QNetworkReply &reply)
 {
+    // A request sent once whose connection dropped ends as "content resend" (Qt could not
+    // send it again); for the caller that is a lost connection like any other.
+    if (reply.error() == QNetworkReply::ContentReSendError)
+        return APIError::transport(int(QNetworkReply::RemoteHostClosedError),
+                                   QStringLiteral("The network connection was lost before the server answered."));
     return APIError::transport(int(reply.error()), reply.errorString());
 }
 
 APIError cancelledRequestError()
 {
     return APIError::transport(int(QNetworkReply::OperationCanceledError), QStringLiteral("Operation canceled"));
+}
+
+// GET, HEAD and OPTIONS change nothing on the server, so a repeat by the network layer is harmless.
+bool isIdempotent(const QString &method)
+{
+    const QString verb = method.toUpper();
+    return verb == u"GET" || verb == u"HEAD" || verb == u"OPTIONS";
 }
 
 bool requestCancelled(const std::optional<CancellationToken> &cancel) { return cancel && cancel->isCancelled(); }
@@ -113,14 +125,17 @@ QNetworkReply *APIClient::send(QNetworkAccessManager *session, const QNetworkReq
     if (sessionTimeout > 0 && (bounded.transferTimeout() <= 0 || sessionTimeout < bounded.transferTimeout()))
         bounded.setTransferTimeout(sessionTimeout);
     QNetworkReply *reply = nullptr;
-    if (once && body) {
-        // Qt resends a written request when the connection drops before the answer, even a
-        // POST; an unbuffered body that cannot be rewound makes that resend fail instead.
-        // The connection is not kept for another request either.
+    if (once || !isIdempotent(method)) {
+        // Qt resends a written request when a kept-alive connection drops before the answer,
+        // even a POST, with the same request id; the server may already have acted on it. A
+        // body that cannot be rewound (an empty one for a bodiless DELETE) makes that resend
+        // fail instead, so a dropped answer reaches the caller as one transport failure and
+        // only the app decides to try again, with a new id. The connection is not kept.
+        const QByteArray data = body.value_or(QByteArray());
         bounded.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        bounded.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+        bounded.setHeader(QNetworkRequest::ContentLengthHeader, data.size());
         bounded.setRawHeader("Connection", "close");
-        auto *device = new OneShotRequestBody(*body);
+        auto *device = new OneShotRequestBody(data);
         reply = session->sendCustomRequest(bounded, method.toLatin1(), device);
         device->setParent(reply);
     } else {

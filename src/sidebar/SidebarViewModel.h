@@ -140,7 +140,9 @@ public:
     int favoriteCompaniesCount() const { return m_favoriteCompaniesCount; }
     bool pipelineMigrationNoticePending() const { return m_pipelineMigrationNoticePending; }
     bool schedulesBackgroundCountRetries() const { return m_schedulesBackgroundCountRetries; }
-    std::optional<QDateTime> lastCountsLoadedAt() const { return m_lastCountsLoadedAt; }
+    // Monotonic seconds of the last full count load: a wall-clock change neither holds
+    // the counts back nor lets them through early.
+    std::optional<double> lastCountsLoadedAt() const { return m_lastCountsLoadedAt; }
     std::optional<bool> lastJobCountLoadSucceeded(SidebarSection section) const;
     const QSet<SidebarSection> &serverRefreshPendingSections() const { return m_serverRefreshPendingSections; }
     const QSet<SidebarSection> &interruptedCountSections() const { return m_interruptedCountSections; }
@@ -288,7 +290,7 @@ private:
     std::optional<qint64> m_selectedJobId;
     std::optional<APICompany> m_selectedCompany;
     std::optional<QString> m_pendingPushJobUrl;
-    std::optional<QDateTime> m_lastCountsLoadedAt;
+    std::optional<double> m_lastCountsLoadedAt;
     bool m_hasPrefetchedPrimaryFeeds = false;
     bool m_hasPrefetchedSecondary = false;
     InboxFolderCounts m_folderCounts;

@@ -77,8 +77,8 @@ QCoro::Task<> SidebarViewModel::loadCountsIn(Self self, bool force)
     if (force) {
         JobEndpoints::invalidateRoleSeekCountsCache(self->m_api);
     } else if (self->m_lastCountsLoadedAt) {
-        const qint64 since = self->m_lastCountsLoadedAt->msecsTo(self->m_clock.now());
-        if (since < qint64(std::chrono::milliseconds(minCountsReloadInterval).count()))
+        const double since = self->m_clock.monotonicSeconds() - *self->m_lastCountsLoadedAt;
+        if (since < double(minCountsReloadInterval.count()))
             co_return;
     }
     self->settleExpiredMoves();
@@ -90,7 +90,7 @@ QCoro::Task<> SidebarViewModel::loadCountsIn(Self self, bool force)
     co_await companies;
     co_await notice;
     if (self)
-        self->m_lastCountsLoadedAt = self->m_clock.now();
+        self->m_lastCountsLoadedAt = self->m_clock.monotonicSeconds();
 }
 
 QCoro::Task<> SidebarViewModel::loadJobCounts(Self self, QSet<SidebarSection> sections)

@@ -1,5 +1,6 @@
 #include "state/ActionToastCoordinator.h"
 
+#include "core/AppEvents.h"
 #include "jobs/JobEndpoints.h"
 
 #include "state/ApplyConfirmationCoordinator.h"
@@ -98,12 +99,12 @@ void ActionToastCoordinator::undo()
     JobStatusEvents::post(toast.jobId, JobAction::Undo, toast.previousStatus, true,
                           JobStatusPolicy::status(toast.action), true, operationID);
     // Runs to the end on its own (values only); a later toast or sign-out does not stop it.
-    runUndo(toast.jobId, toast.action, toast.previousStatus, operationID, generation);
+    runUndo(toast.jobId, toast.action, toast.previousStatus, operationID, generation, toast.title);
 }
 
 QCoro::Task<> ActionToastCoordinator::runUndo(qint64 jobId, JobAction action,
                                               std::optional<JobUserStatus> previousStatus, QString operationID,
-                                              quint64 sessionGeneration)
+                                              quint64 sessionGeneration, QString title)
 {
     UndoRequest request = m_dependencies.undoRequest;
     if (!request) {
@@ -120,6 +121,10 @@ QCoro::Task<> ActionToastCoordinator::runUndo(qint64 jobId, JobAction action,
     const Result<JobStatusResponse, APIError> reply = co_await call;
     if (!reply.ok() || !reply.value().success) {
         revertFailedUndo(jobId, action, operationID);
+        // Said where the user is looking: the job went back to where the action put it.
+        if (reply.ok() || !reply.error().isStale())
+            emit AppEvents::shared().pelloraInfoToast(
+                {{QStringLiteral("message"), tr("Couldn’t undo the change to “%1”").arg(title)}});
         co_return;
     }
     JobStatusEvents::postConfirmed(jobId, JobAction::Undo, previousStatus, false, operationID);

@@ -90,7 +90,7 @@ private:
     quint64 currentSessionGeneration() const;
 
     QCoro::Task<> runUndo(qint64 jobId, JobAction action, std::optional<JobUserStatus> previousStatus,
-                          QString operationID, quint64 sessionGeneration);
+                          QString operationID, quint64 sessionGeneration, QString title);
     static void revertFailedUndo(qint64 jobId, JobAction previousAction, const QString &operationID);
 
     Dependencies m_dependencies;

@@ -70,7 +70,10 @@ void TrackerDetailController::clearContent()
     m_loadFailed = false;
     m_loadFailureMessage.clear();
     m_events.clear();
+    m_shownDetailSerial = m_loadSerial;
+    m_shownTimelineSerial = m_loadSerial;
     m_stageOverride.reset();
+    m_stageFailureMessage.clear();
     m_notes->reset();
     m_notes->setJobId(m_jobId);
     m_reminders->reset();
@@ -111,7 +114,8 @@ QCoro::Task<> TrackerDetailController::loadAll()
 QCoro::Task<> TrackerDetailController::loadJob(qint64 jobId, CancellationToken token)
 {
     QPointer<TrackerDetailController> self(this);
-    ++m_loadsInFlight;
+    const quint64 serial = ++m_loadSerial;
+    ++m_loadsInFlight[jobId];
     emit timelineChanged();
     // Both requests are under way before either is awaited.
     auto detailTask = TrackerEndpoints::getTrackerJobDetail(*m_api, jobId);
@@ -119,24 +123,28 @@ QCoro::Task<> TrackerDetailController::loadJob(qint64 jobId, CancellationToken t
     const auto detail = co_await detailTask;
     if (!self)
         co_return;
-    const bool current = self->m_jobId == jobId && !token.isCancelled();
-    if (current)
-        self->applyDetail(detail);
+    if (self->m_jobId == jobId && !token.isCancelled())
+        self->applyDetail(detail, serial);
     const auto timeline = co_await timelineTask;
     if (!self)
         co_return;
-    --self->m_loadsInFlight;
+    if (--self->m_loadsInFlight[jobId] <= 0)
+        self->m_loadsInFlight.remove(jobId);
     if (self->m_jobId == jobId && !token.isCancelled()) {
-        self->applyTimeline(timeline);
+        self->applyTimeline(timeline, serial);
         self->m_stageOverride.reset();
         emit self->stageChanged();
     }
     emit self->timelineChanged();
 }
 
-void TrackerDetailController::applyDetail(const Result<TrackerJobDetailResponse, APIError> &reply)
+void TrackerDetailController::applyDetail(const Result<TrackerJobDetailResponse, APIError> &reply, quint64 serial)
 {
     if (reply.ok() && reply.value().success && reply.value().job) {
+        // An answer older than the one on screen would put back what a later change replaced.
+        if (serial < m_shownDetailSerial)
+            return;
+        m_shownDetailSerial = serial;
         m_job = reply.value().job;
         m_loadFailed = false;
         m_loadFailureMessage.clear();
@@ -158,11 +166,12 @@ void TrackerDetailController::applyDetail(const Result<TrackerJobDetailResponse,
     emit contentChanged();
 }
 
-void TrackerDetailController::applyTimeline(const Result<TrackerTimelineResponse, APIError> &reply)
+void TrackerDetailController::applyTimeline(const Result<TrackerTimelineResponse, APIError> &reply, quint64 serial)
 {
-    // A failure keeps the events already shown.
-    if (!reply.ok() || !reply.value().success)
+    // A failure keeps the events already shown, and so does an answer older than them.
+    if (!reply.ok() || !reply.value().success || serial < m_shownTimelineSerial)
         return;
+    m_shownTimelineSerial = serial;
     m_events = reply.value().events.value_or(QList<TrackerTimelineEvent>());
 }
 
@@ -214,6 +223,7 @@ void TrackerDetailController::selectStage(const QString &stage)
     if (m_isUpdatingStage || !parsed || !stageChoices.contains(*parsed))
         return;
     m_stageOverride = TrackerStageFilters::apiValue(*parsed);
+    m_stageFailureMessage.clear();
     setUpdatingStage(true);
     emit stageChanged();
     moveThenReload(m_jobId, *parsed);
@@ -223,10 +233,18 @@ QCoro::Task<> TrackerDetailController::moveThenReload(qint64 jobId, TrackerStage
 {
     QPointer<TrackerDetailController> self(this);
     auto move = m_viewModel->moveStage(jobId, stage, std::nullopt);
-    co_await move;
+    const bool moved = co_await move;
     // A move of a job the pane no longer shows reloads nothing here.
     if (!self || self->m_jobId != jobId)
         co_return;
+    if (!moved) {
+        // The pills go back to the stage the job holds, and the pane says why.
+        self->m_stageOverride.reset();
+        self->m_stageFailureMessage = self->m_viewModel->errorMessage().value_or(QStringLiteral("Failed to move stage"));
+        self->setUpdatingStage(false);
+        emit self->stageChanged();
+        co_return;
+    }
     auto reload = self->loadJob(jobId, CancellationToken::none());
     co_await reload;
     if (self && self->m_jobId == jobId)

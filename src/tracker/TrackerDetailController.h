@@ -10,6 +10,7 @@
 #include "tracker/TrackerTimelineResponse.h"
 #include "tracker/TrackerViewModel.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
@@ -24,7 +25,8 @@
 // every stage move and every change made in its editors.
 //
 // A new job clears what the pane showed, and answers that arrive for the job it showed
-// before are dropped. A first load that fails shows its failure with Retry.
+// before are dropped; of two loads of the same job, an answer older than one already shown
+// is dropped too. A first load that fails shows its failure with Retry.
 class TrackerDetailController : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ class TrackerDetailController : public QObject
     Q_PROPERTY(QString loadFailureMessage READ loadFailureMessage NOTIFY contentChanged)
     Q_PROPERTY(QVariantList stageOptions READ stageOptions NOTIFY stageChanged)
     Q_PROPERTY(bool isUpdatingStage READ isUpdatingStage NOTIFY stageChanged)
+    // Why the last stage move was refused; empty once a move succeeds or another job opens.
+    Q_PROPERTY(QString stageFailureMessage READ stageFailureMessage NOTIFY stageChanged)
     Q_PROPERTY(bool isLoadingTimeline READ isLoadingTimeline NOTIFY timelineChanged)
     // The events, newest first, changed row by row.
     Q_PROPERTY(RowListModel *timelineRows READ timelineModel CONSTANT)
@@ -66,7 +70,9 @@ public:
     QString loadFailureMessage() const { return m_loadFailureMessage; }
     QVariantList stageOptions() const;
     bool isUpdatingStage() const { return m_isUpdatingStage; }
-    bool isLoadingTimeline() const { return m_loadsInFlight > 0; }
+    QString stageFailureMessage() const { return m_stageFailureMessage; }
+    // Only loads of the job shown count: a previous job's slow requests keep no skeleton up.
+    bool isLoadingTimeline() const { return m_loadsInFlight.contains(m_jobId); }
     RowListModel *timelineModel() const { return m_timelineRows; }
     const QList<TrackerTimelineEvent> &timelineEvents() const { return m_events; }
     TrackerNotesEditor *notes() const { return m_notes.get(); }
@@ -93,8 +99,8 @@ signals:
 private:
     QCoro::Task<> loadJob(qint64 jobId, CancellationToken token);
     QCoro::Task<> moveThenReload(qint64 jobId, TrackerStageFilter stage);
-    void applyDetail(const Result<TrackerJobDetailResponse, APIError> &reply);
-    void applyTimeline(const Result<TrackerTimelineResponse, APIError> &reply);
+    void applyDetail(const Result<TrackerJobDetailResponse, APIError> &reply, quint64 serial);
+    void applyTimeline(const Result<TrackerTimelineResponse, APIError> &reply, quint64 serial);
     void clearContent();
     void setUpdatingStage(bool updating);
     std::optional<QString> currentStage() const;
@@ -112,8 +118,14 @@ private:
     bool m_loadFailed = false;
     QString m_loadFailureMessage;
     QList<TrackerTimelineEvent> m_events;
-    int m_loadsInFlight = 0;
+    // Job id → loads under way for it.
+    QHash<qint64, int> m_loadsInFlight;
+    // Every load is numbered; what was shown came from these loads.
+    quint64 m_loadSerial = 0;
+    quint64 m_shownDetailSerial = 0;
+    quint64 m_shownTimelineSerial = 0;
     bool m_isUpdatingStage = false;
+    QString m_stageFailureMessage;
     std::optional<QString> m_stageOverride;
     TaskHandle m_appearTask;
     KeyedListModel<QVariantMap, QString> *m_timelineRows = nullptr;

@@ -45,12 +45,36 @@ void TrackerNotesEditor::setEditingText(const QString &text)
     emit editingChanged();
 }
 
+void TrackerNotesEditor::setJobId(qint64 jobId)
+{
+    if (m_jobId == jobId)
+        return;
+    if (!m_newNoteText.isEmpty())
+        m_newNoteDrafts.insert(m_jobId, m_newNoteText);
+    if (m_editingNoteId)
+        m_editDrafts.insert(m_jobId, {*m_editingNoteId, m_editingText});
+    m_jobId = jobId;
+    m_newNoteText = m_newNoteDrafts.take(jobId);
+    const EditDraft edit = m_editDrafts.take(jobId);
+    m_editingNoteId = edit.noteId >= 0 ? std::optional(edit.noteId) : std::nullopt;
+    m_editingText = edit.text;
+    emit newNoteTextChanged();
+    emit editingChanged();
+}
+
+void TrackerNotesEditor::dropSavedDraft(qint64 jobId, const QString &sent)
+{
+    if (jobId == m_jobId) {
+        if (m_newNoteText.trimmed() == sent)
+            setNewNoteText(QString());
+    } else if (m_newNoteDrafts.value(jobId).trimmed() == sent) {
+        m_newNoteDrafts.remove(jobId);
+    }
+}
+
 void TrackerNotesEditor::reset()
 {
     m_notes.clear();
-    m_newNoteText.clear();
-    m_editingNoteId.reset();
-    m_editingText.clear();
     m_failureMessage.clear();
     m_isCreating = false;
     m_busyNoteIds.clear();
@@ -91,15 +115,17 @@ QCoro::Task<> TrackerNotesEditor::create(qint64 jobId, QString text)
     setFailure(QString());
     auto sent = m_viewModel.createNote(jobId, text);
     const bool accepted = co_await sent;
-    if (!self || self->m_jobId != jobId)
+    if (!self)
+        co_return;
+    if (accepted)
+        self->dropSavedDraft(jobId, text);
+    if (self->m_jobId != jobId)
         co_return;
     m_isCreating = false;
     emit busyChanged();
     emit newNoteTextChanged();
     // Kept on failure, so nothing typed is lost.
-    if (accepted)
-        setNewNoteText(QString());
-    else
+    if (!accepted)
         setFailure(failureText());
     auto refresh = m_refresh();
     co_await refresh;
@@ -132,12 +158,18 @@ QCoro::Task<> TrackerNotesEditor::update(qint64 noteId, QString text)
     setFailure(QString());
     auto sent = m_viewModel.updateNote(noteId, text);
     const bool accepted = co_await sent;
-    if (!self || self->m_jobId != jobId)
+    if (!self)
+        co_return;
+    if (accepted && self->m_jobId != jobId && self->m_editDrafts.value(jobId).noteId == noteId
+        && self->m_editDrafts.value(jobId).text.trimmed() == text)
+        self->m_editDrafts.remove(jobId);
+    if (self->m_jobId != jobId)
         co_return;
     m_busyNoteIds.remove(noteId);
     emit notesChanged();
-    // On failure the note stays in edit mode with the text as typed.
-    if (accepted && m_editingNoteId == noteId) {
+    // On failure the note stays in edit mode with the text as typed; an edit typed on
+    // while the save ran stays open.
+    if (accepted && m_editingNoteId == noteId && m_editingText.trimmed() == text) {
         m_editingNoteId.reset();
         m_editingText.clear();
         emit editingChanged();

@@ -4,6 +4,7 @@
 #include "tracker/TrackerNote.h"
 #include "tracker/TrackerViewModel.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -13,8 +14,10 @@
 #include <functional>
 
 // The notes of one tracked job: the list the pane hands over, one note edited in place and
-// a field that adds a note. Text the user typed is kept until the server has accepted it;
-// a request in flight disables the control that sent it.
+// a field that adds a note. Text the user typed is a draft of its job, kept until the
+// server has accepted it or the user discards it: another job opened meanwhile keeps it
+// for the way back, and text typed while a save runs outlives that save. A request in
+// flight disables the control that sent it.
 class TrackerNotesEditor : public QObject
 {
     Q_OBJECT
@@ -33,7 +36,8 @@ public:
 
     TrackerNotesEditor(TrackerViewModel &viewModel, Clock &clock, Refresh refresh, QObject *parent = nullptr);
 
-    void setJobId(qint64 jobId) { m_jobId = jobId; }
+    // Keeps the shown job's drafts and brings back those of `jobId`.
+    void setJobId(qint64 jobId);
     void setNotes(QList<TrackerNote> notes);
     const QList<TrackerNote> &notes() const { return m_notes; }
     QVariantList noteRows() const;
@@ -45,7 +49,7 @@ public:
     QString editingText() const { return m_editingText; }
     void setEditingText(const QString &text);
     QString failureMessage() const { return m_failureMessage; }
-    // Forgets the job's notes and typing, when another job opens.
+    // Forgets the shown notes and request state when another job opens; drafts stay.
     void reset();
 
     Q_INVOKABLE void submit();
@@ -67,6 +71,14 @@ private:
     QCoro::Task<> erase(qint64 noteId);
     void setFailure(const QString &message);
     QString failureText() const;
+    // The text sent for `jobId` was accepted: its draft goes unless typing changed it since.
+    void dropSavedDraft(qint64 jobId, const QString &sent);
+
+    struct EditDraft
+    {
+        qint64 noteId = -1;
+        QString text;
+    };
 
     TrackerViewModel &m_viewModel;
     Clock &m_clock;
@@ -79,4 +91,7 @@ private:
     QString m_editingText;
     QSet<qint64> m_busyNoteIds;
     QString m_failureMessage;
+    // Drafts of the jobs not shown now.
+    QHash<qint64, QString> m_newNoteDrafts;
+    QHash<qint64, EditDraft> m_editDrafts;
 };

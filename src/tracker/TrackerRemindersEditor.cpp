@@ -95,6 +95,8 @@ void TrackerRemindersEditor::setFailure(const QString &message)
 
 void TrackerRemindersEditor::openForm()
 {
+    if (!m_isFormOpen)
+        m_newDueDate = m_clock.now().toLocalTime().addDays(1);
     m_isFormOpen = true;
     emit formChanged();
 }
@@ -110,7 +112,8 @@ void TrackerRemindersEditor::create()
 {
     if (m_isCreating)
         return;
-    sendCreate(m_jobId, m_newDueDate, m_newTitle.isEmpty() ? std::nullopt : std::optional(m_newTitle));
+    const QDateTime due = std::max(m_newDueDate, m_clock.now());
+    sendCreate(m_jobId, due, m_newTitle.isEmpty() ? std::nullopt : std::optional(m_newTitle));
 }
 
 QCoro::Task<> TrackerRemindersEditor::sendCreate(qint64 jobId, QDateTime due, std::optional<QString> title)
@@ -146,7 +149,7 @@ void TrackerRemindersEditor::markDone(qint64 reminderId)
 void TrackerRemindersEditor::snooze(qint64 reminderId, int days)
 {
     if (!m_busyReminderIds.contains(reminderId))
-        send(reminderId, TrackerReminderAction::Snooze, m_clock.now().addSecs(days * daySeconds));
+        send(reminderId, TrackerReminderAction::Snooze, m_clock.now().toLocalTime().addDays(days));
 }
 
 void TrackerRemindersEditor::cancelReminder(qint64 reminderId)

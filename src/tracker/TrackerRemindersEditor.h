@@ -50,10 +50,14 @@ public:
     QString failureMessage() const { return m_failureMessage; }
     void reset();
 
+    // Opens the form with a due time a day from now (the present moves on while it is shut).
     Q_INVOKABLE void openForm();
     Q_INVOKABLE void cancelForm();
-    // The due picker's steps; never before the present.
+    // The due picker's steps; never before the present. An hour is an hour of elapsed
+    // time; a day keeps the local time of day, across a daylight-saving change too.
     Q_INVOKABLE void shiftDueDate(int seconds) { setNewDueDate(m_newDueDate.addSecs(seconds)); }
+    Q_INVOKABLE void shiftDueDays(int days) { setNewDueDate(m_newDueDate.toLocalTime().addDays(days)); }
+    // Sends the form; a due time the clock has overtaken since it was picked becomes now.
     Q_INVOKABLE void create();
     Q_INVOKABLE void markDone(qint64 reminderId);
     // 1, 3 or 7 days from now.

@@ -1,6 +1,7 @@
 #include "tracker/TrackerViewModel.h"
 
 #include "analytics/AnalyticsService.h"
+#include "core/AppEvents.h"
 #include "jobs/JobEndpoints.h"
 #include "tracker/TrackerEndpoints.h"
 
@@ -77,7 +78,10 @@ bool TrackerViewModel::finishLoad(Tickets &tickets, const std::shared_ptr<LoadTi
                                   bool answered)
 {
     const qsizetype index = tickets.indexOf(ticket);
-    const bool applies = !cancelled && !ticket->superseded;
+    // A failure speaks only for the newest load: a later one still under way answers for
+    // the list, and its rows must not come up under an older load's error.
+    const bool newest = index == tickets.size() - 1;
+    const bool applies = !cancelled && !ticket->superseded && (answered || newest);
     // Fresh rows answer for every load started before this one.
     if (applies && answered) {
         for (qsizetype i = 0; i < index; ++i)
@@ -152,6 +156,7 @@ QCoro::Task<> TrackerViewModel::loadJobs(std::optional<TrackerStageFilter> stage
         fail(reply.value().error, QStringLiteral("Failed to load tracker jobs"));
         co_return;
     }
+    setErrorMessage(std::nullopt);
     m_jobs = reply.value().jobs.value_or(QList<TrackerJob>());
     emit jobsChanged();
     if (m_currentStage != loading) {
@@ -188,6 +193,7 @@ QCoro::Task<> TrackerViewModel::loadFocus(CancellationToken token)
         fail(reply.value().error, QStringLiteral("Failed to load focus queue"));
         co_return;
     }
+    setErrorMessage(std::nullopt);
     m_focusItems = reply.value().items.value_or(QList<TrackerFocusItem>());
     emit focusItemsChanged();
     AnalyticsService::shared().track(QStringLiteral("tracker_viewed"),
@@ -199,29 +205,26 @@ QCoro::Task<> TrackerViewModel::loadFocus(CancellationToken token)
     prefetch(ids, 4);
 }
 
-QCoro::Task<> TrackerViewModel::moveStage(qint64 jobId, TrackerStageFilter stage, std::optional<QString> discardReason)
+QCoro::Task<bool> TrackerViewModel::moveStage(qint64 jobId, TrackerStageFilter stage,
+                                              std::optional<QString> discardReason)
 {
     QPointer<TrackerViewModel> self(this);
     auto replyTask = TrackerEndpoints::moveTrackerStage(*m_api, jobId, stage, discardReason);
     const auto reply = co_await replyTask;
-    if (!self)
-        co_return;
-    if (!reply.ok()) {
-        if (!reply.error().isStale())
-            setErrorMessage(reply.error().errorDescription());
-        co_return;
-    }
-    if (!reply.value().success) {
-        fail(reply.value().error, QStringLiteral("Failed to move stage"));
-        co_return;
-    }
+    if (!self || !self->settle(reply, QStringLiteral("Failed to move stage")))
+        co_return false;
     AnalyticsService::shared().track(QStringLiteral("tracker_stage_changed"),
                                      {{QStringLiteral("job_id"), jobId},
                                       {QStringLiteral("to_stage"), TrackerStageFilters::apiValue(stage)},
                                       {QStringLiteral("discard_reason"), discardReason.value_or(QString())}});
     emit m_changes->trackedJobChanged();
+    // A stage is also the job's status (applied, not interested …): the folder counts
+    // follow at once, as after a triage. The payload is empty because the reply's status
+    // may be absent; receivers then recount every folder.
+    emit AppEvents::shared().pelloraJobStatusDidChange({});
     auto reload = loadJobs();
     co_await reload;
+    co_return true;
 }
 
 template<typename Reply>

@@ -23,8 +23,9 @@
 // Failures end up as one message; every success is reported to analytics.
 //
 // Loads are not numbered. A load whose caller cancelled it applies nothing, and one that
-// a later load has already answered for (superseded) applies nothing either, so an old
-// failure never covers fresh rows with its message.
+// a later load has already answered for (superseded) applies nothing either; a failure
+// applies only while no later load is under way, and fresh rows clear any message, so an
+// old failure never covers fresh rows.
 class TrackerViewModel : public QObject
 {
     Q_OBJECT
@@ -74,8 +75,9 @@ public:
     QCoro::Task<> loadJobs(std::optional<TrackerStageFilter> stage = std::nullopt,
                            CancellationToken token = CancellationToken::none());
     QCoro::Task<> loadFocus(CancellationToken token = CancellationToken::none());
-    // On success reloads the current stage's list.
-    QCoro::Task<> moveStage(qint64 jobId, TrackerStageFilter stage, std::optional<QString> discardReason);
+    // On success tells the app the job's status changed and reloads the current stage's
+    // list; returns whether the move was accepted (a failure also sets the message).
+    QCoro::Task<bool> moveStage(qint64 jobId, TrackerStageFilter stage, std::optional<QString> discardReason);
     // Each returns whether the change was accepted; a failure also sets the message.
     QCoro::Task<bool> createNote(qint64 jobId, QString text);
     QCoro::Task<bool> updateNote(qint64 noteId, QString text);

@@ -4,6 +4,9 @@
 #include "companies/CompanyFavoriteController.h"
 #include "companies/CompanyFavoriteWriter.h"
 
+#include "core/AppEvents.h"
+
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -55,6 +58,7 @@ private slots:
         QFETCH(int, sideEffects);
         ControllerWorld w;
         w.holdWrite("POST", status, reply);
+        QSignalSpy notice(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
         auto first = w.controller.toggle();
         QVERIFY(first);
         QVERIFY(w.controller.isFavorite() && w.controller.isUpdating());
@@ -66,6 +70,8 @@ private slots:
         QCOMPARE(w.controller.isFavorite(), expectedStar);
         QCOMPARE(w.announced.size(), sideEffects);
         QCOMPARE(w.f.favoriteWriteCount(), 1);
+        // A refused write is said, not only undone on the star.
+        QCOMPARE(notice.count(), sideEffects == 0 ? 1 : 0);
     }
 
     void writeAfterResetLeavesNewCompanyAlone()

@@ -29,9 +29,7 @@ private slots:
         QTest::newRow("shift A") << QString() << int(Qt::Key_A) << int(Qt::ShiftModifier) << "confirm_applied";
         QTest::newRow("s on a new job") << QString() << int(Qt::Key_S) << 0 << "check_later";
         QTest::newRow("d on a saved job") << "check_later" << int(Qt::Key_D) << 0 << "not_interested";
-        QTest::newRow("z on a saved job") << "check_later" << int(Qt::Key_Z) << 0 << "undo";
         QTest::newRow("s on an applied job") << "applied_confirmed" << int(Qt::Key_S) << 0 << QString();
-        QTest::newRow("z on a new job") << QString() << int(Qt::Key_Z) << 0 << QString();
         QTest::newRow("ctrl a") << QString() << int(Qt::Key_A) << int(Qt::ControlModifier) << QString();
         QTest::newRow("alt s") << QString() << int(Qt::Key_S) << int(Qt::AltModifier) << QString();
         QTest::newRow("q") << QString() << int(Qt::Key_Q) << 0 << QString();
@@ -59,6 +57,33 @@ private slots:
             QTRY_COMPARE(x.f.backend.heldReplyCount("never"), 1);
             QCOMPARE(x.f.backend.lastRequest().jsonObject().value("action").toString(), action);
         }
+    }
+
+    // Once the toast has gone, Z moves no job (it once sent the shown job back to New,
+    // a job the user never moved): it only says that there is nothing to undo.
+    void zWithoutAToastMovesNothingAndSaysSo_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("new job") << QString();
+        QTest::newRow("saved job") << "check_later";
+        QTest::newRow("applied job") << "applied_confirmed";
+        QTest::newRow("dismissed job") << "not_interested";
+    }
+    void zWithoutAToastMovesNothingAndSaysSo()
+    {
+        QFETCH(QString, status);
+        JobDetailFixture x;
+        x.serveDetail(1, status);
+        x.load(1);
+        const int before = x.f.backend.requestCount("POST", x.actionPath(1));
+        QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
+        QSignalSpy noticeSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        QVERIFY(x.screen->handleActionShortcut(keyPress(Qt::Key_Z)));
+        QCOMPARE(statusSpy.count(), 0);
+        QCOMPARE(noticeSpy.count(), 1);
+        QCOMPARE(noticeSpy.first().first().toMap().value("message").toString(), QStringLiteral("Nothing to undo"));
+        QCoreApplication::processEvents();
+        QCOMPARE(x.f.backend.requestCount("POST", x.actionPath(1)), before);
     }
 
     void keysThatAreNeverTaken_data()

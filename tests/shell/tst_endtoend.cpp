@@ -17,6 +17,7 @@
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
 
+#include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -78,6 +79,9 @@ private slots:
     void emailSignInLeavesTheSignInScreen();
     void mainWindowPaletteSidebarAndShortcutHelp();
     void trackerOpensATrackedJobWithItsTimeline();
+    void refusedTrackerActionsSaySoInThePane();
+    void refusedJobActionsSaySoAndKeepTheCounts();
+    void aJobOpenedInACompanyReachesTheCoPilot();
 
 private:
     QQuickItem *contentView() const;
@@ -88,6 +92,12 @@ private:
     bool isShown(const QString &identifier) const;
     void click(const QString &identifier);
     void typeInto(const QString &identifier, const QString &text);
+    QObject *shell();
+    // Clicks the first shown row whose identifier begins with `prefix`; returns the rest of
+    // its identifier (the id), empty when no such row shows.
+    QString clickFirstRow(const QString &prefix);
+    // The info toast's message once it shows one containing `expected`; fails otherwise.
+    void expectInfoToast(const QString &expected);
 
     FakeBackend m_backend;
     std::shared_ptr<InMemoryKeychainStore> m_keychain = std::make_shared<InMemoryKeychainStore>();
@@ -304,10 +314,7 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
 
     // The job list: a row opens its job in the detail column.
     click(QStringLiteral("sidebar-newJobs"));
-    QQuickItem *row = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((row = firstShownItemWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."))),
-                             kEndToEndWaitMs);
-    click(row->objectName());
+    QVERIFY(!clickFirstRow(QStringLiteral("feed.job-row.")).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), kEndToEndWaitMs);
     QVERIFY(control(QStringLiteral("mainwindow.job-detail")));
 
@@ -384,6 +391,162 @@ void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
     click(QStringLiteral("tracker.stage-picker.focus"));
     QTRY_VERIFY_WITH_TIMEOUT(firstShownItemWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row.reminder_")),
                              kEndToEndWaitMs);
+}
+
+QObject *TestEndToEnd::shell()
+{
+    QQuickItem *mainView = control(QStringLiteral("mainwindow"));
+    return mainView ? mainView->property("shell").value<QObject *>() : nullptr;
+}
+
+QString TestEndToEnd::clickFirstRow(const QString &prefix)
+{
+    QQuickItem *row = nullptr;
+    QTest::qWaitFor([&] { return (row = firstShownItemWithPrefix(m_window->contentItem(), prefix)) != nullptr; },
+                    kEndToEndWaitMs);
+    if (!row)
+        return {};
+    const QString identifier = row->objectName();
+    click(identifier);
+    return identifier.mid(prefix.size());
+}
+
+void TestEndToEnd::expectInfoToast(const QString &expected)
+{
+    QQuickItem *toast = control(QStringLiteral("mainwindow.info-toast"));
+    QVERIFY2(toast, qPrintable(QStringLiteral("no message on screen for: ") + expected));
+    QTRY_VERIFY2_WITH_TIMEOUT(toast->property("message").toString().contains(expected),
+                              qPrintable(toast->property("message").toString()), kEndToEndWaitMs);
+    click(QStringLiteral("mainwindow.info-toast-close"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.info-toast")), kEndToEndWaitMs);
+}
+
+namespace {
+
+int badgeCount(QObject *sidebar, const QString &section)
+{
+    return sidebar->property("badgeStates").toMap().value(section).toMap().value(QStringLiteral("count")).toInt();
+}
+
+} // namespace
+
+// A refused stage move and a note save whose answer was dropped: each is said next to the
+// control that sent it, the pills show the stage the server holds, the typed note is kept,
+// and the dropped save reached the server once.
+void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    click(QStringLiteral("sidebar-tracker"));
+    click(QStringLiteral("tracker.stage-picker.all"));
+    const QString jobId = clickFirstRow(QStringLiteral("tracker.row."));
+    QVERIFY(!jobId.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toString(), jobId, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!control(QStringLiteral("tracker.detail.title"))->property("text").toString().isEmpty(),
+                             kEndToEndWaitMs);
+
+    QString target;
+    for (const QString &stage : {QStringLiteral("discarded"), QStringLiteral("applied"), QStringLiteral("backlog")}) {
+        QQuickItem *pill = control(QStringLiteral("tracker.detail.stage.") + stage);
+        QVERIFY(pill);
+        if (!pill->property("selected").toBool()) {
+            target = stage;
+            break;
+        }
+    }
+    const QString stagePath = QStringLiteral("/api/roleseek/tracker/jobs/%1/stage").arg(jobId);
+    m_backend.enqueue(QStringLiteral("POST"), stagePath, FakeReply::json(500, QJsonObject{{"success", false}}));
+    click(QStringLiteral("tracker.detail.stage.") + target);
+    QQuickItem *stageFailure = control(QStringLiteral("tracker.detail.stage-failure"));
+    QVERIFY(stageFailure);
+    QVERIFY(!stageFailure->property("text").toString().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!control(QStringLiteral("tracker.detail.stage.") + target)->property("selected").toBool(),
+                             kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), stagePath), 1);
+
+    const QString notePath = QStringLiteral("/api/roleseek/tracker/jobs/%1/note").arg(jobId);
+    m_backend.enqueue(QStringLiteral("POST"), notePath, FakeReply::dropConnection());
+    typeInto(QStringLiteral("tracker.notes.add-field"), QStringLiteral("ask about the team"));
+    click(QStringLiteral("tracker.notes.send"));
+    QQuickItem *noteFailure = control(QStringLiteral("tracker.notes.failure"));
+    QVERIFY(noteFailure);
+    QVERIFY(!noteFailure->property("text").toString().isEmpty());
+    QCOMPARE(control(QStringLiteral("tracker.notes.add-field"))->property("text").toString(), QStringLiteral("ask about the team"));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), notePath), 1);
+}
+
+// A refused triage, a refused undo and a refused favourite each say so in the window's
+// message, and the folder counts end where the server's answers put them.
+void TestEndToEnd::refusedJobActionsSaySoAndKeepTheCounts()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(!clickFirstRow(QStringLiteral("feed.job-row.")).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!control(QStringLiteral("job-detail.title"))->property("text").toString().isEmpty(),
+                             kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("newJobs")) > 0, kEndToEndWaitMs);
+    const int newBefore = badgeCount(sidebar, QStringLiteral("newJobs"));
+    const int laterBefore = badgeCount(sidebar, QStringLiteral("checkLater"));
+
+    qint64 jobId = sidebar->property("detailJobId").toLongLong();
+    QString actionPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(jobId);
+    m_backend.enqueue(QStringLiteral("POST"), actionPath, FakeReply::json(500, QJsonObject{{"success", false}}));
+    click(QStringLiteral("job-detail.action.check_later"));
+    expectInfoToast(QStringLiteral("Failed to update job status"));
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("newJobs")), newBefore, kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("checkLater")), laterBefore, kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), actionPath), 1);
+
+    // An accepted move, then its undo refused: the job stays where the move put it.
+    jobId = sidebar->property("detailJobId").toLongLong();
+    actionPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(jobId);
+    const int sentBefore = m_backend.requestCount(QStringLiteral("POST"), actionPath);
+    click(QStringLiteral("job-detail.action.check_later"));
+    QVERIFY(control(QStringLiteral("mainwindow.action-toast")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), actionPath), sentBefore + 1, kEndToEndWaitMs);
+    m_backend.enqueue(QStringLiteral("POST"), actionPath, FakeReply::json(500, QJsonObject{{"success", false}}));
+    click(QStringLiteral("undoButton"));
+    expectInfoToast(QStringLiteral("undo"));
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("checkLater")), laterBefore + 1, kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("newJobs")), newBefore - 1, kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), actionPath), sentBefore + 2);
+
+    // A refused star.
+    click(QStringLiteral("sidebar-companyAll"));
+    // Another company than the one opened before (a click on the selected row changes nothing).
+    click(QStringLiteral("companies.row-1"));
+    QVERIFY(control(QStringLiteral("company.detail.name")));
+    const qint64 companyId = sidebar->property("selectedCompany").toMap().value(QStringLiteral("id")).toLongLong();
+    const QString favoritePath = QStringLiteral("/api/roleseek/companies/%1/favorite").arg(companyId);
+    m_backend.enqueue(QStringLiteral("POST"), favoritePath, FakeReply::json(500, QJsonObject{{"success", false}}));
+    m_backend.enqueue(QStringLiteral("DELETE"), favoritePath, FakeReply::json(500, QJsonObject{{"success", false}}));
+    click(QStringLiteral("company-detail-star"));
+    expectInfoToast(QStringLiteral("favorites"));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), favoritePath)
+                 + m_backend.requestCount(QStringLiteral("DELETE"), favoritePath),
+             1);
+    m_backend.removeRoute(QStringLiteral("POST"), favoritePath);
+    m_backend.removeRoute(QStringLiteral("DELETE"), favoritePath);
+}
+
+// A job opened inside a company's screen is the co-pilot's and the voice assistant's job
+// until the user goes back.
+void TestEndToEnd::aJobOpenedInACompanyReachesTheCoPilot()
+{
+    QObject *mainShell = shell();
+    QObject *coPilot = mainShell->property("coPilot").value<QObject *>();
+    QVERIFY(coPilot);
+    click(QStringLiteral("sidebar-companyAll"));
+    click(QStringLiteral("companies.row-2"));
+    QVERIFY(control(QStringLiteral("company.detail.name")));
+    const qint64 jobId = clickFirstRow(QStringLiteral("company.detail.job.")).toLongLong();
+    QVERIFY(jobId > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(coPilot->property("companyDetailJobId").toLongLong(), jobId, kEndToEndWaitMs);
+    QCOMPARE(coPilot->property("contextJobId").toLongLong(), jobId);
+    QCOMPARE(mainShell->property("activeVoiceJobId").toLongLong(), jobId);
+    click(QStringLiteral("job-detail.back"));
+    QTRY_VERIFY_WITH_TIMEOUT(!coPilot->property("companyDetailJobId").isValid(), kEndToEndWaitMs);
+    QVERIFY(!mainShell->property("activeVoiceJobId").isValid());
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

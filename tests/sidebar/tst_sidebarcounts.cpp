@@ -59,6 +59,9 @@ void TestSidebarCounts::fullLoadThrottle_data()
     QTest::newRow("forced") << "advance 1" << true << 8;
     QTest::newRow("invalidation resets the throttle") << "invalidate" << false << 8;
     QTest::newRow("triage resets the throttle") << "triage" << false << 8;
+    // The throttle measures elapsed time: a changed wall clock neither opens nor shuts it.
+    QTest::newRow("wall clock forward an hour") << "wall 3600" << false << 4;
+    QTest::newRow("wall clock back an hour, 20 s on") << "wall -3600 advance 20" << false << 8;
 }
 
 void TestSidebarCounts::fullLoadThrottle()
@@ -69,7 +72,12 @@ void TestSidebarCounts::fullLoadThrottle()
     f.setServerCounts(1, 2, 3, 4);
     await(f.model->loadCounts());
     QCOMPARE(f.totalCountRequests(), 4);
-    if (between.startsWith(u"advance"))
+    if (between.startsWith(u"wall")) {
+        const QStringList words = between.split(u' ');
+        f.clock.jumpWallClock(std::chrono::seconds(words.at(1).toInt()));
+        if (words.size() > 3)
+            f.clock.advance(std::chrono::seconds(words.at(3).toInt()));
+    } else if (between.startsWith(u"advance"))
         f.clock.advance(std::chrono::seconds(between.mid(8).toInt()));
     else if (between == u"invalidate")
         f.model->invalidateJobCounts({S::Applied});

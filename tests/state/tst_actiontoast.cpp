@@ -165,6 +165,7 @@ void TestActionToast::failedUndoReverts_data()
     QTest::addColumn<QJsonObject>("body");
     QTest::newRow("server error") << 500 << QJsonObject{};
     QTest::newRow("no success") << 200 << QJsonObject{{"success", false}};
+    QTest::newRow("dropped answer") << -1 << QJsonObject{};
 }
 
 void TestActionToast::failedUndoReverts()
@@ -172,8 +173,10 @@ void TestActionToast::failedUndoReverts()
     QFETCH(int, status);
     QFETCH(QJsonObject, body);
     ClientFixture f;
-    f.backend.on("POST", "/api/roleseek/jobs/7/action", FakeReply::json(status, body));
+    f.backend.on("POST", "/api/roleseek/jobs/7/action",
+                 status < 0 ? FakeReply::dropConnection() : FakeReply::json(status, body));
     Harness h(f);
+    QSignalSpy notice(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
     QSignalSpy changed(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
     QSignalSpy confirmed(&AppEvents::shared(), &AppEvents::pelloraActionConfirmed);
     QSignalSpy reverted(&AppEvents::shared(), &AppEvents::pelloraActionReverted);
@@ -197,6 +200,10 @@ void TestActionToast::failedUndoReverts()
     QCOMPARE(confirmed.count(), 0);
     QVERIFY(!h.coordinator->isActive());
     QVERIFY(h.scheduled.isEmpty() && h.cancelled.isEmpty());
+    // Said where the user looks, naming the job; the undo reached the server once.
+    QCOMPARE(notice.count(), 1);
+    QVERIFY(notice.first().first().toMap().value("message").toString().contains("Analyst"));
+    QCOMPARE(f.backend.requestCount("POST", "/api/roleseek/jobs/7/action"), 1);
 }
 
 void TestActionToast::undoWithoutToastDoesNothing()

@@ -2,7 +2,12 @@
 #include "tracker/TrackerDetailController.h"
 #include "tracker/TrackerFixture.h"
 
+#include "core/AppEvents.h"
+
+#include <QSignalSpy>
 #include <QTest>
+
+#include <ctime>
 
 namespace {
 
@@ -12,6 +17,11 @@ QJsonObject detailJson(qint64 id, const QString &stage, const QJsonArray &remind
                        {"job", trackerJobJson(id, QStringLiteral("Role %1").arg(id), "Acme", stage)},
                        {"notes", QJsonArray{}},
                        {"reminders", reminders}};
+}
+
+QCoro::Task<> noRefresh()
+{
+    co_return;
 }
 
 QJsonObject eventsJson(const QStringList &ids)
@@ -219,6 +229,200 @@ private slots:
         QCOMPARE(w.client.backend.requests("PATCH", "/api/roleseek/tracker/notes/12").first().jsonObject().value("noteText").toString(),
                  QStringLiteral("Better\\nnote"));
         w.settle();
+    }
+
+    // A refused stage move is said in the pane, next to the pills the user used; the next
+    // move clears the message.
+    void refusedMoveSaysSoInThePane_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("500") << 500 << QString();
+        QTest::newRow("success false") << 200 << QStringLiteral("Stage locked");
+    }
+    void refusedMoveSaysSoInThePane()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        DetailWorld w(5, QStringLiteral("backlog"));
+        QJsonObject body{{"success", false}};
+        if (!message.isEmpty())
+            body.insert("error", message);
+        w.client.backend.enqueue("POST", "/api/roleseek/tracker/jobs/5/stage", FakeReply::json(status, body));
+        w.pane->selectStage(QStringLiteral("applied"));
+        w.settle();
+        QVERIFY(!w.pane->stageFailureMessage().isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(w.pane->stageFailureMessage(), message);
+        QCOMPARE(w.selectedStages(), QStringList{"backlog"});
+        QCOMPARE(w.client.backend.requestCount("POST", "/api/roleseek/tracker/jobs/5/stage"), 1);
+        w.client.backend.on("POST", "/api/roleseek/tracker/jobs/5/stage", FakeReply::json(200, QJsonObject{{"success", true}}));
+        w.pane->selectStage(QStringLiteral("applied"));
+        QVERIFY(w.pane->stageFailureMessage().isEmpty());
+        w.settle();
+    }
+
+    // A stage is also the job's status: an accepted move tells the app at once, so the
+    // sidebar recounts its folders without waiting for the user to navigate.
+    void acceptedMoveTellsTheFoldersAtOnce()
+    {
+        DetailWorld w(5, QStringLiteral("backlog"));
+        w.client.backend.on("POST", "/api/roleseek/tracker/jobs/5/stage", FakeReply::json(200, QJsonObject{{"success", true}}));
+        QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
+        w.pane->selectStage(QStringLiteral("discarded"));
+        QTRY_COMPARE(statusSpy.count(), 1);
+        // Empty: every folder is recounted (the answer may not name the status).
+        QVERIFY(statusSpy.first().first().toMap().isEmpty());
+        w.settle();
+        w.client.backend.enqueue("POST", "/api/roleseek/tracker/jobs/5/stage", FakeReply::json(500, QJsonObject{}));
+        w.pane->selectStage(QStringLiteral("applied"));
+        w.settle();
+        QCOMPARE(statusSpy.count(), 1);
+    }
+
+    // Of two loads of the same job, the older answer arriving last does not put back what
+    // the newer one showed (the stage back from applied to backlog, fewer notes).
+    void aLateAnswerForTheSameJobIsDropped()
+    {
+        DetailWorld w(5, QStringLiteral("backlog"));
+        const QString detail = QStringLiteral("/api/roleseek/tracker/jobs/5/detail");
+        QJsonObject old = detailJson(5, "backlog");
+        old.insert("notes", QJsonArray{QJsonObject{{"id", 1}, {"note_text", "one"}}});
+        QJsonObject fresh = detailJson(5, "applied");
+        fresh.insert("notes", QJsonArray{QJsonObject{{"id", 1}, {"note_text", "one"}}, QJsonObject{{"id", 2}, {"note_text", "two"}}});
+        w.client.backend.enqueue("GET", detail, FakeReply::json(200, old).heldUntil("old"));
+        w.client.backend.enqueue("GET", detail, FakeReply::json(200, fresh));
+        Pending<void> first(w.pane->loadAll());
+        QTRY_COMPARE(w.client.backend.heldReplyCount("old"), 1);
+        Pending<void> second(w.pane->loadAll());
+        second.result();
+        QCOMPARE(w.selectedStages(), QStringList{"applied"});
+        QCOMPARE(w.pane->notes()->notes().size(), 2);
+        w.client.backend.releaseGate("old");
+        first.result();
+        QCOMPARE(w.selectedStages(), QStringList{"applied"});
+        QCOMPARE(w.pane->notes()->notes().size(), 2);
+    }
+
+    // A new job's skeleton shows while its own requests run, not while the previous job's do.
+    void theTimelineSkeletonFollowsTheShownJobOnly()
+    {
+        DetailWorld w(5);
+        w.client.backend.enqueue("GET", "/api/roleseek/tracker/jobs/5/timeline",
+                                 FakeReply::json(200, eventsJson({"late"})).heldUntil("slow"));
+        Pending<void> slow(w.pane->loadAll());
+        QTRY_COMPARE(w.client.backend.heldReplyCount("slow"), 1);
+        QVERIFY(w.pane->isLoadingTimeline());
+        w.route(6, QStringLiteral("applied"));
+        w.pane->setJobId(6);
+        QTRY_VERIFY(w.pane->hasJob());
+        QTRY_VERIFY(!w.pane->isLoadingTimeline());
+        QCOMPARE(w.pane->timelineEvents().size(), 1);
+        w.client.backend.releaseGate("slow");
+        slow.result();
+        QCOMPARE(w.pane->job()->id, 6);
+        QVERIFY(!w.pane->isLoadingTimeline());
+    }
+
+    // A note typed for one job stays that job's draft while another job is shown, and text
+    // typed while a save runs outlives the save.
+    void noteDraftsStayWithTheirJob()
+    {
+        DetailWorld w(5);
+        w.route(6, QStringLiteral("backlog"));
+        TrackerNotesEditor *notes = w.pane->notes();
+        w.client.backend.enqueue("POST", "/api/roleseek/tracker/jobs/5/note", FakeReply::json(500, QJsonObject{}));
+        notes->setNewNoteText(QStringLiteral("Call Dana on Monday"));
+        notes->submit();
+        spinUntil([&] { return !notes->isCreating(); });
+        QVERIFY(!notes->failureMessage().isEmpty());
+        QCOMPARE(notes->newNoteText(), QStringLiteral("Call Dana on Monday"));
+        w.settle();
+
+        w.pane->setJobId(6);
+        w.settle();
+        QVERIFY(notes->newNoteText().isEmpty());
+        notes->setNewNoteText(QStringLiteral("Other job"));
+        w.pane->setJobId(5);
+        w.settle();
+        QCOMPARE(notes->newNoteText(), QStringLiteral("Call Dana on Monday"));
+        w.pane->setJobId(6);
+        w.settle();
+        QCOMPARE(notes->newNoteText(), QStringLiteral("Other job"));
+
+        // Typing on while the save runs: the accepted text goes, the newer text stays.
+        w.client.backend.enqueue("POST", "/api/roleseek/tracker/jobs/6/note",
+                                 FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("save"));
+        notes->submit();
+        QTRY_COMPARE(w.client.backend.heldReplyCount("save"), 1);
+        notes->setNewNoteText(QStringLiteral("Other job, and more"));
+        w.client.backend.releaseGate("save");
+        spinUntil([&] { return !notes->isCreating(); });
+        QCOMPARE(notes->newNoteText(), QStringLiteral("Other job, and more"));
+        w.settle();
+
+        // A save accepted after its job was left drops that job's draft.
+        notes->setNewNoteText(QStringLiteral("Sent"));
+        w.client.backend.enqueue("POST", "/api/roleseek/tracker/jobs/6/note",
+                                 FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("away"));
+        notes->submit();
+        QTRY_COMPARE(w.client.backend.heldReplyCount("away"), 1);
+        w.pane->setJobId(5);
+        w.client.backend.releaseGate("away");
+        QTRY_COMPARE(w.client.backend.heldReplyCount("away"), 0);
+        w.settle();
+        w.pane->setJobId(6);
+        w.settle();
+        QTRY_VERIFY(notes->newNoteText().isEmpty());
+    }
+
+    // The form's due time is a day from the moment it opens, and Create never sends a time
+    // the clock has passed.
+    void reminderDueTimesNeverLieInThePast()
+    {
+        DetailWorld w(5);
+        TrackerRemindersEditor *editor = w.pane->reminders();
+        w.client.backend.on("POST", "/api/roleseek/tracker/jobs/5/reminders", FakeReply::json(200, QJsonObject{{"success", true}}));
+        w.clock.advance(std::chrono::hours(72));
+        editor->openForm();
+        QCOMPARE(editor->newDueDate(), w.clock.now().addDays(1));
+        w.clock.advance(std::chrono::hours(30));
+        editor->create();
+        spinUntil([&] { return !editor->isCreating(); });
+        const QString sent = w.client.backend.requests("POST", "/api/roleseek/tracker/jobs/5/reminders").first().jsonObject().value("dueAt").toString();
+        const QDateTime due = QDateTime::fromString(sent, Qt::ISODate);
+        QVERIFY2(due.isValid(), qPrintable(sent));
+        QVERIFY2(due >= w.clock.now().addSecs(-1), qPrintable(sent));
+        w.settle();
+    }
+
+    // The ±1 day steps keep the local time of day across a daylight-saving change.
+    void aDayStepKeepsTheLocalTimeAcrossDaylightSaving()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        // Noon in Berlin on the Saturday before the clocks go forward.
+        ManualClock clock(QDateTime(QDate(2026, 3, 28), QTime(11, 0), Qt::UTC));
+        TrackerFixture f;
+        TrackerRemindersEditor editor(*f.model, clock, [] { return noRefresh(); });
+        editor.openForm();
+        const QDateTime tomorrow = editor.newDueDate().toLocalTime();
+        editor.shiftDueDays(1);
+        const QDateTime later = editor.newDueDate().toLocalTime();
+        editor.shiftDueDays(-1);
+        const QDateTime back = editor.newDueDate().toLocalTime();
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(tomorrow.date(), QDate(2026, 3, 29));
+        QCOMPARE(tomorrow.time(), QTime(12, 0));
+        QCOMPARE(later.date(), QDate(2026, 3, 30));
+        QCOMPARE(later.time(), QTime(12, 0));
+        QCOMPARE(back.date(), QDate(2026, 3, 29));
+        QCOMPARE(back.time(), QTime(12, 0));
     }
 };
 

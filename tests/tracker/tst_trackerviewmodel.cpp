@@ -164,6 +164,37 @@ private slots:
         QVERIFY(!f.model->isLoading());
     }
 
+    // An older load that fails while a newer one is still under way says nothing: the
+    // newer one answers for the list, and its rows never come up under the old error.
+    void earlyFailureOfAnOlderLoadWaitsForTheNewer_data()
+    {
+        QTest::addColumn<bool>("newerFails");
+        QTest::newRow("newer brings rows") << false;
+        QTest::newRow("newer fails too") << true;
+    }
+    void earlyFailureOfAnOlderLoadWaitsForTheNewer()
+    {
+        QFETCH(bool, newerFails);
+        TrackerFixture f;
+        f.client.backend.enqueue("GET", "/api/roleseek/tracker/jobs", FakeReply::json(500, QJsonObject{}).heldUntil("older"));
+        const FakeReply newerReply = newerFails ? FakeReply::json(500, QJsonObject{})
+                                                : FakeReply::json(200, trackerPageJson({trackerJobJson(1, "Fresh", "Co")}));
+        f.client.backend.enqueue("GET", "/api/roleseek/tracker/jobs", newerReply.heldUntil("newer"));
+        Pending<void> older(f.model->loadJobs(TrackerStageFilter::Backlog));
+        QVERIFY(f.client.backend.waitForRequestCount(1));
+        Pending<void> newer(f.model->loadJobs(TrackerStageFilter::Backlog));
+        QVERIFY(f.client.backend.waitForRequestCount(2));
+        f.client.backend.releaseGate("older");
+        older.result();
+        QVERIFY(!f.model->hasError());
+        QVERIFY(f.model->isLoading());
+        f.client.backend.releaseGate("newer");
+        newer.result();
+        QCOMPARE(f.model->hasError(), newerFails);
+        QCOMPARE(titlesOf(f.model->jobs()), newerFails ? QStringList{} : QStringList{"Fresh"});
+        QVERIFY(!f.model->isLoading());
+    }
+
     void moveStage_data()
     {
         QTest::addColumn<std::optional<QString>>("reason");

@@ -255,6 +255,11 @@ QList<std::shared_ptr<FakeBackend::Route>> FakeBackend::matchingRoutes(const Rec
     return exactSpecific + exactAny + prefixes + regexes;
 }
 
+void FakeBackend::dropReusedConnectionOn(const QString &method, int times)
+{
+    m_reusedConnectionDrops[method.toUpper()] = times;
+}
+
 FakeReply FakeBackend::dispatch(RecordedRequest &request)
 {
     request.index = m_nextRequestIndex++;
@@ -265,6 +270,11 @@ FakeReply FakeBackend::dispatch(RecordedRequest &request)
     if (!self)
         return FakeReply::dropConnection();
 
+    const QString method = request.method.toUpper();
+    if (request.indexOnConnection > 0 && m_reusedConnectionDrops.value(method) > 0) {
+        --m_reusedConnectionDrops[method];
+        return FakeReply::dropConnection();
+    }
     for (const auto &route : matchingRoutes(request)) {
         if (!route->queue.isEmpty())
             return route->queue.takeFirst();

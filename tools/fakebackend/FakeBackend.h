@@ -3,6 +3,7 @@
 #include "FakeReply.h"
 #include "RecordedRequest.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRegularExpression>
@@ -106,6 +107,12 @@ public:
     int connectionCount() const { return m_connectionsAccepted; }
     int openConnectionCount() const { return int(m_connections.size()); }
 
+    // --- dropped keep-alive connections ---
+    // The next `times` requests of `method` that arrive on a connection already used by an
+    // earlier request are read, recorded and then answered by closing the connection, as a
+    // server does when it drops an idle kept-alive connection just as a request reaches it.
+    void dropReusedConnectionOn(const QString &method, int times = 1);
+
     // Runs a local event loop until requestCount() >= count or the timeout passes.
     bool waitForRequestCount(int count, int timeoutMs = 5000);
 
@@ -152,5 +159,6 @@ private:
     QList<std::shared_ptr<Route>> m_routes;
     Handler m_defaultHandler;
     QSet<QString> m_openGates;
+    QHash<QString, int> m_reusedConnectionDrops;
     QList<RecordedRequest> m_requests;
 };

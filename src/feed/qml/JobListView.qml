@@ -6,7 +6,8 @@ import Pellora.Core
 // The centre column while the sidebar shows a job folder: the filter bar, the banners, and
 // the rows of the folder (or its loading, empty or error state). The controller owns the
 // feed and the selection; this view draws them and forwards clicks, the row menu and the
-// keyboard (arrows to move, the catalogue's triage keys to act on the selected row).
+// keyboard (arrows, Home, End and the page keys to move, the catalogue's triage keys to
+// act on the selected row).
 Rectangle {
     id: view
 
@@ -20,7 +21,10 @@ Rectangle {
     color: Theme.bgContent
     focus: true
 
-    Component.onCompleted: controller.appear()
+    // After the loader that builds this list has finished: a cached first page is shown
+    // at once and moves the selection, which must not re-enter the binding that made us.
+    function appearNow() { controller.appear() }
+    Component.onCompleted: Qt.callLater(appearNow)
     Component.onDestruction: controller.disappear()
 
     Keys.onPressed: (event) => {
@@ -31,6 +35,15 @@ Rectangle {
             event.accepted = true
         } else if (event.key === Qt.Key_Up) {
             view.controller.moveSelection(-1)
+            event.accepted = true
+        } else if (event.key === Qt.Key_Home || event.key === Qt.Key_End) {
+            // The ends of the rows loaded so far; reaching the last row asks for the next page.
+            if (view.feed.count > 0)
+                view.controller.selectRow(event.key === Qt.Key_Home ? 0 : view.feed.count - 1)
+            event.accepted = true
+        } else if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) {
+            const page = Math.max(1, Math.floor(list.height / 56) - 1)
+            view.controller.moveSelection(event.key === Qt.Key_PageUp ? -page : page)
             event.accepted = true
         } else if (!event.isAutoRepeat && event.text.length === 1) {
             event.accepted = view.controller.handleTriageKey(event.text)

@@ -33,16 +33,17 @@ Rectangle {
             if (typeof action !== "string" || ["apply_now", "confirm_applied", "check_later", "not_interested", "undo"].indexOf(action) < 0)
                 return
             bar.flashedAction = action
-            flashReset.restart()
+            // Not restarted: the flash ends 300 ms after the first of several close flashes.
+            if (!flashReset.running)
+                flashReset.start()
         }
     }
-    // The flash ends 300 ms after the first of several close flashes.
     Timer {
         id: flashReset
+        objectName: "job-detail.flash-reset"
         interval: 300
         onTriggered: bar.flashedAction = ""
     }
-    onFlashedActionChanged: if (flashedAction !== "" && !flashReset.running) flashReset.start()
 
     component TriageButton: AbstractButton {
         id: button

@@ -113,6 +113,25 @@ Rectangle {
                     active = Qt.binding(() => visible)
                 }
                 sourceComponent: CompanyDetailView {
+                    id: companyView
+                    // The job open inside the company is the co-pilot's and the voice
+                    // assistant's job until the user goes back or the company screen goes.
+                    readonly property var shownJobId: jobPath.length > 0 ? jobPath[jobPath.length - 1] : undefined
+                    property var handedJobId: undefined
+                    function handOver() {
+                        if (handedJobId === shownJobId)
+                            return
+                        if (handedJobId !== undefined)
+                            column.shell.coPilot.leaveCompanyDetailJob(handedJobId)
+                        handedJobId = shownJobId
+                        if (shownJobId !== undefined)
+                            column.shell.coPilot.showCompanyDetailJob(shownJobId)
+                    }
+                    onShownJobIdChanged: handOver()
+                    Component.onDestruction: {
+                        if (handedJobId !== undefined)
+                            column.shell.coPilot.leaveCompanyDetailJob(handedJobId)
+                    }
                     viewModel: CompanyDetailBrowseViewModel {
                         Component.onCompleted: showSelectedCompanyOf(column.sidebar)
                     }

@@ -184,6 +184,16 @@ Rectangle {
                         }
                     }
                 }
+                Text {
+                    objectName: "tracker.detail.stage-failure"
+                    Layout.fillWidth: true
+                    visible: pane.controller.stageFailureMessage.length > 0
+                    text: pane.controller.stageFailureMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font: Theme.captionFont
+                    color: Theme.danger
+                }
             }
 
             ColumnLayout {

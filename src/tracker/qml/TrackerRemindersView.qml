@@ -183,7 +183,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
                 Accessible.name: qsTr("Due date")
-                Button { objectName: "earlier-day"; text: "\u2212" + qsTr("1d"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDate(-86400) }
+                Button { objectName: "earlier-day"; text: "\u2212" + qsTr("1d"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDays(-1) }
                 Button { objectName: "earlier-hour"; text: "\u2212" + qsTr("1h"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDate(-3600) }
                 Text {
                     objectName: "due-text"
@@ -193,7 +193,7 @@ ColumnLayout {
                     color: Theme.textPrimary
                 }
                 Button { objectName: "later-hour"; text: "+" + qsTr("1h"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDate(3600) }
-                Button { objectName: "later-day"; text: "+" + qsTr("1d"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDate(86400) }
+                Button { objectName: "later-day"; text: "+" + qsTr("1d"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDays(1) }
             }
             Flow {
                 Layout.fillWidth: true

@@ -1,0 +1,245 @@
+#include "feed/FeedFixture.h"
+#include "core/AppEvents.h"
+#include "feed/JobListController.h"
+#include "harness/TestRegistry.h"
+#include "jobs/JobStatusEvents.h"
+#include "sidebar/SidebarViewModel.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+// The job list's actions over the real controller, feed and sidebar on the loopback backend:
+// each settles once, says what happened, and acts only on the job the user acted on.
+
+namespace {
+
+const QRegularExpression actionPath(QStringLiteral("^/api/roleseek/jobs/(\\d+)/action$"));
+
+QString actionOf(qint64 jobId) { return QStringLiteral("/api/roleseek/jobs/%1/action").arg(jobId); }
+
+// A folder of `ids` with the given status, served by pages; every action is accepted
+// (unless it is held on a gate by the test).
+struct ListWorld
+{
+    explicit ListWorld(QList<qint64> ids, const QString &status = {}, SidebarSection section = SidebarSection::NewJobs)
+        : rows(std::move(ids))
+    {
+        f.client.backend.on("GET", "/api/roleseek/jobs", [this, status](const RecordedRequest &request) {
+            const int limit = std::max(1, request.queryValue("limit").toInt());
+            const int offset = std::max(0, request.queryValue("offset").toInt());
+            QJsonArray page;
+            for (qint64 id : rows.mid(offset, limit))
+                page.append(feedJobJson(id, status));
+            return FakeReply::json(200, QJsonObject{{"success", true}, {"jobs", page}, {"total", rows.size()},
+                                                    {"has_more", offset + limit < rows.size()}});
+        });
+        f.client.backend.on("GET", "/api/roleseek/jobs/count", [this](const RecordedRequest &) {
+            return FakeReply::json(200, QJsonObject{{"success", true}, {"total", rows.size()}});
+        });
+        f.client.backend.onRegex("POST", actionPath, [this](const RecordedRequest &request) {
+            rows.removeAll(actionPath.match(request.path).captured(1).toLongLong());
+            return FakeReply::json(200, QJsonObject{{"success", true}});
+        });
+        SidebarViewModel::Dependencies sidebarDependencies;
+        sidebarDependencies.apiClient = f.client.client.get();
+        sidebarDependencies.preferences = [] { return JobPreferences(); };
+        sidebarDependencies.browseFilters = &f.browse;
+        sidebarDependencies.schedulesBackgroundCountRetries = false;
+        sidebarDependencies.clock = &f.clock;
+        sidebar = std::make_unique<SidebarViewModel>(sidebarDependencies);
+        sidebar->setSection(section, true, true);
+        controller = makeController();
+        controller->setSection(section);
+        Pending<void>(controller->appearTask()).result();
+    }
+
+    std::unique_ptr<JobListController> makeController()
+    {
+        JobFeedViewModel::Dependencies dependencies;
+        dependencies.apiClient = f.client.client.get();
+        dependencies.appState = f.store.get();
+        dependencies.applyConfirmation = f.prompts.get();
+        dependencies.browseFilters = &f.browse;
+        dependencies.clock = &f.clock;
+        dependencies.arriveAtReveal = [this](ResourceRevealRequestID id, ResourceRevealKind kind) {
+            return f.reveal.arrive(id, kind);
+        };
+        auto made = std::make_unique<JobListController>(dependencies);
+        made->setSidebar(sidebar.get());
+        return made;
+    }
+
+    QList<qint64> ids() const
+    {
+        QList<qint64> out;
+        for (const JobPosting &job : controller->feed()->jobs())
+            out.append(job.id());
+        return out;
+    }
+
+    void loadPages(int count)
+    {
+        while (int(controller->feed()->jobs().size()) < count && controller->feed()->hasMore())
+            Pending<void>(controller->feed()->loadMore()).result();
+    }
+
+    int actionRequests() const
+    {
+        int count = 0;
+        for (const RecordedRequest &request : f.client.backend.requests())
+            count += request.method == u"POST" && actionPath.match(request.path).hasMatch() ? 1 : 0;
+        return count;
+    }
+
+    FeedFixture f;
+    QList<qint64> rows;
+    std::unique_ptr<SidebarViewModel> sidebar;
+    std::unique_ptr<JobListController> controller;
+};
+
+} // namespace
+
+class TestJobListActions : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Z in the list never sends an undo for the selected job: the toast owns the undo of the
+    // last move, and without it Z only says there is nothing to undo.
+    void zMovesNoJobTheUserDidNotMove_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("section");
+        QTest::newRow("new") << QString() << int(SidebarSection::NewJobs);
+        QTest::newRow("check later") << QStringLiteral("check_later") << int(SidebarSection::CheckLater);
+        QTest::newRow("applied") << QStringLiteral("applied_confirmed") << int(SidebarSection::Applied);
+    }
+    void zMovesNoJobTheUserDidNotMove()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, section);
+        ListWorld w({11, 12, 13}, status, SidebarSection(section));
+        w.controller->selectRow(1);
+        QCOMPARE(w.controller->selectedJobId(), std::optional<qint64>(12));
+        QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
+        QSignalSpy noticeSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        QVERIFY(w.controller->handleTriageKey("z"));
+        QCOMPARE(statusSpy.count(), 0);
+        QCOMPARE(noticeSpy.count(), 1);
+        QCOMPARE(noticeSpy.first().first().toMap().value("message").toString(), QStringLiteral("Nothing to undo"));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.actionRequests(), 0);
+        QCOMPARE(w.ids(), (QList<qint64>{11, 12, 13}));
+    }
+
+    // The keys act only where the job's status offers the action, as in the detail pane:
+    // a stray key never moves an applied job out of Applied.
+    void triageKeysFollowTheJobsStatus_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("action"); // empty: the key is not taken
+        QTest::newRow("d on applied") << "applied_confirmed" << int(SidebarSection::Applied) << "d" << QString();
+        QTest::newRow("s on applied") << "applied_confirmed" << int(SidebarSection::Applied) << "s" << QString();
+        QTest::newRow("a on applied") << "applied_confirmed" << int(SidebarSection::Applied) << "a" << QString();
+        QTest::newRow("s on check later") << "check_later" << int(SidebarSection::CheckLater) << "s" << QString();
+        QTest::newRow("a on not interested") << "not_interested" << int(SidebarSection::NotInterested) << "a" << QString();
+        QTest::newRow("d on check later") << "check_later" << int(SidebarSection::CheckLater) << "d" << "not_interested";
+        QTest::newRow("s on new") << QString() << int(SidebarSection::NewJobs) << "s" << "check_later";
+        QTest::newRow("A on new") << QString() << int(SidebarSection::NewJobs) << "A" << "confirm_applied";
+    }
+    void triageKeysFollowTheJobsStatus()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, section);
+        QFETCH(QString, key);
+        QFETCH(QString, action);
+        ListWorld w({21, 22}, status, SidebarSection(section));
+        w.controller->selectRow(0);
+        QSignalSpy toastSpy(&AppEvents::shared(), &AppEvents::pelloraActionToast);
+        QCOMPARE(w.controller->handleTriageKey(key), !action.isEmpty());
+        if (action.isEmpty()) {
+            QCoreApplication::processEvents();
+            QCOMPARE(w.actionRequests(), 0);
+            QCOMPARE(toastSpy.count(), 0);
+            return;
+        }
+        QTRY_COMPARE(w.f.client.backend.requestCount("POST", actionOf(21)), 1);
+        QCOMPARE(w.f.client.backend.requests("POST", actionOf(21)).first().jsonObject().value("action").toString(), action);
+        // A keyboard move offers its undo, as the detail pane's keys do.
+        QCOMPARE(toastSpy.count(), 1);
+        QCOMPARE(toastSpy.first().first().toMap().value("jobId").toLongLong(), 21);
+    }
+
+    // The answer of a triage arrives after the list has gone (another section opened): the
+    // move is still confirmed or reverted, and a refusal says so.
+    void aTriageSettlesAfterTheListHasGone_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("accepted") << 200 << false;
+        QTest::newRow("refused") << 500 << true;
+        QTest::newRow("success false") << 200 << true;
+    }
+    void aTriageSettlesAfterTheListHasGone()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, refused);
+        ListWorld w({31, 32});
+        w.f.client.backend.enqueue("POST", actionOf(31),
+                                   FakeReply::json(status, QJsonObject{{"success", !refused}}).heldUntil("answer"));
+        QSignalSpy confirmedSpy(&AppEvents::shared(), &AppEvents::pelloraActionConfirmed);
+        QSignalSpy revertedSpy(&AppEvents::shared(), &AppEvents::pelloraActionReverted);
+        QSignalSpy noticeSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        w.controller->performRowAction("check_later", 31);
+        QVERIFY(w.f.prompts->hasScheduledFollowUp(31));
+        QTRY_COMPARE(w.f.client.backend.heldReplyCount("answer"), 1);
+        w.controller.reset();
+        w.f.client.backend.releaseGate("answer");
+        QTRY_COMPARE(confirmedSpy.count() + revertedSpy.count(), 1);
+        QCOMPARE(revertedSpy.count(), refused ? 1 : 0);
+        QCOMPARE(noticeSpy.count(), refused ? 1 : 0);
+        QCOMPARE(w.f.prompts->hasScheduledFollowUp(31), !refused);
+        if (refused)
+            QVERIFY(noticeSpy.first().first().toMap().value("message").toString().contains("Role 31"));
+    }
+
+    // Deep in a long folder a triage keeps the loaded pages and the place: the next job is
+    // the one after the moved row, and the next page continues where the rows end.
+    void aTriageBelowTheFirstPageKeepsTheLoadedRows()
+    {
+        QList<qint64> ids;
+        for (qint64 id = 1000; id < 1200; ++id)
+            ids.append(id);
+        ListWorld w(ids);
+        w.loadPages(120);
+        QCOMPARE(w.ids().size(), 120);
+        const int feedLoadsBefore = w.f.feedRequests();
+        w.controller->selectRow(100);
+        QCOMPARE(w.controller->selectedJobId(), std::optional<qint64>(1100));
+        QVERIFY(w.controller->handleTriageKey("s"));
+        QCOMPARE(w.controller->selectedJobId(), std::optional<qint64>(1101));
+        QTRY_COMPARE(w.f.client.backend.requestCount("POST", actionOf(1100)), 1);
+        w.f.clock.advance(JobListController::removalDelay);
+        QTRY_COMPARE(w.controller->feed()->pendingOptimisticMutationCount(1100), 0);
+        QTRY_VERIFY(!w.ids().contains(1100));
+        // Settled without throwing the reader back to the first page.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(w.ids().size(), 119);
+        QCOMPARE(w.ids().at(100), 1101);
+        QCOMPARE(w.controller->selectedJobId(), std::optional<qint64>(1101));
+        QCOMPARE(w.controller->selectedRow(), 100);
+        QCOMPARE(w.f.feedRequests(), feedLoadsBefore);
+        // The next page starts after the rows shown: no job is skipped or shown twice.
+        Pending<void>(w.controller->feed()->loadMore()).result();
+        const QList<qint64> after = w.ids();
+        QCOMPARE(after.size(), 159);
+        QCOMPARE(after.at(119), 1120);
+        QCOMPARE(QSet<qint64>(after.begin(), after.end()).size(), 159);
+    }
+};
+
+#include "tst_joblistactions.moc"
+PELLORA_TEST_MAIN(TestJobListActions)
