@@ -4,7 +4,8 @@
 # that drives the whole main window over the sample backend (tst_endtoend).
 set(_sample_backend ${PROJECT_SOURCE_DIR}/tools/sample-backend)
 pellora_test_folder(shell
-  SOURCES ${_sample_backend}/SampleSignIn.cpp ${_sample_backend}/SampleData.cpp ${_sample_backend}/SampleJobBoard.cpp
+  SOURCES ${_sample_backend}/SampleSignIn.cpp ${_sample_backend}/SampleData.cpp ${_sample_backend}/SampleJobBoard.cpp ${_sample_backend}/SampleResumes.cpp
+  ${_sample_backend}/SampleCandidate.cpp ${_sample_backend}/SamplePdf.cpp
           # The deletion's test builds the push layer over this fixture; moc must see it here.
           ${PROJECT_SOURCE_DIR}/tests/push/PushFixture.h
   LIBS pellora_fakebackend pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
