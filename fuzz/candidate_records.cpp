@@ -4,6 +4,7 @@
 // character, no leading dot, at most 255 UTF-8 bytes, never empty), a lenient analysis
 // count is never below what truncation allows, and a resume or profile written back and
 // read again gives the same form.
+#include "core/Json.h"
 #include "fuzz/FuzzInput.h"
 #include "profile/ApplicationProfileResponse.h"
 #include "profile/ApplicationProfileSchemaV2Response.h"

@@ -2,14 +2,11 @@
 # coordinator, the entry screens, the sample backend's sign-ins, offscreen screenshots of
 # the entry screens (copied to docs/screenshots for the README), and the end-to-end test
 # that drives the whole main window over the sample backend (tst_endtoend).
-set(_sample_backend ${PROJECT_SOURCE_DIR}/tools/sample-backend)
 pellora_test_folder(shell
-  SOURCES ${_sample_backend}/SampleSignIn.cpp ${_sample_backend}/SampleData.cpp ${_sample_backend}/SampleJobBoard.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp
           # The deletion's test builds the push layer over this fixture; moc must see it here.
           ${PROJECT_SOURCE_DIR}/tests/push/PushFixture.h
-  LIBS pellora_fakebackend pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
-target_include_directories(tests_shell PRIVATE ${_sample_backend})
+  LIBS pellora_sampledata pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
 target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")
 
 # The application starts and renders its main window offscreen.
