@@ -74,6 +74,41 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(ready.size(), 1);
     }
+
+    // A loading placeholder stands where content is still on its way: a signed-in start is
+    // finished once the feed's rows have taken its place.
+    void waitsWhileAPlaceholderIsShown()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\n"
+                          "import Pellora\n"
+                          "Window { width: 200; height: 120; visible: true\n"
+                          "  property alias loading: placeholder.visible\n"
+                          "  SkeletonBlock { id: placeholder; width: 100; height: 10 }\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+
+        FirstFrameWatch watch(window);
+        QSignalSpy ready(&watch, &FirstFrameWatch::ready);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        for (int frame = 0; frame < 3; ++frame) {
+            const qsizetype before = swapped.size();
+            window->update();
+            spinUntil([&] { return swapped.size() > before; });
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(ready.isEmpty());
+
+        root->setProperty("loading", false);
+        spinUntil([&] { return ready.size() == 1; });
+    }
 };
 
 PELLORA_TEST_QUICK_MAIN(TestFirstFrameWatch)
