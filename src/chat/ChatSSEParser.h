@@ -1,0 +1,16 @@
+#pragma once
+
+#include "chat/SSEFrame.h"
+
+#include <QString>
+
+#include <optional>
+
+// One event block of server-sent-event text to its frame.
+namespace ChatSSEParser {
+
+// Lines split at line feeds, one carriage return at a line's end dropped. Nothing when
+// the block has no data line.
+std::optional<SSEFrame> parseEventBlock(const QString &block);
+
+} // namespace ChatSSEParser
