@@ -8,6 +8,7 @@
 #include <QCoroAsyncGenerator>
 #include <QCoroTask>
 
+#include <QJsonObject>
 #include <QMetaType>
 #include <QStringList>
 
@@ -55,6 +56,14 @@ std::shared_ptr<std::optional<T>> started(QCoro::Task<T> task)
         out->emplace(co_await running);
     }(std::move(task), slot);
     return slot;
+}
+
+inline QString streamPath() { return QStringLiteral("/api/chat/jobs/stream"); }
+
+// The refresh endpoint's answer.
+inline QJsonObject tokens(const QString &access, const QString &refresh)
+{
+    return QJsonObject{{"token", access}, {"refreshToken", refresh}};
 }
 
 // A frame, for comparisons.

@@ -18,8 +18,6 @@ namespace Stream = FakeChatStream;
 
 namespace {
 
-const QString streamPath = QStringLiteral("/api/chat/jobs/stream");
-
 struct Chat
 {
     ManualClock clock;
@@ -59,7 +57,7 @@ private slots:
     void completedTurn()
     {
         Chat chat;
-        chat.f.backend.on("POST", streamPath,
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(),
                           Stream::reply({Stream::meta(31, true), Stream::toolStart("t1", "search_jobs"),
                                          Stream::toolEnd("t1", "search_jobs", true, "2 found"), Stream::delta("Two "),
                                          Stream::delta("jobs."), Stream::done({{"cited_job_ids", QJsonArray{4, 5}}})}));
@@ -86,7 +84,7 @@ private slots:
         QCOMPARE(chat.conversation.itemsModel()->rowCount(), 3);
 
         // The next turn continues the session.
-        chat.f.backend.on("POST", streamPath, Stream::reply({Stream::done()}));
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::done()}));
         chat.sendAndFinish("More");
         QCOMPARE(chat.f.backend.lastRequest().jsonObject().value("session_id").toInteger(), 31);
         QCOMPARE(chat.f.eventsNamed("chat_message_sent").last().properties.value("session_is_new").toBool(), false);
@@ -95,7 +93,7 @@ private slots:
     void endsWithoutDoneAreInterrupted()
     {
         Chat chat;
-        chat.f.backend.on("POST", streamPath, Stream::reply({Stream::meta(1), Stream::delta("half")}));
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::meta(1), Stream::delta("half")}));
         chat.sendAndFinish("q");
         QCOMPARE(chat.conversation.state().items[1].as<ChatTimelineItem::AssistantMessage>()->streaming, false);
         QCOMPARE(chat.lastError(), (ChatTimelineItem::Error{AgentErrorCode::Interrupted,
@@ -107,7 +105,7 @@ private slots:
     {
         Chat chat;
         const QByteArray first = Stream::delta("partial");
-        chat.f.backend.on("POST", streamPath, Stream::reply({first, Stream::done()}).droppingAfter(first.size()));
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({first, Stream::done()}).droppingAfter(first.size()));
         chat.sendAndFinish("q");
         QCOMPARE(chat.lastError(), (ChatTimelineItem::Error{AgentErrorCode::Interrupted,
                                                             "That response was interrupted."}));
@@ -127,7 +125,7 @@ private slots:
     void errorEventThenDone()
     {
         Chat chat;
-        chat.f.backend.on("POST", streamPath,
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(),
                           Stream::reply({Stream::error("max_iterations", "Too many steps"), Stream::done()}));
         chat.sendAndFinish("q");
         QCOMPARE(chat.lastError(), (ChatTimelineItem::Error{AgentErrorCode::MaxIterations, "Too many steps"}));
@@ -138,7 +136,7 @@ private slots:
     void refusedStatusReachesTheTimeline()
     {
         Chat chat;
-        chat.f.backend.on("POST", streamPath, FakeReply::json(403, QJsonObject{}));
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(), FakeReply::json(403, QJsonObject{}));
         chat.sendAndFinish("q");
         QCOMPARE(chat.lastError().code, AgentErrorCode::Forbidden);
         QCOMPARE(chat.endings(), QStringList{"chat_stream_failed:forbidden_not_enabled"});
@@ -160,7 +158,7 @@ private slots:
         QFETCH(int, preambleBytes);
         QFETCH(bool, sent);
         Chat chat;
-        chat.f.backend.on("POST", streamPath, Stream::reply({Stream::done()}));
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::done()}));
         // Two-byte characters count twice.
         const QString text = QString(messageBytes / 2, QChar(0xe9)) + QString(messageBytes % 2, u'x');
         const std::optional<QString> preamble =
@@ -190,7 +188,7 @@ private slots:
     void stopDuringATool()
     {
         Chat chat;
-        chat.f.backend.on("POST", streamPath,
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(),
                           Stream::reply({Stream::delta("Looking"), Stream::toolStart("t1", "search_jobs")}).keepingOpen());
         QVERIFY(chat.conversation.send("q", std::nullopt, ChatContextType::None));
         QTRY_COMPARE(chat.conversation.currentToolName(), std::optional<QString>("search_jobs"));
@@ -209,10 +207,10 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(chat.conversation.state().items.size(), 3);
         // Retry sends the same text again.
-        chat.f.backend.on("POST", streamPath, Stream::reply({Stream::done()}));
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::done()}));
         QVERIFY(chat.conversation.retryLastTurn());
         spinUntil([&] { return !chat.conversation.isStreaming(); });
-        QCOMPARE(chat.f.backend.requestCount("POST", streamPath), 2);
+        QCOMPARE(chat.f.backend.requestCount("POST", ChatTestSupport::streamPath()), 2);
         QCOMPARE(chat.conversation.state().items[3].as<ChatTimelineItem::UserMessage>()->text, QStringLiteral("q"));
     }
 
@@ -220,7 +218,7 @@ private slots:
     void clearAndDestroyAbortTheReply()
     {
         Chat chat;
-        chat.f.backend.on("POST", streamPath, Stream::reply({Stream::delta("a")}).keepingOpen());
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::delta("a")}).keepingOpen());
         QVERIFY(chat.conversation.send("q", std::nullopt, ChatContextType::None));
         QTRY_COMPARE(chat.conversation.state().items.size(), 2);
         chat.conversation.clear();
@@ -230,7 +228,7 @@ private slots:
 
         auto doomed = std::make_unique<ChatConversation>(std::make_shared<LiveChatService>(*chat.f.client));
         QVERIFY(doomed->send("q", std::nullopt, ChatContextType::None));
-        QTRY_COMPARE(chat.f.backend.openConnectionCount(), 1);
+        QTRY_COMPARE(doomed->state().items.size(), 2);
         doomed.reset();
         QTRY_COMPARE(chat.f.backend.openConnectionCount(), 0);
         QCOMPARE(chat.f.eventsNamed("chat_stream_cancelled").size(), 2);
@@ -239,8 +237,8 @@ private slots:
     void newSendReplacesARunningTurn()
     {
         Chat chat;
-        chat.f.backend.enqueue("POST", streamPath, Stream::reply({Stream::delta("old")}).keepingOpen());
-        chat.f.backend.on("POST", streamPath, Stream::reply({Stream::delta("new"), Stream::done()}));
+        chat.f.backend.enqueue("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::delta("old")}).keepingOpen());
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::delta("new"), Stream::done()}));
         QVERIFY(chat.conversation.send("first", std::nullopt, ChatContextType::None));
         QTRY_COMPARE(chat.conversation.state().items.size(), 2);
         chat.sendAndFinish("second");
@@ -263,7 +261,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(ChatConfirmOutcome, outcome);
         Chat chat;
-        chat.f.backend.on("POST", streamPath,
+        chat.f.backend.on("POST", ChatTestSupport::streamPath(),
                           Stream::reply({Stream::frame("requires_confirmation",
                                                        {{"tool_id", "t"},
                                                         {"tool_name", "save_job"},

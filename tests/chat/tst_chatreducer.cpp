@@ -115,11 +115,11 @@ private slots:
         Reducing r;
         r.turn("q").toolStart("t1", "lookup").delta("x").toolEnd("zz");
         QCOMPARE(r.state.currentToolName, std::nullopt);
-        QCOMPARE(r.item(2).as<Run>()->running, true);
-        QCOMPARE(r.item(3).as<Bubble>()->streaming, false);
+        QCOMPARE(r.item(1).as<Run>()->running, true);
+        QCOMPARE(r.item(2).as<Bubble>()->streaming, false);
         r.apply({ChatAction::StreamEnd{}});
-        QCOMPARE(r.item(2).as<Run>()->running, false);
-        QCOMPARE(r.item(2).as<Run>()->succeeded, std::nullopt);
+        QCOMPARE(r.item(1).as<Run>()->running, false);
+        QCOMPARE(r.item(1).as<Run>()->succeeded, std::nullopt);
         QVERIFY(!r.state.isStreaming);
     }
 

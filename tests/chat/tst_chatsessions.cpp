@@ -8,15 +8,6 @@
 
 // Stored sessions and confirming a proposed action against the loopback backend.
 
-namespace {
-
-QJsonObject tokens(const QString &access, const QString &refresh)
-{
-    return QJsonObject{{"token", access}, {"refreshToken", refresh}};
-}
-
-} // namespace
-
 class TestChatSessions : public QObject
 {
     Q_OBJECT
@@ -140,7 +131,7 @@ private slots:
         QFETCH(ChatConfirmOutcome, outcome);
         ClientFixture f;
         QVERIFY(f.client->setTokens("access-1", "refresh-1", false));
-        f.backend.on("POST", "/api/auth/refresh", FakeReply::json(200, tokens("access-2", "refresh-2")));
+        f.backend.on("POST", "/api/auth/refresh", FakeReply::json(200, ChatTestSupport::tokens("access-2", "refresh-2")));
         f.backend.enqueue("POST", "/api/chat/confirm/a1", FakeReply::json(401, QJsonObject{}));
         f.backend.on("POST", "/api/chat/confirm/a1", FakeReply::json(secondStatus, QJsonObject{}));
         const auto answer = await(ChatEndpoints::confirmChatAction(*f.client, "a1"));

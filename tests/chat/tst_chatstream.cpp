@@ -17,8 +17,6 @@ namespace Stream = FakeChatStream;
 
 namespace {
 
-const QString streamPath = QStringLiteral("/api/chat/jobs/stream");
-
 ChatStreamRequest request(std::optional<qint64> sessionId = std::nullopt,
                           std::optional<QString> preamble = std::nullopt)
 {
@@ -51,11 +49,6 @@ ChatStreamItem errorItem(AgentErrorCode code, const QString &message)
     return ChatStreamItem::event(AgentEvent{AgentEvent::Error{code, message}});
 }
 
-QJsonObject tokens(const QString &access, const QString &refresh)
-{
-    return QJsonObject{{"token", access}, {"refreshToken", refresh}};
-}
-
 } // namespace
 
 class TestChatStream : public QObject
@@ -80,7 +73,7 @@ private slots:
         QFETCH(QString, message);
         ClientFixture f;
         QVERIFY(f.client->setTokens("access-1", "refresh-1", false));
-        f.backend.on("POST", streamPath, Stream::reply({Stream::done()}));
+        f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::done()}));
         run(f, request(sessionId, preamble));
 
         const RecordedRequest sent = f.backend.lastRequest();
@@ -102,7 +95,7 @@ private slots:
     void metaAndDoneOnAnOpenConnection()
     {
         ClientFixture f;
-        f.backend.on("POST", streamPath,
+        f.backend.on("POST", ChatTestSupport::streamPath(),
                      Stream::reply({Stream::meta(9), ": keep-alive\n\n", Stream::delta("Hi"), Stream::done()})
                          .keepingOpen());
         const QList<ChatStreamItem> got = items(run(f));
@@ -116,7 +109,7 @@ private slots:
     void framesThatDoNotDecodeAreSkipped()
     {
         ClientFixture f;
-        f.backend.on("POST", streamPath,
+        f.backend.on("POST", ChatTestSupport::streamPath(),
                      Stream::reply({Stream::frame("meta", {{"is_new_session", true}}), Stream::frame("nope", {}),
                                     Stream::frame("done", {{"stop_reason", 5}}), "event: delta\ndata: {\"text\":\"z\"}"})
                          .withStatus(201));
@@ -181,7 +174,7 @@ private slots:
         FakeReply reply = FakeReply::raw(status, body, "application/json");
         if (!retryAfter.isEmpty())
             reply = reply.withHeader("Retry-After", retryAfter);
-        f.backend.on("POST", streamPath, reply);
+        f.backend.on("POST", ChatTestSupport::streamPath(), reply);
         QCOMPARE(items(run(f)), QList<ChatStreamItem>{errorItem(AgentErrorCode(code), message)});
         QCOMPARE(f.backend.requestCount(), 1);
     }
@@ -197,15 +190,15 @@ private slots:
         QFETCH(bool, secondRefused);
         ClientFixture f;
         QVERIFY(f.client->setTokens("access-1", "refresh-1", false));
-        f.backend.on("POST", "/api/auth/refresh", FakeReply::json(200, tokens("access-2", "refresh-2")));
-        f.backend.enqueue("POST", streamPath, FakeReply::json(401, QJsonObject{}));
-        f.backend.on("POST", streamPath,
+        f.backend.on("POST", "/api/auth/refresh", FakeReply::json(200, ChatTestSupport::tokens("access-2", "refresh-2")));
+        f.backend.enqueue("POST", ChatTestSupport::streamPath(), FakeReply::json(401, QJsonObject{}));
+        f.backend.on("POST", ChatTestSupport::streamPath(),
                      secondRefused ? FakeReply::json(401, QJsonObject{}) : Stream::reply({Stream::done()}));
         const QList<ChatStreamItem> got = items(run(f));
         QCOMPARE(got, secondRefused ? QList<ChatStreamItem>{errorItem(AgentErrorCode::Unauthorized, "Sign in to use chat.")}
                                     : QList<ChatStreamItem>{ChatStreamItem::event(AgentEvent{DoneEvent{}})});
         QCOMPARE(f.backend.requestCount("POST", "/api/auth/refresh"), 1);
-        const QList<RecordedRequest> tries = f.backend.requests("POST", streamPath);
+        const QList<RecordedRequest> tries = f.backend.requests("POST", ChatTestSupport::streamPath());
         QCOMPARE(tries.size(), 2);
         QCOMPARE(tries[1].headerText("Authorization"), QStringLiteral("Bearer access-2"));
         QVERIFY(tries[0].headerText("X-Request-Id") != tries[1].headerText("X-Request-Id"));
@@ -215,7 +208,7 @@ private slots:
     void unauthorizedWithoutRefreshToken()
     {
         ClientFixture f;
-        f.backend.on("POST", streamPath, FakeReply::json(401, QJsonObject{}));
+        f.backend.on("POST", ChatTestSupport::streamPath(), FakeReply::json(401, QJsonObject{}));
         QCOMPARE(items(run(f)), QList<ChatStreamItem>{errorItem(AgentErrorCode::Unauthorized, "Sign in to use chat.")});
         QCOMPARE(f.backend.requestCount(), 1);
     }
@@ -225,7 +218,7 @@ private slots:
     {
         ClientFixture f;
         QVERIFY(f.client->setTokens("access-1", "refresh-1", false));
-        f.backend.on("POST", streamPath,
+        f.backend.on("POST", ChatTestSupport::streamPath(),
                      Stream::reply({Stream::delta("a"), Stream::delta("b"), Stream::done()}, 50));
         connect(&f.backend, &FakeBackend::replyPartSent, this, [&](int, int part) {
             if (part == 0)
@@ -257,17 +250,17 @@ private slots:
     void dropIsNotResent()
     {
         ClientFixture f;
-        f.backend.on("POST", streamPath, FakeReply::dropConnection());
+        f.backend.on("POST", ChatTestSupport::streamPath(), FakeReply::dropConnection());
         const std::vector<ChatStreamStep> steps = run(f);
         QVERIFY(!steps.back().ok());
-        QCOMPARE(f.backend.requestCount("POST", streamPath), 1);
+        QCOMPARE(f.backend.requestCount("POST", ChatTestSupport::streamPath()), 1);
     }
 
     void dropAfterTheFirstEvent()
     {
         ClientFixture f;
         const QByteArray first = Stream::delta("partial");
-        f.backend.on("POST", streamPath,
+        f.backend.on("POST", ChatTestSupport::streamPath(),
                      Stream::reply({first, Stream::delta("never")}).droppingAfter(first.size()));
         const std::vector<ChatStreamStep> steps = run(f);
         QCOMPARE(steps.size(), size_t(2));
@@ -281,7 +274,7 @@ private slots:
     {
         ManualClock clock;
         ClientFixture f(false, {}, &clock);
-        f.backend.on("POST", streamPath, Stream::reply({Stream::delta("a")}).keepingOpen());
+        f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::delta("a")}).keepingOpen());
         ChatStreamTransport::Limits limits;
         limits.cap = std::chrono::minutes(10);
         auto pending = std::make_shared<std::optional<std::vector<ChatStreamStep>>>();
@@ -305,7 +298,7 @@ private slots:
     void cancelEndsQuietly()
     {
         ClientFixture f;
-        f.backend.on("POST", streamPath, Stream::reply({Stream::delta("a")}).keepingOpen());
+        f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::delta("a")}).keepingOpen());
         CancellationToken cancel;
         auto pending = std::make_shared<std::optional<std::vector<ChatStreamStep>>>();
         auto collect = [](auto stream, auto out) -> QCoro::Task<> {

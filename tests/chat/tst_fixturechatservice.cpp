@@ -91,8 +91,12 @@ private slots:
         const auto first = started(collectSteps(service.stream("a", {}, {}, "t", CancellationToken())));
         const auto second = started(collectSteps(service.stream("b", {}, {}, "t", CancellationToken())));
         clock.advance(std::chrono::milliseconds(34));
+        QCOMPARE(clock.pendingSleeps(), 2);
+        // The first item comes after one pause, the second after another.
+        clock.advance(std::chrono::milliseconds(1));
         QVERIFY(!first->has_value());
-        clock.advance(std::chrono::milliseconds(36));
+        QCOMPARE(clock.pendingSleeps(), 2);
+        clock.advance(std::chrono::milliseconds(35));
         QVERIFY(first->has_value() && second->has_value());
         QCOMPARE((*first)->size(), size_t(2));
         QCOMPARE((*second)->size(), size_t(2));

@@ -24,11 +24,12 @@
 class SampleChat
 {
 public:
-    static constexpr int stepDelayMs = 60;
+    // `stepDelayMs` paces the events of a turn (a reading pace by default).
+    explicit SampleChat(int stepDelayMs = 60) : m_stepDelayMs(stepDelayMs) {}
 
-    static void install(FakeBackend &backend)
+    static void install(FakeBackend &backend, int stepDelayMs = 60)
     {
-        auto chat = std::make_shared<SampleChat>();
+        auto chat = std::make_shared<SampleChat>(stepDelayMs);
         backend.onPrefix("*", QStringLiteral("/api/chat/"),
                          [chat](const RecordedRequest &request) { return chat->answer(request); });
     }
@@ -156,7 +157,7 @@ private:
             frame("usage", {{"input_tokens", 1830}, {"output_tokens", 212}, {"cache_read", 1200}, {"cache_write", 0}}),
             frame("done", {{"stop_reason", "end_turn"}, {"iterations", 2}, {"cited_job_ids", QJsonArray{90412, 90518}}}),
         };
-        return FakeReply::chunks(200, frames, stepDelayMs, "text/event-stream");
+        return FakeReply::chunks(200, frames, m_stepDelayMs, "text/event-stream");
     }
 
     QJsonArray summaries() const
@@ -179,6 +180,7 @@ private:
                            {"messages", session.messages}};
     }
 
+    int m_stepDelayMs;
     QMap<qint64, Session> m_sessions;
     QSet<QString> m_proposed;
     QSet<QString> m_confirmed;
