@@ -4,7 +4,7 @@
 // falls far behind there). Chunks are 1 to 16 KB, from a fixed seed. Prints MB/s for each
 // and the ratio; the full decode to agent events is printed beside them for reference.
 //
-//   build-rel/bench/bench_chat_stream [rounds=7]
+//   build-rel/bench/bench_chat_stream [rounds=7] [deltas|block]
 
 #include "chat/AgentEvent.h"
 #include "chat/SSEFrameBuffer.h"
@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -22,19 +24,19 @@
 
 namespace {
 
-QByteArray turnBody()
+QByteArray turnBody(bool deltas, bool block)
 {
     QByteArray body;
     body += "event: meta\ndata: {\"session_id\":7,\"is_new_session\":true}\n\n";
-    for (int i = 0; i < 60000; ++i)
+    for (int i = 0; deltas && i < 60000; ++i)
         body += "event: delta\ndata: {\"text\":\"word" + QByteArray::number(i % 97) + " \"}\n\n";
     const QByteArray line = "data: " + QByteArray(74, 'x') + "\n";
     body += "event: delta\n";
-    const qsizetype blockEnd = body.size() + 4 * 1024 * 1024;
+    const qsizetype blockEnd = body.size() + (block ? 4 * 1024 * 1024 : 0);
     while (body.size() < blockEnd)
         body += line;
     body += "\n";
-    for (int i = 0; i < 60000; ++i)
+    for (int i = 0; deltas && i < 60000; ++i)
         body += "event: delta\r\ndata: {\"text\":\"caf\xc3\xa9 " + QByteArray::number(i % 89) + "\"}\r\n\r\n";
     body += "event: done\ndata: {\"stop_reason\":\"end_turn\"}\n\n";
     return body;
@@ -52,10 +54,12 @@ QList<QByteArrayView> chunksOf(const QByteArray &body)
     return chunks;
 }
 
-// The floor: lines cut at line feeds, a partial line carried between chunks.
+// The floor: lines cut at line feeds, a partial line carried between chunks, and each line
+// handed on as bytes of its own, as any reader that yields lines must.
 qsizetype bareLineSplit(const QList<QByteArrayView> &chunks)
 {
     QByteArray partial;
+    QByteArray line;
     qsizetype lines = 0;
     qsizetype bytes = 0;
     for (QByteArrayView chunk : chunks) {
@@ -69,12 +73,13 @@ qsizetype bareLineSplit(const QList<QByteArrayView> &chunks)
             }
             const qsizetype length = static_cast<const char *>(found) - p;
             if (partial.isEmpty()) {
-                bytes += length;
+                line = QByteArray(p, length);
             } else {
                 partial.append(p, length);
-                bytes += partial.size();
-                partial.resize(0);
+                line = partial;
+                partial = QByteArray();
             }
+            bytes += line.size();
             ++lines;
             p += length + 1;
             left -= length + 1;
@@ -124,7 +129,14 @@ double bestSeconds(int rounds, const std::function<qsizetype()> &work)
 int main(int argc, char *argv[])
 {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    const QByteArray body = turnBody();
+    // Freed blocks stay with the process, so that every round after the first reuses warm
+    // pages: on a virtual machine the first touch of fresh pages costs more than the
+    // framing itself, and a long-running app has its heap warm too.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    // "deltas" or "block" measures one part of the body alone.
+    const QString part = argc > 2 ? QString::fromLatin1(argv[2]) : QString();
+    const QByteArray body = turnBody(part != u"block", part != u"deltas");
     const QList<QByteArrayView> chunks = chunksOf(body);
     const double megabytes = double(body.size()) / (1024.0 * 1024.0);
 

@@ -7,7 +7,12 @@ void SSEEventBlock::addLine(QByteArrayView line)
     if (line.startsWith(':'))
         return;
     if (line.startsWith("event:")) {
-        m_event = ChatWire::trimmedBlanks(QString::fromUtf8(line.sliced(6))).toString();
+        const QByteArrayView field = line.sliced(6);
+        if (field != m_lastEventField) {
+            m_lastEventField = field.toByteArray();
+            m_lastEventName = ChatWire::trimmedBlanks(QString::fromUtf8(field)).toString();
+        }
+        m_event = m_lastEventName;
         return;
     }
     if (!line.startsWith("data:"))
@@ -15,10 +20,14 @@ void SSEEventBlock::addLine(QByteArrayView line)
     QByteArrayView rest = line.sliced(5);
     if (rest.startsWith(' '))
         rest = rest.sliced(1);
-    if (m_hasData)
-        m_data.append('\n');
+    if (!m_hasData) {
+        // Most blocks have one data line: one allocation of the right size.
+        m_data = rest.toByteArray();
+        m_hasData = true;
+        return;
+    }
+    m_data.append('\n');
     m_data.append(rest);
-    m_hasData = true;
 }
 
 std::optional<SSEFrame> SSEEventBlock::take()

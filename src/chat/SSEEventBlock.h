@@ -22,6 +22,10 @@ public:
 
 private:
     QString m_event = QStringLiteral("message");
+    // The last "event:" field read and its name: a stream names the same few events over
+    // and over, so the name is decoded once and shared.
+    QByteArray m_lastEventField;
+    QString m_lastEventName;
     QByteArray m_data;
     bool m_hasData = false;
 };
