@@ -1,29 +1,10 @@
 // The chat stream's framing. Beyond not crashing: how the bytes are cut into chunks never
 // changes the frames, and every frame's data is valid UTF-8.
 #include "FuzzInput.h"
-#include "chat/SSEFrameBuffer.h"
-#include "chat/SSELineSplitter.h"
+#include "chat/ChatSSEParser.h"
 #include "chat/Utf8Validation.h"
 
 #include <QList>
-
-namespace {
-
-QList<SSEFrame> framesOf(const QByteArray &body, qsizetype chunkSize)
-{
-    SSELineSplitter splitter;
-    SSEFrameBuffer buffer;
-    QList<SSEFrame> frames;
-    const auto onLine = [&](QByteArrayView line) { buffer.pushLine(line, frames); };
-    for (qsizetype at = 0; at < body.size(); at += chunkSize)
-        splitter.feed(QByteArrayView(body).sliced(at, std::min(chunkSize, body.size() - at)), onLine);
-    splitter.finish(onLine);
-    if (auto last = buffer.flush())
-        frames.append(*last);
-    return frames;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -32,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The first byte picks a chunk size; the rest is the body.
     const qsizetype chunkSize = 1 + data[0] % 17;
     const QByteArray body = FuzzInput::bytes(data + 1, size - 1);
-    const QList<SSEFrame> whole = framesOf(body, body.size() + 1);
-    FuzzInput::check(framesOf(body, chunkSize) == whole);
+    const QList<SSEFrame> whole = ChatSSEParser::framesOf(body, body.size() + 1);
+    FuzzInput::check(ChatSSEParser::framesOf(body, chunkSize) == whole);
     for (const SSEFrame &frame : whole)
         FuzzInput::check(Utf8Validation::isValid(frame.data));
     return 0;

@@ -7,13 +7,6 @@
 
 namespace {
 
-std::optional<AgentEvent> eventIfRead(const Json::ObjectReader &reader, AgentEvent::Value value)
-{
-    if (!reader.ok())
-        return std::nullopt;
-    return AgentEvent{std::move(value)};
-}
-
 template<typename Record>
 std::optional<AgentEvent> recordEvent(const QJsonObject &object)
 {
@@ -29,26 +22,26 @@ std::optional<AgentEvent> statusEvent(const QJsonObject &object)
     const auto phase = AgentVocabulary::agentPhase(r.required<QString>(u"phase"));
     if (!phase)
         return std::nullopt;
-    return eventIfRead(r, AgentEvent::Status{*phase});
+    return ChatWire::ifRead(r, AgentEvent{AgentEvent::Status{*phase}});
 }
 
 std::optional<AgentEvent> toolStartEvent(const QJsonObject &object)
 {
     auto r = ChatWire::reader(object);
     AgentEvent::ToolStart start{r.required<QString>(u"toolId"), r.required<QString>(u"name")};
-    return eventIfRead(r, std::move(start));
+    return ChatWire::ifRead(r, AgentEvent{std::move(start)});
 }
 
 std::optional<AgentEvent> deltaEvent(const QJsonObject &object)
 {
     auto r = ChatWire::reader(object);
-    return eventIfRead(r, AgentEvent::Delta{r.required<QString>(u"text")});
+    return ChatWire::ifRead(r, AgentEvent{AgentEvent::Delta{r.required<QString>(u"text")}});
 }
 
 std::optional<AgentEvent> planEvent(const QJsonObject &object)
 {
     auto r = ChatWire::reader(object);
-    return eventIfRead(r, AgentEvent::Plan{r.required<QList<QString>>(u"steps")});
+    return ChatWire::ifRead(r, AgentEvent{AgentEvent::Plan{r.required<QList<QString>>(u"steps")}});
 }
 
 std::optional<AgentEvent> planStepEvent(const QJsonObject &object)
@@ -58,7 +51,7 @@ std::optional<AgentEvent> planStepEvent(const QJsonObject &object)
     const auto stepStatus = AgentVocabulary::planStepStatus(r.required<QString>(u"status"));
     if (!stepStatus)
         return std::nullopt;
-    return eventIfRead(r, AgentEvent::PlanStepUpdate{index, *stepStatus});
+    return ChatWire::ifRead(r, AgentEvent{AgentEvent::PlanStepUpdate{index, *stepStatus}});
 }
 
 std::optional<AgentEvent> safetyNoticeEvent(const QJsonObject &object)
@@ -78,7 +71,7 @@ std::optional<AgentEvent> errorEvent(const QJsonObject &object)
     const QString code = r.required<QString>(u"code");
     const QString message = r.required<QString>(u"message");
     const AgentErrorCode known = AgentVocabulary::agentErrorCode(code).value_or(AgentErrorCode::Unknown);
-    return eventIfRead(r, AgentEvent::Error{known, message});
+    return ChatWire::ifRead(r, AgentEvent{AgentEvent::Error{known, message}});
 }
 
 // The payload's own "type", when it is a text that is not empty.

@@ -2,18 +2,6 @@
 
 #include "chat/ChatWire.h"
 
-namespace {
-
-template<typename T>
-std::optional<T> recordIfRead(const Json::ObjectReader &reader, T value)
-{
-    if (!reader.ok())
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
-
 std::optional<JobCardEvent> JobCardEvent::fromJson(const QJsonObject &object)
 {
     auto r = ChatWire::reader(object);
@@ -32,7 +20,7 @@ std::optional<JobCardEvent> JobCardEvent::fromJson(const QJsonObject &object)
     card.descriptionPreview = r.optional<QString>(u"descriptionPreview");
     card.fitScore = r.optional<double>(u"fitScore");
     card.badges = r.optional<QList<QString>>(u"badges");
-    return recordIfRead(r, std::move(card));
+    return ChatWire::ifRead(r, std::move(card));
 }
 
 std::optional<CompanyCardEvent> CompanyCardEvent::fromJson(const QJsonObject &object)
@@ -46,7 +34,7 @@ std::optional<CompanyCardEvent> CompanyCardEvent::fromJson(const QJsonObject &ob
     card.companyStage = r.optional<QString>(u"companyStage");
     card.fundingStage = r.optional<QString>(u"fundingStage");
     card.openRoleCount = r.optional<qint64>(u"openRoleCount");
-    return recordIfRead(r, std::move(card));
+    return ChatWire::ifRead(r, std::move(card));
 }
 
 std::optional<ToolEndEvent> ToolEndEvent::fromJson(const QJsonObject &object)
@@ -59,7 +47,7 @@ std::optional<ToolEndEvent> ToolEndEvent::fromJson(const QJsonObject &object)
     end.summary = r.required<QString>(u"summary");
     end.latencyMs = r.optional<qint64>(u"latencyMs");
     end.citationIds = r.optional<QList<qint64>>(u"citationIds");
-    return recordIfRead(r, std::move(end));
+    return ChatWire::ifRead(r, std::move(end));
 }
 
 std::optional<UsageEvent> UsageEvent::fromJson(const QJsonObject &object)
@@ -70,7 +58,7 @@ std::optional<UsageEvent> UsageEvent::fromJson(const QJsonObject &object)
     usage.outputTokens = r.optional<qint64>(u"outputTokens");
     usage.cacheRead = r.optional<qint64>(u"cacheRead");
     usage.cacheWrite = r.optional<qint64>(u"cacheWrite");
-    return recordIfRead(r, usage);
+    return ChatWire::ifRead(r, usage);
 }
 
 std::optional<DoneEvent> DoneEvent::fromJson(const QJsonObject &object)
@@ -80,7 +68,7 @@ std::optional<DoneEvent> DoneEvent::fromJson(const QJsonObject &object)
     done.stopReason = r.optional<QString>(u"stopReason");
     done.iterations = r.optional<qint64>(u"iterations");
     done.citedJobIds = r.optional<QList<qint64>>(u"citedJobIds");
-    return recordIfRead(r, std::move(done));
+    return ChatWire::ifRead(r, std::move(done));
 }
 
 std::optional<ConfirmationPreview> ConfirmationPreview::fromJson(const QJsonObject &object)
@@ -92,7 +80,7 @@ std::optional<ConfirmationPreview> ConfirmationPreview::fromJson(const QJsonObje
     preview.action = r.optional<QString>(u"action");
     preview.companyId = r.optional<qint64>(u"companyId");
     preview.isFavorite = r.optional<bool>(u"isFavorite");
-    return recordIfRead(r, std::move(preview));
+    return ChatWire::ifRead(r, std::move(preview));
 }
 
 std::optional<RequiresConfirmationEvent> RequiresConfirmationEvent::fromJson(const QJsonObject &object)
@@ -104,5 +92,5 @@ std::optional<RequiresConfirmationEvent> RequiresConfirmationEvent::fromJson(con
     request.actionId = r.required<QString>(u"actionId");
     request.expiresAt = r.required<QString>(u"expiresAt");
     request.preview = r.required<ConfirmationPreview>(u"preview");
-    return recordIfRead(r, std::move(request));
+    return ChatWire::ifRead(r, std::move(request));
 }

@@ -1,14 +1,12 @@
 #include "chat/AgentVocabulary.h"
 
-#include <array>
-#include <utility>
+#include "chat/WordTable.h"
 
 namespace AgentVocabulary {
 
 namespace {
 
-template<typename E, size_t N>
-using Words = std::array<std::pair<E, const char16_t *>, N>;
+using WordTable::Words;
 
 constexpr Words<AgentPhase, 3> phases{{
     {AgentPhase::Guarding, u"guarding"},
@@ -46,37 +44,17 @@ constexpr Words<AgentErrorCode, 14> errorCodes{{
     {AgentErrorCode::Unknown, u"unknown"},
 }};
 
-template<typename E, size_t N>
-QString raw(const Words<E, N> &words, E value)
-{
-    for (const auto &[word, text] : words) {
-        if (word == value)
-            return QString::fromUtf16(text);
-    }
-    return {};
-}
-
-template<typename E, size_t N>
-std::optional<E> lookUp(const Words<E, N> &words, QStringView raw)
-{
-    for (const auto &[word, text] : words) {
-        if (raw == QStringView(text))
-            return word;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
-QString rawValue(AgentPhase phase) { return raw(phases, phase); }
-QString rawValue(SafetyNoticeCode code) { return raw(notices, code); }
-QString rawValue(PlanStepStatus status) { return raw(stepStatuses, status); }
-QString rawValue(AgentErrorCode code) { return raw(errorCodes, code); }
+QString rawValue(AgentPhase phase) { return WordTable::word(phases, phase); }
+QString rawValue(SafetyNoticeCode code) { return WordTable::word(notices, code); }
+QString rawValue(PlanStepStatus status) { return WordTable::word(stepStatuses, status); }
+QString rawValue(AgentErrorCode code) { return WordTable::word(errorCodes, code); }
 
-std::optional<AgentPhase> agentPhase(QStringView raw) { return lookUp(phases, raw); }
-std::optional<SafetyNoticeCode> safetyNoticeCode(QStringView raw) { return lookUp(notices, raw); }
-std::optional<PlanStepStatus> planStepStatus(QStringView raw) { return lookUp(stepStatuses, raw); }
-std::optional<AgentErrorCode> agentErrorCode(QStringView raw) { return lookUp(errorCodes, raw); }
+std::optional<AgentPhase> agentPhase(QStringView raw) { return WordTable::entry(phases, raw); }
+std::optional<SafetyNoticeCode> safetyNoticeCode(QStringView raw) { return WordTable::entry(notices, raw); }
+std::optional<PlanStepStatus> planStepStatus(QStringView raw) { return WordTable::entry(stepStatuses, raw); }
+std::optional<AgentErrorCode> agentErrorCode(QStringView raw) { return WordTable::entry(errorCodes, raw); }
 
 QList<AgentErrorCode> allErrorCodes()
 {

@@ -1,26 +1,24 @@
 #include "chat/ChatAnalytics.h"
 
 #include "analytics/AnalyticsService.h"
-
-#include <array>
-#include <utility>
+#include "chat/WordTable.h"
 
 namespace ChatAnalytics {
 
 namespace {
 
-constexpr std::array<std::pair<ChatSurface, const char16_t *>, 2> surfaces{{
+constexpr WordTable::Words<ChatSurface, 2> surfaces{{
     {ChatSurface::Pellora, u"pellora"},
     {ChatSurface::Copilot, u"copilot"},
 }};
 
-constexpr std::array<std::pair<ChatContextType, const char16_t *>, 3> contexts{{
+constexpr WordTable::Words<ChatContextType, 3> contexts{{
     {ChatContextType::Job, u"job"},
     {ChatContextType::Company, u"company"},
     {ChatContextType::None, u"none"},
 }};
 
-constexpr std::array<std::pair<ChatFailureKind, const char16_t *>, 11> failureKinds{{
+constexpr WordTable::Words<ChatFailureKind, 11> failureKinds{{
     {ChatFailureKind::Network, u"network"},
     {ChatFailureKind::Unauthorized, u"unauthorized"},
     {ChatFailureKind::ForbiddenNotEnabled, u"forbidden_not_enabled"},
@@ -33,26 +31,6 @@ constexpr std::array<std::pair<ChatFailureKind, const char16_t *>, 11> failureKi
     {ChatFailureKind::Incomplete, u"incomplete"},
     {ChatFailureKind::Unknown, u"unknown"},
 }};
-
-template<typename Table, typename E>
-QString analyticsWord(const Table &table, E value)
-{
-    for (const auto &[entry, text] : table) {
-        if (entry == value)
-            return QString::fromUtf16(text);
-    }
-    return {};
-}
-
-template<typename E, typename Table>
-std::optional<E> analyticsEntry(const Table &table, const QString &raw)
-{
-    for (const auto &[entry, text] : table) {
-        if (raw == QStringView(text))
-            return entry;
-    }
-    return std::nullopt;
-}
 
 QVariantMap turnProperties(const QString &clientTurnId, ChatSurface surface, ChatContextType contextType)
 {
@@ -68,14 +46,14 @@ void track(const QString &event, const QVariantMap &properties)
 
 } // namespace
 
-QString rawValue(ChatSurface surface) { return analyticsWord(surfaces, surface); }
-QString rawValue(ChatContextType context) { return analyticsWord(contexts, context); }
-QString rawValue(ChatFailureKind kind) { return analyticsWord(failureKinds, kind); }
-std::optional<ChatSurface> surface(const QString &raw) { return analyticsEntry<ChatSurface>(surfaces, raw); }
-std::optional<ChatContextType> contextType(const QString &raw) { return analyticsEntry<ChatContextType>(contexts, raw); }
+QString rawValue(ChatSurface surface) { return WordTable::word(surfaces, surface); }
+QString rawValue(ChatContextType context) { return WordTable::word(contexts, context); }
+QString rawValue(ChatFailureKind kind) { return WordTable::word(failureKinds, kind); }
+std::optional<ChatSurface> surface(const QString &raw) { return WordTable::entry(surfaces, raw); }
+std::optional<ChatContextType> contextType(const QString &raw) { return WordTable::entry(contexts, raw); }
 std::optional<ChatFailureKind> failureKind(const QString &raw)
 {
-    return analyticsEntry<ChatFailureKind>(failureKinds, raw);
+    return WordTable::entry(failureKinds, raw);
 }
 
 ChatFailureKind failureKind(AgentErrorCode code)

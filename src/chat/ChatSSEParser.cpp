@@ -1,6 +1,8 @@
 #include "chat/ChatSSEParser.h"
 
 #include "chat/SSEEventBlock.h"
+#include "chat/SSEFrameBuffer.h"
+#include "chat/SSELineSplitter.h"
 
 namespace ChatSSEParser {
 
@@ -20,6 +22,20 @@ std::optional<SSEFrame> parseEventBlock(const QString &block)
         start = end + 1;
     }
     return parsed.take();
+}
+
+QList<SSEFrame> framesOf(QByteArrayView body, qsizetype chunkSize)
+{
+    SSELineSplitter splitter;
+    SSEFrameBuffer buffer;
+    QList<SSEFrame> frames;
+    const auto onLine = [&](QByteArrayView line) { buffer.pushLine(line, frames); };
+    for (qsizetype at = 0; at < body.size(); at += chunkSize)
+        splitter.feed(body.sliced(at, std::min(chunkSize, body.size() - at)), onLine);
+    splitter.finish(onLine);
+    if (auto last = buffer.flush())
+        frames.append(std::move(*last));
+    return frames;
 }
 
 } // namespace ChatSSEParser

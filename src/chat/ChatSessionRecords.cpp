@@ -2,18 +2,6 @@
 
 #include "chat/ChatWire.h"
 
-namespace {
-
-template<typename T>
-std::optional<T> sessionRecordIfRead(const Json::ObjectReader &reader, T value)
-{
-    if (!reader.ok())
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
-
 std::optional<ChatSessionSummary> ChatSessionSummary::fromJson(const QJsonObject &object)
 {
     auto r = ChatWire::reader(object);
@@ -22,7 +10,7 @@ std::optional<ChatSessionSummary> ChatSessionSummary::fromJson(const QJsonObject
     summary.title = r.optional<QString>(u"title");
     summary.summary = r.optional<QString>(u"summary");
     summary.lastMessageAt = r.optional<QString>(u"lastMessageAt");
-    return sessionRecordIfRead(r, std::move(summary));
+    return ChatWire::ifRead(r, std::move(summary));
 }
 
 std::optional<ChatPersistedMessage> ChatPersistedMessage::fromJson(const QJsonObject &object)
@@ -36,7 +24,7 @@ std::optional<ChatPersistedMessage> ChatPersistedMessage::fromJson(const QJsonOb
     message.toolName = r.optional<QString>(u"toolName");
     message.citedJobIds = r.optional<QList<qint64>>(u"citedJobIds");
     message.createdAt = r.optional<QString>(u"createdAt");
-    return sessionRecordIfRead(r, std::move(message));
+    return ChatWire::ifRead(r, std::move(message));
 }
 
 std::optional<ChatSessionDetail::SessionInfo> ChatSessionDetail::SessionInfo::fromJson(const QJsonObject &object)
@@ -45,7 +33,7 @@ std::optional<ChatSessionDetail::SessionInfo> ChatSessionDetail::SessionInfo::fr
     SessionInfo info;
     info.id = r.required<qint64>(u"id");
     info.title = r.optional<QString>(u"title");
-    return sessionRecordIfRead(r, std::move(info));
+    return ChatWire::ifRead(r, std::move(info));
 }
 
 std::optional<ChatSessionDetail> ChatSessionDetail::fromJson(const QJsonObject &object)
@@ -54,12 +42,12 @@ std::optional<ChatSessionDetail> ChatSessionDetail::fromJson(const QJsonObject &
     ChatSessionDetail detail;
     detail.session = r.required<SessionInfo>(u"session");
     detail.messages = r.required<QList<ChatPersistedMessage>>(u"messages");
-    return sessionRecordIfRead(r, std::move(detail));
+    return ChatWire::ifRead(r, std::move(detail));
 }
 
 std::optional<ChatSessionsEnvelope> ChatSessionsEnvelope::fromJson(const QJsonObject &object)
 {
     auto r = ChatWire::reader(object);
     ChatSessionsEnvelope envelope{r.required<QList<ChatSessionSummary>>(u"sessions")};
-    return sessionRecordIfRead(r, std::move(envelope));
+    return ChatWire::ifRead(r, std::move(envelope));
 }

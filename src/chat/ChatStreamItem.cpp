@@ -10,9 +10,7 @@ std::optional<ChatStreamMeta> ChatStreamMeta::fromJson(const QJsonObject &object
     ChatStreamMeta meta;
     meta.sessionId = r.required<qint64>(u"sessionId");
     meta.isNewSession = r.optional<bool>(u"isNewSession");
-    if (!r.ok())
-        return std::nullopt;
-    return meta;
+    return ChatWire::ifRead(r, meta);
 }
 
 std::optional<ChatStreamMeta> ChatStreamMeta::decode(const QByteArray &payload)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Words and rules of the chat endpoints' contract.
 namespace ChatWire {
 
@@ -19,6 +21,15 @@ inline QString source() { return QStringLiteral("macos"); }
 inline Json::ObjectReader reader(const QJsonObject &object)
 {
     return Json::ObjectReader(object, Json::KeyStyle::Server);
+}
+
+// The value a reader filled, or nothing when any of its fields failed.
+template<typename T>
+std::optional<T> ifRead(const Json::ObjectReader &reader, T value)
+{
+    if (!reader.ok())
+        return std::nullopt;
+    return value;
 }
 
 // Spaces, tabs and the other space separators; never line breaks.

@@ -3,6 +3,17 @@
 #include "chat/ChatEndpoints.h"
 #include "net/APIClient.h"
 
+namespace {
+
+// What every call gives once the client is gone.
+template<typename T>
+QCoro::Task<Result<T, APIError>> stale()
+{
+    co_return APIError::stale();
+}
+
+} // namespace
+
 LiveChatService::LiveChatService(APIClient &api, ChatStreamTransport::Limits limits) : m_api(&api), m_limits(limits) {}
 
 QCoro::AsyncGenerator<ChatStreamStep> LiveChatService::stream(QString message, std::optional<qint64> sessionId,
@@ -17,40 +28,20 @@ QCoro::AsyncGenerator<ChatStreamStep> LiveChatService::stream(QString message, s
 
 QCoro::Task<Result<QList<ChatSessionSummary>, APIError>> LiveChatService::listSessions()
 {
-    QPointer<APIClient> api = m_api;
-    if (!api)
-        co_return APIError::stale();
-    auto listTask = ChatEndpoints::chatSessions(*api);
-    auto sessions = co_await listTask;
-    co_return sessions;
+    return m_api ? ChatEndpoints::chatSessions(*m_api) : stale<QList<ChatSessionSummary>>();
 }
 
 QCoro::Task<Result<ChatSessionDetail, APIError>> LiveChatService::sessionDetail(qint64 id)
 {
-    QPointer<APIClient> api = m_api;
-    if (!api)
-        co_return APIError::stale();
-    auto detailTask = ChatEndpoints::chatSessionDetail(*api, id);
-    auto detail = co_await detailTask;
-    co_return detail;
+    return m_api ? ChatEndpoints::chatSessionDetail(*m_api, id) : stale<ChatSessionDetail>();
 }
 
 QCoro::Task<Outcome<APIError>> LiveChatService::deleteSession(qint64 id)
 {
-    QPointer<APIClient> api = m_api;
-    if (!api)
-        co_return APIError::stale();
-    auto deleteTask = ChatEndpoints::deleteChatSession(*api, id);
-    auto deleted = co_await deleteTask;
-    co_return deleted;
+    return m_api ? ChatEndpoints::deleteChatSession(*m_api, id) : stale<Done>();
 }
 
 QCoro::Task<Result<ChatConfirmOutcome, APIError>> LiveChatService::confirm(QString actionId)
 {
-    QPointer<APIClient> api = m_api;
-    if (!api)
-        co_return APIError::stale();
-    auto confirmTask = ChatEndpoints::confirmChatAction(*api, std::move(actionId));
-    auto outcome = co_await confirmTask;
-    co_return outcome;
+    return m_api ? ChatEndpoints::confirmChatAction(*m_api, std::move(actionId)) : stale<ChatConfirmOutcome>();
 }

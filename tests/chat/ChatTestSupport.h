@@ -2,8 +2,8 @@
 
 #include "chat/ChatConfirmOutcome.h"
 #include "chat/ChatStreamTransport.h"
+#include "chat/ChatSSEParser.h"
 #include "chat/SSEFrameBuffer.h"
-#include "chat/SSELineSplitter.h"
 
 #include <QCoroAsyncGenerator>
 #include <QCoroTask>
@@ -35,16 +35,7 @@ inline QCoro::Task<std::vector<ChatStreamStep>> collectSteps(QCoro::AsyncGenerat
 // The frames of a body fed in chunks of `chunkSize` bytes, the way the transport reads it.
 inline QList<SSEFrame> framesOf(const QByteArray &body, qsizetype chunkSize)
 {
-    SSELineSplitter splitter;
-    SSEFrameBuffer buffer;
-    QList<SSEFrame> frames;
-    const auto onLine = [&](QByteArrayView line) { buffer.pushLine(line, frames); };
-    for (qsizetype at = 0; at < body.size(); at += chunkSize)
-        splitter.feed(QByteArrayView(body).sliced(at, std::min(chunkSize, body.size() - at)), onLine);
-    splitter.finish(onLine);
-    if (auto last = buffer.flush())
-        frames.append(*last);
-    return frames;
+    return ChatSSEParser::framesOf(body, std::max<qsizetype>(chunkSize, 1));
 }
 
 // A task started now; its result lands in the returned slot when it ends.
