@@ -1,6 +1,6 @@
 #include "chat/CoPilotController.h"
 
-#include "analytics/AnalyticsService.h"
+#include "chat/ChatAnalytics.h"
 
 namespace {
 int openDocks = 0;
@@ -38,7 +38,7 @@ void CoPilotController::setOpen(bool open)
 void CoPilotController::toggle()
 {
     if (!m_isOpen)
-        AnalyticsService::shared().track(QStringLiteral("copilot_opened"));
+        ChatAnalytics::coPilotOpened(m_contextJobId ? ChatContextType::Job : ChatContextType::None);
     setOpen(!m_isOpen);
 }
 

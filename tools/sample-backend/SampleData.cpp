@@ -4,6 +4,7 @@
 #include "SampleJobBoard.h"
 #include "SampleResumes.h"
 #include "SampleSignIn.h"
+#include "SampleChat.h"
 #include "SampleTracker.h"
 
 #include <QJsonArray>
@@ -125,6 +126,7 @@ void install(FakeBackend &backend)
     const QList<Route> table = routes();
     for (const Route &route : table)
         backend.on(route.method, route.path, route.handler);
+    SampleChat::install(backend);
     // The tracker and the job board answer their own families of paths (with ids in them);
     // the rest is 404.
     auto board = std::make_shared<SampleJobBoard>();

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "chat/ChatTimelineItem.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+// The rows of a conversation's timeline for the views. Follows the conversation's item
+// list with row-level changes: items are only appended or changed in place, so a new list
+// that extends the old one inserts and updates rows; only clearing or loading a session
+// resets the model.
+class ChatTimelineModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by its conversation")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        // "userMessage", "assistantMessage", "jobCard", "companyCard", "toolRun",
+        // "planChecklist" or "error".
+        KindRole,
+        TextRole,
+        StreamingRole,
+        AnimateTextRole,
+        CitedJobIdsRole,
+        ToolIdRole,
+        ToolNameRole,
+        RunningRole,
+        SucceededRole,
+        SummaryRole,
+        LatencyMsRole,
+        // A list of {"text", "status"}.
+        StepsRole,
+        // The error's code word ("client_network" …).
+        ErrorCodeRole,
+        // The job or company card's fields, camelCase keys.
+        CardRole,
+    };
+
+    explicit ChatTimelineModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_items.size()); }
+    const QList<ChatTimelineItem> &items() const { return m_items; }
+    void setItems(const QList<ChatTimelineItem> &items);
+
+signals:
+    void countChanged();
+
+private:
+    QList<ChatTimelineItem> m_items;
+};

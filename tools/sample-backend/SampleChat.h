@@ -1,0 +1,191 @@
+#pragma once
+
+#include "FakeBackend.h"
+#include "FakeReply.h"
+#include "RecordedRequest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+// The sample backend's chat assistant. Every turn streams the whole event vocabulary at a
+// reading pace: the session record, a status, a two-step plan, a tool call, the reply in
+// small deltas, a job card and a company card, an action to confirm, a safety notice,
+// token usage and the end. Turns are kept as stored sessions that can be listed, opened
+// and deleted; each proposed action can be confirmed once (a second time answers 409).
+// Kept in this header so that every target that serves the sample data builds it without a
+// source list of its own.
+class SampleChat
+{
+public:
+    // `stepDelayMs` paces the events of a turn (a reading pace by default).
+    explicit SampleChat(int stepDelayMs = 60) : m_stepDelayMs(stepDelayMs) {}
+
+    static void install(FakeBackend &backend, int stepDelayMs = 60)
+    {
+        auto chat = std::make_shared<SampleChat>(stepDelayMs);
+        backend.onPrefix("*", QStringLiteral("/api/chat/"),
+                         [chat](const RecordedRequest &request) { return chat->answer(request); });
+    }
+
+    FakeReply answer(const RecordedRequest &request)
+    {
+        const QString path = request.path;
+        if (request.method == u"POST" && path == u"/api/chat/jobs/stream")
+            return turn(request.jsonObject());
+        if (request.method == u"GET" && path == u"/api/chat/sessions")
+            return FakeReply::json(200, QJsonObject{{"sessions", summaries()}});
+        if (path.startsWith(u"/api/chat/sessions/")) {
+            bool ok = false;
+            const qint64 id = path.mid(19).toLongLong(&ok);
+            if (!ok || !m_sessions.contains(id))
+                return notFound();
+            if (request.method == u"GET")
+                return FakeReply::json(200, detail(id));
+            if (request.method == u"DELETE") {
+                m_sessions.remove(id);
+                return FakeReply::empty(204);
+            }
+        }
+        if (request.method == u"POST" && path.startsWith(u"/api/chat/confirm/")) {
+            const QString actionId = path.mid(18);
+            if (m_confirmed.contains(actionId))
+                return FakeReply::json(409, QJsonObject{{"error", "already_confirmed"}});
+            if (!m_proposed.contains(actionId))
+                return notFound();
+            m_confirmed.insert(actionId);
+            return FakeReply::json(200, QJsonObject{{"success", true}});
+        }
+        return notFound();
+    }
+
+private:
+    struct Session
+    {
+        QString title;
+        QJsonArray messages;
+        QString lastMessageAt;
+    };
+
+    static FakeReply notFound() { return FakeReply::json(404, QJsonObject{{"success", false}, {"error", "Not found"}}); }
+
+    static QByteArray frame(const QString &event, const QJsonObject &payload)
+    {
+        return "event: " + event.toUtf8() + "\ndata: " + QJsonDocument(payload).toJson(QJsonDocument::Compact)
+            + "\n\n";
+    }
+
+    FakeReply turn(const QJsonObject &body)
+    {
+        const QString message = body.value("message").toString();
+        // A preamble stands before the message with a blank line between them.
+        const QString question = message.section(QStringLiteral("\n\n"), -1).trimmed();
+        const bool isNew = !body.contains("session_id");
+        const qint64 sessionId = isNew ? ++m_lastSessionId : body.value("session_id").toInteger();
+        Session &session = m_sessions[sessionId];
+        if (session.title.isEmpty())
+            session.title = question.left(40);
+        const QString actionId = QStringLiteral("act_sample_%1").arg(++m_lastAction);
+        m_proposed.insert(actionId);
+        const QString reply = QStringLiteral(
+            "Here are two roles that fit what you asked for. Northwind Labs sponsors visas and is hiring "
+            "product managers in New York; Tidal Payments has a remote-friendly payments role.");
+        const qint64 now = ++m_clockMinutes;
+        session.lastMessageAt = QStringLiteral("2026-12-14T%1:%2:00Z")
+                                    .arg(10 + now / 60, 2, 10, QChar(u'0'))
+                                    .arg(now % 60, 2, 10, QChar(u'0'));
+        session.messages.append(QJsonObject{{"id", ++m_lastMessage}, {"role", "user"}, {"content", question},
+                                            {"created_at", session.lastMessageAt}});
+        session.messages.append(QJsonObject{{"id", ++m_lastMessage}, {"role", "assistant"}, {"content", reply},
+                                            {"cited_job_ids", QJsonArray{90412, 90518}},
+                                            {"created_at", session.lastMessageAt}});
+
+        QList<QByteArray> frames{
+            frame("meta", {{"session_id", sessionId}, {"is_new_session", isNew}}),
+            frame("status", {{"phase", "thinking"}}),
+            frame("plan", {{"steps", QJsonArray{"Search matching roles", "Check sponsorship"}}}),
+            frame("plan_step", {{"index", 0}, {"status", "started"}}),
+            frame("tool_start", {{"tool_id", "tool_1"}, {"name", "search_jobs"}}),
+            frame("tool_end", {{"tool_id", "tool_1"},
+                               {"name", "search_jobs"},
+                               {"ok", true},
+                               {"summary", "Found 2 roles"},
+                               {"latency_ms", 420},
+                               {"citation_ids", QJsonArray{90412, 90518}}}),
+            frame("plan_step", {{"index", 0}, {"status", "completed"}}),
+            frame("plan_step", {{"index", 1}, {"status", "started"}}),
+        };
+        for (const QString &word : reply.split(u' '))
+            frames.append(frame("delta", {{"text", word + u' '}}));
+        frames += {
+            frame("job_card", {{"job_id", 90412},
+                               {"title", "Senior Product Manager"},
+                               {"company", "Northwind Labs"},
+                               {"posted_at", "2026-12-10T14:00:00Z"},
+                               {"region", "New York, NY"},
+                               {"salary_min_cents", 16500000},
+                               {"salary_max_cents", 19500000},
+                               {"salary_currency", "USD"},
+                               {"salary_period", "year"},
+                               {"sponsorship_status", "sponsors"},
+                               {"job_url", "https://jobs.example.com/northwind/90412"},
+                               {"fit_score", 0.86},
+                               {"badges", QJsonArray{"Sponsors visas", "Hybrid"}}}),
+            frame("company_card", {{"company_id", 3120},
+                                   {"name", "Northwind Labs"},
+                                   {"domain", "northwind.example.com"},
+                                   {"industry", "Developer tools"},
+                                   {"company_stage", "growth"},
+                                   {"funding_stage", "Series C"},
+                                   {"open_role_count", 14}}),
+            frame("requires_confirmation",
+                  {{"tool_id", "tool_2"},
+                   {"tool_name", "set_job_status"},
+                   {"action_id", actionId},
+                   {"expires_at", "2026-12-31T23:59:00Z"},
+                   {"preview", QJsonObject{{"human_summary", "Save Senior Product Manager at Northwind Labs for later"},
+                                           {"job_id", 90412},
+                                           {"action", "check_later"}}}}),
+            frame("plan_step", {{"index", 1}, {"status", "completed"}}),
+            frame("safety_notice", {{"code", "contact_info_redacted"}, {"message", "A phone number was removed."}}),
+            frame("usage", {{"input_tokens", 1830}, {"output_tokens", 212}, {"cache_read", 1200}, {"cache_write", 0}}),
+            frame("done", {{"stop_reason", "end_turn"}, {"iterations", 2}, {"cited_job_ids", QJsonArray{90412, 90518}}}),
+        };
+        return FakeReply::chunks(200, frames, m_stepDelayMs, "text/event-stream");
+    }
+
+    QJsonArray summaries() const
+    {
+        QJsonArray out;
+        for (auto it = m_sessions.constEnd(); it != m_sessions.constBegin();) {
+            --it;
+            out.append(QJsonObject{{"id", it.key()},
+                                   {"title", it->title},
+                                   {"summary", QStringLiteral("%1 messages").arg(it->messages.size())},
+                                   {"last_message_at", it->lastMessageAt}});
+        }
+        return out;
+    }
+
+    QJsonObject detail(qint64 id) const
+    {
+        const Session &session = m_sessions[id];
+        return QJsonObject{{"session", QJsonObject{{"id", id}, {"title", session.title}}},
+                           {"messages", session.messages}};
+    }
+
+    int m_stepDelayMs;
+    QMap<qint64, Session> m_sessions;
+    QSet<QString> m_proposed;
+    QSet<QString> m_confirmed;
+    qint64 m_lastSessionId = 5000;
+    qint64 m_lastMessage = 0;
+    int m_lastAction = 0;
+    qint64 m_clockMinutes = 0;
+};
