@@ -95,6 +95,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: !header.compact && (header.job.location || "").length > 0
                     text: "·"
                     color: Theme.textMuted
@@ -125,8 +126,10 @@ Item {
                 implicitHeight: linkRow.implicitHeight
                 hoverEnabled: true
                 Accessible.name: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("View all jobs at ")) + header.job.companyName
-                ToolTip.visible: hovered
-                ToolTip.text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("See every open role at ")) + header.job.companyName
+                PlainToolTip {
+                    visible: parent.hovered
+                    text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("See every open role at ")) + header.job.companyName
+                }
                 onClicked: header.screen.navigateToCompany("header_button")
                 contentItem: RowLayout {
                     id: linkRow
@@ -176,6 +179,7 @@ Item {
                     spacing: 5
                     SymbolImage { name: header.screen.didCopyForAgent ? "checkmark" : "doc.on.doc"; size: 11; color: copyButton.tint }
                     Text {
+                        textFormat: Text.PlainText
                         text: header.screen.didCopyForAgent ? qsTr("Copied") : qsTr("Copy job details")
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
