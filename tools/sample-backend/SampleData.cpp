@@ -1,5 +1,6 @@
 #include "SampleData.h"
 
+#include "HostileAccount.h"
 #include "SampleJobBoard.h"
 #include "SampleSignIn.h"
 #include "SampleTracker.h"
@@ -22,7 +23,14 @@ FakeReply refreshReply(const RecordedRequest &request, int &rotations)
     const QJsonValue refreshToken = request.jsonObject().value(QStringLiteral("refreshToken"));
     if (!refreshToken.isString() || refreshToken.toString().isEmpty())
         return FakeReply::json(401, error(QStringLiteral("Invalid refresh token")));
-    return FakeReply::json(200, refreshedTokens(++rotations));
+    const QString token = refreshToken.toString();
+    QJsonObject tokens = refreshedTokens(++rotations);
+    // The hostile account stays hostile across refreshes.
+    if (token.startsWith(HostileAccount::tokenPrefix())) {
+        for (const QString key : {QStringLiteral("token"), QStringLiteral("refreshToken")})
+            tokens.insert(key, HostileAccount::tokenPrefix() + tokens.value(key).toString());
+    }
+    return FakeReply::json(200, tokens);
 }
 
 } // namespace
@@ -130,18 +138,25 @@ QList<Route> routes()
 
 void install(FakeBackend &backend)
 {
+    // The hostile account sees every reply through HostileAccount::rewrite.
+    const auto served = [](FakeBackend::Handler handler) {
+        return [handler = std::move(handler)](const RecordedRequest &request) {
+            const FakeReply reply = handler(request);
+            return HostileAccount::owns(request) ? HostileAccount::rewrite(reply, request) : reply;
+        };
+    };
     const QList<Route> table = routes();
     for (const Route &route : table)
-        backend.on(route.method, route.path, route.handler);
+        backend.on(route.method, route.path, served(route.handler));
     // The tracker and the job board answer their own families of paths (with ids in them);
     // the rest is 404.
     auto board = std::make_shared<SampleJobBoard>();
     auto tracker = std::make_shared<SampleTracker>();
-    backend.setDefaultHandler([board, tracker](const RecordedRequest &request) {
+    backend.setDefaultHandler(served([board, tracker](const RecordedRequest &request) {
         if (auto reply = tracker->answer(request))
             return *reply;
         return board->answer(request).value_or(notFound());
-    });
+    }));
 }
 
 } // namespace SampleData
