@@ -1,17 +1,25 @@
 // Job descriptions from the server: the allow-list sanitiser, the description formatter
 // (plain text and HTML), HTML to plain text and the sentence splitter. Beyond not crashing:
 // the sanitiser's output holds no markup but the allowed tags (every other "<" is escaped),
-// its links are http or https only, and sanitising its own output changes nothing.
+// its links are http or https only, and sanitising its own output changes nothing; and
+// what it returns lays out quickly: each output is laid out in a QTextDocument at the
+// description view's width, and an input whose layout takes longer than kLayoutBudgetMs
+// (250 ms, in the instrumented fuzzing build; about fifteen frames) is a finding.
 #include "description/DescriptionSanitizer.h"
 #include "description/JobDescriptionFormatter.h"
 #include "description/JobDescriptionTextFormatter.h"
 #include "description/SponsorshipEvidenceResolver.h"
 #include "jobs/SponsorshipStatus.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -30,16 +38,44 @@ bool onlyAllowedMarkup(const QString &html)
     return true;
 }
 
+constexpr qint64 kLayoutBudgetMs = 250;
+constexpr qreal kViewWidth = 568; // the description view at the window's default size
+
+void checkLaysOutQuickly(const QString &clean)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTextDocument document;
+    document.setTextWidth(kViewWidth);
+    document.setHtml(clean);
+    document.documentLayout()->documentSize();
+    if (timer.elapsed() > kLayoutBudgetMs) {
+        std::fprintf(stderr, "layout took %lld ms (budget %lld ms)\n", static_cast<long long>(timer.elapsed()),
+                     static_cast<long long>(kLayoutBudgetMs));
+        std::abort();
+    }
+}
+
 void checkSanitized(const QString &html)
 {
     const QString clean = DescriptionSanitizer::sanitize(html);
     if (!onlyAllowedMarkup(clean))
         std::abort();
-    if (DescriptionSanitizer::sanitize(clean) != clean)
+    // Output beyond the parsing limit is cut again, so only shorter output is a fixed point.
+    if (clean.size() <= DescriptionSanitizer::maxMarkupLength && DescriptionSanitizer::sanitize(clean) != clean)
         std::abort();
+    checkLaysOutQuickly(clean);
 }
 
 } // namespace
+
+// Layout measures text with fonts, which need a GUI application (offscreen).
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
