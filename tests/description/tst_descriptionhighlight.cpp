@@ -202,7 +202,7 @@ private slots:
                                              << "<p>Hi</p>";
         QTest::newRow("escaped once, inner escaped twice") << "&lt;p&gt;a &amp;lt;b&amp;gt; c&lt;/p&gt;" << false
                                                            << "<p>a &lt;b&gt; c</p>";
-        QTest::newRow("escaped comparison plain") << "salary &lt; 100k" << false << "<p>salary &lt; 100k</p>";
+        QTest::newRow("escaped comparison plain") << "Teams of &lt; 10 people" << false << "<p>Teams of &lt; 10 people</p>";
         QTest::newRow("bold only, marked html") << "x <i>y</i> <b>z</b>" << true << "x <i>y</i> <b>z</b>";
         QTest::newRow("escaped twice plain") << "&amp;lt;p&amp;gt;" << false << "<p>&amp;lt;p&amp;gt;</p>";
         QTest::newRow("plain entity") << "R&amp;D team" << false << "<p>R&amp;D team</p>";

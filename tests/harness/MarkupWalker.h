@@ -12,8 +12,8 @@
 // Visits every item of a loaded screen, shown or hidden, with the contents of its popups
 // that are closed, and reports each text item that would draw a server's text as markup:
 // a Text, Label, TextEdit or control label whose format is not plain while its text holds
-// "<" or "&", and every attached tool tip whose text does (Qt's shared tool tip reads its
-// text as rich text). The description view, the one rich-text view, is checked for what
+// a "<" or an entity ("&lt;", "&#60;"), and every attached tool tip whose text does (Qt's
+// shared tool tip reads its text as rich text). A lone "&" is a menu's mnemonic ("&File"). The description view, the one rich-text view, is checked for what
 // the sanitiser lets through instead: links only to http(s) addresses the link gate opens,
 // no images. An empty list means the screen is safe.
 //
@@ -44,6 +44,12 @@ inline QString describe(const QObject *object)
     return path.join(u'/');
 }
 
+inline bool holdsMarkup(const QString &text)
+{
+    static const QRegularExpression entity(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|[A-Za-z][A-Za-z0-9]*);"));
+    return text.contains(u'<') || entity.match(text).hasMatch();
+}
+
 inline QString readText(const QObject *object)
 {
     const QVariant text = object->property("text");
@@ -70,7 +76,7 @@ inline void checkTextItem(const QObject *item, QStringList &found)
         return;
     const QString text = readText(item);
     const int format = item->property("textFormat").toInt();
-    if (format != plainTextFormat && (text.contains(u'<') || text.contains(u'&')))
+    if (format != plainTextFormat && holdsMarkup(text))
         found.append(describe(item) + QStringLiteral(": markup in a text of format %1: ").arg(format) + text.left(160));
 }
 
@@ -80,7 +86,7 @@ inline void checkAttachments(const QObject *object, QStringList &found)
         if (qstrcmp(child->metaObject()->className(), "QQuickToolTipAttached") != 0)
             continue;
         const QString text = readText(child);
-        if (text.contains(u'<') || text.contains(u'&'))
+        if (holdsMarkup(text))
             found.append(describe(object) + QStringLiteral(": markup in an attached tool tip: ") + text.left(160));
     }
 }

@@ -50,9 +50,8 @@ public:
     QQuickItem *control(const QString &identifier) const
     {
         QQuickItem *found = nullptr;
-        QTest::qWaitFor([&] { return (found = shownItemNamed(m_window->contentItem(), identifier)) != nullptr; },
-                        waitMs);
-        if (!found)
+        if (!QTest::qWaitFor([&] { return (found = shownItemNamed(m_window->contentItem(), identifier)) != nullptr; },
+                             waitMs))
             qWarning("no shown control \"%s\"", qPrintable(identifier));
         return found;
     }

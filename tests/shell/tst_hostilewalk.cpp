@@ -116,6 +116,7 @@ void TestHostileWalk::theWalkerFindsMarkup_data()
     QTest::newRow("rich label") << head + " Label { text: parent.server; textFormat: Text.RichText }\n}" << 1;
     QTest::newRow("static text") << head + " Text { text: \"Companies\" }\n}" << 0;
     QTest::newRow("entity") << head + " Text { text: \"R&amp;D\"; textFormat: Text.StyledText }\n}" << 1;
+    QTest::newRow("mnemonic") << head + " Text { text: \"&File\" }\n}" << 0;
     QTest::newRow("button label") << head + " Button { text: parent.server }\n}" << 1;
     QTest::newRow("attached tool tip") << head + " Item { ToolTip.text: parent.server }\n}" << 1;
     QTest::newRow("closed popup") << head + " Popup { contentItem: Text { text: \"<i>x</i>\" } }\n}" << 1;
@@ -150,7 +151,7 @@ QObject *TestHostileWalk::sidebar() const
 void TestHostileWalk::walkWindow(const char *screen)
 {
     const QStringList found = MarkupWalker::findings(m_window->contentItem());
-    QVERIFY2(found.isEmpty(), qPrintable(QString::fromLatin1(screen) + u":\n" + found.join(u'\n')));
+    QVERIFY2(found.isEmpty(), qPrintable(QString::fromLatin1(screen) + u":\n"_qs + found.join(u'\n')));
 }
 
 QString TestHostileWalk::descriptionHtml() const
@@ -197,14 +198,30 @@ void TestHostileWalk::everyKindOfDescriptionOpensSafely()
     QVERIFY(bar);
     const int kinds = int(HostileAccount::descriptions({}).size());
     QSet<int> seen;
-    const auto rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."));
-    for (QQuickItem *row : rows) {
-        const QString suffix = row->objectName().mid(QStringLiteral("feed.job-row.").size());
-        bool isId = false;
-        const qint64 id = suffix.toLongLong(&isId);
-        if (!isId || seen.contains(int(id % kinds)))
-            continue;
+    QSet<qint64> tried;
+    // The rows are found again after each opening: the list may change under them.
+    for (int attempt = 0; attempt < 24 && seen.size() < kinds; ++attempt) {
+        QQuickItem *row = nullptr;
+        qint64 id = 0;
+        const auto rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."));
+        for (QQuickItem *candidate : rows) {
+            bool isId = false;
+            id = candidate->objectName().mid(QStringLiteral("feed.job-row.").size()).toLongLong(&isId);
+            const QPointF centre = candidate->mapToScene(QPointF(candidate->width() / 2, candidate->height() / 2));
+            if (!QRectF(QPointF(0, 0), m_window->size()).contains(centre))
+                continue; // scrolled out of the window
+            if (isId && !tried.contains(id) && !seen.contains(int(id % kinds))) {
+                row = candidate;
+                break;
+            }
+            if (isId)
+                tried.insert(id);
+        }
+        if (!row)
+            break;
+        tried.insert(id);
         seen.insert(int(id % kinds));
+        qInfo("opening job %lld (description kind %lld)", id, id % kinds);
         QVERIFY2(m_app.clickItem(row), qPrintable(row->objectName()));
         QTRY_COMPARE_WITH_TIMEOUT(bar->property("detailJobId").toLongLong(), id, AppDriver::waitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!descriptionHtml().isEmpty() || m_app.isShown(QStringLiteral("job-description-unavailable")),
@@ -215,8 +232,6 @@ void TestHostileWalk::everyKindOfDescriptionOpensSafely()
             QTRY_VERIFY_WITH_TIMEOUT(descriptionHtml().contains(QStringLiteral("About the role")), AppDriver::waitMs);
             QVERIFY2(!descriptionHtml().contains(QStringLiteral("&lt;p&gt;")), qPrintable(descriptionHtml()));
         }
-        if (seen.size() == kinds)
-            break;
     }
     QVERIFY2(seen.size() >= 3, "too few kinds of description in the first rows");
     // The single-key shortcut for the job's address opens nothing.

@@ -100,6 +100,9 @@ ColumnLayout {
             }
         }
         Text {
+            // The label is the server's: a long one is cut, never widens the pane.
+            Layout.fillWidth: true
+            elide: Text.ElideRight
             visible: text.length > 0
             text: match.analysis.label || ""
             textFormat: Text.PlainText
