@@ -240,7 +240,13 @@ void TestHostileWalk::everyKindOfDescriptionOpensSafely()
 
 void TestHostileWalk::shareDialogOffersNoDraftFromAJobAddress()
 {
-    QVERIFY(m_app.click(QStringLiteral("job-sharing.open")));
+    QQuickItem *share = m_app.control(QStringLiteral("job-sharing.open"));
+    QVERIFY(share);
+    const QRectF shareArea(share->mapToScene(QPointF(0, 0)), share->size());
+    QVERIFY2(QRectF(QPointF(0, 0), m_window->size()).contains(shareArea),
+             qPrintable(QStringLiteral("the share button is pushed out of the window: %1,%2 %3x%4")
+                            .arg(shareArea.x()).arg(shareArea.y()).arg(shareArea.width()).arg(shareArea.height())));
+    QVERIFY(m_app.clickItem(share));
     QVERIFY(m_app.control(QStringLiteral("job-sharing.close")));
     walkWindow("share dialog");
     // No share service behind this backend, and the job's own address is not a web page.

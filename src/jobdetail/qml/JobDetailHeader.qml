@@ -71,7 +71,9 @@ Item {
                 Accessible.name: text
             }
 
+            // Names and places are the server's: however long, they are cut to the pane.
             GridLayout {
+                Layout.fillWidth: true
                 columns: header.compact ? 1 : 3
                 columnSpacing: 6
                 rowSpacing: 2
@@ -80,6 +82,8 @@ Item {
                     objectName: "job-detail.company"
                     enabled: !header.showBackButton
                     hoverEnabled: true
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: companyText.implicitWidth
                     implicitWidth: companyText.implicitWidth
                     implicitHeight: companyText.implicitHeight
                     Accessible.name: qsTr("View all jobs at ") + header.job.companyName
@@ -88,6 +92,7 @@ Item {
                         id: companyText
                         text: header.job.companyName || ""
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         font.family: Theme.bodyFont.family
                         font.pixelSize: Theme.bodyFont.pixelSize
                         font.underline: companyName.hovered && !header.showBackButton
@@ -101,6 +106,8 @@ Item {
                     color: Theme.textMuted
                 }
                 Text {
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
                     visible: (header.job.location || "").length > 0
                     text: header.job.location || ""
                     textFormat: Text.PlainText
@@ -122,6 +129,8 @@ Item {
                 objectName: "job-detail.company-link"
                 visible: !header.showBackButton
                 Layout.topMargin: 2
+                Layout.fillWidth: true
+                Layout.maximumWidth: linkRow.implicitWidth
                 implicitWidth: linkRow.implicitWidth
                 implicitHeight: linkRow.implicitHeight
                 hoverEnabled: true
@@ -136,6 +145,8 @@ Item {
                     spacing: 4
                     SymbolImage { name: "building.2"; size: 10; color: Theme.accent }
                     Text {
+                        Layout.fillWidth: true
+                        elide: Text.ElideRight
                         text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("View all jobs at ")) + header.job.companyName
                         textFormat: Text.PlainText
                         font.family: Theme.captionFont.family
