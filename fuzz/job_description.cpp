@@ -4,7 +4,8 @@
 // its links are http or https only, and sanitising its own output changes nothing; and
 // what it returns lays out quickly: each output is laid out in a QTextDocument at the
 // description view's width, and an input whose layout takes longer than kLayoutBudgetMs
-// (250 ms, in the instrumented fuzzing build; about fifteen frames) is a finding.
+// (250 ms, in the instrumented fuzzing build; about fifteen frames) twice in a row is a
+// finding.
 #include "description/DescriptionSanitizer.h"
 #include "description/JobDescriptionFormatter.h"
 #include "description/JobDescriptionTextFormatter.h"
@@ -41,7 +42,7 @@ bool onlyAllowedMarkup(const QString &html)
 constexpr qint64 kLayoutBudgetMs = 250;
 constexpr qreal kViewWidth = 568; // the description view at the window's default size
 
-void checkLaysOutQuickly(const QString &clean)
+qint64 layoutMs(const QString &clean)
 {
     QElapsedTimer timer;
     timer.start();
@@ -49,9 +50,15 @@ void checkLaysOutQuickly(const QString &clean)
     document.setTextWidth(kViewWidth);
     document.setHtml(clean);
     document.documentLayout()->documentSize();
-    if (timer.elapsed() > kLayoutBudgetMs) {
-        std::fprintf(stderr, "layout took %lld ms (budget %lld ms)\n", static_cast<long long>(timer.elapsed()),
-                     static_cast<long long>(kLayoutBudgetMs));
+    return timer.elapsed();
+}
+
+void checkLaysOutQuickly(const QString &clean)
+{
+    // The first text of a new script loads fallback fonts once; a layout is slow only
+    // when it is slow again.
+    if (layoutMs(clean) > kLayoutBudgetMs && layoutMs(clean) > kLayoutBudgetMs) {
+        std::fprintf(stderr, "layout over the budget of %lld ms twice\n", static_cast<long long>(kLayoutBudgetMs));
         std::abort();
     }
 }
@@ -74,6 +81,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
+    // The first layout loads the fonts; that is not the input's time.
+    QTextDocument warmUp;
+    warmUp.setHtml(u"<p><b>warm</b> <i>up</i></p><table><tr><td>x</td></tr></table>"_qs);
+    warmUp.documentLayout()->documentSize();
     return 0;
 }
 
