@@ -1,17 +1,26 @@
 // Job descriptions from the server: the allow-list sanitiser, the description formatter
 // (plain text and HTML), HTML to plain text and the sentence splitter. Beyond not crashing:
 // the sanitiser's output holds no markup but the allowed tags (every other "<" is escaped),
-// its links are http or https only, and sanitising its own output changes nothing.
+// its links are http or https only, and sanitising its own output changes nothing; and
+// what it returns lays out quickly: each output is laid out in a QTextDocument at the
+// description view's width, and an input whose layout takes longer than kLayoutBudgetMs
+// (250 ms, in the instrumented fuzzing build; about fifteen frames) twice in a row is a
+// finding.
 #include "description/DescriptionSanitizer.h"
 #include "description/JobDescriptionFormatter.h"
 #include "description/JobDescriptionTextFormatter.h"
 #include "description/SponsorshipEvidenceResolver.h"
 #include "jobs/SponsorshipStatus.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -30,16 +39,54 @@ bool onlyAllowedMarkup(const QString &html)
     return true;
 }
 
+constexpr qint64 kLayoutBudgetMs = 250;
+constexpr qreal kViewWidth = 568; // the description view at the window's default size
+
+qint64 layoutMs(const QString &clean)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTextDocument document;
+    document.setTextWidth(kViewWidth);
+    document.setHtml(clean);
+    document.documentLayout()->documentSize();
+    return timer.elapsed();
+}
+
+void checkLaysOutQuickly(const QString &clean)
+{
+    // The first text of a new script loads fallback fonts once; a layout is slow only
+    // when it is slow again.
+    if (layoutMs(clean) > kLayoutBudgetMs && layoutMs(clean) > kLayoutBudgetMs) {
+        std::fprintf(stderr, "layout over the budget of %lld ms twice\n", static_cast<long long>(kLayoutBudgetMs));
+        std::abort();
+    }
+}
+
 void checkSanitized(const QString &html)
 {
     const QString clean = DescriptionSanitizer::sanitize(html);
     if (!onlyAllowedMarkup(clean))
         std::abort();
-    if (DescriptionSanitizer::sanitize(clean) != clean)
+    // Output beyond the parsing limit is cut again, so only shorter output is a fixed point.
+    if (clean.size() <= DescriptionSanitizer::maxMarkupLength && DescriptionSanitizer::sanitize(clean) != clean)
         std::abort();
+    checkLaysOutQuickly(clean);
 }
 
 } // namespace
+
+// Layout measures text with fonts, which need a GUI application (offscreen).
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    // The first layout loads the fonts; that is not the input's time.
+    QTextDocument warmUp;
+    warmUp.setHtml(u"<p><b>warm</b> <i>up</i></p><table><tr><td>x</td></tr></table>"_qs);
+    warmUp.documentLayout()->documentSize();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

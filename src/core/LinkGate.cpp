@@ -17,9 +17,6 @@ bool LinkGate::isAllowed(const QUrl &url)
     if (!url.isValid() || url.isRelative())
         return false;
     const QString scheme = url.scheme().toLower();
-    // A new e-mail in the mail client (sharing a job): no host, no user.
-    if (scheme == u"mailto")
-        return url.host().isEmpty() && url.userName().isEmpty() && url.password().isEmpty();
     if (scheme != u"http" && scheme != u"https")
         return false;
     return !url.host().isEmpty() && url.userName().isEmpty() && url.password().isEmpty();
@@ -31,6 +28,23 @@ bool LinkGate::open(const QUrl &url)
         qCWarning(lcUi) << "Refused to open a link that is not a plain web address";
         return false;
     }
+    return hand(url);
+}
+
+QUrl LinkGate::mailDraft(const QString &subject, const QString &body)
+{
+    const QByteArray encoded = "mailto:?subject=" + QUrl::toPercentEncoding(subject)
+        + "&body=" + QUrl::toPercentEncoding(body);
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+bool LinkGate::openMailDraft(const QString &subject, const QString &body)
+{
+    return hand(mailDraft(subject, body));
+}
+
+bool LinkGate::hand(const QUrl &url)
+{
     if (opener())
         return opener()(url);
     return QDesktopServices::openUrl(url);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 #include <functional>
 
 // The one way the application opens an outside address in the desktop. Only http and
-// https with a host and without user name or password pass, and mailto: addresses (a new
-// e-mail, for sharing); anything else is refused.
+// https with a host and without user name or password pass; anything else (mailto:,
+// javascript:, file:, data:, custom schemes, relative addresses) is refused, since every
+// address a server sends may be hostile. A new e-mail is opened only through
+// `openMailDraft`, which builds the draft itself from a subject and a body.
 class LinkGate
 {
 public:
@@ -15,7 +18,16 @@ public:
     // Opens `url` with the system handler when allowed; returns whether it was opened.
     static bool open(const QUrl &url);
 
+    // "mailto:?subject=…&body=…": no recipient, no other header, both values
+    // percent-encoded, so nothing in them can add a header such as attach= or cc=.
+    static QUrl mailDraft(const QString &subject, const QString &body);
+    // Opens a new e-mail in the mail client, built as `mailDraft` builds it.
+    static bool openMailDraft(const QString &subject, const QString &body);
+
     // Replaces the system handler (tests, UI-test host). Pass {} to restore it.
     using Opener = std::function<bool(const QUrl &)>;
     static void setOpener(Opener opener);
+
+private:
+    static bool hand(const QUrl &url);
 };

@@ -1,10 +1,8 @@
 #include "description/DescriptionSanitizer.h"
 
-#include "description/JobDescriptionFormatter.h"
 #include "description/JobDescriptionTextFormatter.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QUrl>
 
 #include <gumbo.h>
@@ -73,6 +71,12 @@ std::optional<QString> safeHref(const GumboElement &element)
     return url.toString(QUrl::FullyEncoded);
 }
 
+bool isTablePart(GumboTag tag)
+{
+    return tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_TR || tag == GUMBO_TAG_TD
+        || tag == GUMBO_TAG_TH;
+}
+
 // Writes the kept tree. Iterative, so a deeply nested document cannot exhaust the stack.
 class Writer
 {
@@ -81,11 +85,14 @@ public:
 
     void write(const GumboVector &top)
     {
-        m_frames.push_back({&top, 0, {}});
+        m_frames.push_back({&top, 0, {}, false, false, false});
         while (!m_frames.empty()) {
             Frame &frame = m_frames.back();
             if (frame.next == frame.nodes->length) {
                 result += frame.closing;
+                m_depth -= frame.kept ? 1 : 0;
+                m_tableDepth -= frame.keptTable ? 1 : 0;
+                m_flatTables -= frame.flatTable ? 1 : 0;
                 m_frames.pop_back();
                 continue;
             }
@@ -99,6 +106,9 @@ private:
         const GumboVector *nodes;
         unsigned next;
         QString closing; // written once every child is
+        bool kept;       // an element written with its tags
+        bool keptTable;
+        bool flatTable;  // a table written as lines of text
     };
 
     void node(const GumboNode &node)
@@ -118,81 +128,66 @@ private:
         }
     }
 
+    void unwrap(const GumboElement &element, QString closing = {}, bool flatTable = false)
+    {
+        m_flatTables += flatTable ? 1 : 0;
+        m_frames.push_back({&element.children, 0, std::move(closing), false, false, flatTable});
+    }
+
     void element(const GumboElement &element)
     {
         if (isDroppedWithContent(element))
             return;
-        if (!isKeptElement(element.tag)) {
-            m_frames.push_back({&element.children, 0, {}});
-            return;
+        if (!isKeptElement(element.tag))
+            return unwrap(element);
+        const bool tooDeep = m_depth >= maxElementDepth;
+        // A table is kept whole or not at all: body, row and cell need three levels below it.
+        if (element.tag == GUMBO_TAG_TABLE
+            && (m_depth + 4 > maxElementDepth || m_tableDepth >= maxTableDepth || m_flatTables > 0))
+            return unwrap(element, u"<br>"_qs, true); // its cells as lines of text
+        if (isTablePart(element.tag) && (tooDeep || m_flatTables > 0)) {
+            const bool cell = element.tag == GUMBO_TAG_TD || element.tag == GUMBO_TAG_TH;
+            return unwrap(element, cell ? u" "_qs : element.tag == GUMBO_TAG_TR ? u"<br>"_qs : QString());
         }
         const QString name = QString::fromUtf8(gumbo_normalized_tagname(element.tag));
         if (element.tag == GUMBO_TAG_BR || element.tag == GUMBO_TAG_HR) {
             result += u'<' + name + u'>';
             return;
         }
+        if (tooDeep)
+            return unwrap(element);
         if (element.tag == GUMBO_TAG_A) {
             const auto href = safeHref(element);
-            if (!href) {
-                m_frames.push_back({&element.children, 0, {}});
-                return;
-            }
+            if (!href)
+                return unwrap(element);
             result += u"<a href=\""_qs + href->toHtmlEscaped() + u"\">"_qs;
         } else {
             result += u'<' + name + u'>';
         }
-        m_frames.push_back({&element.children, 0, u"</"_qs + name + u'>'});
+        const bool table = element.tag == GUMBO_TAG_TABLE;
+        ++m_depth;
+        m_tableDepth += table ? 1 : 0;
+        m_frames.push_back({&element.children, 0, u"</"_qs + name + u'>', true, table, false});
     }
 
     std::vector<Frame> m_frames;
+    int m_depth = 0;      // elements written with their tags, open now
+    int m_tableDepth = 0; // of those, tables
+    int m_flatTables = 0; // tables being written as text, open now
 };
-
-// The deepest nesting of elements the text asks for, roughly: void and self-closing
-// elements and those that close their predecessor (p, li, table cells) do not nest.
-int requestedNesting(const QString &html)
-{
-    static const QSet<QString> flat{u"br"_qs, u"hr"_qs, u"img"_qs, u"input"_qs, u"meta"_qs, u"link"_qs, u"wbr"_qs,
-                                    u"area"_qs, u"base"_qs, u"col"_qs, u"embed"_qs, u"source"_qs, u"track"_qs,
-                                    u"p"_qs, u"li"_qs, u"dt"_qs, u"dd"_qs, u"tr"_qs, u"td"_qs, u"th"_qs, u"option"_qs};
-    int depth = 0;
-    int deepest = 0;
-    for (qsizetype i = html.indexOf(u'<'); i >= 0 && i + 1 < html.size(); i = html.indexOf(u'<', i + 1)) {
-        if (html.at(i + 1) == u'/') {
-            depth = std::max(0, depth - 1);
-            continue;
-        }
-        qsizetype end = i + 1;
-        while (end < html.size() && html.at(end).isLetterOrNumber())
-            ++end;
-        if (end == i + 1 || !html.at(i + 1).isLetter() || flat.contains(html.mid(i + 1, end - i - 1).toLower()))
-            continue;
-        deepest = std::max(deepest, ++depth);
-    }
-    return deepest;
-}
-
-// The HTML parser slows down with the square of the nesting depth; no description needs
-// more than this.
-constexpr int maxNesting = 256;
 
 struct OutputDeleter
 {
     void operator()(GumboOutput *output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
 
-} // namespace
-
-QString sanitize(const QString &html)
+QString sanitizeMarkup(const QString &html)
 {
-    if (requestedNesting(html) > maxNesting) {
-        // Kept as text, without its markup.
-        const QString text = JobDescriptionTextFormatter::htmlToPlainText(html, true);
-        return sanitize(JobDescriptionFormatter::convertPlainTextToHTML(text));
-    }
     const QByteArray utf8 = html.toUtf8();
     GumboOptions options = kGumboDefaultOptions;
     options.fragment_context = GUMBO_TAG_DIV;
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    options.max_errors = 0; // nobody reads them; hostile markup makes one per tag
     const std::unique_ptr<GumboOutput, OutputDeleter> output(
         gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size())));
     if (!output || !output->root || output->root->type != GUMBO_NODE_ELEMENT)
@@ -200,6 +195,45 @@ QString sanitize(const QString &html)
     Writer writer;
     writer.write(output->root->v.element.children);
     return writer.result;
+}
+
+} // namespace
+
+Cut cutAtBoundary(const QString &html, qsizetype limit)
+{
+    if (html.size() <= limit)
+        return {html, {}};
+    // Where a tag begins, unless that throws away much of the allowance; else at white
+    // space; else anywhere that does not split a surrogate pair.
+    qsizetype at = html.lastIndexOf(u'<', limit);
+    if (at < limit / 2) {
+        at = limit;
+        while (at > limit / 2 && !html.at(at).isSpace())
+            --at;
+        if (at == limit / 2)
+            at = html.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+    }
+    return {html.left(at), html.mid(at)};
+}
+
+QString plainParagraphs(const QString &text)
+{
+    QString out;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QStringView trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            out += u"<p>"_qs + trimmed.toString().toHtmlEscaped() + u"</p>"_qs;
+    }
+    return out;
+}
+
+QString sanitize(const QString &html)
+{
+    const Cut cut = cutAtBoundary(html);
+    QString out = sanitizeMarkup(cut.markup);
+    if (!cut.rest.isEmpty())
+        out += plainParagraphs(JobDescriptionTextFormatter::htmlToPlainText(cut.rest, true));
+    return out;
 }
 
 } // namespace DescriptionSanitizer

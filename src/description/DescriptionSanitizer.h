@@ -7,10 +7,33 @@
 // allow-list of formatting elements and, on links, an http or https href. Scripts, styles,
 // frames, objects, embeds, form controls, meta refreshes, images and every other attribute
 // (on* handlers, style, src) are gone, so the result can neither run nor load anything.
-// Unknown elements are unwrapped: their text stays. Markup nested deeper than any
-// description needs is not parsed: its text is kept as plain text. Stateless; any thread.
+// Unknown elements are unwrapped: their text stays.
+//
+// Whatever it returns lays out quickly in a QTextDocument. Layout time grows about 2.3
+// times with each level of nested tables and steeply with other deep nesting, so structure
+// is bounded by the parsed tree (not by counting tags, which stray end tags defeat): tables
+// nested deeper than `maxTableDepth` and elements nested deeper than `maxElementDepth` are
+// unwrapped, their text kept. Markup beyond `maxMarkupLength` characters is not parsed: the
+// text is cut at a tag boundary and the rest follows as plain paragraphs. Stateless; any
+// thread.
 namespace DescriptionSanitizer {
 
+inline constexpr int maxTableDepth = 2;
+inline constexpr int maxElementDepth = 24;
+inline constexpr qsizetype maxMarkupLength = 96'000;
+
 QString sanitize(const QString &html);
+
+// `html` split for parsing: `markup` holds at most `limit` characters and ends where a tag
+// begins (or, without tags near the limit, at white space); `rest` is everything after.
+struct Cut
+{
+    QString markup;
+    QString rest;
+};
+Cut cutAtBoundary(const QString &html, qsizetype limit = maxMarkupLength);
+
+// Text of no structure as escaped paragraphs, one per non-empty line.
+QString plainParagraphs(const QString &text);
 
 } // namespace DescriptionSanitizer

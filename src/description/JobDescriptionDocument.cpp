@@ -39,16 +39,33 @@ QString decodedOnce(const QString &text)
 
 QString JobDescriptionDocument::renderedHTML(const QString &text, bool isHTML)
 {
-    // Entities are decoded once at most (by the HTML parser, or here for plain text), so
-    // markup that arrives escaped, once or twice, stays text.
+    // Very long descriptions: the first part with its formatting, the rest as plain text.
+    const auto cut = DescriptionSanitizer::cutAtBoundary(text, maxFormattedLength);
+    QString html = formattedHTML(cut.markup, isHTML);
+    if (!cut.rest.isEmpty())
+        html += DescriptionSanitizer::plainParagraphs(JobDescriptionTextFormatter::htmlToPlainText(cut.rest, true));
+    return html;
+}
+
+QString JobDescriptionDocument::formattedHTML(const QString &text, bool isHTML)
+{
+    // Entities are decoded one level: by the HTML parser when the text holds markup, or
+    // here when it does not. A description escaped once ("&lt;p&gt;…") is then HTML; one
+    // escaped twice stays text.
     static const QRegularExpression scriptOrStyle(
         u"<script\\b[^>]*>[\\s\\S]*?</script>|<style\\b[^>]*>[\\s\\S]*?</style>"_qs,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     QString cleaned = text;
     cleaned.remove(scriptOrStyle);
-    const bool plain = !isHTML && !JobDescriptionTextFormatter::looksLikeHTML(cleaned);
-    const QString body = plain ? JobDescriptionFormatter::formatDescription(decodedOnce(text), true)
-                               : JobDescriptionFormatter::formatDescription(cleaned, false);
+    if (JobDescriptionTextFormatter::looksLikeHTML(cleaned))
+        return DescriptionSanitizer::sanitize(JobDescriptionFormatter::formatDescription(cleaned, false));
+    const QString decoded = decodedOnce(text);
+    QString decodedClean = decoded;
+    decodedClean.remove(scriptOrStyle); // decoding can reveal a script block
+    if (JobDescriptionTextFormatter::looksLikeHTML(decodedClean))
+        return DescriptionSanitizer::sanitize(JobDescriptionFormatter::formatDescription(decodedClean, false));
+    const QString body = isHTML ? JobDescriptionFormatter::formatDescription(cleaned, false)
+                                : JobDescriptionFormatter::formatDescription(decoded, true);
     return DescriptionSanitizer::sanitize(body);
 }
 
@@ -59,17 +76,36 @@ void JobDescriptionDocument::setText(const QString &text)
     m_hasText = true;
     m_text = text;
     emit textChanged();
-    if (!m_constructing)
-        render();
+    scheduleRender();
 }
 
 void JobDescriptionDocument::setIsHTML(bool isHTML)
 {
-    // The classification counts for the next text; the same text is not rebuilt for it.
+    // The flag changes how the text is read, so the page follows it too (a view sets text
+    // and flag one after the other; both changes make one rebuild).
     if (m_isHTML == isHTML)
         return;
     m_isHTML = isHTML;
     emit isHTMLChanged();
+    scheduleRender();
+}
+
+const QString &JobDescriptionDocument::html()
+{
+    if (m_renderScheduled)
+        render();
+    return m_html;
+}
+
+void JobDescriptionDocument::scheduleRender()
+{
+    if (m_constructing || !m_hasText || m_renderScheduled)
+        return;
+    m_renderScheduled = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_renderScheduled)
+            render();
+    }, Qt::QueuedConnection);
 }
 
 void JobDescriptionDocument::componentComplete()
@@ -81,7 +117,12 @@ void JobDescriptionDocument::componentComplete()
 
 void JobDescriptionDocument::render()
 {
-    m_html = renderedHTML(m_text, m_isHTML);
+    m_renderScheduled = false;
+    QString html = renderedHTML(m_text, m_isHTML);
+    if (html == m_html && m_rendered)
+        return;
+    m_rendered = true;
+    m_html = std::move(html);
     emit htmlChanged();
     setMark({}, m_markIsYes);
     scheduleLocate();

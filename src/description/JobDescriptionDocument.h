@@ -14,7 +14,8 @@ class QTextDocument;
 // The C++ side of the description view: turns the description into sanitised rich text for
 // a read-only TextEdit, locates the sponsorship evidence in that TextEdit's laid-out text
 // and reports it to the highlight controller, and opens clicked links through the link
-// gate. The page is rebuilt only when the text changes; `isHTML` alone does not rebuild it.
+// gate. The page is rebuilt when the text or the HTML flag changes, once for changes of
+// both in one pass of the event loop (reading `html` brings it up to date at once).
 class JobDescriptionDocument : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
     void setText(const QString &text);
     bool isHTML() const { return m_isHTML; }
     void setIsHTML(bool isHTML);
-    const QString &html() const { return m_html; }
+    const QString &html();
     QQuickTextDocument *textDocument() const { return m_quickDocument; }
     void setTextDocument(QQuickTextDocument *document);
     // The document the text is laid out in; tests hand one in directly.
@@ -49,8 +50,10 @@ public:
     void classBegin() override { m_constructing = true; }
     void componentComplete() override;
 
-    // The description as the view shows it: formatted, then sanitised.
+    // The description as the view shows it: formatted, then sanitised; beyond
+    // `maxFormattedLength` characters the rest follows as plain text.
     static QString renderedHTML(const QString &text, bool isHTML);
+    static constexpr qsizetype maxFormattedLength = 64'000;
 
     // Locates the evidence now for the controller's current configuration.
     Q_INVOKABLE void locate();
@@ -73,11 +76,15 @@ private:
     void onPulseTokenChanged();
     void setMark(QList<QRectF> rects, bool isYes);
     void render();
+    void scheduleRender();
+    static QString formattedHTML(const QString &text, bool isHTML);
 
     QString m_text;
     bool m_isHTML = false;
     bool m_hasText = false;
     bool m_constructing = false;
+    bool m_renderScheduled = false;
+    bool m_rendered = false;
     QString m_html;
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QTextDocument> m_layoutDocument;

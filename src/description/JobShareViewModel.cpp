@@ -1,6 +1,7 @@
 #include "description/JobShareViewModel.h"
 
 #include "core/AppEvents.h"
+#include "core/LinkGate.h"
 #include "jobs/JobSharingEndpoints.h"
 #include "jobs/JobSharingRecency.h"
 #include "ui/Clipboard.h"
@@ -70,14 +71,19 @@ QString JobShareViewModel::originalUrl() const
     return url ? url->toString(QUrl::FullyEncoded) : QString();
 }
 
-QString JobShareViewModel::emailUrl() const
+QString JobShareViewModel::emailLink() const
 {
-    const QString link = viewState() == u"ready" ? linkUrl() : originalUrl();
-    if (link.isEmpty() || m_preparing)
+    if (m_preparing)
         return {};
-    const QString subject = m_job.title() + u" at "_qs + m_job.companyName();
-    return u"mailto:?subject="_qs + QString::fromLatin1(QUrl::toPercentEncoding(subject)) + u"&body="_qs
-        + QString::fromLatin1(QUrl::toPercentEncoding(link));
+    return viewState() == u"ready" ? linkUrl() : originalUrl();
+}
+
+bool JobShareViewModel::email() const
+{
+    const QString link = emailLink();
+    if (link.isEmpty())
+        return false;
+    return LinkGate::openMailDraft(m_job.title() + u" at "_qs + m_job.companyName(), link);
 }
 
 QString JobShareViewModel::companyLine() const

@@ -30,7 +30,7 @@ class JobShareViewModel : public QObject
     Q_PROPERTY(QString viewState READ viewState NOTIFY stateChanged)
     Q_PROPERTY(QString linkUrl READ linkUrl NOTIFY stateChanged)
     Q_PROPERTY(QString originalUrl READ originalUrl NOTIFY stateChanged)
-    Q_PROPERTY(QString emailUrl READ emailUrl NOTIFY stateChanged)
+    Q_PROPERTY(bool canEmail READ canEmail NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString companyLine READ companyLine CONSTANT)
     Q_PROPERTY(QVariantList recencyRows READ recencyRows NOTIFY recencyChanged)
@@ -50,7 +50,8 @@ public:
     QString viewState() const; // "preparing", "ready" or "unavailable"
     QString linkUrl() const;
     QString originalUrl() const;
-    QString emailUrl() const;
+    // Whether there is a link to send by e-mail.
+    bool canEmail() const { return !emailLink().isEmpty(); }
     QString title() const { return m_job.title(); }
     QString companyLine() const;
     QVariantList recencyRows() const { return m_recencyRows; }
@@ -63,6 +64,9 @@ public:
     Q_INVOKABLE void reset();
     // Puts `url` on the clipboard; `copied` tells whether it got there.
     Q_INVOKABLE void copy(const QString &url);
+    // A new e-mail with the job's title and company as the subject and the link as the body,
+    // built by the link gate from these parts alone; false when there is no link.
+    Q_INVOKABLE bool email() const;
     // Recomputes the relative dates against the clock (the dialog does so every 30 s).
     Q_INVOKABLE void refreshRecency();
 
@@ -77,6 +81,7 @@ private:
     void setPreparing(bool preparing);
     void setCopied(bool copied);
     std::optional<QUrl> original() const;
+    QString emailLink() const;
 
     JobPosting m_job;
     LinkRequest m_request;

@@ -74,9 +74,19 @@ private slots:
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("javascript") << "javascript:alert(1)" << false;
         QTest::newRow("custom scheme") << "pellora://auth/callback" << false;
-        QTest::newRow("mailto") << "mailto:a@example.com" << true;
-        QTest::newRow("mailto without recipient") << "mailto:?subject=A%20job&body=https%3A%2F%2Fexample.com" << true;
+        // A server's address never opens a mail draft: the share dialog builds its own.
+        QTest::newRow("mailto") << "mailto:a@example.com" << false;
+        QTest::newRow("mailto with attach") << "mailto:x@y?attach=/home/u/.ssh/id_rsa" << false;
+        QTest::newRow("mailto without recipient") << "mailto:?subject=A%20job&body=https%3A%2F%2Fexample.com" << false;
         QTest::newRow("mailto with a host") << "mailto://evil.example.com/x" << false;
+        QTest::newRow("upper-case javascript") << "JavaScript:alert(document.cookie)" << false;
+        QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << false;
+        QTest::newRow("file with a host") << "file://host/share/x" << false;
+        QTest::newRow("relative without slash") << "jobs/1" << false;
+        QTest::newRow("scheme-relative") << "//evil.example/x" << false;
+        QTest::newRow("http with credentials") << "http://admin:hunter2@evil.example/" << false;
+        QTest::newRow("ftp") << "ftp://example.com/x" << false;
+        QTest::newRow("https with port and query") << "https://jobs.example.com:8443/a?b=c#d" << true;
         QTest::newRow("missing host") << "https:///path" << false;
         QTest::newRow("relative") << "/jobs/1" << false;
         QTest::newRow("user info") << "https://user@example.com" << false;
@@ -97,6 +107,46 @@ private slots:
         QCOMPARE(LinkGate::open(url), allowed);
         QCOMPARE(opened.isEmpty(), !allowed);
         LinkGate::setOpener({});
+    }
+
+    // The share dialog's draft: nothing but a subject and a body, however hostile their
+    // texts, so no header (attach=, cc=, to) can be smuggled in.
+    void mailDraftCarriesOnlySubjectAndBody_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("plain") << "Engineer at Acme" << "https://jobs.example.com/1";
+        QTest::newRow("header injection") << "x&attach=/home/u/.ssh/id_rsa&cc=evil@example.com"
+                                          << "https://a.io/?q=1&to=evil@example.com#frag";
+        QTest::newRow("markup and newlines") << "<b>Lead</b>\r\nBcc: evil@example.com" << "line\nline";
+        QTest::newRow("unicode") << "Ingénieur · Zürich" << "";
+    }
+    void mailDraftCarriesOnlySubjectAndBody()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, body);
+        QList<QUrl> opened;
+        LinkGate::setOpener([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        QVERIFY(LinkGate::openMailDraft(subject, body));
+        LinkGate::setOpener({});
+        QCOMPARE(opened.size(), 1);
+        const QUrl draft = opened.first();
+        QCOMPARE(draft, LinkGate::mailDraft(subject, body));
+        QCOMPARE(draft.scheme(), u"mailto");
+        QVERIFY(draft.path().isEmpty()); // no recipient
+        QVERIFY(draft.host().isEmpty());
+        const QUrlQuery query(draft);
+        const auto items = query.queryItems(QUrl::FullyDecoded);
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.at(0).first, u"subject");
+        QCOMPARE(items.at(0).second, subject);
+        QCOMPARE(items.at(1).first, u"body");
+        QCOMPARE(items.at(1).second, body);
+        // The gate for server addresses still refuses it.
+        QVERIFY(!LinkGate::isAllowed(draft));
     }
 };
 

@@ -149,16 +149,27 @@ private slots:
         QCOMPARE(pulses.size(), 1);
     }
 
-    void documentRebuildsOnlyForNewText()
+    // The flag counts for the text it comes with: a view sets both one after the other, in
+    // either order, and the page follows once for the pair.
+    void documentFollowsTheFlagOnceForBothChanges()
     {
         JobDescriptionDocument description;
         QSignalSpy rebuilt(&description, &JobDescriptionDocument::htmlChanged);
         description.setText(u"x <b>y</b> z"_qs);
-        QCOMPARE(rebuilt.size(), 1);
-        const QString first = description.html();
+        QCOMPARE(description.html(), JobDescriptionDocument::renderedHTML(u"x <b>y</b> z"_qs, false));
         description.setIsHTML(true);
-        QCOMPARE(rebuilt.size(), 1);
-        QCOMPARE(description.html(), first);
+        QCOMPARE(description.html(), u"x <b>y</b> z"_qs);
+        QCOMPARE(rebuilt.size(), 2);
+        // Text and flag together: one rebuild after the event loop, none for the same pair.
+        description.setText(u"Line one\nLine two"_qs);
+        description.setIsHTML(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(rebuilt.size(), 3);
+        QCOMPARE(description.html(), u"<p>Line one<br>Line two</p>"_qs);
+        description.setIsHTML(false);
+        description.setText(u"Line one\nLine two"_qs);
+        QCoreApplication::processEvents();
+        QCOMPARE(rebuilt.size(), 3);
     }
 
     void qmlPropertyOrderDoesNotMatter()
@@ -183,7 +194,16 @@ private slots:
                                                     << "<p>Hi &lt;script&gt;alert(1)&lt;/script&gt;</p>";
         QTest::newRow("escaped twice stays text") << "<p>&amp;lt;b&amp;gt;bold&amp;lt;/b&amp;gt;</p>" << true
                                                   << "<p>&amp;lt;b&amp;gt;bold&amp;lt;/b&amp;gt;</p>";
-        QTest::newRow("escaped once stays text") << "&lt;p&gt;Hi&lt;/p&gt;" << false << "<p>&lt;p&gt;Hi&lt;/p&gt;</p>";
+        // One level of escaping is undone: a body escaped once is HTML.
+        QTest::newRow("escaped once") << "&lt;p&gt;Hi&lt;/p&gt;" << false << "<p>Hi</p>";
+        QTest::newRow("escaped once marked html") << "&lt;p&gt;We sponsor &lt;b&gt;H-1B&lt;/b&gt;&lt;/p&gt;" << true
+                                                  << "<p>We sponsor <b>H-1B</b></p>";
+        QTest::newRow("escaped once script") << "&lt;p&gt;Hi&lt;/p&gt;&lt;script&gt;alert(1)&lt;/script&gt;" << false
+                                             << "<p>Hi</p>";
+        QTest::newRow("escaped once, inner escaped twice") << "&lt;p&gt;a &amp;lt;b&amp;gt; c&lt;/p&gt;" << false
+                                                           << "<p>a &lt;b&gt; c</p>";
+        QTest::newRow("escaped comparison plain") << "Teams of &lt; 10 people" << false << "<p>Teams of &lt; 10 people</p>";
+        QTest::newRow("bold only, marked html") << "x <i>y</i> <b>z</b>" << true << "x <i>y</i> <b>z</b>";
         QTest::newRow("escaped twice plain") << "&amp;lt;p&amp;gt;" << false << "<p>&amp;lt;p&amp;gt;</p>";
         QTest::newRow("plain entity") << "R&amp;D team" << false << "<p>R&amp;D team</p>";
     }

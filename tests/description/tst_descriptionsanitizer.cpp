@@ -2,6 +2,7 @@
 #include "description/JobDescriptionFormatter.h"
 #include "harness/TestRegistry.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 
@@ -92,14 +93,117 @@ private slots:
                  "<ul><li>one</li><li>two</li></ul>"_qs);
     }
 
+    // Structure is bounded by the parsed tree, however the tags are written: the text
+    // stays, tables nest two deep at most and other elements maxElementDepth deep.
+    void deepNestingIsBounded_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("20 nested tables") << QString(u"<table><tr><td>"_qs).repeated(20) + u"Cell"_qs
+                                                 + QString(u"</td></tr></table>"_qs).repeated(20)
+                                          << "Cell";
+        QTest::newRow("spans with stray end tags") << QString(u"<span></x>"_qs).repeated(8000) + u"tail"_qs << "tail";
+        QTest::newRow("spans closed by other names") << QString(u"<b></i>"_qs).repeated(5000) + u"tail"_qs << "tail";
+        QTest::newRow("nested lists") << QString(u"<ul><li>"_qs).repeated(3000) + u"Deep list"_qs << "Deep list";
+        QTest::newRow("quotes, divs and bold") << QString(u"<blockquote><div><b>"_qs).repeated(2000) + u"Deep"_qs
+                                               << "Deep";
+        QTest::newRow("tables in deep divs") << QString(u"<div>"_qs).repeated(22) + u"<table><tr><td>x</td></tr></table>"_qs
+                                             << "x";
+        QTest::newRow("too long to parse") << QString(u"<span>"_qs).repeated(20000) + u"deep <script>x</script>"_qs
+                                           << "deep";
+    }
     void deepNestingIsBounded()
     {
-        // Too deep to parse: the text stays, as text.
-        const QString html = QString(u"<span>"_qs).repeated(20000) + u"deep <script>x</script>"_qs;
-        QCOMPARE(DescriptionSanitizer::sanitize(html), u"<p>deep</p>"_qs);
-        // Many paragraphs and line breaks do not nest.
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        const QString clean = DescriptionSanitizer::sanitize(html);
+        const auto depth = nesting(clean);
+        QVERIFY2(depth.elements <= DescriptionSanitizer::maxElementDepth, qPrintable(QString::number(depth.elements)));
+        QVERIFY2(depth.tables <= DescriptionSanitizer::maxTableDepth, qPrintable(QString::number(depth.tables)));
+        QTextDocument document;
+        document.setHtml(clean);
+        QVERIFY(document.toPlainText().contains(text));
+        QVERIFY(!clean.contains(u"script"_qs));
+    }
+
+    void tablesBeyondTheDepthBecomeLines()
+    {
+        const QString inner = u"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>"_qs;
+        const QString html = u"<table><tr><td><table><tr><td>"_qs + inner + u"</td></tr></table></td></tr></table>"_qs;
+        QCOMPARE(DescriptionSanitizer::sanitize(html),
+                 u"<table><tbody><tr><td><table><tbody><tr><td>a b <br>c <br><br></td></tr></tbody></table></td></tr>"
+                 "</tbody></table>"_qs);
+        // Two levels are kept as they are; many flat paragraphs and breaks do not nest.
+        const QString two = u"<table><tbody><tr><td><table><tbody><tr><td>x</td></tr></tbody></table></td></tr></tbody></table>"_qs;
+        QCOMPARE(DescriptionSanitizer::sanitize(two), two);
         const QString flat = QString(u"<p>a<br>"_qs).repeated(2000);
         QVERIFY(DescriptionSanitizer::sanitize(flat).startsWith(u"<p>a<br></p><p>a<br></p>"_qs));
+    }
+
+    void longInputIsCutAtATagWithTheRestAsText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("short") << "<p>a</p>" << 100 << "<p>a</p>" << "";
+        QTest::newRow("at a tag") << "<p>aaaa</p><p>bbbb</p>" << 14 << "<p>aaaa</p>" << "<p>bbbb</p>";
+        QTest::newRow("inside a tag") << "<p>aaaa</p><p class=x>bbbb</p>" << 16 << "<p>aaaa</p>" << "<p class=x>bbbb</p>";
+        QTest::newRow("text at a space") << "aaaa bbbb cccc dddd" << 12 << "aaaa bbbb" << " cccc dddd";
+        QTest::newRow("no space") << "aaaaaaaaaaaaaaaa" << 8 << "aaaaaaaa" << "aaaaaaaa";
+        QTest::newRow("surrogate pair kept whole") << u"aaaaaaa\U0001F600b"_qs << 8 << "aaaaaaa" << u"\U0001F600b"_qs;
+    }
+    void longInputIsCutAtATagWithTheRestAsText()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, limit);
+        QFETCH(QString, markup);
+        QFETCH(QString, rest);
+        const auto cut = DescriptionSanitizer::cutAtBoundary(html, limit);
+        QCOMPARE(cut.markup, markup);
+        QCOMPARE(cut.rest, rest);
+    }
+
+    void longDescriptionsKeepEveryWord()
+    {
+        QString html;
+        for (int i = 0; html.size() < 2 * DescriptionSanitizer::maxMarkupLength; ++i)
+            html += u"<p><b>Word%1</b> <a href=\"javascript:x\">more</a></p>"_qs.arg(i);
+        const QString clean = DescriptionSanitizer::sanitize(html);
+        QVERIFY(clean.startsWith(u"<p><b>Word0</b> more</p>"_qs));
+        QVERIFY(!clean.contains(u"javascript"_qs));
+        QTextDocument document;
+        document.setHtml(clean);
+        const QString text = document.toPlainText();
+        QVERIFY(text.contains(u"Word0 more"_qs));
+        QVERIFY(text.contains(u"Word%1 more"_qs.arg(html.count(u"<p>"_qs) - 1)));
+    }
+
+private:
+    struct Depth
+    {
+        int elements = 0;
+        int tables = 0;
+    };
+    // The deepest nesting of the sanitiser's own tags (every one closed, br and hr void).
+    static Depth nesting(const QString &clean)
+    {
+        static const QRegularExpression tag(u"<(/?)([a-z0-9]+)"_qs);
+        Depth deepest;
+        QStringList open;
+        for (auto it = tag.globalMatch(clean); it.hasNext();) {
+            const auto match = it.next();
+            const QString name = match.captured(2);
+            if (name == u"br" || name == u"hr")
+                continue;
+            if (match.captured(1).isEmpty())
+                open.append(name);
+            else if (!open.isEmpty())
+                open.removeLast();
+            deepest.elements = std::max(deepest.elements, int(open.size()));
+            deepest.tables = std::max(deepest.tables, int(open.count(u"table"_qs)));
+        }
+        return deepest;
     }
 };
 

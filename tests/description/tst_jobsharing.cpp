@@ -1,4 +1,5 @@
 #include "core/AppEvents.h"
+#include "core/LinkGate.h"
 #include "core/ManualClock.h"
 #include "description/DescriptionJob.h"
 #include "description/JobShareViewModel.h"
@@ -215,7 +216,37 @@ private slots:
         share.copy(share.originalUrl());
         QVERIFY(share.copied());
         QCOMPARE(QGuiApplication::clipboard()->text(), u"https://boards.example.com/jobs/9");
-        QVERIFY(share.emailUrl().startsWith(u"mailto:?subject=Payments%20Engineer%20at%20Acme&body=https%3A%2F%2F"_qs));
+        QVERIFY(share.canEmail());
+        QList<QUrl> drafts;
+        LinkGate::setOpener([&](const QUrl &url) {
+            drafts.append(url);
+            return true;
+        });
+        QVERIFY(share.email());
+        LinkGate::setOpener({});
+        QCOMPARE(drafts, QList<QUrl>{LinkGate::mailDraft(u"Payments Engineer at Acme"_qs,
+                                                          u"https://boards.example.com/jobs/9"_qs)});
+    }
+
+    // The draft is ours: a job address that is itself a mail draft is never offered or
+    // opened, and the job's texts reach the draft only as its subject.
+    void theEmailDraftIsBuiltFromOurOwnParts()
+    {
+        ShareFixture f;
+        f.answer({{"error", "busy"}}, 500);
+        JobShareViewModel share(descriptionTestJob({{"jobUrl", "mailto:x@y?attach=/home/u/.ssh/id_rsa"},
+                                                    {"title", "Lead&attach=/etc/passwd"}}),
+                                *f.client, f.clock);
+        share.open();
+        settleShare(share);
+        QCOMPARE(share.viewState(), u"unavailable");
+        QVERIFY(share.originalUrl().isEmpty());
+        QVERIFY(!share.canEmail());
+        int opened = 0;
+        LinkGate::setOpener([&](const QUrl &) { return ++opened > 0; });
+        QVERIFY(!share.email());
+        LinkGate::setOpener({});
+        QCOMPARE(opened, 0);
     }
 
     void closingWhilePreparingDropsTheLateAnswer()

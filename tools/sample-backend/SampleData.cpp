@@ -1,6 +1,7 @@
 #include "SampleData.h"
 
 #include "SampleCandidate.h"
+#include "HostileAccount.h"
 #include "SampleJobBoard.h"
 #include "SampleResumes.h"
 #include "SampleSignIn.h"
@@ -25,7 +26,14 @@ FakeReply refreshReply(const RecordedRequest &request, int &rotations)
     const QJsonValue refreshToken = request.jsonObject().value(QStringLiteral("refreshToken"));
     if (!refreshToken.isString() || refreshToken.toString().isEmpty())
         return FakeReply::json(401, error(QStringLiteral("Invalid refresh token")));
-    return FakeReply::json(200, refreshedTokens(++rotations));
+    const QString token = refreshToken.toString();
+    QJsonObject tokens = refreshedTokens(++rotations);
+    // The hostile account stays hostile across refreshes.
+    if (token.startsWith(HostileAccount::tokenPrefix())) {
+        for (const QString key : {QStringLiteral("token"), QStringLiteral("refreshToken")})
+            tokens.insert(key, HostileAccount::tokenPrefix() + tokens.value(key).toString());
+    }
+    return FakeReply::json(200, tokens);
 }
 
 } // namespace
@@ -123,9 +131,16 @@ QList<Route> routes()
 
 void install(FakeBackend &backend)
 {
+    // The hostile account sees every reply through HostileAccount::rewrite.
+    const auto served = [](FakeBackend::Handler handler) {
+        return [handler = std::move(handler)](const RecordedRequest &request) {
+            const FakeReply reply = handler(request);
+            return HostileAccount::owns(request) ? HostileAccount::rewrite(reply, request) : reply;
+        };
+    };
     const QList<Route> table = routes();
     for (const Route &route : table)
-        backend.on(route.method, route.path, route.handler);
+        backend.on(route.method, route.path, served(route.handler));
     SampleChat::install(backend);
     // The tracker and the job board answer their own families of paths (with ids in them);
     // the rest is 404.
@@ -134,7 +149,7 @@ void install(FakeBackend &backend)
     // The sample user has a resume on file, so her jobs carry match scores.
     auto resumes = std::make_shared<SampleResumes>();
     auto candidate = std::make_shared<SampleCandidate>();
-    backend.setDefaultHandler([board, tracker, resumes, candidate](const RecordedRequest &request) {
+    backend.setDefaultHandler(served([board, tracker, resumes, candidate](const RecordedRequest &request) {
         if (auto reply = tracker->answer(request))
             return *reply;
         if (auto reply = resumes->answer(request))
@@ -142,7 +157,7 @@ void install(FakeBackend &backend)
         if (auto reply = candidate->answer(request))
             return *reply;
         return board->answer(request).value_or(notFound());
-    });
+    }));
 }
 
 } // namespace SampleData

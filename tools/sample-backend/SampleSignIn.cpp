@@ -1,5 +1,6 @@
 #include "SampleSignIn.h"
 
+#include "HostileAccount.h"
 #include "SampleData.h"
 
 #include <QCryptographicHash>
@@ -53,14 +54,14 @@ QString SampleSignIn::newCode()
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-QJsonObject SampleSignIn::signedIn()
+QJsonObject SampleSignIn::signedIn(const QString &tokenPrefix)
 {
-    const QString suffix = QStringLiteral("%1").arg(++m_issued, 4, 10, QLatin1Char('0'));
+    const QString suffix = tokenPrefix + QStringLiteral("%1").arg(++m_issued, 4, 10, QLatin1Char('0'));
     const QJsonObject user = SampleData::currentUser().value(QStringLiteral("user")).toObject();
     return QJsonObject{
         {QStringLiteral("success"), true},
-        {QStringLiteral("token"), QStringLiteral("sample-signin-access-token-") + suffix},
-        {QStringLiteral("refreshToken"), QStringLiteral("sample-signin-refresh-token-") + suffix},
+        {QStringLiteral("token"), tokenPrefix + QStringLiteral("sample-signin-access-token-") + suffix},
+        {QStringLiteral("refreshToken"), tokenPrefix + QStringLiteral("sample-signin-refresh-token-") + suffix},
         {QStringLiteral("user"),
          QJsonObject{{QStringLiteral("id"), user.value(QStringLiteral("id"))},
                      {QStringLiteral("email"), user.value(QStringLiteral("email"))},
@@ -76,9 +77,16 @@ FakeReply SampleSignIn::providerSignIn(const RecordedRequest &request)
         return refused(401, QStringLiteral("This sample backend signs in with e-mail only"));
     const QString email = body.value(QStringLiteral("email")).toString().trimmed().toLower();
     const QString password = body.value(QStringLiteral("password")).toString();
-    if (email != sampleEmail() || password != samplePassword())
+    if ((email != sampleEmail() && email != HostileAccount::email()) || password != samplePassword())
         return refused(401, QStringLiteral("Invalid e-mail or password"));
-    return FakeReply::json(200, signedIn());
+    const bool hostile = email == HostileAccount::email();
+    const QJsonObject reply = signedIn(hostile ? HostileAccount::tokenPrefix() : QString());
+    if (!hostile)
+        return FakeReply::json(200, reply);
+    // Signed in already: what it says of the user is the hostile server's.
+    RecordedRequest signedInRequest = request;
+    signedInRequest.headers.append({"Authorization", "Bearer " + reply.value("token").toString().toUtf8()});
+    return HostileAccount::rewrite(FakeReply::json(200, reply), signedInRequest);
 }
 
 FakeReply SampleSignIn::desktopStart(const RecordedRequest &request)

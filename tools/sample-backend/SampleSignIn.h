@@ -18,7 +18,8 @@
 // - the access gate: one sample invitation code is exchanged for a signup intent, any other
 //   is refused the way the service refuses it; an early-access request is taken for any
 //   well-formed e-mail address (a repeated address is reported as already requested).
-// Tokens are opaque sample texts; every sign-in is the sample account (SampleData).
+// Tokens are opaque sample texts; every sign-in is the sample account (SampleData), or with
+// the hostile account's e-mail (same password) the hostile account (HostileAccount.h).
 class SampleSignIn
 {
 public:
@@ -49,7 +50,8 @@ public:
 
 private:
     static QString newCode();
-    QJsonObject signedIn();
+    // Tokens begin with `tokenPrefix` (the hostile account's, or none).
+    QJsonObject signedIn(const QString &tokenPrefix = {});
 
     std::function<QDateTime()> m_now;
     QHash<QString, QString> m_challengeByCode;

@@ -123,6 +123,7 @@ Rectangle {
                             color: Theme.textMuted
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "company.detail.matching"
                             text: detail.viewModel.matchingCount === undefined
                                   ? qsTr("%1 loaded").arg(Number(detail.viewModel.jobRows.count).toLocaleString(Qt.locale(), "f", 0))
@@ -135,6 +136,7 @@ Rectangle {
                             ToolTip.text: qsTr("Exact filtered totals appear when supplied by the server; otherwise this is the loaded page count.")
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "company.detail.total"
                             visible: detail.viewModel.totalCount !== undefined
                             text: qsTr("%1 total").arg(Number(detail.viewModel.totalCount || 0).toLocaleString(Qt.locale(), "f", 0))
@@ -219,6 +221,7 @@ Rectangle {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: detail.favorite.isFavorite ? qsTr("Starred") : qsTr("Star")
                             font: Theme.font(Theme.captionFont.pixelSize, Font.DemiBold)
                             color: detail.favorite.isFavorite ? Theme.warning : Theme.textSecondary
@@ -412,6 +415,7 @@ Rectangle {
                             color: Theme.withOpacity(jobRow.rowData.functionColor, 0.18)
                             Text {
                                 id: functionChip
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: jobRow.rowData.functionName
                                 font: Theme.font(10, Font.DemiBold)
@@ -441,6 +445,7 @@ Rectangle {
                     status: visible ? jobRow.rowData.userStatus : undefined
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "company.detail.job-match"
                     visible: jobRow.rowData.matchScore !== undefined
                     text: (jobRow.rowData.matchScore === undefined ? "" : jobRow.rowData.matchScore) + "%"

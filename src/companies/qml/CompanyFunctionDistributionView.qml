@@ -48,6 +48,7 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 text: qsTr("Function Distribution")
                 font: Theme.headlineFont
                 color: Theme.textPrimary
@@ -63,6 +64,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "company.function-chart.empty"
             Layout.fillWidth: true
             Layout.topMargin: 24
@@ -124,6 +126,7 @@ Rectangle {
                 anchors.centerIn: parent
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "company.function-chart.total"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Math.round(chart.total * chart.animationProgress)
@@ -131,6 +134,7 @@ Rectangle {
                     color: Theme.textPrimary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("jobs")
                     font: Theme.captionFont
@@ -178,11 +182,13 @@ Rectangle {
                             color: legendRow.selected ? Theme.textPrimary : Theme.textSecondary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: legendRow.modelData.share + "%"
                             font: Theme.font(11, Font.Medium)
                             color: Theme.textMuted
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.preferredWidth: 28
                             horizontalAlignment: Text.AlignRight
                             text: legendRow.modelData.value

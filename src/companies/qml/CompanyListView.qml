@@ -141,6 +141,7 @@ Rectangle {
             Layout.topMargin: 14
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 text: screen.mode === "favorites" ? qsTr("Favorite Companies") : qsTr("Companies")
                 font: Theme.titleFont
                 color: Theme.textPrimary
@@ -193,6 +194,7 @@ Rectangle {
                     color: Theme.danger
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     text: screen.viewModel.errorMessage
                     font: Theme.bodyFont
@@ -215,6 +217,7 @@ Rectangle {
                     running: parent.visible
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: qsTr("Finding the exact company...")
                     font: Theme.bodyFont
                     color: Theme.textSecondary

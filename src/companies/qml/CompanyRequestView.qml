@@ -45,11 +45,13 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             text: qsTr("Request a Company")
             font: Theme.titleFont
             color: Theme.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             text: qsTr("Company Name")
             font: Theme.captionFont
             color: Theme.textSecondary
@@ -64,6 +66,7 @@ Popup {
             onAccepted: sheet.form.submit()
         }
         Text {
+            textFormat: Text.PlainText
             text: qsTr("Website URL (optional)")
             font: Theme.captionFont
             color: Theme.textSecondary
@@ -75,6 +78,7 @@ Popup {
             onTextEdited: sheet.form.companyUrl = text
         }
         Text {
+            textFormat: Text.PlainText
             text: qsTr("Notes (optional)")
             font: Theme.captionFont
             color: Theme.textSecondary
@@ -88,6 +92,7 @@ Popup {
             onTextChanged: if (sheet.form) sheet.form.notes = text
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "company.request.message"
             Layout.fillWidth: true
             visible: text !== ""

@@ -41,6 +41,7 @@ ColumnLayout {
             }
             Text {
                 id: bannerTitle
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: panel.kind === "exact" ? qsTr("Exact company") : qsTr("Corrected company")
                 font: Theme.font(12, Font.DemiBold)
@@ -48,6 +49,7 @@ ColumnLayout {
             }
             Text {
                 id: bannerBadge
+                textFormat: Text.PlainText
                 text: panel.kind === "exact" ? qsTr("Exact match") : qsTr("Corrected match")
                 font: Theme.font(11, Font.Medium)
                 color: Theme.textSecondary
@@ -84,6 +86,7 @@ ColumnLayout {
                 color: Theme.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -141,6 +144,7 @@ ColumnLayout {
             anchors.margins: 12
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: panel.similarCompanies.length === 1 ? qsTr("One similar name")
                                                           : qsTr("%1 similar names").arg(panel.similarCompanies.length)
@@ -187,6 +191,7 @@ ColumnLayout {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: qsTr("%1 Jobs").arg(Number(similarRow.modelData.totalJobCount).toLocaleString(Qt.locale(), "f", 0))
                             font: Theme.font(11, Font.Medium)
                             color: Theme.textSecondary
@@ -195,6 +200,7 @@ ColumnLayout {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.topMargin: 2
                 wrapMode: Text.Wrap

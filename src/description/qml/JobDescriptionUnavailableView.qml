@@ -71,11 +71,22 @@ Rectangle {
             }
 
             Button {
+                id: openRoles
                 objectName: "job-description-unavailable.open-roles"
                 visible: card.isInactive
                 text: qsTr("View open roles at ") + card.companyName
                 Accessible.name: text
                 onClicked: card.viewOpenRolesRequested()
+                // The company name is the server's: drawn as plain text, never as markup.
+                contentItem: Text {
+                    text: openRoles.text
+                    textFormat: Text.PlainText
+                    font: openRoles.font
+                    color: openRoles.palette.buttonText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
             }
         }
     }

@@ -53,6 +53,7 @@ Rectangle {
             spacing: 8
             Text {
                 id: heading
+                textFormat: Text.PlainText
                 text: qsTr("Job Distribution")
                 font: Theme.headlineFont
                 color: Theme.textPrimary
@@ -90,6 +91,7 @@ Rectangle {
                             color: selected ? Theme.bgSurface : "transparent"
                             Text {
                                 id: pillText
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: modelData.name
                                 font: Theme.font(11, parent.selected ? Font.DemiBold : Font.Normal)
@@ -103,6 +105,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "job-distribution.empty"
             visible: card.model ? !card.model.hasDistribution && !card.model.isLoading : false
             text: qsTr("No distribution data available")
@@ -110,6 +113,7 @@ Rectangle {
             color: Theme.textMuted
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "job-distribution.empty-window"
             visible: card.model ? card.model.hasDistribution && card.slices.length === 0 : false
             width: parent.width
@@ -166,6 +170,7 @@ Rectangle {
                 anchors.centerIn: parent
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "job-distribution.total"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: card.model ? String(card.model.windowTotal) : "0"
@@ -173,6 +178,7 @@ Rectangle {
                     color: Theme.textPrimary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("jobs")
                     font: Theme.captionFont
@@ -209,6 +215,7 @@ Rectangle {
                             radius: 4
                             color: Theme.withOpacity(row.modelData.color, 0.3)
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: row.modelData.initial
                                 font: Theme.font(10, Font.DemiBold)
@@ -245,6 +252,7 @@ Rectangle {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: 32
                             horizontalAlignment: Text.AlignRight
                             text: String(row.modelData.value)

@@ -42,6 +42,7 @@ Item {
                 spacing: 5
                 SymbolImage { name: "square.and.arrow.up"; size: 11; color: Theme.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    textFormat: Text.PlainText
                     text: button.text
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
@@ -89,6 +90,7 @@ Item {
             Row {
                 width: parent.width
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width - close.width
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Share job")
@@ -147,6 +149,7 @@ Item {
                         width: parent.width
                         spacing: 12
                         Text {
+                            textFormat: Text.PlainText
                             visible: root.share ? !root.share.hasDateRows : false
                             text: qsTr("Posting date unavailable")
                             font: Theme.captionFont
@@ -193,10 +196,11 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         spacing: 10
                         BusyIndicator { width: 20; height: 20; running: parent.visible }
-                        Text { text: qsTr("Preparing link\u2026"); font: Theme.font(13); color: Theme.textSecondary }
+                        Text { textFormat: Text.PlainText; text: qsTr("Preparing link\u2026"); font: Theme.font(13); color: Theme.textSecondary }
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         visible: parent.parent.state === "unavailable"
                         width: parent.width
                         wrapMode: Text.Wrap
@@ -240,13 +244,14 @@ Item {
                         }
                         Button {
                             objectName: "job-sharing.email"
-                            visible: root.share ? root.share.emailUrl.length > 0 && DescriptionLinkGate.allows(root.share.emailUrl) : false
+                            visible: root.share ? root.share.canEmail : false
                             text: qsTr("E-mail\u2026")
-                            onClicked: DescriptionLinkGate.open(root.share.emailUrl)
+                            onClicked: root.share.email()
                         }
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         visible: root.share ? parent.parent.state === "unavailable" && root.share.copied : false
                         text: qsTr("Original link copied")
                         font: Theme.captionFont

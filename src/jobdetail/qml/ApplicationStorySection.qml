@@ -14,6 +14,7 @@ ColumnLayout {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         text: qsTr("Timeline")
         font.family: Theme.captionFont.family
         font.pixelSize: Theme.captionFont.pixelSize

@@ -77,7 +77,7 @@ Rectangle {
                 anchors.centerIn: parent
                 spacing: 4
                 SymbolImage { name: button.modelData.symbol; size: 11; color: button.tint }
-                Text { text: button.modelData.title; font: Theme.captionFont; color: button.tint }
+                Text { textFormat: Text.PlainText; text: button.modelData.title; font: Theme.captionFont; color: button.tint }
                 KeyBadge { keys: button.modelData.keys }
             }
         }
@@ -91,6 +91,7 @@ Rectangle {
         color: Theme.withOpacity(Theme.bgSurface, 0.5)
         Text {
             id: keyText
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: parent.keys
             font.family: Theme.monoFontFamily
@@ -108,8 +109,7 @@ Rectangle {
         implicitHeight: ctaRow.implicitHeight + 10
         Accessible.name: qsTr("View open roles at ") + bar.job.companyName
         Accessible.description: qsTr("Shows other open jobs at ") + bar.job.companyName
-        ToolTip.visible: hovered
-        ToolTip.text: qsTr("View open roles at ") + bar.job.companyName
+        PlainToolTip { visible: cta.hovered; text: qsTr("View open roles at ") + bar.job.companyName }
         onClicked: bar.viewCompanyJobs()
         background: Rectangle { radius: 4; color: Theme.accent }
         contentItem: Item {
@@ -118,7 +118,7 @@ Rectangle {
                 anchors.centerIn: parent
                 spacing: 4
                 SymbolImage { name: "building.2"; size: 12; color: Theme.textPrimary }
-                Text { text: qsTr("View open roles at ") + bar.job.companyName; font: Theme.captionFont; color: Theme.textPrimary }
+                Text { textFormat: Text.PlainText; text: qsTr("View open roles at ") + bar.job.companyName; font: Theme.captionFont; color: Theme.textPrimary }
             }
         }
     }
@@ -148,7 +148,7 @@ Rectangle {
                 anchors.centerIn: parent
                 spacing: 4
                 SymbolImage { name: "arrow.up.right.square"; size: 12; color: link.ink }
-                Text { text: bar.isNoLongerAvailable ? qsTr("Original link") : qsTr("Open"); font: Theme.captionFont; color: link.ink }
+                Text { textFormat: Text.PlainText; text: bar.isNoLongerAvailable ? qsTr("Original link") : qsTr("Open"); font: Theme.captionFont; color: link.ink }
                 KeyBadge { keys: bar.linkKeys }
             }
         }
@@ -159,7 +159,7 @@ Rectangle {
         visible: bar.job.hasUsableLink !== true
         spacing: 4
         SymbolImage { name: "safari"; size: 12; color: Theme.textMuted }
-        Text { text: qsTr("URL not available"); font: Theme.captionFont; color: Theme.textMuted }
+        Text { textFormat: Text.PlainText; text: qsTr("URL not available"); font: Theme.captionFont; color: Theme.textMuted }
     }
 
     RowLayout {

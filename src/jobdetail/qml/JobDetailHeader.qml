@@ -74,6 +74,7 @@ Item {
                 Accessible.name: text
             }
 
+            // Names and places are the server's: however long, they are cut to the pane.
             GridLayout {
                 Layout.fillWidth: true
                 columns: header.compact ? 1 : 3
@@ -84,6 +85,8 @@ Item {
                     objectName: "job-detail.company"
                     enabled: !header.showBackButton
                     hoverEnabled: true
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: companyText.implicitWidth
                     implicitWidth: companyText.implicitWidth
                     implicitHeight: companyText.implicitHeight
                     Accessible.name: qsTr("View all jobs at ") + header.job.companyName
@@ -92,6 +95,7 @@ Item {
                         id: companyText
                         text: header.job.companyName || ""
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         font.family: Theme.bodyFont.family
                         font.pixelSize: Theme.bodyFont.pixelSize
                         font.underline: companyName.hovered && !header.showBackButton
@@ -99,6 +103,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: !header.compact && (header.job.location || "").length > 0
                     text: "·"
                     color: Theme.textMuted
@@ -128,13 +133,15 @@ Item {
                 visible: !header.showBackButton
                 Layout.topMargin: 2
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                Layout.maximumWidth: linkRow.implicitWidth
                 implicitWidth: linkRow.implicitWidth
                 implicitHeight: linkRow.implicitHeight
                 hoverEnabled: true
                 Accessible.name: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("View all jobs at ")) + header.job.companyName
-                ToolTip.visible: hovered
-                ToolTip.text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("See every open role at ")) + header.job.companyName
+                PlainToolTip {
+                    visible: parent.hovered
+                    text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("See every open role at ")) + header.job.companyName
+                }
                 onClicked: header.screen.navigateToCompany("header_button")
                 contentItem: RowLayout {
                     id: linkRow
@@ -188,6 +195,7 @@ Item {
                     spacing: 5
                     SymbolImage { name: header.screen.didCopyForAgent ? "checkmark" : "doc.on.doc"; size: 11; color: copyButton.tint }
                     Text {
+                        textFormat: Text.PlainText
                         text: header.screen.didCopyForAgent ? qsTr("Copied") : qsTr("Copy job details")
                         font.pixelSize: 12
                         font.weight: Font.DemiBold

@@ -140,6 +140,7 @@ Rectangle {
                     spacing: 6
                     SymbolImage { name: "exclamationmark.triangle"; size: 12; color: Theme.danger }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: view.screen.viewModel.statusActionError
                         font: Theme.captionFont

@@ -13,6 +13,7 @@ RowLayout {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         objectName: "job-detail.date"
         text: row.job.dateText || ""
         font: Theme.captionFont
@@ -45,17 +46,20 @@ RowLayout {
             color: JobDetailTheme.tone(row.job.sponsorshipBadge ? row.job.sponsorshipBadge.tone : "muted")
         }
         Text {
+            textFormat: Text.PlainText
             text: row.job.sponsorshipBadge ? row.job.sponsorshipBadge.text : ""
             font: Theme.captionFont
             color: JobDetailTheme.tone(row.job.sponsorshipBadge ? row.job.sponsorshipBadge.tone : "muted")
         }
     }
     Text {
+        textFormat: Text.PlainText
         visible: row.job.salary !== undefined && row.job.salaryDotted === true
         text: "·"
         color: Theme.textMuted
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "job-detail.salary"
         visible: row.job.salary !== undefined
         text: row.job.salary || ""

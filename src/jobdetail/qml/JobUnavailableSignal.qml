@@ -33,8 +33,9 @@ ColumnLayout {
             anchors.centerIn: parent
             spacing: 6
             SymbolImage { name: "clock.badge.exclamationmark"; size: 10; color: Theme.textPrimary }
-            Text { text: notice.signalModel.statusText || ""; font.pixelSize: 11; font.weight: Font.DemiBold; color: Theme.textPrimary }
+            Text { textFormat: Text.PlainText; text: notice.signalModel.statusText || ""; font.pixelSize: 11; font.weight: Font.DemiBold; color: Theme.textPrimary }
             Text {
+                textFormat: Text.PlainText
                 visible: text.length > 0
                 text: notice.signalModel.dateText || ""
                 font.pixelSize: 11
@@ -74,6 +75,7 @@ ColumnLayout {
             }
             SymbolImage { visible: notice.kind === "failed"; name: "exclamationmark.triangle"; size: 10; color: Theme.textSecondary }
             Text {
+                textFormat: Text.PlainText
                 text: notice.kind === "checking" ? qsTr("Checking listing status...") : qsTr("Couldn't check listing status")
                 font.pixelSize: 11
                 font.weight: Font.Medium

@@ -33,6 +33,7 @@ ColumnLayout {
         visible: items.length > 0
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             text: group.title.toUpperCase()
             font.pixelSize: 9
             font.bold: true
@@ -52,8 +53,7 @@ ColumnLayout {
                     radius: 4
                     color: Theme.withOpacity(group.tint, 0.12)
                     HoverHandler { id: chipHover }
-                    ToolTip.visible: chipHover.hovered && chipText.truncated
-                    ToolTip.text: modelData
+                    PlainToolTip { visible: chipHover.hovered && chipText.truncated; text: chip.modelData }
                     Text {
                         id: chipText
                         x: 8
@@ -79,7 +79,7 @@ ColumnLayout {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Text { text: qsTr("Match Analysis"); font: Theme.headlineFont; color: Theme.textPrimary }
+            Text { textFormat: Text.PlainText; text: qsTr("Match Analysis"); font: Theme.headlineFont; color: Theme.textPrimary }
             Item { Layout.fillWidth: true }
             Rectangle {
                 objectName: "job-detail.match-score"
@@ -90,6 +90,7 @@ ColumnLayout {
                 color: JobDetailTheme.scoreColor(match.analysis.scoreColor || "EF4444")
                 Text {
                     id: pill
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: match.analysis.score + "%"
                     font.pixelSize: 13
@@ -99,6 +100,9 @@ ColumnLayout {
             }
         }
         Text {
+            // The label is the server's: a long one is cut, never widens the pane.
+            Layout.fillWidth: true
+            elide: Text.ElideRight
             visible: text.length > 0
             text: match.analysis.label || ""
             textFormat: Text.PlainText
@@ -133,7 +137,7 @@ ColumnLayout {
         visible: (match.analysis.dimensions || []).length > 0
         Layout.fillWidth: true
         spacing: 8
-        Text { text: qsTr("Score Breakdown"); font.pixelSize: 11; font.weight: Font.DemiBold; color: Theme.textSecondary }
+        Text { textFormat: Text.PlainText; text: qsTr("Score Breakdown"); font.pixelSize: 11; font.weight: Font.DemiBold; color: Theme.textSecondary }
         Repeater {
             model: match.analysis.dimensions || []
             delegate: RowLayout {
@@ -144,8 +148,7 @@ ColumnLayout {
                 implicitHeight: 14
                 spacing: 8
                 HoverHandler { id: rowHover }
-                ToolTip.visible: rowHover.hovered
-                ToolTip.text: modelData.tooltip
+                PlainToolTip { visible: rowHover.hovered; text: dimension.modelData.tooltip }
                 Text {
                     Layout.preferredWidth: 110
                     text: dimension.modelData.label
@@ -175,6 +178,7 @@ ColumnLayout {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.preferredWidth: 25
                     horizontalAlignment: Text.AlignRight
                     text: dimension.modelData.value

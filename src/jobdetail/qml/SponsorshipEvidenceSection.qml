@@ -20,7 +20,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
         SymbolImage { name: section.sponsorship.symbol || "questionmark.shield.fill"; size: 14; color: section.tint }
-        Text { text: section.sponsorship.title || ""; font.pixelSize: 13; font.weight: Font.DemiBold; color: section.tint }
+        Text { textFormat: Text.PlainText; text: section.sponsorship.title || ""; font.pixelSize: 13; font.weight: Font.DemiBold; color: section.tint }
         Item { Layout.fillWidth: true }
         Rectangle {
             visible: (section.sponsorship.sourceLabel || "").length > 0
@@ -30,6 +30,7 @@ ColumnLayout {
             color: Theme.bgSurface
             Text {
                 id: source
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: section.sponsorship.sourceLabel || ""
                 font.pixelSize: 10
@@ -79,7 +80,7 @@ ColumnLayout {
             id: viewRow
             spacing: 4
             SymbolImage { name: "arrow.down.doc"; size: 10; color: section.tint }
-            Text { text: qsTr("View in Description"); font.pixelSize: 11; font.weight: Font.DemiBold; color: section.tint }
+            Text { textFormat: Text.PlainText; text: qsTr("View in Description"); font.pixelSize: 11; font.weight: Font.DemiBold; color: section.tint }
         }
     }
 }

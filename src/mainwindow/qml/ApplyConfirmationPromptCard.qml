@@ -60,6 +60,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 3
                 Text {
+                    textFormat: Text.PlainText
                     text: qsTr("Ready to apply?")
                     font: Theme.font(11, Font.DemiBold)
                     color: Theme.accent
@@ -129,6 +130,7 @@ Rectangle {
                 color: visible ? HexColor.color(card.scoreColor(card.prompt.matchScore)) : "transparent"
                 Text {
                     id: scoreText
+                    textFormat: Text.PlainText
                     objectName: "scoreText"
                     anchors.centerIn: parent
                     text: Math.round(card.prompt.matchScore || 0) + "%"

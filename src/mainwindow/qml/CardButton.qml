@@ -38,6 +38,7 @@ Rectangle {
             color: button.textColor
         }
         Text {
+            textFormat: Text.PlainText
             text: button.text
             font: Theme.font(12, Font.DemiBold)
             color: button.textColor

@@ -68,6 +68,7 @@ Item {
             color: Theme.bgElevated
             Text {
                 id: keyText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: row.item.shortcut || ""
                 font: Theme.monoFont

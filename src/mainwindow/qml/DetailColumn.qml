@@ -183,6 +183,7 @@ Rectangle {
                 RowLayout {
                     Layout.fillWidth: true
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: qsTr("Co-pilot")
                         font: Theme.headlineFont
@@ -197,6 +198,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: column.shell.coPilot.contextJobId === undefined
                           ? qsTr("Open a job and ask Pellora about it.")

@@ -28,6 +28,7 @@ Rectangle {
         anchors.margins: 24
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: sheet.kind === "whatsNew" ? qsTr("What’s new in Pellora") : qsTr("Take the new tour")
             font: Theme.titleFont
@@ -35,6 +36,7 @@ Rectangle {
             wrapMode: Text.WordWrap
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: sheet.kind === "whatsNew"
                   ? qsTr("Triage with %1, search commands with %2 and open the co-pilot with %3.")

@@ -27,11 +27,13 @@ Rectangle {
             Layout.alignment: Qt.AlignTop
             spacing: 3
             Text {
+                textFormat: Text.PlainText
                 text: qsTr("Need more room?")
                 font: Theme.font(12, Font.DemiBold)
                 color: Theme.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: qsTr("Use the toolbar’s sidebar button to switch between two and three columns.")
                 font: Theme.font(11)

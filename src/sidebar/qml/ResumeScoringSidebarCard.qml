@@ -72,6 +72,7 @@ Rectangle {
             }
             Text {
                 id: dismissButton
+                textFormat: Text.PlainText
                 objectName: "resume.scoring.sidebar.dismiss"
                 visible: card.canDismiss
                 text: Symbols.glyph("xmark")

@@ -147,6 +147,7 @@ Rectangle {
                     Accessible.name: retryText.text
                     Text {
                         id: retryText
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: qsTr("Retry")
                         font: Theme.captionFont

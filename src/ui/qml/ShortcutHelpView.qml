@@ -32,11 +32,13 @@ Rectangle {
                 Layout.bottomMargin: 0
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     text: qsTr("Keyboard shortcuts")
                     font: Theme.font(18, Font.DemiBold)
                     color: Theme.textPrimary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTr("Keep your hands on the keyboard while you sort jobs and move around Pellora.")
                     font: Theme.bodyFont
@@ -58,6 +60,7 @@ Rectangle {
                     spacing: 8
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "header"
                         text: section.modelData.toUpperCase()
                         font: Theme.font(12, Font.DemiBold)
@@ -75,6 +78,7 @@ Rectangle {
                                 Layout.alignment: Qt.AlignTop
                                 spacing: 2
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "title"
                                     Layout.fillWidth: true
                                     text: modelData.title
@@ -83,6 +87,7 @@ Rectangle {
                                     wrapMode: Text.WordWrap
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: modelData.detail
                                     font: Theme.captionFont

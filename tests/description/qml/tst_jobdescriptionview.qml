@@ -102,6 +102,53 @@ Item {
             compare(edit.getText(0, edit.length), "Hi")
         }
 
+        // The view's bindings set the text before the flag, as the detail pane does when it
+        // moves to another job; the page follows both.
+        function test_switchingBetweenPlainAndHtmlJobs() {
+            const view = createTemporaryObject(viewComponent, root, { text: "First line\nSecond line", isHTML: false })
+            const edit = find(view, "job.description.text")
+            tryCompare(edit, "lineCount", 2)
+            view.text = "<i>Only</i> <b>inline</b> markup"
+            view.isHTML = true
+            tryVerify(() => edit.getText(0, edit.length) === "Only inline markup")
+            view.text = "Plain again\nwith its own lines"
+            view.isHTML = false
+            tryCompare(edit, "lineCount", 2)
+            compare(edit.getText(0, edit.length).replace("\u2028", "\n"), "Plain again\nwith its own lines")
+            // The other order: flag first.
+            view.isHTML = true
+            view.text = "<b>Bold</b> only"
+            tryVerify(() => edit.getText(0, edit.length) === "Bold only")
+        }
+
+        // A body escaped once is shown formatted, and its sponsorship sentence is found.
+        function test_escapedOnceIsFormattedAndHighlighted() {
+            const controller = createTemporaryObject(controllerComponent, root)
+            const view = createTemporaryObject(viewComponent, root, {
+                text: "&lt;p&gt;About the team.&lt;/p&gt;&lt;p&gt;We will sponsor H-1B visas for this role.&lt;/p&gt;",
+                highlight: controller
+            })
+            const edit = find(view, "job.description.text")
+            tryVerify(() => edit.getText(0, edit.length).indexOf("About the team.") === 0)
+            verify(edit.getText(0, edit.length).indexOf("<p>") < 0)
+            controller.configure(["We will sponsor H-1B visas for this role."], "yes")
+            tryVerify(() => controller.didAttemptLocate)
+            verify(controller.located)
+            // Escaped twice stays text.
+            view.text = "&amp;lt;b&amp;gt;kept&amp;lt;/b&amp;gt;"
+            tryVerify(() => edit.getText(0, edit.length) === "&lt;b&gt;kept&lt;/b&gt;")
+        }
+
+        // A deep table flood is flattened: it lays out with its text, and the view stays usable.
+        function test_deepTablesAreFlattened() {
+            const view = createTemporaryObject(viewComponent, root, {
+                text: "<table><tr><td>".repeat(20) + "Deep cell" + "</td></tr></table>".repeat(20), isHTML: true
+            })
+            const edit = find(view, "job.description.text")
+            tryVerify(() => edit.getText(0, edit.length).indexOf("Deep cell") >= 0)
+            verify(edit.text.split("<table").length - 1 <= 2)
+        }
+
         function test_unavailableCard_data() {
             return [
                 { tag: "active without url", inactive: false, url: "", listing: false, roles: false },
@@ -118,6 +165,7 @@ Item {
             const roles = find(card, "job-description-unavailable.open-roles")
             compare(roles.visible, data.roles)
             compare(roles.text, "View open roles at Tom & <Co>")
+            compare(roles.contentItem.textFormat, Text.PlainText)
             const reason = find(card, "job-description-unavailable.reason").text
             compare(reason, data.inactive
                     ? "This listing is no longer available, and its original description couldn\u2019t be preserved."

@@ -1,0 +1,116 @@
+// Laying out job descriptions the way the description view does: each description is
+// formatted and sanitised (JobDescriptionDocument::renderedHTML), set as HTML on a
+// QTextDocument and laid out at the view's width; beside it, the same characters as plain
+// text laid out at the same width (the floor). Cases: the hostile account's descriptions
+// (deep tables, span floods, deep lists and quotes, a body escaped once, markup soup) and a
+// 50 KB ordinary posting. Prints, per case, the medians of nine interleaved repetitions
+// and their ratio. Goal: a typical posting within one frame (16 ms), every case bounded.
+//
+//   bench_description_layout [repetitions]
+#include "description/JobDescriptionDocument.h"
+
+#include "HostileAccount.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr qreal kViewWidth = 568; // the detail pane's description at the window's default size
+
+struct Case
+{
+    const char *name;
+    QString description;
+    bool isHTML;
+};
+
+// An ordinary posting of about 50 KB: sections of headed paragraphs and bullet lists.
+QString ordinaryPosting()
+{
+    QString html;
+    for (int section = 0; html.size() < 50'000; ++section) {
+        html += QStringLiteral("<h3>Section %1: what you will do</h3><p>").arg(section);
+        for (int sentence = 0; sentence < 6; ++sentence)
+            html += QStringLiteral("You will work with product, design and engineering to ship features that "
+                                   "thousands of customers use every day, measuring what works. ");
+        html += QStringLiteral("</p><ul>");
+        for (int item = 0; item < 6; ++item)
+            html += QStringLiteral("<li>Own a <b>roadmap</b> area end to end, from discovery to launch and "
+                                   "<a href=\"https://jobs.example.com/%1\">follow-up</a>.</li>")
+                        .arg(section * 10 + item);
+        html += QStringLiteral("</ul>");
+    }
+    return html;
+}
+
+double layoutMs(const QString &html, bool asHTML)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTextDocument document;
+    document.setTextWidth(kViewWidth);
+    if (asHTML)
+        document.setHtml(html);
+    else
+        document.setPlainText(html);
+    const QSizeF size = document.documentLayout()->documentSize();
+    if (size.isEmpty() && !html.isEmpty())
+        std::fprintf(stderr, "empty layout\n");
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+
+    static const char *const hostileNames[] = {"20 nested tables", "8,000 spans with stray end tags",
+                                               "escaped once", "markup soup", "3,000 nested lists",
+                                               "2,000 nested quotes"};
+    std::vector<Case> cases;
+    const QStringList hostile = HostileAccount::descriptions(QStringLiteral("http://127.0.0.1:1"));
+    for (int i = 0; i < hostile.size(); ++i)
+        cases.push_back({hostileNames[i], hostile.at(i), true});
+    cases.push_back({"50 KB posting (HTML)", ordinaryPosting(), true});
+    const QString plainPosting = QTextDocumentFragment::fromHtml(ordinaryPosting()).toPlainText();
+    cases.push_back({"50 KB posting (plain text)", plainPosting, false});
+
+    std::printf("%-34s %12s %12s %12s %8s %7s\n", "case", "render ms", "layout ms", "plain ms", "ratio", "bytes");
+    for (const Case &c : cases) {
+        std::vector<double> render, layout, plain;
+        QString html;
+        for (int r = 0; r < repetitions; ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            html = JobDescriptionDocument::renderedHTML(c.description, c.isHTML);
+            render.push_back(double(timer.nsecsElapsed()) / 1e6);
+            layout.push_back(layoutMs(html, true));
+            QTextDocument shown;
+            shown.setHtml(html);
+            plain.push_back(layoutMs(shown.toPlainText(), false));
+        }
+        const double total = median(render) + median(layout);
+        std::printf("%-34s %12.2f %12.2f %12.2f %8.2f %7lld\n", c.name, median(render), median(layout), median(plain),
+                    total / std::max(median(plain), 0.001), static_cast<long long>(c.description.toUtf8().size()));
+    }
+    std::printf("ratio = (render + layout) / plain-text layout of the same characters, medians of %d\n", repetitions);
+    return 0;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// Drives a loaded main window the way a person does: finds controls by their
+// accessibility identifiers (object names), waits for them to show, and clicks and types.
+// A failed step fails the running test, naming the control.
+class AppDriver
+{
+public:
+    static constexpr int waitMs = 10000;
+
+    explicit AppDriver(QQuickWindow *window = nullptr) : m_window(window) {}
+    void setWindow(QQuickWindow *window) { m_window = window; }
+    QQuickWindow *window() const { return m_window; }
+
+    // The shown item named `identifier` under `item`, depth first; null when there is none.
+    static QQuickItem *shownItemNamed(QQuickItem *item, const QString &identifier)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->objectName() == identifier)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = shownItemNamed(child, identifier))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // The shown items whose identifiers begin with `prefix`, depth first.
+    static QList<QQuickItem *> shownItemsWithPrefix(QQuickItem *item, const QString &prefix)
+    {
+        QList<QQuickItem *> found;
+        if (!item || !item->isVisible())
+            return found;
+        if (item->objectName().startsWith(prefix))
+            found.append(item);
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            found += shownItemsWithPrefix(child, prefix);
+        return found;
+    }
+
+    // The shown control with this identifier, waiting for it to appear; null (with a
+    // warning naming it) when it does not.
+    QQuickItem *control(const QString &identifier) const
+    {
+        QQuickItem *found = nullptr;
+        if (!QTest::qWaitFor([&] { return (found = shownItemNamed(m_window->contentItem(), identifier)) != nullptr; },
+                             waitMs))
+            qWarning("no shown control \"%s\"", qPrintable(identifier));
+        return found;
+    }
+
+    bool isShown(const QString &identifier) const
+    {
+        return shownItemNamed(m_window->contentItem(), identifier) != nullptr;
+    }
+
+    // Clicks the centre of `item` once it is enabled and settled; false when it cannot be.
+    bool clickItem(QQuickItem *item) const
+    {
+        if (!item || !QTest::qWaitFor([&] { return item->isEnabled() && item->opacity() > 0.99; }, waitMs))
+            return false;
+        if (item->width() <= 0 || item->height() <= 0)
+            return false;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (!QRectF(QPointF(0, 0), m_window->size()).contains(centre))
+            return false;
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        return true;
+    }
+
+    bool click(const QString &identifier) const { return clickItem(control(identifier)); }
+
+    // Clicks the field and types `text` into it, one key at a time.
+    bool typeInto(const QString &identifier, const QString &text) const
+    {
+        if (!click(identifier))
+            return false;
+        QQuickItem *field = control(identifier);
+        if (!field || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }, waitMs))
+            return false;
+        for (const QChar character : text)
+            QTest::keyClick(m_window, character.toLatin1());
+        return field->property("text").toString() == text;
+    }
+
+private:
+    QQuickWindow *m_window;
+};

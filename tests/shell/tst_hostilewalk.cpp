@@ -1,0 +1,301 @@
+// The whole application in process, signed in to the sample backend's hostile account
+// (tools/sample-backend/HostileAccount.h), whose every text carries markup, whose job
+// addresses are mail drafts, scripts, files and addresses with credentials, and whose
+// descriptions hold deep tables, span floods, deep lists and a body escaped once. Every
+// screen it reaches is walked (tests/harness/MarkupWalker.h): no text item but the
+// description draws markup or a link, nothing opens outside the application, and no image
+// the server names is fetched.
+#include "harness/LoopbackImages.h"
+#include "harness/MarkupWalker.h"
+#include "harness/TestRegistry.h"
+#include "shell/AppDriver.h"
+
+#include "HostileAccount.h"
+#include "SampleData.h"
+#include "SampleSignIn.h"
+#include "core/ApplicationInfo.h"
+#include "core/LinkGate.h"
+#include "core/UITestMode.h"
+#include "core/UserDefaults.h"
+#include "net/KeychainService.h"
+#include "shell/LaunchConfiguration.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+class TestHostileWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void theWalkerFindsMarkup_data();
+    void theWalkerFindsMarkup();
+
+    void signInToTheHostileAccount();
+    void feedAndSidebarDrawPlainText();
+    void everyKindOfDescriptionOpensSafely();
+    void shareDialogOffersNoDraftFromAJobAddress();
+    void commandPaletteDrawsPlainText();
+    void companiesDrawPlainText();
+    void trackerDrawsPlainText();
+    void nothingOpenedAndNoImageFetched();
+
+private:
+    QObject *sidebar() const;
+    void walkWindow(const char *screen);
+    QString descriptionHtml() const;
+
+    FakeBackend m_backend;
+    AppDriver m_app;
+    std::shared_ptr<InMemoryKeychainStore> m_keychain = std::make_shared<InMemoryKeychainStore>();
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    QStringList m_warnings;
+    QList<QUrl> m_opened;
+};
+
+void TestHostileWalk::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    SampleData::install(m_backend);
+    QVERIFY(m_backend.start());
+
+    QString error;
+    QVERIFY2(ApplicationInfo::applyCommandLine(
+                 {QStringLiteral("pellora"), QStringLiteral("--api-base-url"), m_backend.url().toString()}, &error),
+             qPrintable(error));
+    UserDefaults::setStandard(UserDefaults::inMemory());
+    LoopbackImages::install();
+    QVERIFY(KeychainService::setApplicationStoreForProcess(m_keychain));
+    // Whatever a screen tries to open is recorded, never handed to the desktop.
+    LinkGate::setOpener([this](const QUrl &url) {
+        m_opened.append(url);
+        return true;
+    });
+
+    LaunchConfiguration(UITestMode::persistenceDefaults()).run(UITestMode::isUnitTestHost());
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    connect(m_engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &errors) {
+        for (const QQmlError &qmlError : errors)
+            m_warnings.append(qmlError.toString());
+    });
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+void TestHostileWalk::cleanup()
+{
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(u'\n')));
+}
+
+void TestHostileWalk::cleanupTestCase()
+{
+    m_window = nullptr;
+    m_engine.reset();
+    LinkGate::setOpener({});
+}
+
+// The walker itself, on small screens of each kind of text item.
+void TestHostileWalk::theWalkerFindsMarkup_data()
+{
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<int>("faults");
+    const QByteArray head = "import QtQuick\nimport QtQuick.Controls\nItem {\n property string server: \"<b>Acme</b>\"\n";
+    QTest::newRow("plain text") << head + " Text { text: parent.server; textFormat: Text.PlainText }\n}" << 0;
+    QTest::newRow("auto text") << head + " Text { text: parent.server }\n}" << 1;
+    QTest::newRow("hidden auto text") << head + " Text { visible: false; text: parent.server }\n}" << 1;
+    QTest::newRow("rich label") << head + " Label { text: parent.server; textFormat: Text.RichText }\n}" << 1;
+    QTest::newRow("static text") << head + " Text { text: \"Companies\" }\n}" << 0;
+    QTest::newRow("entity") << head + " Text { text: \"R&amp;D\"; textFormat: Text.StyledText }\n}" << 1;
+    QTest::newRow("mnemonic") << head + " Text { text: \"&File\" }\n}" << 0;
+    QTest::newRow("button label") << head + " Button { text: parent.server }\n}" << 1;
+    QTest::newRow("attached tool tip") << head + " Item { ToolTip.text: parent.server }\n}" << 1;
+    QTest::newRow("closed popup") << head + " Popup { contentItem: Text { text: \"<i>x</i>\" } }\n}" << 1;
+    QTest::newRow("description with a gated link")
+        << head + " TextEdit { objectName: \"job.description.text\"; textFormat: TextEdit.RichText;"
+                  " text: \"<a href='https://a.io/'>a</a>\" }\n}"
+        << 0;
+    QTest::newRow("description with a script link")
+        << head + " TextEdit { objectName: \"job.description.text\"; textFormat: TextEdit.RichText;"
+                  " text: \"<a href='javascript:alert(1)'>a</a>\" }\n}"
+        << 1;
+}
+
+void TestHostileWalk::theWalkerFindsMarkup()
+{
+    QFETCH(QByteArray, qml);
+    QFETCH(int, faults);
+    QQmlComponent component(m_engine.get());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/walker-check.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    const QStringList found = MarkupWalker::findings(qobject_cast<QQuickItem *>(root.get()));
+    QVERIFY2(found.size() == faults, qPrintable(found.join(u'\n')));
+}
+
+QObject *TestHostileWalk::sidebar() const
+{
+    QQuickItem *mainView = m_app.control(QStringLiteral("mainwindow"));
+    return mainView ? mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>() : nullptr;
+}
+
+void TestHostileWalk::walkWindow(const char *screen)
+{
+    const QStringList found = MarkupWalker::findings(m_window->contentItem());
+    QVERIFY2(found.isEmpty(), qPrintable(QString::fromLatin1(screen) + u":\n"_qs + found.join(u'\n')));
+}
+
+QString TestHostileWalk::descriptionHtml() const
+{
+    QQuickItem *description = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("job.description.text"));
+    return description ? description->property("text").toString() : QString();
+}
+
+void TestHostileWalk::signInToTheHostileAccount()
+{
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Pellora/shell/qml/Main.qml")));
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(u'\n')));
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    QVERIFY(m_window);
+    m_app.setWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+    QVERIFY(m_app.typeInto(QStringLiteral("auth.developer-email"), HostileAccount::email()));
+    QVERIFY(m_app.typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword()));
+    QVERIFY(m_app.click(QStringLiteral("auth.developer-sign-in")));
+    QQuickItem *content = m_window->property("contentView").value<QQuickItem *>();
+    QTRY_COMPARE_WITH_TIMEOUT(content->property("rootRoute").toString(), QStringLiteral("mainShell"), AppDriver::waitMs);
+    QVERIFY(m_app.control(QStringLiteral("sidebar-newJobs")));
+}
+
+void TestHostileWalk::feedAndSidebarDrawPlainText()
+{
+    QVERIFY(m_app.click(QStringLiteral("mainwindow.feature-tutorial-dismiss")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("mainwindow.feature-tutorial-invitation")), AppDriver::waitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(m_app.click(QStringLiteral("sidebar-newJobs")));
+    QTRY_VERIFY_WITH_TIMEOUT(!AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row.")).isEmpty(),
+                             AppDriver::waitMs);
+    walkWindow("feed");
+}
+
+// One job of each kind of description the account serves (the kind follows the job's id):
+// each opens, lays out and is walked, and the one escaped once shows as formatted text.
+void TestHostileWalk::everyKindOfDescriptionOpensSafely()
+{
+    QObject *bar = sidebar();
+    QVERIFY(bar);
+    const int kinds = int(HostileAccount::descriptions({}).size());
+    QSet<int> seen;
+    QSet<qint64> tried;
+    // The rows are found again after each opening: the list may change under them.
+    for (int attempt = 0; attempt < 24 && seen.size() < kinds; ++attempt) {
+        QQuickItem *row = nullptr;
+        qint64 id = 0;
+        const auto rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."));
+        for (QQuickItem *candidate : rows) {
+            bool isId = false;
+            id = candidate->objectName().mid(QStringLiteral("feed.job-row.").size()).toLongLong(&isId);
+            const QPointF centre = candidate->mapToScene(QPointF(candidate->width() / 2, candidate->height() / 2));
+            if (!QRectF(QPointF(0, 0), m_window->size()).contains(centre))
+                continue; // scrolled out of the window
+            if (isId && !tried.contains(id) && !seen.contains(int(id % kinds))) {
+                row = candidate;
+                break;
+            }
+            if (isId)
+                tried.insert(id);
+        }
+        if (!row)
+            break;
+        tried.insert(id);
+        seen.insert(int(id % kinds));
+        qInfo("opening job %lld (description kind %lld)", id, id % kinds);
+        QVERIFY2(m_app.clickItem(row), qPrintable(row->objectName()));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->property("detailJobId").toLongLong(), id, AppDriver::waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!descriptionHtml().isEmpty() || m_app.isShown(QStringLiteral("job-description-unavailable")),
+                                 AppDriver::waitMs);
+        QTest::qWait(0); // the queued render and layout
+        walkWindow(qPrintable(QStringLiteral("job %1 (description kind %2)").arg(id).arg(id % kinds)));
+        if (id % kinds == 2) { // escaped once
+            QTRY_VERIFY_WITH_TIMEOUT(descriptionHtml().contains(QStringLiteral("About the role")), AppDriver::waitMs);
+            QVERIFY2(!descriptionHtml().contains(QStringLiteral("&lt;p&gt;")), qPrintable(descriptionHtml()));
+        }
+    }
+    QVERIFY2(seen.size() >= 3, "too few kinds of description in the first rows");
+    // The single-key shortcut for the job's address opens nothing.
+    QTest::keyClick(m_window, Qt::Key_O);
+}
+
+void TestHostileWalk::shareDialogOffersNoDraftFromAJobAddress()
+{
+    QQuickItem *share = m_app.control(QStringLiteral("job-sharing.open"));
+    QVERIFY(share);
+    const QRectF shareArea(share->mapToScene(QPointF(0, 0)), share->size());
+    QVERIFY2(QRectF(QPointF(0, 0), m_window->size()).contains(shareArea),
+             qPrintable(QStringLiteral("the share button is pushed out of the window: %1,%2 %3x%4")
+                            .arg(shareArea.x()).arg(shareArea.y()).arg(shareArea.width()).arg(shareArea.height())));
+    QVERIFY(m_app.clickItem(share));
+    QVERIFY(m_app.control(QStringLiteral("job-sharing.close")));
+    walkWindow("share dialog");
+    // No share service behind this backend, and the job's own address is not a web page.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("job-sharing.preparing")), AppDriver::waitMs);
+    QVERIFY(!m_app.isShown(QStringLiteral("job-sharing.email")));
+    QVERIFY(m_app.click(QStringLiteral("job-sharing.close")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("job-sharing.close")), AppDriver::waitMs);
+}
+
+void TestHostileWalk::commandPaletteDrawsPlainText()
+{
+    QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(m_app.control(QStringLiteral("mainwindow.command-palette-field")));
+    walkWindow("command palette");
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("mainwindow.command-palette")), AppDriver::waitMs);
+}
+
+void TestHostileWalk::companiesDrawPlainText()
+{
+    QVERIFY(m_app.click(QStringLiteral("sidebar-companyAll")));
+    QVERIFY(m_app.control(QStringLiteral("companies.row-0")));
+    walkWindow("company list");
+    QVERIFY(m_app.click(QStringLiteral("companies.row-0")));
+    QVERIFY(m_app.control(QStringLiteral("company.detail.name")));
+    QVERIFY(m_app.control(QStringLiteral("company.detail.jobs")));
+    walkWindow("company detail");
+}
+
+void TestHostileWalk::trackerDrawsPlainText()
+{
+    QVERIFY(m_app.click(QStringLiteral("sidebar-tracker")));
+    QList<QQuickItem *> rows;
+    QTRY_VERIFY_WITH_TIMEOUT(!(rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row."))).isEmpty(),
+                             AppDriver::waitMs);
+    walkWindow("tracker list");
+    QVERIFY(m_app.clickItem(rows.first()));
+    QVERIFY(m_app.control(QStringLiteral("tracker.timeline")));
+    walkWindow("tracker detail");
+}
+
+void TestHostileWalk::nothingOpenedAndNoImageFetched()
+{
+    QStringList opened;
+    for (const QUrl &url : std::as_const(m_opened))
+        opened.append(url.toString());
+    QVERIFY2(m_opened.isEmpty(), qPrintable(opened.join(u'\n')));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("GET"), HostileAccount::pixelPath()), 0);
+}
+
+PELLORA_TEST_QUICK_MAIN(TestHostileWalk)
+#include "tst_hostilewalk.moc"
