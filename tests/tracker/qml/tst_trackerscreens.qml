@@ -48,6 +48,8 @@ Item {
             const view = createTemporaryObject(listComponent, root, { controller: controller })
             verify(view)
             tryVerify(() => testWorld.settle() && !controller.showsPlaceholder)
+            // The list makes the rows of its model at its next polish.
+            waitForItemPolished(findChild(view, "tracker.list"))
             return view
         }
         function titles(view) {
@@ -81,8 +83,9 @@ Item {
                                                   job(2, "Ops Analyst", "Northwind", "applied")])
             compare(testWorld.lastRequestQuery("GET", "/api/roleseek/tracker/jobs").stage, "backlog")
             compare(titles(view), ["Product Lead", "Ops Analyst"])
+            // The list makes its rows at its next polish.
+            tryVerify(() => findChild(view, "tracker.row.1") !== null)
             const first = findChild(view, "tracker.row.1")
-            verify(first)
             compare(first.Accessible.name, "Product Lead, Acme, Backlog, Reminder due")
             compare(findChild(first, "stage-badge").shownText, "Backlog")
             verify(findChild(first, "bell").visible)
