@@ -32,7 +32,20 @@ void CompaniesViewModel::applyFavoriteChange(qint64 companyId, bool isFavorite)
         setFavoriteOfFirst(*m_serverSearchCompanies, companyId, isFavorite);
     setFavoriteOfFirst(m_similarCompanies, companyId, isFavorite);
     setFavoriteOfFirst(m_filteredCompanies, companyId, isFavorite);
-    refreshRows();
+    if (m_currentMode == CompanyListMode::Favorites) {
+        refreshRows(); // the row may come or go
+        return;
+    }
+    // A star moves no row: the one row changes, without sorting the list again.
+    setFavoriteOfFirst(m_visibleCompanies, companyId, isFavorite);
+    for (const CompanyListItem &company : std::as_const(m_visibleCompanies)) {
+        if (company.id == companyId) {
+            m_rows->updateRow({company, m_favoriteUpdateInFlightIds.contains(companyId)});
+            break;
+        }
+    }
+    ++m_companiesVersion; // wraps at 2^64
+    emit companiesVersionChanged();
 }
 
 void CompaniesViewModel::receiveFavoriteChange(qint64 companyId, bool isFavorite)

@@ -44,8 +44,17 @@ public:
     {
         dropRepeatedKeys(next);
         const int before = int(m_rows.size());
-        removeRowsMissingFrom(next);
-        arrangeAs(next);
+        if (scatteredRuns(next) > maximumRuns) {
+            // Hundreds of scattered runs (a filter over thousands of rows, cleared) cost the
+            // view far more one by one than a fresh start; nothing on screen keeps its place
+            // through such a change anyway.
+            beginResetModel();
+            m_rows = std::move(next);
+            endResetModel();
+        } else {
+            removeRowsMissingFrom(next);
+            arrangeAs(next);
+        }
         if (before != m_rows.size())
             emit countChanged();
     }
@@ -65,6 +74,33 @@ protected:
     int rowOfKey(const QVariant &key) const override { return indexOf(key.value<Key>()); }
 
 private:
+    static constexpr int maximumRuns = 100;
+
+    // How many runs of removed rows there are, plus runs of added rows.
+    int scatteredRuns(const QList<Row> &next) const
+    {
+        QSet<Key> kept;
+        for (const Row &row : next)
+            kept.insert(m_keyOf(row));
+        QSet<Key> present;
+        int runs = 0;
+        bool inRun = false;
+        for (const Row &row : m_rows) {
+            const Key key = m_keyOf(row);
+            present.insert(key);
+            const bool removed = !kept.contains(key);
+            runs += removed && !inRun;
+            inRun = removed;
+        }
+        inRun = false;
+        for (const Row &row : next) {
+            const bool added = !present.contains(m_keyOf(row));
+            runs += added && !inRun;
+            inRun = added;
+        }
+        return runs;
+    }
+
     void dropRepeatedKeys(QList<Row> &rows) const
     {
         QSet<Key> seen;

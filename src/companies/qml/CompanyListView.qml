@@ -57,6 +57,8 @@ Rectangle {
     // A mode's run: the detail column empties until the mode's list has loaded.
     function startMode() {
         startedMode = mode
+        // The other mode's rows start at the top, not at the place left in this one.
+        list.positionViewAtBeginning()
         selectedCompanyId = undefined
         viewModel.clearSelection(sidebar)
         viewModel.mode = mode

@@ -19,41 +19,50 @@ Item {
 
     implicitHeight: identity.implicitHeight + 32
 
-    RowLayout {
+    // Logo, identity and buttons side by side; in a narrow pane the buttons move below, so
+    // the title keeps a readable width and "Copy job details" its whole label.
+    GridLayout {
         id: identity
         x: 16
         y: 16
         width: header.width - 32
-        spacing: 12
+        columns: header.compact ? 2 : 3
+        columnSpacing: 12
+        rowSpacing: 10
 
-        AbstractButton {
-            objectName: "job-detail.back"
-            visible: header.showBackButton
+        RowLayout {
             Layout.alignment: Qt.AlignTop
-            implicitWidth: 24
-            implicitHeight: 40
-            hoverEnabled: true
-            Accessible.name: qsTr("Go back to company")
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Back to company (Esc)")
-            onClicked: header.backRequested()
-            contentItem: SymbolImage { name: "chevron.left"; size: 14; color: parent.hovered ? Theme.textPrimary : Theme.textSecondary }
-        }
-        AbstractButton {
-            id: logo
-            objectName: "job-detail.logo"
-            Layout.alignment: Qt.AlignTop
-            implicitWidth: 40
-            implicitHeight: 40
-            enabled: !header.showBackButton
-            Accessible.name: qsTr("View all jobs at ") + header.job.companyName
-            onClicked: header.screen.navigateToCompany("header_logo")
-            contentItem: CompanyLogoView {
-                url: header.job.logoUrl || ""
-                companyName: header.job.companyName || ""
-                size: 40
+            spacing: 12
+            AbstractButton {
+                objectName: "job-detail.back"
+                visible: header.showBackButton
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 24
+                implicitHeight: 40
+                hoverEnabled: true
+                Accessible.name: qsTr("Go back to company")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Back to company (Esc)")
+                onClicked: header.backRequested()
+                contentItem: SymbolImage { name: "chevron.left"; size: 14; color: parent.hovered ? Theme.textPrimary : Theme.textSecondary }
+            }
+            AbstractButton {
+                id: logo
+                objectName: "job-detail.logo"
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 40
+                implicitHeight: 40
+                enabled: !header.showBackButton
+                Accessible.name: qsTr("View all jobs at ") + header.job.companyName
+                onClicked: header.screen.navigateToCompany("header_logo")
+                contentItem: CompanyLogoView {
+                    url: header.job.logoUrl || ""
+                    companyName: header.job.companyName || ""
+                    size: 40
+                }
             }
         }
+
 
         // Takes the room the logo and the buttons leave, never more: long texts wrap or
         // elide, and the buttons keep their full labels.
@@ -83,10 +92,10 @@ Item {
                 AbstractButton {
                     id: companyName
                     objectName: "job-detail.company"
-                    enabled: !header.showBackButton
-                    hoverEnabled: true
                     Layout.fillWidth: true
                     Layout.maximumWidth: companyText.implicitWidth
+                    enabled: !header.showBackButton
+                    hoverEnabled: true
                     implicitWidth: companyText.implicitWidth
                     implicitHeight: companyText.implicitHeight
                     Accessible.name: qsTr("View all jobs at ") + header.job.companyName
@@ -94,8 +103,8 @@ Item {
                     contentItem: Text {
                         id: companyText
                         text: header.job.companyName || ""
-                        textFormat: Text.PlainText
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         font.family: Theme.bodyFont.family
                         font.pixelSize: Theme.bodyFont.pixelSize
                         font.underline: companyName.hovered && !header.showBackButton
@@ -161,45 +170,52 @@ Item {
                 }
             }
         }
-        // The share button comes and goes with the job it shares.
-        Loader {
+        RowLayout {
+            objectName: "job-detail.header-buttons"
             Layout.alignment: Qt.AlignTop
+            Layout.columnSpan: header.compact ? 2 : 1
             Layout.minimumWidth: implicitWidth
-            active: header.screen.share !== null
-            sourceComponent: JobShareButton { share: header.screen.share }
-        }
-        AbstractButton {
-            id: copyButton
-            objectName: "job-detail.copy"
-            Layout.alignment: Qt.AlignTop
-            Layout.minimumWidth: implicitWidth
-            readonly property color tint: header.screen.didCopyForAgent ? Theme.success : Theme.accent
-            implicitWidth: copyRow.implicitWidth + 20
-            implicitHeight: copyRow.implicitHeight + 12
-            hoverEnabled: true
-            Accessible.name: header.screen.didCopyForAgent ? qsTr("Job details copied to clipboard") : qsTr("Copy job details for your agent")
-            Accessible.description: qsTr("Copies the full job posting as plain text so you can paste it into an AI chatbot")
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Copy the full job posting (title, salary, sponsorship, skills, and description) for your AI agent")
-            onClicked: header.screen.copyForAgent()
-            background: Rectangle {
-                radius: 4
-                color: Theme.withOpacity(copyButton.tint, 0.1)
-                border.width: 1
-                border.color: Theme.withOpacity(copyButton.tint, 0.25)
+            spacing: 12
+            // The share button comes and goes with the job it shares.
+            Loader {
+                Layout.alignment: Qt.AlignTop
+                Layout.minimumWidth: implicitWidth
+                active: header.screen.share !== null
+                sourceComponent: JobShareButton { share: header.screen.share }
             }
-            contentItem: Item {
-                RowLayout {
-                    id: copyRow
-                    anchors.centerIn: parent
-                    spacing: 5
-                    SymbolImage { name: header.screen.didCopyForAgent ? "checkmark" : "doc.on.doc"; size: 11; color: copyButton.tint }
-                    Text {
-                        textFormat: Text.PlainText
-                        text: header.screen.didCopyForAgent ? qsTr("Copied") : qsTr("Copy job details")
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
-                        color: copyButton.tint
+            AbstractButton {
+                id: copyButton
+                objectName: "job-detail.copy"
+                Layout.alignment: Qt.AlignTop
+                Layout.minimumWidth: implicitWidth
+                readonly property color tint: header.screen.didCopyForAgent ? Theme.success : Theme.accent
+                implicitWidth: copyRow.implicitWidth + 20
+                implicitHeight: copyRow.implicitHeight + 12
+                hoverEnabled: true
+                Accessible.name: header.screen.didCopyForAgent ? qsTr("Job details copied to clipboard") : qsTr("Copy job details for your agent")
+                Accessible.description: qsTr("Copies the full job posting as plain text so you can paste it into an AI chatbot")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Copy the full job posting (title, salary, sponsorship, skills, and description) for your AI agent")
+                onClicked: header.screen.copyForAgent()
+                background: Rectangle {
+                    radius: 4
+                    color: Theme.withOpacity(copyButton.tint, 0.1)
+                    border.width: 1
+                    border.color: Theme.withOpacity(copyButton.tint, 0.25)
+                }
+                contentItem: Item {
+                    RowLayout {
+                        id: copyRow
+                        anchors.centerIn: parent
+                        spacing: 5
+                        SymbolImage { name: header.screen.didCopyForAgent ? "checkmark" : "doc.on.doc"; size: 11; color: copyButton.tint }
+                        Text {
+                            textFormat: Text.PlainText
+                            text: header.screen.didCopyForAgent ? qsTr("Copied") : qsTr("Copy job details")
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            color: copyButton.tint
+                        }
                     }
                 }
             }

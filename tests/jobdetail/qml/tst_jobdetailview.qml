@@ -179,22 +179,13 @@ Item {
             mouseClick(findChild(view, "job-detail.back"))
             compare(spy.count, 1)
         }
-    }
 
-    Component {
-        id: fieldComponent
-        TextField { width: 200; height: 30 }
-    }
-
-    Component {
-        id: signalSpyComponent
-        SignalSpy {}
-            // A job that replaces another without a click (a reload, an undo, a section change)
+        // A job that replaces another without a click (a reload, an undo, a section change)
         // opens at its top, not at the previous job's offset.
         function test_anotherJobStartsAtTheTop() {
-            const long = "A long paragraph about the role. ".repeat(400)
-            const view = openView(21, { description: long })
-            testWorld.reply("GET", "/api/roleseek/jobs/22", 200, { success: true, job: detailJob(22, { description: long }) })
+            const longText = "A long paragraph about the role. ".repeat(400)
+            const view = openView(21, { description: longText })
+            testWorld.reply("GET", "/api/roleseek/jobs/22", 200, { success: true, job: detailJob(22, { description: longText }) })
             const content = findChild(view, "job-detail.content")
             waitForItemPolished(content)
             tryVerify(() => content.contentHeight > content.height + 600, 5000)
@@ -205,12 +196,13 @@ Item {
             compare(view.job.id, 22)
             compare(content.contentY, 0)
         }
-            // Long texts at the smallest window: the title wraps, the company line elides, and
+
+        // Long texts at the smallest window: the title wraps, the company line elides, and
         // "Copy job details" keeps its whole label inside the pane.
         function test_longTextsLeaveCopyJobDetailsWhole() {
             const narrow = createTemporaryObject(narrowComponent, root)
-            const long = "Senior Principal Staff Product Manager for Platform Infrastructure and Developer Experience"
-            const view = openView(24, { title: long + " " + long,
+            const longText = "Senior Principal Staff Product Manager for Platform Infrastructure and Developer Experience"
+            const view = openView(24, { title: longText + " " + longText,
                                         location: "San Francisco Bay Area, California, United States of America (Hybrid, three days)",
                                         company: { id: 124, name: "An Extremely Long Company Name Incorporated International Holdings" } },
                                   {}, narrow)
@@ -221,7 +213,21 @@ Item {
             const at = copy.mapToItem(view, 0, 0)
             verify(at.x >= 0 && at.x + copy.width <= view.width + 0.5, at.x + copy.width)
             const title = findChild(view, "job-detail.title")
-            verify(title.mapToItem(view, 0, 0).x + title.width <= at.x)
+            const titleAt = title.mapToItem(view, 0, 0)
+            verify(titleAt.x + title.width <= view.width + 0.5, titleAt.x + title.width)
+            // Beside the title or below it, never over it.
+            verify(titleAt.x + title.width <= at.x || at.y >= titleAt.y + title.height, at.y)
+            verify(title.lineCount > 1)
         }
+    }
+
+    Component {
+        id: fieldComponent
+        TextField { width: 200; height: 30 }
+    }
+
+    Component {
+        id: signalSpyComponent
+        SignalSpy {}
     }
 }

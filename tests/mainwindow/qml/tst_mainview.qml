@@ -176,13 +176,21 @@ Item {
         // window of the application (the keyboard shortcuts window) leave it alone.
         function test_keysOfAnotherWindowLeaveTheShellAlone() {
             const view = makeView()
+            const main = root.Window.window
+            const activate = window => {
+                window.requestActivate()
+                tryVerify(() => window.active)
+            }
             const other = createTemporaryObject(otherWindowComponent, root)
             verify(other)
+            activate(other)
             testWorld.keyClickIn(other, Qt.Key_K, Qt.ControlModifier)
             verify(!view.shell.palette.isPresented)
-            keyClick(Qt.Key_K, Qt.ControlModifier)
+            activate(main)
+            testWorld.keyClickIn(main, Qt.Key_K, Qt.ControlModifier)
             verify(view.shell.palette.isPresented)
             const section = view.shell.sidebar.selectedSection
+            activate(other)
             testWorld.keyClickIn(other, Qt.Key_Down)
             testWorld.keyClickIn(other, Qt.Key_Return)
             verify(view.shell.palette.isPresented)
@@ -190,7 +198,8 @@ Item {
             compare(view.shell.sidebar.selectedSection, section)
             testWorld.keyClickIn(other, Qt.Key_Escape)
             verify(view.shell.palette.isPresented)
-            keyClick(Qt.Key_Escape)
+            activate(main)
+            testWorld.keyClickIn(main, Qt.Key_Escape)
             verify(!view.shell.palette.isPresented)
         }
     }

@@ -48,6 +48,8 @@ Item {
             const view = createTemporaryObject(listComponent, root, { controller: controller })
             verify(view)
             tryVerify(() => testWorld.settle() && !controller.showsPlaceholder)
+            // The list makes the rows of its model at its next polish.
+            waitForItemPolished(findChild(view, "tracker.list"))
             return view
         }
         function titles(view) {
@@ -81,8 +83,9 @@ Item {
                                                   job(2, "Ops Analyst", "Northwind", "applied")])
             compare(testWorld.lastRequestQuery("GET", "/api/roleseek/tracker/jobs").stage, "backlog")
             compare(titles(view), ["Product Lead", "Ops Analyst"])
+            // The list makes its rows at its next polish.
+            tryVerify(() => findChild(view, "tracker.row.1") !== null)
             const first = findChild(view, "tracker.row.1")
-            verify(first)
             compare(first.Accessible.name, "Product Lead, Acme, Backlog, Reminder due")
             compare(findChild(first, "stage-badge").shownText, "Backlog")
             verify(findChild(first, "bell").visible)
@@ -295,9 +298,9 @@ Item {
         // add-reminder form stays in its card, at the smallest window.
         function test_longReminderKeepsItsControlsReachable() {
             const narrow = createTemporaryObject(narrowComponent, root)
-            const long = "Follow up with the hiring manager about the onsite loop schedule and the take-home exercise deadline "
+            const longText = "Follow up with the hiring manager about the onsite loop schedule and the take-home exercise deadline "
             const view = makeDetail(5, detailReply(5, "applied", { reminders: [
-                { id: 1, status: "pending", title: long + long + long, due_at: "2023-11-14T22:00:00Z" }] }), null, narrow)
+                { id: 1, status: "pending", title: longText + longText + longText, due_at: "2023-11-14T22:00:00Z" }] }), null, narrow)
             const row = findChild(view, "tracker.reminder.1")
             waitForItemPolished(view)
             const done = findChild(row, "done")
@@ -312,12 +315,12 @@ Item {
 
             view.controller.reminders.openForm()
             const form = findChild(view, "tracker.reminders.form")
-            tryVerify(() => form.visible)
-            waitForItemPolished(view)
+            tryVerify(() => form.visible && form.width > 0)
+            waitForItemPolished(form)
             verify(liesInside(form, view))
             for (const name of ["earlier-day", "earlier-hour", "due-text", "later-hour", "later-day",
                                 "tracker.reminders.create", "tracker.reminders.cancel-form"])
-                verify(liesInside(findChild(form, name), form), name)
+                verify(liesInside(findChild(form, name), form), name + " " + findChild(form, name).mapToItem(form, 0, 0).x + " " + findChild(form, name).width + " " + form.width + " " + view.width)
         }
     }
 }
