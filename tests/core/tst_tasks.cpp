@@ -46,6 +46,14 @@ protected:
     }
 };
 
+// Sleeps on `clock` and records how the sleep ended.
+QCoro::Task<> recordSleep(Clock &clock, std::chrono::milliseconds duration, CancellationToken token,
+                          std::optional<bool> *outcome)
+{
+    auto sleep = clock.sleep(duration, token);
+    *outcome = co_await sleep;
+}
+
 } // namespace
 
 class TestTasks : public QObject
@@ -163,11 +171,7 @@ private slots:
         RecordingClock clock;
         CancellationToken token;
         std::optional<bool> outcome;
-        auto sleeper = [&]() -> QCoro::Task<> {
-            auto sleep = clock.sleep(60s, token);
-            outcome = co_await sleep;
-        };
-        auto task = sleeper();
+        auto task = recordSleep(clock, 60s, token, &outcome);
         QVERIFY(clock.wake);
         const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(clock.wake);
         QCOMPARE(timers.size(), 1);
