@@ -17,8 +17,26 @@ if(PELLORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# QCoro needs coroutine support switched on in g++ 12.
-add_compile_options(-fcoroutines)
+# QCoro needs coroutine support switched on in g++ 12 (clang has it with C++20).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fcoroutines)
+endif()
+
+# The fuzz tree (clang only): every library is built with libFuzzer's coverage and the
+# sanitizers, so the fuzz targets that link them find faults anywhere in the code they reach.
+# clang 14 cannot emit UBSan's function-type check for the split parts of a coroutine
+# ("Cannot represent a difference across sections"), so that one check is left out.
+if(PELLORA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# clang stamps its precompiled headers with the time they were built, which ccache cannot
+# cache.
+if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
 
 # Precompiled Qt headers for a target: keeps the build quick as it grows.
 function(pellora_precompile target)

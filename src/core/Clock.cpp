@@ -1,7 +1,7 @@
 #include "core/Clock.h"
 
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QTimerEvent>
 
 #include <memory>
 
@@ -15,17 +15,25 @@ void ClockWake::fire(bool completed)
         waiter.resume();
 }
 
+void ClockWake::fireAfter(std::chrono::milliseconds duration)
+{
+    // The same timer type QTimer::singleShot picks: precise for short waits.
+    startTimer(duration, duration >= std::chrono::seconds(2) ? Qt::CoarseTimer : Qt::PreciseTimer);
+}
+
+void ClockWake::timerEvent(QTimerEvent *event)
+{
+    killTimer(event->timerId());
+    fire(true); // may delete this wake
+}
+
 QCoro::Task<bool> Clock::sleep(std::chrono::milliseconds duration, CancellationToken token)
 {
     if (token.isCancelled())
         co_return false;
-    // The coroutine resumes inside fire(), so the wake is released with deleteLater rather
-    // than deleted under its own call.
-    struct DeleteLater
-    {
-        void operator()(QObject *o) const { o->deleteLater(); }
-    };
-    std::unique_ptr<ClockWake, DeleteLater> wake(new ClockWake);
+    // Deleted with this frame, even when the frame ends inside the wake's own fire(): a
+    // deferred delete would be left to an event-loop turn that may never come.
+    auto wake = std::make_unique<ClockWake>();
     ClockWake *raw = wake.get();
     QObject::connect(token.notifier(), &CancellationNotifier::cancelled, raw,
                      [raw] { raw->fire(false); });
@@ -55,5 +63,5 @@ double SystemClock::monotonicSeconds() const
 
 void SystemClock::scheduleWake(std::chrono::milliseconds duration, ClockWake *wake)
 {
-    QTimer::singleShot(duration, wake, [wake] { wake->fire(true); });
+    wake->fireAfter(duration);
 }

@@ -30,18 +30,22 @@ public:
     static Clock &shared();
 
 protected:
-    // Emits `wake->fired(true)` once `duration` has passed.
+    // Calls `wake->fire(true)` once `duration` has passed, unless the wake is gone by then.
     virtual void scheduleWake(std::chrono::milliseconds duration, class ClockWake *wake) = 0;
 };
 
 // One pending wake-up of a sleep, awaited directly: `fire` resumes the sleeping coroutine
 // at once (from the timer, from `cancel()` or from ManualClock::advance), so manual clocks
-// are deterministic without spinning an event loop.
+// are deterministic without spinning an event loop. The sleep owns its wake and deletes it
+// as it ends, often inside `fire`: nothing here touches the wake after resuming, and
+// nothing of a sleep (no timer, no deferred delete) outlives it.
 class ClockWake : public QObject
 {
     Q_OBJECT
 public:
     void fire(bool completed);
+    // Fires with true after `duration` on a timer of the wake's own, which goes with it.
+    void fireAfter(std::chrono::milliseconds duration);
 
     struct Awaiter
     {
@@ -51,6 +55,9 @@ public:
         bool await_resume() const noexcept { return wake->m_completed; }
     };
     Awaiter wait() { return Awaiter{this}; }
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     bool m_fired = false;

@@ -155,7 +155,14 @@ public:
 
     // --- request pipeline ---
     template<typename T>
-    QCoro::Task<Result<T, APIError>> makeRequest(QString endpoint, RequestOptions options = {});
+    QCoro::Task<Result<T, APIError>> makeRequest(QString endpoint, RequestOptions options);
+    // An overload, not a default argument: clang cannot default a nested type's initializers
+    // inside the class that nests it.
+    template<typename T>
+    QCoro::Task<Result<T, APIError>> makeRequest(QString endpoint)
+    {
+        return makeRequest<T>(std::move(endpoint), RequestOptions{});
+    }
     template<typename T>
     QCoro::Task<Result<APIResponseWithMetadata<T>, APIError>> makeRequestWithMetadata(QString endpoint,
                                                                                       RequestOptions options);

@@ -3,8 +3,10 @@
 #include "core/ManualClock.h"
 #include "core/TaskHandle.h"
 
+#include <QAbstractEventDispatcher>
 #include <QPointer>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -26,6 +28,30 @@ QCoro::Task<> touchAfterSleep(Clock &clock, QPointer<Owner> owner, bool *sawOwne
         co_return;
     }
     owner->touched++;
+}
+
+// Keeps the last wake a sleep schedules and starts its real timer, as the system clock does.
+class RecordingClock final : public Clock
+{
+public:
+    QDateTime now() const override { return {}; }
+    double monotonicSeconds() const override { return 0; }
+    QPointer<ClockWake> wake;
+
+protected:
+    void scheduleWake(std::chrono::milliseconds duration, ClockWake *scheduled) override
+    {
+        wake = scheduled;
+        scheduled->fireAfter(duration);
+    }
+};
+
+// Sleeps on `clock` and records how the sleep ended.
+QCoro::Task<> recordSleep(Clock &clock, std::chrono::milliseconds duration, CancellationToken token,
+                          std::optional<bool> *outcome)
+{
+    auto sleep = clock.sleep(duration, token);
+    *outcome = co_await sleep;
 }
 
 } // namespace
@@ -124,6 +150,70 @@ private slots:
         QVERIFY(token.isCancelled());
         clock.advance(10ms);
         QVERIFY(!finished);
+    }
+
+    // However a sleep ends, its wake and timer are gone before the call that ended it
+    // returns: nothing is left for an event-loop turn that may never come (a test process
+    // exits without one).
+    void endedSleepLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("its timer") << "timer" << true;
+        QTest::newRow("woken directly") << "fire" << true;
+        QTest::newRow("cancelled") << "cancel" << false;
+    }
+
+    void endedSleepLeavesNothingBehind()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, expected);
+        RecordingClock clock;
+        CancellationToken token;
+        std::optional<bool> outcome;
+        auto task = recordSleep(clock, 60s, token, &outcome);
+        QVERIFY(clock.wake);
+        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(clock.wake);
+        QCOMPARE(timers.size(), 1);
+        if (end == "timer") {
+            QTimerEvent due(timers.first().timerId);
+            QCoreApplication::sendEvent(clock.wake, &due);
+        } else if (end == "fire") {
+            clock.wake->fire(true);
+        } else {
+            token.cancel();
+        }
+        QCOMPARE(outcome, std::optional<bool>(expected));
+        QVERIFY(task.isReady());
+        QVERIFY(clock.wake.isNull());
+    }
+
+    // An owner going away takes its sleeping task with it: the frame and the wake end in the
+    // owner's destructor, not at a later timer or event-loop turn.
+    void sleepingTaskEndsWithItsOwner()
+    {
+        RecordingClock clock;
+        struct FrameProbe
+        {
+            bool *gone;
+            ~FrameProbe() { *gone = true; }
+        };
+        bool frameGone = false;
+        bool ranOn = false;
+        {
+            TaskHandle owner;
+            owner.start([&](CancellationToken token) -> QCoro::Task<> {
+                FrameProbe probe{&frameGone};
+                auto sleep = clock.sleep(60s, token);
+                if (co_await sleep)
+                    ranOn = true;
+            });
+            QVERIFY(clock.wake);
+            QVERIFY(!frameGone);
+        }
+        QVERIFY(frameGone);
+        QVERIFY(clock.wake.isNull());
+        QVERIFY(!ranOn);
     }
 
     void ownerDeletedDuringAwaitIsNotTouched()
