@@ -438,6 +438,15 @@ void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-tracker"));
     click(QStringLiteral("tracker.stage-picker.all"));
+    // The focus queue's rows (follow-ups, keyed by reason) give way to the tracked jobs.
+    const auto firstRowIsAJob = [this] {
+        const QQuickItem *row = firstShownItemWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row."));
+        bool isNumber = false;
+        if (row)
+            row->objectName().mid(QStringLiteral("tracker.row.").size()).toLongLong(&isNumber);
+        return isNumber;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(firstRowIsAJob(), kEndToEndWaitMs);
     const QString jobId = clickFirstRow(QStringLiteral("tracker.row."));
     QVERIFY(!jobId.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toString(), jobId, kEndToEndWaitMs);
