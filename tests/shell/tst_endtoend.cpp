@@ -5,6 +5,7 @@
 //
 // The cases run in order against one application: signed out, an invitation refused and then
 // accepted, an access request, and the e-mail sign-in that leaves the sign-in screen.
+#include "AppDriver.h"
 #include "harness/LoopbackImages.h"
 #include "harness/TestRegistry.h"
 
@@ -31,36 +32,6 @@ namespace {
 const QString kEndToEndExchangePath = QStringLiteral("/api/pellora/invitations/exchange");
 const QString kEndToEndEarlyAccessPath = QStringLiteral("/api/pellora/early-access");
 constexpr int kEndToEndWaitMs = 10000;
-
-// The shown item named `identifier` under `item`, depth first; null when there is none.
-QQuickItem *shownItemNamed(QQuickItem *item, const QString &identifier)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == identifier)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = shownItemNamed(child, identifier))
-            return found;
-    }
-    return nullptr;
-}
-
-// The first shown item whose identifier begins with `prefix`, depth first.
-QQuickItem *firstShownItemWithPrefix(QQuickItem *item, const QString &prefix)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName().startsWith(prefix))
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = firstShownItemWithPrefix(child, prefix))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -163,7 +134,7 @@ QString TestEndToEnd::rootRoute() const
 QQuickItem *TestEndToEnd::control(const QString &identifier)
 {
     QQuickItem *found = nullptr;
-    QTest::qWaitFor([&] { return (found = shownItemNamed(m_window->contentItem(), identifier)) != nullptr; },
+    QTest::qWaitFor([&] { return (found = AppDriver::shownItemNamed(m_window->contentItem(), identifier)) != nullptr; },
                     kEndToEndWaitMs);
     if (!found)
         qWarning("no shown control \"%s\"", qPrintable(identifier));
@@ -172,7 +143,7 @@ QQuickItem *TestEndToEnd::control(const QString &identifier)
 
 bool TestEndToEnd::isShown(const QString &identifier) const
 {
-    return shownItemNamed(m_window->contentItem(), identifier) != nullptr;
+    return AppDriver::shownItemNamed(m_window->contentItem(), identifier) != nullptr;
 }
 
 void TestEndToEnd::click(const QString &identifier)
@@ -373,7 +344,7 @@ void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
     QVERIFY(control(QStringLiteral("mainwindow.empty-tracker")));
 
     QQuickItem *row = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((row = firstShownItemWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row."))),
+    QTRY_VERIFY_WITH_TIMEOUT((row = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row.")).value(0)),
                              kEndToEndWaitMs);
     const QString jobId = row->objectName().mid(QStringLiteral("tracker.row.").size());
     click(row->objectName());
@@ -389,7 +360,7 @@ void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
 
     // The focus queue lists the follow-ups that need attention.
     click(QStringLiteral("tracker.stage-picker.focus"));
-    QTRY_VERIFY_WITH_TIMEOUT(firstShownItemWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row.reminder_")),
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row.reminder_")).value(0),
                              kEndToEndWaitMs);
 }
 
@@ -402,7 +373,7 @@ QObject *TestEndToEnd::shell()
 QString TestEndToEnd::clickFirstRow(const QString &prefix)
 {
     QQuickItem *row = nullptr;
-    QTest::qWaitFor([&] { return (row = firstShownItemWithPrefix(m_window->contentItem(), prefix)) != nullptr; },
+    QTest::qWaitFor([&] { return (row = AppDriver::shownItemsWithPrefix(m_window->contentItem(), prefix).value(0)) != nullptr; },
                     kEndToEndWaitMs);
     if (!row)
         return {};
@@ -440,7 +411,7 @@ void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
     click(QStringLiteral("tracker.stage-picker.all"));
     // The focus queue's rows (follow-ups, keyed by reason) give way to the tracked jobs.
     const auto firstRowIsAJob = [this] {
-        const QQuickItem *row = firstShownItemWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row."));
+        const QQuickItem *row = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row.")).value(0);
         bool isNumber = false;
         if (row)
             row->objectName().mid(QStringLiteral("tracker.row.").size()).toLongLong(&isNumber);
