@@ -153,9 +153,11 @@ void TestEndToEnd::click(const QString &identifier)
     // Laid out and settled (reveals and fades) before it is pressed.
     QTRY_VERIFY_WITH_TIMEOUT(item->isEnabled() && item->opacity() > 0.99, kEndToEndWaitMs);
     QVERIFY2(item->width() > 0 && item->height() > 0, qPrintable(identifier + QStringLiteral(" has no area to click")));
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QVERIFY2(QRectF(QPointF(0, 0), m_window->size()).contains(centre),
-             qPrintable(identifier + QStringLiteral(" is outside the window")));
+    // A toast or sheet slides in: wait for it to come to rest inside the window.
+    const auto centreOf = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+    QTRY_VERIFY2_WITH_TIMEOUT(QRectF(QPointF(0, 0), m_window->size()).contains(centreOf()),
+                              qPrintable(identifier + QStringLiteral(" is outside the window")), kEndToEndWaitMs);
+    const QPointF centre = centreOf();
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
