@@ -11,7 +11,9 @@ Rectangle {
 
     radius: cornerRadius
     color: Theme.bgElevated
-    gradient: SkeletonShimmer { base: Theme.bgElevated; running: block.visible }
+    gradient: SkeletonShimmer { base: Theme.bgElevated; running: block.visible && block.opacity > 0 && block.Window.window !== null
+                                         && block.Window.window.visibility !== Window.Minimized
+                                         && block.Window.window.visibility !== Window.Hidden }
     Layout.fillWidth: implicitWidth <= 0
     Layout.preferredWidth: implicitWidth > 0 ? implicitWidth : -1
     Layout.preferredHeight: implicitHeight

@@ -12,7 +12,8 @@ Gradient {
     id: shimmer
 
     property color base: Theme.bgElevated
-    property bool running: true
+    // Off until the block that shows it says it is on screen.
+    property bool running: false
     property real phase: -1.0
 
     // The band's leading edge, as a fraction of the width.
