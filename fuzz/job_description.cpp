@@ -76,6 +76,31 @@ void checkSanitized(const QString &html)
 
 } // namespace
 
+// Laying text out fills Qt's font caches: the font database, the font engines with their
+// glyph sets and HarfBuzz faces, and fontconfig's fallback patterns. Qt keeps them for the
+// life of the process where LeakSanitizer cannot trace them, so each new script an input
+// brings in would show as a leak. A leak is suppressed when any frame of its allocation
+// stack matches, so every entry names Qt's or a font library's own font code, which never
+// calls back into ours; full stacks (no fast unwinding through the system libraries, which
+// keep no frame pointers) let the names match.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:FcFontRenderPrepare\n"
+           "leak:QFreetypeFace::getFace\n"
+           "leak:QFontCache::\n"
+           "leak:QFontDatabasePrivate::\n"
+           "leak:QFontEngineMulti\n"
+           "leak:QFontEngineFT::\n"
+           "leak:QFontconfigDatabase::\n"
+           "leak:hb_qt_face_get_for_engine\n"
+           "leak:hb_qt_font_get_for_engine\n";
+}
+
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 // Layout measures text with fonts, which need a GUI application (offscreen).
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
