@@ -36,6 +36,9 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     , m_dependencies(std::move(dependencies))
     , m_viewModel(std::make_unique<JobDetailViewModel>(m_dependencies.viewModel))
     , m_highlight(new SponsorshipHighlightController(this))
+    , m_timelineModel(new KeyedListModel<QVariantMap, QString>(
+          [](const QVariantMap &row) { return row.value(QStringLiteral("id")).toString(); },
+          [](const QVariantMap &row) { return QVariant(row); }, this))
 {
     // First, so that every other reader of the change sees fresh values.
     connect(this, &JobDetailScreen::presentationChanged, this, &JobDetailScreen::forgetPresentation);
@@ -197,7 +200,7 @@ bool JobDetailScreen::showsMatch() const
 void JobDetailScreen::forgetPresentation()
 {
     m_sponsorshipSection.reset();
-    m_timelineRows.reset();
+    m_timelineModel->setRows(timelineRows());
 }
 
 const ResolvedSponsorshipEvidence &JobDetailScreen::resolvedSponsorship() const
@@ -277,21 +280,18 @@ QVariantMap JobDetailScreen::unavailableSignal() const
     return {};
 }
 
-QVariantList JobDetailScreen::timelineRows() const
+QList<QVariantMap> JobDetailScreen::timelineRows() const
 {
-    if (m_timelineRows)
-        return *m_timelineRows;
     const std::optional<JobPosting> &job = m_viewModel->job();
     if (!job || !JobLifecyclePolicy::shouldShowTimeline(job->userStatus()))
-        return *(m_timelineRows = QVariantList());
-    QVariantList out;
+        return {};
+    QList<QVariantMap> out;
     for (const JobTimelineRow &row : JobTimelineComposer::rows(*job, m_viewModel->lifecycleState().lifecycle()))
         out.append(QVariantMap{{QStringLiteral("id"), row.id},
                                {QStringLiteral("label"), row.label},
                                {QStringLiteral("dateLabel"), row.dateLabel.value_or(QString())},
                                {QStringLiteral("tone"), JobTimelineRow::colorName(row.tone)},
                                {QStringLiteral("accessibilityLabel"), row.accessibilityLabel()}});
-    m_timelineRows = out;
     return out;
 }
 

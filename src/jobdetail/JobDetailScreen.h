@@ -3,6 +3,7 @@
 #include "description/JobShareViewModel.h"
 #include "description/ResolvedSponsorshipEvidence.h"
 
+#include "core/KeyedListModel.h"
 #include "core/TaskHandle.h"
 #include "jobdetail/JobDetailViewModel.h"
 
@@ -61,8 +62,9 @@ class JobDetailScreen : public QObject
     // gone notice's "statusText", "dateText" and "detailText".
     Q_PROPERTY(QVariantMap unavailableSignal READ unavailableSignal NOTIFY presentationChanged)
     // The application story of a saved job: "id", "label", "dateLabel", "tone" (a Theme colour
-    // name) and "accessibilityLabel" per row; empty when the section is not shown.
-    Q_PROPERTY(QVariantList timelineRows READ timelineRows NOTIFY presentationChanged)
+    // name) and "accessibilityLabel" per row; empty when the section is not shown. Rows change
+    // one by one, so a status change redraws only the milestones it touches.
+    Q_PROPERTY(RowListModel *timelineRows READ timelineModel CONSTANT)
     // The copy button's confirmation, for 1.5 s after the latest copy.
     Q_PROPERTY(bool didCopyForAgent READ didCopyForAgent NOTIFY didCopyForAgentChanged)
     // The window whose keys are triage keys; other windows' keys pass.
@@ -113,7 +115,8 @@ public:
     bool didCopyForAgent() const { return m_didCopyForAgent; }
     bool isUnavailable() const;
     QVariantMap unavailableSignal() const;
-    QVariantList timelineRows() const;
+    RowListModel *timelineModel() const { return m_timelineModel; }
+    QList<QVariantMap> timelineRows() const;
     QWindow *window() const { return m_window; }
     void setWindow(QWindow *window);
     bool suppressesShortcuts() const { return m_suppressesShortcuts; }
@@ -202,7 +205,7 @@ private:
     mutable std::optional<ResolvedSponsorshipCache> m_resolvedSponsorship;
     // Built at the first read after a change: the view reads each of them several times.
     mutable std::optional<QVariantMap> m_sponsorshipSection;
-    mutable std::optional<QVariantList> m_timelineRows;
+    KeyedListModel<QVariantMap, QString> *m_timelineModel = nullptr;
     TaskHandle m_jobTask;
     TaskHandle m_scoringReloadTask;
     TaskHandle m_copyResetTask;

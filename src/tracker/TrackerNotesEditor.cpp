@@ -3,8 +3,15 @@
 #include "tracker/RelativeDateText.h"
 
 TrackerNotesEditor::TrackerNotesEditor(TrackerViewModel &viewModel, Clock &clock, Refresh refresh, QObject *parent)
-    : QObject(parent), m_viewModel(viewModel), m_clock(clock), m_refresh(std::move(refresh))
+    : QObject(parent)
+    , m_viewModel(viewModel)
+    , m_clock(clock)
+    , m_refresh(std::move(refresh))
+    , m_noteRows(new KeyedListModel<QVariantMap, qint64>(
+          [](const QVariantMap &row) { return row.value(QStringLiteral("noteId")).toLongLong(); },
+          [](const QVariantMap &row) { return QVariant(row); }, this))
 {
+    connect(this, &TrackerNotesEditor::notesChanged, this, &TrackerNotesEditor::refreshRows);
 }
 
 void TrackerNotesEditor::setNotes(QList<TrackerNote> notes)
@@ -13,9 +20,9 @@ void TrackerNotesEditor::setNotes(QList<TrackerNote> notes)
     emit notesChanged();
 }
 
-QVariantList TrackerNotesEditor::noteRows() const
+QList<QVariantMap> TrackerNotesEditor::noteRows() const
 {
-    QVariantList rows;
+    QList<QVariantMap> rows;
     const QDateTime now = m_clock.now();
     for (const TrackerNote &note : m_notes) {
         rows.append(QVariantMap{

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Clock.h"
+#include "core/KeyedListModel.h"
 #include "tracker/TrackerNote.h"
 #include "tracker/TrackerViewModel.h"
 
@@ -8,7 +9,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -23,7 +24,7 @@ class TrackerNotesEditor : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the tracker detail pane")
-    Q_PROPERTY(QVariantList notes READ noteRows NOTIFY notesChanged)
+    Q_PROPERTY(RowListModel *notes READ notesModel CONSTANT)
     Q_PROPERTY(QString newNoteText READ newNoteText WRITE setNewNoteText NOTIFY newNoteTextChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY newNoteTextChanged)
     Q_PROPERTY(bool isCreating READ isCreating NOTIFY busyChanged)
@@ -40,7 +41,10 @@ public:
     void setJobId(qint64 jobId);
     void setNotes(QList<TrackerNote> notes);
     const QList<TrackerNote> &notes() const { return m_notes; }
-    QVariantList noteRows() const;
+    // The rows the pane draws; they change row by row, so a note being edited keeps its
+    // field, its cursor and its focus while others come and go.
+    RowListModel *notesModel() const { return m_noteRows; }
+    QList<QVariantMap> noteRows() const;
     QString newNoteText() const { return m_newNoteText; }
     void setNewNoteText(const QString &text);
     bool canSubmit() const { return !m_newNoteText.trimmed().isEmpty() && !m_isCreating; }
@@ -73,6 +77,7 @@ private:
     QString failureText() const;
     // The text sent for `jobId` was accepted: its draft goes unless typing changed it since.
     void dropSavedDraft(qint64 jobId, const QString &sent);
+    void refreshRows() { m_noteRows->setRows(noteRows()); }
 
     struct EditDraft
     {
@@ -94,4 +99,5 @@ private:
     // Drafts of the jobs not shown now.
     QHash<qint64, QString> m_newNoteDrafts;
     QHash<qint64, EditDraft> m_editDrafts;
+    KeyedListModel<QVariantMap, qint64> *m_noteRows = nullptr;
 };

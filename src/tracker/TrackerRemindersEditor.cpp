@@ -12,7 +12,12 @@ TrackerRemindersEditor::TrackerRemindersEditor(TrackerViewModel &viewModel, Cloc
     , m_clock(clock)
     , m_refresh(std::move(refresh))
     , m_newDueDate(clock.now().addSecs(daySeconds))
+    , m_reminderRows(new KeyedListModel<QVariantMap, qint64>(
+          [](const QVariantMap &row) { return row.value(QStringLiteral("reminderId")).toLongLong(); },
+          [](const QVariantMap &row) { return QVariant(row); }, this))
 {
+    connect(this, &TrackerRemindersEditor::remindersChanged, this,
+            [this] { m_reminderRows->setRows(reminderRows()); });
 }
 
 QList<TrackerReminder> TrackerRemindersEditor::sortedByDue(QList<TrackerReminder> reminders)
@@ -33,11 +38,11 @@ void TrackerRemindersEditor::setReminders(QList<TrackerReminder> reminders)
     emit remindersChanged();
 }
 
-QVariantList TrackerRemindersEditor::reminderRows() const
+QList<QVariantMap> TrackerRemindersEditor::reminderRows() const
 {
     namespace P = TrackerReminderPresentation;
     const QDateTime now = m_clock.now();
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (const TrackerReminder &reminder : m_reminders) {
         const QString due = reminder.dueAt.value_or(QString());
         rows.append(QVariantMap{{QStringLiteral("reminderId"), reminder.id},

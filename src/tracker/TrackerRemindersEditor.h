@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Clock.h"
+#include "core/KeyedListModel.h"
 #include "tracker/TrackerReminder.h"
 #include "tracker/TrackerViewModel.h"
 
@@ -8,7 +9,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -21,7 +22,7 @@ class TrackerRemindersEditor : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the tracker detail pane")
-    Q_PROPERTY(QVariantList reminders READ reminderRows NOTIFY remindersChanged)
+    Q_PROPERTY(RowListModel *reminders READ remindersModel CONSTANT)
     Q_PROPERTY(bool isFormOpen READ isFormOpen NOTIFY formChanged)
     Q_PROPERTY(QString newTitle READ newTitle WRITE setNewTitle NOTIFY formChanged)
     Q_PROPERTY(QDateTime newDueDate READ newDueDate WRITE setNewDueDate NOTIFY formChanged)
@@ -39,7 +40,9 @@ public:
     void setJobId(qint64 jobId) { m_jobId = jobId; }
     void setReminders(QList<TrackerReminder> reminders);
     const QList<TrackerReminder> &reminders() const { return m_reminders; }
-    QVariantList reminderRows() const;
+    // The rows the pane draws, changed row by row so a row under the pointer keeps its state.
+    RowListModel *remindersModel() const { return m_reminderRows; }
+    QList<QVariantMap> reminderRows() const;
     bool isFormOpen() const { return m_isFormOpen; }
     QString newTitle() const { return m_newTitle; }
     void setNewTitle(const QString &title);
@@ -88,4 +91,5 @@ private:
     bool m_isCreating = false;
     QSet<qint64> m_busyReminderIds;
     QString m_failureMessage;
+    KeyedListModel<QVariantMap, qint64> *m_reminderRows = nullptr;
 };

@@ -29,14 +29,14 @@ ColumnLayout {
             model: story.rows
             delegate: RowLayout {
                 id: row
-                required property var modelData
+                required property var rowData
                 required property int index
-                readonly property bool last: index === story.rows.length - 1
-                readonly property color tint: Theme[modelData.tone] !== undefined ? Theme[modelData.tone] : Theme.textSecondary
-                objectName: "job-detail.timeline-row." + modelData.id
+                readonly property bool last: index === story.rows.count - 1
+                readonly property color tint: Theme[rowData.tone] !== undefined ? Theme[rowData.tone] : Theme.textSecondary
+                objectName: "job-detail.timeline-row." + rowData.id
                 spacing: 8
                 Accessible.role: Accessible.StaticText
-                Accessible.name: modelData.accessibilityLabel
+                Accessible.name: rowData.accessibilityLabel
 
                 ColumnLayout {
                     Layout.preferredWidth: 22
@@ -63,7 +63,7 @@ ColumnLayout {
                     Layout.bottomMargin: row.last ? 0 : 8
                     spacing: 1
                     Text {
-                        text: row.modelData.label
+                        text: row.rowData.label
                         textFormat: Text.PlainText
                         font.family: Theme.bodyFont.family
                         font.pixelSize: Theme.bodyFont.pixelSize
@@ -72,7 +72,7 @@ ColumnLayout {
                     }
                     Text {
                         visible: text.length > 0
-                        text: row.modelData.dateLabel
+                        text: row.rowData.dateLabel
                         textFormat: Text.PlainText
                         font: Theme.captionFont
                         color: Theme.textMuted

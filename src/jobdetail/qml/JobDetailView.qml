@@ -152,7 +152,7 @@ Rectangle {
 
             ApplicationStorySection {
                 id: story
-                visible: view.timelineRows.length > 0
+                visible: view.timelineRows.count > 0
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
@@ -160,7 +160,7 @@ Rectangle {
                 Layout.bottomMargin: 8
                 rows: view.timelineRows
             }
-            Divider { visible: view.timelineRows.length > 0 }
+            Divider { visible: view.timelineRows.count > 0 }
 
             MatchScoreView {
                 id: match

@@ -18,9 +18,9 @@ ColumnLayout {
         model: notesView.editor.notes
         delegate: Item {
             id: noteRow
-            required property var modelData
-            readonly property bool editing: notesView.editor.editingNoteId === modelData.noteId
-            objectName: "tracker.note." + modelData.noteId
+            required property var rowData
+            readonly property bool editing: notesView.editor.editingNoteId === rowData.noteId
+            objectName: "tracker.note." + rowData.noteId
             Layout.fillWidth: true
             implicitHeight: editing ? editColumn.implicitHeight : displayRow.implicitHeight + 16
 
@@ -39,7 +39,7 @@ ColumnLayout {
                     TextEdit {
                         objectName: "text"
                         Layout.fillWidth: true
-                        text: noteRow.modelData.text
+                        text: noteRow.rowData.text
                         textFormat: TextEdit.PlainText
                         readOnly: true
                         selectByMouse: true
@@ -49,8 +49,8 @@ ColumnLayout {
                     }
                     Text {
                         objectName: "date"
-                        visible: noteRow.modelData.hasDate
-                        text: noteRow.modelData.dateText
+                        visible: noteRow.rowData.hasDate
+                        text: noteRow.rowData.dateText
                         textFormat: Text.PlainText
                         font: Theme.captionFont
                         color: Theme.textMuted
@@ -59,20 +59,20 @@ ColumnLayout {
                 RowLayout {
                     objectName: "actions"
                     Layout.alignment: Qt.AlignTop
-                    visible: hover.hovered || noteRow.modelData.busy
+                    visible: hover.hovered || noteRow.rowData.busy
                     spacing: 4
                     SymbolImage {
                         objectName: "edit"
                         name: "pencil"
                         size: 11
                         color: Theme.textSecondary
-                        opacity: noteRow.modelData.busy ? 0.4 : 1
+                        opacity: noteRow.rowData.busy ? 0.4 : 1
                         Accessible.ignored: false
                         Accessible.role: Accessible.Button
                         Accessible.name: qsTr("Edit note")
                         TapHandler {
-                            enabled: !noteRow.modelData.busy
-                            onTapped: notesView.editor.beginEdit(noteRow.modelData.noteId)
+                            enabled: !noteRow.rowData.busy
+                            onTapped: notesView.editor.beginEdit(noteRow.rowData.noteId)
                         }
                     }
                     SymbolImage {
@@ -80,13 +80,13 @@ ColumnLayout {
                         name: "trash"
                         size: 11
                         color: Theme.danger
-                        opacity: noteRow.modelData.busy ? 0.4 : 1
+                        opacity: noteRow.rowData.busy ? 0.4 : 1
                         Accessible.ignored: false
                         Accessible.role: Accessible.Button
                         Accessible.name: qsTr("Delete note")
                         TapHandler {
-                            enabled: !noteRow.modelData.busy
-                            onTapped: notesView.editor.remove(noteRow.modelData.noteId)
+                            enabled: !noteRow.rowData.busy
+                            onTapped: notesView.editor.remove(noteRow.rowData.noteId)
                         }
                     }
                 }
@@ -115,7 +115,7 @@ ColumnLayout {
                     Button {
                         objectName: "save"
                         text: qsTr("Save")
-                        enabled: !noteRow.modelData.busy
+                        enabled: !noteRow.rowData.busy
                         font: Theme.captionFont
                         onClicked: notesView.editor.saveEdit()
                     }

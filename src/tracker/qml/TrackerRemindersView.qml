@@ -18,8 +18,8 @@ ColumnLayout {
         model: remindersView.editor.reminders
         delegate: Rectangle {
             id: reminderRow
-            required property var modelData
-            objectName: "tracker.reminder." + modelData.reminderId
+            required property var rowData
+            objectName: "tracker.reminder." + rowData.reminderId
             Layout.fillWidth: true
             implicitHeight: rowContent.implicitHeight + 16
             radius: 4
@@ -32,9 +32,9 @@ ColumnLayout {
                 spacing: 8
                 SymbolImage {
                     objectName: "status-icon"
-                    name: reminderRow.modelData.iconName
+                    name: reminderRow.rowData.iconName
                     size: 14
-                    color: Theme[reminderRow.modelData.iconColor]
+                    color: Theme[reminderRow.rowData.iconColor]
                 }
                 // Takes the room the icon and the actions leave, never more: a long title
                 // wraps (then elides) instead of pushing the actions out of the row.
@@ -45,8 +45,8 @@ ColumnLayout {
                     Text {
                         objectName: "title"
                         Layout.fillWidth: true
-                        visible: reminderRow.modelData.title.length > 0
-                        text: reminderRow.modelData.title
+                        visible: reminderRow.rowData.title.length > 0
+                        text: reminderRow.rowData.title
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         maximumLineCount: 3
@@ -57,35 +57,35 @@ ColumnLayout {
                     Text {
                         objectName: "due"
                         Layout.fillWidth: true
-                        visible: reminderRow.modelData.hasDue
-                        text: reminderRow.modelData.dueText
+                        visible: reminderRow.rowData.hasDue
+                        text: reminderRow.rowData.dueText
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: Theme.captionFont
-                        color: Theme[reminderRow.modelData.dueColor]
+                        color: Theme[reminderRow.rowData.dueColor]
                     }
                 }
                 RowLayout {
                     objectName: "actions"
-                    visible: reminderRow.modelData.offersActions
+                    visible: reminderRow.rowData.offersActions
                     Layout.minimumWidth: implicitWidth
                     spacing: 4
                     ToolButton {
                         objectName: "done"
                         implicitWidth: 24
                         implicitHeight: 24
-                        enabled: !reminderRow.modelData.busy
+                        enabled: !reminderRow.rowData.busy
                         Accessible.name: qsTr("Mark done")
                         contentItem: SymbolImage { name: "checkmark"; size: 11; color: Theme.success }
                         background: null
-                        onClicked: remindersView.editor.markDone(reminderRow.modelData.reminderId)
+                        onClicked: remindersView.editor.markDone(reminderRow.rowData.reminderId)
                     }
                     ToolButton {
                         id: moreButton
                         objectName: "more"
                         implicitWidth: 24
                         implicitHeight: 24
-                        enabled: !reminderRow.modelData.busy
+                        enabled: !reminderRow.rowData.busy
                         Accessible.name: qsTr("More actions")
                         contentItem: SymbolImage { name: "ellipsis"; size: 11; color: Theme.textMuted }
                         background: null
@@ -96,23 +96,23 @@ ColumnLayout {
                             MenuItem {
                                 objectName: "snooze-1"
                                 text: qsTr("Snooze 1 day")
-                                onTriggered: remindersView.editor.snooze(reminderRow.modelData.reminderId, 1)
+                                onTriggered: remindersView.editor.snooze(reminderRow.rowData.reminderId, 1)
                             }
                             MenuItem {
                                 objectName: "snooze-3"
                                 text: qsTr("Snooze 3 days")
-                                onTriggered: remindersView.editor.snooze(reminderRow.modelData.reminderId, 3)
+                                onTriggered: remindersView.editor.snooze(reminderRow.rowData.reminderId, 3)
                             }
                             MenuItem {
                                 objectName: "snooze-7"
                                 text: qsTr("Snooze 1 week")
-                                onTriggered: remindersView.editor.snooze(reminderRow.modelData.reminderId, 7)
+                                onTriggered: remindersView.editor.snooze(reminderRow.rowData.reminderId, 7)
                             }
                             MenuSeparator {}
                             MenuItem {
                                 objectName: "cancel"
                                 text: qsTr("Cancel")
-                                onTriggered: remindersView.editor.cancelReminder(reminderRow.modelData.reminderId)
+                                onTriggered: remindersView.editor.cancelReminder(reminderRow.rowData.reminderId)
                             }
                         }
                     }

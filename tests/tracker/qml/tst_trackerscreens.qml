@@ -230,10 +230,32 @@ Item {
             editor.submit()
             verify(editor.isCreating && !editor.canSubmit)
             testWorld.release("note")
-            tryVerify(() => editor.notes.length === 1)
+            tryVerify(() => editor.notes.count === 1)
             compare(editor.newNoteText, "")
             compare(findChild(view, "tracker.notes.failure").visible, false)
             compare(findChild(findChild(view, "tracker.note.1"), "date").text, "bad date")
+        }
+
+        // A note being edited keeps its row, its field and the focus while a note added
+        // meanwhile arrives with the reload.
+        function test_noteBeingEditedSurvivesAReload() {
+            const first = { id: 1, note_text: "First", created_at: "2023-11-14T22:00:00Z" }
+            const view = makeDetail(8, detailReply(8, "applied", { notes: [first] }))
+            const editor = view.controller.notes
+            editor.beginEdit(1)
+            const row = findChild(view, "tracker.note.1")
+            const field = findChild(row, "edit-field")
+            field.forceActiveFocus()
+            verify(field.activeFocus)
+            testWorld.reply("POST", "/api/roleseek/tracker/jobs/8/note", 200, { success: true })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/8/detail", 200,
+                            detailReply(8, "applied", { notes: [first, { id: 2, note_text: "Second" }] }))
+            editor.newNoteText = "Second"
+            editor.submit()
+            tryVerify(() => testWorld.settle() && editor.notes.count === 2)
+            verify(findChild(view, "tracker.note.1") === row)
+            verify(field.activeFocus)
+            compare(editor.editingNoteId, 1)
         }
 
         function test_reminderFormKeepsWhatWasTypedWhenRefused() {
@@ -241,10 +263,10 @@ Item {
                 { id: 2, status: "done", due_at: "2023-01-01T00:00:00Z" },
                 { id: 1, status: "pending", title: "Ping", due_at: "2023-11-14T22:00:00Z" }] }))
             const editor = view.controller.reminders
-            compare(editor.reminders.map(r => r.reminderId), [2, 1])
+            compare([editor.reminders.get(0).reminderId, editor.reminders.get(1).reminderId], [2, 1])
             verify(!findChild(findChild(view, "tracker.reminder.2"), "actions").visible)
             verify(findChild(findChild(view, "tracker.reminder.1"), "actions").visible)
-            compare(editor.reminders[1].iconColor, "danger")
+            compare(editor.reminders.get(1).iconColor, "danger")
             editor.openForm()
             editor.newTitle = "Send thank-you"
             testWorld.replyHeld("POST", "/api/roleseek/tracker/jobs/6/reminders", 200, { success: false }, "create")
