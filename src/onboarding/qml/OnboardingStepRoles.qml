@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The roles step: fourteen role families as a two-column grid of cards; any number may be
+// chosen. Every click goes through the wizard, which marks the answer confirmed.
+ColumnLayout {
+    id: step
+
+    required property OnboardingWizardViewModel wizard
+    readonly property var families: [
+        { raw: "product", title: qsTr("Product"), color: "#0A84FF" },
+        { raw: "engineering", title: qsTr("Engineering"), color: "#BF5AF2" },
+        { raw: "design", title: qsTr("Design"), color: "#FF375F" },
+        { raw: "data", title: qsTr("Data"), color: "#64D2FF" },
+        { raw: "marketing", title: qsTr("Marketing"), color: "#FF9F0A" },
+        { raw: "sales", title: qsTr("Sales"), color: "#30D158" },
+        { raw: "partnerships", title: qsTr("BD & Partnerships"), color: "#5E5CE6" },
+        { raw: "finance", title: qsTr("Finance"), color: "#66D4CF" },
+        { raw: "strategy", title: qsTr("Strategy"), color: "#FFD60A" },
+        { raw: "operations", title: qsTr("Operations"), color: "#40C8E0" },
+        { raw: "people", title: qsTr("People"), color: "#AC8E68" },
+        { raw: "legal", title: qsTr("Legal"), color: Qt.rgba(0.55, 0.27, 0.07, 1) },
+        { raw: "support", title: qsTr("Support"), color: Qt.rgba(0, 0.55, 0.55, 1) },
+        { raw: "other", title: qsTr("Other"), color: "#8E8E93" }
+    ]
+
+    spacing: 20
+    Component.onCompleted: wizard.stepAppeared("roles")
+
+    OnboardingStepHeader {
+        title: qsTr("What roles interest you?")
+        subtitle: qsTr("Pick all that apply. Pellora will use this to find live jobs before notifications or resume setup.")
+    }
+    Text {
+        visible: step.wizard.wantedJobFunctions.length > 0
+        text: qsTr("%n selected", "", step.wizard.wantedJobFunctions.length)
+        textFormat: Text.PlainText
+        font: Theme.captionFont
+        color: Theme.accent
+    }
+    GridLayout {
+        Layout.fillWidth: true
+        columns: 2
+        rowSpacing: 12
+        columnSpacing: 12
+        Repeater {
+            model: step.families
+            delegate: PremiumButtonStyle {
+                id: card
+                required property var modelData
+                required property int index
+                readonly property bool chosen: step.wizard.wantedJobFunctions.indexOf(modelData.raw) >= 0
+
+                objectName: "onboarding.roles." + modelData.raw
+                Layout.fillWidth: true
+                Layout.preferredWidth: 10
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: modelData.title
+                Accessible.checkable: true
+                Accessible.checked: chosen
+                Accessible.description: chosen ? qsTr("Selected") : qsTr("Not selected")
+                onClicked: step.wizard.toggleJobFunction(modelData.raw)
+
+                contentItem: Rectangle {
+                    implicitHeight: 62
+                    radius: 8
+                    color: card.chosen ? Theme.withOpacity(card.modelData.color, 0.1)
+                                       : card.hovered ? Theme.bgElevated : Theme.bgSurface
+                    border.width: card.activeFocus ? 2 : (card.chosen ? 1.5 : 0)
+                    border.color: card.activeFocus ? Theme.borderFocus : Theme.withOpacity(card.modelData.color, 0.5)
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 14
+                        anchors.rightMargin: 14
+                        spacing: 10
+                        Rectangle {
+                            width: 38
+                            height: 38
+                            radius: 6
+                            color: Theme.withOpacity(card.modelData.color, card.chosen ? 0.3 : 0.18)
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: card.modelData.title
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font: Theme.font(13, Font.DemiBold)
+                            color: Theme.textPrimary
+                        }
+                        Text {
+                            visible: card.chosen
+                            text: "✓"
+                            textFormat: Text.PlainText
+                            font: Theme.font(11, Font.Bold)
+                            color: card.modelData.color
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
