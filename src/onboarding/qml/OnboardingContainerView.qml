@@ -245,6 +245,14 @@ Item {
         }
     }
 
+    // Return continues from the question steps, wherever the keyboard focus is.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: root.visible && !root.wizard.showsFlagGate && root.wizard.footerShowsContinue
+                 && root.wizard.canContinue && !root.wizard.isSaving
+        onActivated: root.wizard.goForward()
+    }
+
     Component { id: rolesStep; OnboardingStepRoles { wizard: root.wizard } }
     Component { id: modalityStep; OnboardingStepModality { wizard: root.wizard } }
     Component { id: locationStep; OnboardingStepLocation { wizard: root.wizard } }

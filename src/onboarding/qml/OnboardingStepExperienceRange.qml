@@ -12,7 +12,10 @@ ColumnLayout {
     required property OnboardingWizardViewModel wizard
 
     spacing: 20
-    Component.onCompleted: wizard.stepAppeared("experienceRange")
+    Component.onCompleted: {
+        wizard.stepAppeared("experienceRange")
+    }
+    OnboardingInitialFocus { target: picker }
     Component.onDestruction: wizard.stepDisappeared("experienceRange")
 
     OnboardingStepHeader {

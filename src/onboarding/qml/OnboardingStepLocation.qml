@@ -10,7 +10,10 @@ ColumnLayout {
     required property OnboardingWizardViewModel wizard
 
     spacing: 20
-    Component.onCompleted: wizard.stepAppeared("location")
+    Component.onCompleted: {
+        wizard.stepAppeared("location")
+    }
+    OnboardingInitialFocus { target: cards.count > 0 ? cards.itemAt(0) : null }
 
     OnboardingStepHeader {
         title: qsTr("Where are you looking for jobs?")
@@ -20,6 +23,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
         Repeater {
+            id: cards
             model: [
                 { raw: "us", title: qsTr("US Only"), subtitle: qsTr("Jobs in the United States"), icon: "flag.fill" },
                 { raw: "non_us", title: qsTr("Non-US"), subtitle: qsTr("Jobs outside the United States"), icon: "globe.americas" },

@@ -17,7 +17,10 @@ ColumnLayout {
     ]
 
     spacing: 20
-    Component.onCompleted: wizard.stepAppeared("modality")
+    Component.onCompleted: {
+        wizard.stepAppeared("modality")
+    }
+    OnboardingInitialFocus { target: fullTimeCard }
 
     OnboardingStepHeader {
         title: qsTr("What type of roles are you looking for?")
@@ -27,6 +30,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
         OnboardingChoiceCard {
+            id: fullTimeCard
             objectName: "onboarding.modality.full_time"
             title: qsTr("Full-Time")
             subtitle: qsTr("Permanent roles at all experience levels")

@@ -21,13 +21,17 @@ ColumnLayout {
     })
 
     spacing: 20
-    Component.onCompleted: wizard.stepAppeared(stepName)
+    Component.onCompleted: {
+        wizard.stepAppeared(stepName)
+    }
+    OnboardingInitialFocus { target: forward }
 
     OnboardingStepHeader {
         title: step.titles[step.stepName] || ""
         subtitle: qsTr("You can set this up later from the app.")
     }
     OnboardingPrimaryButton {
+        id: forward
         objectName: step.stepName === "resumeUpload" ? "onboarding.resume.continue"
                                                      : "onboarding." + step.stepName + ".continue"
         Layout.fillWidth: true

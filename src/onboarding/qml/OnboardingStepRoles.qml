@@ -27,7 +27,11 @@ ColumnLayout {
     ]
 
     spacing: 20
-    Component.onCompleted: wizard.stepAppeared("roles")
+    Component.onCompleted: {
+        wizard.stepAppeared("roles")
+    }
+    // Keyboard users start on the first card.
+    OnboardingInitialFocus { target: cards.count > 0 ? cards.itemAt(0) : null }
 
     OnboardingStepHeader {
         title: qsTr("What roles interest you?")
@@ -46,6 +50,7 @@ ColumnLayout {
         rowSpacing: 12
         columnSpacing: 12
         Repeater {
+            id: cards
             model: step.families
             delegate: PremiumButtonStyle {
                 id: card

@@ -11,7 +11,10 @@ ColumnLayout {
     required property OnboardingWizardViewModel wizard
 
     spacing: 20
-    Component.onCompleted: wizard.stepAppeared("workAuthorization")
+    Component.onCompleted: {
+        wizard.stepAppeared("workAuthorization")
+    }
+    OnboardingInitialFocus { target: sponsorshipToggle }
 
     OnboardingStepHeader {
         title: qsTr("Do you need visa sponsorship?")
@@ -73,6 +76,7 @@ ColumnLayout {
         Layout.fillWidth: true
         title: qsTr("SPONSORSHIP")
         PremiumToggle {
+            id: sponsorshipToggle
             objectName: "onboarding.workAuthorization.toggle"
             Layout.fillWidth: true
             width: parent ? parent.width : implicitWidth
