@@ -87,11 +87,12 @@ void OnboardingWizardViewModel::applyRestoredDraftToAppStateIfNeeded()
     m_didApplyDraftedAppState = true;
     const OnboardingStep before = m_currentStep;
     restoreAnswers(*draft);
-    if (m_started && m_currentStep != before)
-        handleCurrentStepChange(m_currentStep);
     m_store.applyOnboardingDraftCompanyState(*draft);
     m_store.applyOnboardingDraftExperienceState(*draft);
     reconcileRestoredCompanyStateIfNeeded(draft);
+    // Only now, so the rewrite it makes keeps the restored picks.
+    if (m_started && m_currentStep != before)
+        handleCurrentStepChange(m_currentStep);
 }
 
 void OnboardingWizardViewModel::accountSynced()

@@ -183,10 +183,14 @@ private slots:
         QVERIFY(f.waitForUploads(1));
         f.store->setOnboardingSessionId("another-session");
         f.release();
-        QTRY_COMPARE(*f.answeredUploads, 1);
-        QCoreApplication::processEvents();
+        // The store finishes its completion; the wizard, started in another session, keeps
+        // its fields as they were.
+        QTRY_COMPARE(f.store->isOnboarded(), std::optional(true));
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
         QVERIFY(f.wizard().isSaving());
         QVERIFY(f.wizard().completionError().isEmpty());
+        QVERIFY(f.store->makeOnboardingWizardDraftStore().load());
     }
 
     void leavingWhileSavingTakesTheDurableFallback()

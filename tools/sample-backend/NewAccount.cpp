@@ -82,7 +82,7 @@ QJsonObject currentUser()
 std::optional<FakeReply> answer(const RecordedRequest &request)
 {
     if (request.method == u"GET" && request.path == u"/api/roleseek/me")
-        return FakeReply::json(200, currentUser());
+        return FakeReply::json(200, currentUser()).withDelay(state().gates.accountDelayMs);
     // The wizard's completion is the save that names its onboarding session.
     if (request.method == u"PUT" && request.path == u"/api/roleseek/preferences"
         && !request.headerText("x-pellora-onboarding-session-id").isEmpty())

@@ -22,6 +22,8 @@ struct Gates
 {
     bool voiceOnboarding = false;
     bool experienceFilter = true;
+    // How long the account read takes, so the wizard's flag gate can be seen (0: at once).
+    int accountDelayMs = 0;
 };
 // Process-wide: the gates reported from now on, and back to not onboarded.
 void configure(Gates gates);

@@ -34,7 +34,11 @@ int main(int argc, char *argv[])
         QStringLiteral("The not-yet-onboarded account lacks the experience filter."));
     parser.addOption(portOption);
     parser.addOption(quietOption);
+    const QCommandLineOption newDelayOption(QStringLiteral("new-account-delay-ms"),
+                                            QStringLiteral("The not-yet-onboarded account's reads take N ms."),
+                                            QStringLiteral("N"), QStringLiteral("0"));
     parser.addOption(newVoiceOption);
+    parser.addOption(newDelayOption);
     parser.addOption(newNoExperienceOption);
     parser.process(app);
 
@@ -46,7 +50,8 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    NewAccount::configure({parser.isSet(newVoiceOption), !parser.isSet(newNoExperienceOption)});
+    NewAccount::configure({parser.isSet(newVoiceOption), !parser.isSet(newNoExperienceOption),
+                           parser.value(newDelayOption).toInt()});
     FakeBackend backend;
     SampleData::install(backend);
     if (!parser.isSet(quietOption)) {
