@@ -10,6 +10,8 @@
 #include "core/Clock.h"
 #include "core/UITestMode.h"
 
+#include <QColor>
+
 #include <algorithm>
 
 namespace Policy = OnboardingWizardDraftPolicy;
@@ -759,4 +761,23 @@ QString OnboardingWizardViewModel::draftPersistFingerprint() const
 bool OnboardingWizardViewModel::isOnboardedKnownTrue() const
 {
     return m_store.isOnboarded() == true;
+}
+
+QVariantList OnboardingWizardViewModel::roleFamilies() const
+{
+    QVariantList out;
+    for (JobFunction function : JobFunctions::allCases())
+        out.append(QVariantMap{{QStringLiteral("raw"), JobFunctions::rawValue(function)},
+                               {QStringLiteral("title"), JobFunctions::displayName(function)},
+                               {QStringLiteral("color"), JobFunctions::color(function)}});
+    return out;
+}
+
+QVariantList OnboardingWizardViewModel::internshipLevelChoices() const
+{
+    QVariantList out;
+    for (InternshipLevel level : InternshipLevels::allCases())
+        out.append(QVariantMap{{QStringLiteral("raw"), InternshipLevels::rawValue(level)},
+                               {QStringLiteral("title"), InternshipLevels::displayName(level)}});
+    return out;
 }

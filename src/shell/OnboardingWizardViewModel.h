@@ -133,6 +133,10 @@ public:
     Q_INVOKABLE void finishExperience();
     Q_INVOKABLE void dismissExperienceSaveError();
     Q_INVOKABLE QStringList experienceChoiceTexts() const;
+    // The role families in their fixed order: {raw, title, color}.
+    Q_INVOKABLE QVariantList roleFamilies() const;
+    // The internship levels in their fixed order: {raw, title}.
+    Q_INVOKABLE QVariantList internshipLevelChoices() const;
 
     // --- reads ---
     bool showsFlagGate() const;

@@ -238,6 +238,7 @@ private slots:
         f.store->setAccountSyncRevision(3);
         OnboardingWizardDraft draft = draftFor(7, "location");
         draft.selectedCompanies = {{5, "Acme", std::nullopt, true}, {6, "Beta", std::nullopt, true}};
+        draft.favoritedCompanyIds = {5, 6};
         f.storeDraft(draft);
         f.client.backend.enqueue("GET", favoritesPath, FakeReply::json(500, QJsonObject{{"error", "down"}}));
         OnboardingWizardViewModel &w = f.wizard();
@@ -250,7 +251,7 @@ private slots:
         QCOMPARE(f.client.backend.requestCount("GET", favoritesPath), 2);
         QCOMPARE(f.store->onboardingSelectedCompanies().size(), 1);
         QCOMPARE(f.store->onboardingSelectedCompanies().constFirst().name, "Server 5");
-        QCOMPARE(f.store->onboardingFavoritedCompanyIds().contains(6), false);
+        QCOMPARE(f.store->onboardingFavoritedCompanyIds(), QSet<qint64>{5});
     }
 
     void draftOfAnotherAccountIsRemoved()

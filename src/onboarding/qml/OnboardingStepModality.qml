@@ -9,12 +9,7 @@ ColumnLayout {
     id: step
 
     required property OnboardingWizardViewModel wizard
-    readonly property var levels: [
-        { raw: "undergraduate", title: qsTr("Undergraduate") },
-        { raw: "graduate", title: qsTr("Graduate") },
-        { raw: "mba", title: qsTr("MBA") },
-        { raw: "not_specified", title: qsTr("Not Specified") }
-    ]
+    readonly property var levels: wizard.internshipLevelChoices()
 
     spacing: 20
     Component.onCompleted: {

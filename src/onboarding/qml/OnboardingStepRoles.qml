@@ -9,22 +9,7 @@ ColumnLayout {
     id: step
 
     required property OnboardingWizardViewModel wizard
-    readonly property var families: [
-        { raw: "product", title: qsTr("Product"), color: "#0A84FF" },
-        { raw: "engineering", title: qsTr("Engineering"), color: "#BF5AF2" },
-        { raw: "design", title: qsTr("Design"), color: "#FF375F" },
-        { raw: "data", title: qsTr("Data"), color: "#64D2FF" },
-        { raw: "marketing", title: qsTr("Marketing"), color: "#FF9F0A" },
-        { raw: "sales", title: qsTr("Sales"), color: "#30D158" },
-        { raw: "partnerships", title: qsTr("BD & Partnerships"), color: "#5E5CE6" },
-        { raw: "finance", title: qsTr("Finance"), color: "#66D4CF" },
-        { raw: "strategy", title: qsTr("Strategy"), color: "#FFD60A" },
-        { raw: "operations", title: qsTr("Operations"), color: "#40C8E0" },
-        { raw: "people", title: qsTr("People"), color: "#AC8E68" },
-        { raw: "legal", title: qsTr("Legal"), color: Qt.rgba(0.55, 0.27, 0.07, 1) },
-        { raw: "support", title: qsTr("Support"), color: Qt.rgba(0, 0.55, 0.55, 1) },
-        { raw: "other", title: qsTr("Other"), color: "#8E8E93" }
-    ]
+    readonly property var families: wizard.roleFamilies()
 
     spacing: 20
     Component.onCompleted: {
