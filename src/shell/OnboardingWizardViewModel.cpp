@@ -124,7 +124,11 @@ void OnboardingWizardViewModel::stop()
         return;
     if (m_bodyShown)
         wizardBodyHidden();
+    // Off screen nothing of the wizard runs on.
     m_gateTask.cancel();
+    m_reconciliationTask.cancel();
+    m_completionTask.cancel();
+    m_isSaving = false;
     stopExperienceStep();
     for (const QMetaObject::Connection &connection : std::as_const(m_storeConnections))
         disconnect(connection);
