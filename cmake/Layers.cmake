@@ -10,7 +10,7 @@ set(PELLORA_LAYERS
   "preferences:core,net,ui,jobs"
   "companies:core,net,jobs,preferences"
   "auth:core,net,analytics,jobs,preferences"
-  "onboarding:core,net,analytics,jobs,preferences"
+  "onboarding:core,net,ui,analytics,jobs,preferences,companies,resumes"
   "state:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding"
   "push:core,net,analytics,jobs,state"
   "chat:core,net,analytics"

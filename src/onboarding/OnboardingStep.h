@@ -29,6 +29,17 @@ const QList<OnboardingStep> &allCases();
 QString rawValue(OnboardingStep step);
 QString analyticsName(OnboardingStep step);
 std::optional<OnboardingStep> fromRawValue(QStringView raw);
+// The widest the step's content column grows, in points.
+int contentMaxWidth(OnboardingStep step);
+// The step draws its own forward control, so the wizard footer shows no Continue for it.
+bool ownsPrimaryCTA(OnboardingStep step);
+
+// The full lists of the two flows, before the experience rule. The alerts step comes
+// before the resume step, and the experience step closes both.
+const QList<OnboardingStep> &voiceSteps();
+const QList<OnboardingStep> &formSteps();
+// True when `step` is the last of `steps`; false for an empty list.
+bool isFinal(OnboardingStep step, const QList<OnboardingStep> &steps);
 
 // The step sequence of a flow. The experience step closes it only when the experience
 // filter is available and the chosen modality includes full-time roles.

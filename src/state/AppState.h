@@ -12,6 +12,8 @@
 #include "onboarding/PendingServerCompletionEnvelope.h"
 #include "onboarding/ShortcutWalkthroughStage.h"
 #include "companies/Company.h"
+#include "companies/CompanyListItem.h"
+#include "onboarding/OnboardingWizardDraftStore.h"
 #include "jobs/JobPosting.h"
 #include "preferences/JobPreferences.h"
 #include "preferences/PreferenceUploadResult.h"
@@ -200,7 +202,7 @@ public:
     PELLORA_STORE_FIELD(std::optional<JobPreferences>, pendingServerCompletionPreferences, PendingServerCompletionPreferences)
     PELLORA_STORE_FIELD(bool, resumeIsAnalyzing, ResumeIsAnalyzing)
     PELLORA_STORE_FIELD(bool, hasResumeUpload, HasResumeUpload)
-    PELLORA_STORE_FIELD(QList<Company>, onboardingSelectedCompanies, OnboardingSelectedCompanies)
+    PELLORA_STORE_FIELD(QList<CompanyListItem>, onboardingSelectedCompanies, OnboardingSelectedCompanies)
     PELLORA_STORE_FIELD(QSet<qint64>, onboardingFavoritedCompanyIds, OnboardingFavoritedCompanyIds)
     PELLORA_STORE_FIELD(QSet<qint64>, onboardingPendingFavoriteCompanyIds, OnboardingPendingFavoriteCompanyIds)
     PELLORA_STORE_FIELD(QSet<qint64>, onboardingPendingUnfavoriteCompanyIds, OnboardingPendingUnfavoriteCompanyIds)
@@ -246,6 +248,8 @@ public:
     BackendSync &backendSync() { return *m_backendSync; }
     // The server's feature gates; absent flags count as off.
     void applyServerFeatureGates(const PelloraUser &user);
+    // All three gates off.
+    void resetServerFeatureGates();
     // The preferences with the server's years of experience laid over them.
     JobPreferences preferencesApplyingServerCandidateExperience(const PelloraUserPreferences &server) const;
 
@@ -336,6 +340,22 @@ public:
     void trackOnboardingStepViewed(OnboardingStep step);
     // The last step of the active wizard sequence; the resume step when it is empty.
     OnboardingStep activeOnboardingFinalStep() const;
+    // The wizard's step sequence of `flow` under the store's gate and saved modality.
+    QList<OnboardingStep> activeOnboardingSteps(OnboardingAnalyticsFlow flow) const;
+
+    // --- onboarding wizard draft ---
+    // The draft over this store's settings.
+    OnboardingWizardDraftStore makeOnboardingWizardDraftStore() const;
+    // True only when the signed-in account is known and the draft names it.
+    bool ownsOnboardingDraft(const OnboardingWizardDraft &draft) const;
+    // The draft's company picks, favourites, pending unfavourites and dream names.
+    void applyOnboardingDraftCompanyState(const OnboardingWizardDraft &draft);
+    // The draft's confirmed experience answer over the saved preferences.
+    void applyOnboardingDraftExperienceState(const OnboardingWizardDraft &draft);
+    // Restored picks follow the server's favourites: refreshed when listed, dropped (also
+    // from the favourited ids) when not; other picks are left alone.
+    void reconcileRestoredOnboardingCompanies(const QSet<qint64> &restoredCompanyIds,
+                                              const QList<CompanyListItem> &authoritativeFavorites);
 
     // --- onboarding completion ---
     // One attempt, at once.
@@ -572,7 +592,7 @@ private:
     std::optional<JobPreferences> m_pendingServerCompletionPreferences;
     bool m_resumeIsAnalyzing{false};
     bool m_hasResumeUpload{false};
-    QList<Company> m_onboardingSelectedCompanies;
+    QList<CompanyListItem> m_onboardingSelectedCompanies;
     QSet<qint64> m_onboardingFavoritedCompanyIds;
     QSet<qint64> m_onboardingPendingFavoriteCompanyIds;
     QSet<qint64> m_onboardingPendingUnfavoriteCompanyIds;

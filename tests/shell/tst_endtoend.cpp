@@ -9,9 +9,11 @@
 #include "harness/LoopbackImages.h"
 #include "harness/TestRegistry.h"
 
+#include "NewAccount.h"
 #include "SampleData.h"
 #include "SampleSignIn.h"
 #include "auth/AccessGatePolicy.h"
+#include "auth/AuthService.h"
 #include "core/ApplicationInfo.h"
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
@@ -53,6 +55,7 @@ private slots:
     void refusedTrackerActionsSaySoInThePane();
     void refusedJobActionsSaySoAndKeepTheCounts();
     void aJobOpenedInACompanyReachesTheCoPilot();
+    void aNewAccountIsOnboardedByKeyboardAlone();
 
 private:
     QQuickItem *contentView() const;
@@ -69,6 +72,12 @@ private:
     QString clickFirstRow(const QString &prefix);
     // The info toast's message once it shows one containing `expected`; fails otherwise.
     void expectInfoToast(const QString &expected);
+    // Loads the main window, as the application's start does.
+    void loadMainWindow();
+    // Presses a key in the window and lets the screens settle.
+    void press(Qt::Key key);
+    // The wizard's step counter text once it reads `expected`.
+    void expectStepCounter(const QString &expected);
 
     FakeBackend m_backend;
     std::shared_ptr<InMemoryKeychainStore> m_keychain = std::make_shared<InMemoryKeychainStore>();
@@ -96,6 +105,11 @@ void TestEndToEnd::initTestCase()
 
     // As the application's main does.
     LaunchConfiguration(UITestMode::persistenceDefaults()).run(UITestMode::isUnitTestHost());
+    loadMainWindow();
+}
+
+void TestEndToEnd::loadMainWindow()
+{
     m_engine = std::make_unique<QQmlApplicationEngine>();
     connect(m_engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &errors) {
         for (const QQmlError &qmlError : errors)
@@ -529,6 +543,92 @@ void TestEndToEnd::aJobOpenedInACompanyReachesTheCoPilot()
     click(QStringLiteral("job-detail.back"));
     QTRY_VERIFY_WITH_TIMEOUT(!coPilot->property("companyDetailJobId").isValid(), kEndToEndWaitMs);
     QVERIFY(!mainShell->property("activeVoiceJobId").isValid());
+}
+
+void TestEndToEnd::press(Qt::Key key)
+{
+    QTest::keyClick(m_window, key);
+    QTest::qWait(50);
+}
+
+void TestEndToEnd::expectStepCounter(const QString &expected)
+{
+    QQuickItem *counter = control(QStringLiteral("onboarding.container.stepCounter"));
+    QVERIFY(counter);
+    QTRY_COMPARE_WITH_TIMEOUT(counter->property("text").toString(), expected, kEndToEndWaitMs);
+}
+
+// A new account goes through the form flow with the keyboard alone; quitting midway and
+// starting again brings back the step and the answers; finishing leaves the wizard.
+void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
+{
+    NewAccount::configure({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    AuthService::shared().signOut(false);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+    typeInto(QStringLiteral("auth.developer-email"), NewAccount::email());
+    typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword());
+    click(QStringLiteral("auth.developer-sign-in"));
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    // Roles: the first card has the focus; Space picks it, Return continues.
+    expectStepCounter(QStringLiteral("Step 1 of 8"));
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("onboarding.roles.product"))->hasActiveFocus(), kEndToEndWaitMs);
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space); // engineering
+    press(Qt::Key_Return);
+    // Role type (full-time from the saved preferences), location: as shown.
+    expectStepCounter(QStringLiteral("Step 2 of 8"));
+    press(Qt::Key_Return);
+    expectStepCounter(QStringLiteral("Step 3 of 8"));
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("onboarding.location.us"))->hasActiveFocus(), kEndToEndWaitMs);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space); // Non-US
+    press(Qt::Key_Return);
+    expectStepCounter(QStringLiteral("Step 4 of 8"));
+
+    // Quit and start again: the draft brings back the step and the answers.
+    m_window = nullptr;
+    m_engine.reset();
+    loadMainWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    expectStepCounter(QStringLiteral("Step 4 of 8"));
+
+    // Sponsorship: Space turns it on; then the hosted steps' own buttons, by Return.
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("onboarding.workAuthorization.toggle"))->hasActiveFocus(),
+                             kEndToEndWaitMs);
+    press(Qt::Key_Space);
+    press(Qt::Key_Return);
+    for (int step = 5; step <= 8; ++step) {
+        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
+        QQuickItem *forward = control(step == 8 ? QStringLiteral("onboarding.resume.continue")
+                                                : QStringLiteral("onboarding.%1.continue")
+                                                      .arg(QStringList{"favoriteCompanies", "huntPreview",
+                                                                       "pushPermission"}
+                                                               .at(step - 5)));
+        QVERIFY(forward);
+        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
+        press(Qt::Key_Return);
+    }
+
+    // The completion names its onboarding session and carries the answers.
+    QTRY_VERIFY_WITH_TIMEOUT(rootRoute() != u"onboarding", kEndToEndWaitMs);
+    QVERIFY(NewAccount::isOnboarded());
+    const auto saves = m_backend.requests(QStringLiteral("PUT"), QStringLiteral("/api/roleseek/preferences"));
+    QVERIFY(!saves.isEmpty());
+    const QJsonObject body = saves.constLast().jsonObject();
+    QStringList roles = body.value("wantedJobFunctions").toVariant().toStringList();
+    roles.sort();
+    QCOMPARE(roles, (QStringList{"engineering", "product"}));
+    QCOMPARE(body.value("locationFilter").toString(), QStringLiteral("non_us"));
+    QCOMPARE(body.value("needsSponsorship").toBool(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(rootRoute() == u"completionBridge" || rootRoute() == u"mainShell"
+                                 || rootRoute() == u"tutorial",
+                             kEndToEndWaitMs);
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

@@ -2,6 +2,7 @@
 
 #include "SampleCandidate.h"
 #include "HostileAccount.h"
+#include "NewAccount.h"
 #include "SampleJobBoard.h"
 #include "SampleResumes.h"
 #include "SampleSignIn.h"
@@ -28,10 +29,12 @@ FakeReply refreshReply(const RecordedRequest &request, int &rotations)
         return FakeReply::json(401, error(QStringLiteral("Invalid refresh token")));
     const QString token = refreshToken.toString();
     QJsonObject tokens = refreshedTokens(++rotations);
-    // The hostile account stays hostile across refreshes.
-    if (token.startsWith(HostileAccount::tokenPrefix())) {
+    // The hostile and the new account stay themselves across refreshes.
+    for (const QString &prefix : {HostileAccount::tokenPrefix(), NewAccount::tokenPrefix()}) {
+        if (!token.startsWith(prefix))
+            continue;
         for (const QString key : {QStringLiteral("token"), QStringLiteral("refreshToken")})
-            tokens.insert(key, HostileAccount::tokenPrefix() + tokens.value(key).toString());
+            tokens.insert(key, prefix + tokens.value(key).toString());
     }
     return FakeReply::json(200, tokens);
 }
@@ -134,6 +137,10 @@ void install(FakeBackend &backend)
     // The hostile account sees every reply through HostileAccount::rewrite.
     const auto served = [](FakeBackend::Handler handler) {
         return [handler = std::move(handler)](const RecordedRequest &request) {
+            if (NewAccount::owns(request)) {
+                if (auto own = NewAccount::answer(request))
+                    return *own;
+            }
             const FakeReply reply = handler(request);
             return HostileAccount::owns(request) ? HostileAccount::rewrite(reply, request) : reply;
         };

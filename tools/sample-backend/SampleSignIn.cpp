@@ -1,6 +1,7 @@
 #include "SampleSignIn.h"
 
 #include "HostileAccount.h"
+#include "NewAccount.h"
 #include "SampleData.h"
 
 #include <QCryptographicHash>
@@ -54,10 +55,11 @@ QString SampleSignIn::newCode()
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-QJsonObject SampleSignIn::signedIn(const QString &tokenPrefix)
+QJsonObject SampleSignIn::signedIn(const QString &tokenPrefix, const QJsonObject &currentUser)
 {
     const QString suffix = tokenPrefix + QStringLiteral("%1").arg(++m_issued, 4, 10, QLatin1Char('0'));
-    const QJsonObject user = SampleData::currentUser().value(QStringLiteral("user")).toObject();
+    const QJsonObject user =
+        (currentUser.isEmpty() ? SampleData::currentUser() : currentUser).value(QStringLiteral("user")).toObject();
     return QJsonObject{
         {QStringLiteral("success"), true},
         {QStringLiteral("token"), tokenPrefix + QStringLiteral("sample-signin-access-token-") + suffix},
@@ -77,8 +79,11 @@ FakeReply SampleSignIn::providerSignIn(const RecordedRequest &request)
         return refused(401, QStringLiteral("This sample backend signs in with e-mail only"));
     const QString email = body.value(QStringLiteral("email")).toString().trimmed().toLower();
     const QString password = body.value(QStringLiteral("password")).toString();
-    if ((email != sampleEmail() && email != HostileAccount::email()) || password != samplePassword())
+    if ((email != sampleEmail() && email != HostileAccount::email() && email != NewAccount::email())
+        || password != samplePassword())
         return refused(401, QStringLiteral("Invalid e-mail or password"));
+    if (email == NewAccount::email())
+        return FakeReply::json(200, signedIn(NewAccount::tokenPrefix(), NewAccount::currentUser()));
     const bool hostile = email == HostileAccount::email();
     const QJsonObject reply = signedIn(hostile ? HostileAccount::tokenPrefix() : QString());
     if (!hostile)

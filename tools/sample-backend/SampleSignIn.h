@@ -50,8 +50,9 @@ public:
 
 private:
     static QString newCode();
-    // Tokens begin with `tokenPrefix` (the hostile account's, or none).
-    QJsonObject signedIn(const QString &tokenPrefix = {});
+    // Tokens begin with `tokenPrefix` (the hostile or new account's, or none); the user is
+    // that of `currentUser` (a "/api/roleseek/me" reply), by default the sample account.
+    QJsonObject signedIn(const QString &tokenPrefix = {}, const QJsonObject &currentUser = {});
 
     std::function<QDateTime()> m_now;
     QHash<QString, QString> m_challengeByCode;

@@ -7,6 +7,7 @@
 // and logs each request to stderr (unless --quiet). It binds to loopback only.
 
 #include "FakeBackend.h"
+#include "NewAccount.h"
 #include "SampleData.h"
 
 #include <QCommandLineParser>
@@ -26,8 +27,19 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Port on 127.0.0.1 (0: any free port)."),
                                         QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
+    const QCommandLineOption newVoiceOption(QStringLiteral("new-account-voice"),
+                                            QStringLiteral("The not-yet-onboarded account is offered voice onboarding."));
+    const QCommandLineOption newNoExperienceOption(
+        QStringLiteral("new-account-no-experience"),
+        QStringLiteral("The not-yet-onboarded account lacks the experience filter."));
     parser.addOption(portOption);
     parser.addOption(quietOption);
+    const QCommandLineOption newDelayOption(QStringLiteral("new-account-delay-ms"),
+                                            QStringLiteral("The not-yet-onboarded account's reads take N ms."),
+                                            QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOption(newVoiceOption);
+    parser.addOption(newDelayOption);
+    parser.addOption(newNoExperienceOption);
     parser.process(app);
 
     bool ok = false;
@@ -38,6 +50,8 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    NewAccount::configure({parser.isSet(newVoiceOption), !parser.isSet(newNoExperienceOption),
+                           parser.value(newDelayOption).toInt()});
     FakeBackend backend;
     SampleData::install(backend);
     if (!parser.isSet(quietOption)) {

@@ -175,9 +175,12 @@ Item {
             retryRunning: root.catchUpRunning
         }
     }
+    // The wizard's state lives as long as the onboarding screen does.
     Component {
         id: onboardingScreen
-        ScreenPlaceholder { title: qsTr("Onboarding") }
+        OnboardingContainerView {
+            wizard: OnboardingWizardViewModel {}
+        }
     }
     Component {
         id: completionBridgeScreen
