@@ -14,7 +14,7 @@ set(PELLORA_LAYERS
   "state:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding"
   "push:core,net,analytics,jobs,state"
   "chat:core,net,analytics"
-  "voice:core,net,jobs,preferences"
+  "voice:core,net,analytics,jobs,preferences"
   "resumes:core,net,jobs"
   "profile:core,net"
   "settings:core"

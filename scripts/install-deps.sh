@@ -17,6 +17,9 @@ packages=(
   fonts-inter fonts-material-design-icons-iconfont
   dbus dbus-x11 gnome-keyring
   libbenchmark-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-nice
+  python3-aiortc python3-aiohttp
 )
 if [ "${1:-}" = --fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

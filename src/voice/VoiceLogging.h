@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The realtime voice call: connect steps, peer reports, failures. Never the credential.
+Q_DECLARE_LOGGING_CATEGORY(lcVoiceRtc)

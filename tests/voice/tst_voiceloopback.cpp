@@ -1,0 +1,198 @@
+#include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
+#include "voice/GStreamerVoiceTransport.h"
+#include "voice/RealtimeVoiceSession.h"
+#include "voice/VoiceEndpoints.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTest>
+
+// A real call over loopback: GStreamer's webrtcbin against an aiortc peer that stands in
+// for the speech service (tools/voice-peer), with the credential minted by the fake
+// backend. A test tone goes in, the peer's tone comes out, and the peer speaks the
+// realtime events. No microphone or speaker is opened: the source is a test tone and the
+// sink is silent.
+
+namespace {
+
+const QString peerScript = QStringLiteral(PELLORA_SOURCE_DIR "/tools/voice-peer/realtime_peer.py");
+const QString python = QStringLiteral("/usr/bin/python3");
+
+template<typename F>
+bool waitFor(F condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return condition();
+}
+
+QJsonObject tokenFor(const QString &webrtcUrl)
+{
+    return QJsonObject{{"success", true},          {"ephemeral_key", "ek_loopback"}, {"webrtc_url", webrtcUrl},
+                       {"model", "voice-rt"},      {"expires_at", "2026-12-15T03:00:00Z"},
+                       {"agent_version", "v3"},    {"session_id", 501}};
+}
+
+} // namespace
+
+class TestVoiceLoopback : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_peer;
+    quint16 m_port = 0;
+
+    QJsonObject peerStats()
+    {
+        QNetworkAccessManager nam;
+        std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/stats").arg(m_port)))));
+        waitFor([&] { return reply->isFinished(); }, 5000);
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+
+    struct Call
+    {
+        ClientFixture fx;
+        double playedPeak = 0;
+        int playedBuffers = 0;
+        std::unique_ptr<GStreamerVoiceTransport> transport;
+        std::unique_ptr<RealtimeVoiceSession> session;
+
+        Call(quint16 port, const QString &scenario, bool echoCancellation = false)
+        {
+            const QString url = QStringLiteral("http://127.0.0.1:%1/v1/realtime?scenario=%2&mode=onboarding").arg(port).arg(scenario);
+            fx.backend.on("POST", VoiceEndpoints::realtimeTokenEndpoint(), FakeReply::json(200, tokenFor(url)));
+            VoiceMediaSettings media;
+            media.sourceDescription = QStringLiteral("audiotestsrc is-live=true wave=sine freq=660 volume=0.3");
+            media.sinkDescription = QStringLiteral("fakesink sync=true async=false");
+            media.echoCancellation = echoCancellation;
+            media.onPlayedLevel = [this](double rms) {
+                playedPeak = std::max(playedPeak, rms);
+                ++playedBuffers;
+            };
+            transport = std::make_unique<GStreamerVoiceTransport>(media);
+            RealtimeVoiceSession::Config config;
+            config.mode = RealtimeVoiceSession::Mode::Onboarding;
+            config.maxCallDuration = RealtimeVoiceSession::onboardingMaxCallDuration;
+            APIClient *api = fx.client.get();
+            config.tokenProvider = [api] { return VoiceEndpoints::fetchRealtimeToken(*api); };
+            RealtimeVoiceSession::Dependencies deps;
+            deps.transport = transport.get();
+            deps.services = RealtimeVoiceServices::live(api);
+            deps.stunServer = QString(); // loopback needs none
+            session = std::make_unique<RealtimeVoiceSession>(std::move(config), std::move(deps));
+        }
+        ~Call()
+        {
+            session->end();
+            QTest::qWait(50);
+        }
+        bool heard(const QString &text) const
+        {
+            for (const auto &line : session->transcript())
+                if (line.text == text)
+                    return true;
+            return false;
+        }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        if (!GStreamerVoiceTransport::isUsable())
+            QSKIP("GStreamer's webrtcbin, Opus or nice plugins are missing (scripts/install-deps.sh installs them)");
+        QProcess probe;
+        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import aiortc, aiohttp, numpy, av")});
+        if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+            QSKIP("python3-aiortc is not installed (scripts/install-deps.sh installs it)");
+        m_peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_peer.start(python, {peerScript, QStringLiteral("--port"), QStringLiteral("0")});
+        QVERIFY(m_peer.waitForStarted(5000));
+        QVERIFY(waitFor([&] { return m_peer.canReadLine(); }, 20000));
+        const QByteArray line = m_peer.readLine().trimmed();
+        QVERIFY2(line.startsWith("READY "), line.constData());
+        m_port = quint16(line.mid(6).toUInt());
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_peer.state() != QProcess::NotRunning) {
+            m_peer.terminate();
+            if (!m_peer.waitForFinished(3000))
+                m_peer.kill();
+        }
+    }
+
+    void audioBothWaysAndScriptedEvents()
+    {
+        Call call(m_port, QStringLiteral("normal"));
+        call.session->start();
+        QVERIFY2(waitFor([&] {
+                     return call.heard(QStringLiteral("Hello from the loopback peer.")) && call.session->currentTopic()
+                         && call.session->sessionCloseSnapshot().outputAudioTokens;
+                 }, 20000),
+                 qPrintable(call.session->state().message));
+        QCOMPARE(call.session->state().kind, RealtimeVoiceSession::State::Kind::Live);
+        QCOMPARE(call.session->currentTopic(), std::optional<QString>(QStringLiteral("Loopback")));
+        QVERIFY(waitFor([&] { return call.playedBuffers > 50 && call.playedPeak > 0.05; }, 10000));
+        QVERIFY(waitFor([&] { return peerStats().value("receivedRms").toDouble() > 0.05; }, 10000));
+        const QJsonObject stats = peerStats();
+        QCOMPARE(stats.value("authorization").toString(), QStringLiteral("Bearer ek_loopback"));
+        QCOMPARE(stats.value("contentType").toString(), QStringLiteral("application/sdp"));
+        QStringList sent;
+        for (const QJsonValue &e : stats.value("clientEvents").toArray())
+            sent.append(e.toObject().value("type").toString());
+        QVERIFY(sent.contains("response.create"));
+        QVERIFY(sent.contains("conversation.item.create"));
+        const SessionCloseSnapshot snapshot = call.session->sessionCloseSnapshot();
+        QCOMPARE(snapshot.azureSessionId, std::optional<QString>("sess_loopback"));
+        QCOMPARE(snapshot.outputAudioTokens, std::optional<qint64>(22));
+        qInfo("played peak %.3f over %d buffers; peer heard rms %.3f", call.playedPeak, call.playedBuffers,
+              stats.value("receivedRms").toDouble());
+    }
+
+    void answerFailures_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<bool>("retries");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("429 retries") << "sdp429" << true << QString();
+        QTest::newRow("503 retries") << "sdp503" << true << QString();
+        QTest::newRow("empty 200 fails") << "empty200" << false << QStringLiteral("Voice handshake failed (0).");
+    }
+    void answerFailures()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(bool, retries);
+        QFETCH(QString, message);
+        const int offersBefore = peerStats().value("offers").toInt();
+        Call call(m_port, scenario);
+        call.session->start();
+        if (retries) {
+            QVERIFY(waitFor([&] { return peerStats().value("offers").toInt() >= offersBefore + 2; }, 10000));
+            QCOMPARE(call.session->state().kind, RealtimeVoiceSession::State::Kind::Connecting);
+        } else {
+            QVERIFY(waitFor([&] { return call.session->state().kind == RealtimeVoiceSession::State::Kind::Failed; }, 10000));
+            QCOMPARE(call.session->state().message, message);
+        }
+    }
+
+    void channelThatNeverOpensRetries()
+    {
+        const int offersBefore = peerStats().value("offers").toInt();
+        Call call(m_port, QStringLiteral("nochannel"));
+        call.session->start();
+        QVERIFY(waitFor([&] { return call.session->state().kind == RealtimeVoiceSession::State::Kind::Live; }, 10000));
+        // The watchdog gives the channel 10 s, then the call connects again.
+        QVERIFY(waitFor([&] { return peerStats().value("offers").toInt() >= offersBefore + 2; }, 20000));
+    }
+};
+
+PELLORA_TEST_GUILESS_MAIN(TestVoiceLoopback)
+#include "tst_voiceloopback.moc"

@@ -1,0 +1,176 @@
+#!/usr/bin/python3
+"""A stand-in for the realtime speech service on loopback, for tests and the sample backend.
+
+It answers SDP offers posted to /v1/realtime with an aiortc peer connection that plays a
+440 Hz tone, measures the audio it receives, and speaks the realtime event protocol on the
+"oai-events" data channel: when the client asks for a response it sends a scripted turn
+(session, transcript, audio buffer start and stop, usage) and, in an onboarding call, one
+tool call whose output it records.
+
+The scenario comes from the answer address's query ("scenario=..."):
+  normal         answer and talk
+  sdp429         answer 429        sdp503   answer 503        empty200  answer 200, no body
+  nochannel      answer with the data channel rejected, so it never opens
+  drop           close the connection two seconds after the first audio
+GET /stats reports what the peer heard. It prints "READY <port>" once it listens.
+"""
+import argparse
+import asyncio
+import fractions
+import json
+import math
+import re
+import sys
+
+import numpy
+from aiohttp import web
+from aiortc import MediaStreamTrack, RTCPeerConnection, RTCSessionDescription
+from av import AudioFrame
+
+SAMPLE_RATE = 48000
+FRAME_SAMPLES = 960  # 20 ms
+
+stats = {"offers": 0, "receivedRms": 0.0, "receivedFrames": 0, "clientEvents": [], "channelOpened": False}
+peers = set()
+
+
+class ToneTrack(MediaStreamTrack):
+    kind = "audio"
+
+    def __init__(self, frequency=440.0, level=0.3):
+        super().__init__()
+        self._frequency = frequency
+        self._level = level
+        self._pts = 0
+        self._start = None
+
+    async def recv(self):
+        loop = asyncio.get_event_loop()
+        if self._start is None:
+            self._start = loop.time()
+        target = self._start + self._pts / SAMPLE_RATE
+        delay = target - loop.time()
+        if delay > 0:
+            await asyncio.sleep(delay)
+        t = (numpy.arange(FRAME_SAMPLES) + self._pts) / SAMPLE_RATE
+        samples = (numpy.sin(2 * math.pi * self._frequency * t) * self._level * 32767).astype(numpy.int16)
+        frame = AudioFrame.from_ndarray(samples.reshape(1, -1), format="s16", layout="mono")
+        frame.sample_rate = SAMPLE_RATE
+        frame.pts = self._pts
+        frame.time_base = fractions.Fraction(1, SAMPLE_RATE)
+        self._pts += FRAME_SAMPLES
+        return frame
+
+
+async def measure(track):
+    total = 0.0
+    count = 0
+    while True:
+        try:
+            frame = await track.recv()
+        except Exception:
+            return
+        data = frame.to_ndarray().astype(numpy.float64) / 32768.0
+        total += float(numpy.mean(data * data))
+        count += 1
+        stats["receivedFrames"] = count
+        stats["receivedRms"] = math.sqrt(total / count)
+
+
+def scripted_turn(onboarding):
+    events = [
+        {"type": "session.created", "session": {"id": "sess_loopback"}},
+        {"type": "response.created"},
+        {"type": "output_audio_buffer.started"},
+        {"type": "response.output_audio_transcript.done", "transcript": "Hello from the loopback peer."},
+    ]
+    if onboarding:
+        events.append({"type": "response.function_call_arguments.done", "name": "set_topic",
+                       "call_id": "tool_1", "arguments": json.dumps({"name": "Loopback"})})
+    events += [
+        {"type": "response.done", "response": {"status": "completed",
+                                                "usage": {"input_audio_tokens": 11, "output_audio_tokens": 22}}},
+        {"type": "output_audio_buffer.stopped"},
+    ]
+    return events
+
+
+async def offer(request):
+    scenario = request.query.get("scenario", "normal")
+    stats["offers"] += 1
+    stats["authorization"] = request.headers.get("Authorization", "")
+    stats["contentType"] = request.headers.get("Content-Type", "")
+    if scenario == "sdp429":
+        return web.Response(status=429, text="slow down")
+    if scenario == "sdp503":
+        return web.Response(status=503, text="busy")
+    if scenario == "empty200":
+        return web.Response(status=200, body=b"")
+    sdp = await request.text()
+    pc = RTCPeerConnection()
+    peers.add(pc)
+    pc.addTrack(ToneTrack())
+
+    @pc.on("track")
+    def on_track(track):
+        if track.kind == "audio":
+            asyncio.ensure_future(measure(track))
+
+    @pc.on("datachannel")
+    def on_datachannel(channel):
+        stats["channelOpened"] = True
+
+        @channel.on("message")
+        def on_message(message):
+            if not isinstance(message, str):
+                return
+            event = json.loads(message)
+            stats["clientEvents"].append(event)
+            if event.get("type") == "response.create" and len(
+                    [e for e in stats["clientEvents"] if e.get("type") == "response.create"]) == 1:
+                asyncio.ensure_future(talk(channel, pc, scenario, request.query.get("mode") == "onboarding"))
+
+    await pc.setRemoteDescription(RTCSessionDescription(sdp=sdp, type="offer"))
+    answer = await pc.createAnswer()
+    await pc.setLocalDescription(answer)
+    text = pc.localDescription.sdp
+    if scenario == "nochannel":
+        text = re.sub(r"m=application \d+", "m=application 0", text)
+    return web.Response(status=201, text=text, content_type="application/sdp")
+
+
+async def talk(channel, pc, scenario, onboarding):
+    for event in scripted_turn(onboarding):
+        channel.send(json.dumps(event))
+        await asyncio.sleep(0.05)
+    if scenario == "drop":
+        await asyncio.sleep(2)
+        await pc.close()
+
+
+async def report(request):
+    return web.json_response(stats)
+
+
+async def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port", type=int, default=0)
+    args = parser.parse_args()
+    app = web.Application()
+    app.router.add_post("/v1/realtime", offer)
+    app.router.add_get("/stats", report)
+    runner = web.AppRunner(app)
+    await runner.setup()
+    site = web.TCPSite(runner, "127.0.0.1", args.port)
+    await site.start()
+    port = site._server.sockets[0].getsockname()[1]
+    print(f"READY {port}", flush=True)
+    while True:
+        await asyncio.sleep(3600)
+
+
+if __name__ == "__main__":
+    try:
+        asyncio.run(main())
+    except KeyboardInterrupt:
+        sys.exit(0)
