@@ -16,7 +16,7 @@ set(PELLORA_LAYERS
   "chat:core,net,analytics"
   "voice:core,net,analytics,jobs,preferences"
   "resumes:core,net,jobs"
-  "profile:core,net"
+  "profile:core,net,jobs,resumes"
   "settings:core"
   "tracker:core,net,ui,analytics,jobs,preferences,companies,state"
   "description:core,net,ui,analytics,jobs,preferences,companies,state"

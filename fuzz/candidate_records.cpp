@@ -6,10 +6,12 @@
 // read again gives the same form.
 #include "core/Json.h"
 #include "fuzz/FuzzInput.h"
+#include "jobs/ResumeScoringProgressResponse.h"
 #include "profile/ApplicationProfileResponse.h"
 #include "profile/ApplicationProfileSchemaV2Response.h"
 #include "resumes/ContentDispositionFileName.h"
 #include "resumes/ResumeInsightsResponse.h"
+#include "resumes/ResumeScoringPhase.h"
 #include "resumes/ResumeSummaryResponse.h"
 #include "resumes/ResumeUploadResponse.h"
 #include "resumes/ResumesResponse.h"
@@ -58,6 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const auto upload = Json::decode<ResumeUploadResponse>(body); upload.ok() && upload.value().resume)
         checkResumeRoundTrip(*upload.value().resume);
     (void)Json::decode<ResumeSummaryResponse>(body);
+    // Any run the server reports resolves to a phase whose spoken text is sound.
+    if (const auto scoring = Json::decode<ResumeScoringProgressResponse>(body); scoring.ok() && scoring.value().progress) {
+        const ResumeScoringPhase phase = ResumeScoringPhase::resolve(std::nullopt, scoring.value().progress);
+        const QString spoken = phase.accessibilityValue();
+        if (spoken.endsWith(QStringLiteral(" percent complete."))) {
+            const QString digits = spoken.section(u' ', -3, -3);
+            bool isNumber = false;
+            const int percent = digits.toInt(&isNumber);
+            FuzzInput::check(isNumber && percent >= 0 && percent <= 100);
+        }
+        (void)ResumeScoringPhase::estimatedTimeLabel(scoring.value().progress->estimatedSecondsRemaining);
+    }
     if (const auto analysis = Json::decode<ResumeInsightsResponse>(body); analysis.ok() && analysis.value().insights)
         checkInsights(*analysis.value().insights);
 

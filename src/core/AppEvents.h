@@ -50,7 +50,8 @@ signals:
     // The server accepted (or replaced) the discovery preferences.
     void pelloraDiscoveryPreferencesSaved();
     // A resume-scoring run completed: match data may have changed.
-    void pelloraResumeScoringDidComplete();
+    // "runId" text (empty when the run had none), "resumeId" integer (absent when unknown).
+    void pelloraResumeScoringDidComplete(const QVariantMap &userInfo);
 
 private:
     AppEvents() = default;

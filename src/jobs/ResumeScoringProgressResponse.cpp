@@ -7,7 +7,7 @@ std::optional<ResumeScoringProgressResponse> ResumeScoringProgressResponse::from
     auto r = APIResponses::reader(object);
     ResumeScoringProgressResponse reply;
     reply.success = r.required<bool>(u"success");
-    reply.progress = r.lenient<QJsonObject>(u"progress");
+    reply.progress = r.optional<ResumeScoringProgress>(u"progress");
     if (!r.ok())
         return std::nullopt;
     return reply;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QJsonObject>
-#include <QString>
+#include "jobs/ResumeScoringProgress.h"
 
-#include <optional>
-
-// Progress of the resume scoring run, kept as sent for the scoring coordinator.
+// The reply of the scoring-progress read; no `progress` when the server knows no run. A
+// malformed progress fails the whole reply.
 struct ResumeScoringProgressResponse
 {
     bool success{};
-    std::optional<QJsonObject> progress{};
+    std::optional<ResumeScoringProgress> progress{};
 
     static std::optional<ResumeScoringProgressResponse> fromJson(const QJsonObject &object);
+
+    bool operator==(const ResumeScoringProgressResponse &) const = default;
 };

@@ -21,6 +21,8 @@ struct Resume
     qint64 scoreCount = 0;
 
     static std::optional<Resume> fromJson(const QJsonObject &object);
+
+    bool operator==(const Resume &) const = default;
     // Field names as keys; an empty optional is left out.
     QJsonObject toJson() const;
 };

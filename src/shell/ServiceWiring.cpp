@@ -1,8 +1,12 @@
 #include "shell/ServiceWiring.h"
 
 #include "analytics/AnalyticsService.h"
+#include "companies/CompanyEndpoints.h"
+#include "core/UITestMode.h"
 #include "net/APIClient.h"
 #include "push/PushNotificationsService.h"
+#include "resumes/ResumeEndpoints.h"
+#include "resumes/ResumeScoringCoordinator.h"
 #include "state/AppState.h"
 
 namespace ServiceWiring {
@@ -26,6 +30,19 @@ void bindApplicationState(AuthService::Dependencies &dependencies)
         AppState::shared().registerAuthenticatedAccount(accountId);
     };
     dependencies.resetApplicationState = [] { AppState::shared().reset(); };
+    dependencies.resetResumeScoring = [] { ResumeScoringCoordinator::shared().cancelAndReset(); };
+}
+
+ResumeScoringCoordinator::AnalysisFlag analysisFlag(AppState &store)
+{
+    QPointer<AppState> target(&store);
+    return {[target] { return target && target->resumeIsAnalyzing(); },
+            [target](bool analyzing) {
+                if (!target)
+                    return;
+                target->setResumeIsAnalyzing(analyzing);
+                target->saveState();
+            }};
 }
 
 } // namespace ServiceWiring
@@ -53,4 +70,17 @@ AuthService &AuthService::shared()
         return new AuthService(std::move(dependencies));
     }();
     return *service;
+}
+
+ResumeScoringCoordinator &ResumeScoringCoordinator::shared()
+{
+    static ResumeScoringCoordinator *coordinator = [] {
+        Dependencies dependencies;
+        dependencies.summaryLoader = [] { return ResumeEndpoints::getResumeSummary(APIClient::shared()); };
+        dependencies.progressLoader = [] { return CompanyEndpoints::getResumeScoringProgress(APIClient::shared()); };
+        dependencies.userDefaults = &UITestMode::persistenceDefaults();
+        dependencies.analysisFlag = ServiceWiring::analysisFlag(AppState::shared());
+        return new ResumeScoringCoordinator(std::move(dependencies)); // lives as long as the process
+    }();
+    return *coordinator;
 }

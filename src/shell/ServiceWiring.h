@@ -1,8 +1,10 @@
 #pragma once
 
 #include "auth/AuthService.h"
+#include "resumes/ResumeScoringCoordinator.h"
 
 class APIClient;
+class AppState;
 
 // Where the services of the lower folders meet the application store, analytics and push:
 // the REST client reports failed replies and maintenance, and the authentication service
@@ -15,5 +17,7 @@ namespace ServiceWiring {
 void connectClient(APIClient &client);
 // The application store's side of sign-in and sign-out.
 void bindApplicationState(AuthService::Dependencies &dependencies);
+// The application store's "a resume is being analysed" flag, set and saved together.
+ResumeScoringCoordinator::AnalysisFlag analysisFlag(AppState &store);
 
 } // namespace ServiceWiring

@@ -170,12 +170,12 @@ private slots:
         QTRY_VERIFY(x.model().hasJob());
         QTRY_VERIFY(!x.model().isLoading());
         const int before = x.detailRequests(1);
-        emit AppEvents::shared().pelloraResumeScoringDidComplete();
+        emit AppEvents::shared().pelloraResumeScoringDidComplete({});
         QTRY_COMPARE(x.detailRequests(1), before + 1);
         QTRY_VERIFY(!x.model().isLoading());
         x.screen->disappear();
         const int started = x.detailFetchesStarted;
-        emit AppEvents::shared().pelloraResumeScoringDidComplete();
+        emit AppEvents::shared().pelloraResumeScoringDidComplete({});
         QCOMPARE(x.detailFetchesStarted, started); // a reload starts its fetch at once
     }
 

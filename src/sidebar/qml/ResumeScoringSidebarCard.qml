@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import Pellora
 import Pellora.Core
 
 // The resume analysis's status at the foot of the sidebar: what the analysis is doing, how
-// far it got, an open control, and a dismiss control once it completed or failed.
+// far it got, the time left, an open control, and a dismiss control once it completed or
+// failed. Stateless: everything comes from the host's phase, counts and estimate.
 Rectangle {
     id: card
 
@@ -17,103 +19,152 @@ Rectangle {
     signal open()
     signal dismiss()
 
-    readonly property bool canDismiss: phase === "completed" || phase === "failed"
-    readonly property bool showsProgress: (phase === "scoring" || phase === "partial") && total > 0
-
-    function headline() {
-        switch (phase) {
-        case "parsing": return qsTr("Reading your resume")
-        case "queued": return qsTr("Analysis queued")
-        case "scoring": return qsTr("Scoring jobs against your resume")
-        case "partial": return qsTr("Some jobs scored")
-        case "completed": return qsTr("Resume analysis complete")
-        case "failed": return qsTr("Resume analysis failed")
-        }
-        return ""
-    }
-    function detail() {
-        if (phase === "failed")
-            return qsTr("Open your resume to try again.")
-        if (phase === "completed")
-            return total > 0 ? qsTr("%1 jobs scored").arg(total) : qsTr("Your matches are up to date.")
-        let text = total > 0 ? qsTr("%1 of %2 jobs").arg(scored).arg(total) : ""
-        if (estimatedSecondsRemaining !== undefined && estimatedSecondsRemaining !== null) {
-            const minutes = Math.max(1, Math.round(estimatedSecondsRemaining / 60))
-            text += (text.length ? " · " : "") + qsTr("about %1 min left").arg(minutes)
-        }
-        return text
-    }
+    readonly property bool canDismiss: ResumeScoringCardText.canDismiss(phase)
+    readonly property bool showsProgress: ResumeScoringCardText.showsProgress(phase, total)
+    readonly property string timeLine: ResumeScoringCardText.timeLine(phase, estimatedSecondsRemaining)
 
     objectName: "resume.scoring.sidebar"
-    implicitHeight: column.implicitHeight + 20
-    radius: Theme.radiusMD
-    color: Theme.bgElevated
-    border.color: Theme.borderSubtle
+    implicitHeight: column.implicitHeight + 22
+    radius: 8
+    color: Qt.rgba(Theme.bgElevated.r, Theme.bgElevated.g, Theme.bgElevated.b, 0.72)
+    border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.24)
     border.width: 1
+
+    // One element for assistive technology; its value is the spoken progress, which
+    // changes as the analysis moves on.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("Resume analysis")
+    Accessible.description: ResumeScoringCardText.accessibilityValue(phase, scored, total)
 
     Column {
         id: column
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 10
-        spacing: 6
+        anchors.margins: 11
+        spacing: 9
 
-        Row {
+        Item {
             width: parent.width
-            spacing: 6
+            height: Math.max(icon.height, titleText.implicitHeight, dismissButton.height)
+
+            Item {
+                id: icon
+                width: 16
+                height: 16
+                anchors.verticalCenter: parent.verticalCenter
+                SymbolImage {
+                    anchors.centerIn: parent
+                    visible: card.phase === "completed" || card.phase === "failed"
+                    name: card.phase === "completed" ? "checkmark.circle.fill" : "exclamationmark.triangle.fill"
+                    size: 13
+                    color: card.phase === "completed" ? Theme.success : Theme.warning
+                }
+                BusyIndicator {
+                    objectName: "resume.scoring.sidebar.spinner"
+                    anchors.centerIn: parent
+                    width: 16
+                    height: 16
+                    padding: 0
+                    visible: !(card.phase === "completed" || card.phase === "failed")
+                    // Spins only while it is drawn.
+                    running: visible && card.visible
+                    palette.dark: Theme.accent
+                }
+            }
             Text {
-                width: parent.width - (dismissButton.visible ? dismissButton.width + 6 : 0)
-                text: card.headline()
+                id: titleText
+                anchors.left: icon.right
+                anchors.leftMargin: 8
+                anchors.right: dismissButton.visible ? dismissButton.left : parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                text: ResumeScoringCardText.title(card.phase)
                 textFormat: Text.PlainText
-                font: Theme.captionFont
-                color: card.phase === "failed" ? Theme.danger : Theme.textPrimary
-                wrapMode: Text.Wrap
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                color: Theme.textPrimary
+                elide: Text.ElideRight
             }
             Text {
                 id: dismissButton
-                textFormat: Text.PlainText
                 objectName: "resume.scoring.sidebar.dismiss"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 visible: card.canDismiss
                 text: Symbols.glyph("xmark")
+                textFormat: Text.PlainText
                 font.family: Theme.symbolFontFamily
-                font.pixelSize: 12
+                font.pixelSize: 11
+                font.bold: true
                 color: Theme.textMuted
                 Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Dismiss")
+                Accessible.name: qsTr("Dismiss resume analysis status")
+                Accessible.onPressAction: card.dismiss()
                 MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: card.dismiss() }
             }
         }
         Text {
+            objectName: "resume.scoring.sidebar.detail"
             width: parent.width
-            visible: text.length > 0
-            text: card.detail()
+            text: ResumeScoringCardText.detail(card.phase, card.scored, card.total)
             textFormat: Text.PlainText
-            font: Theme.captionFont
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
             color: Theme.textSecondary
             wrapMode: Text.Wrap
         }
         Rectangle {
+            objectName: "resume.scoring.sidebar.progress"
             visible: card.showsProgress
             width: parent.width
             height: 4
             radius: 2
             color: Theme.bgSurface
             Rectangle {
-                width: parent.width * Math.min(1, card.scored / Math.max(1, card.total))
+                width: parent.width * ResumeScoringCardText.progressValue(card.scored, card.total)
                 height: parent.height
                 radius: 2
-                color: Theme.agentAccent
+                color: Theme.accent
             }
         }
         Text {
-            objectName: "resume.scoring.sidebar.open"
-            text: qsTr("Open resume")
+            objectName: "resume.scoring.sidebar.time"
+            visible: text.length > 0
+            text: card.timeLine
             textFormat: Text.PlainText
-            font: Theme.captionFont
-            color: Theme.accentHover
+            font.family: Theme.fontFamily
+            font.pixelSize: 10
+            color: Theme.textMuted
+        }
+        Item {
+            id: openButton
+            objectName: "resume.scoring.sidebar.open"
+            width: actionRow.implicitWidth
+            height: actionRow.implicitHeight
             Accessible.role: Accessible.Button
-            Accessible.name: text
+            Accessible.name: actionText.text
+            Accessible.onPressAction: card.open()
+            Row {
+                id: actionRow
+                spacing: 4
+                Text {
+                    id: actionText
+                    text: ResumeScoringCardText.actionLabel(card.phase)
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: Theme.accent
+                }
+                SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "arrow.right"
+                    size: 11
+                    color: Theme.accent
+                }
+            }
             MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: card.open() }
         }
     }

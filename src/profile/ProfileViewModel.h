@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/KeyedListModel.h"
+#include "resumes/Resume.h"
+#include "resumes/ResumeSummary.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class APIClient;
+class ResumeScoringCoordinator;
+
+using ResumeRowsModel = KeyedListModel<Resume, qint64>;
+
+// The resume library behind the profile screen: the stored resumes, the preview of one,
+// uploads (checked locally first), the default, deletions, and the messages the pane
+// shows for each outcome. Starts the scoring coordinator after an upload and tells it of
+// deletions. Main thread only.
+class ProfileViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Rows: id, label, isDefault, isParsed, fileName, uploadedAt, uploadedText.
+    Q_PROPERTY(RowListModel *resumes READ resumesModel CONSTANT)
+    Q_PROPERTY(bool isResumeLoading READ isResumeLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool hasLoadedResumes READ hasLoadedResumes NOTIFY stateChanged)
+    Q_PROPERTY(bool isResumeBusy READ isResumeBusy NOTIFY stateChanged)
+    // Empty while there is none.
+    Q_PROPERTY(QString resumeLoadError READ resumeLoadErrorText NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessageText WRITE setErrorMessageText NOTIFY messagesChanged)
+    Q_PROPERTY(QString successMessage READ successMessageText NOTIFY messagesChanged)
+    Q_PROPERTY(QByteArray resumePdfData READ resumePdfBytes NOTIFY previewChanged)
+    Q_PROPERTY(bool hasResumePdf READ hasResumePdf NOTIFY previewChanged)
+    Q_PROPERTY(bool hasResumeSummary READ hasResumeSummary NOTIFY stateChanged)
+    // Share of the running upload sent, 0 to 1; -1 while no upload runs.
+    Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY uploadProgressChanged)
+    // The labels in list order joined by U+0001: changes exactly when a label changes.
+    Q_PROPERTY(QString labelsKey READ labelsKey NOTIFY labelsChanged)
+
+public:
+    struct Dependencies
+    {
+        // None: the shared instances.
+        APIClient *api = nullptr;
+        ResumeScoringCoordinator *scoring = nullptr;
+    };
+
+    explicit ProfileViewModel(QObject *parent = nullptr);
+    explicit ProfileViewModel(Dependencies dependencies, QObject *parent = nullptr);
+    ~ProfileViewModel() override;
+
+    static QString uploadFailedMessage() { return QStringLiteral("Failed to upload resume"); }
+    static QString unidentifiedUploadMessage()
+    {
+        return QStringLiteral("Uploaded, but could not identify this resume. Refresh your resume library.");
+    }
+    static QString vanishedUploadMessage() { return QStringLiteral("Uploaded, but this resume is no longer in your library."); }
+    static QString previewFailedMessage() { return QStringLiteral("Resume uploaded, but the preview could not be loaded."); }
+    static QString loadFailedMessage() { return QStringLiteral("Could not load resumes."); }
+
+    // "Resume" while no resume is labelled so (after trimming), else "Resume N" with the
+    // lowest free N from 2.
+    static QString defaultResumeUploadLabel(const QList<Resume> &existing);
+    Q_INVOKABLE QString offeredUploadLabel() const { return defaultResumeUploadLabel(resumes()); }
+
+    const QList<Resume> &resumes() const { return m_resumes->rows(); }
+    RowListModel *resumesModel() const { return m_resumes; }
+    bool isResumeLoading() const { return m_isResumeLoading; }
+    bool hasLoadedResumes() const { return m_hasLoadedResumes; }
+    bool isResumeBusy() const { return m_isResumeLoading || m_isUploading; }
+    std::optional<QString> resumeLoadError() const { return m_resumeLoadError; }
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    std::optional<QString> successMessage() const { return m_successMessage; }
+    std::optional<QByteArray> resumePdfData() const { return m_resumePdfData; }
+    std::optional<qint64> previewedResumeId() const { return m_previewedResumeId; }
+    std::optional<ResumeSummary> resumeSummary() const { return m_resumeSummary; }
+    double uploadProgress() const { return m_uploadProgress; }
+    QString labelsKey() const;
+
+    void setErrorMessage(std::optional<QString> message);
+
+    // The operations; none fails outward: outcomes land in the messages.
+    QCoro::Task<> loadResumes();
+    QCoro::Task<> loadResume();
+    QCoro::Task<> loadDefaultPreview();
+    QCoro::Task<> uploadResume(QUrl url, QString label);
+    QCoro::Task<> setDefault(qint64 id);
+    QCoro::Task<> deleteResume(qint64 id);
+    // What the pane does when it appears: the first load (unless one failed), then the
+    // preview of the default resume.
+    QCoro::Task<> appear();
+    // The failure box's retry: the list, then the summary when the list loaded.
+    QCoro::Task<> retry();
+
+    // The same, started from QML.
+    Q_INVOKABLE void startAppear();
+    Q_INVOKABLE void startRetry();
+    Q_INVOKABLE void startUpload(const QUrl &url, const QString &label);
+    Q_INVOKABLE void startSetDefault(qint64 id);
+    Q_INVOKABLE void startDelete(qint64 id);
+
+signals:
+    void stateChanged();
+    void messagesChanged();
+    void previewChanged();
+    void uploadProgressChanged();
+    void labelsChanged();
+
+private:
+    APIClient &api() const;
+    ResumeScoringCoordinator &scoring() const;
+    void setLoading(bool loading);
+    void setResumes(QList<Resume> resumes);
+    void setSuccessMessage(std::optional<QString> message);
+    void setPreview(std::optional<QByteArray> bytes, std::optional<qint64> id);
+    void setUploadProgress(double progress);
+    std::optional<qint64> previewCandidate() const;
+    bool isListed(qint64 id) const;
+
+    QString resumeLoadErrorText() const { return m_resumeLoadError.value_or(QString()); }
+    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    void setErrorMessageText(const QString &text);
+    QString successMessageText() const { return m_successMessage.value_or(QString()); }
+    QByteArray resumePdfBytes() const { return m_resumePdfData.value_or(QByteArray()); }
+    bool hasResumePdf() const { return m_resumePdfData.has_value(); }
+    bool hasResumeSummary() const { return m_resumeSummary.has_value(); }
+
+    Dependencies m_deps;
+    ResumeRowsModel *m_resumes = nullptr;
+    bool m_isResumeLoading = false;
+    bool m_isUploading = false;
+    bool m_hasLoadedResumes = false;
+    std::optional<QString> m_resumeLoadError;
+    std::optional<QString> m_errorMessage;
+    std::optional<QString> m_successMessage;
+    std::optional<QByteArray> m_resumePdfData;
+    std::optional<qint64> m_previewedResumeId;
+    std::optional<ResumeSummary> m_resumeSummary;
+    double m_uploadProgress = -1;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QBuffer;
+class QPdfDocument;
+
+// One resume PDF held in memory for the preview: its bytes go through a QBuffer into a
+// QPdfDocument (never to disk), and its pages are drawn off the GUI thread by the
+// "resumepdf" image provider at the width the view asks for
+// ("image://resumepdf/<key>/<page>"). Bytes that are not a PDF give no pages.
+class ResumePdfDocument : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QByteArray data READ data WRITE setData NOTIFY dataChanged)
+    Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged)
+    // Changes with every document, so views never show a page of the one before.
+    Q_PROPERTY(QString key READ key NOTIFY pagesChanged)
+
+public:
+    explicit ResumePdfDocument(QObject *parent = nullptr);
+    ~ResumePdfDocument() override;
+
+    QByteArray data() const { return m_data; }
+    void setData(const QByteArray &data);
+    int pageCount() const;
+    QString key() const { return m_key; }
+    // Height over width of a page; 1.294 (US Letter) when unknown.
+    Q_INVOKABLE double pageAspect(int page) const;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void dataChanged();
+    void pagesChanged();
+
+private:
+    void registerProvider();
+
+    QByteArray m_data;
+    QString m_key;
+    std::shared_ptr<QPdfDocument> m_document;
+    std::unique_ptr<QBuffer> m_buffer;
+};
