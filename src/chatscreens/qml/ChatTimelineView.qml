@@ -40,30 +40,43 @@ Item {
         visible: timeline.count > 0
         clip: true
         spacing: 16
-        topMargin: 16
-        bottomMargin: 16
-        leftMargin: 0
-        rightMargin: 0
         boundsBehavior: Flickable.StopAtBounds
         model: timeline.conversation ? timeline.conversation.items : null
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: ScrollBar {
+            id: verticalBar
+            policy: ScrollBar.AsNeeded
+            onPressedChanged: if (pressed) list.pinned = false
+        }
 
-        // Rows are measured as they are built; the end is reached once layout settles.
+        // Asked to the end, the view stays pinned there while rows settle their heights,
+        // until the reader scrolls away.
+        property bool pinned: false
+        property bool positioning: false
+        function toEnd() {
+            positioning = true
+            positionViewAtEnd()
+            positioning = false
+        }
         function scrollToEnd() {
-            if (count > 0)
-                Qt.callLater(() => { list.positionViewAtEnd() })
+            if (count === 0)
+                return
+            pinned = true
+            Qt.callLater(() => { list.toEnd() })
         }
         function measure() {
-            follower.measure(contentHeight + originY + bottomMargin - (contentY + height))
+            follower.measure(contentHeight + originY - (contentY + height))
         }
+        // The reader's own scrolling, by drag, wheel or scroll bar, ends the pin.
+        onMovementStarted: pinned = false
         onContentYChanged: measure()
         onContentHeightChanged: {
+            if (!moving && !verticalBar.pressed && (pinned || follower.nearBottom) && count > 0)
+                toEnd()
             measure()
-            if (follower.nearBottom)
-                positionViewAtEnd()
         }
         onHeightChanged: measure()
         onVisibleChanged: if (visible) follower.appear()
+        Component.onCompleted: if (visible) follower.appear()
 
         delegate: DelegateChooser {
             role: "kind"
@@ -157,10 +170,12 @@ Item {
             }
         }
 
+        header: Item { width: list.width; height: 16 }
         footer: Column {
             x: 16
             width: list.width - 32
             topPadding: follower.showsToolStatusRow || follower.showsTyping ? 16 : 0
+            bottomPadding: 16
             ToolStatusRow {
                 visible: follower.showsToolStatusRow
                 width: parent.width

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QQmlEngine>
 
 namespace {
 
@@ -94,6 +95,8 @@ QObject *ChatScreensWorld::makeScreen(const QString &surface)
     m_conversations.push_back(std::make_unique<ChatConversation>(
         std::make_shared<LiveChatService>(*m_fixture->client), ChatReducer(), std::nullopt, kind, &m_clock));
     m_screens.push_back(std::make_unique<ChatScreen>(*m_conversations.back(), m_clock));
+    // The world owns it, not the script's collector.
+    QQmlEngine::setObjectOwnership(m_screens.back().get(), QQmlEngine::CppOwnership);
     return m_screens.back().get();
 }
 

@@ -110,13 +110,20 @@ TestCase {
         chatWorld.setState(made.screen, { isStreaming: true, items: items })
         tryVerify(() => list.atYEnd)
         // Scrolled up: growing text leaves the reader where they are.
-        list.contentY = list.originY
-        wait(0)
-        const kept = list.contentY
+        wait(50)
+        // Three wheel notches up, as a reader scrolls.
+        mouseWheel(list, list.width / 2, list.height / 2, 0, 120)
+        mouseWheel(list, list.width / 2, list.height / 2, 0, 120)
+        mouseWheel(list, list.width / 2, list.height / 2, 0, 120)
+        tryVerify(() => !list.moving)
+        verify(!list.atYEnd)
+        const topRow = list.indexAt(10, list.contentY + 30)
+        verify(topRow >= 0)
         items[items.length - 1] = reply("last", true, true, "Streaming more and more text\n".repeat(9))
         chatWorld.setState(made.screen, { isStreaming: true, items: items })
         wait(50)
-        compare(list.contentY, kept)
+        compare(list.indexAt(10, list.contentY + 30), topRow)
+        verify(!list.atYEnd)
         // The user's own message brings them to the end.
         items[items.length - 1] = reply("last", false, true, "Done")
         items.push(user("u1"))
