@@ -24,8 +24,9 @@ set(PELLORA_LAYERS
   "companyscreens:core,net,ui,analytics,jobs,preferences,companies,state,tracker,sidebar"
   "feed:core,net,ui,analytics,jobs,preferences,companies,state,tracker,sidebar"
   "jobdetail:core,net,ui,analytics,jobs,preferences,companies,state,push,chat,voice,resumes,settings,tracker,description,sidebar"
-  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,mainwindow"
+  "chatscreens:core,net,ui,analytics,jobs,preferences,companies,state,chat"
+  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.

@@ -16,6 +16,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("arrow.right"), 0xe5c8},                // arrow_forward
         {QStringLiteral("arrow.right.circle"), 0xeaaa},         // arrow_circle_right
         {QStringLiteral("arrow.triangle.branch"), 0xe0b6},      // call_split
+        {QStringLiteral("arrow.up"), 0xe5d8},                   // arrow_upward
         {QStringLiteral("arrow.up.circle.fill"), 0xf182},       // arrow_circle_up
         {QStringLiteral("arrow.up.right"), 0xf1e1},             // north_east
         {QStringLiteral("arrow.up.right.square"), 0xe89e},      // open_in_new
@@ -24,9 +25,11 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("bell.badge"), 0xe7f7},                 // notifications_active
         {QStringLiteral("bell.fill"), 0xe7f4},                  // notifications
         {QStringLiteral("bolt.fill"), 0xea0b},                  // bolt
+        {QStringLiteral("bolt.horizontal.circle"), 0xe932},     // offline_bolt
         {QStringLiteral("bookmark"), 0xe867},                   // bookmark_border
         {QStringLiteral("bookmark.fill"), 0xe866},              // bookmark
         {QStringLiteral("briefcase"), 0xe8f9},                  // work
+        {QStringLiteral("bubble.left.and.bubble.right"), 0xe0bf}, // forum
         {QStringLiteral("building.2"), 0xe0af},                 // business
         {QStringLiteral("building.2.crop.circle"), 0xe7ee},     // domain
         {QStringLiteral("calendar"), 0xe935},                   // calendar_today
@@ -53,24 +56,31 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("exclamationmark.triangle"), 0xe002},   // warning
         {QStringLiteral("exclamationmark.triangle.fill"), 0xe002}, // warning
         {QStringLiteral("flag"), 0xe153},                       // flag
+        {QStringLiteral("gauge.with.needle"), 0xe9e4},          // speed
         {QStringLiteral("gearshape"), 0xe8b8},                  // settings
         {QStringLiteral("globe"), 0xe80b},                      // public
+        {QStringLiteral("hand.raised"), 0xe925},                // pan_tool
         {QStringLiteral("hand.thumbsdown"), 0xe8db},            // thumb_down
+        {QStringLiteral("hourglass"), 0xe88b},                  // hourglass_empty
         {QStringLiteral("house"), 0xe88a},                      // home
         {QStringLiteral("info.circle"), 0xe88e},                // info
         {QStringLiteral("keyboard"), 0xe312},                   // keyboard
         {QStringLiteral("line.3.horizontal.decrease"), 0xe152}, // filter_list
         {QStringLiteral("link"), 0xe157},                       // link
         {QStringLiteral("list.bullet.clipboard"), 0xe85d},      // assignment
+        {QStringLiteral("lock.fill"), 0xe897},                  // lock
         {QStringLiteral("magnifyingglass"), 0xe8b6},            // search
         {QStringLiteral("mappin.and.ellipse"), 0xe0c8},         // location_on
+        {QStringLiteral("minus"), 0xe15b},                      // remove
         {QStringLiteral("note.text"), 0xe26c},                  // notes
         {QStringLiteral("paperplane.circle"), 0xe163},          // send
         {QStringLiteral("paperplane.fill"), 0xe163},            // send
+        {QStringLiteral("pause.circle"), 0xe036},               // pause_circle_outline
         {QStringLiteral("pencil"), 0xe3c9},                     // edit
         {QStringLiteral("person"), 0xe7fd},                     // person
         {QStringLiteral("person.2"), 0xe7fb},                   // people
         {QStringLiteral("person.crop.circle"), 0xe853},         // account_circle
+        {QStringLiteral("person.crop.circle.badge.exclamationmark"), 0xe853}, // account_circle
         {QStringLiteral("plus"), 0xe145},                       // add
         {QStringLiteral("plus.circle.fill"), 0xe147},           // add_circle
         {QStringLiteral("questionmark.circle"), 0xe8fd},        // help_outline
@@ -83,15 +93,18 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("sparkles"), 0xe65f},                   // auto_awesome
         {QStringLiteral("square"), 0xe835},                     // check_box_outline_blank
         {QStringLiteral("square.and.arrow.up"), 0xe80d},        // share
+        {QStringLiteral("square.and.pencil"), 0xe3c9},          // edit
         {QStringLiteral("square.grid.2x2"), 0xe871},            // dashboard
         {QStringLiteral("star"), 0xe83a},                       // star_border
         {QStringLiteral("star.circle"), 0xe8d0},                // stars
         {QStringLiteral("star.fill"), 0xe838},                  // star
+        {QStringLiteral("stop.fill"), 0xe047},                  // stop
         {QStringLiteral("trash"), 0xe872},                      // delete
         {QStringLiteral("tray"), 0xe156},                       // inbox
         {QStringLiteral("tray.full"), 0xe168},                  // move_to_inbox
         {QStringLiteral("wand.and.stars"), 0xe663},             // auto_fix_high
         {QStringLiteral("wifi.exclamationmark"), 0xe648},       // wifi_off
+        {QStringLiteral("wifi.slash"), 0xe648},                 // wifi_off
         {QStringLiteral("xmark"), 0xe5cd},                      // close
         {QStringLiteral("xmark.circle"), 0xe888},               // highlight_off
         {QStringLiteral("xmark.circle.fill"), 0xe5c9},          // cancel

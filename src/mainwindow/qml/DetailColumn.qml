@@ -10,6 +10,8 @@ Rectangle {
     id: column
 
     required property MainViewModel shell
+    // The window's main chat, once the assistant has been shown.
+    property ChatScreen chat: null
     readonly property var sidebar: shell.sidebar
     readonly property string section: sidebar.selectedSection
     readonly property bool isJobSection: shell.isJobSection
@@ -51,11 +53,14 @@ Rectangle {
     objectName: "mainwindow.detail-column"
     color: Theme.bgBase
 
-    ScreenPlaceholder {
+    Loader {
+        objectName: "mainwindow.chat"
         anchors.fill: parent
         visible: column.sidebar.mode === "pellora"
-        title: qsTr("Pellora")
-        subtitle: qsTr("Ask Pellora about your search, your jobs and your applications.")
+        active: column.chat !== null
+        sourceComponent: ChatConversationView {
+            screen: column.chat
+        }
     }
 
     RowLayout {

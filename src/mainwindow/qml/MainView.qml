@@ -16,7 +16,30 @@ Item {
 
     objectName: "mainwindow"
 
-    Component.onCompleted: shell.appear(width)
+    // The window's main chat, made the first time the assistant is shown and kept for the
+    // window's life, so a conversation survives switching back to the job screens.
+    property ChatScreen mainChat: null
+    function ensureMainChat() {
+        if (mainChat === null)
+            mainChat = mainChatComponent.createObject(view)
+    }
+    Component {
+        id: mainChatComponent
+        ChatScreen { surface: "pellora" }
+    }
+    Connections {
+        target: view.sidebar
+        function onModeChanged() {
+            if (view.sidebar.mode === "pellora")
+                view.ensureMainChat()
+        }
+    }
+
+    Component.onCompleted: {
+        shell.appear(width)
+        if (sidebar.mode === "pellora")
+            ensureMainChat()
+    }
     Component.onDestruction: {
         shell.disappear()
         MainWindowCoordinator.suppressesJobActionShortcuts = false
@@ -130,6 +153,7 @@ Item {
             DetailColumn {
                 SplitView.fillWidth: true
                 shell: view.shell
+                chat: view.mainChat
             }
         }
     }

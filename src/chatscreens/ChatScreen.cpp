@@ -1,0 +1,124 @@
+#include "chatscreens/ChatScreen.h"
+
+#include "chat/ChatConversation.h"
+#include "chat/ChatServiceFactory.h"
+#include "chatscreens/ConfirmGateController.h"
+#include "core/AppEvents.h"
+#include "core/Clock.h"
+#include "core/LinkGate.h"
+#include "net/APIClient.h"
+#include "ui/Clipboard.h"
+
+ChatScreen::ChatScreen(QObject *parent) : QObject(parent), m_clock(&Clock::shared()) {}
+
+ChatScreen::ChatScreen(ChatConversation &conversation, Clock &clock, QObject *parent)
+    : QObject(parent), m_surface(conversation.surface()), m_clock(&clock)
+{
+    attach(conversation);
+}
+
+ChatScreen::~ChatScreen() = default;
+
+void ChatScreen::componentComplete()
+{
+    if (m_conversation)
+        return;
+    m_ownedConversation = std::make_unique<ChatConversation>(ChatServiceFactory::make(APIClient::shared()),
+                                                             ChatReducer(), std::nullopt, m_surface, m_clock);
+    attach(*m_ownedConversation);
+}
+
+void ChatScreen::attach(ChatConversation &conversation)
+{
+    m_conversation = &conversation;
+    m_confirmGate = new ConfirmGateController(conversation, *m_clock, this);
+    emit conversationChanged();
+}
+
+QString ChatScreen::surfaceName() const
+{
+    return ChatAnalytics::rawValue(m_surface);
+}
+
+void ChatScreen::setSurfaceName(const QString &name)
+{
+    if (m_conversation)
+        return;
+    m_surface = name == ChatAnalytics::rawValue(ChatSurface::Copilot) ? ChatSurface::Copilot : ChatSurface::Pellora;
+}
+
+bool ChatScreen::send(const QString &text, const QVariant &contextPreamble, const QString &contextType)
+{
+    return m_conversation && m_conversation->send(text, contextPreamble, contextType);
+}
+
+void ChatScreen::retry()
+{
+    if (m_conversation)
+        m_conversation->retryLastTurn();
+}
+
+void ChatScreen::stop()
+{
+    if (m_conversation)
+        m_conversation->cancel();
+}
+
+void ChatScreen::newChat()
+{
+    if (m_conversation)
+        m_conversation->clear();
+}
+
+void ChatScreen::requestAccess()
+{
+    LinkGate::openMailDraft(QStringLiteral("Pellora Chat access"), QString());
+}
+
+bool ChatScreen::openLink(const QUrl &url)
+{
+    if (url.scheme() == u"pellora") {
+        bool ok = false;
+        const qint64 id = url.path().mid(1).toLongLong(&ok);
+        if (!ok || id <= 0 || url.path().mid(1) != QString::number(id))
+            return false;
+        if (url.host() == u"job") {
+            emit AppEvents::shared().pelloraNavigateToJob({{QStringLiteral("jobId"), id}});
+            return true;
+        }
+        if (url.host() == u"company") {
+            emit AppEvents::shared().pelloraNavigateToCompany({{QStringLiteral("companyId"), id}});
+            return true;
+        }
+        return false;
+    }
+    // Plain http is not opened: a reply's link must not send the user over an unencrypted
+    // connection the agent chose.
+    if (url.scheme() != u"https")
+        return false;
+    return LinkGate::open(url);
+}
+
+void ChatScreen::copyMessage(const QString &itemId, const QString &plainText)
+{
+    Clipboard::copyText(plainText);
+    auto &handle = m_copied[itemId];
+    if (!handle)
+        handle = std::make_shared<TaskHandle>();
+    // Each click restarts the feedback's 1.6 s from that click.
+    handle->start([self = QPointer<ChatScreen>(this), itemId](CancellationToken token) {
+        return resetCopied(self, itemId, token);
+    });
+    emit copiedIdsChanged();
+}
+
+QCoro::Task<> ChatScreen::resetCopied(QPointer<ChatScreen> self, QString itemId, CancellationToken token)
+{
+    auto pause = self->m_clock->sleep(copiedFeedback, token);
+    const bool slept = co_await pause;
+    if (!slept || !self || token.isCancelled())
+        co_return;
+    // Removing the entry destroys the handle that runs this task; it has nothing left to do.
+    self->m_copied.remove(itemId);
+    emit self->copiedIdsChanged();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "chat/ChatAnalytics.h"
+#include "chatscreens/ConfirmGateController.h"
+#include "core/TaskHandle.h"
+
+#include <QHash>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class ChatConversation;
+class ChatService;
+class Clock;
+
+// One chat surface over its conversation: the actions of the full-window chat screen and
+// the co-pilot panel (send, retry, stop, new chat, request access, link clicks and copy),
+// and the confirmation bar. Made in QML it builds its own conversation over the shared
+// client once its `surface` is known; tests and hosts hand it a conversation and a clock.
+Q_MOC_INCLUDE("chat/ChatConversation.h")
+
+class ChatScreen : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    // "pellora" (the full-window chat) or "copilot"; read when the screen is made.
+    Q_PROPERTY(QString surface READ surfaceName WRITE setSurfaceName NOTIFY conversationChanged)
+    Q_PROPERTY(ChatConversation *conversation READ conversation NOTIFY conversationChanged)
+    Q_PROPERTY(ConfirmGateController *confirmGate READ confirmGate NOTIFY conversationChanged)
+    // Ids of the replies whose Copy button shows its confirmation.
+    Q_PROPERTY(QStringList copiedIds READ copiedIds NOTIFY copiedIdsChanged)
+
+public:
+    static constexpr std::chrono::milliseconds copiedFeedback{1600};
+
+    explicit ChatScreen(QObject *parent = nullptr);
+    ChatScreen(ChatConversation &conversation, Clock &clock, QObject *parent = nullptr);
+    ~ChatScreen() override;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    QString surfaceName() const;
+    void setSurfaceName(const QString &name);
+    ChatConversation *conversation() const { return m_conversation; }
+    ConfirmGateController *confirmGate() const { return m_confirmGate; }
+    QStringList copiedIds() const { return m_copied.keys(); }
+
+    // The message, with the context preamble (or null) and its type ("job", "company",
+    // "none"). False when nothing was sent.
+    Q_INVOKABLE bool send(const QString &text, const QVariant &contextPreamble = QVariant(),
+                          const QString &contextType = QStringLiteral("none"));
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void newChat();
+    // A new e-mail asking for chat access.
+    Q_INVOKABLE static void requestAccess();
+    // A link clicked in a reply: a job or company of the service opens in the window,
+    // https opens in the browser through the link gate, anything else is dropped. True when
+    // the click did something.
+    Q_INVOKABLE static bool openLink(const QUrl &url);
+    // Puts `plainText` on the clipboard and shows "Copied" on reply `itemId` for 1.6 s
+    // after the latest click.
+    Q_INVOKABLE void copyMessage(const QString &itemId, const QString &plainText);
+
+signals:
+    void conversationChanged();
+    void copiedIdsChanged();
+
+private:
+    void attach(ChatConversation &conversation);
+    static QCoro::Task<> resetCopied(QPointer<ChatScreen> self, QString itemId, CancellationToken token);
+
+    ChatSurface m_surface = ChatSurface::Pellora;
+    std::unique_ptr<ChatConversation> m_ownedConversation;
+    ChatConversation *m_conversation = nullptr;
+    ConfirmGateController *m_confirmGate = nullptr;
+    Clock *m_clock;
+    QHash<QString, std::shared_ptr<TaskHandle>> m_copied;
+};

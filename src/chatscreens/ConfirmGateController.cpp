@@ -1,0 +1,117 @@
+#include "chatscreens/ConfirmGateController.h"
+
+#include "chat/ChatConversation.h"
+#include "core/Clock.h"
+#include "core/DateParsing.h"
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+ConfirmGateController::ConfirmGateController(ChatConversation &conversation, Clock &clock, QObject *parent)
+    : QObject(parent), m_conversation(&conversation), m_clock(clock)
+{
+    connect(&conversation, &ChatConversation::stateChanged, this, &ConfirmGateController::followConversation);
+    followConversation();
+}
+
+ConfirmGateController::~ConfirmGateController() = default;
+
+int ConfirmGateController::secondsRemaining(const QString &expiresAt, const QDateTime &now)
+{
+    const std::optional<QDateTime> expiry = DateParsing::parse(expiresAt);
+    if (!expiry)
+        return 0;
+    const double seconds = double(now.msecsTo(*expiry)) / 1000.0;
+    const double whole = std::ceil(seconds);
+    return whole > 0 ? int(std::min(whole, 1e9)) : 0;
+}
+
+QString ConfirmGateController::formatRemaining(int seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
+}
+
+// A new action restarts the count and clears a press still running for the old one; the
+// same action keeps the expiry it arrived with.
+void ConfirmGateController::followConversation()
+{
+    const std::optional<PendingConfirmation> &pending =
+        m_conversation ? m_conversation->pendingConfirmation() : std::optional<PendingConfirmation>();
+    const bool sameAction = pending && m_pending && pending->actionId == m_pending->actionId;
+    if (sameAction)
+        return;
+    m_pending = pending;
+    m_countdown.cancel();
+    setSubmitting(false);
+    emit pendingChanged();
+    // The real time left from the first frame, never a flash of the expired face.
+    tick();
+    if (m_pending) {
+        m_countdown.start([self = QPointer<ConfirmGateController>(this)](CancellationToken token) {
+            return countdown(self, token);
+        });
+    }
+}
+
+void ConfirmGateController::tick()
+{
+    const int remaining = m_pending ? secondsRemaining(m_pending->expiresAt, m_clock.now()) : 0;
+    if (remaining == m_remaining)
+        return;
+    m_remaining = remaining;
+    emit remainingChanged();
+}
+
+QCoro::Task<> ConfirmGateController::countdown(QPointer<ConfirmGateController> self, CancellationToken token)
+{
+    while (self && !token.isCancelled()) {
+        auto pause = self->m_clock.sleep(1s, token);
+        const bool slept = co_await pause;
+        if (!slept || !self || token.isCancelled())
+            co_return;
+        self->tick();
+    }
+}
+
+void ConfirmGateController::setSubmitting(bool submitting)
+{
+    if (submitting == m_submitting)
+        return;
+    m_submitting = submitting;
+    emit submittingChanged();
+    emit remainingChanged();
+}
+
+void ConfirmGateController::confirm()
+{
+    if (m_submitting || !m_pending || !m_conversation)
+        return;
+    setSubmitting(true);
+    runConfirm(QPointer<ConfirmGateController>(this), m_conversation, *m_pending);
+}
+
+QCoro::Task<> ConfirmGateController::runConfirm(QPointer<ConfirmGateController> self,
+                                                QPointer<ChatConversation> conversation, PendingConfirmation pending)
+{
+    auto confirmTask = conversation->confirm();
+    const ChatConfirmOutcome outcome = co_await confirmTask;
+    if (!self)
+        co_return;
+    if (outcome == ChatConfirmOutcome::Success)
+        emit self->actionConfirmed(pending.toolName, pending.preview);
+    // A newer action may have replaced this one meanwhile; its bar is already idle.
+    if (self->m_pending && self->m_pending->actionId == pending.actionId) {
+        self->setSubmitting(false);
+        self->tick();
+    }
+}
+
+void ConfirmGateController::dismissExpired()
+{
+    if (!expired() || !m_conversation)
+        return;
+    ChatConversationState state = m_conversation->state();
+    state.pendingConfirmation.reset();
+    m_conversation->setState(std::move(state));
+}

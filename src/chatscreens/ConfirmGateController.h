@@ -1,0 +1,75 @@
+#pragma once
+
+#include "chat/ChatConfirmOutcome.h"
+#include "chat/PendingConfirmation.h"
+#include "core/TaskHandle.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class ChatConversation;
+class Clock;
+
+// The confirmation bar of one conversation: the whole seconds left until the pending
+// action's expiry, counted again from the wall clock every second so the display never
+// drifts; one confirm call per press that reaches an idle bar; and, once expired, a local
+// dismissal that clears the pending action without asking the server (it no longer
+// accepts the confirmation anyway).
+class ConfirmGateController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by its chat screen")
+    Q_PROPERTY(bool hasPending READ hasPending NOTIFY pendingChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY pendingChanged)
+    Q_PROPERTY(int remaining READ remaining NOTIFY remainingChanged)
+    Q_PROPERTY(QString remainingText READ remainingText NOTIFY remainingChanged)
+    Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
+    Q_PROPERTY(bool expired READ expired NOTIFY remainingChanged)
+
+public:
+    ConfirmGateController(ChatConversation &conversation, Clock &clock, QObject *parent = nullptr);
+    ~ConfirmGateController() override;
+
+    bool hasPending() const { return m_pending.has_value(); }
+    QString summary() const { return m_pending ? m_pending->preview.humanSummary : QString(); }
+    int remaining() const { return m_remaining; }
+    QString remainingText() const { return formatRemaining(m_remaining); }
+    bool submitting() const { return m_submitting; }
+    bool expired() const { return m_pending && m_remaining == 0 && !m_submitting; }
+
+    // Whole seconds from `now` until `expiresAt`, rounded up; 0 once past or unreadable.
+    static int secondsRemaining(const QString &expiresAt, const QDateTime &now);
+    // "m:ss", minutes unbounded: 0:09, 1:15, 62:05.
+    static QString formatRemaining(int seconds);
+
+    Q_INVOKABLE void confirm();
+    // Only an expired bar may be dismissed.
+    Q_INVOKABLE void dismissExpired();
+
+signals:
+    void pendingChanged();
+    void remainingChanged();
+    void submittingChanged();
+    // A confirmation succeeded: the tool and what it changed, taken before the call.
+    void actionConfirmed(const QString &toolName, const ConfirmationPreview &preview);
+
+private:
+    void followConversation();
+    void tick();
+    void setSubmitting(bool submitting);
+    static QCoro::Task<> countdown(QPointer<ConfirmGateController> self, CancellationToken token);
+    static QCoro::Task<> runConfirm(QPointer<ConfirmGateController> self, QPointer<ChatConversation> conversation,
+                                    PendingConfirmation pending);
+
+    QPointer<ChatConversation> m_conversation;
+    Clock &m_clock;
+    std::optional<PendingConfirmation> m_pending;
+    int m_remaining = 0;
+    bool m_submitting = false;
+    TaskHandle m_countdown;
+};

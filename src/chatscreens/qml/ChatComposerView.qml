@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Pellora
+import Pellora.Core
+
+// The message input at the foot of both chat surfaces. Return sends, Shift+Return breaks
+// the line; the byte counter shows past 90 % of the budget and turns red over it; Stop
+// replaces Send while a reply streams. A refused send leaves the text as it was.
+Item {
+    id: composer
+
+    property bool isStreaming: false
+    property int reservedBytes: 0
+    property bool focusOnAppear: false
+    readonly property alias rules: rules
+    readonly property alias input: field
+
+    signal send(string text)
+    signal stop()
+
+    implicitHeight: Math.max(box.height, 36) + 32
+
+    function trySend() {
+        const message = rules.takeMessage()
+        if (message.length > 0)
+            composer.send(message)
+    }
+
+    ChatComposerState {
+        id: rules
+        text: field.text
+        reservedBytes: composer.reservedBytes
+        isStreaming: composer.isStreaming
+        // Emptied after a send: the field follows.
+        onTextChanged: if (field.text !== text) field.text = text
+    }
+
+    Component.onCompleted: if (focusOnAppear) Qt.callLater(() => field.forceActiveFocus())
+
+    Rectangle {
+        id: box
+        x: 16
+        y: 16
+        width: parent.width - 32 - 44
+        height: Math.min(field.implicitHeight, 8 * fontMetrics.lineSpacing + 18) + (counter.visible ? counter.height + 4 : 0)
+        radius: 16
+        color: Theme.bgElevated
+        border.color: field.activeFocus ? Theme.borderFocus : Theme.borderDefault
+
+        FontMetrics { id: fontMetrics; font: Theme.bodyFont }
+
+        ScrollView {
+            id: scroller
+            width: parent.width
+            height: Math.min(field.implicitHeight, 8 * fontMetrics.lineSpacing + 18)
+            TextArea {
+                id: field
+                objectName: "chat-composer-input"
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                placeholderText: qsTr("Ask Pellora about jobs, companies, or your saved roles…")
+                placeholderTextColor: Theme.textMuted
+                font: Theme.bodyFont
+                color: Theme.textPrimary
+                leftPadding: 12
+                rightPadding: 12
+                topPadding: 9
+                bottomPadding: 9
+                background: null
+                selectByMouse: true
+                Keys.onPressed: (event) => {
+                    if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                        return
+                    if (event.modifiers & Qt.ShiftModifier)
+                        return
+                    event.accepted = true
+                    composer.trySend()
+                }
+            }
+        }
+        Text {
+            id: counter
+            objectName: "chat-composer-counter"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 6
+            visible: rules.counterVisible
+            text: rules.counterText
+            textFormat: Text.PlainText
+            font.family: Theme.monoFontFamily
+            font.pixelSize: 11
+            color: rules.overLimit ? Theme.danger : Theme.textMuted
+        }
+    }
+
+    Rectangle {
+        id: sendButton
+        objectName: composer.isStreaming ? "chat-composer-stop" : "chat-composer-send"
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.bottom: box.bottom
+        width: 36
+        height: 36
+        radius: 18
+        color: composer.isStreaming ? Theme.bgElevated : rules.canSend ? Theme.agentAccent : Theme.bgSurface
+        border.color: composer.isStreaming ? Theme.borderDefault : "transparent"
+        enabled: composer.isStreaming || rules.canSend
+        Accessible.role: Accessible.Button
+        Accessible.name: composer.isStreaming ? qsTr("Stop generating") : qsTr("Send")
+        Accessible.onPressAction: press()
+        function press() {
+            if (composer.isStreaming)
+                composer.stop()
+            else
+                composer.trySend()
+        }
+        SymbolImage {
+            anchors.centerIn: parent
+            name: composer.isStreaming ? "stop.fill" : "arrow.up"
+            size: composer.isStreaming ? 13 : 14
+            color: composer.isStreaming ? Theme.textSecondary : "white"
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: sendButton.press()
+        }
+    }
+}

@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The full-window assistant: a header, the conversation's timeline, the confirmation bar
+// while an action waits for approval, and the composer. Everything it shows is read from
+// the screen's conversation; every action goes to it.
+Rectangle {
+    id: view
+
+    required property ChatScreen screen
+    readonly property ChatConversation conversation: screen.conversation
+    property int reservedBytes: 0
+    readonly property bool hasItems: conversation !== null && conversation.items.count > 0
+
+    // A message typed or picked from the suggested prompts.
+    signal messageSent(string text, bool startedSession)
+
+    function send(text) {
+        const startsSession = view.conversation.sessionId === undefined
+        if (view.screen.send(text))
+            view.messageSent(text, startsSession)
+    }
+
+    objectName: "chat.conversation"
+    color: Theme.bgBase
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: header.implicitHeight + 20
+            RowLayout {
+                id: header
+                x: 16
+                y: 10
+                width: parent.width - 32
+                Column {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Text {
+                        text: qsTr("Pellora Chat")
+                        textFormat: Text.PlainText
+                        font: Theme.font(13, Font.DemiBold)
+                        color: Theme.textPrimary
+                    }
+                    Text {
+                        text: qsTr("Ask about jobs, companies, and your saved roles.")
+                        textFormat: Text.PlainText
+                        font: Theme.font(11)
+                        color: Theme.textMuted
+                    }
+                }
+                // The job voice control of the voice assistant goes here.
+                Item {
+                    objectName: "chat.voice-slot"
+                    implicitWidth: childrenRect.width
+                    implicitHeight: childrenRect.height
+                }
+                Text {
+                    objectName: "chat-new-chat"
+                    visible: view.hasItems
+                    text: qsTr("New chat")
+                    textFormat: Text.PlainText
+                    font: Theme.font(12, Font.Medium)
+                    color: newChatMouse.containsMouse ? Theme.textPrimary : Theme.textSecondary
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    Accessible.onPressAction: view.screen.newChat()
+                    MouseArea {
+                        id: newChatMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: view.screen.newChat()
+                    }
+                }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.borderSubtle }
+
+        ChatTimelineView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            screen: view.screen
+            onSelectPrompt: (text) => view.send(text)
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.borderSubtle
+            visible: view.screen.confirmGate.hasPending
+        }
+        Item {
+            Layout.fillWidth: true
+            visible: view.screen.confirmGate.hasPending
+            implicitHeight: visible ? gateBar.implicitHeight + 16 : 0
+            ConfirmGateBar {
+                id: gateBar
+                x: 16
+                y: 8
+                width: parent.width - 32
+                gate: view.screen.confirmGate
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.borderSubtle }
+
+        ChatComposerView {
+            Layout.fillWidth: true
+            isStreaming: view.conversation !== null && view.conversation.isStreaming
+            reservedBytes: view.reservedBytes
+            onSend: (text) => view.send(text)
+            onStop: view.screen.stop()
+        }
+    }
+}

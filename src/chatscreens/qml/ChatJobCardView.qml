@@ -1,0 +1,125 @@
+import QtQuick
+import Pellora
+import Pellora.Core
+
+// A job the assistant put forward: the title opens it in the window, the side button opens
+// the posting in the browser (https only, its host in the tooltip), and a footer of how
+// long ago it was posted, the salary, sponsorship and the fit.
+Rectangle {
+    id: card
+
+    property var cardData: ({})
+    readonly property ChatJobCard model: ChatJobCard { card: card.cardData }
+
+    objectName: "chat-job-card-" + (cardData.jobId !== undefined ? cardData.jobId : "")
+    height: column.implicitHeight + 32
+    radius: 12
+    color: Theme.bgElevated
+    border.color: Theme.borderDefault
+
+    Column {
+        id: column
+        x: 16
+        y: 16
+        width: parent.width - 32
+        spacing: 8
+
+        Item {
+            width: parent.width
+            height: Math.max(heading.implicitHeight, posting.height)
+            Column {
+                id: heading
+                width: parent.width - (posting.visible ? posting.width + 8 : 0)
+                spacing: 2
+                Text {
+                    objectName: "chat.job-card-title"
+                    width: parent.width
+                    text: card.cardData.title || ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: Theme.headlineFont
+                    color: titleMouse.containsMouse ? Theme.agentAccentBright : Theme.textPrimary
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    Accessible.onPressAction: card.model.openJob()
+                    MouseArea {
+                        id: titleMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: card.model.openJob()
+                    }
+                }
+                Text {
+                    objectName: "chat.job-card-subtitle"
+                    width: parent.width
+                    text: card.model.region.length > 0 ? (card.cardData.company || "") + " · " + card.model.region
+                                                       : (card.cardData.company || "")
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                }
+            }
+            Rectangle {
+                id: posting
+                objectName: "chat.job-card-open-posting"
+                anchors.right: parent.right
+                visible: card.model.canOpenPosting
+                width: 26
+                height: 26
+                radius: 4
+                color: postingMouse.containsMouse ? Theme.bgSurface : "transparent"
+                border.color: Theme.borderDefault
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Open original posting")
+                Accessible.onPressAction: card.model.openPosting()
+                SymbolImage {
+                    anchors.centerIn: parent
+                    name: "arrow.up.right.square"
+                    size: 13
+                }
+                MouseArea {
+                    id: postingMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: card.model.openPosting()
+                }
+                PlainToolTip {
+                    visible: postingMouse.containsMouse
+                    text: qsTr("Open on %1").arg(card.model.postingHost)
+                }
+            }
+        }
+        Text {
+            objectName: "chat.job-card-snippet"
+            width: parent.width
+            visible: text.length > 0
+            text: card.model.snippet
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font: Theme.captionFont
+            color: Theme.textSecondary
+        }
+        Row {
+            visible: card.model.chips.length > 0 || card.model.fitLabel.length > 0
+            Text {
+                objectName: "chat.job-card-chips"
+                text: card.model.chips.join(" · ") + (card.model.chips.length > 0 && card.model.fitLabel.length > 0 ? " · " : "")
+                textFormat: Text.PlainText
+                font: Theme.font(11)
+                color: Theme.textMuted
+            }
+            Text {
+                objectName: "chat.job-card-fit"
+                text: card.model.fitLabel
+                textFormat: Text.PlainText
+                font: Theme.font(11)
+                color: Theme.agentAccent
+            }
+        }
+    }
+}

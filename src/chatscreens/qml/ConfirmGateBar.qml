@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Pellora
+import Pellora.Core
+
+// The bar through which the user approves the action the assistant proposed: its summary,
+// the time left, and Confirm; once the time is up, a short notice with Dismiss.
+Rectangle {
+    id: bar
+
+    required property ConfirmGateController gate
+    readonly property bool showsConfirm: !gate.expired
+
+    objectName: "chat-confirm-gate"
+    implicitHeight: (showsConfirm ? confirmView.implicitHeight : expiredView.implicitHeight) + 20
+    radius: 8
+    color: showsConfirm ? Theme.agentAccentTint : Theme.bgElevated
+    border.color: showsConfirm ? Theme.agentAccentRing : Theme.borderDefault
+
+    Column {
+        id: confirmView
+        visible: bar.showsConfirm
+        x: 12
+        y: 10
+        width: parent.width - 24
+        spacing: 8
+
+        Item {
+            width: parent.width
+            implicitHeight: Math.max(titles.implicitHeight, countdown.height)
+            Column {
+                id: titles
+                width: parent.width - countdown.width - 8
+                spacing: 2
+                Text {
+                    text: qsTr("Confirm action")
+                    textFormat: Text.PlainText
+                    font: Theme.font(12, Font.DemiBold)
+                    color: Theme.textPrimary
+                }
+                Text {
+                    objectName: "chat.confirm-summary"
+                    width: parent.width
+                    text: bar.gate.summary
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                }
+            }
+            Rectangle {
+                id: countdown
+                anchors.right: parent.right
+                width: countdownText.implicitWidth + 16
+                height: countdownText.implicitHeight + 4
+                radius: height / 2
+                color: Theme.bgSurface
+                Text {
+                    id: countdownText
+                    objectName: "chat.confirm-countdown"
+                    anchors.centerIn: parent
+                    text: bar.gate.remainingText
+                    textFormat: Text.PlainText
+                    font.family: Theme.monoFontFamily
+                    font.pixelSize: 11
+                    color: Theme.textMuted
+                }
+            }
+        }
+        Rectangle {
+            id: confirmButton
+            objectName: "chat.confirm-button"
+            width: confirmRow.implicitWidth + 24
+            height: confirmRow.implicitHeight + 12
+            radius: height / 2
+            color: Theme.agentAccent
+            enabled: !bar.gate.submitting
+            Accessible.role: Accessible.Button
+            Accessible.name: bar.gate.submitting ? qsTr("Running…") : qsTr("Confirm")
+            Accessible.onPressAction: bar.gate.confirm()
+            Row {
+                id: confirmRow
+                anchors.centerIn: parent
+                spacing: 6
+                BusyIndicator {
+                    visible: bar.gate.submitting
+                    running: visible
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 14
+                    height: 14
+                }
+                SymbolImage {
+                    visible: !bar.gate.submitting
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "checkmark.circle"
+                    size: 12
+                    color: "white"
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: bar.gate.submitting ? qsTr("Running…") : qsTr("Confirm")
+                    textFormat: Text.PlainText
+                    font: Theme.font(12, Font.Medium)
+                    color: "white"
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: bar.gate.confirm()
+            }
+        }
+    }
+
+    Row {
+        id: expiredView
+        visible: !bar.showsConfirm
+        x: 12
+        y: 10
+        width: parent.width - 24
+        spacing: 8
+        SymbolImage {
+            id: expiredIcon
+            anchors.verticalCenter: parent.verticalCenter
+            name: "xmark.circle"
+            size: 12
+            color: Theme.textMuted
+        }
+        Text {
+            objectName: "chat.confirm-expired"
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - expiredIcon.width - dismiss.width - 16
+            text: qsTr("That confirmation expired. Ask me again.")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.captionFont
+            color: Theme.textSecondary
+        }
+        // An expired action can no longer run; Dismiss only takes the bar away.
+        Text {
+            id: dismiss
+            objectName: "chat.confirm-dismiss"
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Dismiss")
+            textFormat: Text.PlainText
+            font: Theme.captionFont
+            color: dismissMouse.containsMouse ? Theme.textSecondary : Theme.textMuted
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: bar.gate.dismissExpired()
+            MouseArea {
+                id: dismissMouse
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: bar.gate.dismissExpired()
+            }
+        }
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import Pellora
+import Pellora.Core
+
+// One message of the timeline: the user's as a trailing accent bubble of plain text, the
+// assistant's as a leading bordered bubble with the caret while it streams and a Copy
+// button once it has finished. Every text is selectable.
+Item {
+    id: bubble
+
+    required property ChatScreen screen
+    property string role: "assistant"
+    property string messageId
+    property string messageText
+    property bool isStreaming: false
+    // Negative: no limit yet (the timeline has not been measured).
+    property real maxBubbleWidth: -1
+
+    readonly property bool isUser: role === "user"
+    readonly property real limit: maxBubbleWidth >= 0 ? maxBubbleWidth : width - 48
+    readonly property bool copied: screen.copiedIds.indexOf(messageId) >= 0
+    readonly property bool showsCopy: !isUser && !isStreaming && messageText.length > 0
+
+    objectName: isUser ? "chat-message-user" : "chat-message-assistant"
+    implicitHeight: column.implicitHeight
+    height: implicitHeight
+
+    Column {
+        id: column
+        x: bubble.isUser ? bubble.width - 16 - width : 16
+        spacing: 4
+
+        Rectangle {
+            id: box
+            width: Math.min(body.implicitWidth, bubble.limit - 28, bubble.width - 60) + 28
+                   + (caret.visible && bubble.isUser ? caret.width + 4 : 0)
+            height: content.implicitHeight + 18
+            radius: 16
+            color: bubble.isUser ? Theme.agentAccent : Theme.bgElevated
+            border.color: bubble.isUser ? "transparent" : Theme.borderDefault
+
+            Column {
+                id: content
+                x: 14
+                y: 9
+                spacing: 8
+                TextEdit {
+                    id: body
+                    objectName: "chat.message-text"
+                    width: Math.min(implicitWidth, bubble.limit - 28, bubble.width - 60)
+                    text: bubble.messageText
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    readOnly: true
+                    selectByMouse: true
+                    selectionColor: Theme.agentAccentRing
+                    font: Theme.bodyFont
+                    color: bubble.isUser ? "white" : Theme.textPrimary
+                    visible: text.length > 0
+                }
+                StreamingCaret {
+                    id: caret
+                    visible: bubble.isStreaming
+                }
+            }
+        }
+
+        // A user's own message has nothing to copy back.
+        Loader {
+            active: !bubble.isUser
+            visible: bubble.showsCopy
+            sourceComponent: Item {
+                objectName: "copilot-copy-message"
+                width: copyRow.implicitWidth + 12
+                height: copyRow.implicitHeight + 6
+                Accessible.role: Accessible.Button
+                Accessible.name: bubble.copied ? qsTr("Copied") : qsTr("Copy message")
+                Accessible.onPressAction: copy()
+                function copy() { bubble.screen.copyMessage(bubble.messageId, bubble.messageText) }
+
+                Row {
+                    id: copyRow
+                    x: 6
+                    y: 3
+                    spacing: 4
+                    SymbolImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: bubble.copied ? "checkmark" : "doc.on.doc"
+                        size: 10
+                        color: bubble.copied ? Theme.agentAccent : Theme.textMuted
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: bubble.copied ? qsTr("Copied") : qsTr("Copy")
+                        textFormat: Text.PlainText
+                        font: Theme.font(11)
+                        color: bubble.copied ? Theme.agentAccent : Theme.textMuted
+                    }
+                }
+                MouseArea {
+                    id: copyMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: parent.copy()
+                }
+                PlainToolTip {
+                    visible: copyMouse.containsMouse
+                    text: qsTr("Copy message")
+                }
+            }
+        }
+    }
+}

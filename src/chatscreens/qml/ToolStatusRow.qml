@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Pellora
+import Pellora.Core
+
+// The one line under the timeline that names the tool running now, until its own row is
+// in the timeline.
+Row {
+    property string toolName
+
+    objectName: "chat.tool-status-row"
+    spacing: 8
+    leftPadding: 4
+    rightPadding: 4
+
+    BusyIndicator {
+        anchors.verticalCenter: parent.verticalCenter
+        width: 14
+        height: 14
+        running: parent.visible
+    }
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: qsTr("%1…").arg(ChatToolLabels.label(parent.toolName))
+        textFormat: Text.PlainText
+        font: Theme.captionFont
+        color: Theme.textMuted
+    }
+}

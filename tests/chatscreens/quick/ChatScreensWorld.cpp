@@ -1,0 +1,195 @@
+#include "ChatScreensWorld.h"
+
+#include "FakeChatStream.h"
+#include "chat/AgentVocabulary.h"
+#include "chat/ChatConversation.h"
+#include "chat/LiveChatService.h"
+#include "chatscreens/ChatScreen.h"
+#include "core/AppEvents.h"
+#include "core/DateParsing.h"
+#include "core/LinkGate.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QQmlEngine>
+
+namespace {
+
+std::optional<QString> optionalText(const QVariantMap &map, const QString &key)
+{
+    const QVariant value = map.value(key);
+    return value.isValid() && !value.isNull() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+std::optional<qint64> optionalInteger(const QVariantMap &map, const QString &key)
+{
+    const QVariant value = map.value(key);
+    return value.isValid() && !value.isNull() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+}
+
+ChatTimelineItem item(const QVariantMap &spec)
+{
+    const QString kind = spec.value("kind").toString();
+    ChatTimelineItem out{spec.value("id").toString(), ChatTimelineItem::UserMessage{spec.value("text").toString()}};
+    if (kind == u"assistantMessage") {
+        out.kind = ChatTimelineItem::AssistantMessage{spec.value("text").toString(), spec.value("streaming").toBool(),
+                                                      spec.value("animateText").toBool(), {}};
+    } else if (kind == u"toolRun") {
+        const QVariant succeeded = spec.value("succeeded");
+        out.kind = ChatTimelineItem::ToolRun{
+            spec.value("toolId", out.id).toString(), spec.value("name").toString(), spec.value("running").toBool(),
+            succeeded.isValid() && !succeeded.isNull() ? std::optional<bool>(succeeded.toBool()) : std::nullopt,
+            optionalText(spec, "summary"), optionalInteger(spec, "latencyMs")};
+    } else if (kind == u"planChecklist") {
+        QList<PlanStep> steps;
+        for (const QVariant &step : spec.value("steps").toList()) {
+            const QVariantMap map = step.toMap();
+            steps.append({map.value("text").toString(),
+                          AgentVocabulary::planStepStatus(map.value("status").toString()).value_or(PlanStepStatus::Pending)});
+        }
+        out.kind = ChatTimelineItem::PlanChecklist{steps};
+    } else if (kind == u"error") {
+        out.kind = ChatTimelineItem::Error{
+            AgentVocabulary::agentErrorCode(spec.value("code").toString()).value_or(AgentErrorCode::Unknown),
+            spec.value("message").toString()};
+    } else if (kind == u"jobCard" || kind == u"companyCard") {
+        // Through the wire decoder, as the stream would deliver it.
+        const QJsonObject card = QJsonObject::fromVariantMap(spec.value("card").toMap());
+        if (kind == u"jobCard")
+            out.kind = *JobCardEvent::fromJson(card);
+        else
+            out.kind = *CompanyCardEvent::fromJson(card);
+    }
+    return out;
+}
+
+} // namespace
+
+ChatScreensWorld::ChatScreensWorld(QObject *parent) : QObject(parent)
+{
+    reset();
+    LinkGate::setOpener([this](const QUrl &url) {
+        m_openedUrls.append(url.toString());
+        emit openedUrlsChanged();
+        return true;
+    });
+    connect(&AppEvents::shared(), &AppEvents::pelloraNavigateToJob, this, [this](const QVariantMap &info) {
+        m_navigations.append(QVariantMap{{"kind", "job"}, {"info", info}});
+        emit navigationsChanged();
+    });
+    connect(&AppEvents::shared(), &AppEvents::pelloraNavigateToCompany, this, [this](const QVariantMap &info) {
+        m_navigations.append(QVariantMap{{"kind", "company"}, {"info", info}});
+        emit navigationsChanged();
+    });
+}
+
+ChatScreensWorld::~ChatScreensWorld()
+{
+    LinkGate::setOpener({});
+}
+
+QObject *ChatScreensWorld::makeScreen(const QString &surface)
+{
+    const ChatSurface kind = surface == u"copilot" ? ChatSurface::Copilot : ChatSurface::Pellora;
+    m_conversations.push_back(std::make_unique<ChatConversation>(
+        std::make_shared<LiveChatService>(*m_fixture->client), ChatReducer(), std::nullopt, kind, &m_clock));
+    m_screens.push_back(std::make_unique<ChatScreen>(*m_conversations.back(), m_clock));
+    // The world owns it, not the script's collector.
+    QQmlEngine::setObjectOwnership(m_screens.back().get(), QQmlEngine::CppOwnership);
+    return m_screens.back().get();
+}
+
+void ChatScreensWorld::reset()
+{
+    m_screens.clear();
+    m_conversations.clear();
+    m_fixture = std::make_unique<ClientFixture>(false, nullptr, &m_clock);
+    m_fixture->client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    m_openedUrls.clear();
+    m_navigations.clear();
+    emit openedUrlsChanged();
+    emit navigationsChanged();
+}
+
+void ChatScreensWorld::replyStream(const QVariantList &frames, int delayMs, bool keepOpen)
+{
+    QList<QByteArray> pieces;
+    for (const QVariant &frame : frames) {
+        const QVariantMap map = frame.toMap();
+        pieces.append(FakeChatStream::frame(map.value("event").toString(),
+                                            QJsonObject::fromVariantMap(map.value("data").toMap())));
+    }
+    FakeReply reply = FakeChatStream::reply(pieces, delayMs);
+    m_fixture->backend.on("POST", QStringLiteral("/api/chat/jobs/stream"), keepOpen ? reply.keepingOpen() : reply);
+}
+
+void ChatScreensWorld::replyConfirm(int status, const QString &gate)
+{
+    FakeReply reply = FakeReply::json(status, QJsonObject{{"success", status == 200}});
+    m_fixture->backend.onPrefix("POST", QStringLiteral("/api/chat/confirm/"),
+                                gate.isEmpty() ? reply : reply.heldUntil(gate));
+}
+
+void ChatScreensWorld::release(const QString &gate)
+{
+    m_fixture->backend.releaseGate(gate);
+}
+
+int ChatScreensWorld::requestCount(const QString &method, const QString &pathPrefix) const
+{
+    int count = 0;
+    for (const RecordedRequest &request : m_fixture->backend.requests())
+        count += request.method == method && request.path.startsWith(pathPrefix) ? 1 : 0;
+    return count;
+}
+
+int ChatScreensWorld::totalRequests() const
+{
+    return int(m_fixture->backend.requests().size());
+}
+
+bool ChatScreensWorld::waitForRequests(int count, int timeoutMs)
+{
+    return m_fixture->backend.waitForRequestCount(count, timeoutMs);
+}
+
+void ChatScreensWorld::setState(QObject *screen, const QVariantMap &spec)
+{
+    auto *chat = qobject_cast<ChatScreen *>(screen);
+    if (!chat || !chat->conversation())
+        return;
+    ChatConversationState state;
+    state.sessionId = optionalInteger(spec, "sessionId");
+    state.isStreaming = spec.value("isStreaming").toBool();
+    state.currentToolName = optionalText(spec, "currentToolName");
+    for (const QVariant &entry : spec.value("items").toList())
+        state.items.append(item(entry.toMap()));
+    if (spec.contains("pending")) {
+        const QVariantMap pending = spec.value("pending").toMap();
+        state.pendingConfirmation = PendingConfirmation{
+            pending.value("actionId").toString(), pending.value("toolName").toString(),
+            pending.value("expiresAt").toString(), ConfirmationPreview{pending.value("summary").toString()}};
+    }
+    chat->conversation()->setState(std::move(state));
+}
+
+void ChatScreensWorld::advanceClock(double seconds)
+{
+    m_clock.advance(std::chrono::milliseconds(qint64(seconds * 1000)));
+}
+
+QString ChatScreensWorld::isoFromNow(double seconds) const
+{
+    return DateParsing::formatTimestamp(m_clock.now().addMSecs(qint64(seconds * 1000)));
+}
+
+QString ChatScreensWorld::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void ChatScreensWorld::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+// The job and company cards as the stream delivers them: the texts they show, the job and
+// company they open in the window, and the posting that opens only over https.
+Item {
+    id: root
+    width: 600
+    height: 300
+
+TestCase {
+    id: test
+    name: "ChatCards"
+    when: windowShown
+
+    Component { id: jobComponent; ChatJobCardView { width: 560 } }
+    Component { id: companyComponent; ChatCompanyCardView { width: 560 } }
+
+    function init() { chatWorld.reset() }
+
+    function test_jobCardTexts_data() {
+        return [
+            { tag: "range, region, sponsorship and fit",
+              card: { jobId: 7, title: "PM", company: "Northwind", region: "New York, NY", salaryMinCents: 4000000,
+                      salaryMaxCents: 6000000, salaryPeriod: "/yr", sponsorshipStatus: "Yes", fitScore: 86.5 },
+              subtitle: "Northwind · New York, NY", chips: "USD 40k–USD 60k /yr · Sponsors · ", fit: "Fit 87" },
+            { tag: "only the basics", card: { jobId: 8, title: "PM", company: "Tidal", region: "" },
+              subtitle: "Tidal", chips: "", fit: "" },
+            { tag: "a word that is no yes or no", card: { jobId: 9, title: "PM", company: "Tidal", sponsorshipStatus: "maybe" },
+              subtitle: "Tidal", chips: "", fit: "" }
+        ]
+    }
+    function test_jobCardTexts(data) {
+        const card = createTemporaryObject(jobComponent, root, { cardData: data.card })
+        compare(findChild(card, "chat.job-card-subtitle").text, data.subtitle)
+        compare(findChild(card, "chat.job-card-chips").text, data.chips)
+        compare(findChild(card, "chat.job-card-fit").text, data.fit)
+    }
+
+    function test_titleOpensTheJobInTheWindow() {
+        const card = createTemporaryObject(jobComponent, root, {
+            cardData: { jobId: 90412, title: "Senior PM", company: "Northwind", jobUrl: "not a url" } })
+        mouseClick(findChild(card, "chat.job-card-title"))
+        compare(chatWorld.navigations.length, 1)
+        compare(chatWorld.navigations[0].kind, "job")
+        compare(chatWorld.navigations[0].info.jobId, 90412)
+        compare(chatWorld.navigations[0].info.jobUrl, "not a url")
+        compare(chatWorld.openedUrls.length, 0)
+        verify(!findChild(card, "chat.job-card-open-posting").visible)
+    }
+
+    function test_postingOpensOnlyHttps_data() {
+        return [
+            { tag: "https", url: "https://jobs.example.com/northwind/90412", opens: true },
+            { tag: "http", url: "http://jobs.example.com/northwind/90412", opens: false },
+            { tag: "javascript", url: "javascript:alert(1)", opens: false }
+        ]
+    }
+    function test_postingOpensOnlyHttps(data) {
+        const card = createTemporaryObject(jobComponent, root, {
+            cardData: { jobId: 1, title: "PM", company: "Northwind", jobUrl: data.url } })
+        const button = findChild(card, "chat.job-card-open-posting")
+        compare(button.visible, data.opens)
+        if (data.opens) {
+            mouseClick(button)
+            compare(chatWorld.openedUrls, [data.url])
+        }
+    }
+
+    function test_companyCard_data() {
+        return [
+            { tag: "industry and stage", card: { companyId: 3, name: "Acme", industry: "Fintech", companyStage: "Late Stage", openRoleCount: 1200 },
+              subtitle: "Fintech · Late Stage", roles: true },
+            { tag: "domain only", card: { companyId: 4, name: "Acme", domain: "acme.io", openRoleCount: 0 },
+              subtitle: "acme.io", roles: false }
+        ]
+    }
+    function test_companyCard(data) {
+        const card = createTemporaryObject(companyComponent, root, { cardData: data.card })
+        compare(findChild(card, "chat.company-card-subtitle").text, data.subtitle)
+        compare(findChild(card, "chat.company-card-roles").visible, data.roles)
+        mouseClick(card, card.width - 100, card.height / 2)
+        compare(chatWorld.navigations.length, 1)
+        compare(chatWorld.navigations[0].kind, "company")
+        compare(chatWorld.navigations[0].info.companyId, data.card.companyId)
+    }
+}
+}

@@ -1,0 +1,111 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+// The full-window chat over a real conversation and the loopback agent: a prompt streams a
+// reply with tool rows, a plan and cards; the copy button; links in replies; New chat.
+Item {
+    id: root
+    width: 900
+    height: 700
+
+TestCase {
+    id: test
+    name: "ChatConversation"
+    when: windowShown
+
+    Component {
+        id: viewComponent
+        ChatConversationView { width: 900; height: 700 }
+    }
+
+    function frames() {
+        return [
+            { event: "meta", data: { session_id: 41, is_new_session: true } },
+            { event: "plan", data: { steps: ["Search roles", "Check sponsorship"] } },
+            { event: "tool_start", data: { tool_id: "t1", name: "search_jobs" } },
+            { event: "tool_end", data: { tool_id: "t1", name: "search_jobs", ok: true, summary: "Found 1", latency_ms: 420 } },
+            { event: "delta", data: { text: "Here is " } },
+            { event: "delta", data: { text: "one role." } },
+            { event: "job_card", data: { job_id: 90412, title: "Senior PM", company: "Northwind Labs", job_url: "https://jobs.example.com/1" } },
+            { event: "company_card", data: { company_id: 3120, name: "Northwind Labs", industry: "Developer tools" } },
+            { event: "done", data: {} }
+        ]
+    }
+
+    function make() {
+        chatWorld.reset()
+        const screen = chatWorld.makeScreen()
+        const view = createTemporaryObject(viewComponent, root, { screen: screen })
+        return { screen: screen, view: view }
+    }
+
+    function test_promptStreamsAReply() {
+        const made = make()
+        chatWorld.replyStream(frames(), 5)
+        verify(!findChild(made.view, "chat-new-chat").visible)
+        let sent = []
+        made.view.messageSent.connect((text, starts) => sent.push([text, starts]))
+        mouseClick(findChild(made.view, "chat-suggested-prompt-0"))
+        compare(sent, [["PM internships in NYC that don't need H1B sponsorship", true]])
+        verify(findChild(made.view, "chat-new-chat").visible)
+        tryCompare(made.screen.conversation, "isStreaming", false)
+        tryVerify(() => findChild(made.view, "chat-job-card-90412") !== null)
+        verify(findChild(made.view, "chat-company-card-3120") !== null)
+        verify(findChild(made.view, "chat-plan-checklist") !== null)
+        compare(chatWorld.requestCount("POST", "/api/chat/jobs/stream"), 1)
+
+        mouseClick(findChild(made.view, "chat-new-chat"))
+        compare(made.screen.conversation.items.count, 0)
+        verify(findChild(made.view, "chat.empty-state").visible)
+    }
+
+    function test_copyTwiceKeepsCopiedFor1600msAfterTheSecond() {
+        const made = make()
+        chatWorld.setState(made.screen, { items: [
+            { kind: "userMessage", id: "u", text: "**hi**" },
+            { kind: "assistantMessage", id: "a", text: "Plain answer", streaming: false, animateText: true }] })
+        tryVerify(() => findChild(made.view, "chat-message-assistant") !== null)
+        const copy = findChild(findChild(made.view, "chat-message-assistant"), "copilot-copy-message")
+        verify(copy.visible)
+        chatWorld.setClipboardText("")
+        mouseClick(copy)
+        compare(chatWorld.clipboardText(), "Plain answer")
+        compare(made.screen.copiedIds, ["a"])
+        chatWorld.advanceClock(1.0)
+        mouseClick(copy)
+        chatWorld.advanceClock(1.0)
+        compare(made.screen.copiedIds, ["a"])
+        chatWorld.advanceClock(0.6)
+        compare(made.screen.copiedIds, [])
+    }
+
+    function test_userBubbleIsLiteralWithoutCopy() {
+        const made = make()
+        chatWorld.setState(made.screen, { items: [{ kind: "userMessage", id: "u", text: "# **not a heading** [x](https://a.b)" }] })
+        tryVerify(() => findChild(made.view, "chat-message-user") !== null)
+        const bubble = findChild(made.view, "chat-message-user")
+        compare(findChild(bubble, "chat.message-text").text, "# **not a heading** [x](https://a.b)")
+        verify(findChild(bubble, "copilot-copy-message") === null)
+    }
+
+    function test_replyLinks_data() {
+        return [
+            { tag: "a job of the service", url: "pellora://job/90412", navigation: "job", opened: [] },
+            { tag: "a company of the service", url: "pellora://company/3120", navigation: "company", opened: [] },
+            { tag: "https", url: "https://example.com/a", navigation: "", opened: ["https://example.com/a"] },
+            { tag: "http", url: "http://example.com/a", navigation: "", opened: [] },
+            { tag: "a malformed job", url: "pellora://job/12x", navigation: "", opened: [] }
+        ]
+    }
+    function test_replyLinks(data) {
+        const made = make()
+        made.screen.openLink(data.url)
+        compare(chatWorld.navigations.length, data.navigation ? 1 : 0)
+        if (data.navigation)
+            compare(chatWorld.navigations[0].kind, data.navigation)
+        compare(chatWorld.openedUrls, data.opened)
+    }
+}
+}
