@@ -80,7 +80,9 @@ private slots:
         QCOMPARE(rig.phase(), Phase::Idle);
     }
 
-    void unconfirmedCloseIsSentBeforeTheNextCall()
+    // An unconfirmed close never keeps the user from talking: it goes out again beside the
+    // next call, three times in all, and is then dropped.
+    void unconfirmedCloseIsResentBesideTheNextCall()
     {
         ControllerRig rig;
         rig.closeAnswers = {false};
@@ -88,19 +90,23 @@ private slots:
         rig.controller->endCall();
         QCOMPARE(rig.phase(), Phase::Idle);
         QCOMPARE(rig.controller->pendingCloseCount(), 1);
-        // Refused again: the call does not start and the snapshot stays.
+        const auto firstSession = rig.controllerCloses[0].backendSessionId;
+
         rig.closeAnswers = {false};
         rig.controller->startCall(8);
-        QCOMPARE(rig.phase(), Phase::Failed);
-        QCOMPARE(rig.controller->failureMessage(), JobVoiceAssistantController::genericFailureCopy);
-        QCOMPARE(rig.controller->pendingCloseCount(), 1);
-        QCOMPARE(rig.madeFor.size(), 1);
-        // Confirmed: it is dropped and the call goes ahead.
-        rig.controller->startCall(8);
-        QCOMPARE(rig.controller->pendingCloseCount(), 0);
+        QCOMPARE(rig.phase(), Phase::Live);
         QCOMPARE(rig.madeFor, (QList<qint64>{7, 8}));
-        QCOMPARE(rig.controllerCloses.size(), 3);
-        QCOMPARE(rig.controllerCloses[2].backendSessionId, rig.controllerCloses[0].backendSessionId);
+        QCOMPARE(rig.controllerCloses.size(), 2);
+        QCOMPARE(rig.controllerCloses[1].backendSessionId, firstSession);
+        QCOMPARE(rig.controller->pendingCloseCount(), 1);
+
+        rig.controller->endCall(); // confirmed
+        QCOMPARE(rig.controller->pendingCloseCount(), 1);
+        rig.closeAnswers = {false};
+        rig.controller->startCall(9);
+        QCOMPARE(rig.phase(), Phase::Live);
+        QCOMPARE(rig.controllerCloses.last().backendSessionId, firstSession);
+        QCOMPARE(rig.controller->pendingCloseCount(), 0); // third refusal: dropped
     }
 
     void closeGivesUpAfter10Seconds()
