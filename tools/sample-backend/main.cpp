@@ -8,6 +8,7 @@
 
 #include "FakeBackend.h"
 #include "SampleData.h"
+#include "SampleVoicePeer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,6 +41,8 @@ int main(int argc, char *argv[])
 
     FakeBackend backend;
     SampleData::install(backend);
+    if (const auto peer = SampleVoicePeer::start(&app))
+        std::fprintf(stderr, "pellora-sample-backend: realtime voice peer at %s\n", qPrintable(peer->toString()));
     if (!parser.isSet(quietOption)) {
         QObject::connect(&backend, &FakeBackend::requestReceived, &backend,
                          [](const RecordedRequest &request) {
