@@ -3,9 +3,8 @@ import QtTest
 import Pellora
 import Pellora.Core
 
-// The talk/end control over the main window's real voice controller: the Talk button while
-// idle, the capsule's face (its dot, status line and button all from the controller) once
-// a call starts, and its one button leading back to Talk.
+// The talk/end control over the main window's real voice controller: only the Talk button
+// while no call runs.
 Item {
     id: root
     width: 480
@@ -58,43 +57,15 @@ Item {
             compare(control.objectName, "job-voice-control")
         }
 
-        function test_capsuleShowsTheControllersFace() {
+        // Starting a call from here would ask the machine for a microphone: the capsule's
+        // phases are shown over fake peer connections by tst_jobvoicecontrolfaces.
+        function test_idleControlFollowsNoCall() {
             const control = makeControl()
-            const controller = control.controller
-            mouseClick(findChild(control, "job-voice-talk"))
-            tryVerify(() => controller.phase !== JobVoiceAssistantController.Idle, 2000)
-            const capsule = findChild(control, "job-voice-capsule")
-            const status = findChild(control, "job-voice-status")
-            const dot = findChild(control, "job-voice-dot")
-            const button = findChild(control, "job-voice-end")
-            verify(capsule.visible)
-            verify(!findChild(control, "job-voice-talk").visible)
-            compare(status.text, controller.statusText)
-            compare(status.maximumLineCount, 1)
-            compare(button.text, controller.phaseButtonTitle)
-            tryVerify(() => Qt.colorEqual(dot.color, control.toneColor(controller.statusTone)), 1000)
-            verify(capsule.width >= 7 + 7 + button.width)
-            // Its one button always leads back to Talk (Cancel, End then the close, Dismiss).
-            for (let i = 0; i < 3 && controller.phase !== JobVoiceAssistantController.Idle; ++i) {
-                mouseClick(button)
-                testWorld.advanceClock(11)
-                testWorld.settle(500)
-            }
-            tryCompare(controller, "phase", JobVoiceAssistantController.Idle, 3000)
+            compare(control.controller.phase, JobVoiceAssistantController.Idle)
+            verify(control.idle)
+            control.controller.endCall()
+            compare(control.controller.phase, JobVoiceAssistantController.Idle)
             verify(findChild(control, "job-voice-talk").visible)
-            verify(!capsule.visible)
-        }
-
-        function test_longFailureStaysOnOneLine() {
-            const control = makeControl()
-            const controller = control.controller
-            mouseClick(findChild(control, "job-voice-talk"))
-            tryVerify(() => controller.phase !== JobVoiceAssistantController.Idle, 2000)
-            const status = findChild(control, "job-voice-status")
-            verify(status.width <= 260)
-            compare(status.lineCount, 1)
-            controller.endCall()
-            testWorld.advanceClock(11)
         }
     }
 }
