@@ -27,8 +27,12 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Port on 127.0.0.1 (0: any free port)."),
                                         QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
+    const QCommandLineOption voicePeerOption(
+        QStringLiteral("voice-peer"),
+        QStringLiteral("Answer voice calls with a loopback realtime peer (needs python3-aiortc)."));
     parser.addOption(portOption);
     parser.addOption(quietOption);
+    parser.addOption(voicePeerOption);
     parser.process(app);
 
     bool ok = false;
@@ -41,8 +45,9 @@ int main(int argc, char *argv[])
 
     FakeBackend backend;
     SampleData::install(backend);
-    if (const auto peer = SampleVoicePeer::start(&app))
-        std::fprintf(stderr, "pellora-sample-backend: realtime voice peer at %s\n", qPrintable(peer->toString()));
+    if (parser.isSet(voicePeerOption))
+        if (const auto peer = SampleVoicePeer::start(&app))
+            std::fprintf(stderr, "pellora-sample-backend: realtime voice peer at %s\n", qPrintable(peer->toString()));
     if (!parser.isSet(quietOption)) {
         QObject::connect(&backend, &FakeBackend::requestReceived, &backend,
                          [](const RecordedRequest &request) {

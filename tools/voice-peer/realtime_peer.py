@@ -20,6 +20,7 @@ import asyncio
 import fractions
 import json
 import math
+import os
 import re
 import sys
 
@@ -177,8 +178,10 @@ async def main():
     await site.start()
     port = site._server.sockets[0].getsockname()[1]
     print(f"READY {port}", flush=True)
-    while True:
-        await asyncio.sleep(3600)
+    # Ends with the process that started it, even when that one was killed.
+    parent = os.getppid()
+    while os.getppid() == parent:
+        await asyncio.sleep(1)
 
 
 if __name__ == "__main__":
