@@ -204,18 +204,9 @@ QCoro::Task<> JobVoiceAssistantController::runStart(quint64 generation, qint64 j
         setPhase(Failed, micPermissionCopy);
         co_return;
     }
-    while (!m_pendingCloseSnapshots.isEmpty()) {
-        auto close = boundedClose(m_pendingCloseSnapshots.first(), m_deps.closeSession, m_closeTimeout, nullptr, m_clock);
-        const CloseOutcome outcome = co_await close;
-        if (!self || token.isCancelled() || !startIsCurrent(generation))
-            co_return;
-        if (outcome != CloseOutcome::Confirmed) {
-            m_startRunning = false;
-            setPhase(Failed, genericFailureCopy);
-            co_return;
-        }
-        m_pendingCloseSnapshots.removeFirst();
-    }
+    // Closes the backend did not confirm go out again beside the new call, never before it.
+    auto resend = resendPendingCloses();
+    Q_UNUSED(resend);
     if (!startIsCurrent(generation))
         co_return;
     SessionPointer session = m_deps.makeSession(jobId);
@@ -225,6 +216,31 @@ QCoro::Task<> JobVoiceAssistantController::runStart(quint64 generation, qint64 j
     m_session = session;
     m_startRunning = false;
     m_deps.startSession(*session);
+}
+
+void JobVoiceAssistantController::keepUnconfirmed(const SessionCloseSnapshot &snapshot, int attempts)
+{
+    if (attempts >= maxCloseAttempts)
+        return; // given up: the backend ends the session on its own
+    m_pendingCloseSnapshots.append(PendingClose{snapshot, attempts});
+}
+
+QCoro::Task<> JobVoiceAssistantController::resendPendingCloses()
+{
+    if (m_resendingCloses || m_pendingCloseSnapshots.isEmpty())
+        co_return;
+    m_resendingCloses = true;
+    QPointer<JobVoiceAssistantController> self(this);
+    const QList<PendingClose> batch = std::exchange(m_pendingCloseSnapshots, {});
+    for (const PendingClose &pending : batch) {
+        auto close = boundedClose(pending.snapshot, m_deps.closeSession, m_closeTimeout, nullptr, m_clock);
+        const CloseOutcome outcome = co_await close;
+        if (!self)
+            co_return;
+        if (outcome != CloseOutcome::Confirmed)
+            keepUnconfirmed(pending.snapshot, pending.attempts + 1);
+    }
+    m_resendingCloses = false;
 }
 
 void JobVoiceAssistantController::bind(const SessionPointer &session)
@@ -349,7 +365,7 @@ QCoro::Task<> JobVoiceAssistantController::runClose(SessionPointer session, Sess
     if (!self)
         co_return;
     if (outcome == CloseOutcome::Unconfirmed)
-        m_pendingCloseSnapshots.append(snapshot);
+        keepUnconfirmed(snapshot, 1);
     const bool settled = outcome == CloseOutcome::Confirmed || outcome == CloseOutcome::Unconfirmed;
     if (settled && session->unresolvedCancelledMintClose()) {
         auto extra = boundedClose(*session->unresolvedCancelledMintClose(), m_deps.closeSession, m_closeTimeout, nullptr,
@@ -358,7 +374,7 @@ QCoro::Task<> JobVoiceAssistantController::runClose(SessionPointer session, Sess
         if (!self)
             co_return;
         if (extraOutcome == CloseOutcome::Unconfirmed)
-            m_pendingCloseSnapshots.append(*session->unresolvedCancelledMintClose());
+            keepUnconfirmed(*session->unresolvedCancelledMintClose(), 1);
     }
     // Whatever the generation now, this close is over; a newer call can only have
     // started after it, so nothing else is running.

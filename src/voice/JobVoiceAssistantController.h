@@ -60,6 +60,8 @@ public:
     static inline const QString durationCapCopy = QStringLiteral("Voice chat time limit reached.");
     static inline const QString genericFailureCopy = QStringLiteral("Voice isn't connecting right now. Try again in a moment.");
     static constexpr std::chrono::milliseconds closeSettleTimeout{10'000};
+    // How many times in all an unconfirmed close is sent before it is dropped.
+    static constexpr int maxCloseAttempts = 3;
 
     explicit JobVoiceAssistantController(std::chrono::milliseconds closeTimeout = closeSettleTimeout,
                                          QObject *parent = nullptr);
@@ -106,6 +108,8 @@ private:
     void setPhase(Phase phase, QString message = {});
     void setAgentSpeaking(bool speaking);
     QCoro::Task<> runStart(quint64 generation, qint64 jobId);
+    void keepUnconfirmed(const SessionCloseSnapshot &snapshot, int attempts);
+    QCoro::Task<> resendPendingCloses();
     bool startIsCurrent(quint64 generation) const;
     void bind(const SessionPointer &session);
     void releaseSession(RealtimeVoiceSession *session);
@@ -129,5 +133,11 @@ private:
     bool m_closeRunning = false;
     quint64 m_activeGeneration = 0;
     bool m_capHit = false;
-    QList<SessionCloseSnapshot> m_pendingCloseSnapshots;
+    struct PendingClose
+    {
+        SessionCloseSnapshot snapshot;
+        int attempts = 1;
+    };
+    QList<PendingClose> m_pendingCloseSnapshots;
+    bool m_resendingCloses = false;
 };

@@ -1,4 +1,4 @@
-#include "VoiceTestKit.h"
+#include "ControllerRig.h"
 #include "harness/TestRegistry.h"
 
 #include <QSignalSpy>
@@ -10,65 +10,6 @@
 namespace {
 
 using Phase = JobVoiceAssistantController::Phase;
-
-struct ControllerRig
-{
-    ManualClock clock;
-    FakeVoiceTransport transport;
-    VoiceRecorder recorder;
-    bool micGranted = true;
-    QPointer<VoiceGate> micGate;
-    QList<SessionCloseSnapshot> controllerCloses;
-    std::deque<bool> closeAnswers; // empty: confirmed
-    QPointer<VoiceGate> closeGate;
-    QList<qint64> madeFor;
-    std::unique_ptr<JobVoiceAssistantController> controller;
-
-    ControllerRig()
-    {
-        JobVoiceAssistantController::Dependencies deps;
-        deps.clock = &clock;
-        deps.makeSession = [this](qint64 jobId) {
-            madeFor.append(jobId);
-            RealtimeVoiceSession::Config config;
-            config.mode = RealtimeVoiceSession::Mode::JobAssistant;
-            config.jobId = jobId;
-            config.maxCallDuration = 570;
-            config.tokenProvider = recorder.tokenProvider();
-            RealtimeVoiceSession::Dependencies d;
-            d.clock = &clock;
-            d.transport = &transport;
-            d.services = recorder.services();
-            return std::make_shared<RealtimeVoiceSession>(std::move(config), std::move(d));
-        };
-        deps.checkMicPermission = [this]() { return mic(this); };
-        deps.closeSession = [this](SessionCloseSnapshot s) { return close(this, s); };
-        controller = std::make_unique<JobVoiceAssistantController>(std::move(deps), std::chrono::seconds(10));
-    }
-    static QCoro::Task<bool> mic(ControllerRig *self)
-    {
-        auto gate = VoiceGate::wait(self->micGate);
-        co_await gate;
-        co_return self->micGranted;
-    }
-    static QCoro::Task<bool> close(ControllerRig *self, SessionCloseSnapshot s)
-    {
-        self->controllerCloses.append(s);
-        auto gate = VoiceGate::wait(self->closeGate);
-        co_await gate;
-        if (self->closeAnswers.empty())
-            co_return true;
-        const bool answer = self->closeAnswers.front();
-        self->closeAnswers.pop_front();
-        co_return answer;
-    }
-    Phase phase() const { return controller->phase(); }
-    void advance(int ms)
-    {
-        clock.advance(std::chrono::milliseconds(ms));
-        settle();
-    }
-};
 
 } // namespace
 
@@ -139,7 +80,9 @@ private slots:
         QCOMPARE(rig.phase(), Phase::Idle);
     }
 
-    void unconfirmedCloseIsSentBeforeTheNextCall()
+    // An unconfirmed close never keeps the user from talking: it goes out again beside the
+    // next call, three times in all, and is then dropped.
+    void unconfirmedCloseIsResentBesideTheNextCall()
     {
         ControllerRig rig;
         rig.closeAnswers = {false};
@@ -147,19 +90,23 @@ private slots:
         rig.controller->endCall();
         QCOMPARE(rig.phase(), Phase::Idle);
         QCOMPARE(rig.controller->pendingCloseCount(), 1);
-        // Refused again: the call does not start and the snapshot stays.
+        const auto firstSession = rig.controllerCloses[0].backendSessionId;
+
         rig.closeAnswers = {false};
         rig.controller->startCall(8);
-        QCOMPARE(rig.phase(), Phase::Failed);
-        QCOMPARE(rig.controller->failureMessage(), JobVoiceAssistantController::genericFailureCopy);
-        QCOMPARE(rig.controller->pendingCloseCount(), 1);
-        QCOMPARE(rig.madeFor.size(), 1);
-        // Confirmed: it is dropped and the call goes ahead.
-        rig.controller->startCall(8);
-        QCOMPARE(rig.controller->pendingCloseCount(), 0);
+        QCOMPARE(rig.phase(), Phase::Live);
         QCOMPARE(rig.madeFor, (QList<qint64>{7, 8}));
-        QCOMPARE(rig.controllerCloses.size(), 3);
-        QCOMPARE(rig.controllerCloses[2].backendSessionId, rig.controllerCloses[0].backendSessionId);
+        QCOMPARE(rig.controllerCloses.size(), 2);
+        QCOMPARE(rig.controllerCloses[1].backendSessionId, firstSession);
+        QCOMPARE(rig.controller->pendingCloseCount(), 1);
+
+        rig.controller->endCall(); // confirmed
+        QCOMPARE(rig.controller->pendingCloseCount(), 1);
+        rig.closeAnswers = {false};
+        rig.controller->startCall(9);
+        QCOMPARE(rig.phase(), Phase::Live);
+        QCOMPARE(rig.controllerCloses.last().backendSessionId, firstSession);
+        QCOMPARE(rig.controller->pendingCloseCount(), 0); // third refusal: dropped
     }
 
     void closeGivesUpAfter10Seconds()

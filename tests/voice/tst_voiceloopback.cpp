@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cmath>
+
 // A real call over loopback: GStreamer's webrtcbin against an aiortc peer that stands in
 // for the speech service (tools/voice-peer), with the credential minted by the fake
 // backend. A test tone goes in, the peer's tone comes out, and the peer speaks the
@@ -48,6 +50,30 @@ class TestVoiceLoopback : public QObject
     QProcess m_peer;
     quint16 m_port = 0;
 
+    void resetPeerEnergy()
+    {
+        QNetworkAccessManager nam;
+        std::unique_ptr<QNetworkReply> reply(
+            nam.post(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/reset").arg(m_port))), QByteArray()));
+        waitFor([&] { return reply->isFinished(); }, 5000);
+    }
+
+    // What the peer hears of its own tone when everything played is fed back into the
+    // capture, as a speaker heard by the microphone.
+    double echoLevel(bool echoCancellation, const QString &channel)
+    {
+        Call call(m_port, QStringLiteral("normal"), echoCancellation,
+                  QStringLiteral("interaudiosrc channel=%1").arg(channel),
+                  QStringLiteral("interaudiosink channel=%1").arg(channel));
+        call.session->start();
+        if (!waitFor([&] { return call.playedBuffers > 50; }, 20000))
+            return -1;
+        QTest::qWait(3000); // the canceller converges
+        resetPeerEnergy();
+        QTest::qWait(3000);
+        return peerStats().value("receivedRms").toDouble();
+    }
+
     QJsonObject peerStats()
     {
         QNetworkAccessManager nam;
@@ -64,13 +90,15 @@ class TestVoiceLoopback : public QObject
         std::unique_ptr<GStreamerVoiceTransport> transport;
         std::unique_ptr<RealtimeVoiceSession> session;
 
-        Call(quint16 port, const QString &scenario, bool echoCancellation = false)
+        Call(quint16 port, const QString &scenario, bool echoCancellation = false,
+             const QString &source = QStringLiteral("audiotestsrc is-live=true wave=sine freq=660 volume=0.3"),
+             const QString &sink = QStringLiteral("fakesink sync=true async=false"))
         {
             const QString url = QStringLiteral("http://127.0.0.1:%1/v1/realtime?scenario=%2&mode=onboarding").arg(port).arg(scenario);
             fx.backend.on("POST", VoiceEndpoints::realtimeTokenEndpoint(), FakeReply::json(200, tokenFor(url)));
             VoiceMediaSettings media;
-            media.sourceDescription = QStringLiteral("audiotestsrc is-live=true wave=sine freq=660 volume=0.3");
-            media.sinkDescription = QStringLiteral("fakesink sync=true async=false");
+            media.sourceDescription = source;
+            media.sinkDescription = sink;
             media.echoCancellation = echoCancellation;
             media.onPlayedLevel = [this](double rms) {
                 playedPeak = std::max(playedPeak, rms);
@@ -181,6 +209,17 @@ private slots:
             QVERIFY(waitFor([&] { return call.session->state().kind == RealtimeVoiceSession::State::Kind::Failed; }, 10000));
             QCOMPARE(call.session->state().message, message);
         }
+    }
+
+    // Not a pass mark: the figures are printed for the record. The loop only has to carry
+    // the tone without cancellation.
+    void echoMeasurement()
+    {
+        const double without = echoLevel(false, QStringLiteral("voiceecho-off"));
+        const double with = echoLevel(true, QStringLiteral("voiceecho-on"));
+        QVERIFY2(without > 0.01, "the played tone did not loop back into the capture");
+        const double attenuation = with > 0 ? 20 * std::log10(without / with) : 99;
+        qInfo("echo: %.4f rms without webrtcdsp, %.4f with it: %.1f dB attenuation", without, with, attenuation);
     }
 
     void channelThatNeverOpensRetries()

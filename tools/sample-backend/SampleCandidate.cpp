@@ -1,6 +1,7 @@
 #include "SampleCandidate.h"
 
 #include "SampleData.h"
+#include "SampleVoicePeer.h"
 
 #include <QJsonArray>
 
@@ -271,11 +272,17 @@ FakeReply SampleCandidate::mintCredential(const RecordedRequest &request)
 {
     const QString origin = QStringLiteral("http://") + QString::fromUtf8(request.header("Host"));
     const qint64 session = m_nextVoiceSession++;
+    // With the loopback peer running the call really connects; an onboarding credential
+    // also asks it for a tool call.
+    QString webrtcUrl = origin + QStringLiteral("/sample-realtime/calls");
+    if (const auto &peer = SampleVoicePeer::address())
+        webrtcUrl = peer->toString() + (request.path.contains(u"voice-onboarding") ? QStringLiteral("?mode=onboarding")
+                                                                                   : QString());
     return FakeReply::json(200, QJsonObject{
         {QStringLiteral("success"), true},
         // Good for this loopback server only; the real service's keys expire within a minute.
         {QStringLiteral("ephemeral_key"), QStringLiteral("sample-ephemeral-%1").arg(session)},
-        {QStringLiteral("webrtc_url"), origin + QStringLiteral("/sample-realtime/calls")},
+        {QStringLiteral("webrtc_url"), webrtcUrl},
         {QStringLiteral("model"), QStringLiteral("sample-realtime-voice")},
         {QStringLiteral("expires_at"), QStringLiteral("2026-12-31T23:59:59Z")},
         {QStringLiteral("agent_version"), QStringLiteral("voice-agent-v3")},

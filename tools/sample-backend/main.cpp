@@ -9,6 +9,7 @@
 #include "FakeBackend.h"
 #include "NewAccount.h"
 #include "SampleData.h"
+#include "SampleVoicePeer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -37,6 +38,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption newDelayOption(QStringLiteral("new-account-delay-ms"),
                                             QStringLiteral("The not-yet-onboarded account's reads take N ms."),
                                             QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption voicePeerOption(
+        QStringLiteral("voice-peer"),
+        QStringLiteral("Answer voice calls with a loopback realtime peer (needs python3-aiortc)."));
+    parser.addOption(voicePeerOption);
     parser.addOption(newVoiceOption);
     parser.addOption(newDelayOption);
     parser.addOption(newNoExperienceOption);
@@ -54,6 +59,9 @@ int main(int argc, char *argv[])
                            parser.value(newDelayOption).toInt()});
     FakeBackend backend;
     SampleData::install(backend);
+    if (parser.isSet(voicePeerOption))
+        if (const auto peer = SampleVoicePeer::start(&app))
+            std::fprintf(stderr, "pellora-sample-backend: realtime voice peer at %s\n", qPrintable(peer->toString()));
     if (!parser.isSet(quietOption)) {
         QObject::connect(&backend, &FakeBackend::requestReceived, &backend,
                          [](const RecordedRequest &request) {

@@ -12,13 +12,15 @@ The scenario comes from the answer address's query ("scenario=..."):
   sdp429         answer 429        sdp503   answer 503        empty200  answer 200, no body
   nochannel      answer with the data channel rejected, so it never opens
   drop           close the connection two seconds after the first audio
-GET /stats reports what the peer heard. It prints "READY <port>" once it listens.
+GET /stats reports what the peer heard; POST /reset starts its measurement of received
+audio again. It prints "READY <port>" once it listens.
 """
 import argparse
 import asyncio
 import fractions
 import json
 import math
+import os
 import re
 import sys
 
@@ -62,19 +64,20 @@ class ToneTrack(MediaStreamTrack):
         return frame
 
 
+energy = {"sum": 0.0, "frames": 0}
+
+
 async def measure(track):
-    total = 0.0
-    count = 0
     while True:
         try:
             frame = await track.recv()
         except Exception:
             return
         data = frame.to_ndarray().astype(numpy.float64) / 32768.0
-        total += float(numpy.mean(data * data))
-        count += 1
-        stats["receivedFrames"] = count
-        stats["receivedRms"] = math.sqrt(total / count)
+        energy["sum"] += float(numpy.mean(data * data))
+        energy["frames"] += 1
+        stats["receivedFrames"] = energy["frames"]
+        stats["receivedRms"] = math.sqrt(energy["sum"] / energy["frames"])
 
 
 def scripted_turn(onboarding):
@@ -152,6 +155,15 @@ async def report(request):
     return web.json_response(stats)
 
 
+async def reset_energy(request):
+    """Starts the measurement of received audio again (the echo measurement's windows)."""
+    energy["sum"] = 0.0
+    energy["frames"] = 0
+    stats["receivedRms"] = 0.0
+    stats["receivedFrames"] = 0
+    return web.json_response({"ok": True})
+
+
 async def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, default=0)
@@ -159,14 +171,17 @@ async def main():
     app = web.Application()
     app.router.add_post("/v1/realtime", offer)
     app.router.add_get("/stats", report)
+    app.router.add_post("/reset", reset_energy)
     runner = web.AppRunner(app)
     await runner.setup()
     site = web.TCPSite(runner, "127.0.0.1", args.port)
     await site.start()
     port = site._server.sockets[0].getsockname()[1]
     print(f"READY {port}", flush=True)
-    while True:
-        await asyncio.sleep(3600)
+    # Ends with the process that started it, even when that one was killed.
+    parent = os.getppid()
+    while os.getppid() == parent:
+        await asyncio.sleep(1)
 
 
 if __name__ == "__main__":

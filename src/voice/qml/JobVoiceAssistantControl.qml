@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Controls
+import Pellora
+import Pellora.Core
+
+// The small talk/end control of a voice call about one job: a "Talk" button while no call
+// runs; during a call or after a failure a capsule with a status dot, a status line and one
+// button (Cancel, End or Dismiss). It keeps no state: everything comes from the controller.
+Item {
+    id: control
+
+    property JobVoiceAssistantController controller
+    property int jobId: 0
+
+    // The Talk button's hover help.
+    readonly property string talkHelpText: qsTr("Talk with Pellora about this job")
+    readonly property bool idle: !controller || controller.phase === JobVoiceAssistantController.Idle
+
+    objectName: "job-voice-control"
+    implicitWidth: idle ? talkButton.implicitWidth : capsule.implicitWidth
+    implicitHeight: idle ? talkButton.implicitHeight : capsule.implicitHeight
+    Accessible.role: Accessible.Grouping
+    Accessible.name: idle ? qsTr("Talk with Pellora") : (controller ? controller.statusText : "")
+
+    function toneColor(tone) {
+        switch (tone) {
+        case "orange": return "#FF9F0A"
+        case "purple": return "#BF5AF2"
+        case "green": return "#30D158"
+        case "red": return "#FF453A"
+        default: return Theme.textMuted
+        }
+    }
+
+    component SmallButton: Button {
+        id: smallButton
+        property string glyph: ""
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+        padding: 4
+        leftPadding: 8
+        rightPadding: 8
+        hoverEnabled: true
+        contentItem: Row {
+            spacing: 4
+            Text {
+                // The microphone glyph of the symbol font ("mic").
+                visible: smallButton.glyph.length > 0
+                text: smallButton.glyph
+                textFormat: Text.PlainText
+                font.family: Theme.symbolFontFamily
+                font.pixelSize: 13
+                color: Theme.textPrimary
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
+            }
+            Text {
+                text: smallButton.text
+                textFormat: Text.PlainText
+                font: smallButton.font
+                color: Theme.textPrimary
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        background: Rectangle {
+            radius: Theme.radiusSM + 2
+            color: smallButton.down ? Theme.bgSurface : (smallButton.hovered ? Theme.bgElevated : Theme.bgContent)
+            border.color: Theme.borderDefault
+            border.width: 1
+        }
+    }
+
+    SmallButton {
+        id: talkButton
+        objectName: "job-voice-talk"
+        visible: control.idle
+        text: qsTr("Talk")
+        glyph: "\ue029"
+        Accessible.name: qsTr("Talk")
+        Accessible.description: control.talkHelpText
+        onClicked: if (control.controller) control.controller.startCall(control.jobId)
+
+        PlainToolTip {
+            id: talkTip
+            objectName: "job-voice-talk-tip"
+            visible: talkButton.hovered
+            delay: 500
+            text: control.talkHelpText
+        }
+    }
+
+    Rectangle {
+        id: capsule
+        objectName: "job-voice-capsule"
+        visible: !control.idle
+        implicitWidth: row.implicitWidth + 16
+        implicitHeight: row.implicitHeight + 10
+        width: Math.min(implicitWidth, control.width > 0 ? control.width : implicitWidth)
+        height: implicitHeight
+        radius: height / 2
+        color: Theme.bgElevated
+        border.color: Theme.borderSubtle
+        border.width: 1
+
+        Behavior on implicitWidth {
+            enabled: control.visible && !Theme.prefersReducedMotion
+            NumberAnimation { duration: 160; easing.type: Easing.InOutQuad }
+        }
+
+        Row {
+            id: row
+            x: 8
+            y: 5
+            spacing: 7
+
+            Rectangle {
+                id: dot
+                objectName: "job-voice-dot"
+                width: 7
+                height: 7
+                radius: 3.5
+                anchors.verticalCenter: parent.verticalCenter
+                color: control.toneColor(control.controller ? control.controller.statusTone : "")
+                Accessible.ignored: true
+                Behavior on color {
+                    enabled: control.visible && !Theme.prefersReducedMotion
+                    ColorAnimation { duration: 160; easing.type: Easing.InOutQuad }
+                }
+            }
+
+            Text {
+                id: status
+                objectName: "job-voice-status"
+                anchors.verticalCenter: parent.verticalCenter
+                text: control.controller ? control.controller.statusText : ""
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Theme.textSecondary
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                wrapMode: Text.NoWrap
+                // One line, cut to the room the header leaves.
+                width: Math.min(implicitWidth, 260)
+            }
+
+            SmallButton {
+                id: phaseButton
+                objectName: "job-voice-end"
+                anchors.verticalCenter: parent.verticalCenter
+                text: control.controller ? control.controller.phaseButtonTitle : ""
+                Accessible.name: text
+                onClicked: if (control.controller) control.controller.endCall()
+            }
+        }
+    }
+}

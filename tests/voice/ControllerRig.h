@@ -1,0 +1,65 @@
+#pragma once
+
+#include "VoiceTestKit.h"
+
+// The job voice assistant over real sessions on fake peer connections and a manual clock,
+// with a microphone check and closes the test answers.
+struct ControllerRig
+{
+    ManualClock clock;
+    FakeVoiceTransport transport;
+    VoiceRecorder recorder;
+    bool micGranted = true;
+    QPointer<VoiceGate> micGate;
+    QList<SessionCloseSnapshot> controllerCloses;
+    std::deque<bool> closeAnswers; // empty: confirmed
+    QPointer<VoiceGate> closeGate;
+    QList<qint64> madeFor;
+    std::unique_ptr<JobVoiceAssistantController> controller;
+
+    ControllerRig()
+    {
+        JobVoiceAssistantController::Dependencies deps;
+        deps.clock = &clock;
+        deps.makeSession = [this](qint64 jobId) {
+            madeFor.append(jobId);
+            RealtimeVoiceSession::Config config;
+            config.mode = RealtimeVoiceSession::Mode::JobAssistant;
+            config.jobId = jobId;
+            config.maxCallDuration = 570;
+            config.tokenProvider = recorder.tokenProvider();
+            RealtimeVoiceSession::Dependencies d;
+            d.clock = &clock;
+            d.transport = &transport;
+            d.services = recorder.services();
+            return std::make_shared<RealtimeVoiceSession>(std::move(config), std::move(d));
+        };
+        deps.checkMicPermission = [this]() { return mic(this); };
+        deps.closeSession = [this](SessionCloseSnapshot s) { return close(this, s); };
+        controller = std::make_unique<JobVoiceAssistantController>(std::move(deps), std::chrono::seconds(10));
+    }
+    static QCoro::Task<bool> mic(ControllerRig *self)
+    {
+        auto gate = VoiceGate::wait(self->micGate);
+        co_await gate;
+        co_return self->micGranted;
+    }
+    static QCoro::Task<bool> close(ControllerRig *self, SessionCloseSnapshot s)
+    {
+        self->controllerCloses.append(s);
+        auto gate = VoiceGate::wait(self->closeGate);
+        co_await gate;
+        if (self->closeAnswers.empty())
+            co_return true;
+        const bool answer = self->closeAnswers.front();
+        self->closeAnswers.pop_front();
+        co_return answer;
+    }
+    JobVoiceAssistantController::Phase phase() const { return controller->phase(); }
+    void advance(int ms)
+    {
+        clock.advance(std::chrono::milliseconds(ms));
+        settle();
+    }
+};
+

@@ -1,0 +1,21 @@
+import QtQuick
+import Pellora
+import Pellora.Core
+
+// A header strip holding the talk/end control, as the chat headers embed it.
+Rectangle {
+    id: stage
+    property JobVoiceAssistantController controller
+    width: 420
+    height: 44
+    color: Theme.bgContent
+
+    JobVoiceAssistantControl {
+        objectName: "stage.control"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        controller: stage.controller
+        jobId: 4242
+    }
+}

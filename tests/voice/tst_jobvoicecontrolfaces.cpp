@@ -1,0 +1,112 @@
+#include "ControllerRig.h"
+#include "harness/TestRegistry.h"
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
+Q_IMPORT_QML_PLUGIN(PelloraPlugin)
+
+// The talk/end control in every phase of a real controller (sessions on fake peer
+// connections, a manual clock): what it shows, and a picture of each phase next to the
+// test binary (voice-control-<phase>.png).
+class TestJobVoiceControlFaces : public QObject
+{
+    Q_OBJECT
+
+    QString text(QQuickView &view, const char *name)
+    {
+        QQuickItem *item = view.rootObject()->findChild<QQuickItem *>(QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+    bool shown(QQuickView &view, const char *name)
+    {
+        QQuickItem *item = view.rootObject()->findChild<QQuickItem *>(QString::fromLatin1(name));
+        return item && item->isVisible();
+    }
+    void shoot(QQuickView &view, const QString &phase)
+    {
+        QTest::qWait(250); // the 0.16 s change animation settles
+        const QImage image = view.grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(QDir(QCoreApplication::applicationDirPath()).filePath("voice-control-" + phase + ".png"), "PNG"));
+    }
+
+private slots:
+    void everyPhase()
+    {
+        ControllerRig rig;
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QStringList warnings;
+        connect(view.engine(), &QQmlEngine::warnings, this, [&warnings](const QList<QQmlError> &errors) {
+            for (const QQmlError &error : errors)
+                warnings << error.toString();
+        });
+        view.setInitialProperties({{"controller", QVariant::fromValue(rig.controller.get())}});
+        view.setSource(QUrl::fromLocalFile(QStringLiteral(VOICE_CONTROL_STAGE_QML)));
+        QVERIFY2(view.status() == QQuickView::Ready, qPrintable(warnings.join('\n')));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        QVERIFY(shown(view, "job-voice-talk"));
+        QVERIFY(!shown(view, "job-voice-capsule"));
+        shoot(view, "idle");
+
+        VoiceGate mic;
+        rig.micGate = &mic;
+        rig.controller->startCall(4242);
+        QVERIFY(shown(view, "job-voice-capsule"));
+        QVERIFY(!shown(view, "job-voice-talk"));
+        QCOMPARE(text(view, "job-voice-status"), QStringLiteral("Checking microphone\u2026"));
+        QCOMPARE(text(view, "job-voice-end"), QStringLiteral("Cancel"));
+        shoot(view, "preparing");
+
+        VoiceGate mint;
+        rig.recorder.mintGate = &mint;
+        mic.release();
+        QCOMPARE(text(view, "job-voice-status"), QStringLiteral("Connecting\u2026"));
+        QCOMPARE(text(view, "job-voice-end"), QStringLiteral("End"));
+        shoot(view, "connecting");
+
+        mint.release();
+        QCOMPARE(text(view, "job-voice-status"), QStringLiteral("Listening"));
+        shoot(view, "listening");
+
+        rig.transport.last()->openChannel();
+        rig.transport.last()->deliver(QJsonObject{{"type", "output_audio_buffer.started"}}, rig.clock.now());
+        QCOMPARE(text(view, "job-voice-status"), QStringLiteral("Pellora is speaking"));
+        shoot(view, "speaking");
+
+        VoiceGate close;
+        rig.closeGate = &close;
+        rig.controller->endCall();
+        QCOMPARE(text(view, "job-voice-status"), QStringLiteral("Ending\u2026"));
+        shoot(view, "ending");
+        close.release();
+        QVERIFY(shown(view, "job-voice-talk"));
+
+        rig.micGranted = false;
+        rig.controller->startCall(4242);
+        QCOMPARE(text(view, "job-voice-status"), JobVoiceAssistantController::micPermissionCopy);
+        QCOMPARE(text(view, "job-voice-end"), QStringLiteral("Dismiss"));
+        QQuickItem *status = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-status"));
+        QCOMPARE(status->property("lineCount").toInt(), 1);
+        QVERIFY(status->width() <= 260);
+        shoot(view, "failed");
+
+        // The one button dismisses the failure: the Talk button is back.
+        QQuickItem *button = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-end"));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QCOMPARE(rig.controller->phase(), JobVoiceAssistantController::Idle);
+        QVERIFY(shown(view, "job-voice-talk"));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+};
+
+PELLORA_TEST_QUICK_MAIN(TestJobVoiceControlFaces)
+#include "tst_jobvoicecontrolfaces.moc"
