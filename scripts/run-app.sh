@@ -39,7 +39,7 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-"$backend" --port "${PELLORA_SAMPLE_BACKEND_PORT:-0}" >"$backend_out" 2>build/sample-backend.log &
+"$backend" --port "${PELLORA_SAMPLE_BACKEND_PORT:-0}" --voice-peer >"$backend_out" 2>build/sample-backend.log &
 backend_pid=$!
 
 # Wait (up to 10 s) for "pellora-sample-backend listening on http://127.0.0.1:PORT".
