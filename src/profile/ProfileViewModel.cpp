@@ -282,18 +282,21 @@ QCoro::Task<> ProfileViewModel::uploadResume(QUrl url, QString label)
     emit stateChanged();
 }
 
+bool ProfileViewModel::accepted(const Result<BasicResponse, APIError> &reply, const QString &fallback)
+{
+    if (!reply.ok())
+        setErrorMessage(reply.error().errorDescription());
+    else if (!reply.value().success)
+        setErrorMessage(reply.value().error.value_or(fallback));
+    return reply.ok() && reply.value().success;
+}
+
 QCoro::Task<> ProfileViewModel::setDefault(qint64 id)
 {
     QPointer<ProfileViewModel> self(this);
     auto call = ResumeEndpoints::setDefaultResume(api(), id);
     const auto reply = co_await call;
-    if (!self)
-        co_return;
-    if (!reply.ok()) {
-        setErrorMessage(reply.error().errorDescription());
-    } else if (!reply.value().success) {
-        setErrorMessage(reply.value().error.value_or(QStringLiteral("Failed to set default")));
-    } else {
+    if (self && accepted(reply, QStringLiteral("Failed to set default"))) {
         auto reload = loadResumes();
         co_await reload;
     }
@@ -309,11 +312,7 @@ QCoro::Task<> ProfileViewModel::deleteResume(qint64 id)
     const auto reply = co_await call;
     if (!self)
         co_return;
-    if (!reply.ok()) {
-        setErrorMessage(reply.error().errorDescription());
-    } else if (!reply.value().success) {
-        setErrorMessage(reply.value().error.value_or(QStringLiteral("Failed to delete resume")));
-    } else {
+    if (accepted(reply, QStringLiteral("Failed to delete resume"))) {
         QList<Resume> remaining = resumes();
         remaining.removeIf([id](const Resume &resume) { return resume.id == id; });
         setResumes(remaining);

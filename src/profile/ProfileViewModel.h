@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/KeyedListModel.h"
+#include "core/Result.h"
+#include "net/APIError.h"
+#include "net/BasicResponse.h"
 #include "resumes/Resume.h"
 #include "resumes/ResumeSummary.h"
 
@@ -119,6 +122,8 @@ private:
     void setUploadProgress(double progress);
     std::optional<qint64> previewCandidate() const;
     bool isListed(qint64 id) const;
+    // True for a reply that says success; otherwise its reason (or `fallback`) is shown.
+    bool accepted(const Result<BasicResponse, APIError> &reply, const QString &fallback);
 
     QString resumeLoadErrorText() const { return m_resumeLoadError.value_or(QString()); }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }

@@ -18,6 +18,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("arrow.triangle.branch"), 0xe0b6},      // call_split
         {QStringLiteral("arrow.up"), 0xe5d8},                   // arrow_upward
         {QStringLiteral("arrow.up.circle.fill"), 0xf182},       // arrow_circle_up
+        {QStringLiteral("arrow.up.doc"), 0xe9fc},               // upload_file
         {QStringLiteral("arrow.up.right"), 0xf1e1},             // north_east
         {QStringLiteral("arrow.up.right.square"), 0xe89e},      // open_in_new
         {QStringLiteral("arrow.uturn.backward"), 0xe166},       // undo
@@ -28,11 +29,16 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("bolt.horizontal.circle"), 0xe932},     // offline_bolt
         {QStringLiteral("bookmark"), 0xe867},                   // bookmark_border
         {QStringLiteral("bookmark.fill"), 0xe866},              // bookmark
+        {QStringLiteral("brain"), 0xea4a},                      // psychology
         {QStringLiteral("briefcase"), 0xe8f9},                  // work
+        {QStringLiteral("briefcase.fill"), 0xe8f9},             // work
         {QStringLiteral("bubble.left.and.bubble.right"), 0xe0bf}, // forum
         {QStringLiteral("building.2"), 0xe0af},                 // business
         {QStringLiteral("building.2.crop.circle"), 0xe7ee},     // domain
+        {QStringLiteral("building.2.fill"), 0xe0af},            // business
         {QStringLiteral("calendar"), 0xe935},                   // calendar_today
+        {QStringLiteral("chart.bar.fill"), 0xe26b},             // bar_chart
+        {QStringLiteral("chart.pie"), 0xe6c4},                  // pie_chart
         {QStringLiteral("checkmark"), 0xe5ca},                  // check
         {QStringLiteral("checkmark.circle"), 0xe92d},           // check_circle_outline
         {QStringLiteral("checkmark.circle.fill"), 0xe86c},      // check_circle
@@ -42,23 +48,27 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("chevron.down"), 0xe5cf},               // expand_more
         {QStringLiteral("chevron.left"), 0xe5cb},               // chevron_left
         {QStringLiteral("chevron.right"), 0xe5cc},              // chevron_right
+        {QStringLiteral("chevron.up"), 0xe5ce},                 // expand_less
         {QStringLiteral("circle"), 0xe836},                     // radio_button_unchecked
         {QStringLiteral("circle.fill"), 0xe3fa},                // brightness_1
         {QStringLiteral("clock"), 0xe8b5},                      // schedule
-        {QStringLiteral("chart.pie"), 0xe6c4},                  // pie_chart
         {QStringLiteral("clock.badge.exclamationmark"), 0xf17d}, // history_toggle_off
         {QStringLiteral("clock.badge.questionmark"), 0xf1bb},   // pending_actions
         {QStringLiteral("doc.on.doc"), 0xe14d},                 // content_copy
         {QStringLiteral("doc.text"), 0xe873},                   // description
+        {QStringLiteral("doc.text.fill"), 0xe873},              // description
         {QStringLiteral("doc.text.magnifyingglass"), 0xe880},   // find_in_page
         {QStringLiteral("ellipsis"), 0xe5d3},                   // more_horiz
         {QStringLiteral("envelope"), 0xe158},                   // mail
+        {QStringLiteral("exclamationmark.circle.fill"), 0xe000},// error
         {QStringLiteral("exclamationmark.triangle"), 0xe002},   // warning
         {QStringLiteral("exclamationmark.triangle.fill"), 0xe002}, // warning
         {QStringLiteral("flag"), 0xe153},                       // flag
         {QStringLiteral("gauge.with.needle"), 0xe9e4},          // speed
         {QStringLiteral("gearshape"), 0xe8b8},                  // settings
         {QStringLiteral("globe"), 0xe80b},                      // public
+        {QStringLiteral("graduationcap.fill"), 0xe80c},         // school
+        {QStringLiteral("hammer.fill"), 0xe869},                // build
         {QStringLiteral("hand.raised"), 0xe925},                // pan_tool
         {QStringLiteral("hand.thumbsdown"), 0xe8db},            // thumb_down
         {QStringLiteral("hourglass"), 0xe88b},                  // hourglass_empty
@@ -81,6 +91,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("person.2"), 0xe7fb},                   // people
         {QStringLiteral("person.crop.circle"), 0xe853},         // account_circle
         {QStringLiteral("person.crop.circle.badge.exclamationmark"), 0xe853}, // account_circle
+        {QStringLiteral("person.fill.badge.plus"), 0xe7fe},     // person_add
         {QStringLiteral("plus"), 0xe145},                       // add
         {QStringLiteral("plus.circle.fill"), 0xe147},           // add_circle
         {QStringLiteral("questionmark.circle"), 0xe8fd},        // help_outline
@@ -99,6 +110,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("star.circle"), 0xe8d0},                // stars
         {QStringLiteral("star.fill"), 0xe838},                  // star
         {QStringLiteral("stop.fill"), 0xe047},                  // stop
+        {QStringLiteral("text.magnifyingglass"), 0xe880},       // find_in_page
         {QStringLiteral("trash"), 0xe872},                      // delete
         {QStringLiteral("tray"), 0xe156},                       // inbox
         {QStringLiteral("tray.full"), 0xe168},                  // move_to_inbox

@@ -15,7 +15,7 @@ namespace {
 
 // A scripted probe: answers from the list in order (none stands for a failed poll), and
 // counts the polls and the waits between them.
-struct Script
+struct ProbeScript
 {
     QList<std::optional<Probe>> answers;
     int polls = 0;
@@ -31,12 +31,12 @@ struct Script
     {
         return [this](CancellationToken) { return pause(this); };
     }
-    static QCoro::Task<std::optional<Probe>> next(Script *self)
+    static QCoro::Task<std::optional<Probe>> next(ProbeScript *self)
     {
         const int index = self->polls++;
         co_return index < self->answers.size() ? self->answers.at(index) : std::optional(Probe::pending());
     }
-    static QCoro::Task<bool> pause(Script *self)
+    static QCoro::Task<bool> pause(ProbeScript *self)
     {
         ++self->waits;
         co_return !self->waitFails;
@@ -123,7 +123,7 @@ private slots:
         QFETCH(int, expected);
         QFETCH(int, polls);
         QFETCH(int, waits);
-        Script script;
+        ProbeScript script;
         for (int answer : answers) {
             if (answer == -2)
                 script.answers.append(std::nullopt);
@@ -142,7 +142,7 @@ private slots:
 
     void failingWaitEndsTheLoop()
     {
-        Script script;
+        ProbeScript script;
         script.waitFails = true;
         const std::optional<int> result = await(Loader::load(script.probe(), 60, script.wait()));
         QVERIFY(!result);
@@ -152,7 +152,7 @@ private slots:
 
     void cancelledTaskProbesNoMore()
     {
-        Script script;
+        ProbeScript script;
         CancellationToken token;
         // The wait cancels the task, as leaving the step does during the sleep.
         Loader::Wait wait = [&](CancellationToken) -> QCoro::Task<bool> {
@@ -166,7 +166,7 @@ private slots:
 
         CancellationToken already;
         already.cancel();
-        Script untouched;
+        ProbeScript untouched;
         QVERIFY(!await(Loader::load(untouched.probe(), 60, untouched.wait(), already)));
         QCOMPARE(untouched.polls, 0);
     }

@@ -20,11 +20,14 @@
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -56,6 +59,7 @@ private slots:
     void refusedJobActionsSaySoAndKeepTheCounts();
     void aJobOpenedInACompanyReachesTheCoPilot();
     void aNewAccountIsOnboardedByKeyboardAlone();
+    void resumeLibraryPreviewAnalysisAndUpload();
 
 private:
     QQuickItem *contentView() const;
@@ -629,6 +633,81 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QTRY_VERIFY_WITH_TIMEOUT(rootRoute() == u"completionBridge" || rootRoute() == u"mainShell"
                                  || rootRoute() == u"tutorial",
                              kEndToEndWaitMs);
+}
+
+// The resume library: the default resume previewed, its analysis with its cards, an
+// upload that starts the sidebar's scoring card, and the upload zone once the library is
+// empty. Pictures of each land in the temporary folder ("pellora-resume-shots").
+void TestEndToEnd::resumeLibraryPreviewAnalysisAndUpload()
+{
+    const QString shots = QDir::temp().filePath(QStringLiteral("pellora-resume-shots"));
+    QDir().mkpath(shots);
+    const auto shoot = [&](const QString &name) {
+        QTest::qWait(400); // the pages and rings settle
+        m_window->grabWindow().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    };
+
+    click(QStringLiteral("sidebar-profile"));
+    QVERIFY(control(QStringLiteral("resume.pane")));
+    QVERIFY(control(QStringLiteral("resume.row.7301")));
+    QVERIFY(control(QStringLiteral("resume.default-badge")));
+    QQuickItem *pages = control(QStringLiteral("resume.preview.pages"));
+    QVERIFY(pages);
+    QTRY_VERIFY_WITH_TIMEOUT(pages->property("count").toInt() > 0, kEndToEndWaitMs);
+    shoot(QStringLiteral("library-with-preview"));
+
+    click(QStringLiteral("resume.analysis"));
+    QVERIFY(control(QStringLiteral("resume.insights.parsed-by")));
+    QVERIFY(control(QStringLiteral("resume.insights.overview")));
+    QVERIFY(control(QStringLiteral("resume.insights.extraction")));
+    QVERIFY(control(QStringLiteral("resume.insights.skill-gaps")));
+    QVERIFY(control(QStringLiteral("resume.insights.top-jobs")));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resume/insights")), 1);
+    shoot(QStringLiteral("insights"));
+    QQuickItem *content = control(QStringLiteral("resume.insights.content"));
+    content->setProperty("contentY", content->property("contentHeight").toReal() - content->height());
+    shoot(QStringLiteral("insights-lower-cards"));
+    click(QStringLiteral("resume.insights-done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("resume.insights")), kEndToEndWaitMs);
+
+    // The system file dialog is not ours to drive: the picked file goes to the pane's view
+    // model as the dialog would hand it over.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Maya Chen CV.pdf"));
+    const QByteArray pdf = QByteArray("%PDF-1.4\n% sample upload\n") + QByteArray(2048, 'x');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+    }
+    QObject *library = control(QStringLiteral("resume.pane"))->property("viewModel").value<QObject *>();
+    QVERIFY(library);
+    const int uploadsBefore = m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume"));
+    QMetaObject::invokeMethod(library, "startUpload", Q_ARG(QUrl, QUrl::fromLocalFile(path)),
+                              Q_ARG(QString, QStringLiteral("Engineering")));
+    QQuickItem *card = control(QStringLiteral("resume.scoring.sidebar"));
+    QVERIFY(card);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume")),
+                              uploadsBefore + 1, kEndToEndWaitMs);
+    const QJsonObject sent = m_backend.requests(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume")).last().jsonObject();
+    QCOMPARE(QByteArray::fromBase64(sent.value(QStringLiteral("fileData")).toString().toLatin1()), pdf);
+    QCOMPARE(sent.value(QStringLiteral("label")).toString(), QStringLiteral("Engineering"));
+    QTRY_COMPARE_WITH_TIMEOUT(library->property("successMessage").toString(), QStringLiteral("Resume uploaded"),
+                              kEndToEndWaitMs);
+    QCOMPARE(card->property("phase").toString(), QStringLiteral("parsing"));
+    shoot(QStringLiteral("sidebar-card-parsing"));
+
+    // Deleting every resume brings the upload zone back and ends the analysis.
+    while (isShown(QStringLiteral("resume.delete"))) {
+        const int rows = library->property("resumes").value<QObject *>()->property("count").toInt();
+        click(QStringLiteral("resume.delete"));
+        QTRY_COMPARE_WITH_TIMEOUT(library->property("resumes").value<QObject *>()->property("count").toInt(), rows - 1,
+                                  kEndToEndWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!library->property("isResumeBusy").toBool(), kEndToEndWaitMs);
+    }
+    QVERIFY(control(QStringLiteral("resume.upload-zone")));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("resume.scoring.sidebar")), kEndToEndWaitMs);
+    shoot(QStringLiteral("empty-upload-zone"));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

@@ -137,11 +137,60 @@ QJsonObject SampleResumes::resumeJson(const Stored &resume) const
                     {QStringLiteral("is_default"), resume.id == m_defaultId},
                     {QStringLiteral("file_name"), resume.fileName},
                     {QStringLiteral("uploaded_at"), resume.uploadedAt},
-                    {QStringLiteral("is_parsed"), resume.parsed},
+                    {QStringLiteral("is_parsed"), isParsed(resume)},
                     {QStringLiteral("score_count"), resume.scoreCount}};
-    out.insert(QStringLiteral("structured_at"), resume.parsed ? QJsonValue(resume.uploadedAt) : QJsonValue());
+    out.insert(QStringLiteral("structured_at"), isParsed(resume) ? QJsonValue(resume.uploadedAt) : QJsonValue());
     out.insert(QStringLiteral("avg_score"), resume.avgScore ? QJsonValue(*resume.avgScore) : QJsonValue());
     return out;
+}
+
+namespace {
+
+constexpr qint64 parsedAfter = 8;
+constexpr qint64 scoringAfter = 14;
+constexpr qint64 completedAfter = 40;
+constexpr qint64 jobsToScore = 148;
+
+} // namespace
+
+std::optional<qint64> SampleResumes::runSeconds() const
+{
+    if (!m_run.isValid())
+        return std::nullopt;
+    return m_run.elapsed() / 1000;
+}
+
+bool SampleResumes::isParsed(const Stored &resume) const
+{
+    if (resume.id != m_runResumeId)
+        return resume.parsed;
+    return runSeconds().value_or(0) >= parsedAfter;
+}
+
+FakeReply SampleResumes::scoringProgress() const
+{
+    const std::optional<qint64> seconds = runSeconds();
+    if (!seconds || *seconds < parsedAfter)
+        return FakeReply::json(200, result(true));
+    QString status = QStringLiteral("queued");
+    qint64 scored = 0;
+    if (*seconds >= completedAfter) {
+        status = QStringLiteral("completed");
+        scored = jobsToScore;
+    } else if (*seconds >= scoringAfter) {
+        status = QStringLiteral("scoring");
+        scored = jobsToScore * (*seconds - scoringAfter) / (completedAfter - scoringAfter);
+    }
+    QJsonObject progress{{QStringLiteral("event_type"), QStringLiteral("scoring_progress")},
+                         {QStringLiteral("total_jobs"), jobsToScore},
+                         {QStringLiteral("scored_jobs"), scored},
+                         {QStringLiteral("status"), status},
+                         {QStringLiteral("run_id"), QStringLiteral("sample-run-%1").arg(m_runNumber)},
+                         {QStringLiteral("resume_id"), m_runResumeId},
+                         {QStringLiteral("is_complete"), status == u"completed"}};
+    if (status != u"completed")
+        progress.insert(QStringLiteral("estimated_seconds_remaining"), completedAfter - *seconds);
+    return FakeReply::json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("progress"), progress}});
 }
 
 FakeReply SampleResumes::summary() const
@@ -159,7 +208,7 @@ FakeReply SampleResumes::summary() const
         {QStringLiteral("file_sha256"),
          QString::fromLatin1(QCryptographicHash::hash(resume->bytes, QCryptographicHash::Sha256).toHex())},
         {QStringLiteral("file_mime"), QStringLiteral("application/pdf")},
-        {QStringLiteral("processing_status"), resume->parsed ? QStringLiteral("ready") : QStringLiteral("processing")},
+        {QStringLiteral("processing_status"), isParsed(*resume) ? QStringLiteral("ready") : QStringLiteral("processing")},
         {QStringLiteral("keywords"), strings({QStringLiteral("product management"), QStringLiteral("payments"),
                                               QStringLiteral("pricing"), QStringLiteral("SQL")})},
     };
@@ -187,6 +236,9 @@ FakeReply SampleResumes::upload(const RecordedRequest &request)
                   false, std::nullopt, 0};
     m_resumes.append(stored);
     m_defaultId = stored.id;
+    m_runResumeId = stored.id;
+    ++m_runNumber;
+    m_run.start();
     return FakeReply::json(200, QJsonObject{{QStringLiteral("success"), true},
                                             {QStringLiteral("keywords_count"), 24},
                                             {QStringLiteral("resume"), resumeJson(stored)}});
@@ -215,6 +267,8 @@ std::optional<FakeReply> SampleResumes::answer(const RecordedRequest &request)
         if (method == u"DELETE")
             return current() ? remove(current()->id) : FakeReply::json(200, result(false, QStringLiteral("No resume on file")));
     }
+    if (path == u"/api/roleseek/scoring-progress" && method == u"GET")
+        return scoringProgress();
     if (path == u"/api/roleseek/resume/file" && method == u"GET")
         return file(current());
     if (path == u"/api/roleseek/resume/insights" && method == u"GET")

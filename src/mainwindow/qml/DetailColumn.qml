@@ -16,6 +16,8 @@ Rectangle {
     readonly property string section: sidebar.selectedSection
     readonly property bool isJobSection: shell.isJobSection
     readonly property bool isCompanySection: shell.isCompanySection
+    readonly property bool showsResumePane: section === "profile" || section === "resume"
+    readonly property ProfileViewModel profile: ProfileViewModel {}
 
     // The empty detail of each job folder; its button selects the target folder.
     readonly property var emptyStates: ({
@@ -161,10 +163,19 @@ Rectangle {
                     }
                 }
             }
+            // The resume library, over the one profile view model the shell keeps, so its
+            // library and messages outlive the pane.
+            Loader {
+                objectName: "mainwindow.resume-pane"
+                anchors.fill: parent
+                active: column.showsResumePane
+                sourceComponent: ResumeView { viewModel: column.profile }
+            }
             ScreenPlaceholder {
                 objectName: "mainwindow.wide-screen"
                 anchors.fill: parent
                 visible: !column.isJobSection && !column.isCompanySection && column.section !== "tracker"
+                         && !column.showsResumePane
                 title: column.shell.selectedSectionTitle
             }
         }

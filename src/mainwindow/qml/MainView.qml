@@ -132,6 +132,8 @@ Item {
                 viewModel: view.sidebar
                 isShortcutHelpPresented: view.shell.isShortcutHelpPresented
                 activeScoringPhase: view.shell.activeScoringPhase
+                scoringScored: view.shell.scoring.scored
+                scoringTotal: view.shell.scoring.total
                 estimatedSecondsRemaining: view.shell.scoring.estimatedSecondsRemaining
                 shortcutHelp: Component { ShortcutHelpView {} }
                 onIsShortcutHelpPresentedChanged: view.shell.isShortcutHelpPresented = isShortcutHelpPresented
