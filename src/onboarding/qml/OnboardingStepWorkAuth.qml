@@ -39,7 +39,7 @@ ColumnLayout {
                 color: Theme.withOpacity(Theme.warning, 0.08)
                 SymbolImage {
                     anchors.centerIn: parent
-                    name: "building.columns.fill"
+                    name: "building.2"
                     size: 28
                     color: Theme.withOpacity(Theme.warning, 0.7)
                 }
