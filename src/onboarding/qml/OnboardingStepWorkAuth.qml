@@ -89,12 +89,14 @@ ColumnLayout {
                 ColumnLayout {
                     spacing: 2
                     Text {
+                        Layout.fillWidth: true
                         text: qsTr("I need visa sponsorship")
                         textFormat: Text.PlainText
                         font: Theme.font(14, Font.DemiBold)
                         color: Theme.textPrimary
                     }
                     Text {
+                        Layout.fillWidth: true
                         text: qsTr("Flags postings that explicitly sponsor or don’t — most don’t say either way")
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
