@@ -514,92 +514,57 @@ void OnboardingWizardViewModel::answersChanged()
     settle();
 }
 
-void OnboardingWizardViewModel::setWantedJobFunctions(const QSet<QString> &functions)
+// A write through a step confirms its answer even when the value stays the same.
+template<typename T>
+void OnboardingWizardViewModel::confirmAnswer(T &field, const T &value, bool &confirmed)
 {
-    m_rolesSelectionConfirmed = true;
-    const bool differs = functions != m_wantedJobFunctions;
-    m_wantedJobFunctions = functions;
+    confirmed = true;
+    const bool differs = !(field == value);
+    field = value;
     if (differs)
         answersChanged();
     else
         settle();
+}
+
+void OnboardingWizardViewModel::setWantedJobFunctions(const QSet<QString> &functions)
+{
+    confirmAnswer(m_wantedJobFunctions, functions, m_rolesSelectionConfirmed);
 }
 
 void OnboardingWizardViewModel::setModalitySelection(const OnboardingModalitySelection &selection)
 {
-    m_modalitySelectionConfirmed = true;
-    const bool differs = !(selection == m_modalitySelection);
-    m_modalitySelection = selection;
-    if (differs)
-        answersChanged();
-    else
-        settle();
+    confirmAnswer(m_modalitySelection, selection, m_modalitySelectionConfirmed);
 }
 
 void OnboardingWizardViewModel::setInternshipLevels(const QSet<QString> &levels)
 {
-    m_modalitySelectionConfirmed = true;
-    const bool differs = levels != m_internshipLevels;
-    m_internshipLevels = levels;
-    if (differs)
-        answersChanged();
-    else
-        settle();
+    confirmAnswer(m_internshipLevels, levels, m_modalitySelectionConfirmed);
 }
 
 void OnboardingWizardViewModel::setLocationFilter(LocationFilter filter)
 {
-    m_locationSelectionConfirmed = true;
-    const bool differs = filter != m_locationFilter;
-    m_locationFilter = filter;
-    if (differs)
-        answersChanged();
-    else
-        settle();
+    confirmAnswer(m_locationFilter, filter, m_locationSelectionConfirmed);
 }
 
 void OnboardingWizardViewModel::setNeedsSponsorship(bool value)
 {
-    m_workAuthorizationSelectionConfirmed = true;
-    const bool differs = value != m_needsSponsorship;
-    m_needsSponsorship = value;
-    if (differs)
-        answersChanged();
-    else
-        settle();
+    confirmAnswer(m_needsSponsorship, value, m_workAuthorizationSelectionConfirmed);
 }
 
 void OnboardingWizardViewModel::setNotificationFrequency(const QString &value)
 {
-    m_notificationSelectionConfirmed = true;
-    const bool differs = value != m_notificationFrequency;
-    m_notificationFrequency = value;
-    if (differs)
-        answersChanged();
-    else
-        settle();
+    confirmAnswer(m_notificationFrequency, value, m_notificationSelectionConfirmed);
 }
 
 void OnboardingWizardViewModel::setNotificationsFavoritesOnly(bool value)
 {
-    m_notificationSelectionConfirmed = true;
-    const bool differs = value != m_notificationsFavoritesOnly;
-    m_notificationsFavoritesOnly = value;
-    if (differs)
-        answersChanged();
-    else
-        settle();
+    confirmAnswer(m_notificationsFavoritesOnly, value, m_notificationSelectionConfirmed);
 }
 
 void OnboardingWizardViewModel::setFavoritesDailyDigest(bool value)
 {
-    m_notificationSelectionConfirmed = true;
-    const bool differs = value != m_favoritesDailyDigest;
-    m_favoritesDailyDigest = value;
-    if (differs)
-        answersChanged();
-    else
-        settle();
+    confirmAnswer(m_favoritesDailyDigest, value, m_notificationSelectionConfirmed);
 }
 
 void OnboardingWizardViewModel::resetNotificationSelectionForSession(const QString &frequency, bool favoritesOnly,

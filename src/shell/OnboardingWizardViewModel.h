@@ -231,6 +231,8 @@ private:
     void markSelectionConfirmed(OnboardingStep step);
     void trackStepEvent(const QString &event, OnboardingStep step, const QVariantMap &extra = {});
     void answersChanged();
+    template<typename T>
+    void confirmAnswer(T &field, const T &value, bool &confirmed);
 
     // Draft.
     void persistDraft();

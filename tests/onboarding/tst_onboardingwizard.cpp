@@ -67,6 +67,16 @@ OnboardingWizardDraft draftFor(qint64 account, const QString &step = "location")
     return d;
 }
 
+// A resume analysis whose only reading of interest is the years of experience.
+QJsonObject analysisOf(int years)
+{
+    const QJsonObject stats{{"total_scored", 0}, {"strong_matches", 0}, {"partial_matches", 0}, {"weak_matches", 0}};
+    return QJsonObject{{"structured", QJsonObject{{"total_years_experience", years}}},
+                       {"score_stats", stats},
+                       {"top_jobs", QJsonArray{}},
+                       {"skill_gaps", QJsonArray{}}};
+}
+
 QJsonObject favoritesReply(QList<qint64> ids)
 {
     QJsonArray companies;
@@ -167,7 +177,8 @@ private slots:
         QTRY_VERIFY(!w.isSaving());
         QCOMPARE(f.uploads(), 2);
         const QJsonObject body = f.uploadBody(1);
-        QCOMPARE(QSet<QString>(body.keys().cbegin(), body.keys().cend()),
+        const QStringList keys = body.keys();
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()),
                  (QSet<QString>{"notificationFrequency", "notificationsFavoritesOnly", "favoritesDailyDigest"}));
         QCOMPARE(body.value("notificationFrequency").toString(), "daily_digest");
         QCOMPARE(f.store->isOnboarded(), std::optional(true));
@@ -319,8 +330,7 @@ private slots:
         f.client.backend.on("GET", "/api/roleseek/resume",
                             FakeReply::json(200, QJsonObject{{"success", true}, {"resume", QJsonObject{}}}));
         f.client.backend.on("GET", "/api/roleseek/resume/insights",
-                            FakeReply::json(200, QJsonObject{{"success", true},
-                                                             {"insights", QJsonObject{{"structured", QJsonObject{{"total_years_experience", 25}}}}}}));
+                            FakeReply::json(200, QJsonObject{{"success", true}, {"insights", analysisOf(25)}}));
         f.walkTo(S::ExperienceRange);
         OnboardingWizardViewModel &w = f.wizard();
         QCOMPARE(w.experienceSelectionText(), "Choose years");

@@ -59,7 +59,10 @@ QJsonObject insightsReply(std::optional<int> years)
     QJsonObject structured;
     if (years)
         structured.insert("total_years_experience", *years);
-    return QJsonObject{{"success", true}, {"insights", QJsonObject{{"structured", structured}}}};
+    const QJsonObject stats{{"total_scored", 0}, {"strong_matches", 0}, {"partial_matches", 0}, {"weak_matches", 0}};
+    return QJsonObject{{"success", true},
+                       {"insights", QJsonObject{{"structured", structured}, {"score_stats", stats},
+                                                {"top_jobs", QJsonArray{}}, {"skill_gaps", QJsonArray{}}}}};
 }
 
 } // namespace

@@ -569,6 +569,10 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     NewAccount::configure({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
     AuthService::shared().signOut(false);
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+    // The main shell fades out above the sign-in screen before the fields take clicks.
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow")), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     typeInto(QStringLiteral("auth.developer-email"), NewAccount::email());
     typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword());
     click(QStringLiteral("auth.developer-sign-in"));

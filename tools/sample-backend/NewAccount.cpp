@@ -53,6 +53,10 @@ bool isOnboarded()
 QJsonObject currentUser()
 {
     const QJsonObject preferences{
+        // "wantsPM" in its camelCase form, as the sample account sends it.
+        {QStringLiteral("wantsPM"), false},
+        {QStringLiteral("wants_strategy_ops"), false},
+        {QStringLiteral("wants_partnerships"), false},
         {QStringLiteral("location_filter"), QStringLiteral("us")},
         {QStringLiteral("needs_sponsorship"), false},
         {QStringLiteral("job_modality"), QStringLiteral("full_time")},
@@ -69,6 +73,9 @@ QJsonObject currentUser()
         {QStringLiteral("email"), email()},
         {QStringLiteral("name"), QStringLiteral("Sam Rivera")},
         {QStringLiteral("preferences"), preferences},
+        {QStringLiteral("subscription"),
+         QJsonObject{{QStringLiteral("status"), QStringLiteral("active")},
+                     {QStringLiteral("expires_at"), QStringLiteral("2026-09-30T23:59:59Z")}}},
         {QStringLiteral("onboarding_completed"), state().onboarded},
         {QStringLiteral("feature_flags"),
          QJsonObject{{QStringLiteral("networking_v1"), false},

@@ -33,7 +33,7 @@ FakeReply refreshReply(const RecordedRequest &request, int &rotations)
     for (const QString &prefix : {HostileAccount::tokenPrefix(), NewAccount::tokenPrefix()}) {
         if (!token.startsWith(prefix))
             continue;
-        for (const QString key : {QStringLiteral("token"), QStringLiteral("refreshToken")})
+        for (const QString &key : {QStringLiteral("token"), QStringLiteral("refreshToken")})
             tokens.insert(key, prefix + tokens.value(key).toString());
     }
     return FakeReply::json(200, tokens);

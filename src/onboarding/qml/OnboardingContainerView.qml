@@ -279,7 +279,6 @@ Item {
                 width: Math.min(maxWidth, page.width) - 64
                 x: (page.width - width) / 2
                 y: Math.max(28, (page.height - implicitHeight) / 2)
-                implicitHeight: item ? item.implicitHeight : 0
                 sourceComponent: ({
                     roles: rolesStep, modality: modalityStep, location: locationStep,
                     workAuthorization: workAuthStep, experienceRange: experienceStep, voiceIntro: voiceStep,

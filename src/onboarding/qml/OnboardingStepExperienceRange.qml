@@ -82,12 +82,13 @@ ColumnLayout {
                 Repeater {
                     model: step.wizard.experienceChoiceTexts()
                     delegate: MenuItem {
+                        id: yearItem
                         required property string modelData
                         required property int index
                         objectName: "onboarding.experience.years." + index
                         text: modelData
                         contentItem: Text {
-                            text: parent.text
+                            text: yearItem.text
                             textFormat: Text.PlainText
                             font: Theme.bodyFont
                             color: Theme.textPrimary
@@ -97,10 +98,11 @@ ColumnLayout {
                 }
                 MenuSeparator {}
                 MenuItem {
+                    id: preferNotItem
                     objectName: "onboarding.experience.preferNot"
                     text: qsTr("Prefer not to say")
                     contentItem: Text {
-                        text: parent.text
+                        text: preferNotItem.text
                         textFormat: Text.PlainText
                         font: Theme.bodyFont
                         color: Theme.textPrimary
@@ -119,7 +121,8 @@ ColumnLayout {
             Accessible.name: step.wizard.experienceSuggestionText
             onClicked: step.wizard.chooseSuggestedExperience()
             contentItem: Text {
-                implicitHeight: 32
+                topPadding: 7
+                bottomPadding: 7
                 verticalAlignment: Text.AlignVCenter
                 text: step.wizard.experienceSuggestionText
                 textFormat: Text.PlainText

@@ -25,8 +25,8 @@ ColumnLayout {
         Repeater {
             id: cards
             model: [
-                { raw: "us", title: qsTr("US Only"), subtitle: qsTr("Jobs in the United States"), icon: "flag.fill" },
-                { raw: "non_us", title: qsTr("Non-US"), subtitle: qsTr("Jobs outside the United States"), icon: "globe.americas" },
+                { raw: "us", title: qsTr("US Only"), subtitle: qsTr("Jobs in the United States"), icon: "flag" },
+                { raw: "non_us", title: qsTr("Non-US"), subtitle: qsTr("Jobs outside the United States"), icon: "globe" },
                 { raw: "all", title: qsTr("Worldwide"), subtitle: qsTr("All regions worldwide"), icon: "globe" }
             ]
             delegate: PremiumRadioCard {

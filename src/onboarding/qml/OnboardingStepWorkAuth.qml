@@ -39,7 +39,7 @@ ColumnLayout {
                 color: Theme.withOpacity(Theme.warning, 0.08)
                 SymbolImage {
                     anchors.centerIn: parent
-                    name: "building.columns.fill"
+                    name: "building.2"
                     size: 28
                     color: Theme.withOpacity(Theme.warning, 0.7)
                 }
@@ -89,12 +89,14 @@ ColumnLayout {
                 ColumnLayout {
                     spacing: 2
                     Text {
+                        Layout.fillWidth: true
                         text: qsTr("I need visa sponsorship")
                         textFormat: Text.PlainText
                         font: Theme.font(14, Font.DemiBold)
                         color: Theme.textPrimary
                     }
                     Text {
+                        Layout.fillWidth: true
                         text: qsTr("Flags postings that explicitly sponsor or don’t — most don’t say either way")
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
