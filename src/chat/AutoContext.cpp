@@ -1,28 +1,13 @@
 #include "chat/AutoContext.h"
 
+#include "chat/HorizontalSpace.h"
+
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 namespace {
 
 const QString preambleOpening = u"[Auto-context:"_qs;
-
-// Blanks, tabs and the other horizontal spaces; line breaks are not among them.
-bool isInlineWhitespace(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QString trimmedInline(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isInlineWhitespace(text.at(start)))
-        ++start;
-    while (end > start && isInlineWhitespace(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
 
 // The first `count` user-perceived characters, or nothing when the text holds `count` or
 // fewer.
@@ -69,7 +54,7 @@ QString stripPreambleFromTitle(const QString &title)
     const QString stripped = stripPreamble(title);
     if (stripped != title)
         return stripped;
-    const QString trimmed = trimmedInline(title);
+    const QString trimmed = HorizontalSpace::trimmed(title);
     if (trimmed.startsWith(u"[Auto-context: the user is viewing ") || trimmed.startsWith(u"Auto-context: the user is viewing "))
         return {};
     return title;
@@ -87,7 +72,7 @@ QString optimisticTitle(const QString &firstMessage)
     const std::optional<QString> cut = cutAfterCharacters(title, optimisticTitleMaxChars);
     if (!cut)
         return title;
-    return trimmedInline(*cut) + QChar(0x2026);
+    return HorizontalSpace::trimmed(*cut) + QChar(0x2026);
 }
 
 } // namespace AutoContext

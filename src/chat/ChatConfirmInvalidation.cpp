@@ -65,17 +65,6 @@ std::optional<JobStatus> statusForAction(const QString &action)
     return std::nullopt;
 }
 
-QString actionForStatus(JobStatus status)
-{
-    switch (status) {
-    case JobStatus::AppliedConfirmed: return u"confirm_applied"_qs;
-    case JobStatus::NotInterested: return u"not_interested"_qs;
-    case JobStatus::Applying:
-    case JobStatus::CheckLater: break;
-    }
-    return u"check_later"_qs;
-}
-
 QString rawStatus(JobStatus status)
 {
     switch (status) {
@@ -85,6 +74,12 @@ QString rawStatus(JobStatus status)
     case JobStatus::CheckLater: break;
     }
     return u"check_later"_qs;
+}
+
+QString actionForStatus(JobStatus status)
+{
+    // Every other action word is the status word it produces.
+    return status == JobStatus::AppliedConfirmed ? u"confirm_applied"_qs : rawStatus(status);
 }
 
 void invalidateAfterConfirm(const std::optional<QString> &toolName, const std::optional<ConfirmationPreview> &preview,

@@ -19,6 +19,14 @@ bool ChatSessionsViewModel::isPlaceholderTitle(const std::optional<QString> &tit
 
 void ChatSessionsViewModel::setSessions(QList<ChatSessionSummary> sessions)
 {
+    // One row per session: a repeated id from the server would make positions here and in
+    // the view disagree.
+    QSet<qint64> seen;
+    sessions.removeIf([&](const ChatSessionSummary &session) {
+        const bool repeated = seen.contains(session.id);
+        seen.insert(session.id);
+        return repeated;
+    });
     m_sessions = std::move(sessions);
     m_model->setRows(m_sessions);
 }

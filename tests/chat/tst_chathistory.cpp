@@ -327,6 +327,15 @@ private slots:
         QCOMPARE(next.f.backend.requestCount("DELETE", deletePath(2)), 0);
     }
 
+    void aRepeatedSessionIdShowsOnce()
+    {
+        HistoryFixture h;
+        h.loadRows({row(1, u"first"_qs), row(2), row(1, u"again"_qs)});
+        QCOMPARE(idsOf(h.sessions), (QList<qint64>{1, 2}));
+        QCOMPARE(h.sessions.sessionsModel()->count(), 2);
+        QCOMPARE(h.sessions.sessions().first().title, std::optional(u"first"_qs));
+    }
+
     void insertClampsItsIndex()
     {
         HistoryFixture h;
