@@ -13,7 +13,7 @@ set(PELLORA_LAYERS
   "onboarding:core,net,ui,analytics,jobs,preferences,companies,resumes"
   "state:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding"
   "push:core,net,analytics,jobs,state"
-  "chat:core,net,analytics"
+  "chat:core,net,analytics,onboarding,state"
   "voice:core,net,analytics,jobs,preferences"
   "resumes:core,net,jobs"
   "profile:core,net,jobs,resumes"

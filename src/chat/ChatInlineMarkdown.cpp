@@ -1,5 +1,8 @@
 #include "chat/ChatInlineMarkdown.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <list>
 #include <vector>
 
@@ -98,7 +101,7 @@ private:
     void readBackticks()
     {
         const qsizetype open = runLength(m_pos, u'`');
-        qsizetype search = m_pos + open;
+        qsizetype search = m_unmatchedRuns.contains(open) ? m_text.size() : m_pos + open;
         while (search < m_text.size()) {
             const qsizetype at = m_text.indexOf(QStringView(u"`"), search);
             if (at < 0)
@@ -116,6 +119,8 @@ private:
             }
             search = at + close;
         }
+        // Every later run was looked at: none of this length closes, from anywhere after.
+        m_unmatchedRuns.insert(open);
         m_pending += m_text.mid(m_pos, open);
         m_pos += open;
     }
@@ -142,56 +147,57 @@ private:
         m_pos += length;
     }
 
-    // The "]" that closes the "[" at `open`, skipping escapes, code spans and nested pairs.
+    // The "]" that closes the "[" at `open`, skipping escapes and nested pairs. Link texts
+    // are bounded, so that a reply of many "[" costs linear time.
     qsizetype closingBracket(qsizetype open) const
     {
         int depth = 0;
-        for (qsizetype i = open; i < m_text.size(); ++i) {
+        const qsizetype end = std::min(m_text.size(), open + maxLinkTextLength);
+        for (qsizetype i = open; i < end; ++i) {
             const QChar c = m_text.at(i);
-            if (c == u'\\') {
+            if (c == u'\\')
                 ++i;
-            } else if (c == u'`') {
-                const qsizetype run = runLength(i, u'`');
-                const qsizetype close = m_text.indexOf(QString(run, u'`'), i + run);
-                i += (close >= 0 ? close - i + run : run) - 1;
-            } else if (c == u'[') {
+            else if (c == u'[')
                 ++depth;
-            } else if (c == u']' && --depth == 0) {
+            else if (c == u']' && --depth == 0)
                 return i;
-            }
         }
         return -1;
     }
+
+    static constexpr qsizetype maxLinkTextLength = 1000;
+    static constexpr qsizetype maxDestinationLength = 2000;
 
     static bool isLinkSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
     // "(" destination, optional title, ")" starting at `at`; the index after ")" or -1.
     qsizetype readDestination(qsizetype at, QString &destination) const
     {
+        const QStringView text = m_text.first(std::min(m_text.size(), at + maxDestinationLength));
         qsizetype i = at + 1;
-        while (i < m_text.size() && isLinkSpace(m_text.at(i)))
+        while (i < text.size() && isLinkSpace(text.at(i)))
             ++i;
-        if (i < m_text.size() && m_text.at(i) == u'<') {
+        if (i < text.size() && text.at(i) == u'<') {
             ++i;
-            while (i < m_text.size() && m_text.at(i) != u'>') {
-                const QChar c = m_text.at(i);
+            while (i < text.size() && text.at(i) != u'>') {
+                const QChar c = text.at(i);
                 if (c == u'<' || c == u'\n')
                     return -1;
-                if (c == u'\\' && i + 1 < m_text.size() && isAsciiPunctuation(m_text.at(i + 1)))
+                if (c == u'\\' && i + 1 < text.size() && isAsciiPunctuation(text.at(i + 1)))
                     ++i;
-                destination += m_text.at(i++);
+                destination += text.at(i++);
             }
-            if (i >= m_text.size())
+            if (i >= text.size())
                 return -1;
             ++i;
         } else {
             int parens = 0;
-            while (i < m_text.size()) {
-                const QChar c = m_text.at(i);
+            while (i < text.size()) {
+                const QChar c = text.at(i);
                 if (c.unicode() <= 0x20 || c.unicode() == 0x7f)
                     break;
-                if (c == u'\\' && i + 1 < m_text.size() && isAsciiPunctuation(m_text.at(i + 1))) {
-                    destination += m_text.at(i + 1);
+                if (c == u'\\' && i + 1 < text.size() && isAsciiPunctuation(text.at(i + 1))) {
+                    destination += text.at(i + 1);
                     i += 2;
                     continue;
                 }
@@ -206,21 +212,21 @@ private:
                 return -1;
         }
         const qsizetype afterDestination = i;
-        while (i < m_text.size() && isLinkSpace(m_text.at(i)))
+        while (i < text.size() && isLinkSpace(text.at(i)))
             ++i;
-        if (i < m_text.size() && i > afterDestination
-            && (m_text.at(i) == u'"' || m_text.at(i) == u'\'' || m_text.at(i) == u'(')) {
-            const QChar close = m_text.at(i) == u'(' ? QChar(u')') : m_text.at(i);
+        if (i < text.size() && i > afterDestination
+            && (text.at(i) == u'"' || text.at(i) == u'\'' || text.at(i) == u'(')) {
+            const QChar close = text.at(i) == u'(' ? QChar(u')') : text.at(i);
             ++i;
-            while (i < m_text.size() && m_text.at(i) != close)
-                i += m_text.at(i) == u'\\' ? 2 : 1;
-            if (i >= m_text.size())
+            while (i < text.size() && text.at(i) != close)
+                i += text.at(i) == u'\\' ? 2 : 1;
+            if (i >= text.size())
                 return -1;
             ++i;
-            while (i < m_text.size() && isLinkSpace(m_text.at(i)))
+            while (i < text.size() && isLinkSpace(text.at(i)))
                 ++i;
         }
-        if (i >= m_text.size() || m_text.at(i) != u')')
+        if (i >= text.size() || text.at(i) != u')')
             return -1;
         return i + 1;
     }
@@ -323,6 +329,7 @@ private:
     QString m_pending;
     InlineNodes m_nodes;
     std::vector<DelimiterRun> m_delimiters;
+    QSet<qsizetype> m_unmatchedRuns;
 };
 
 void flatten(const InlineNodes &nodes, ChatInlineSpan style, QList<ChatInlineSpan> &out)

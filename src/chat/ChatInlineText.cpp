@@ -2,9 +2,18 @@
 
 namespace {
 
-// Characters a rich-text view or an HTML parser would not show as written: NUL and lone
-// surrogates become the replacement character, a lone carriage return (no line break in
-// a reply) a blank.
+// Code points an HTML parser does not keep as written: controls other than tab, line feed
+// and form feed, and the noncharacters. They show as the replacement character, as the
+// description's sanitiser would leave them.
+bool isReplacedInHtml(char32_t code)
+{
+    return (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\f' && code != u'\r')
+        || (code >= 0x7f && code <= 0x9f) || (code >= 0xfdd0 && code <= 0xfdef) || (code & 0xfffe) == 0xfffe;
+}
+
+// Characters a rich-text view or an HTML parser would not show as written become the
+// replacement character (lone surrogates too); a lone carriage return, no line break in a
+// reply, becomes a blank.
 // `previousBlank` carries over from run to run: a blank after a blank, or at the start of
 // a line, is written as a no-break space so that it is not collapsed.
 QString inlineHtmlEscaped(QStringView text, bool &previousBlank)
@@ -14,12 +23,17 @@ QString inlineHtmlEscaped(QStringView text, bool &previousBlank)
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
+            if (isReplacedInHtml(QChar::surrogateToUcs4(c, text.at(i + 1)))) {
+                out += QChar(QChar::ReplacementCharacter);
+            } else {
+                out += c;
+                out += text.at(i + 1);
+            }
+            ++i;
             previousBlank = false;
             continue;
         }
-        if (c.isSurrogate() || c == QChar(0))
+        if (c.isSurrogate() || isReplacedInHtml(c.unicode()))
             c = QChar::ReplacementCharacter;
         else if (c == u'\r')
             c = u' ';

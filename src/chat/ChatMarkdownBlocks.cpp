@@ -1,11 +1,8 @@
 #include "chat/ChatMarkdownBlocks.h"
 
-namespace {
+#include "chat/HorizontalSpace.h"
 
-bool isHorizontalSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c.category() == QChar::Separator_Space;
-}
+namespace {
 
 qsizetype leadingRun(const QString &text, QChar c)
 {
@@ -21,13 +18,7 @@ namespace ChatMarkdownBlocks {
 
 QString trimmedLine(QStringView line)
 {
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    while (start < end && isHorizontalSpace(line.at(start)))
-        ++start;
-    while (end > start && isHorizontalSpace(line.at(end - 1)))
-        --end;
-    return line.mid(start, end - start).toString();
+    return HorizontalSpace::trimmed(line);
 }
 
 std::optional<QString> fenceMarker(const QString &trimmed)

@@ -1,6 +1,7 @@
 #include "chat/CoPilotController.h"
 
 #include "chat/ChatAnalytics.h"
+#include "chat/ChatConversation.h"
 
 namespace {
 int openDocks = 0;
@@ -8,6 +9,15 @@ int openDocks = 0;
 
 CoPilotController::CoPilotController(QObject *parent)
     : QObject(parent)
+{
+}
+
+CoPilotController::CoPilotController(std::shared_ptr<ChatService> service, JobTitleFetcher fetchJobTitle,
+                                     QObject *parent)
+    : QObject(parent)
+    , m_conversation(new ChatConversation(std::move(service), ChatReducer(), std::nullopt, ChatSurface::Copilot,
+                                          nullptr, this))
+    , m_fetchJobTitle(std::move(fetchJobTitle))
 {
 }
 
@@ -23,7 +33,7 @@ bool CoPilotController::isAnyDockOpen()
 
 bool CoPilotController::canDock(double windowWidth, bool sidebarVisible)
 {
-    return windowWidth >= (sidebarVisible ? 1480.0 : 1160.0);
+    return windowWidth >= (sidebarVisible ? dockMinWindowWidth : dockMinContentWidth);
 }
 
 void CoPilotController::setOpen(bool open)
@@ -35,34 +45,132 @@ void CoPilotController::setOpen(bool open)
     emit isOpenChanged();
 }
 
+void CoPilotController::open()
+{
+    setOpen(true);
+    recordOpening();
+}
+
+void CoPilotController::close()
+{
+    setOpen(false);
+}
+
 void CoPilotController::toggle()
 {
-    if (!m_isOpen)
-        ChatAnalytics::coPilotOpened(m_contextJobId ? ChatContextType::Job : ChatContextType::None);
     setOpen(!m_isOpen);
+    if (m_isOpen)
+        recordOpening();
+}
+
+void CoPilotController::recordOpening()
+{
+    const std::optional<CoPilotContext> active = activeContext();
+    ChatAnalytics::coPilotOpened(active ? active->analyticsContextType() : ChatContextType::None);
+    refreshActiveJobLabel();
+}
+
+void CoPilotController::bind(QObject *selectionSource, SelectionReader read)
+{
+    m_readSelection = [source = QPointer<QObject>(selectionSource), read = std::move(read)]() -> std::optional<Selection> {
+        if (!source)
+            return std::nullopt;
+        return read(*source);
+    };
+    contextDidChange();
 }
 
 void CoPilotController::bind(SelectedJobSource selectedJob)
 {
-    m_selectedJob = std::move(selectedJob);
+    m_readSelection = [selectedJob = std::move(selectedJob)]() -> std::optional<Selection> {
+        return Selection{selectedJob(), std::nullopt, {}};
+    };
     contextDidChange();
+}
+
+std::optional<CoPilotContext> CoPilotController::rawContext() const
+{
+    const std::optional<Selection> selection = m_readSelection ? m_readSelection() : std::nullopt;
+    if (!selection)
+        return std::nullopt;
+    const auto jobContext = [this](qint64 id) {
+        return CoPilotContext{CoPilotContext::Kind::Job, id, m_resolvedJobLabels.value(id, u"this job"_qs)};
+    };
+    if (selection->detailJobId)
+        return jobContext(*selection->detailJobId);
+    if (m_companyDetailJobId)
+        return jobContext(*m_companyDetailJobId);
+    if (selection->companyId)
+        return CoPilotContext{CoPilotContext::Kind::Company, *selection->companyId, selection->companyName};
+    return std::nullopt;
+}
+
+std::optional<CoPilotContext> CoPilotController::activeContext() const
+{
+    std::optional<CoPilotContext> raw = rawContext();
+    if (raw && m_dismissedContextKey == raw->key())
+        return std::nullopt;
+    return raw;
+}
+
+void CoPilotController::notifyContext()
+{
+    const std::optional<CoPilotContext> active = activeContext();
+    const std::optional<qint64> job = contextJobId();
+    if (active == m_lastActiveContext && job == m_lastContextJobId)
+        return;
+    m_lastActiveContext = active;
+    m_lastContextJobId = job;
+    emit contextChanged();
 }
 
 void CoPilotController::contextDidChange()
 {
-    const std::optional<qint64> job = contextJobId();
-    if (job == m_contextJobId)
+    const std::optional<CoPilotContext> raw = rawContext();
+    if (!raw || m_dismissedContextKey != raw->key())
+        m_dismissedContextKey.reset();
+    notifyContext();
+}
+
+void CoPilotController::dismissContext(const QString &key)
+{
+    m_dismissedContextKey = key;
+    notifyContext();
+}
+
+void CoPilotController::refreshActiveJobLabel()
+{
+    const std::optional<CoPilotContext> raw = rawContext();
+    if (m_isOpen && raw && raw->kind == CoPilotContext::Kind::Job)
+        resolveJobLabelIfNeeded(raw->id);
+}
+
+void CoPilotController::resolveJobLabelIfNeeded(qint64 jobId)
+{
+    if (!m_fetchJobTitle || m_resolvedJobLabels.contains(jobId) || m_inFlightLabelJobIds.contains(jobId))
         return;
-    m_contextJobId = job;
-    emit contextChanged();
+    m_inFlightLabelJobIds.insert(jobId);
+    fetchLabel(this, m_fetchJobTitle, jobId);
+}
+
+QCoro::Task<> CoPilotController::fetchLabel(QPointer<CoPilotController> self, JobTitleFetcher fetch, qint64 jobId)
+{
+    auto request = fetch(jobId);
+    const std::optional<QString> title = co_await request;
+    if (!self)
+        co_return;
+    self->m_inFlightLabelJobIds.remove(jobId);
+    if (title) {
+        self->m_resolvedJobLabels.insert(jobId, *title);
+        self->notifyContext();
+    }
 }
 
 std::optional<qint64> CoPilotController::contextJobId() const
 {
-    if (m_selectedJob) {
-        if (const std::optional<qint64> job = m_selectedJob())
-            return job;
-    }
+    const std::optional<Selection> selection = m_readSelection ? m_readSelection() : std::nullopt;
+    if (selection && selection->detailJobId)
+        return selection->detailJobId;
     return m_companyDetailJobId;
 }
 
@@ -74,13 +182,14 @@ void CoPilotController::setCompanyDetailJobId(std::optional<qint64> jobId)
     emit companyDetailJobIdChanged();
 }
 
-void CoPilotController::showCompanyDetailJob(qint64 jobId)
+void CoPilotController::setCompanyDetailJob(qint64 jobId)
 {
     setCompanyDetailJobId(jobId);
     contextDidChange();
+    refreshActiveJobLabel();
 }
 
-void CoPilotController::leaveCompanyDetailJob(qint64 jobId)
+void CoPilotController::clearCompanyDetailJob(qint64 jobId)
 {
     if (m_companyDetailJobId != jobId)
         return;
@@ -95,5 +204,17 @@ QVariant CoPilotController::companyDetailJobIdValue() const
 
 QVariant CoPilotController::contextJobIdValue() const
 {
-    return m_contextJobId ? QVariant(*m_contextJobId) : QVariant();
+    const std::optional<qint64> job = contextJobId();
+    return job ? QVariant(*job) : QVariant();
+}
+
+QVariant CoPilotController::activeContextValue() const
+{
+    const std::optional<CoPilotContext> active = activeContext();
+    if (!active)
+        return {};
+    const QString contextType = active->kind == CoPilotContext::Kind::Job ? u"job"_qs : u"company"_qs;
+    return QVariantMap{{u"kind"_qs, contextType},     {u"id"_qs, active->id},
+                       {u"label"_qs, active->label},  {u"key"_qs, active->key()},
+                       {u"preamble"_qs, active->preamble()}, {u"contextType"_qs, contextType}};
 }

@@ -136,6 +136,8 @@ private slots:
         QTest::newRow("attribute breakout") << u"[x](https://example.com/\"onmouseover=\"alert(1))"_qs << u"x"_qs;
         QTest::newRow("quote in text") << u"\"q\""_qs << u"&quot;q&quot;"_qs;
         QTest::newRow("NUL") << u"a"_qs + QChar(0) + u"b"_qs << u"a\ufffdb"_qs;
+        QTest::newRow("controls and noncharacters") << u"a\u0001\u001e\u0085\ufffe\tb\U0001FFFF"_qs
+                                                    << u"a\ufffd\ufffd\ufffd\ufffd\tb\ufffd"_qs;
     }
     void hostileRepliesAreInert()
     {

@@ -27,9 +27,12 @@ public:
     // `stepDelayMs` paces the events of a turn (a reading pace by default).
     explicit SampleChat(int stepDelayMs = 60) : m_stepDelayMs(stepDelayMs) {}
 
-    static void install(FakeBackend &backend, int stepDelayMs = 60)
+    // `withHistory` starts with stored chats to browse, reopen and delete.
+    static void install(FakeBackend &backend, int stepDelayMs = 60, bool withHistory = false)
     {
         auto chat = std::make_shared<SampleChat>(stepDelayMs);
+        if (withHistory)
+            chat->seedHistory();
         backend.onPrefix("*", QStringLiteral("/api/chat/"),
                          [chat](const RecordedRequest &request) { return chat->answer(request); });
     }
@@ -102,7 +105,8 @@ private:
                                     .arg(now % 60, 2, 10, QChar(u'0'));
         session.messages.append(QJsonObject{{"id", ++m_lastMessage}, {"role", "user"}, {"content", question},
                                             {"created_at", session.lastMessageAt}});
-        session.messages.append(QJsonObject{{"id", ++m_lastMessage}, {"role", "assistant"}, {"content", reply},
+        session.messages.append(QJsonObject{{"id", ++m_lastMessage}, {"role", "assistant"},
+                                            {"content", storedReply(reply)},
                                             {"cited_job_ids", QJsonArray{90412, 90518}},
                                             {"created_at", session.lastMessageAt}});
 
@@ -158,6 +162,54 @@ private:
             frame("done", {{"stop_reason", "end_turn"}, {"iterations", 2}, {"cited_job_ids", QJsonArray{90412, 90518}}}),
         };
         return FakeReply::chunks(200, frames, m_stepDelayMs, "text/event-stream");
+    }
+
+    // A reply as the server stores it: its text, the plan it followed, and the tool call
+    // with the jobs it found, so that reopening the chat shows the same cards.
+    static QJsonObject storedReply(const QString &text)
+    {
+        const QJsonArray jobs{
+            QJsonObject{{"job_id", 90412}, {"title", "Senior Product Manager"}, {"company", "Northwind Labs"},
+                        {"region", "New York, NY"}, {"sponsorship_status", "sponsors"}, {"fit_score", 0.86}},
+            QJsonObject{{"job_id", 90518}, {"title", "Product Manager, Payments"}, {"company_name", "Tidal Payments"},
+                        {"regions", QJsonArray{"Remote", "Austin, TX", "Denver, CO"}}}};
+        return QJsonObject{
+            {"text", text},
+            {"plan", QJsonObject{{"steps", QJsonArray{"Search matching roles", "Check sponsorship"}}}},
+            {"blocks", QJsonArray{QJsonObject{{"type", "tool_use"}, {"id", "tool_1"}, {"name", "search_jobs"}},
+                                  QJsonObject{{"type", "tool_result"},
+                                              {"tool_use_id", "tool_1"},
+                                              {"status", "success"},
+                                              {"content", QJsonObject{{"summary", "Found 2 roles"},
+                                                                      {"data", QJsonObject{{"jobs", jobs}}}}}}}}};
+    }
+
+    // Two earlier chats: one with a Markdown reply naming a job and a company, one started
+    // from the co-pilot beside a job, whose title the server cut from the context preamble.
+    void seedHistory()
+    {
+        const QString markdown = QStringLiteral(
+            "### Visa-friendly PM roles\n\nThese two fit **New York** and *remote*:\n"
+            "- [job:90412] at (company 3120), sponsors visas\n- [job:90518], remote-friendly\n\n"
+            "See the [sponsorship guide](https://www.example.com/guide) or `filter: sponsors`.\n"
+            "_(Pellora safety: verify salary and visa details with the employer.)_");
+        Session &first = m_sessions[++m_lastSessionId];
+        first.title = QStringLiteral("Visa-friendly PM roles in NYC");
+        first.lastMessageAt = QStringLiteral("2026-12-12T09:30:00Z");
+        first.messages = {QJsonObject{{"id", ++m_lastMessage}, {"role", "user"},
+                                      {"content", "Which PM roles in NYC sponsor visas?"}},
+                          QJsonObject{{"id", ++m_lastMessage}, {"role", "assistant"}, {"content", storedReply(markdown)},
+                                      {"cited_job_ids", QJsonArray{90412, 90518}}}};
+        const QString preamble = QStringLiteral(
+            "[Auto-context: the user is viewing job id 90412 in their feed. When they refer to \"this job\", "
+            "\"this role\", or \"it\", call get_job with that id.]");
+        Session &second = m_sessions[++m_lastSessionId];
+        second.title = preamble.left(60);
+        second.lastMessageAt = QStringLiteral("2026-12-13T16:05:00Z");
+        second.messages = {QJsonObject{{"id", ++m_lastMessage}, {"role", "user"},
+                                       {"content", preamble + QStringLiteral("\n\nDoes this role allow remote work?")}},
+                           QJsonObject{{"id", ++m_lastMessage}, {"role", "assistant"},
+                                       {"content", "It is hybrid: three days a week in the New York office."}}};
     }
 
     QJsonArray summaries() const
