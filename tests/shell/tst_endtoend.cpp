@@ -53,6 +53,7 @@ private slots:
     void refusedTrackerActionsSaySoInThePane();
     void refusedJobActionsSaySoAndKeepTheCounts();
     void aJobOpenedInACompanyReachesTheCoPilot();
+    void aChatPromptStreamsAReplyAndConfirmsItsAction();
 
 private:
     QQuickItem *contentView() const;
@@ -529,6 +530,31 @@ void TestEndToEnd::aJobOpenedInACompanyReachesTheCoPilot()
     click(QStringLiteral("job-detail.back"));
     QTRY_VERIFY_WITH_TIMEOUT(!coPilot->property("companyDetailJobId").isValid(), kEndToEndWaitMs);
     QVERIFY(!mainShell->property("activeVoiceJobId").isValid());
+}
+
+void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
+{
+    click(QStringLiteral("jobs-pellora-toggle-pellora"));
+    QVERIFY(control(QStringLiteral("chat.empty-state")));
+    // A suggested prompt is sent as if typed: the reply streams in with its job card.
+    click(QStringLiteral("chat-suggested-prompt-0"));
+    QVERIFY(control(QStringLiteral("chat-new-chat")));
+    QVERIFY(control(QStringLiteral("chat-job-card-90412")));
+    QVERIFY(control(QStringLiteral("chat-company-card-3120")));
+    // The proposed action waits in the confirmation bar until it is confirmed.
+    click(QStringLiteral("chat.confirm-button"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("chat-confirm-gate")), kEndToEndWaitMs);
+    // The composer sends on Return and the next reply follows.
+    typeInto(QStringLiteral("chat-composer-input"), QStringLiteral("And in Boston?"));
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("chat-composer-input"))->property("text").toString(), QString(),
+                              kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("chat-composer-stop")));
+    QVERIFY(control(QStringLiteral("chat-composer-send")));
+    // A new chat starts empty again.
+    click(QStringLiteral("chat-new-chat"));
+    QVERIFY(control(QStringLiteral("chat.empty-state")));
+    click(QStringLiteral("jobs-pellora-toggle-jobs"));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)
