@@ -3,6 +3,7 @@
 #include "chatscreens/ChatCompanyCard.h"
 #include "chatscreens/ChatComposerState.h"
 #include "chatscreens/ChatJobCard.h"
+#include "chatscreens/ChatScreen.h"
 #include "chatscreens/ChatTimelineFollower.h"
 #include "chatscreens/ChatTimelinePredicates.h"
 #include "chatscreens/ChatToolLabels.h"
@@ -197,6 +198,15 @@ private slots:
         gate.dismissExpired();
         QVERIFY(!conversation.pendingConfirmation());
         QVERIFY(!gate.hasPending());
+
+        // An action that arrives already expired, after none: the expired face is told
+        // although the seconds stay at 0.
+        QSignalSpy told(&gate, &ConfirmGateController::remainingChanged);
+        state.pendingConfirmation->actionId = QStringLiteral("act-2");
+        state.pendingConfirmation->expiresAt = clock.now().addSecs(-5).toString(Qt::ISODateWithMs);
+        conversation.setState(state);
+        QVERIFY(gate.expired());
+        QVERIFY(told.count() > 0);
     }
 
     void toolLabels()
@@ -325,6 +335,15 @@ private slots:
         QSignalSpy scrolls(&follower, &ChatTimelineFollower::scrollToEndRequested);
         conversation.setState(stateOf(next));
         QTEST(scrolls.count() > 0, "scrolls");
+    }
+
+    // A context preamble takes its UTF-8 bytes and the two line feeds that join it to the
+    // message out of the composer's budget (a job preamble of 143 bytes reserves 145).
+    void reservedBytes()
+    {
+        QCOMPARE(ChatScreen::reservedBytes(QVariant()), 0);
+        QCOMPARE(ChatScreen::reservedBytes(QVariant(QString(143, u'a'))), 145);
+        QCOMPARE(ChatScreen::reservedBytes(QVariant(QStringLiteral("é"))), 4);
     }
 
     void bubbleWidth()

@@ -544,7 +544,8 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
     // The proposed action waits in the confirmation bar until it is confirmed.
     click(QStringLiteral("chat.confirm-button"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("chat-confirm-gate")), kEndToEndWaitMs);
-    // The composer sends on Return and the next reply follows.
+    // Once the reply has ended, the composer sends on Return and the next reply follows.
+    QVERIFY(control(QStringLiteral("chat-composer-send")));
     typeInto(QStringLiteral("chat-composer-input"), QStringLiteral("And in Boston?"));
     QTest::keyClick(m_window, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("chat-composer-input"))->property("text").toString(), QString(),
