@@ -97,6 +97,15 @@ private:
         const QString question = message.section(QStringLiteral("\n\n"), -1).trimmed();
         const bool isNew = !body.contains("session_id");
         const qint64 sessionId = isNew ? ++m_lastSessionId : body.value("session_id").toInteger();
+        // A question that asks for a refusal gets one, so that error rows can be seen.
+        if (question.contains(QStringLiteral("refuse"), Qt::CaseInsensitive)) {
+            return FakeReply::chunks(200,
+                                     {frame("meta", {{"session_id", sessionId}, {"is_new_session", isNew}}),
+                                      frame("error", {{"code", "denied_by_guard"},
+                                                      {"message", "I can't help with that request."}}),
+                                      frame("done", {{"stop_reason", "error"}})},
+                                     m_stepDelayMs, "text/event-stream");
+        }
         Session &session = m_sessions[sessionId];
         if (session.title.isEmpty())
             session.title = question.left(40);
