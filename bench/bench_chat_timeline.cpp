@@ -4,7 +4,7 @@
 // row grows by the same deltas in the same run.
 
 #include "chat/ChatConversation.h"
-#include "chat/ChatService.h"
+#include "chatscreens/IdleChatService.h"
 #include "chatscreens/ChatScreen.h"
 #include "core/UserDefaults.h"
 
@@ -28,21 +28,6 @@ Q_IMPORT_QML_PLUGIN(PelloraPlugin)
 namespace {
 
 constexpr int deltaCount = 5000;
-
-// Never reached: the bench writes the conversation's state itself, as the reducer would.
-class IdleService final : public ChatService
-{
-public:
-    QCoro::AsyncGenerator<ChatStreamStep> stream(QString, std::optional<qint64>, std::optional<QString>, QString,
-                                                 CancellationToken) override
-    {
-        co_return;
-    }
-    QCoro::Task<Result<QList<ChatSessionSummary>, APIError>> listSessions() override { co_return APIError::serverError(500); }
-    QCoro::Task<Result<ChatSessionDetail, APIError>> sessionDetail(qint64) override { co_return APIError::serverError(500); }
-    QCoro::Task<Outcome<APIError>> deleteSession(qint64) override { co_return APIError::serverError(500); }
-    QCoro::Task<Result<ChatConfirmOutcome, APIError>> confirm(QString) override { co_return ChatConfirmOutcome::Failed; }
-};
 
 QString twentyKilobyteReply()
 {
@@ -142,7 +127,7 @@ ListView {
     });
 
     // The timeline over a real conversation and chat screen.
-    ChatConversation conversation(std::make_shared<IdleService>());
+    ChatConversation conversation(std::make_shared<IdleChatService>());
     ChatScreen screen(conversation, Clock::shared());
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -1,5 +1,5 @@
 #include "chat/ChatConversation.h"
-#include "chat/ChatService.h"
+#include "chatscreens/IdleChatService.h"
 #include "chatscreens/ChatCompanyCard.h"
 #include "chatscreens/ChatComposerState.h"
 #include "chatscreens/ChatJobCard.h"
@@ -30,21 +30,6 @@ Item reply(const QString &id, bool streaming, bool animate, const QString &text 
 Item tool(const QString &id, const QString &name, bool running) { return {id, Item::ToolRun{id, name, running, {}, {}, {}}}; }
 Item error(const QString &id) { return {id, Item::Error{AgentErrorCode::Network, "down"}}; }
 Item plan(const QString &id) { return {id, Item::PlanChecklist{{{"a", PlanStepStatus::Started}}}}; }
-
-// A service that is never reached: the rules under test only read the state.
-class UnusedService final : public ChatService
-{
-public:
-    QCoro::AsyncGenerator<ChatStreamStep> stream(QString, std::optional<qint64>, std::optional<QString>, QString,
-                                                 CancellationToken) override
-    {
-        co_return;
-    }
-    QCoro::Task<Result<QList<ChatSessionSummary>, APIError>> listSessions() override { co_return APIError::serverError(500); }
-    QCoro::Task<Result<ChatSessionDetail, APIError>> sessionDetail(qint64) override { co_return APIError::serverError(500); }
-    QCoro::Task<Outcome<APIError>> deleteSession(qint64) override { co_return APIError::serverError(500); }
-    QCoro::Task<Result<ChatConfirmOutcome, APIError>> confirm(QString) override { co_return ChatConfirmOutcome::Success; }
-};
 
 ChatConversationState stateOf(QList<Item> items)
 {
@@ -180,7 +165,7 @@ private slots:
     void confirmGateCountsAndConfirmsOnce()
     {
         ManualClock clock;
-        ChatConversation conversation(std::make_shared<UnusedService>(), ChatReducer(), std::nullopt,
+        ChatConversation conversation(std::make_shared<IdleChatService>(), ChatReducer(), std::nullopt,
                                       ChatSurface::Pellora, &clock);
         ConfirmGateController gate(conversation, clock);
         QVERIFY(!gate.hasPending());
@@ -326,7 +311,7 @@ private slots:
     {
         QFETCH(double, distance);
         QFETCH(QList<Item>, next);
-        ChatConversation conversation(std::make_shared<UnusedService>());
+        ChatConversation conversation(std::make_shared<IdleChatService>());
         conversation.setState(stateOf({user("u"), reply("a", true, true)}));
         ChatTimelineFollower follower;
         follower.setConversation(&conversation);
