@@ -6,6 +6,7 @@
 #include "chat/ChatConversation.h"
 #include "chatscreens/IdleChatService.h"
 #include "chatscreens/ChatScreen.h"
+#include "core/Clock.h"
 #include "core/UserDefaults.h"
 
 #include <QElapsedTimer>
@@ -47,9 +48,10 @@ QString twentyKilobyteReply()
 QStringList deltasOf(const QString &text)
 {
     QStringList out;
-    const qsizetype step = (text.size() + deltaCount - 1) / deltaCount;
-    for (qsizetype at = 0; at < text.size(); at += step)
-        out.append(text.mid(at, step));
+    for (qsizetype i = 0; i < deltaCount; ++i) {
+        const qsizetype from = text.size() * i / deltaCount;
+        out.append(text.mid(from, text.size() * (i + 1) / deltaCount - from));
+    }
     return out;
 }
 
