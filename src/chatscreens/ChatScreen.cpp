@@ -1,9 +1,9 @@
 #include "chatscreens/ChatScreen.h"
 
 #include "chat/ChatConversation.h"
+#include "chat/ChatMarkdownModel.h"
 #include "chat/ChatServiceFactory.h"
 #include "chatscreens/ConfirmGateController.h"
-#include "core/AppEvents.h"
 #include "core/Clock.h"
 #include "core/LinkGate.h"
 #include "net/APIClient.h"
@@ -52,6 +52,13 @@ bool ChatScreen::send(const QString &text, const QVariant &contextPreamble, cons
     return m_conversation && m_conversation->send(text, contextPreamble, contextType);
 }
 
+int ChatScreen::reservedBytes(const QVariant &contextPreamble)
+{
+    if (contextPreamble.isNull() || !contextPreamble.isValid())
+        return 0;
+    return int(contextPreamble.toString().toUtf8().size()) + 2;
+}
+
 void ChatScreen::retry()
 {
     if (m_conversation)
@@ -77,26 +84,7 @@ void ChatScreen::requestAccess()
 
 bool ChatScreen::openLink(const QUrl &url)
 {
-    if (url.scheme() == u"pellora") {
-        bool ok = false;
-        const qint64 id = url.path().mid(1).toLongLong(&ok);
-        if (!ok || id <= 0 || url.path().mid(1) != QString::number(id))
-            return false;
-        if (url.host() == u"job") {
-            emit AppEvents::shared().pelloraNavigateToJob({{QStringLiteral("jobId"), id}});
-            return true;
-        }
-        if (url.host() == u"company") {
-            emit AppEvents::shared().pelloraNavigateToCompany({{QStringLiteral("companyId"), id}});
-            return true;
-        }
-        return false;
-    }
-    // Plain http is not opened: a reply's link must not send the user over an unencrypted
-    // connection the agent chose.
-    if (url.scheme() != u"https")
-        return false;
-    return LinkGate::open(url);
+    return ChatMarkdownModel::activateLink(url.toString(QUrl::FullyEncoded));
 }
 
 void ChatScreen::copyMessage(const QString &itemId, const QString &plainText)

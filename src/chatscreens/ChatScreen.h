@@ -55,14 +55,17 @@ public:
     // "none"). False when nothing was sent.
     Q_INVOKABLE bool send(const QString &text, const QVariant &contextPreamble = QVariant(),
                           const QString &contextType = QStringLiteral("none"));
+    // The composer's bytes set aside for a context preamble: its UTF-8 length and the two
+    // line feeds that join it to the message; 0 without one.
+    Q_INVOKABLE static int reservedBytes(const QVariant &contextPreamble);
     Q_INVOKABLE void retry();
     Q_INVOKABLE void stop();
     Q_INVOKABLE void newChat();
     // A new e-mail asking for chat access.
     Q_INVOKABLE static void requestAccess();
-    // A link clicked in a reply: a job or company of the service opens in the window,
-    // https opens in the browser through the link gate, anything else is dropped. True when
-    // the click did something.
+    // A link clicked in a reply, by the reply link policy: a job or company of the service
+    // opens in the window, an allowed outside address through the link gate, anything else
+    // is dropped. True when the click did something.
     Q_INVOKABLE static bool openLink(const QUrl &url);
     // Puts `plainText` on the clipboard and shows "Copied" on reply `itemId` for 1.6 s
     // after the latest click.

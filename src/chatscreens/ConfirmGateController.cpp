@@ -45,8 +45,10 @@ void ConfirmGateController::followConversation()
     m_countdown.cancel();
     setSubmitting(false);
     emit pendingChanged();
-    // The real time left from the first frame, never a flash of the expired face.
+    // The real time left from the first frame, never a flash of the expired face. The
+    // expired face depends on the action too: told even when the seconds stay at 0.
     tick();
+    emit remainingChanged();
     if (m_pending) {
         m_countdown.start([self = QPointer<ConfirmGateController>(this)](CancellationToken token) {
             return countdown(self, token);

@@ -1,8 +1,9 @@
 #include "chat/ChatConversation.h"
-#include "chat/ChatService.h"
+#include "chatscreens/IdleChatService.h"
 #include "chatscreens/ChatCompanyCard.h"
 #include "chatscreens/ChatComposerState.h"
 #include "chatscreens/ChatJobCard.h"
+#include "chatscreens/ChatScreen.h"
 #include "chatscreens/ChatTimelineFollower.h"
 #include "chatscreens/ChatTimelinePredicates.h"
 #include "chatscreens/ChatToolLabels.h"
@@ -29,21 +30,6 @@ Item reply(const QString &id, bool streaming, bool animate, const QString &text 
 Item tool(const QString &id, const QString &name, bool running) { return {id, Item::ToolRun{id, name, running, {}, {}, {}}}; }
 Item error(const QString &id) { return {id, Item::Error{AgentErrorCode::Network, "down"}}; }
 Item plan(const QString &id) { return {id, Item::PlanChecklist{{{"a", PlanStepStatus::Started}}}}; }
-
-// A service that is never reached: the rules under test only read the state.
-class UnusedService final : public ChatService
-{
-public:
-    QCoro::AsyncGenerator<ChatStreamStep> stream(QString, std::optional<qint64>, std::optional<QString>, QString,
-                                                 CancellationToken) override
-    {
-        co_return;
-    }
-    QCoro::Task<Result<QList<ChatSessionSummary>, APIError>> listSessions() override { co_return APIError::serverError(500); }
-    QCoro::Task<Result<ChatSessionDetail, APIError>> sessionDetail(qint64) override { co_return APIError::serverError(500); }
-    QCoro::Task<Outcome<APIError>> deleteSession(qint64) override { co_return APIError::serverError(500); }
-    QCoro::Task<Result<ChatConfirmOutcome, APIError>> confirm(QString) override { co_return ChatConfirmOutcome::Success; }
-};
 
 ChatConversationState stateOf(QList<Item> items)
 {
@@ -179,7 +165,7 @@ private slots:
     void confirmGateCountsAndConfirmsOnce()
     {
         ManualClock clock;
-        ChatConversation conversation(std::make_shared<UnusedService>(), ChatReducer(), std::nullopt,
+        ChatConversation conversation(std::make_shared<IdleChatService>(), ChatReducer(), std::nullopt,
                                       ChatSurface::Pellora, &clock);
         ConfirmGateController gate(conversation, clock);
         QVERIFY(!gate.hasPending());
@@ -197,6 +183,15 @@ private slots:
         gate.dismissExpired();
         QVERIFY(!conversation.pendingConfirmation());
         QVERIFY(!gate.hasPending());
+
+        // An action that arrives already expired, after none: the expired face is told
+        // although the seconds stay at 0.
+        QSignalSpy told(&gate, &ConfirmGateController::remainingChanged);
+        state.pendingConfirmation->actionId = QStringLiteral("act-2");
+        state.pendingConfirmation->expiresAt = clock.now().addSecs(-5).toString(Qt::ISODateWithMs);
+        conversation.setState(state);
+        QVERIFY(gate.expired());
+        QVERIFY(told.count() > 0);
     }
 
     void toolLabels()
@@ -316,7 +311,7 @@ private slots:
     {
         QFETCH(double, distance);
         QFETCH(QList<Item>, next);
-        ChatConversation conversation(std::make_shared<UnusedService>());
+        ChatConversation conversation(std::make_shared<IdleChatService>());
         conversation.setState(stateOf({user("u"), reply("a", true, true)}));
         ChatTimelineFollower follower;
         follower.setConversation(&conversation);
@@ -325,6 +320,15 @@ private slots:
         QSignalSpy scrolls(&follower, &ChatTimelineFollower::scrollToEndRequested);
         conversation.setState(stateOf(next));
         QTEST(scrolls.count() > 0, "scrolls");
+    }
+
+    // A context preamble takes its UTF-8 bytes and the two line feeds that join it to the
+    // message out of the composer's budget (a job preamble of 143 bytes reserves 145).
+    void reservedBytes()
+    {
+        QCOMPARE(ChatScreen::reservedBytes(QVariant()), 0);
+        QCOMPARE(ChatScreen::reservedBytes(QVariant(QString(143, u'a'))), 145);
+        QCOMPARE(ChatScreen::reservedBytes(QVariant(QStringLiteral("é"))), 4);
     }
 
     void bubbleWidth()

@@ -60,6 +60,7 @@ private slots:
     void aJobOpenedInACompanyReachesTheCoPilot();
     void aNewAccountIsOnboardedByKeyboardAlone();
     void resumeLibraryPreviewAnalysisAndUpload();
+    void aChatPromptStreamsAReplyAndConfirmsItsAction();
 
 private:
     QQuickItem *contentView() const;
@@ -712,6 +713,32 @@ void TestEndToEnd::resumeLibraryPreviewAnalysisAndUpload()
     QVERIFY(control(QStringLiteral("resume.upload-zone")));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("resume.scoring.sidebar")), kEndToEndWaitMs);
     shoot(QStringLiteral("empty-upload-zone"));
+}
+
+void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
+{
+    click(QStringLiteral("jobs-pellora-toggle-pellora"));
+    QVERIFY(control(QStringLiteral("chat.empty-state")));
+    // A suggested prompt is sent as if typed: the reply streams in with its job card.
+    click(QStringLiteral("chat-suggested-prompt-0"));
+    QVERIFY(control(QStringLiteral("chat-new-chat")));
+    QVERIFY(control(QStringLiteral("chat-job-card-90412")));
+    QVERIFY(control(QStringLiteral("chat-company-card-3120")));
+    // The proposed action waits in the confirmation bar until it is confirmed.
+    click(QStringLiteral("chat.confirm-button"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("chat-confirm-gate")), kEndToEndWaitMs);
+    // Once the reply has ended, the composer sends on Return and the next reply follows.
+    QVERIFY(control(QStringLiteral("chat-composer-send")));
+    typeInto(QStringLiteral("chat-composer-input"), QStringLiteral("And in Boston?"));
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("chat-composer-input"))->property("text").toString(), QString(),
+                              kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("chat-composer-stop")));
+    QVERIFY(control(QStringLiteral("chat-composer-send")));
+    // A new chat starts empty again.
+    click(QStringLiteral("chat-new-chat"));
+    QVERIFY(control(QStringLiteral("chat.empty-state")));
+    click(QStringLiteral("jobs-pellora-toggle-jobs"));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

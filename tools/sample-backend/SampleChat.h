@@ -4,6 +4,7 @@
 #include "FakeReply.h"
 #include "RecordedRequest.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,6 +77,14 @@ private:
         QString lastMessageAt;
     };
 
+    // Ten minutes from now, or a minute ago when the question asks for an expired one, so
+    // that both faces of the confirmation bar can be seen.
+    static QString expiresAt(const QString &question)
+    {
+        const int seconds = question.contains(QStringLiteral("expired"), Qt::CaseInsensitive) ? -60 : 600;
+        return QDateTime::currentDateTimeUtc().addSecs(seconds).toString(Qt::ISODate);
+    }
+
     static FakeReply notFound() { return FakeReply::json(404, QJsonObject{{"success", false}, {"error", "Not found"}}); }
 
     static QByteArray frame(const QString &event, const QJsonObject &payload)
@@ -91,14 +100,31 @@ private:
         const QString question = message.section(QStringLiteral("\n\n"), -1).trimmed();
         const bool isNew = !body.contains("session_id");
         const qint64 sessionId = isNew ? ++m_lastSessionId : body.value("session_id").toInteger();
+        // A question that asks for a refusal gets one, so that error rows can be seen.
+        if (question.contains(QStringLiteral("refuse"), Qt::CaseInsensitive)) {
+            return FakeReply::chunks(200,
+                                     {frame("meta", {{"session_id", sessionId}, {"is_new_session", isNew}}),
+                                      frame("error", {{"code", "denied_by_guard"},
+                                                      {"message", "I can't help with that request."}}),
+                                      frame("done", {{"stop_reason", "error"}})},
+                                     m_stepDelayMs, "text/event-stream");
+        }
         Session &session = m_sessions[sessionId];
         if (session.title.isEmpty())
             session.title = question.left(40);
         const QString actionId = QStringLiteral("act_sample_%1").arg(++m_lastAction);
         m_proposed.insert(actionId);
+        // Markdown as the agent writes it: a heading, a list, a link to a job, a code span
+        // and a block, and a closing notice line.
         const QString reply = QStringLiteral(
-            "Here are two roles that fit what you asked for. Northwind Labs sponsors visas and is hiring "
-            "product managers in New York; Tidal Payments has a remote-friendly payments role.");
+            "### Two roles that fit\n"
+            "Here are two roles that match what you asked for:\n\n"
+            "1. **Senior Product Manager** at Northwind Labs [job:90412], New York, *sponsors visas*\n"
+            "2. **Product Manager, Payments** at Tidal Payments, remote-friendly\n\n"
+            "> Northwind has filed H-1B petitions for PMs in each of the last three years.\n\n"
+            "Filter I used: `sponsorship = yes`\n\n"
+            "```\nlocation: New York, NY\nlevel: senior\n```\n\n"
+            "_Matches are based on your saved preferences._");
         const qint64 now = ++m_clockMinutes;
         session.lastMessageAt = QStringLiteral("2026-12-14T%1:%2:00Z")
                                     .arg(10 + now / 60, 2, 10, QChar(u'0'))
@@ -137,9 +163,9 @@ private:
                                {"salary_max_cents", 19500000},
                                {"salary_currency", "USD"},
                                {"salary_period", "year"},
-                               {"sponsorship_status", "sponsors"},
+                               {"sponsorship_status", "yes"},
                                {"job_url", "https://jobs.example.com/northwind/90412"},
-                               {"fit_score", 0.86},
+                               {"fit_score", 86.0},
                                {"badges", QJsonArray{"Sponsors visas", "Hybrid"}}}),
             frame("company_card", {{"company_id", 3120},
                                    {"name", "Northwind Labs"},
@@ -152,7 +178,7 @@ private:
                   {{"tool_id", "tool_2"},
                    {"tool_name", "set_job_status"},
                    {"action_id", actionId},
-                   {"expires_at", "2026-12-31T23:59:00Z"},
+                   {"expires_at", expiresAt(question)},
                    {"preview", QJsonObject{{"human_summary", "Save Senior Product Manager at Northwind Labs for later"},
                                            {"job_id", 90412},
                                            {"action", "check_later"}}}}),

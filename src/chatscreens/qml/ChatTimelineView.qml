@@ -74,7 +74,12 @@ Item {
                 toEnd()
             measure()
         }
-        onHeightChanged: measure()
+        // A bar opening below the timeline takes room from it: a reader at the end stays there.
+        onHeightChanged: {
+            if (!moving && (pinned || follower.nearBottom) && count > 0)
+                toEnd()
+            measure()
+        }
         onVisibleChanged: if (visible) follower.appear()
         Component.onCompleted: if (visible) follower.appear()
 

@@ -20,6 +20,12 @@ Item {
     readonly property real limit: maxBubbleWidth >= 0 ? maxBubbleWidth : width - 48
     readonly property bool copied: screen.copiedIds.indexOf(messageId) >= 0
     readonly property bool showsCopy: !isUser && !isStreaming && messageText.length > 0
+    readonly property real textLimit: Math.max(0, Math.min(limit - 28, width - 60))
+
+    ChatMarkdownModel {
+        id: markdown
+        text: bubble.isUser ? "" : bubble.messageText
+    }
 
     objectName: isUser ? "chat-message-user" : "chat-message-assistant"
     implicitHeight: column.implicitHeight
@@ -32,8 +38,7 @@ Item {
 
         Rectangle {
             id: box
-            width: Math.min(body.implicitWidth, bubble.limit - 28, bubble.width - 60) + 28
-                   + (caret.visible && bubble.isUser ? caret.width + 4 : 0)
+            width: (bubble.isUser ? body.width : Math.max(content.childrenRect.width, caret.visible ? 2 : 0)) + 28
             height: content.implicitHeight + 18
             radius: 16
             color: bubble.isUser ? Theme.agentAccent : Theme.bgElevated
@@ -44,23 +49,48 @@ Item {
                 x: 14
                 y: 9
                 spacing: 8
+                // The user's words exactly as typed.
                 TextEdit {
                     id: body
                     objectName: "chat.message-text"
-                    width: Math.min(implicitWidth, bubble.limit - 28, bubble.width - 60)
-                    text: bubble.messageText
+                    visible: bubble.isUser
+                    width: Math.min(implicitWidth, bubble.textLimit)
+                    text: bubble.isUser ? bubble.messageText : ""
                     textFormat: TextEdit.PlainText
                     wrapMode: TextEdit.Wrap
                     readOnly: true
                     selectByMouse: true
                     selectionColor: Theme.agentAccentRing
                     font: Theme.bodyFont
-                    color: bubble.isUser ? "white" : Theme.textPrimary
-                    visible: text.length > 0
+                    color: "white"
+                }
+                // The reply's blocks, rich text only from our own renderer.
+                Repeater {
+                    model: bubble.isUser ? null : markdown
+                    delegate: MarkdownBlockView {
+                        maxWidth: bubble.textLimit
+                        linkPolicy: markdown
+                        onLinkActivated: (href) => bubble.screen.openLink(href)
+                    }
                 }
                 StreamingCaret {
                     id: caret
                     visible: bubble.isStreaming
+                }
+                TextEdit {
+                    objectName: "chat.message-footer"
+                    visible: !bubble.isUser && markdown.hasFooter
+                    width: Math.min(implicitWidth, bubble.textLimit)
+                    topPadding: 2
+                    text: markdown.footer
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    readOnly: true
+                    selectByMouse: true
+                    font.family: Theme.captionFont.family
+                    font.pixelSize: Theme.captionFont.pixelSize
+                    font.italic: true
+                    color: Theme.textMuted
                 }
             }
         }
@@ -76,7 +106,7 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: bubble.copied ? qsTr("Copied") : qsTr("Copy message")
                 Accessible.onPressAction: copy()
-                function copy() { bubble.screen.copyMessage(bubble.messageId, bubble.messageText) }
+                function copy() { bubble.screen.copyMessage(bubble.messageId, markdown.plainText) }
 
                 Row {
                     id: copyRow

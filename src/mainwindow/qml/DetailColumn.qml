@@ -192,38 +192,17 @@ Rectangle {
             Layout.fillHeight: true
             Layout.preferredWidth: column.shell.dockWidth
             color: Theme.bgSidebar
-            ColumnLayout {
+            // Made when the dock first opens and kept, so its conversation outlives a close.
+            Loader {
                 anchors.fill: parent
-                anchors.margins: 16
-                spacing: 8
-                RowLayout {
-                    Layout.fillWidth: true
-                    Text {
-                        textFormat: Text.PlainText
-                        Layout.fillWidth: true
-                        text: qsTr("Co-pilot")
-                        font: Theme.headlineFont
-                        color: Theme.textPrimary
-                    }
-                    IconButton {
-                        objectName: "mainwindow.copilot-close"
-                        symbol: "xmark"
-                        size: 12
-                        accessibleName: qsTr("Close co-pilot")
-                        onClicked: column.shell.coPilot.isOpen = false
-                    }
+                active: false
+                readonly property bool shown: column.shell.dockVisible
+                onShownChanged: if (shown) active = true
+                Component.onCompleted: if (shown) active = true
+                sourceComponent: CoPilotPanel {
+                    screen: ChatScreen { surface: "copilot" }
+                    controller: column.shell.coPilot
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Layout.fillWidth: true
-                    text: column.shell.coPilot.contextJobId === undefined
-                          ? qsTr("Open a job and ask Pellora about it.")
-                          : qsTr("Talking about job %1.").arg(column.shell.coPilot.contextJobId)
-                    font: Theme.bodyFont
-                    color: Theme.textSecondary
-                    wrapMode: Text.WordWrap
-                }
-                Item { Layout.fillHeight: true }
             }
         }
     }

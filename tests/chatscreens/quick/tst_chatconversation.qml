@@ -107,5 +107,54 @@ TestCase {
             compare(chatWorld.navigations[0].kind, data.navigation)
         compare(chatWorld.openedUrls, data.opened)
     }
+
+    function reply(text) {
+        const made = make()
+        chatWorld.setState(made.screen, { items: [
+            { kind: "userMessage", id: "u", text: "Show me" },
+            { kind: "assistantMessage", id: "a", text: text, streaming: false, animateText: true }] })
+        tryVerify(() => findChild(made.view, "chat-message-assistant") !== null)
+        return { made: made, bubble: findChild(made.view, "chat-message-assistant") }
+    }
+
+    function test_headingSizes_data() {
+        return [
+            { tag: "#", source: "# Top", size: 15 },
+            { tag: "###", source: "### Third", size: 15 },
+            { tag: "####", source: "#### Fourth", size: 14 },
+            { tag: "#####", source: "##### Fifth", size: 12 },
+            { tag: "######", source: "###### Sixth", size: 12 }
+        ]
+    }
+    function test_headingSizes(data) {
+        const shown = reply(data.source)
+        const heading = findChild(shown.bubble, "chat.markdown-heading-text")
+        verify(heading !== null)
+        compare(heading.font.pixelSize, data.size)
+        compare(heading.font.weight, Font.DemiBold)
+    }
+
+    function test_orderedListCountsFromOne() {
+        const shown = reply("3. first\n7. second\n9. third")
+        const markers = []
+        const list = findChild(shown.bubble, "chat.markdown-orderedList")
+        verify(list !== null)
+        const walk = (item) => {
+            for (let i = 0; i < item.children.length; ++i) {
+                if (item.children[i].objectName === "chat.markdown-marker")
+                    markers.push(item.children[i].text)
+                walk(item.children[i])
+            }
+        }
+        walk(list)
+        compare(markers, ["1.", "2.", "3."])
+    }
+
+    function test_copyPutsThePlainText() {
+        const shown = reply("**Bold** and [job 7](pellora://job/7)")
+        chatWorld.setClipboardText("")
+        mouseClick(findChild(shown.bubble, "copilot-copy-message"))
+        compare(chatWorld.clipboardText(), "Bold and job 7")
+    }
 }
 }

@@ -1,0 +1,61 @@
+import QtQuick
+import Pellora
+
+// The capsule that names what the co-pilot is told about, with a button to stop using it.
+Rectangle {
+    id: chip
+
+    property string label
+
+    signal dismiss()
+
+    objectName: "copilot-context-chip"
+    width: Math.min(row.implicitWidth + 20, parent ? parent.width : row.implicitWidth + 20)
+    height: row.implicitHeight + 10
+    radius: height / 2
+    color: Theme.agentAccentTint
+    border.color: Theme.agentAccentRing
+
+    Row {
+        id: row
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        PelloraOrb {
+            anchors.verticalCenter: parent.verticalCenter
+            size: 11
+            pulses: false
+        }
+        Text {
+            objectName: "copilot-context-label"
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, chip.width - 20 - 11 - 6 - 6 - dismiss.width)
+            text: qsTr("Viewing: %1").arg(chip.label)
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: Theme.font(11, Font.Medium)
+            color: Theme.textSecondary
+        }
+        Item {
+            id: dismiss
+            anchors.verticalCenter: parent.verticalCenter
+            width: 14
+            height: 14
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Stop using this as context")
+            Accessible.onPressAction: chip.dismiss()
+            SymbolImage {
+                anchors.centerIn: parent
+                name: "xmark"
+                size: 9
+                color: Theme.textMuted
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: chip.dismiss()
+            }
+        }
+    }
+}

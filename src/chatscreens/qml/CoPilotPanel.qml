@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The docked co-pilot: its own conversation beside the window's content, with a header
+// (orb, title, New chat, close), the same timeline, confirmation bar and composer as the
+// chat screen, and a chip naming the job it is told about. Every message carries that
+// context as a preamble; the composer's budget leaves room for it.
+Rectangle {
+    id: panel
+
+    required property ChatScreen screen
+    required property CoPilotController controller
+    readonly property ChatConversation conversation: screen.conversation
+    // The context shown and sent: a chip label and its preamble (none without a context).
+    property string contextLabel: ""
+    property var contextPreamble: null
+    property string contextType: "none"
+    readonly property bool hasContext: contextLabel.length > 0
+    readonly property int reservedBytes: screen.reservedBytes(hasContext ? contextPreamble : null)
+    readonly property bool hasItems: conversation !== null && conversation.items.count > 0
+
+    signal dismissContext()
+
+    function send(text) {
+        panel.screen.send(text, panel.hasContext ? panel.contextPreamble : null, panel.hasContext ? panel.contextType : "none")
+    }
+
+    objectName: "copilot-panel"
+    color: Theme.bgBase
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 16
+            Layout.bottomMargin: 10
+            spacing: 6
+            PelloraOrb { size: 14; pulses: false }
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("pellora")
+                textFormat: Text.PlainText
+                font: Theme.font(13, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            // The job voice control of the voice assistant goes here.
+            Item {
+                objectName: "copilot.voice-slot"
+                implicitWidth: childrenRect.width
+                implicitHeight: childrenRect.height
+            }
+            IconButton {
+                objectName: "copilot-new-chat"
+                visible: panel.hasItems
+                symbol: "plus"
+                size: 12
+                accessibleName: qsTr("New chat")
+                onClicked: panel.screen.newChat()
+            }
+            IconButton {
+                objectName: "copilot-close"
+                symbol: "xmark"
+                size: 12
+                accessibleName: qsTr("Close co-pilot")
+                onClicked: panel.controller.isOpen = false
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.borderSubtle }
+
+        ChatTimelineView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            screen: panel.screen
+            onSelectPrompt: (text) => panel.send(text)
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.borderSubtle
+            visible: panel.screen.confirmGate.hasPending
+        }
+        Item {
+            Layout.fillWidth: true
+            visible: panel.screen.confirmGate.hasPending
+            implicitHeight: visible ? gateBar.implicitHeight + 16 : 0
+            ConfirmGateBar {
+                id: gateBar
+                x: 16
+                y: 8
+                width: parent.width - 32
+                gate: panel.screen.confirmGate
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.borderSubtle; visible: panel.hasContext }
+        Item {
+            Layout.fillWidth: true
+            visible: panel.hasContext
+            implicitHeight: visible ? chip.height + 8 : 0
+            CoPilotContextChip {
+                id: chip
+                y: 8
+                anchors.horizontalCenter: parent.horizontalCenter
+                label: panel.contextLabel
+                onDismiss: panel.dismissContext()
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.borderSubtle }
+
+        ChatComposerView {
+            Layout.fillWidth: true
+            isStreaming: panel.conversation !== null && panel.conversation.isStreaming
+            reservedBytes: panel.reservedBytes
+            focusOnAppear: true
+            onSend: (text) => panel.send(text)
+            onStop: panel.screen.stop()
+        }
+    }
+}
