@@ -58,9 +58,10 @@ private slots:
     void refusedTrackerActionsSaySoInThePane();
     void refusedJobActionsSaySoAndKeepTheCounts();
     void aJobOpenedInACompanyReachesTheCoPilot();
-    void aNewAccountIsOnboardedByKeyboardAlone();
     void resumeLibraryPreviewAnalysisAndUpload();
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
+    // Signs a new account in: last, since it leaves the sample account.
+    void aNewAccountIsOnboardedByKeyboardAlone();
 
 private:
     QQuickItem *contentView() const;
