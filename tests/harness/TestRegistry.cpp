@@ -1,4 +1,5 @@
 #include "harness/TestRegistry.h"
+#include "harness/SilentVoiceTransport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -84,5 +85,6 @@ int run(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    SilentVoiceTransport::install();
     return TestRegistry::run(argc, argv);
 }

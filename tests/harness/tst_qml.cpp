@@ -1,5 +1,6 @@
 #include "harness/LoopbackImages.h"
 #include "harness/QmlTestWorld.h"
+#include "harness/SilentVoiceTransport.h"
 
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
@@ -59,6 +60,7 @@ private:
 int main(int argc, char **argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
+    SilentVoiceTransport::install();
     QmlTestSetup setup;
     const int failures = quick_test_main_with_setup(argc, argv, "pellora", nullptr, &setup);
     if (setup.warningCount() > 0)

@@ -12,6 +12,11 @@ Rectangle {
     required property ChatScreen screen
     readonly property ChatConversation conversation: screen.conversation
     property int reservedBytes: 0
+    // The window's job voice assistant: its control shows in the header only while voice is
+    // enabled and a job is there to talk about.
+    property JobVoiceAssistantController voiceController: null
+    property var voiceJobId: undefined
+    property bool voiceEnabled: false
     readonly property bool hasItems: conversation !== null && conversation.items.count > 0
 
     // A message typed or picked from the suggested prompts.
@@ -54,11 +59,15 @@ Rectangle {
                         color: Theme.textMuted
                     }
                 }
-                // The job voice control of the voice assistant goes here.
-                Item {
+                Loader {
                     objectName: "chat.voice-slot"
-                    implicitWidth: childrenRect.width
-                    implicitHeight: childrenRect.height
+                    active: view.voiceEnabled && view.voiceController !== null
+                            && view.voiceJobId !== undefined && view.voiceJobId !== null
+                    visible: active
+                    sourceComponent: JobVoiceAssistantControl {
+                        controller: view.voiceController
+                        jobId: view.voiceJobId
+                    }
                 }
                 Text {
                     objectName: "chat-new-chat"

@@ -12,6 +12,11 @@ Rectangle {
 
     required property ChatScreen screen
     required property CoPilotController controller
+    // The window's job voice assistant: its control shows in the header only while voice is
+    // enabled and a job is there to talk about.
+    property JobVoiceAssistantController voiceController: null
+    property var voiceJobId: undefined
+    property bool voiceEnabled: false
     readonly property ChatConversation conversation: screen.conversation
     // The context shown and sent: a chip label and its preamble (none without a context).
     property string contextLabel: ""
@@ -49,11 +54,15 @@ Rectangle {
                 font: Theme.font(13, Font.DemiBold)
                 color: Theme.textPrimary
             }
-            // The job voice control of the voice assistant goes here.
-            Item {
+            Loader {
                 objectName: "copilot.voice-slot"
-                implicitWidth: childrenRect.width
-                implicitHeight: childrenRect.height
+                active: panel.voiceEnabled && panel.voiceController !== null
+                        && panel.voiceJobId !== undefined && panel.voiceJobId !== null
+                visible: active
+                sourceComponent: JobVoiceAssistantControl {
+                    controller: panel.voiceController
+                    jobId: panel.voiceJobId
+                }
             }
             IconButton {
                 objectName: "copilot-new-chat"

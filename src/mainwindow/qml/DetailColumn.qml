@@ -62,6 +62,9 @@ Rectangle {
         active: column.chat !== null
         sourceComponent: ChatConversationView {
             screen: column.chat
+            voiceController: column.shell.jobVoiceAssistant
+            voiceJobId: column.shell.activeVoiceJobId
+            voiceEnabled: AppState.voiceJobAssistantEnabled
         }
     }
 
@@ -202,6 +205,9 @@ Rectangle {
                 sourceComponent: CoPilotPanel {
                     screen: ChatScreen { surface: "copilot" }
                     controller: column.shell.coPilot
+                    voiceController: column.shell.jobVoiceAssistant
+                    voiceJobId: column.shell.activeVoiceJobId
+                    voiceEnabled: AppState.voiceJobAssistantEnabled
                 }
             }
         }

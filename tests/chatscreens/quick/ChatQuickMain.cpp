@@ -1,4 +1,5 @@
 #include "ChatScreensWorld.h"
+#include "harness/SilentVoiceTransport.h"
 
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
@@ -50,6 +51,7 @@ private:
 int main(int argc, char **argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
+    SilentVoiceTransport::install();
     ChatQuickSetup setup;
     const int failures = quick_test_main_with_setup(argc, argv, "chatscreens", nullptr, &setup);
     if (setup.warningCount() > 0)
