@@ -35,6 +35,14 @@ void ChatScreen::attach(ChatConversation &conversation)
     emit conversationChanged();
 }
 
+void ChatScreen::setConversation(ChatConversation *conversation)
+{
+    if (m_conversation || !conversation)
+        return;
+    m_surface = conversation->surface();
+    attach(*conversation);
+}
+
 QString ChatScreen::surfaceName() const
 {
     return ChatAnalytics::rawValue(m_surface);

@@ -30,7 +30,9 @@ class ChatScreen : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     // "pellora" (the full-window chat) or "copilot"; read when the screen is made.
     Q_PROPERTY(QString surface READ surfaceName WRITE setSurfaceName NOTIFY conversationChanged)
-    Q_PROPERTY(ChatConversation *conversation READ conversation NOTIFY conversationChanged)
+    // Set when the screen is made to show a conversation kept elsewhere (the co-pilot's);
+    // otherwise the screen builds its own.
+    Q_PROPERTY(ChatConversation *conversation READ conversation WRITE setConversation NOTIFY conversationChanged)
     Q_PROPERTY(ConfirmGateController *confirmGate READ confirmGate NOTIFY conversationChanged)
     // Ids of the replies whose Copy button shows its confirmation.
     Q_PROPERTY(QStringList copiedIds READ copiedIds NOTIFY copiedIdsChanged)
@@ -48,6 +50,8 @@ public:
     QString surfaceName() const;
     void setSurfaceName(const QString &name);
     ChatConversation *conversation() const { return m_conversation; }
+    // Only once, before the screen has a conversation.
+    void setConversation(ChatConversation *conversation);
     ConfirmGateController *confirmGate() const { return m_confirmGate; }
     QStringList copiedIds() const { return m_copied.keys(); }
 

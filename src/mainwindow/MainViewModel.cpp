@@ -1,6 +1,10 @@
 #include "mainwindow/MainViewModel.h"
 
+#include "chat/ChatServiceFactory.h"
+#include "chat/ChatSessionDeleteUndoCoordinator.h"
+#include "chat/ChatSessionsViewModel.h"
 #include "chat/CoPilotController.h"
+#include "jobs/JobEndpoints.h"
 #include "core/Clock.h"
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
@@ -20,6 +24,22 @@
 #include <QWindow>
 
 using ColumnVisibility = SidebarNavigationPolicy::ColumnVisibility;
+
+namespace {
+
+// The co-pilot's chip names a job by its title, fetched through the job cache.
+QCoro::Task<std::optional<QString>> fetchJobTitle(QPointer<APIClient> api, qint64 jobId)
+{
+    if (!api)
+        co_return std::nullopt;
+    auto request = JobEndpoints::getJob(*api, jobId);
+    const auto result = co_await request;
+    if (!result.ok() || !result.value().job || result.value().job->title.trimmed().isEmpty())
+        co_return std::nullopt;
+    co_return result.value().job->title;
+}
+
+} // namespace
 
 MainViewModel::MainViewModel(QObject *parent)
     : MainViewModel(Dependencies{}, parent)
@@ -54,7 +74,12 @@ void MainViewModel::buildModels()
     sidebar.schedulesBackgroundCountRetries = !isUnitTestHost();
     m_sidebar = new SidebarViewModel(sidebar, this);
     m_palette = new CommandPaletteViewModel({&api(), &applyConfirmation(), &appState()}, this);
-    m_coPilot = new CoPilotController(this);
+    const std::shared_ptr<ChatService> chat = ChatServiceFactory::make(api());
+    m_coPilot = new CoPilotController(chat, [api = QPointer<APIClient>(&api())](qint64 jobId) {
+        return fetchJobTitle(api, jobId);
+    }, this);
+    m_chatSessions = new ChatSessionsViewModel(chat, this);
+    m_chatDeleteUndo = new ChatSessionDeleteUndoCoordinator(chat, &clock(), this);
     m_voice = new JobVoiceAssistantController(std::chrono::seconds(10), this);
     m_searchFocus = new SearchFocusWorkspaceViewModel(50, 1000000, this);
 }

@@ -20,6 +20,8 @@ class ActionToastCoordinator;
 class AppState;
 class ApplyConfirmationCoordinator;
 class Clock;
+class ChatSessionDeleteUndoCoordinator;
+class ChatSessionsViewModel;
 class CommandPaletteViewModel;
 class CoPilotController;
 class JobVoiceAssistantController;
@@ -32,6 +34,8 @@ class UpdateService;
 class UserDefaults;
 enum class SidebarSection;
 
+Q_MOC_INCLUDE("chat/ChatSessionDeleteUndoCoordinator.h")
+Q_MOC_INCLUDE("chat/ChatSessionsViewModel.h")
 Q_MOC_INCLUDE("chat/CoPilotController.h")
 Q_MOC_INCLUDE("mainwindow/CommandPaletteViewModel.h")
 Q_MOC_INCLUDE("preferences/SearchFocusWorkspaceViewModel.h")
@@ -54,6 +58,10 @@ class MainViewModel : public QObject
     Q_PROPERTY(SidebarViewModel *sidebar READ sidebar CONSTANT)
     Q_PROPERTY(CommandPaletteViewModel *palette READ palette CONSTANT)
     Q_PROPERTY(CoPilotController *coPilot READ coPilot CONSTANT)
+    // The main chat's stored sessions and their delete with undo, shared by the history
+    // column, the conversation screen and the undo toast.
+    Q_PROPERTY(ChatSessionsViewModel *chatSessions READ chatSessions CONSTANT)
+    Q_PROPERTY(ChatSessionDeleteUndoCoordinator *chatDeleteUndo READ chatDeleteUndo CONSTANT)
     Q_PROPERTY(JobVoiceAssistantController *jobVoiceAssistant READ jobVoiceAssistant CONSTANT)
     Q_PROPERTY(SearchFocusWorkspaceViewModel *searchFocusWorkspace READ searchFocusWorkspace CONSTANT)
     // The coordinators the shell shows: the apply-confirmation prompts, the action toast and
@@ -126,6 +134,8 @@ public:
     SidebarViewModel *sidebar() const { return m_sidebar; }
     CommandPaletteViewModel *palette() const { return m_palette; }
     CoPilotController *coPilot() const { return m_coPilot; }
+    ChatSessionsViewModel *chatSessions() const { return m_chatSessions; }
+    ChatSessionDeleteUndoCoordinator *chatDeleteUndo() const { return m_chatDeleteUndo; }
     JobVoiceAssistantController *jobVoiceAssistant() const { return m_voice; }
     SearchFocusWorkspaceViewModel *searchFocusWorkspace() const { return m_searchFocus; }
     ApplyConfirmationCoordinator *applyConfirmationObject() const { return &applyConfirmation(); }
@@ -256,6 +266,10 @@ private:
     void installKeyMonitors();
     void removeKeyMonitors();
     void closeCoPilot();
+    void bindCoPilot();
+    // Points chat deletions at the signed-in account's outbox and sends what a previous
+    // run left waiting.
+    void attachChatDeleteOutbox();
     QVariant activeVoiceJobIdValue() const;
     QString featureTutorialSheetValue() const;
     QString folderRevealRequestIDValue() const;
@@ -273,6 +287,9 @@ private:
     SidebarViewModel *m_sidebar = nullptr;
     CommandPaletteViewModel *m_palette = nullptr;
     CoPilotController *m_coPilot = nullptr;
+    ChatSessionsViewModel *m_chatSessions = nullptr;
+    ChatSessionDeleteUndoCoordinator *m_chatDeleteUndo = nullptr;
+    bool m_chatOutboxAttached = false;
     JobVoiceAssistantController *m_voice = nullptr;
     SearchFocusWorkspaceViewModel *m_searchFocus = nullptr;
 

@@ -3,6 +3,8 @@
 #include "mainwindow/MainViewModel.h"
 
 #include "analytics/AnalyticsService.h"
+#include "chat/ChatDeleteOutbox.h"
+#include "chat/ChatSessionDeleteUndoCoordinator.h"
 #include "chat/CoPilotController.h"
 #include "core/Clock.h"
 #include "core/UserDefaults.h"
@@ -24,6 +26,8 @@ void MainViewModel::connectModelHooks()
     connect(m_sidebar, &SidebarViewModel::modeChanged, this, &MainViewModel::onModeChanged);
     connect(m_sidebar, &SidebarViewModel::selectedCompanyChanged, this, &MainViewModel::onSelectedCompanyChanged);
     connect(m_sidebar, &SidebarViewModel::selectedJobIdChanged, this, &MainViewModel::layoutChanged);
+    // A job picked in the list is the co-pilot's context until a detail opens.
+    connect(m_sidebar, &SidebarViewModel::effectiveActionJobIdChanged, m_coPilot, &CoPilotController::contextDidChange);
     connect(m_searchFocus, &SearchFocusWorkspaceViewModel::isFilterPanelOpenChanged, this,
             [this] { emit layoutChanged(); });
     connect(m_coPilot, &CoPilotController::isOpenChanged, this, [this] {
@@ -132,6 +136,7 @@ void MainViewModel::appear(double width)
                                      {{QStringLiteral("screen"), QStringLiteral("main")},
                                       {QStringLiteral("section"), SidebarSections::rawValue(m_sidebar->selectedSection())}});
     installKeyMonitors();
+    attachChatDeleteOutbox();
     scoring().ownerDidAppear(m_scoringOwnerId);
     connectAppEvents();
     runFirstTask();
@@ -147,10 +152,37 @@ void MainViewModel::disappear()
     m_sidebar->stopJobCountRefreshes();
     closeCoPilot();
     m_voice->endCall();
+    // A deletion the user saw is sent now rather than lost with the window.
+    m_chatDeleteUndo->sendWaitingNow();
     m_sidebarCoachMarkPresentationTask.cancel();
     removeKeyMonitors();
     scoring().ownerDidDisappear(m_scoringOwnerId);
     disconnectAppEvents();
+}
+
+void MainViewModel::bindCoPilot()
+{
+    // The co-pilot reads the job in focus, else the company picked in the companies list.
+    m_coPilot->bind(m_sidebar, [](QObject &source) {
+        const auto &sidebar = static_cast<SidebarViewModel &>(source);
+        CoPilotController::Selection selection;
+        selection.detailJobId = sidebar.effectiveActionJobId();
+        if (const std::optional<APICompany> &company = sidebar.selectedCompany()) {
+            selection.companyId = company->id;
+            selection.companyName = company->name;
+        }
+        return selection;
+    });
+}
+
+void MainViewModel::attachChatDeleteOutbox()
+{
+    const std::optional<qint64> account = appState().currentAuthenticatedAccountId();
+    if (m_chatOutboxAttached || !account)
+        return;
+    m_chatOutboxAttached = true;
+    m_chatDeleteUndo->setOutbox(std::make_shared<ChatDeleteOutbox>(UserDefaults::standard(), QString::number(*account)));
+    m_chatDeleteUndo->resumeOutbox(m_chatSessions);
 }
 
 void MainViewModel::runFirstTask()
@@ -160,9 +192,7 @@ void MainViewModel::runFirstTask()
         self->applyConfirmation().ensureNudgeBaseline(self->clock().now());
         self->m_palette->bind(self->m_sidebar);
         QPointer<SidebarViewModel> sidebar(self->m_sidebar);
-        self->m_coPilot->bind([sidebar]() -> std::optional<qint64> {
-            return sidebar ? sidebar->effectiveActionJobId() : std::nullopt;
-        });
+        self->bindCoPilot();
         // The shell never opens on Best Match.
         if (sidebar->selectedSection() == SidebarSection::BestMatch)
             sidebar->setSection(SidebarSection::NewJobs, false, false);

@@ -1,7 +1,9 @@
+#include "chat/AutoContext.h"
 #include "chat/ChatConversation.h"
 #include "chatscreens/IdleChatService.h"
 #include "chatscreens/ChatCompanyCard.h"
 #include "chatscreens/ChatComposerState.h"
+#include "chatscreens/ChatHistoryRowText.h"
 #include "chatscreens/ChatJobCard.h"
 #include "chatscreens/ChatScreen.h"
 #include "chatscreens/ChatTimelineFollower.h"
@@ -329,6 +331,51 @@ private slots:
         QCOMPARE(ChatScreen::reservedBytes(QVariant()), 0);
         QCOMPARE(ChatScreen::reservedBytes(QVariant(QString(143, u'a'))), 145);
         QCOMPARE(ChatScreen::reservedBytes(QVariant(QStringLiteral("é"))), 4);
+    }
+
+    // A history row's title: the user's own words, else "Untitled chat".
+    void historyTitle_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("absent") << QString() << u"Untitled chat"_qs;
+        QTest::newRow("blanks and newlines") << u"  \n\t "_qs << u"Untitled chat"_qs;
+        QTest::newRow("a preamble alone") << AutoContext::jobPreamble(42) << u"Untitled chat"_qs;
+        QTest::newRow("preamble and question") << AutoContext::jobPreamble(42) + u"\n\nIs it remote?"_qs
+                                               << u"Is it remote?"_qs;
+        QTest::newRow("trimmed") << u"  Staff PM roles \n"_qs << u"Staff PM roles"_qs;
+    }
+    void historyTitle()
+    {
+        QFETCH(QString, raw);
+        QTEST(ChatHistoryRowText::title(raw), "title");
+    }
+
+    // A history row's age, abbreviated, told against the moment it is drawn.
+    void historyAge_data()
+    {
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("five minutes") << qint64(5 * 60) << u"5 min. ago"_qs;
+        QTest::newRow("two hours") << qint64(2 * 3600 + 59) << u"2 hr. ago"_qs;
+        QTest::newRow("one day") << qint64(86400) << u"1 day ago"_qs;
+        QTest::newRow("three days") << qint64(3 * 86400) << u"3 days ago"_qs;
+        QTest::newRow("just now") << qint64(0) << u"0 sec. ago"_qs;
+        QTest::newRow("in the future") << qint64(-10 * 60) << u"in 10 min."_qs;
+    }
+    void historyAge()
+    {
+        QFETCH(qint64, secondsAgo);
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+        QTEST(ChatHistoryRowText::relative(now.addSecs(-secondsAgo), now), "text");
+    }
+
+    void historySubtitleNeedsADateTime()
+    {
+        QCOMPARE(ChatHistoryRowText::subtitle(QString()), QString());
+        QCOMPARE(ChatHistoryRowText::subtitle(u"2024-05-01"_qs), QString());
+        QVERIFY(ChatHistoryRowText::subtitle(u"2024-05-01T10:00:00Z"_qs).endsWith(u" ago"));
+        QVERIFY(ChatHistoryRowText::subtitle(u"2024-05-01T10:00:00.250Z"_qs).endsWith(u" ago"));
     }
 
     void bubbleWidth()

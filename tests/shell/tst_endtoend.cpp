@@ -736,6 +736,23 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
                               kEndToEndWaitMs);
     QVERIFY(control(QStringLiteral("chat-composer-stop")));
     QVERIFY(control(QStringLiteral("chat-composer-send")));
+    // The open chat is listed in the history with its delete button; deleting it empties
+    // the conversation at once, and Undo brings back both the row and the chat, so that no
+    // delete reaches the server.
+    const auto sessionDeletes = [this] {
+        int count = 0;
+        for (const RecordedRequest &request : m_backend.requests())
+            count += request.method == u"DELETE" && request.path.startsWith(u"/api/chat/sessions/") ? 1 : 0;
+        return count;
+    };
+    const int deletesBefore = sessionDeletes();
+    click(QStringLiteral("chat-history-row-delete"));
+    QVERIFY(control(QStringLiteral("chat.empty-state")));
+    click(QStringLiteral("chat-delete-undo"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("chat-delete-toast")), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("chat-new-chat")));
+    QVERIFY(control(QStringLiteral("chat-history-row-delete")));
+    QCOMPARE(sessionDeletes(), deletesBefore);
     // A new chat starts empty again.
     click(QStringLiteral("chat-new-chat"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));

@@ -18,15 +18,20 @@ Rectangle {
     property var voiceJobId: undefined
     property bool voiceEnabled: false
     readonly property ChatConversation conversation: screen.conversation
-    // The context shown and sent: a chip label and its preamble (none without a context).
-    property string contextLabel: ""
-    property var contextPreamble: null
-    property string contextType: "none"
-    readonly property bool hasContext: contextLabel.length > 0
+    // The context shown and sent, read from the controller on every change: a chip label
+    // and its preamble (none without a context, or once the user dismissed it).
+    readonly property var context: controller.activeContext
+    readonly property bool hasContext: context !== undefined && context !== null
+    readonly property string contextLabel: hasContext ? context.label : ""
+    readonly property var contextPreamble: hasContext ? context.preamble : null
+    readonly property string contextType: hasContext ? context.contextType : "none"
     readonly property int reservedBytes: screen.reservedBytes(hasContext ? contextPreamble : null)
     readonly property bool hasItems: conversation !== null && conversation.items.count > 0
 
-    signal dismissContext()
+    function dismissContext() {
+        if (panel.hasContext)
+            panel.controller.dismissContext(panel.context.key)
+    }
 
     function send(text) {
         panel.screen.send(text, panel.hasContext ? panel.contextPreamble : null, panel.hasContext ? panel.contextType : "none")

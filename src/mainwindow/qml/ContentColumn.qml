@@ -8,17 +8,26 @@ Rectangle {
     id: column
 
     required property MainViewModel shell
+    // The window's main chat, once the assistant has been shown.
+    property ChatScreen chat: null
     readonly property var sidebar: shell.sidebar
     readonly property string section: sidebar.selectedSection
 
     objectName: "mainwindow.content-column"
     color: Theme.bgBase
 
-    ScreenPlaceholder {
+    // The stored chats of the window's main conversation; loaded each time it is shown.
+    Loader {
+        objectName: "mainwindow.chat-history"
         anchors.fill: parent
         visible: column.sidebar.mode === "pellora"
-        title: qsTr("Chats")
-        subtitle: qsTr("Your conversations with Pellora appear here.")
+        active: column.chat !== null
+        sourceComponent: ChatHistoryColumn {
+            sessions: column.shell.chatSessions
+            conversation: column.chat.conversation
+            deleteUndo: column.shell.chatDeleteUndo
+            onScreen: column.visible && column.sidebar.mode === "pellora"
+        }
     }
     Loader {
         anchors.fill: parent

@@ -61,10 +61,41 @@ Rectangle {
         visible: column.sidebar.mode === "pellora"
         active: column.chat !== null
         sourceComponent: ChatConversationView {
+            id: chatView
             screen: column.chat
             voiceController: column.shell.jobVoiceAssistant
             voiceJobId: column.shell.activeVoiceJobId
             voiceEnabled: AppState.voiceJobAssistantEnabled
+            readonly property ChatSessionsViewModel sessions: column.shell.chatSessions
+            // What the history list was last told: the session id and whether a reply ran.
+            property var knownSessionId: undefined
+            property bool wasStreaming: false
+            // The first message of a new chat heads the history list until the server has it.
+            onMessageSent: (text, startedSession) => { if (startedSession) sessions.beginOptimisticSession(text) }
+            Connections {
+                target: chatView.conversation
+                function onStateChanged() { chatView.syncHistory() }
+            }
+            // A new session the list does not hold yet is fetched at once; when a reply ends,
+            // the list is reloaded under the session, or the provisional row goes if none came.
+            function syncHistory() {
+                const id = conversation.sessionId
+                const streaming = conversation.isStreaming
+                if (id !== undefined && id !== knownSessionId && sessions.sessions.indexOfKey(id) < 0)
+                    sessions.reload(id)
+                else if (wasStreaming && !streaming) {
+                    if (id !== undefined)
+                        sessions.reload(id)
+                    else
+                        sessions.clearOptimisticSession()
+                }
+                knownSessionId = id
+                wasStreaming = streaming
+            }
+            Component.onCompleted: {
+                knownSessionId = conversation.sessionId
+                wasStreaming = conversation.isStreaming
+            }
         }
     }
 
@@ -203,7 +234,8 @@ Rectangle {
                 onShownChanged: if (shown) active = true
                 Component.onCompleted: if (shown) active = true
                 sourceComponent: CoPilotPanel {
-                    screen: ChatScreen { surface: "copilot" }
+                    // The controller's conversation, so the co-pilot's chat outlives the panel.
+                    screen: ChatScreen { conversation: column.shell.coPilot.conversation }
                     controller: column.shell.coPilot
                     voiceController: column.shell.jobVoiceAssistant
                     voiceJobId: column.shell.activeVoiceJobId

@@ -147,8 +147,9 @@ Item {
             }
             ContentColumn {
                 visible: view.shell.showsContentColumn
+                chat: view.mainChat
                 SplitView.minimumWidth: view.sidebar.mode === "pellora" ? 240 : 380
-                SplitView.preferredWidth: view.sidebar.mode === "pellora" ? 280 : 400
+                SplitView.preferredWidth: view.sidebar.mode === "pellora" ? 272 : 400
                 SplitView.maximumWidth: view.sidebar.mode === "pellora" ? 320 : 440
                 shell: view.shell
             }
@@ -197,6 +198,32 @@ Item {
             jobTitle: view.shell.actionToast.title
             undoKeys: ShortcutCatalog.keysText("undo")
             onUndo: view.shell.actionToast.undo()
+        }
+        // One toast per pending chat deletion: a new deletion brings a fresh one whose
+        // ring starts full.
+        Loader {
+            id: chatDeleteToast
+            objectName: "mainwindow.chat-delete-toast"
+            readonly property var deleteUndo: view.shell.chatDeleteUndo
+            readonly property bool shown: view.sidebar.mode === "pellora" && deleteUndo.isActive
+                                          && view.mainChat !== null
+            property int serial: 0
+            Layout.alignment: Qt.AlignRight
+            active: shown
+            Connections {
+                target: chatDeleteToast.deleteUndo
+                function onPendingChanged() {
+                    if (chatDeleteToast.deleteUndo.pendingSerial === chatDeleteToast.serial)
+                        return
+                    chatDeleteToast.serial = chatDeleteToast.deleteUndo.pendingSerial
+                    chatDeleteToast.active = false
+                    chatDeleteToast.active = Qt.binding(() => chatDeleteToast.shown)
+                }
+            }
+            sourceComponent: ChatDeleteUndoToast {
+                onUndo: view.shell.chatDeleteUndo.undo(view.shell.chatSessions, view.mainChat.conversation)
+                onDismiss: view.shell.chatDeleteUndo.dismissToast()
+            }
         }
         InfoToast {
             Layout.alignment: Qt.AlignRight

@@ -3,15 +3,21 @@
 #include "FakeChatStream.h"
 #include "chat/AgentVocabulary.h"
 #include "chat/ChatConversation.h"
+#include "chat/ChatSessionDeleteUndoCoordinator.h"
+#include "chat/ChatSessionsViewModel.h"
+#include "chat/CoPilotController.h"
 #include "chat/LiveChatService.h"
 #include "chatscreens/ChatScreen.h"
+#include "chatscreens/UndoCountdownRing.h"
 #include "core/AppEvents.h"
 #include "core/DateParsing.h"
 #include "core/LinkGate.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QQmlEngine>
 
 namespace {
@@ -100,9 +106,58 @@ QObject *ChatScreensWorld::makeScreen(const QString &surface)
     return m_screens.back().get();
 }
 
+template <typename T>
+static T *keptByWorld(std::vector<std::unique_ptr<QObject>> &models, T *object)
+{
+    models.emplace_back(object);
+    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    return object;
+}
+
+QObject *ChatScreensWorld::makeSessions()
+{
+    return keptByWorld(m_models, new ChatSessionsViewModel(std::make_shared<LiveChatService>(*m_fixture->client)));
+}
+
+QObject *ChatScreensWorld::makeDeleteUndo()
+{
+    return keptByWorld(m_models, new ChatSessionDeleteUndoCoordinator(
+                                     std::make_shared<LiveChatService>(*m_fixture->client), &m_clock));
+}
+
+void ChatScreensWorld::replySessions(const QVariantList &rows)
+{
+    m_fixture->backend.on("GET", QStringLiteral("/api/chat/sessions"),
+                          FakeReply::json(200, QJsonObject{{"sessions", QJsonArray::fromVariantList(rows)}}));
+}
+
+void ChatScreensWorld::acceptDeletes()
+{
+    m_fixture->backend.onRegex("DELETE", QRegularExpression(QStringLiteral("^/api/chat/sessions/\\d+$")),
+                               FakeReply::empty(204));
+}
+
+QObject *ChatScreensWorld::makeCoPilot(double jobId)
+{
+    auto *controller = keptByWorld(
+        m_models, new CoPilotController(std::make_shared<LiveChatService>(*m_fixture->client),
+                                        [](qint64) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }));
+    const std::optional<qint64> job = jobId >= 0 ? std::optional<qint64>(qint64(jobId)) : std::nullopt;
+    controller->bind([job] { return job; });
+    return controller;
+}
+
+void ChatScreensWorld::useManualClock(QObject *ring)
+{
+    if (auto *countdown = qobject_cast<UndoCountdownRing *>(ring))
+        countdown->setClock(m_clock);
+}
+
 void ChatScreensWorld::reset()
 {
     m_screens.clear();
+    // Models first: they may hold the conversations' service.
+    m_models.clear();
     m_conversations.clear();
     m_fixture = std::make_unique<ClientFixture>(false, nullptr, &m_clock);
     m_fixture->client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);

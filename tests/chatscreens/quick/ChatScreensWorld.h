@@ -15,6 +15,9 @@
 
 class ChatConversation;
 class ChatScreen;
+class ChatSessionDeleteUndoCoordinator;
+class ChatSessionsViewModel;
+class CoPilotController;
 
 // The real chat objects for the Qt Quick tests of the chat screens: conversations over the
 // live chat service, a signed-in client and the loopback backend, on a manual clock. QML
@@ -50,6 +53,18 @@ public:
     // pending: {actionId, toolName, expiresAt, summary}}. Items are {kind, id, ...} with
     // the timeline model's role names.
     Q_INVOKABLE void setState(QObject *screen, const QVariantMap &state);
+    // The history column's models over the same backend and clock; live until reset().
+    Q_INVOKABLE QObject *makeSessions();
+    Q_INVOKABLE QObject *makeDeleteUndo();
+    // The list answer: {"sessions": rows}, for every list request from now on.
+    Q_INVOKABLE void replySessions(const QVariantList &rows);
+    // Session deletes answer 204.
+    Q_INVOKABLE void acceptDeletes();
+    // A co-pilot whose window shows job `jobId` (none below 0), its title unknown to the
+    // backend, so the chip keeps its placeholder.
+    Q_INVOKABLE QObject *makeCoPilot(double jobId);
+    // A toast's countdown ring reads the manual clock.
+    Q_INVOKABLE void useManualClock(QObject *ring);
     Q_INVOKABLE void advanceClock(double seconds);
     // The manual clock's now plus `seconds`, as ISO-8601 with milliseconds.
     Q_INVOKABLE QString isoFromNow(double seconds) const;
@@ -68,6 +83,7 @@ private:
     std::unique_ptr<ClientFixture> m_fixture;
     std::vector<std::unique_ptr<ChatScreen>> m_screens;
     std::vector<std::unique_ptr<ChatConversation>> m_conversations;
+    std::vector<std::unique_ptr<QObject>> m_models;
     QStringList m_openedUrls;
     QVariantList m_navigations;
 };

@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Pellora
+import Pellora.Core
+
+// The notice after a chat is deleted: "Chat deleted", Undo and a close button, with a ring
+// that empties over the undo window. It neither times nor removes itself: its owner shows
+// one instance per pending deletion and takes it away when the deletion is sent or undone.
+Item {
+    id: toast
+
+    // Matches the delete coordinator's undo window; the two change together.
+    readonly property real windowSeconds: 5.0
+    readonly property real ringProgress: countdown.progress
+    readonly property UndoCountdownRing countdown: UndoCountdownRing { windowSeconds: toast.windowSeconds }
+
+    signal undo()
+    signal dismiss()
+
+    objectName: "chat-delete-toast"
+    implicitWidth: row.implicitWidth + 24
+    implicitHeight: row.implicitHeight + 20
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: qsTr("Chat deleted. Undo within 5 seconds.")
+    Component.onCompleted: countdown.start()
+    Component.onDestruction: countdown.stop()
+
+    SoftShadow {
+        anchors.fill: background
+        cornerRadius: 10
+        blur: 8
+        offsetY: 2
+        color: Qt.rgba(0, 0, 0, 0.12)
+    }
+    Rectangle {
+        id: background
+        anchors.fill: parent
+        radius: 10
+        color: Theme.bgElevated
+    }
+
+    RowLayout {
+        id: row
+        x: 12
+        y: 10
+        spacing: 10
+
+        Item {
+            objectName: "chat-delete-ring"
+            implicitWidth: 18
+            implicitHeight: 18
+            Shape {
+                anchors.fill: parent
+                antialiasing: true
+                ShapePath {
+                    strokeColor: Theme.borderDefault
+                    strokeWidth: 2
+                    fillColor: "transparent"
+                    capStyle: ShapePath.FlatCap
+                    PathAngleArc { centerX: 9; centerY: 9; radiusX: 8; radiusY: 8; startAngle: 0; sweepAngle: 360 }
+                }
+                // From 12 o'clock clockwise; its end retreats towards the top as time runs.
+                ShapePath {
+                    strokeColor: toast.ringProgress > 0 ? Theme.agentAccent : "transparent"
+                    strokeWidth: 2
+                    fillColor: "transparent"
+                    capStyle: ShapePath.RoundCap
+                    PathAngleArc { centerX: 9; centerY: 9; radiusX: 8; radiusY: 8; startAngle: -90; sweepAngle: 360 * toast.ringProgress }
+                }
+            }
+        }
+        Text {
+            text: qsTr("Chat deleted")
+            textFormat: Text.PlainText
+            font: Theme.font(12, Font.Medium)
+            color: Theme.textPrimary
+        }
+        Text {
+            objectName: "chat-delete-undo"
+            text: qsTr("Undo")
+            textFormat: Text.PlainText
+            font: Theme.font(12, Font.DemiBold)
+            color: Theme.agentAccent
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: toast.undo()
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -4
+                cursorShape: Qt.PointingHandCursor
+                onClicked: toast.undo()
+            }
+        }
+        Item {
+            objectName: "chat-delete-dismiss"
+            implicitWidth: 16
+            implicitHeight: 16
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Dismiss")
+            Accessible.onPressAction: toast.dismiss()
+            SymbolImage { anchors.centerIn: parent; name: "xmark"; size: 10; font.bold: true; color: Theme.textMuted }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: toast.dismiss()
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: "transparent"
+        border.width: 1
+        border.color: Theme.borderSubtle
+    }
+}

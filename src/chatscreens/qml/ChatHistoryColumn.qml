@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The list column of the assistant: the stored chats in the server's order, a spinner
+// while the first load runs, or an empty state. It keeps nothing of its own: rows come
+// from the history model, the open chat from the conversation, and every click is a call
+// into them or into the delete coordinator.
+Rectangle {
+    id: column
+
+    required property ChatSessionsViewModel sessions
+    required property ChatConversation conversation
+    required property ChatSessionDeleteUndoCoordinator deleteUndo
+    // The list is loaded each time the column comes on screen, never on a timer.
+    property bool onScreen: visible
+    readonly property int rowCount: sessions.sessions.count
+    readonly property var activeSessionId: conversation ? conversation.sessionId : undefined
+
+    function load() {
+        column.sessions.reload(column.activeSessionId === undefined ? null : column.activeSessionId)
+    }
+    function newChat() {
+        column.sessions.resetSelection()
+        column.sessions.clearOptimisticSession()
+        column.conversation.clear()
+    }
+
+    objectName: "chat-history-column"
+    color: Theme.bgContent
+    onOnScreenChanged: if (onScreen) load()
+    Component.onCompleted: if (onScreen) load()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 10
+            Layout.bottomMargin: 10
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Chat history")
+                textFormat: Text.PlainText
+                font: Theme.font(13, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            Item {
+                objectName: "chat-history-new-chat"
+                implicitWidth: newChatRow.implicitWidth
+                implicitHeight: newChatRow.implicitHeight
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("New chat")
+                Accessible.onPressAction: column.newChat()
+                Row {
+                    id: newChatRow
+                    spacing: 4
+                    SymbolImage { name: "square.and.pencil"; size: 12; color: Theme.agentAccent }
+                    Text {
+                        text: qsTr("New chat")
+                        textFormat: Text.PlainText
+                        font: Theme.font(12, Font.Medium)
+                        color: Theme.agentAccent
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: column.newChat()
+                }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.borderSubtle }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                objectName: "chat-history-loading"
+                anchors.centerIn: parent
+                implicitWidth: 20
+                implicitHeight: 20
+                visible: column.sessions.isLoading && column.rowCount === 0
+                running: visible
+            }
+            ColumnLayout {
+                objectName: "chat-history-empty"
+                anchors.fill: parent
+                anchors.margins: 24
+                visible: !column.sessions.isLoading && column.rowCount === 0
+                spacing: 8
+                Item { Layout.fillHeight: true }
+                SymbolImage {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "bubble.left.and.bubble.right"
+                    size: 18
+                    color: Theme.textMuted
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("No saved chats yet")
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTr("Your conversations with pellora show up here.")
+                    textFormat: Text.PlainText
+                    font: Theme.font(11)
+                    color: Theme.textMuted
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                Item { Layout.fillHeight: true }
+            }
+            ListView {
+                id: list
+                objectName: "chat-history-list"
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                topMargin: 8
+                bottomMargin: 8
+                visible: column.rowCount > 0
+                clip: true
+                spacing: 2
+                model: column.sessions.sessions
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                delegate: ChatHistoryRowView {
+                    required property var rowData
+                    readonly property bool provisional: rowData.isProvisional
+                    width: ListView.view.width
+                    session: rowData
+                    isActive: provisional || (column.activeSessionId !== undefined
+                                              && column.activeSessionId === rowData.id)
+                    showsDelete: !provisional
+                    onSelect: if (!provisional) column.sessions.openSession(rowData.id, column.conversation)
+                    onRemove: if (!provisional) column.deleteUndo.requestDelete(rowData.id, column.sessions, column.conversation)
+                }
+            }
+        }
+    }
+}

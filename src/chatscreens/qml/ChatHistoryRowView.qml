@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// One stored chat in the history column: its title (without a context preamble) and how
+// long ago it was last written to, highlighted while open, with a delete button while the
+// pointer is over it or it is open. What a click does is its owner's.
+Item {
+    id: row
+
+    // {id, title, lastMessageAt, ...} as the history model's row reads.
+    required property var session
+    property bool isActive: false
+    property bool showsDelete: true
+    readonly property bool isHovered: hover.hovered
+    readonly property string title: ChatHistoryRowText.title(session.title || "")
+    // Told when the row is drawn; not refreshed on a timer.
+    readonly property string subtitle: ChatHistoryRowText.subtitle(session.lastMessageAt || "")
+    readonly property bool deleteShown: showsDelete && (isHovered || isActive)
+
+    signal select()
+    signal remove()
+
+    // The provisional row's id, the smallest 64-bit integer, has no exact JavaScript number.
+    objectName: "chat-history-row-" + (session.isProvisional ? "-9223372036854775808" : String(session.id))
+    implicitHeight: content.implicitHeight + 16
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.onPressAction: row.select()
+
+    HoverHandler { id: hover }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: row.isActive ? Theme.agentAccentTint
+             : row.isHovered ? Theme.withOpacity(Theme.bgElevated, 0.5) : "transparent"
+    }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.select()
+    }
+
+    RowLayout {
+        id: content
+        x: 8
+        y: 8
+        width: parent.width - 16
+        spacing: 8
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            spacing: 2
+            Text {
+                objectName: "chat-history-row-title"
+                Layout.fillWidth: true
+                text: row.title
+                textFormat: Text.PlainText
+                font: Theme.font(13, row.isActive ? Font.Medium : Font.Normal)
+                color: row.isActive ? Theme.agentAccent : Theme.textPrimary
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "chat-history-row-subtitle"
+                visible: row.subtitle.length > 0
+                text: row.subtitle
+                textFormat: Text.PlainText
+                font: Theme.font(11)
+                color: Theme.textMuted
+            }
+        }
+        Item {
+            objectName: "chat-history-row-delete"
+            Layout.alignment: Qt.AlignTop
+            visible: row.deleteShown
+            implicitWidth: 22
+            implicitHeight: 22
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Delete chat: %1").arg(row.title)
+            Accessible.onPressAction: row.remove()
+            SymbolImage {
+                anchors.centerIn: parent
+                name: "trash"
+                size: 12
+                color: Theme.textMuted
+            }
+            MouseArea {
+                id: deleteMouse
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                // Takes the click, so the row does not also open.
+                onClicked: row.remove()
+            }
+            PlainToolTip {
+                visible: deleteMouse.containsMouse
+                text: qsTr("Delete chat")
+            }
+        }
+    }
+}

@@ -1,0 +1,147 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+// The history column, its rows and the delete undo toast over the real history model,
+// delete coordinator and conversation on the loopback backend and the manual clock.
+Item {
+    id: root
+    width: 320
+    height: 600
+
+TestCase {
+    id: test
+    name: "ChatHistory"
+    when: windowShown
+
+    Component {
+        id: columnComponent
+        ChatHistoryColumn { width: 300; height: 560 }
+    }
+    Component {
+        id: toastComponent
+        ChatDeleteUndoToast {}
+    }
+
+    function rows() {
+        return [
+            { id: 11, title: "Staff PM roles in Berlin", last_message_at: "2024-05-01T10:00:00Z" },
+            { id: 12, title: "   " },
+            { id: 13, title: "  Growth PM openings  ", last_message_at: "2024-05-01" },
+            { id: 14, title: "Second day", last_message_at: "2024-05-02T10:00:00.250Z" }
+        ]
+    }
+
+    function history() {
+        chatWorld.reset()
+        chatWorld.replySessions(rows())
+        chatWorld.acceptDeletes()
+        const screen = chatWorld.makeScreen()
+        const sessions = chatWorld.makeSessions()
+        const deleteUndo = chatWorld.makeDeleteUndo()
+        const column = createTemporaryObject(columnComponent, root, {
+            sessions: sessions, conversation: screen.conversation, deleteUndo: deleteUndo })
+        tryCompare(column, "rowCount", 4)
+        return { screen: screen, sessions: sessions, deleteUndo: deleteUndo, column: column }
+    }
+
+    function row(column, id) {
+        return findChild(column, "chat-history-row-" + id)
+    }
+
+    function test_rowsLoad_data() {
+        return [
+            { tag: "ordinary title", id: 11, title: "Staff PM roles in Berlin", subtitle: true },
+            { tag: "blank title", id: 12, title: "Untitled chat", subtitle: false },
+            { tag: "trimmed, bare day has no age", id: 13, title: "Growth PM openings", subtitle: false },
+            { tag: "fractional seconds", id: 14, title: "Second day", subtitle: true }
+        ]
+    }
+    function test_rowsLoad(data) {
+        const made = history()
+        const shown = row(made.column, data.id)
+        verify(shown !== null)
+        compare(findChild(shown, "chat-history-row-title").text, data.title)
+        compare(findChild(shown, "chat-history-row-subtitle").visible, data.subtitle)
+        if (data.subtitle)
+            verify(/ ago$/.test(findChild(shown, "chat-history-row-subtitle").text))
+        verify(!findChild(made.column, "chat-history-empty").visible)
+    }
+
+    function test_emptyAnswerShowsEmptyState() {
+        chatWorld.reset()
+        chatWorld.replySessions([])
+        const screen = chatWorld.makeScreen()
+        const column = createTemporaryObject(columnComponent, root, {
+            sessions: chatWorld.makeSessions(), conversation: screen.conversation,
+            deleteUndo: chatWorld.makeDeleteUndo() })
+        tryVerify(() => findChild(column, "chat-history-empty").visible)
+        verify(!findChild(column, "chat-history-loading").visible)
+    }
+
+    function test_deleteShowsOnHoverOrWhenActive() {
+        const made = history()
+        const plain = row(made.column, 11)
+        verify(!findChild(plain, "chat-history-row-delete").visible)
+        mouseMove(plain, 40, 10)
+        tryVerify(() => findChild(plain, "chat-history-row-delete").visible)
+        chatWorld.setState(made.screen, { sessionId: 12, items: [] })
+        const active = row(made.column, 12)
+        verify(active.isActive)
+        verify(findChild(active, "chat-history-row-delete").visible)
+    }
+
+    function test_deleteThenUndoRestoresTheRow() {
+        const made = history()
+        const target = row(made.column, 13)
+        mouseMove(target, 40, 10)
+        const button = findChild(target, "chat-history-row-delete")
+        tryVerify(() => button.visible)
+        mouseClick(button)
+        tryCompare(made.column, "rowCount", 3)
+        verify(made.deleteUndo.isActive)
+        compare(made.sessions.sessions.indexOfKey(13), -1)
+
+        const toast = createTemporaryObject(toastComponent, root)
+        toast.undo.connect(() => made.deleteUndo.undo(made.sessions, made.screen.conversation))
+        mouseClick(findChild(toast, "chat-delete-undo"))
+        compare(made.column.rowCount, 4)
+        compare(made.sessions.sessions.indexOfKey(13), 2)
+        verify(!made.deleteUndo.isActive)
+        chatWorld.advanceClock(6)
+        wait(50)
+        compare(chatWorld.requestCount("DELETE", "/api/chat/sessions/"), 0)
+    }
+
+    function test_dismissedDeleteIsStillSent() {
+        const made = history()
+        made.deleteUndo.requestDelete(11, made.sessions, made.screen.conversation)
+        const toast = createTemporaryObject(toastComponent, root)
+        toast.dismiss.connect(() => made.deleteUndo.dismissToast())
+        mouseClick(findChild(toast, "chat-delete-dismiss"))
+        verify(!made.deleteUndo.isActive)
+        chatWorld.advanceClock(5)
+        verify(chatWorld.waitForRequests(chatWorld.totalRequests() + 1))
+        compare(chatWorld.requestCount("DELETE", "/api/chat/sessions/11"), 1)
+    }
+
+    function test_ringEmptiesOverTheWindow_data() {
+        return [
+            { tag: "0 s", seconds: 0, progress: 1 },
+            { tag: "2.5 s", seconds: 2.5, progress: 0.5 },
+            { tag: "5 s", seconds: 5, progress: 0 }
+        ]
+    }
+    function test_ringEmptiesOverTheWindow(data) {
+        chatWorld.reset()
+        const toast = createTemporaryObject(toastComponent, root)
+        chatWorld.useManualClock(toast.countdown)
+        toast.countdown.start()
+        chatWorld.advanceClock(data.seconds)
+        toast.countdown.tick()
+        compare(toast.ringProgress, data.progress)
+        compare(toast.countdown.running, data.progress > 0)
+    }
+}
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+// The co-pilot panel over a real controller and its own conversation: the context chip
+// and the composer's bytes set aside for the context preamble.
+Item {
+    id: root
+    width: 420
+    height: 640
+
+TestCase {
+    id: test
+    name: "CoPilotPanel"
+    when: windowShown
+
+    // As the main window makes it: a screen over the controller's own conversation.
+    Component {
+        id: panelComponent
+        CoPilotPanel {
+            id: panel
+            width: 400
+            height: 600
+            screen: ChatScreen { conversation: panel.controller.conversation }
+        }
+    }
+
+    function panelFor(jobId) {
+        chatWorld.reset()
+        return createTemporaryObject(panelComponent, root, { controller: chatWorld.makeCoPilot(jobId) })
+    }
+
+    function test_reservedBytes_data() {
+        return [
+            { tag: "job 12345", job: 12345, bytes: 145, chip: true },
+            { tag: "no context", job: -1, bytes: 0, chip: false }
+        ]
+    }
+    function test_reservedBytes(data) {
+        const panel = panelFor(data.job)
+        compare(panel.reservedBytes, data.bytes)
+        compare(panel.hasContext, data.chip)
+        compare(panel.screen.conversation, panel.controller.conversation)
+        if (data.chip)
+            compare(panel.contextLabel, "this job")
+    }
+
+    function test_dismissingTheChipFreesTheBytes() {
+        const panel = panelFor(12345)
+        panel.dismissContext()
+        compare(panel.hasContext, false)
+        compare(panel.reservedBytes, 0)
+        compare(panel.contextType, "none")
+    }
+}
+}
