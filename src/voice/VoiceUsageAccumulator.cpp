@@ -36,7 +36,12 @@ void add(std::optional<qint64> &counter, const std::optional<QJsonValue> &raw)
     const auto value = VoiceUsageAccumulator::intValue(*raw);
     if (!value)
         return;
-    counter = counter.value_or(0) + *value;
+    // Counts from the server are summed per response; hostile or absurd ones saturate
+    // instead of overflowing.
+    qint64 sum = 0;
+    if (__builtin_add_overflow(counter.value_or(0), *value, &sum))
+        sum = *value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    counter = sum;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "voice/VoiceLifecycleTelemetry.h"
 #include "voice/VoiceUsageAccumulator.h"
 
+#include <limits>
+
 #include <QNetworkReply>
 #include <QTest>
 
@@ -133,6 +135,21 @@ private slots:
         QCOMPARE(VoiceUsageAccumulator::intValue(QJsonValue("1e3")), std::optional<qint64>());
         QCOMPARE(VoiceUsageAccumulator::intValue(QJsonValue("99999999999999999999")), std::optional<qint64>());
         QCOMPARE(VoiceUsageAccumulator::intValue(QJsonValue(true)), std::optional<qint64>());
+    }
+
+    // Per-response counts are summed; absurd ones from the server saturate, never overflow.
+    void usageSumsSaturate()
+    {
+        const QJsonObject huge{{"input_audio_tokens", "8198552921648689586"}, {"output_audio_tokens", "-8198552921648689586"}};
+        VoiceUsageAccumulator usage;
+        usage.absorb(QJsonObject{{"input_audio_tokens", 3}});
+        usage.absorb(QJsonObject{{"input_audio_tokens", 4}});
+        QCOMPARE(usage.inputAudioTokens, std::optional<qint64>(7));
+        usage.reset();
+        usage.absorb(huge);
+        usage.absorb(huge);
+        QCOMPARE(usage.inputAudioTokens, std::optional<qint64>(std::numeric_limits<qint64>::max()));
+        QCOMPARE(usage.outputAudioTokens, std::optional<qint64>(std::numeric_limits<qint64>::min()));
     }
 
     void stateNames()
