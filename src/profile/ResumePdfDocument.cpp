@@ -100,6 +100,9 @@ void ResumePdfDocument::setData(const QByteArray &data)
     if (m_data == data && m_document)
         return;
     m_data = data;
+    // Bindings may hand over the bytes before this object is complete, and the pages
+    // ask the engine for the provider as soon as they exist.
+    registerProvider();
     {
         QMutexLocker lock(&Registry::shared().mutex);
         Registry::shared().documents.remove(m_key);

@@ -23,14 +23,17 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -132,7 +135,9 @@ void TestEndToEnd::loadMainWindow()
 
 void TestEndToEnd::cleanup()
 {
-    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(u'\n')));
+    // Reported once, by the step that raised them, not again by every later step.
+    const QStringList warnings = std::exchange(m_warnings, {});
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
 void TestEndToEnd::cleanupTestCase()
@@ -168,16 +173,24 @@ bool TestEndToEnd::isShown(const QString &identifier) const
 
 void TestEndToEnd::click(const QString &identifier)
 {
-    QQuickItem *item = control(identifier);
-    QVERIFY2(item, qPrintable(QStringLiteral("missing control ") + identifier));
-    // Laid out and settled (reveals and fades) before it is pressed.
-    QTRY_VERIFY_WITH_TIMEOUT(item->isEnabled() && item->opacity() > 0.99, kEndToEndWaitMs);
-    QVERIFY2(item->width() > 0 && item->height() > 0, qPrintable(identifier + QStringLiteral(" has no area to click")));
-    // A toast or sheet slides in: wait for it to come to rest inside the window.
-    const auto centreOf = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
-    QTRY_VERIFY2_WITH_TIMEOUT(QRectF(QPointF(0, 0), m_window->size()).contains(centreOf()),
-                              qPrintable(identifier + QStringLiteral(" is outside the window")), kEndToEndWaitMs);
-    const QPointF centre = centreOf();
+    // Pressed once it is laid out and settled: enabled, faded in, inside the window (a toast
+    // or sheet slides in) and with no layout pending (positioners move controls on the next
+    // polish, so a message shown just before would leave the press where the control was).
+    // Rows come and go while we wait, so the control is looked up again whenever it goes.
+    QPointer<QQuickItem> item;
+    QPointF centre;
+    const auto settled = [&] {
+        if (!item)
+            item = AppDriver::shownItemNamed(m_window->contentItem(), identifier);
+        if (!item || !item->isEnabled() || item->opacity() <= 0.99 || item->width() <= 0 || item->height() <= 0
+            || QQuickTest::qIsPolishScheduled(m_window))
+            return false;
+        centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        return QRectF(QPointF(0, 0), m_window->size()).contains(centre);
+    };
+    QVERIFY2(QTest::qWaitFor(settled, kEndToEndWaitMs),
+             qPrintable(identifier + (item ? QStringLiteral(" never settled inside the window")
+                                           : QStringLiteral(" is not shown"))));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
@@ -703,7 +716,9 @@ void TestEndToEnd::resumeLibraryPreviewAnalysisAndUpload()
     QCOMPARE(card->property("phase").toString(), QStringLiteral("parsing"));
     shoot(QStringLiteral("sidebar-card-parsing"));
 
-    // Deleting every resume brings the upload zone back and ends the analysis.
+    // Deleting every resume brings the upload zone back and ends the analysis. The row
+    // buttons stay disabled until the upload's preview has arrived.
+    QTRY_VERIFY_WITH_TIMEOUT(!library->property("isResumeBusy").toBool(), kEndToEndWaitMs);
     while (isShown(QStringLiteral("resume.delete"))) {
         const int rows = library->property("resumes").value<QObject *>()->property("count").toInt();
         click(QStringLiteral("resume.delete"));
