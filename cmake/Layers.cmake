@@ -26,7 +26,10 @@ set(PELLORA_LAYERS
   "jobdetail:core,net,ui,analytics,jobs,preferences,companies,state,push,chat,voice,resumes,settings,tracker,description,sidebar"
   "chatscreens:core,net,ui,analytics,jobs,preferences,companies,state,chat"
   "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow"
+  "voiceonboarding:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,voice"
+  "onboardingfavorites:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,companyscreens"
+  "onboardinglater:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,push,voice"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.
