@@ -144,8 +144,11 @@ bool ChatMarkdownModel::activateLink(const QString &href)
         if (decision.destination.scheme() == u"mailto") {
             // The gate opens a draft built from these two values only.
             const QUrlQuery query(decision.destination);
-            return LinkGate::openMailDraft(query.queryItemValue(u"subject"_qs, QUrl::FullyDecoded),
-                                           query.queryItemValue(u"body"_qs, QUrl::FullyDecoded));
+            const QString recipient = decision.destination.path(QUrl::FullyDecoded);
+            const QString subject = query.queryItemValue(u"subject"_qs, QUrl::FullyDecoded);
+            const QString body = query.queryItemValue(u"body"_qs, QUrl::FullyDecoded);
+            return recipient.isEmpty() ? LinkGate::openMailDraft(subject, body)
+                                       : LinkGate::openMailDraftTo(recipient, subject, body);
         }
         return LinkGate::open(decision.destination);
     case ChatLinkDecision::Kind::Block:

@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 
 #include <QDesktopServices>
+#include <QRegularExpression>
 
 namespace {
 LinkGate::Opener &opener()
@@ -41,6 +42,27 @@ QUrl LinkGate::mailDraft(const QString &subject, const QString &body)
 bool LinkGate::openMailDraft(const QString &subject, const QString &body)
 {
     return hand(mailDraft(subject, body));
+}
+
+QUrl LinkGate::mailDraftTo(const QString &recipient, const QString &subject, const QString &body)
+{
+    static const QRegularExpression plainAddress(
+        QStringLiteral(R"re(^[^\s@,;:?&#/<>"'%()\[\]\\]+@[^\s@,;:?&#/<>"'%()\[\]\\]+$)re"));
+    if (!plainAddress.match(recipient).hasMatch())
+        return {};
+    const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(recipient, "@") + "?subject="
+        + QUrl::toPercentEncoding(subject) + "&body=" + QUrl::toPercentEncoding(body);
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+bool LinkGate::openMailDraftTo(const QString &recipient, const QString &subject, const QString &body)
+{
+    const QUrl draft = mailDraftTo(recipient, subject, body);
+    if (!draft.isValid()) {
+        qCWarning(lcUi) << "Refused a mail link whose recipient is not one plain address";
+        return false;
+    }
+    return hand(draft);
 }
 
 bool LinkGate::hand(const QUrl &url)

@@ -24,6 +24,12 @@ public:
     // Opens a new e-mail in the mail client, built as `mailDraft` builds it.
     static bool openMailDraft(const QString &subject, const QString &body);
 
+    // The same draft addressed to one plain address ("name@host"): anything else in the
+    // recipient (a second address, a query, spaces, angle brackets) makes it an invalid
+    // URL, and the opener below refuses it.
+    static QUrl mailDraftTo(const QString &recipient, const QString &subject, const QString &body);
+    static bool openMailDraftTo(const QString &recipient, const QString &subject, const QString &body);
+
     // Replaces the system handler (tests, UI-test host). Pass {} to restore it.
     using Opener = std::function<bool(const QUrl &)>;
     static void setOpener(Opener opener);

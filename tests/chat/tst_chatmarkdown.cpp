@@ -274,6 +274,7 @@ private slots:
         QCOMPARE(opened.at(0), QUrl(u"https://example.com/a"_qs));
         QVERIFY(!opened.at(1).toString().contains(u"attach"));
         QVERIFY(opened.at(1).toString().contains(u"subject=S"));
+        QCOMPARE(opened.at(1).path(), u"a@example.com"_qs); // the reply's recipient is kept
     }
 
     void splitSafetyFooter_data()

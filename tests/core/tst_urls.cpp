@@ -148,6 +148,48 @@ private slots:
         // The gate for server addresses still refuses it.
         QVERIFY(!LinkGate::isAllowed(draft));
     }
+
+    // A reply's mail link keeps its one address; anything that could add a recipient or a
+    // header through the address is refused whole.
+    void mailDraftToKeepsOnePlainAddress_data()
+    {
+        QTest::addColumn<QString>("recipient");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("plain") << "jobs@example.com" << true;
+        QTest::newRow("plus and dots") << "first.last+jobs@mail.example.co.uk" << true;
+        QTest::newRow("second address") << "a@example.com,evil@example.com" << false;
+        QTest::newRow("query smuggled") << "a@example.com?cc=evil@example.com" << false;
+        QTest::newRow("header by ampersand") << "a@example.com&attach=/etc/passwd" << false;
+        QTest::newRow("display name") << "Boss <boss@example.com>" << false;
+        QTest::newRow("spaces") << "a @example.com" << false;
+        QTest::newRow("encoded comma") << "a%2Cb@example.com" << false;
+        QTest::newRow("no host") << "a@" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void mailDraftToKeepsOnePlainAddress()
+    {
+        QFETCH(QString, recipient);
+        QFETCH(bool, opened);
+        QList<QUrl> handed;
+        LinkGate::setOpener([&](const QUrl &url) {
+            handed.append(url);
+            return true;
+        });
+        const QString subject = QStringLiteral("Hi & bye");
+        const QString body = QStringLiteral("x&cc=evil@example.com");
+        QCOMPARE(LinkGate::openMailDraftTo(recipient, subject, body), opened);
+        LinkGate::setOpener({});
+        QCOMPARE(handed.size(), opened ? 1 : 0);
+        if (!opened)
+            return;
+        const QUrl draft = handed.first();
+        QCOMPARE(draft.scheme(), u"mailto");
+        QCOMPARE(draft.path(QUrl::FullyDecoded), recipient);
+        const auto items = QUrlQuery(draft).queryItems(QUrl::FullyDecoded);
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.at(0), qMakePair(QStringLiteral("subject"), subject));
+        QCOMPARE(items.at(1), qMakePair(QStringLiteral("body"), body));
+    }
 };
 
 PELLORA_TEST_GUILESS_MAIN(TestUrls)
