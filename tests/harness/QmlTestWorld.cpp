@@ -24,6 +24,7 @@
 #include "mainwindow/MainViewModel.h"
 #include "feed/JobListController.h"
 #include "jobdetail/JobDetailScreen.h"
+#include "profile/ProfileViewModel.h"
 #include "resumes/ResumeScoringCoordinator.h"
 #include "settings/UpdateService.h"
 #include "state/ActionToastCoordinator.h"
@@ -580,6 +581,23 @@ QObject *QmlTestWorld::makeTrackerListController(const QString &stage)
     controller->setStage(stage);
     QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
     return controller;
+}
+
+QObject *QmlTestWorld::makeProfileViewModel()
+{
+    // The library before the coordinator it reports to.
+    qDeleteAll(findChildren<ProfileViewModel *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<ResumeScoringCoordinator *>(Qt::FindDirectChildrenOnly));
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    m_profileDefaults.reset(UserDefaults::inMemory());
+    ResumeScoringCoordinator::Dependencies scoring;
+    scoring.userDefaults = m_profileDefaults.get();
+    ProfileViewModel::Dependencies deps;
+    deps.api = m_client.get();
+    deps.scoring = new ResumeScoringCoordinator(std::move(scoring), this);
+    auto *model = new ProfileViewModel(deps, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
 }
 
 QObject *QmlTestWorld::makeTrackerDetailController(int jobId)

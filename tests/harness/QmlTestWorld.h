@@ -135,6 +135,9 @@ public:
     // A tracker detail pane's controller for `jobId` over the same client and clock. It
     // lives until the next call.
     Q_INVOKABLE QObject *makeTrackerDetailController(int jobId);
+    // A resume library over the current client (signed in with placeholder tokens), with its
+    // own scoring coordinator on in-memory settings. It lives until the next call.
+    Q_INVOKABLE QObject *makeProfileViewModel();
     // The decoded query of the last such request, or an empty map.
     Q_INVOKABLE QVariantMap lastRequestQuery(const QString &method, const QString &path) const;
     // The share dialog model of a job made from `job` (fields of a job detail reply) over the
@@ -177,6 +180,7 @@ private:
     std::unique_ptr<ActionToastCoordinator> m_toasts;
     std::unique_ptr<ResumeScoringCoordinator> m_scoring;
     std::unique_ptr<UpdateService> m_updates;
+    std::unique_ptr<UserDefaults> m_profileDefaults;
     std::unique_ptr<MainViewModel> m_mainShell;
     std::unique_ptr<ApplyConfirmationCoordinator> m_listPrompts;
     std::unique_ptr<QObject> m_jobList;

@@ -125,10 +125,8 @@ private:
             "Filter I used: `sponsorship = yes`\n\n"
             "```\nlocation: New York, NY\nlevel: senior\n```\n\n"
             "_Matches are based on your saved preferences._");
-        const qint64 now = ++m_clockMinutes;
-        session.lastMessageAt = QStringLiteral("2026-12-14T%1:%2:00Z")
-                                    .arg(10 + now / 60, 2, 10, QChar(u'0'))
-                                    .arg(now % 60, 2, 10, QChar(u'0'));
+        // Stamped now, as a real service does, so a chat just started reads as just now.
+        session.lastMessageAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
         session.messages.append(QJsonObject{{"id", ++m_lastMessage}, {"role", "user"}, {"content", question},
                                             {"created_at", session.lastMessageAt}});
         session.messages.append(QJsonObject{{"id", ++m_lastMessage}, {"role", "assistant"},
@@ -265,5 +263,4 @@ private:
     qint64 m_lastSessionId = 5000;
     qint64 m_lastMessage = 0;
     int m_lastAction = 0;
-    qint64 m_clockMinutes = 0;
 };

@@ -1,0 +1,117 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+// The resume library pane over the real library model and the loopback service.
+Item {
+    id: root
+    width: 420
+    height: 700
+
+    Component {
+        id: paneComponent
+        ResumeView { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "ResumeView"
+        when: windowShown
+
+        function resume(id, label, isDefault) {
+            return { id: id, label: label, isDefault: isDefault, fileName: label + ".pdf",
+                     uploadedAt: "2026-12-01T09:00:00Z", isParsed: true, scoreCount: 0 }
+        }
+        function makePane(resumes) {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: resumes })
+            testWorld.reply("GET", "/api/roleseek/resume", 200, { success: false })
+            // Bytes that are not a PDF: the preview stays empty.
+            for (const r of resumes)
+                testWorld.reply("GET", "/api/roleseek/resumes/" + r.id + "/file", 200, { notAPdf: true })
+            const model = testWorld.makeProfileViewModel()
+            const pane = createTemporaryObject(paneComponent, root, { viewModel: model })
+            verify(pane)
+            tryVerify(() => model.hasLoadedResumes && !model.isResumeBusy, 5000)
+            verify(testWorld.settle())
+            return pane
+        }
+        function deleteButtonOf(pane, id) {
+            const row = findChild(pane, "resume.row." + id)
+            verify(row, "row " + id)
+            const button = findChild(row, "resume.delete")
+            verify(button)
+            return button
+        }
+
+        // The delete control is a glyph of the symbol font: in any other font the code
+        // point draws as a missing-character box.
+        function test_deleteIsDrawnWithTheSymbolFont() {
+            const pane = makePane([resume(1, "Engineering", true), resume(2, "Design", false)])
+            const button = deleteButtonOf(pane, 2)
+            compare(button.contentItem.font.family, Theme.symbolFontFamily)
+            compare(button.contentItem.font.pixelSize, 15)
+            compare(button.text, Symbols.glyph("trash"))
+            compare(button.Accessible.name, "Delete resume")
+        }
+
+        function test_deleteOutcomes_data() {
+            return [
+                { tag: "accepted", status: 200, body: { success: true }, rowsAfter: 1, error: "" },
+                { tag: "refused", status: 200, body: { success: false, error: "Resume <b>is locked</b>" },
+                  rowsAfter: 2, error: "Resume <b>is locked</b>" },
+                { tag: "server error", status: 500, body: {}, rowsAfter: 2, error: null },
+            ]
+        }
+        // Only an accepted deletion removes the row; a refusal keeps it and says why, as
+        // plain text.
+        function test_deleteOutcomes(data) {
+            const pane = makePane([resume(1, "Engineering", true), resume(2, "Design", false)])
+            const model = pane.viewModel
+            testWorld.reply("DELETE", "/api/roleseek/resumes/2", data.status, data.body)
+            if (data.rowsAfter === 1)
+                testWorld.reply("GET", "/api/roleseek/resumes", 200,
+                                { success: true, resumes: [resume(1, "Engineering", true)] })
+            mouseClick(deleteButtonOf(pane, 2))
+            tryVerify(() => testWorld.requestCount("DELETE", "/api/roleseek/resumes/2") === 1)
+            verify(testWorld.settle())
+            tryVerify(() => !model.isResumeBusy)
+            compare(model.resumes.count, data.rowsAfter)
+            const error = findChild(pane, "resume.error")
+            if (data.error === "")
+                compare(model.errorMessage, "")
+            else if (data.error !== null)
+                compare(model.errorMessage, data.error)
+            else
+                verify(model.errorMessage.length > 0)
+            compare(error.textFormat, Text.PlainText)
+            compare(error.visible, data.rowsAfter === 2)
+            compare(model.successMessage, data.rowsAfter === 1 ? "Resume deleted" : "")
+        }
+
+        // The last resume gone, the upload zone takes the list's place.
+        function test_deletingTheLastResumeShowsTheUploadZone() {
+            const pane = makePane([resume(1, "Engineering", true)])
+            verify(!findChild(pane, "resume.upload-zone").visible)
+            testWorld.reply("DELETE", "/api/roleseek/resumes/1", 200, { success: true })
+            testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [] })
+            mouseClick(deleteButtonOf(pane, 1))
+            tryVerify(() => pane.viewModel.resumes.count === 0 && !pane.viewModel.isResumeBusy)
+            verify(testWorld.settle())
+            tryVerify(() => findChild(pane, "resume.upload-zone").visible)
+            verify(!findChild(pane, "resume.list").visible)
+        }
+
+        // A label long enough to push the actions off a narrow pane is cut, not wrapped
+        // over them, and markup in it stays text.
+        function test_longHostileLabelStaysInItsRow() {
+            const label = "<img src=x onerror=alert(1)> " + "Senior Staff Principal Engineer ".repeat(20)
+            const pane = makePane([resume(1, label, true)])
+            const row = findChild(pane, "resume.row.1")
+            const button = deleteButtonOf(pane, 1)
+            const right = button.mapToItem(row, button.width, 0).x
+            verify(right <= row.width, "delete button inside its row")
+            verify(button.mapToItem(row, 0, 0).x >= 0)
+        }
+    }
+}
