@@ -294,6 +294,30 @@ private slots:
         QCOMPARE(steps.back().error().error.networkError(), int(QNetworkReply::TimeoutError));
     }
 
+    // A stream that goes silent after its first event ends as a time-out once the transfer
+    // time-out passes, keeping what arrived (shortened here; the network layer's own timer).
+    void silenceEndsAsATimeout()
+    {
+        ClientFixture f;
+        f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::delta("a")}).keepingOpen());
+        ChatStreamTransport::Limits limits;
+        limits.transferTimeout = std::chrono::milliseconds(200);
+        auto pending = std::make_shared<std::optional<std::vector<ChatStreamStep>>>();
+        auto collect = [](auto stream, auto out) -> QCoro::Task<> {
+            auto steps = collectSteps(std::move(stream));
+            *out = co_await steps;
+        };
+        collect(ChatStreamTransport::stream(f.client.get(), request(), CancellationToken(), limits), pending);
+        QTRY_VERIFY_WITH_TIMEOUT(pending->has_value(), 10000);
+        const auto &steps = **pending;
+        QCOMPARE(steps.size(), size_t(2));
+        QCOMPARE(steps[0].value(), ChatStreamItem::event(AgentEvent{AgentEvent::Delta{"a"}}));
+        QCOMPARE(steps[1].error().error.networkError(), int(QNetworkReply::TimeoutError));
+        QVERIFY(steps[1].error().responseStarted);
+        QTRY_COMPARE(f.backend.openConnectionCount(), 0);
+        QCOMPARE(f.backend.requestCount("POST", ChatTestSupport::streamPath()), 1);
+    }
+
     // Cancelling between lines ends the stream without an error and aborts the request.
     void cancelEndsQuietly()
     {
