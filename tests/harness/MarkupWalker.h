@@ -13,9 +13,11 @@
 // that are closed, and reports each text item that would draw a server's text as markup:
 // a Text, Label, TextEdit or control label whose format is not plain while its text holds
 // a "<" or an entity ("&lt;", "&#60;"), and every attached tool tip whose text does (Qt's
-// shared tool tip reads its text as rich text). A lone "&" is a menu's mnemonic ("&File"). The description view, the one rich-text view, is checked for what
-// the sanitiser lets through instead: links only to http(s) addresses the link gate opens,
-// no images. An empty list means the screen is safe.
+// shared tool tip reads its text as rich text). A lone "&" is a menu's mnemonic ("&File").
+// The rich-text views (the description and a chat reply's blocks, fed only by our
+// renderers and the sanitiser) are checked for what gets through instead: links only to
+// http(s) addresses the link gate opens or to a job or company inside the application, no
+// images. An empty list means the screen is safe.
 //
 //     const QStringList found = MarkupWalker::findings(window->contentItem());
 //     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
@@ -24,7 +26,8 @@ namespace MarkupWalker {
 // Object names of the views allowed to show rich text (fed only by the sanitiser).
 inline const QStringList &richTextViews()
 {
-    static const QStringList names{QStringLiteral("job.description.text")};
+    static const QStringList names{QStringLiteral("job.description.text"), QStringLiteral("chat.markdown-rich"),
+                                   QStringLiteral("chat.markdown-heading-text")};
     return names;
 }
 
@@ -62,11 +65,13 @@ inline void checkRichTextView(const QQuickItem *item, QStringList &found)
     const QString html = readText(item);
     for (auto it = href.globalMatch(html); it.hasNext();) {
         const QString address = it.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        if (!LinkGate::isAllowed(QUrl(address, QUrl::StrictMode)))
+        // A reply may also link to a job or company inside the application.
+        static const QRegularExpression inApp(QStringLiteral("^pellora://(job|company)/[0-9]+$"));
+        if (!LinkGate::isAllowed(QUrl(address, QUrl::StrictMode)) && !inApp.match(address).hasMatch())
             found.append(describe(item) + QStringLiteral(": a link the gate refuses: ") + address);
     }
     if (html.contains(QStringLiteral("<img"), Qt::CaseInsensitive))
-        found.append(describe(item) + QStringLiteral(": an image in the description"));
+        found.append(describe(item) + QStringLiteral(": an image in a rich-text view"));
 }
 
 inline void checkTextItem(const QObject *item, QStringList &found)

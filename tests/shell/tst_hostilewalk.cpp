@@ -48,6 +48,8 @@ private slots:
     void commandPaletteDrawsPlainText();
     void companiesDrawPlainText();
     void trackerDrawsPlainText();
+    void resumeLibraryDrawsPlainText();
+    void chatDrawsPlainText();
     void nothingOpenedAndNoImageFetched();
 
 private:
@@ -286,6 +288,42 @@ void TestHostileWalk::trackerDrawsPlainText()
     QVERIFY(m_app.clickItem(rows.first()));
     QVERIFY(m_app.control(QStringLiteral("tracker.timeline")));
     walkWindow("tracker detail");
+}
+
+void TestHostileWalk::resumeLibraryDrawsPlainText()
+{
+    QVERIFY(m_app.click(QStringLiteral("sidebar-profile")));
+    QVERIFY(m_app.control(QStringLiteral("resume.pane")));
+    QTRY_VERIFY_WITH_TIMEOUT(!AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("resume.row.")).isEmpty(),
+                             AppDriver::waitMs);
+    walkWindow("resume library");
+    QVERIFY(m_app.click(QStringLiteral("resume.analysis")));
+    QVERIFY(m_app.control(QStringLiteral("resume.insights.overview")));
+    walkWindow("resume analysis");
+    QVERIFY(m_app.click(QStringLiteral("resume.insights-done")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("resume.insights")), AppDriver::waitMs);
+}
+
+// The history, a stored chat and a streamed reply whose every text is marked up: the
+// reply's own renderer escapes it, and nothing else shows it as markup.
+void TestHostileWalk::chatDrawsPlainText()
+{
+    QVERIFY(m_app.click(QStringLiteral("jobs-pellora-toggle-pellora")));
+    QVERIFY(m_app.control(QStringLiteral("chat-history-column")));
+    QList<QQuickItem *> rows;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("chat-history-row-"))).isEmpty(),
+        AppDriver::waitMs);
+    walkWindow("chat history");
+    QVERIFY(m_app.click(QStringLiteral("chat-suggested-prompt-0")));
+    QVERIFY(m_app.control(QStringLiteral("chat-job-card-90412")));
+    QVERIFY(m_app.control(QStringLiteral("chat-confirm-gate")));
+    walkWindow("streamed chat reply");
+    // The reply's words arrived marked up, and show as the text they are.
+    QQuickItem *block = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("chat.markdown-rich"));
+    QVERIFY(block);
+    QVERIFY2(block->property("text").toString().contains(QStringLiteral("&lt;img")), qPrintable(block->property("text").toString().mid(300, 900)));
+    QVERIFY(m_app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
 }
 
 void TestHostileWalk::nothingOpenedAndNoImageFetched()

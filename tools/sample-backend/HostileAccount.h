@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 // The hostile sample account: the same job board, tracker and account as the sample user,
 // seen through a careless or compromised server. Every text the screens show carries
 // markup (<b>, <a href>, <img src> pointing back at this backend, escaped markup), every
@@ -75,7 +77,12 @@ inline const QSet<QString> &textKeys()
 {
     static const QSet<QString> keys{"title", "company", "company_name", "name", "location", "note_text", "text",
                                     "match_label", "match_explanation", "match_reasons", "missing_skills",
-                                    "reminder_title", "query"};
+                                    "reminder_title", "query",
+                                    // resumes and their analysis
+                                    "label", "fileName", "skill", "explanation", "matchedSkills", "missingSkills",
+                                    "technical", "soft", "tools", "keywords", "industries",
+                                    // chats: history, stored messages and streamed events
+                                    "content", "message", "summary", "displayTitle", "steps"};
     return keys;
 }
 
@@ -119,19 +126,42 @@ inline QJsonValue rewritten(const QString &key, const QJsonValue &value, const Q
 
 } // namespace detail
 
-// `reply` as the hostile server sends it: JSON texts marked up, addresses and descriptions
-// replaced. Anything that is not JSON goes out as it is.
+namespace detail {
+
+// An event stream with each "data:" line's JSON object rewritten; other lines as they are.
+inline std::optional<QByteArray> rewrittenEventStream(const QByteArray &body, const QString &origin)
+{
+    if (!body.startsWith("event:") && !body.startsWith("data:"))
+        return std::nullopt;
+    QList<QByteArray> lines = body.split('\n');
+    for (QByteArray &line : lines) {
+        if (!line.startsWith("data:"))
+            continue;
+        const QJsonDocument event = QJsonDocument::fromJson(line.mid(5).trimmed());
+        if (event.isObject())
+            line = "data: " + QJsonDocument(rewrittenObject(event.object(), origin, 0)).toJson(QJsonDocument::Compact);
+    }
+    return lines.join('\n');
+}
+
+} // namespace detail
+
+// `reply` as the hostile server sends it: JSON texts marked up (in a JSON body or in each
+// event of an event stream), addresses and descriptions replaced. Anything else goes out
+// as it is.
 inline FakeReply rewrite(const FakeReply &reply, const RecordedRequest &request)
 {
     QByteArray body;
     for (const FakeReply::Part &part : reply.parts)
         body += part.data;
+    const QString host = request.headerText("host");
+    const QString origin = host.isEmpty() ? QString() : QStringLiteral("http://") + host;
+    if (const std::optional<QByteArray> events = detail::rewrittenEventStream(body, origin))
+        return reply.withBody(*events);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return reply;
-    const QString host = request.headerText("host");
-    const QString origin = host.isEmpty() ? QString() : QStringLiteral("http://") + host;
     const QJsonObject out = detail::rewrittenObject(document.object(), origin, 0);
     return reply.withBody(QJsonDocument(out).toJson(QJsonDocument::Compact));
 }

@@ -31,11 +31,16 @@ public:
     // `withHistory` starts with stored chats to browse, reopen and delete.
     static void install(FakeBackend &backend, int stepDelayMs = 60, bool withHistory = false)
     {
+        backend.onPrefix("*", prefix(), handler(stepDelayMs, withHistory));
+    }
+    static QString prefix() { return QStringLiteral("/api/chat/"); }
+    // The answers under prefix(), for a caller that serves them through its own wrapper.
+    static FakeBackend::Handler handler(int stepDelayMs, bool withHistory)
+    {
         auto chat = std::make_shared<SampleChat>(stepDelayMs);
         if (withHistory)
             chat->seedHistory();
-        backend.onPrefix("*", QStringLiteral("/api/chat/"),
-                         [chat](const RecordedRequest &request) { return chat->answer(request); });
+        return [chat](const RecordedRequest &request) { return chat->answer(request); };
     }
 
     FakeReply answer(const RecordedRequest &request)

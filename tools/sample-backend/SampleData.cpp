@@ -148,7 +148,7 @@ void install(FakeBackend &backend)
     const QList<Route> table = routes();
     for (const Route &route : table)
         backend.on(route.method, route.path, served(route.handler));
-    SampleChat::install(backend, 60, true);
+    backend.onPrefix("*", SampleChat::prefix(), served(SampleChat::handler(60, true)));
     // The tracker and the job board answer their own families of paths (with ids in them);
     // the rest is 404.
     auto board = std::make_shared<SampleJobBoard>();

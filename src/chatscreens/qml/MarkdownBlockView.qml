@@ -35,6 +35,7 @@ Item {
     component RichBlock: TextEdit {
         id: rich
         property string source
+        objectName: "chat.markdown-rich"
         width: Math.min(implicitWidth, block.maxWidth)
         text: block.linkStyle + source
         textFormat: TextEdit.RichText
