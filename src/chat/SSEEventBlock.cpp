@@ -34,7 +34,7 @@ std::optional<SSEFrame> SSEEventBlock::take()
 {
     std::optional<SSEFrame> frame;
     if (m_hasData)
-        frame = SSEFrame{m_event, std::move(m_data)};
+        frame = SSEFrame{std::move(m_event), std::move(m_data)};
     m_event = QStringLiteral("message");
     m_data = QByteArray();
     m_hasData = false;
