@@ -111,6 +111,8 @@ Item {
                     messageText: text
                     isStreaming: streaming
                     maxBubbleWidth: timeline.maxBubbleWidth
+                    viewportTop: list.contentY - y
+                    viewportBottom: list.contentY - y + list.height
                 }
             }
             DelegateChoice {

@@ -16,6 +16,9 @@ Item {
     required property var items
     required property string code
     property real maxWidth: 400
+    // False while the block is out of view: it keeps its size (and its place in the reply)
+    // but is not drawn and takes no hover.
+    property bool drawn: true
     // The reply's model, whose link policy tells where a hovered link leads.
     property ChatMarkdownModel linkPolicy: null
 
@@ -61,6 +64,7 @@ Item {
 
     Loader {
         id: loader
+        visible: block.drawn
         sourceComponent: block.kind === "heading" ? heading
                        : block.kind === "bulletList" || block.kind === "orderedList" ? list
                        : block.kind === "blockquote" ? quote

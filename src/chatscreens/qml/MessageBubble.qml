@@ -15,6 +15,11 @@ Item {
     property bool isStreaming: false
     // Negative: no limit yet (the timeline has not been measured).
     property real maxBubbleWidth: -1
+    // The part of the bubble the timeline shows, in the bubble's own coordinates. A long
+    // reply's blocks outside it are laid out but not drawn, so a reply streaming in does
+    // not make every frame visit every block it already has.
+    property real viewportTop: -Infinity
+    property real viewportBottom: Infinity
 
     readonly property bool isUser: role === "user"
     readonly property real limit: maxBubbleWidth >= 0 ? maxBubbleWidth : width - 48
@@ -68,6 +73,8 @@ Item {
                 Repeater {
                     model: bubble.isUser ? null : markdown
                     delegate: MarkdownBlockView {
+                        readonly property real blockTop: y + content.y + box.y
+                        drawn: blockTop + height >= bubble.viewportTop && blockTop <= bubble.viewportBottom
                         maxWidth: bubble.textLimit
                         linkPolicy: markdown
                         onLinkActivated: (href) => bubble.screen.openLink(href)

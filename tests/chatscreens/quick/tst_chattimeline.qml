@@ -131,6 +131,41 @@ TestCase {
         tryVerify(() => list.atYEnd)
     }
 
+    // A long reply draws only the blocks in view; the others are laid out (the bubble keeps
+    // its full height) and drawn once scrolled to.
+    function test_longReplyDrawsOnlyTheBlocksInView() {
+        let text = ""
+        for (let i = 0; i < 60; ++i)
+            text += "Paragraph " + i + " about a role that fits.\n\n"
+        const made = make({ isStreaming: false, items: [user("u0"), reply("long", false, false, text)] })
+        const list = findChild(made.timeline, "chat.timeline-list")
+        tryVerify(() => list.atYEnd)
+        const bubble = findChild(made.timeline, "chat-message-assistant")
+        verify(bubble)
+        const blocks = []
+        const collect = (item) => {
+            for (let c = 0; c < item.children.length; ++c) {
+                const child = item.children[c]
+                if (child.objectName === "chat.markdown-paragraph")
+                    blocks.push(child)
+                collect(child)
+            }
+        }
+        collect(bubble)
+        compare(blocks.length, 60)
+        verify(bubble.height > list.height * 3)
+        const shown = () => blocks.filter(b => b.drawn).length
+        verify(shown() > 0 && shown() < 20, "blocks drawn: " + shown())
+        verify(blocks[59].drawn)
+        verify(!blocks[0].drawn)
+        // Undrawn blocks keep their place: the blocks stand one under another.
+        for (let i = 1; i < blocks.length; ++i)
+            verify(blocks[i].y > blocks[i - 1].y, "block " + i + " below block " + (i - 1))
+        list.positionViewAtBeginning()
+        tryVerify(() => blocks[0].drawn)
+        verify(!blocks[59].drawn)
+    }
+
     function test_toolRowTexts_data() {
         return [
             { tag: "running", running: true, succeeded: null, summary: "ignored", latency: 40, label: "Searching jobs…", extra: false },
