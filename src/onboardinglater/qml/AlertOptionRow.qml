@@ -11,7 +11,7 @@ PremiumButtonStyle {
     property string title
     property string subtitle
     property string disabledSubtitle
-    property string icon
+    property string symbolName
     property bool isSelected: false
     property bool checkbox: false
 
@@ -43,7 +43,7 @@ PremiumButtonStyle {
                 color: row.isSelected ? Theme.withOpacity(Theme.accent, 0.18) : Theme.bgElevated
                 SymbolImage {
                     anchors.centerIn: parent
-                    name: row.icon
+                    name: row.symbolName
                     size: 15
                     color: row.isSelected ? Theme.accentHover : Theme.textSecondary
                 }

@@ -53,7 +53,7 @@ ColumnLayout {
                     objectName: modelData.identifier
                     title: modelData.title
                     subtitle: modelData.subtitle
-                    icon: modelData.icon
+                    symbolName: modelData.icon
                     isSelected: modelData.selected
                     onClicked: step.alerts.selectCadence(modelData.raw)
                 }
@@ -88,7 +88,7 @@ ColumnLayout {
                 title: qsTr("Favorite-only instant alerts")
                 subtitle: step.alerts.favoriteOnlySubtitle
                 disabledSubtitle: step.alerts.favoriteOnlyDisabledSubtitle
-                icon: "star.fill"
+                symbolName: "star.fill"
                 isSelected: step.alerts.favoriteOnlyEnabled
                 enabled: step.alerts.favoriteOnlyToggleEnabled
                 onClicked: step.alerts.toggleFavoriteOnly()
@@ -99,7 +99,7 @@ ColumnLayout {
                 title: qsTr("Favorite-company digest")
                 subtitle: step.alerts.favoriteDigestSubtitle
                 disabledSubtitle: step.alerts.favoriteDigestDisabledSubtitle
-                icon: "tray.full"
+                symbolName: "tray.full"
                 isSelected: step.alerts.favoriteDigestEnabled
                 enabled: step.alerts.favoriteDigestToggleEnabled
                 onClicked: step.alerts.toggleFavoriteDigest()

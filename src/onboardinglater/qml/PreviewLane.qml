@@ -47,43 +47,39 @@ ColumnLayout {
         columnSpacing: 12
         rowSpacing: 12
         Repeater {
-            model: lane.loading ? 3 : lane.jobs
-            delegate: lane.loading ? placeholder : jobCard
-        }
-    }
-    Component {
-        id: jobCard
-        PreviewJobCard {
-            required property var modelData
-            job: modelData
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignTop
-        }
-    }
-    Component {
-        id: placeholder
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 86
-            radius: 8
-            color: Theme.withOpacity(Theme.bgElevated, 0.3)
-            Row {
-                x: 13; y: 13
-                spacing: 10
-                Rectangle { width: 34; height: 34; radius: 8; color: Theme.withOpacity(Theme.bgSurface, 0.8) }
-                Column {
-                    spacing: 6
-                    anchors.verticalCenter: parent.verticalCenter
-                    Rectangle { width: 150; height: 11; radius: 3; color: Theme.withOpacity(Theme.bgSurface, 0.8) }
-                    Rectangle { width: 90; height: 9; radius: 3; color: Theme.withOpacity(Theme.bgSurface, 0.55) }
-                }
+            model: lane.loading ? [] : lane.jobs
+            PreviewJobCard {
+                required property var modelData
+                job: modelData
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
             }
-            Row {
-                x: 13; y: 59
-                spacing: 6
-                Repeater {
-                    model: 3
-                    Rectangle { width: 64; height: 18; radius: 9; color: Theme.withOpacity(Theme.bgSurface, 0.55) }
+        }
+        Repeater {
+            model: lane.loading ? 3 : 0
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 86
+                radius: 8
+                color: Theme.withOpacity(Theme.bgElevated, 0.3)
+                Row {
+                    x: 13; y: 13
+                    spacing: 10
+                    Rectangle { width: 34; height: 34; radius: 8; color: Theme.withOpacity(Theme.bgSurface, 0.8) }
+                    Column {
+                        spacing: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        Rectangle { width: 150; height: 11; radius: 3; color: Theme.withOpacity(Theme.bgSurface, 0.8) }
+                        Rectangle { width: 90; height: 9; radius: 3; color: Theme.withOpacity(Theme.bgSurface, 0.55) }
+                    }
+                }
+                Row {
+                    x: 13; y: 59
+                    spacing: 6
+                    Repeater {
+                        model: 3
+                        Rectangle { width: 64; height: 18; radius: 9; color: Theme.withOpacity(Theme.bgSurface, 0.55) }
+                    }
                 }
             }
         }
