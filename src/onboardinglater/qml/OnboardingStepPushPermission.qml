@@ -14,7 +14,15 @@ ColumnLayout {
     spacing: 20
     Component.onCompleted: alerts.appear()
     Component.onDestruction: alerts.disappear()
-    OnboardingInitialFocus { target: primary }
+    // The keyboard starts on the primary button, once the favourite check lets it work.
+    property bool initialFocusDone: false
+    function focusPrimaryOnce() {
+        if (initialFocusDone || !primary.enabled)
+            return
+        initialFocusDone = true
+        primary.forceActiveFocus()
+    }
+    Timer { interval: 0; running: true; onTriggered: step.focusPrimaryOnce() }
 
     RowLayout {
         Layout.fillWidth: true
@@ -139,6 +147,7 @@ ColumnLayout {
             enabled: !step.alerts.isRequesting && step.alerts.canRequestNotifications
             text: step.alerts.primaryButtonTitle
             onClicked: step.alerts.enableAlerts()
+            onEnabledChanged: step.focusPrimaryOnce()
         }
         PremiumButtonStyle {
             id: skip
