@@ -16,13 +16,12 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 
 } // namespace
 
-// Enough of a notification server to be found on the bus.
+// Enough of a notification server to be found on the bus: it only says who it is.
 class StandInServer : public QObject
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public slots:
-    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
     QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
     {
         vendor = QStringLiteral("test");

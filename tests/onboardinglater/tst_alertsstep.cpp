@@ -132,6 +132,13 @@ class TestAlertsStep : public QObject
         {
             fixture.store->setOnboardingSelectedCompanies({LaterFixture::company(id, name, true)});
         }
+        // Shown with the server reporting no favourites, once that answer is in.
+        void showWithEmptyScope()
+        {
+            favoritesAnswer({});
+            step->appear();
+            QTRY_COMPARE(step->favoriteScopeStatus(), Status::Empty);
+        }
     };
 
 private slots:
@@ -298,11 +305,9 @@ private slots:
         QFETCH(int, readies);
         QFETCH(int, settings);
         World w;
-        w.favoritesAnswer({});
         w.permission.status = NotificationPermissionStatus(status);
         w.permission.grant = grant;
-        w.step->appear();
-        QTRY_COMPARE(w.step->favoriteScopeStatus(), Status::Empty);
+        w.showWithEmptyScope();
         w.step->enableAlerts();
         QTRY_COMPARE(w.wizard.continues, 1);
         const auto result = w.fixture.events("onboarding_push_permission_completed");
@@ -317,10 +322,8 @@ private slots:
     void aDoublePressLeavesTheButtonsUsable()
     {
         World w;
-        w.favoritesAnswer({});
         w.permission.hold = true;
-        w.step->appear();
-        QTRY_COMPARE(w.step->favoriteScopeStatus(), Status::Empty);
+        w.showWithEmptyScope();
         w.step->enableAlerts();
         QVERIFY(w.step->isRequesting());
         w.step->enableAlerts();
@@ -339,10 +342,8 @@ private slots:
     void leavingDuringTheRequestSendsNoEvent()
     {
         World w;
-        w.favoritesAnswer({});
         w.permission.hold = true;
-        w.step->appear();
-        QTRY_COMPARE(w.step->favoriteScopeStatus(), Status::Empty);
+        w.showWithEmptyScope();
         w.step->enableAlerts();
         w.step->disappear();
         QVERIFY(!w.step->isRequesting());
