@@ -452,7 +452,6 @@ QVariantList AlertsStepViewModel::cadenceOptions() const
             {QStringLiteral("subtitle"), NotificationCadences::subtitle(cadence)},
             {QStringLiteral("icon"), PreviewSymbols::drawable(NotificationCadences::icon(cadence))},
             {QStringLiteral("identifier"), NotificationCadences::accessibilityIdentifier(cadence)},
-            {QStringLiteral("selected"), cadence == m_selectedCadence},
         });
     }
     return options;

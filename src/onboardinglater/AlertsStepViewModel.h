@@ -34,7 +34,8 @@ class AlertsStepViewModel : public QObject
     QML_UNCREATABLE("Owned by the onboarding wizard")
 
     Q_PROPERTY(QString cadence READ cadenceName NOTIFY changed)
-    Q_PROPERTY(QVariantList cadenceOptions READ cadenceOptions NOTIFY changed)
+    // Fixed, so the option rows (and the keyboard focus on them) survive every choice.
+    Q_PROPERTY(QVariantList cadenceOptions READ cadenceOptions CONSTANT)
     Q_PROPERTY(bool favoriteOnlyEnabled READ favoriteOnlyEnabled NOTIFY changed)
     Q_PROPERTY(bool favoriteDigestEnabled READ favoriteDigestEnabled NOTIFY changed)
     Q_PROPERTY(QString favoriteScopeStatus READ favoriteScopeStatusName NOTIFY changed)

@@ -62,7 +62,7 @@ ColumnLayout {
                     title: modelData.title
                     subtitle: modelData.subtitle
                     symbolName: modelData.icon
-                    isSelected: modelData.selected
+                    isSelected: step.alerts.cadence === modelData.raw
                     onClicked: step.alerts.selectCadence(modelData.raw)
                 }
             }

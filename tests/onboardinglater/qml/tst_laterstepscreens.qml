@@ -95,9 +95,15 @@ Item {
             mouseClick(digest)
             compare(wizard.notificationFrequency, "daily_digest")
             compare(findChild(view, "onboarding.notification.enable").text, "Enable morning digest")
-            // The options are drawn afresh from the new state.
-            compare(findChild(view, "onboarding.notification.cadence.morningDigest").isSelected, true)
-            compare(findChild(view, "onboarding.notification.cadence.realtime").isSelected, false)
+            compare(digest.isSelected, true)
+            // By keyboard: the chosen row keeps the focus.
+            const instant = findChild(view, "onboarding.notification.cadence.realtime")
+            instant.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(wizard.notificationFrequency, "realtime")
+            verify(instant.isSelected)
+            verify(instant.activeFocus)
+            compare(digest.isSelected, false)
             compare(findChild(view, "onboarding.notification.preview").visible, true)
         }
     }
