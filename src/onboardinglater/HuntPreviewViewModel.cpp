@@ -58,9 +58,16 @@ void HuntPreviewViewModel::appear()
             connect(&m_store, &AppState::onboardingPreviewTopJobsChanged, this, notify),
             connect(&m_store, &AppState::onboardingPreviewFavoriteJobsChanged, this, notify),
             connect(&m_store, &AppState::onboardingPreviewFavoriteJobsFailedChanged, this, notify),
+            // A new onboarding session starts the preview over; the old load publishes nothing.
+            connect(&m_store, &AppState::onboardingSessionIdChanged, this, [this] { startLoad(); }),
         };
     }
     m_store.trackOnboardingStepViewed(OnboardingStep::HuntPreview);
+    startLoad();
+}
+
+void HuntPreviewViewModel::startLoad()
+{
     m_loadTask.start([self = QPointer(this)](CancellationToken token) { return runLoad(self, std::move(token)); });
 }
 

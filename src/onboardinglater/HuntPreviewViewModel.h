@@ -85,6 +85,7 @@ signals:
     void changed();
 
 private:
+    void startLoad();
     JobPreferences preferences() const;
     QList<CompanyListItem> uniqueSelectedCompanies() const;
     QVariantList jobCards(const QList<JobPosting> &jobs) const;

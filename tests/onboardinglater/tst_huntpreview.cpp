@@ -178,6 +178,23 @@ private slots:
         QVERIFY(w.step->isLoading());
     }
 
+    void aNewSessionStartsThePreviewOver()
+    {
+        World w;
+        w.backend().on("GET", jobsPath, [count = std::make_shared<int>(0)](const RecordedRequest &) {
+            const FakeReply reply = FakeReply::json(200, page({card(++*count, "2026-03-01T10:00:00Z")}));
+            return *count == 1 ? reply.heldUntil("first") : reply;
+        });
+        w.step->appear();
+        QVERIFY(w.backend().waitForRequestCount(1));
+        w.store().setOnboardingSessionId(QStringLiteral("session-2"));
+        QTRY_VERIFY(!w.step->isLoading());
+        QCOMPARE(ids(w.store().onboardingPreviewTopJobs()), QList<qint64>{2});
+        w.backend().releaseGate("first");
+        QTest::qWait(50);
+        QCOMPARE(ids(w.store().onboardingPreviewTopJobs()), QList<qint64>{2});
+    }
+
     void noCompaniesNoRequests()
     {
         World w;
