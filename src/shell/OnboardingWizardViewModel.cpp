@@ -47,6 +47,7 @@ OnboardingWizardViewModel::OnboardingWizardViewModel(Dependencies dependencies, 
     if (!m_deps.clock)
         m_deps.clock = &m_store.clock();
     loadInitialAnswers();
+    createLaterSteps();
 }
 
 OnboardingWizardViewModel::~OnboardingWizardViewModel()

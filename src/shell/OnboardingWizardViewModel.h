@@ -3,6 +3,8 @@
 #include "onboarding/OnboardingModalitySelection.h"
 #include "onboarding/OnboardingStep.h"
 #include "onboarding/OnboardingWizardDraft.h"
+#include "onboardinglater/AlertsStepViewModel.h"
+#include "onboardinglater/HuntPreviewViewModel.h"
 #include "companies/CompanyListItem.h"
 #include "jobs/LocationFilter.h"
 #include "preferences/JobPreferences.h"
@@ -50,6 +52,8 @@ class OnboardingWizardViewModel : public QObject
     Q_PROPERTY(QString completionError READ completionError NOTIFY changed)
     Q_PROPERTY(bool isFavoriteCompanyStepBusy READ isFavoriteCompanyStepBusy WRITE setFavoriteCompanyStepBusy NOTIFY changed)
     Q_PROPERTY(bool completedViaVoice READ completedViaVoice NOTIFY changed)
+    Q_PROPERTY(HuntPreviewViewModel *huntPreview READ huntPreview CONSTANT)
+    Q_PROPERTY(AlertsStepViewModel *alertsStep READ alertsStep CONSTANT)
 
     Q_PROPERTY(QStringList wantedJobFunctions READ wantedJobFunctionList WRITE setWantedJobFunctionList NOTIFY changed)
     Q_PROPERTY(bool includesFullTime READ includesFullTime NOTIFY changed)
@@ -157,6 +161,8 @@ public:
     QString completionError() const { return m_completionError; }
     bool isFavoriteCompanyStepBusy() const { return m_isFavoriteCompanyStepBusy; }
     bool completedViaVoice() const { return m_completedViaVoice; }
+    HuntPreviewViewModel *huntPreview() const { return m_huntPreview; }
+    AlertsStepViewModel *alertsStep() const { return m_alertsStep; }
     bool useFormFlow() const { return m_useFormFlow; }
     bool flagLoadTimedOut() const { return m_flagLoadTimedOut; }
     bool hasAccountBoundDraft() const { return m_hasAccountBoundDraft; }
@@ -210,6 +216,9 @@ signals:
     void changed();
 
 private:
+    // The hunt preview and alerts steps, over this wizard's answers.
+    void createLaterSteps();
+
     // Creation and the flag gate.
     void loadInitialAnswers();
     void restoreAnswers(const OnboardingWizardDraft &draft);
@@ -315,4 +324,7 @@ private:
     bool m_showExperienceSaveError = false;
     TaskHandle m_suggestionTask;
     TaskHandle m_experienceSaveTask;
+
+    HuntPreviewViewModel *m_huntPreview = nullptr;
+    AlertsStepViewModel *m_alertsStep = nullptr;
 };

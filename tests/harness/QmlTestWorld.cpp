@@ -38,6 +38,8 @@
 
 #include <QJsonDocument>
 
+#include "shell/OnboardingWizardViewModel.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -649,4 +651,17 @@ QObject *QmlTestWorld::makeJobDistributionViewModel()
     auto *model = new JobDistributionViewModel(*m_client, *m_sidebarBrowseFilters, this);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
+}
+
+QObject *QmlTestWorld::makeOnboardingWizard()
+{
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    OnboardingWizardViewModel::Dependencies deps;
+    deps.store = m_store.get();
+    deps.api = m_client.get();
+    deps.clock = m_clock.get();
+    deps.isUnitTestHost = true;
+    auto *wizard = new OnboardingWizardViewModel(deps, this);
+    QQmlEngine::setObjectOwnership(wizard, QQmlEngine::CppOwnership);
+    return wizard;
 }

@@ -147,6 +147,8 @@ public:
     // The distribution model over the current client (signed in) and the sidebar's browse
     // filters; the backend answers "GET /api/roleseek/jobs/distribution".
     Q_INVOKABLE QObject *makeJobDistributionViewModel();
+    // The onboarding wizard over the world's store and client, as a test host sees it.
+    Q_INVOKABLE QObject *makeOnboardingWizard();
 
 signals:
     void authServiceChanged();

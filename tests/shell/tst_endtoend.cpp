@@ -628,11 +628,12 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     press(Qt::Key_Return);
     for (int step = 5; step <= 8; ++step) {
         expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
-        QQuickItem *forward = control(step == 8 ? QStringLiteral("onboarding.resume.continue")
-                                                : QStringLiteral("onboarding.%1.continue")
-                                                      .arg(QStringList{"favoriteCompanies", "huntPreview",
-                                                                       "pushPermission"}
-                                                               .at(step - 5)));
+        // The alerts step's forward button takes the focus once the favourites are checked.
+        static const QStringList forwardNames{QStringLiteral("onboarding.favoriteCompanies.continue"),
+                                              QStringLiteral("onboarding.hunt-preview.continue"),
+                                              QStringLiteral("onboarding.notification.enable"),
+                                              QStringLiteral("onboarding.resume.continue")};
+        QQuickItem *forward = control(forwardNames.at(step - 5));
         QVERIFY(forward);
         QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
         press(Qt::Key_Return);

@@ -260,8 +260,8 @@ Item {
     Component { id: experienceStep; OnboardingStepExperienceRange { wizard: root.wizard } }
     Component { id: voiceStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "voiceIntro" } }
     Component { id: favoritesStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "favoriteCompanies" } }
-    Component { id: previewStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "huntPreview" } }
-    Component { id: alertsStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "pushPermission" } }
+    Component { id: previewStep; OnboardingStepHuntPreview { preview: root.wizard.huntPreview } }
+    Component { id: alertsStep; OnboardingStepPushPermission { alerts: root.wizard.alertsStep } }
     Component { id: resumeStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "resumeUpload" } }
 
     // Each step sits in a scrolling column as wide as the step allows, centred.

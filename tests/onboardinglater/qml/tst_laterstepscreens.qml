@@ -1,0 +1,110 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+Item {
+    id: root
+    width: 1040
+    height: 900
+
+    Component {
+        id: previewComponent
+        OnboardingStepHuntPreview { width: root.width }
+    }
+    Component {
+        id: alertsComponent
+        OnboardingStepPushPermission { width: 760 }
+    }
+
+    TestCase {
+        name: "LaterStepScreens"
+        when: windowShown
+
+        function job(id, title, company, postedAt) {
+            return { id: id, title: title, company_name: company, company_id: 1, posted_at: postedAt,
+                     location: "New York, NY", match_score: 0 }
+        }
+
+        function test_previewLoadsThenShowsBothLanes() {
+            testWorld.resetAuthService()
+            testWorld.replyHeld("GET", "/api/roleseek/jobs", 200,
+                                { success: true, jobs: [job(41, "Product Manager", "Acme", "2026-03-05T15:00:00Z"),
+                                                        job(42, "Growth PM", "Initech", "2026-03-04T15:00:00Z")] },
+                                "jobs")
+            const wizard = testWorld.makeOnboardingWizard()
+            const view = createTemporaryObject(previewComponent, root, { preview: wizard.huntPreview })
+            verify(view)
+            verify(findChild(view, "hunt-preview.loading").visible)
+            verify(findChild(view, "onboarding.hunt-preview.continue").enabled, "Continue works while loading")
+            compare(findChild(view, "hunt-preview.error").visible, false)
+
+            testWorld.release("jobs")
+            tryCompare(wizard.huntPreview, "isLoading", false)
+            compare(findChild(view, "hunt-preview.loading").visible, false)
+            verify(findChild(view, "hunt-preview.job.41"))
+            verify(findChild(view, "hunt-preview.job.42"))
+            compare(findChild(view, "hunt-preview.top.empty").visible, false)
+            compare(findChild(view, "hunt-preview.favorites.empty").visible, true)
+            compare(findChild(view, "hunt-preview.favorites.subtitle").text,
+                    "Add favorite companies later to personalize this lane.")
+            compare(testWorld.requestCount("GET", "/api/roleseek/jobs"), 1)
+        }
+
+        function test_failedTopJobsShowTheBanner() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/jobs", 500, { success: false })
+            const wizard = testWorld.makeOnboardingWizard()
+            const view = createTemporaryObject(previewComponent, root, { preview: wizard.huntPreview })
+            tryCompare(wizard.huntPreview, "isLoading", false)
+            verify(findChild(view, "hunt-preview.error").visible)
+            compare(findChild(view, "hunt-preview.top.subtitle").text,
+                    "No live matches loaded yet. Pellora will keep watching.")
+        }
+
+        function test_alertsWaitForTheFavouriteCheck() {
+            testWorld.resetAuthService()
+            testWorld.replyHeld("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [] },
+                                "favorites")
+            const wizard = testWorld.makeOnboardingWizard()
+            wizard.favoritesDailyDigest = true
+            const view = createTemporaryObject(alertsComponent, root, { alerts: wizard.alertsStep })
+            verify(view)
+            // The digest loaded from the wizard is on while the favourites are checked.
+            verify(findChild(view, "onboarding.notification.favorites").visible)
+            const favoriteOnly = findChild(view, "onboarding.notification.favoriteOnly")
+            compare(favoriteOnly.enabled, false)
+            compare(favoriteOnly.Accessible.name, "Favorite-only instant alerts. Checking favorite companies...")
+            compare(findChild(view, "onboarding.notification.enable").enabled, false)
+
+            testWorld.release("favorites")
+            tryCompare(wizard.alertsStep, "favoriteScopeStatus", "empty")
+            compare(findChild(view, "onboarding.notification.favorites").visible, false)
+            verify(findChild(view, "onboarding.notification.enable").enabled)
+            compare(wizard.favoritesDailyDigest, false)
+        }
+
+        function test_choosingTheDigest() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [] })
+            const wizard = testWorld.makeOnboardingWizard()
+            const view = createTemporaryObject(alertsComponent, root, { alerts: wizard.alertsStep })
+            tryCompare(wizard.alertsStep, "favoriteScopeStatus", "empty")
+            const digest = findChild(view, "onboarding.notification.cadence.morningDigest")
+            verify(digest)
+            mouseClick(digest)
+            compare(wizard.notificationFrequency, "daily_digest")
+            compare(findChild(view, "onboarding.notification.enable").text, "Enable morning digest")
+            compare(digest.isSelected, true)
+            // By keyboard: the chosen row keeps the focus.
+            const instant = findChild(view, "onboarding.notification.cadence.realtime")
+            instant.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(wizard.notificationFrequency, "realtime")
+            verify(instant.isSelected)
+            verify(instant.activeFocus)
+            compare(digest.isSelected, false)
+            compare(findChild(view, "onboarding.notification.preview").visible, true)
+        }
+    }
+}
