@@ -3,6 +3,7 @@
 #include "onboarding/OnboardingModalitySelection.h"
 #include "onboarding/OnboardingStep.h"
 #include "onboarding/OnboardingWizardDraft.h"
+#include "onboardingfavorites/FavoriteCompaniesStepViewModel.h"
 #include "companies/CompanyListItem.h"
 #include "jobs/LocationFilter.h"
 #include "preferences/JobPreferences.h"
@@ -50,6 +51,7 @@ class OnboardingWizardViewModel : public QObject
     Q_PROPERTY(QString completionError READ completionError NOTIFY changed)
     Q_PROPERTY(bool isFavoriteCompanyStepBusy READ isFavoriteCompanyStepBusy WRITE setFavoriteCompanyStepBusy NOTIFY changed)
     Q_PROPERTY(bool completedViaVoice READ completedViaVoice NOTIFY changed)
+    Q_PROPERTY(FavoriteCompaniesStepViewModel *favoriteCompaniesStep READ favoriteCompaniesStep CONSTANT)
 
     Q_PROPERTY(QStringList wantedJobFunctions READ wantedJobFunctionList WRITE setWantedJobFunctionList NOTIFY changed)
     Q_PROPERTY(bool includesFullTime READ includesFullTime NOTIFY changed)
@@ -157,6 +159,8 @@ public:
     QString completionError() const { return m_completionError; }
     bool isFavoriteCompanyStepBusy() const { return m_isFavoriteCompanyStepBusy; }
     bool completedViaVoice() const { return m_completedViaVoice; }
+    FavoriteCompaniesStepViewModel *favoriteCompaniesStep() const { return m_favoriteCompaniesStep; }
+    bool companySelectionInitialized() const { return m_companySelectionInitialized; }
     bool useFormFlow() const { return m_useFormFlow; }
     bool flagLoadTimedOut() const { return m_flagLoadTimedOut; }
     bool hasAccountBoundDraft() const { return m_hasAccountBoundDraft; }
@@ -212,6 +216,7 @@ signals:
 private:
     // Creation and the flag gate.
     void loadInitialAnswers();
+    FavoriteCompaniesStepViewModel *makeFavoriteCompaniesStep();
     void restoreAnswers(const OnboardingWizardDraft &draft);
     void connectStore();
     void settle();
@@ -308,6 +313,9 @@ private:
     bool m_workAuthorizationSelectionConfirmed = false;
     bool m_notificationSelectionConfirmed = false;
     bool m_hasAuthoritativeEmptyFavoriteScope = false;
+
+    // The favourite-companies step lives as long as the wizard, so a late answer meets it.
+    FavoriteCompaniesStepViewModel *m_favoriteCompaniesStep = nullptr;
 
     // Experience step.
     std::optional<int> m_resumeSuggestedYears;

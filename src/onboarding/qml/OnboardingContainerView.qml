@@ -259,7 +259,7 @@ Item {
     Component { id: workAuthStep; OnboardingStepWorkAuth { wizard: root.wizard } }
     Component { id: experienceStep; OnboardingStepExperienceRange { wizard: root.wizard } }
     Component { id: voiceStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "voiceIntro" } }
-    Component { id: favoritesStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "favoriteCompanies" } }
+    Component { id: favoritesStep; OnboardingStepFavoriteCompanies { wizard: root.wizard } }
     Component { id: previewStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "huntPreview" } }
     Component { id: alertsStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "pushPermission" } }
     Component { id: resumeStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "resumeUpload" } }
