@@ -630,7 +630,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
         expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
         QQuickItem *forward = control(step == 8 ? QStringLiteral("onboarding.resume.continue")
                                                 : QStringLiteral("onboarding.%1.continue")
-                                                      .arg(QStringList{"favoriteCompanies", "huntPreview",
+                                                      .arg(QStringList{"favorite-companies", "huntPreview",
                                                                        "pushPermission"}
                                                                .at(step - 5)));
         QVERIFY(forward);

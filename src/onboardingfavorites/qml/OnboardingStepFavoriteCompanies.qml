@@ -391,11 +391,13 @@ ColumnLayout {
     }
 
     Loader {
+        id: searchContinue
         Layout.fillWidth: true
         active: screen.step.pickerMode === "search"
         visible: active
         sourceComponent: continueButton
     }
+    OnboardingInitialFocus { target: searchContinue.item }
 
     Component {
         id: continueButton
