@@ -216,6 +216,7 @@ private:
     };
     enum class CommitResult { Committed, Failed, SessionChanged };
 
+    static QList<CompanyListItem> companiesFrom(const QList<APICompany> &wire);
     QString currentSessionId() const;
     void notify();
     void announce(const QString &text);

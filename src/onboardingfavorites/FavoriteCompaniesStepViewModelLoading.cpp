@@ -9,15 +9,6 @@ namespace Rules = OnboardingCompanyFavoriteState;
 
 namespace {
 
-QList<CompanyListItem> convertedCompanies(const QList<APICompany> &wire)
-{
-    QList<CompanyListItem> companies;
-    companies.reserve(wire.size());
-    for (const APICompany &company : wire)
-        companies.append(CompanyListItem(company));
-    return companies;
-}
-
 QSet<qint64> idsOfCompanies(const QList<CompanyListItem> &companies)
 {
     QSet<qint64> ids;
@@ -36,6 +27,16 @@ QHash<qint64, CompanyListItem> indexedById(const QList<CompanyListItem> &compani
 }
 
 } // namespace
+
+// Server records in server order, preserving nothing.
+QList<CompanyListItem> FavoriteCompaniesStepViewModel::companiesFrom(const QList<APICompany> &wire)
+{
+    QList<CompanyListItem> companies;
+    companies.reserve(wire.size());
+    for (const APICompany &company : wire)
+        companies.append(CompanyListItem(company));
+    return companies;
+}
 
 void FavoriteCompaniesStepViewModel::loadCompanies()
 {
@@ -91,7 +92,7 @@ QCoro::Task<> FavoriteCompaniesStepViewModel::runLoad(QPointer<FavoriteCompanies
         if (!self || token.isCancelled() || self->currentSessionId() != plan.sessionId)
             co_return;
     }
-    self->applyLoad(plan, convertedCompanies(companies.value().companies), existing, snapshot);
+    self->applyLoad(plan, companiesFrom(companies.value().companies), existing, snapshot);
 }
 
 QCoro::Task<FavoriteCompaniesStepViewModel::FavoriteList>
@@ -101,7 +102,7 @@ FavoriteCompaniesStepViewModel::fetchFavorites(APIClient *api, CompanyDiscoveryF
     const auto reply = co_await request;
     if (!reply.ok() || !reply.value().success)
         co_return FavoriteList{};
-    co_return FavoriteList{convertedCompanies(reply.value().companies), true};
+    co_return FavoriteList{companiesFrom(reply.value().companies), true};
 }
 
 void FavoriteCompaniesStepViewModel::applyLoad(const LoadPlan &plan, const QList<CompanyListItem> &companies,

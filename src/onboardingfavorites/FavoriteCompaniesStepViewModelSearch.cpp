@@ -5,18 +5,6 @@
 
 namespace Policy = BulkCompanyResolutionPolicy;
 
-namespace {
-
-QList<CompanyListItem> convertedSearchCompanies(const QList<APICompany> &wire)
-{
-    QList<CompanyListItem> companies;
-    for (const APICompany &company : wire)
-        companies.append(CompanyListItem(company));
-    return companies;
-}
-
-} // namespace
-
 void FavoriteCompaniesStepViewModel::setSearchText(const QString &text)
 {
     if (text == m_searchText)
@@ -27,10 +15,7 @@ void FavoriteCompaniesStepViewModel::setSearchText(const QString &text)
 
 void FavoriteCompaniesStepViewModel::clearSearch()
 {
-    m_searchResults.clear();
-    m_similarSearchResults.clear();
-    m_searchResolution.reset();
-    m_searchRequest.reset();
+    clearSearchResults();
     if (m_searchText.isEmpty()) {
         notify();
         return;
@@ -88,8 +73,8 @@ QCoro::Task<> FavoriteCompaniesStepViewModel::runSearch(QPointer<FavoriteCompani
         co_return;
     }
     const CompanySearchResponse &answer = reply.value();
-    self->m_searchResults = convertedSearchCompanies(answer.companies);
-    self->m_similarSearchResults = convertedSearchCompanies(answer.similarCompanies.value_or(QList<APICompany>()));
+    self->m_searchResults = companiesFrom(answer.companies);
+    self->m_similarSearchResults = companiesFrom(answer.similarCompanies.value_or(QList<APICompany>()));
     self->m_searchResolution = answer.resolution;
     self->m_searchRequest = answer.request;
     self->m_missingSearchFocused = answer.resolution && answer.resolution->kind == CompanySearchResolutionKind::Missing;
