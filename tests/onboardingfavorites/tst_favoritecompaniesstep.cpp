@@ -310,6 +310,28 @@ private slots:
         QCOMPARE(f.step->primaryActionTitle(), QStringLiteral("Continue with 2"));
     }
 
+    // A committed row leaves the review at once, so a commit cut short (the step went
+    // away) never leaves a sent request behind to be sent again.
+    void committedRowLeavesAtOnce()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, "Nimbus", "missing"),
+                            FavoriteStepFixture::bulkRow(1, "Globex", "exact", 12, "Globex")});
+        f.review("Nimbus, Globex");
+        f.heldGates = {"favorite:12"};
+        f.step->performPrimaryAction();
+        QTRY_COMPARE(f.count("POST", "/api/roleseek/companies/12/favorite"), 1);
+        QCOMPARE(f.count("POST", "/api/roleseek/companies/request"), 1);
+        QCOMPARE(f.step->reviewRows()->count(), 1);
+        QCOMPARE(f.step->reviewRows()->items()[0].id, 1);
+        QCOMPARE(f.step->primaryActionTitle(), QString::fromUtf16(u"Adding companies\u2026"));
+        f.release("favorite:12");
+        f.settle();
+        QCOMPARE(f.step->reviewRows()->count(), 0);
+        QCOMPARE(f.count("POST", "/api/roleseek/companies/request"), 1);
+    }
+
     // A request that failed stays for the retry; one sent before (here by the voice
     // interview) is never committable again.
     void alreadyRequestedNameIsNotCommittable()
