@@ -1,25 +1,21 @@
 #include "companies/BulkCompanyResolutionPolicy.h"
 
-namespace {
+namespace BulkCompanyResolutionPolicy {
 
-bool isReviewBlank(char32_t c)
+bool isBlank(char32_t c)
 {
     return QChar::category(c) == QChar::Separator_Space || c == 0x09 || (c >= 0x0A && c <= 0x0D) || c == 0x85
         || c == 0x2028 || c == 0x2029;
 }
-
-} // namespace
-
-namespace BulkCompanyResolutionPolicy {
 
 QString trimmedBlanks(const QString &text)
 {
     const QList<uint> scalars = text.toUcs4();
     qsizetype from = 0;
     qsizetype to = scalars.size();
-    while (from < to && isReviewBlank(scalars.at(from)))
+    while (from < to && isBlank(scalars.at(from)))
         ++from;
-    while (to > from && isReviewBlank(scalars.at(to - 1)))
+    while (to > from && isBlank(scalars.at(to - 1)))
         --to;
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(scalars.constData() + from), to - from);
 }
@@ -29,7 +25,7 @@ QString canonicalRequestName(const QString &name)
     QStringList pieces;
     QString piece;
     for (char32_t c : name.normalized(QString::NormalizationForm_KC).toUcs4()) {
-        if (isReviewBlank(c)) {
+        if (isBlank(c)) {
             if (!piece.isEmpty())
                 pieces << std::exchange(piece, QString());
             continue;

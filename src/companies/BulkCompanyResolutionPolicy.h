@@ -12,7 +12,9 @@ enum class BulkCompanyPrimaryAction { Review, Confirm, Advance };
 // which rows are written and how requested names compare.
 namespace BulkCompanyResolutionPolicy {
 
-// Trimmed at the Unicode blanks and line breaks the review treats as white space.
+// The Unicode blanks and line breaks the review treats as white space.
+bool isBlank(char32_t c);
+// Trimmed at those blanks.
 QString trimmedBlanks(const QString &text);
 QString canonicalRequestName(const QString &name);
 bool canStartReview(const QString &text, bool isResolving, bool isCommitting);

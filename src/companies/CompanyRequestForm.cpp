@@ -121,7 +121,9 @@ QCoro::Task<bool> CompanyRequestForm::run(QPointer<CompanyRequestForm> self, QPo
     self->m_isSubmitting = false;
     if (outcome.ok()) {
         emit self->stateChanged();
-        emit self->submitted(canonicalName(name));
+        emit self->sent(name);
+        if (self)
+            emit self->submitted(canonicalName(name));
         co_return true;
     }
     // Only the server's own statuses count; an access gate's status says nothing here.

@@ -45,13 +45,15 @@ public:
     bool isSubmitting() const { return m_isSubmitting; }
     QString errorMessage() const { return m_errorMessage; }
 
-    // Sends the request; emits submitted(canonical name) when the service accepted it.
+    // Sends the request; emits sent(name as sent) and submitted(canonical name) when the
+    // service accepted it.
     Q_INVOKABLE void submit();
     QCoro::Task<bool> submitRequest();
 
 signals:
     void inputChanged();
     void stateChanged();
+    void sent(const QString &name);
     void submitted(const QString &canonicalName);
 
 private:

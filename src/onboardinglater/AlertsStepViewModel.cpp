@@ -7,7 +7,7 @@
 #include "jobs/LocationRegion.h"
 #include "state/AppState.h"
 
-namespace Rules = NotificationAlertRules;
+namespace AlertRules = NotificationAlertRules;
 
 AlertsStepViewModel::AlertsStepViewModel(Dependencies dependencies, QObject *parent)
     : QObject(parent)
@@ -68,7 +68,7 @@ void AlertsStepViewModel::hostChanged()
     if (bound != m_lastBoundSettings) {
         m_lastBoundSettings = bound;
         // Once the user has edited, outside changes no longer overwrite the choice.
-        if (const auto settings = Rules::notificationSettingsAfterBindingChange(bound, m_hasEditedNotificationSelection))
+        if (const auto settings = AlertRules::notificationSettingsAfterBindingChange(bound, m_hasEditedNotificationSelection))
             loadNotificationSelection(*settings);
     }
     restartScopeTaskIfNeeded();
@@ -115,7 +115,7 @@ QCoro::Task<> AlertsStepViewModel::runScopeCheck(QPointer<AlertsStepViewModel> s
     QList<CompanyListItem> favorites;
     for (const APICompany &company : reply.value().companies)
         favorites.append(CompanyListItem(company));
-    const FavoriteAlertScopeStatus status = Rules::favoriteAlertScopeStatus(true, favorites.size());
+    const FavoriteAlertScopeStatus status = AlertRules::favoriteAlertScopeStatus(true, favorites.size());
     if (self->m_deps.host.favoritesResolved)
         self->m_deps.host.favoritesResolved(favorites);
     if (stale())
@@ -129,7 +129,7 @@ void AlertsStepViewModel::prepareNotificationStateForCurrentSession()
     if (m_notificationStateSessionId == current)
         return;
     const JobPreferences &saved = m_store.preferences();
-    const OnboardingNotificationSessionSeed seed = Rules::onboardingNotificationSessionSeed(
+    const OnboardingNotificationSessionSeed seed = AlertRules::onboardingNotificationSessionSeed(
         m_notificationStateSessionId, current, boundNotificationSettings(),
         {saved.notificationFrequency, saved.notificationsFavoritesOnly, saved.favoritesDailyDigest});
     m_requestTask.cancel();
@@ -152,7 +152,7 @@ void AlertsStepViewModel::applyScopeStatus(FavoriteAlertScopeStatus status)
     const FavoriteAlertScopeStatus effective = effectiveFavoriteScopeStatus();
     if (m_hasEditedNotificationSelection) {
         const FavoriteAlertSelection kept =
-            Rules::favoriteAlertSelectionAfterScopeRefresh(m_favoriteOnlyEnabled, m_favoriteDigestEnabled, effective);
+            AlertRules::favoriteAlertSelectionAfterScopeRefresh(m_favoriteOnlyEnabled, m_favoriteDigestEnabled, effective);
         m_favoriteOnlyEnabled = kept.favoriteOnlyEnabled;
         m_favoriteDigestEnabled = kept.favoriteDigestEnabled;
         persistEditedNotificationSelection();
@@ -182,13 +182,13 @@ void AlertsStepViewModel::loadNotificationSelection(const NotificationSettingsSe
 std::optional<NotificationSettingsSelection> AlertsStepViewModel::resolvedNotificationSettings()
 {
     const FavoriteAlertScopeStatus effective = effectiveFavoriteScopeStatus();
-    const auto resolved = Rules::resolvedNotificationSelection(m_selectedCadence, m_favoriteOnlyEnabled,
+    const auto resolved = AlertRules::resolvedNotificationSelection(m_selectedCadence, m_favoriteOnlyEnabled,
                                                                m_favoriteDigestEnabled, effective);
     if (!resolved)
         return std::nullopt;
     m_favoriteOnlyEnabled = resolved->favoriteOnlyEnabled;
     m_favoriteDigestEnabled = resolved->favoriteDigestEnabled;
-    return Rules::committedNotificationSettings(*resolved, boundNotificationSettings(),
+    return AlertRules::committedNotificationSettings(*resolved, boundNotificationSettings(),
                                                 m_hasEditedNotificationSelection, m_hasEditedFavoriteOnlySelection,
                                                 m_hasEditedFavoriteDigestSelection, effective);
 }
@@ -229,7 +229,7 @@ void AlertsStepViewModel::selectCadence(NotificationCadence cadence)
         return;
     m_hasEditedNotificationSelection = true;
     m_selectedCadence = cadence;
-    if (Rules::shouldRecordFavoriteOnlyOptOut(cadence, m_favoriteOnlyEnabled))
+    if (AlertRules::shouldRecordFavoriteOnlyOptOut(cadence, m_favoriteOnlyEnabled))
         m_hasEditedFavoriteOnlySelection = true;
     if (cadence != NotificationCadence::Realtime)
         m_favoriteOnlyEnabled = false;
@@ -370,7 +370,7 @@ QStringList AlertsStepViewModel::favoriteCompanyNames() const
     QStringList names;
     for (const CompanyListItem &company : confirmedFavoriteCompanies())
         names.append(company.name);
-    return Rules::uniqueCompanyNames(names);
+    return AlertRules::uniqueCompanyNames(names);
 }
 
 bool AlertsStepViewModel::hasFavoriteContext() const
@@ -387,40 +387,40 @@ FavoriteAlertScopeStatus AlertsStepViewModel::effectiveFavoriteScopeStatus() con
 
 bool AlertsStepViewModel::shouldShowFavoriteControls() const
 {
-    return Rules::shouldShowFavoriteAlertControls(hasFavoriteContext(), m_favoriteOnlyEnabled, m_favoriteDigestEnabled,
+    return AlertRules::shouldShowFavoriteAlertControls(hasFavoriteContext(), m_favoriteOnlyEnabled, m_favoriteDigestEnabled,
                                                   effectiveFavoriteScopeStatus());
 }
 
 bool AlertsStepViewModel::showsFavoriteOnlyOption() const
 {
-    return Rules::visibleFavoriteAlertRows(m_selectedCadence).contains(FavoriteAlertRowKind::InstantFavoriteOnly);
+    return AlertRules::visibleFavoriteAlertRows(m_selectedCadence).contains(FavoriteAlertRowKind::InstantFavoriteOnly);
 }
 
 QString AlertsStepViewModel::favoriteDisclosure() const
 {
-    return Rules::notificationFavoriteContextDisclosure(hasFavoriteContext(), effectiveFavoriteScopeStatus());
+    return AlertRules::notificationFavoriteContextDisclosure(hasFavoriteContext(), effectiveFavoriteScopeStatus());
 }
 
 bool AlertsStepViewModel::favoriteOnlyToggleEnabled() const
 {
-    return Rules::shouldEnableFavoriteOnlyToggle(m_selectedCadence, m_favoriteOnlyEnabled,
+    return AlertRules::shouldEnableFavoriteOnlyToggle(m_selectedCadence, m_favoriteOnlyEnabled,
                                                  effectiveFavoriteScopeStatus());
 }
 
 bool AlertsStepViewModel::favoriteDigestToggleEnabled() const
 {
-    return Rules::shouldEnableFavoriteDigestToggle(m_favoriteDigestEnabled, effectiveFavoriteScopeStatus());
+    return AlertRules::shouldEnableFavoriteDigestToggle(m_favoriteDigestEnabled, effectiveFavoriteScopeStatus());
 }
 
 QString AlertsStepViewModel::favoriteOnlySubtitle() const
 {
-    return QStringLiteral("Instant alerts only from ") + Rules::notificationFavoriteContextLabel(favoriteCompanyNames())
+    return QStringLiteral("Instant alerts only from ") + AlertRules::notificationFavoriteContextLabel(favoriteCompanyNames())
            + QStringLiteral(".");
 }
 
 QString AlertsStepViewModel::favoriteDigestSubtitle() const
 {
-    return QStringLiteral("Morning summary for ") + Rules::notificationFavoriteContextLabel(favoriteCompanyNames())
+    return QStringLiteral("Morning summary for ") + AlertRules::notificationFavoriteContextLabel(favoriteCompanyNames())
            + QStringLiteral(".");
 }
 
@@ -437,7 +437,7 @@ QString AlertsStepViewModel::favoriteDigestDisabledSubtitle() const
 
 bool AlertsStepViewModel::canRequestNotifications() const
 {
-    return Rules::resolvedNotificationSelection(m_selectedCadence, m_favoriteOnlyEnabled, m_favoriteDigestEnabled,
+    return AlertRules::resolvedNotificationSelection(m_selectedCadence, m_favoriteOnlyEnabled, m_favoriteDigestEnabled,
                                                 effectiveFavoriteScopeStatus())
         .has_value();
 }
@@ -459,7 +459,7 @@ QVariantList AlertsStepViewModel::cadenceOptions() const
 
 OnboardingNotificationPreviewSelection AlertsStepViewModel::previewSelection() const
 {
-    return Rules::onboardingNotificationPreviewSelection(
+    return AlertRules::onboardingNotificationPreviewSelection(
         m_store.onboardingPreviewFavoriteJobs(), m_store.onboardingPreviewTopJobs(),
         effectiveFavoriteScopeStatus() == FavoriteAlertScopeStatus::Confirmed);
 }

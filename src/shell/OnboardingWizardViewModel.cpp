@@ -48,6 +48,23 @@ OnboardingWizardViewModel::OnboardingWizardViewModel(Dependencies dependencies, 
         m_deps.clock = &m_store.clock();
     loadInitialAnswers();
     createLaterSteps();
+    m_favoriteCompaniesStep = makeFavoriteCompaniesStep();
+}
+
+FavoriteCompaniesStepViewModel *OnboardingWizardViewModel::makeFavoriteCompaniesStep()
+{
+    FavoriteCompaniesStepViewModel::Dependencies step;
+    step.store = &m_store;
+    step.api = m_deps.api;
+    step.clock = m_deps.clock;
+    step.preferences = [this] { return preferenceSnapshot(); };
+    step.selectionInitialized = [this] { return m_companySelectionInitialized; };
+    step.markSelectionInitialized = [this] { markCompanySelectionInitialized(); };
+    step.setStepBusy = [this](bool busy) { setFavoriteCompanyStepBusy(busy); };
+    step.onAuthoritativeFavoritesLoaded = [this] { authoritativeFavoritesLoaded(); };
+    step.onFavoriteIntentChanged = [this] { favoriteIntentChanged(); };
+    step.onNext = [this] { goForward(); };
+    return new FavoriteCompaniesStepViewModel(std::move(step), this);
 }
 
 OnboardingWizardViewModel::~OnboardingWizardViewModel()

@@ -5,6 +5,7 @@
 #include "onboarding/OnboardingWizardDraft.h"
 #include "onboardinglater/AlertsStepViewModel.h"
 #include "onboardinglater/HuntPreviewViewModel.h"
+#include "onboardingfavorites/FavoriteCompaniesStepViewModel.h"
 #include "companies/CompanyListItem.h"
 #include "jobs/LocationFilter.h"
 #include "preferences/JobPreferences.h"
@@ -54,6 +55,7 @@ class OnboardingWizardViewModel : public QObject
     Q_PROPERTY(bool completedViaVoice READ completedViaVoice NOTIFY changed)
     Q_PROPERTY(HuntPreviewViewModel *huntPreview READ huntPreview CONSTANT)
     Q_PROPERTY(AlertsStepViewModel *alertsStep READ alertsStep CONSTANT)
+    Q_PROPERTY(FavoriteCompaniesStepViewModel *favoriteCompaniesStep READ favoriteCompaniesStep CONSTANT)
 
     Q_PROPERTY(QStringList wantedJobFunctions READ wantedJobFunctionList WRITE setWantedJobFunctionList NOTIFY changed)
     Q_PROPERTY(bool includesFullTime READ includesFullTime NOTIFY changed)
@@ -163,6 +165,8 @@ public:
     bool completedViaVoice() const { return m_completedViaVoice; }
     HuntPreviewViewModel *huntPreview() const { return m_huntPreview; }
     AlertsStepViewModel *alertsStep() const { return m_alertsStep; }
+    FavoriteCompaniesStepViewModel *favoriteCompaniesStep() const { return m_favoriteCompaniesStep; }
+    bool companySelectionInitialized() const { return m_companySelectionInitialized; }
     bool useFormFlow() const { return m_useFormFlow; }
     bool flagLoadTimedOut() const { return m_flagLoadTimedOut; }
     bool hasAccountBoundDraft() const { return m_hasAccountBoundDraft; }
@@ -221,6 +225,7 @@ private:
 
     // Creation and the flag gate.
     void loadInitialAnswers();
+    FavoriteCompaniesStepViewModel *makeFavoriteCompaniesStep();
     void restoreAnswers(const OnboardingWizardDraft &draft);
     void connectStore();
     void settle();
@@ -317,6 +322,9 @@ private:
     bool m_workAuthorizationSelectionConfirmed = false;
     bool m_notificationSelectionConfirmed = false;
     bool m_hasAuthoritativeEmptyFavoriteScope = false;
+
+    // The favourite-companies step lives as long as the wizard, so a late answer meets it.
+    FavoriteCompaniesStepViewModel *m_favoriteCompaniesStep = nullptr;
 
     // Experience step.
     std::optional<int> m_resumeSuggestedYears;

@@ -17,6 +17,7 @@
 #include "analytics/InternalDiagnosticsService.h"
 #include "companyscreens/CompaniesViewModel.h"
 #include "companyscreens/CompanyDetailBrowseViewModel.h"
+#include "onboardingfavorites/FavoriteCompaniesStepViewModel.h"
 #include "state/AppState.h"
 #include "ui/ResourceRevealCoordination.h"
 #include "jobs/JobAction.h"

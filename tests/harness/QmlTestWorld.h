@@ -24,6 +24,7 @@ class ResumeScoringCoordinator;
 class UpdateService;
 class AppState;
 class CompaniesViewModel;
+class FavoriteCompaniesStepViewModel;
 class CompanyDetailBrowseViewModel;
 class InternalDiagnosticsService;
 class AuthService;
@@ -111,6 +112,9 @@ public:
     // A companies view model over the current client (signed in with placeholder tokens),
     // the sidebar's browse filters and the world's clock; `mode` is "all" or "favorites".
     Q_INVOKABLE QObject *makeCompaniesViewModel(const QString &mode);
+    // The onboarding's favourite-companies step over its own store (onboarding session
+    // "qml-session"), shown.
+    Q_INVOKABLE QObject *makeFavoriteCompaniesStep();
     // A company detail model for `company` (a row of the companies view model) over the
     // same client, filters and clock.
     Q_INVOKABLE QObject *makeCompanyDetailViewModel(const QVariantMap &company);
@@ -192,5 +196,8 @@ private:
     QList<QUrl> m_opened;
     std::unique_ptr<InternalDiagnosticsService> m_companyDiagnostics;
     std::unique_ptr<CompaniesViewModel> m_companies;
+    std::unique_ptr<UserDefaults> m_favoriteStepDefaults;
+    std::unique_ptr<AppState> m_favoriteStepStore;
+    std::unique_ptr<FavoriteCompaniesStepViewModel> m_favoriteStep;
     std::unique_ptr<CompanyDetailBrowseViewModel> m_companyDetail;
 };

@@ -629,7 +629,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     for (int step = 5; step <= 8; ++step) {
         expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
         // The alerts step's forward button takes the focus once the favourites are checked.
-        static const QStringList forwardNames{QStringLiteral("onboarding.favoriteCompanies.continue"),
+        static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
                                               QStringLiteral("onboarding.hunt-preview.continue"),
                                               QStringLiteral("onboarding.notification.enable"),
                                               QStringLiteral("onboarding.resume.continue")};

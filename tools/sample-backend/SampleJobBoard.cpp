@@ -204,35 +204,45 @@ FakeReply SampleJobBoard::companies(const RecordedRequest &request, bool favorit
 // Names that contain the query (an exact resolution); else names whose first word is one
 // letter off (corrected); else none, with names sharing the first letter as similar ones
 // and an offer to request the company.
+SampleJobBoard::CompanyMatch SampleJobBoard::matchCompanies(const QString &typed) const
+{
+    const QString query = typed.trimmed().toLower();
+    CompanyMatch match{QStringLiteral("missing"), {}, {}};
+    for (int i = 0; i < m_companies.size(); ++i) {
+        if (m_companies.at(i).toLower().contains(query))
+            match.matches.append(i);
+    }
+    if (!match.matches.isEmpty()) {
+        match.kind = QStringLiteral("exact");
+        return match;
+    }
+    for (int i = 0; i < m_companies.size(); ++i) {
+        const QString word = m_companies.at(i).toLower().section(u' ', 0, 0);
+        int differences = qAbs(int(word.size()) - int(query.size()));
+        for (int c = 0; c < std::min(word.size(), query.size()); ++c)
+            differences += word.at(c) != query.at(c) ? 1 : 0;
+        if (differences == 1)
+            match.matches.append(i);
+        else if (!query.isEmpty() && word.startsWith(query.at(0)))
+            match.similar.append(i);
+    }
+    if (!match.matches.isEmpty())
+        match.kind = QStringLiteral("corrected");
+    return match;
+}
+
 FakeReply SampleJobBoard::companySearch(const RecordedRequest &request) const
 {
     const QString typed = request.queryValue("q").trimmed();
-    const QString query = typed.toLower();
     const QString origin = originOf(request);
+    const CompanyMatch match = matchCompanies(typed);
     QJsonArray list;
     QJsonArray similar;
-    QString kind = QStringLiteral("missing");
-    for (int i = 0; i < m_companies.size(); ++i) {
-        const QString name = m_companies.at(i).toLower();
-        if (name.contains(query)) {
-            list.append(companyJson(i, origin));
-            kind = QStringLiteral("exact");
-        }
-    }
-    if (list.isEmpty()) {
-        for (int i = 0; i < m_companies.size(); ++i) {
-            const QString word = m_companies.at(i).toLower().section(u' ', 0, 0);
-            int differences = qAbs(int(word.size()) - int(query.size()));
-            for (int c = 0; c < std::min(word.size(), query.size()); ++c)
-                differences += word.at(c) != query.at(c) ? 1 : 0;
-            if (differences == 1) {
-                list.append(companyJson(i, origin));
-                kind = QStringLiteral("corrected");
-            } else if (!query.isEmpty() && word.startsWith(query.at(0))) {
-                similar.append(companyJson(i, origin));
-            }
-        }
-    }
+    for (int i : match.matches)
+        list.append(companyJson(i, origin));
+    for (int i : match.similar)
+        similar.append(companyJson(i, origin));
+    const QString &kind = match.kind;
     QJsonObject reply = ok({{"count", list.size()}, {"companies", list},
                             {"resolution", QJsonObject{{"kind", kind}, {"engine", "sample"},
                                                        {"strategy", kind == u"missing" ? "none" : kind == u"corrected" ? "correction" : "name"}}}});
@@ -242,6 +252,33 @@ FakeReply SampleJobBoard::companySearch(const RecordedRequest &request) const
                                             {"endpoint", "/api/roleseek/companies/request"}});
     }
     return FakeReply::json(200, reply);
+}
+
+FakeReply SampleJobBoard::resolveBulk(const RecordedRequest &request) const
+{
+    const QStringList lines = request.jsonObject().value("text").toString().split(u'\n');
+    QJsonArray results;
+    for (int index = 0; index < lines.size(); ++index) {
+        const QString input = lines.at(index).trimmed();
+        if (input.isEmpty())
+            continue;
+        const CompanyMatch match = matchCompanies(input);
+        QJsonObject row{{"input_index", index}, {"input", input}, {"kind", match.kind},
+                        {"strategy", match.kind == u"missing" ? "none" : "name"}};
+        const auto identity = [this](int i) {
+            QString domain = m_companies.at(i).toLower();
+            domain.remove(u' ');
+            return QJsonObject{{"id", i + 1}, {"name", m_companies.at(i)}, {"domain", domain + ".com"}};
+        };
+        if (!match.matches.isEmpty())
+            row.insert("company", identity(match.matches.constFirst()));
+        QJsonArray similar;
+        for (int i : match.similar)
+            similar.append(identity(i));
+        row.insert("similar_companies", similar);
+        results.append(row);
+    }
+    return FakeReply::json(200, ok({{"results", results}, {"count", results.size()}, {"writes_performed", false}}));
 }
 
 FakeReply SampleJobBoard::jobAction(qint64 id, const RecordedRequest &request)
@@ -292,8 +329,14 @@ std::optional<FakeReply> SampleJobBoard::answer(const RecordedRequest &request)
         return companies(request, true);
     if (method == u"GET" && path == u"/api/roleseek/companies/search")
         return companySearch(request);
-    if (method == u"POST" && path == u"/api/roleseek/companies/request")
+    if (method == u"POST" && path == u"/api/roleseek/companies/request") {
+        if (m_pendingCompanyRequests >= 5)
+            return FakeReply::json(429, QJsonObject{{"success", false}, {"error", "Too many pending requests"}});
+        ++m_pendingCompanyRequests;
         return FakeReply::json(200, ok());
+    }
+    if (method == u"POST" && path == u"/api/roleseek/companies/resolve-bulk")
+        return resolveBulk(request);
     if (path == u"/api/roleseek/search-focuses")
         return FakeReply::json(200, method == u"GET" ? ok({{"focuses", focusList()}}) : ok());
     if (method == u"POST" && path == u"/api/roleseek/notices/ack") {

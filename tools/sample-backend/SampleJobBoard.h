@@ -50,6 +50,17 @@ private:
     FakeReply counts() const;
     FakeReply companies(const RecordedRequest &request, bool favoritesOnly) const;
     FakeReply companySearch(const RecordedRequest &request) const;
+    // How a typed company name resolves: "exact", "corrected" or "missing", with the
+    // matching companies' indexes and, when missing, those sharing its first letter.
+    struct CompanyMatch
+    {
+        QString kind;
+        QList<int> matches;
+        QList<int> similar;
+    };
+    CompanyMatch matchCompanies(const QString &typed) const;
+    // A pasted list, one name a line, resolved line by line.
+    FakeReply resolveBulk(const RecordedRequest &request) const;
     FakeReply jobAction(qint64 id, const RecordedRequest &request);
     FakeReply logo(int index) const;
     QJsonArray focusList() const;
@@ -59,5 +70,7 @@ private:
     QSet<int> m_favorites;
     QList<QJsonObject> m_focuses;
     // The pipeline notice is pending until the client acknowledges it.
+    // Company requests awaiting review; like the service, a sixth is refused.
+    int m_pendingCompanyRequests = 0;
     bool m_pipelineNoticeAcknowledged = false;
 };

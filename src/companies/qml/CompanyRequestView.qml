@@ -14,6 +14,8 @@ Popup {
     property string prefilledName
 
     signal requestSubmitted(string canonicalName)
+    // The name as it was sent.
+    signal requestSent(string name)
 
     modal: true
     focus: true
@@ -30,6 +32,7 @@ Popup {
 
     Connections {
         target: sheet.form
+        function onSent(name) { sheet.requestSent(name) }
         function onSubmitted(canonicalName) {
             sheet.requestSubmitted(canonicalName)
             sheet.close()

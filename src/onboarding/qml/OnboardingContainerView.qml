@@ -259,7 +259,7 @@ Item {
     Component { id: workAuthStep; OnboardingStepWorkAuth { wizard: root.wizard } }
     Component { id: experienceStep; OnboardingStepExperienceRange { wizard: root.wizard } }
     Component { id: voiceStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "voiceIntro" } }
-    Component { id: favoritesStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "favoriteCompanies" } }
+    Component { id: favoritesStep; OnboardingStepFavoriteCompanies { wizard: root.wizard } }
     Component { id: previewStep; OnboardingStepHuntPreview { preview: root.wizard.huntPreview } }
     Component { id: alertsStep; OnboardingStepPushPermission { alerts: root.wizard.alertsStep } }
     Component { id: resumeStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "resumeUpload" } }

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "companies/BulkCompanyReviewItem.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class BulkCompanyReviewSectionModel;
+
+// The review rows of a pasted company list: what the service made of each line and what
+// confirming will do with it. The grid changes a row through the invokables, each naming
+// the row by its id and changing only the first row with that id; while the step commits
+// nothing changes. Rows leave one by one (a committed row), or all at once when a new
+// list is resolved.
+class BulkCompanyReviewRowsModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the favourite-companies step")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool isCommitting READ isCommitting NOTIFY isCommittingChanged)
+    Q_PROPERTY(QObject *foundRows READ foundRows CONSTANT)
+    Q_PROPERTY(QObject *similarRows READ similarRows CONSTANT)
+    Q_PROPERTY(QObject *missingRows READ missingRows CONSTANT)
+
+public:
+    enum Role {
+        RowIdRole = Qt::UserRole + 1,
+        KindRole,
+        InputRole,
+        NameRole,
+        HasCompanyRole,
+        LogoURLRole,
+        FallbackLogoURLRole,
+        DetailRole,
+        DispositionRole,
+        OutcomeRole,
+        EditedNameRole,
+        CanRequestRole,
+        ActionsRole,
+    };
+
+    explicit BulkCompanyReviewRowsModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<BulkCompanyReviewItem> &items() const { return m_items; }
+    int count() const { return int(m_items.size()); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    void setItems(QList<BulkCompanyReviewItem> items);
+    // Drops each row `leaves` selects, one row-level removal per run.
+    void removeWhere(const std::function<bool(const BulkCompanyReviewItem &)> &leaves);
+    // Applies `change` to every row `applies` selects.
+    void changeWhere(const std::function<bool(const BulkCompanyReviewItem &)> &applies,
+                     const std::function<void(BulkCompanyReviewItem &)> &change);
+    bool isCommitting() const { return m_isCommitting; }
+    void setCommitting(bool committing);
+
+    QObject *foundRows() const;
+    QObject *similarRows() const;
+    QObject *missingRows() const;
+
+    // The grid's changes, by row id.
+    Q_INVOKABLE void useMatch(qint64 rowId);
+    Q_INVOKABLE void requestEditedName(qint64 rowId);
+    Q_INVOKABLE void remove(qint64 rowId);
+    Q_INVOKABLE void restore(qint64 rowId);
+    Q_INVOKABLE void editName(qint64 rowId, const QString &text);
+
+    static QString rowDetail(const BulkCompanyReviewItem &item);
+    static QString dispositionLabel(const BulkCompanyReviewItem &item);
+    // Which controls the card offers: "choice" (use match, request typed, remove),
+    // "request" (request again), "willRequest" (remove), "restore", or "remove".
+    static QString actions(const BulkCompanyReviewItem &item);
+
+signals:
+    void countChanged();
+    void isCommittingChanged();
+    // A row was changed by the user.
+    void itemsEdited();
+
+private:
+    void changeFirst(qint64 rowId, const std::function<void(BulkCompanyReviewItem &)> &change);
+
+    QList<BulkCompanyReviewItem> m_items;
+    bool m_isCommitting = false;
+    BulkCompanyReviewSectionModel *m_found = nullptr;
+    BulkCompanyReviewSectionModel *m_similar = nullptr;
+    BulkCompanyReviewSectionModel *m_missing = nullptr;
+};

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The review grid of a pasted company list: the rows the service found, corrected and
+// could not find, each section a grid of cards, and a footnote that nothing happens
+// before the step's confirmation.
+ColumnLayout {
+    id: review
+
+    required property BulkCompanyReviewRowsModel rows
+
+    spacing: 14
+
+    Repeater {
+        model: [
+            { title: qsTr("Found"), symbol: "checkmark.circle.fill", section: review.rows.foundRows, key: "found" },
+            { title: qsTr("Similar"), symbol: "arrow.triangle.branch", section: review.rows.similarRows, key: "similar" },
+            { title: qsTr("Not Monitored"), symbol: "building.2.crop.circle", section: review.rows.missingRows, key: "missing" }
+        ]
+        delegate: ColumnLayout {
+            id: section
+            required property var modelData
+            objectName: "bulk-review.section." + modelData.key
+            visible: modelData.section.count > 0
+            Layout.fillWidth: true
+            spacing: 8
+
+            RowLayout {
+                spacing: 6
+                SymbolImage { name: section.modelData.symbol; size: 12; color: Theme.textSecondary }
+                Text {
+                    text: section.modelData.title
+                    textFormat: Text.PlainText
+                    font: Theme.font(12, Font.DemiBold)
+                    color: Theme.textSecondary
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Text {
+                    objectName: "bulk-review.section-count." + section.modelData.key
+                    text: section.modelData.section.count
+                    textFormat: Text.PlainText
+                    font: Theme.font(12, Font.DemiBold)
+                    color: Theme.textMuted
+                }
+            }
+            GridView {
+                id: grid
+                readonly property int columns: Math.max(1, Math.floor((width + 10) / 260))
+                Layout.fillWidth: true
+                Layout.preferredHeight: contentHeight
+                interactive: false
+                model: section.modelData.section
+                cellWidth: Math.min(370, width / columns)
+                cellHeight: 166
+                delegate: Item {
+                    id: cell
+                    required property int index
+                    required property var model
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+                    BulkReviewCard {
+                        anchors.fill: parent
+                        anchors.rightMargin: 10
+                        anchors.bottomMargin: 10
+                        rows: review.rows
+                        rowId: cell.model.rowId
+                        kind: cell.model.kind
+                        input: cell.model.input
+                        name: cell.model.name
+                        hasCompany: cell.model.hasCompany
+                        logoURL: cell.model.logoURL
+                        fallbackLogoURL: cell.model.fallbackLogoURL
+                        detail: cell.model.detail
+                        disposition: cell.model.disposition
+                        outcome: cell.model.outcome
+                        editedName: cell.model.editedName
+                        canRequest: cell.model.canRequest
+                        actions: cell.model.actions
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        text: qsTr("Nothing is added or requested until you confirm.")
+        textFormat: Text.PlainText
+        font: Theme.font(11)
+        color: Theme.textMuted
+    }
+}

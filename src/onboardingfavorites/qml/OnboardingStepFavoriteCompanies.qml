@@ -1,0 +1,427 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellora
+import Pellora.Core
+
+// The favourite-companies step: the preferences as chips, the picked companies, and two
+// ways of adding more, search (suggestions while the field is empty) or a pasted list
+// reviewed row by row. The step's state lives in its view model, which the wizard owns.
+ColumnLayout {
+    id: screen
+
+    required property OnboardingWizardViewModel wizard
+    readonly property FavoriteCompaniesStepViewModel step: wizard.favoriteCompaniesStep
+    readonly property bool reduceMotion: Theme.prefersReducedMotion
+
+    spacing: 20
+
+    Component.onCompleted: {
+        wizard.stepAppeared("favoriteCompanies")
+        step.appear()
+    }
+    Component.onDestruction: step.disappear()
+
+    Behavior on implicitHeight {
+        enabled: !screen.reduceMotion && screen.step.isLoading
+        NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+    }
+
+    // Spoken feedback: Qt 6.4 has no announcement request, so a status text changes.
+    Text {
+        objectName: "onboarding.companies.announcement"
+        visible: false
+        text: screen.step.announcement
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.StatusBar
+        Accessible.name: text
+    }
+
+    OnboardingStepHeader {
+        title: qsTr("Pick companies you care about")
+        subtitle: qsTr("Pellora will watch these companies first and show their new roles in your hunt.")
+    }
+
+    FlowLayout {
+        Layout.fillWidth: true
+        Layout.preferredHeight: implicitHeight
+        spacing: 8
+        Repeater {
+            model: screen.step.preferenceSummaries
+            delegate: PreferenceChip {
+                required property int index
+                required property string modelData
+                icon: ["briefcase.fill", "mappin.and.ellipse", "sparkles", "doc.text.fill"][index]
+                text: modelData
+            }
+        }
+    }
+
+    // The picked companies and those ready to add, or a hint.
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        visible: screen.step.selectedCompanies.count > 0 || screen.step.pendingCompanies.count > 0
+        Text {
+            objectName: "onboarding.companies.summary"
+            text: screen.step.selectedSummary
+            textFormat: Text.PlainText
+            font: Theme.font(12, Font.DemiBold)
+            color: Theme.textMuted
+        }
+        FlowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            spacing: 8
+            Repeater {
+                model: screen.step.selectedCompanies
+                delegate: CompanyChip {
+                    required property var rowData
+                    objectName: "selected-company." + rowData.id
+                    company: rowData
+                    isUpdating: rowData.isUpdating
+                    onRemove: screen.step.removeSelectedCompany(rowData.id)
+                }
+            }
+            Repeater {
+                model: screen.step.pendingCompanies
+                delegate: CompanyChip {
+                    required property var rowData
+                    objectName: "pending-company." + rowData.id
+                    company: rowData
+                    pending: true
+                    enabled: !screen.step.isCommittingBulk
+                    onRemove: screen.step.removePendingBulkCompany(rowData.id)
+                }
+            }
+        }
+    }
+    Rectangle {
+        objectName: "onboarding.companies.hint"
+        visible: screen.step.selectedCompanies.count === 0 && screen.step.pendingCompanies.count === 0
+        Layout.fillWidth: true
+        implicitHeight: hintRow.implicitHeight + 24
+        radius: 8
+        color: Theme.withOpacity(Theme.bgElevated, 0.45)
+        border.color: Theme.borderSubtle
+        RowLayout {
+            id: hintRow
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 10
+            SymbolImage { name: "star"; size: 14; color: Theme.warning }
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("Add a few favorites to get a more personal preview. You can also continue without selecting any.")
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font: Theme.captionFont
+                color: Theme.textSecondary
+            }
+        }
+    }
+
+    PremiumSegmentedControl {
+        objectName: "onboarding.companies.mode"
+        Layout.fillWidth: true
+        enabled: !screen.step.isCommittingBulk
+        Accessible.name: qsTr("Company entry method")
+        options: [
+            { id: "search", value: "search", title: qsTr("Search companies") },
+            { id: "paste", value: "paste", title: qsTr("Paste a list") }
+        ]
+        selection: screen.step.pickerMode
+        setSelection: value => { screen.step.pickerMode = value }
+    }
+
+    // --- search ---
+    Rectangle {
+        visible: screen.step.pickerMode === "search"
+        Layout.fillWidth: true
+        implicitHeight: searchRow.implicitHeight + 20
+        radius: 8
+        color: Theme.withOpacity(Theme.bgElevated, 0.55)
+        border.color: Theme.borderSubtle
+        RowLayout {
+            id: searchRow
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 8
+            SymbolImage { name: "magnifyingglass"; size: 13; color: Theme.textMuted }
+            TextField {
+                id: searchField
+                objectName: "onboarding.company-search"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Search companies")
+                font: Theme.font(14)
+                color: Theme.textPrimary
+                background: null
+                text: screen.step.searchText
+                onTextEdited: screen.step.searchText = text
+                Accessible.name: qsTr("Search companies")
+            }
+            BusyIndicator {
+                visible: screen.step.isSearching
+                running: visible
+                implicitWidth: 16
+                implicitHeight: 16
+            }
+            PremiumButtonStyle {
+                objectName: "onboarding.company-search.clear"
+                visible: !screen.step.isSearching && screen.step.searchText.length > 0
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Clear search")
+                contentItem: SymbolImage { name: "xmark.circle.fill"; size: 12; color: Theme.textMuted }
+                onClicked: screen.step.clearSearch()
+            }
+        }
+    }
+
+    ColumnLayout {
+        visible: screen.step.pickerMode === "search"
+        Layout.fillWidth: true
+        spacing: 12
+
+        // Loading: a line and four placeholder cards.
+        RowLayout {
+            visible: screen.step.isLoading
+            spacing: 8
+            BusyIndicator { running: parent.visible; implicitWidth: 16; implicitHeight: 16 }
+            Text {
+                text: qsTr("Finding companies that match your preferences")
+                textFormat: Text.PlainText
+                font: Theme.font(12, Font.DemiBold)
+                color: Theme.textMuted
+            }
+        }
+        GridLayout {
+            visible: screen.step.isLoading
+            Layout.fillWidth: true
+            columns: Math.max(1, Math.floor((width + 12) / 312))
+            columnSpacing: 12
+            rowSpacing: 12
+            Repeater {
+                model: 4
+                delegate: Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 60
+                    radius: 8
+                    color: Theme.withOpacity(Theme.bgElevated, 0.3)
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: 13
+                        spacing: 10
+                        Rectangle { width: 34; height: 34; radius: 8; color: Theme.withOpacity(Theme.bgSurface, 0.8) }
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 6
+                            Rectangle { width: 120; height: 11; radius: 3; color: Theme.withOpacity(Theme.bgSurface, 0.8) }
+                            Rectangle { width: 76; height: 9; radius: 3; color: Theme.withOpacity(Theme.bgSurface, 0.55) }
+                        }
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            visible: !screen.step.isLoading
+            Layout.fillWidth: true
+            Text {
+                objectName: "onboarding.companies.list-title"
+                text: screen.step.listTitle
+                textFormat: Text.PlainText
+                font: Theme.font(12, Font.DemiBold)
+                color: Theme.textMuted
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                objectName: "onboarding.companies.error"
+                visible: screen.step.presentedErrorMessage.length > 0
+                text: screen.step.presentedErrorMessage
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                Layout.maximumWidth: screen.width * 0.6
+                font: Theme.captionFont
+                color: Theme.warning
+            }
+            PremiumButtonStyle {
+                objectName: "onboarding.companies.reconciliation.retry"
+                visible: screen.step.showsReconciliationRetry
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Retry")
+                contentItem: Text {
+                    text: qsTr("Retry")
+                    textFormat: Text.PlainText
+                    font: Theme.font(12, Font.DemiBold)
+                    color: Theme.accentHover
+                }
+                onClicked: screen.step.loadCompanies()
+            }
+        }
+
+        GridView {
+            id: companyGrid
+            objectName: "onboarding.companies.grid"
+            readonly property int columns: Math.max(1, Math.floor((width + 12) / 312))
+            visible: !screen.step.isLoading && screen.step.companies.count > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: visible ? contentHeight : 0
+            interactive: false
+            cellWidth: width / columns
+            cellHeight: 70
+            model: screen.step.companies
+            delegate: Item {
+                id: cardCell
+                required property var rowData
+                width: companyGrid.cellWidth
+                height: companyGrid.cellHeight
+                OnboardingCompanyCard {
+                    objectName: "onboarding.company-card." + cardCell.rowData.id
+                    anchors.fill: parent
+                    anchors.rightMargin: 12
+                    anchors.bottomMargin: 12
+                    company: cardCell.rowData
+                    isSelected: cardCell.rowData.isSelected
+                    isUpdating: cardCell.rowData.isUpdating
+                    onClicked: screen.step.toggleCompany(cardCell.rowData.id)
+                }
+            }
+        }
+
+        CompanySearchResolutionPanel {
+            objectName: "onboarding.companies.resolution"
+            visible: !screen.step.isLoading && screen.step.showsResolutionPanel
+            Layout.fillWidth: true
+            kind: "missing"
+            requestedCompanyName: screen.step.requestCompanyName
+            requestAvailable: screen.step.requestAvailable
+            requestWasSubmitted: screen.step.requestWasSubmitted
+            similarCompanies: screen.step.similarCompanies
+            onRequest: screen.openRequestSheet()
+            onOpenCompany: companyId => screen.step.addSimilarCompany(companyId)
+            onVisibleChanged: if (visible && screen.step.missingSearchFocused) forceActiveFocus()
+        }
+
+        EmptyCompanyState {
+            objectName: "onboarding.companies.empty"
+            visible: !screen.step.isLoading && screen.step.companies.count === 0 && !screen.step.showsResolutionPanel
+            Layout.fillWidth: true
+            isSearching: screen.step.hasSearchQuery
+        }
+    }
+
+    // --- paste ---
+    ColumnLayout {
+        visible: screen.step.pickerMode === "paste"
+        Layout.fillWidth: true
+        spacing: 12
+        ColumnLayout {
+            spacing: 5
+            Text {
+                text: qsTr("Paste company names")
+                textFormat: Text.PlainText
+                font: Theme.font(12, Font.DemiBold)
+                color: Theme.textSecondary
+            }
+            Text {
+                text: qsTr("Example: Stripe, Figma; Notion, Linear\nRamp")
+                textFormat: Text.PlainText
+                font: Theme.font(11)
+                color: Theme.textMuted
+            }
+        }
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(120, Math.max(88, pasteArea.implicitHeight))
+            background: Rectangle {
+                radius: 8
+                color: Theme.withOpacity(Theme.bgElevated, 0.55)
+                border.color: Theme.borderSubtle
+            }
+            TextArea {
+                id: pasteArea
+                objectName: "onboarding.companies.bulk.text"
+                enabled: !screen.step.isResolvingBulk && !screen.step.isCommittingBulk
+                padding: 8
+                font: Theme.font(13)
+                color: Theme.textPrimary
+                wrapMode: TextArea.Wrap
+                textFormat: TextEdit.PlainText
+                background: null
+                text: screen.step.pastedCompanies
+                onTextChanged: if (text !== screen.step.pastedCompanies) screen.step.pastedCompanies = text
+                Accessible.name: qsTr("Paste company names separated by commas, semicolons, or new lines")
+            }
+        }
+        Loader {
+            Layout.fillWidth: true
+            active: screen.step.pickerMode === "paste"
+            sourceComponent: continueButton
+        }
+        RowLayout {
+            visible: screen.step.bulkSuccessMessage.length > 0
+            spacing: 6
+            SymbolImage { name: "checkmark.circle.fill"; size: 12; color: Theme.accentHover }
+            Text {
+                objectName: "onboarding.companies.bulk.success"
+                Layout.fillWidth: true
+                text: screen.step.bulkSuccessMessage
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font: Theme.captionFont
+                color: Theme.accentHover
+            }
+        }
+        Text {
+            objectName: "onboarding.companies.bulk.error"
+            visible: screen.step.bulkErrorMessage.length > 0
+            Layout.fillWidth: true
+            text: screen.step.bulkErrorMessage
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font: Theme.captionFont
+            color: Theme.warning
+        }
+        OnboardingCompanyBulkReviewView {
+            visible: screen.step.reviewRows.count > 0
+            Layout.fillWidth: true
+            rows: screen.step.reviewRows
+        }
+    }
+
+    Loader {
+        id: searchContinue
+        Layout.fillWidth: true
+        active: screen.step.pickerMode === "search"
+        visible: active
+        sourceComponent: continueButton
+    }
+    OnboardingInitialFocus { target: searchContinue.item }
+
+    Component {
+        id: continueButton
+        OnboardingPrimaryButton {
+            objectName: "onboarding.favorite-companies.continue"
+            text: screen.step.primaryActionTitle
+            busy: screen.step.isPrimaryActionBusy
+            fillsWidth: true
+            showsChevron: screen.step.primaryAction === "advance"
+            enabled: !screen.step.isPrimaryActionBusy
+            Accessible.description: screen.step.primaryActionHint
+            onClicked: screen.step.performPrimaryAction()
+        }
+    }
+
+    CompanyRequestView {
+        id: requestSheet
+        onRequestSent: name => screen.step.companyRequestSubmitted(name)
+        onClosed: screen.step.companyRequestClosed()
+    }
+
+    function openRequestSheet() {
+        requestSheet.prefilledName = step.openCompanyRequest()
+        requestSheet.form = step.makeCompanyRequestForm()
+        requestSheet.open()
+    }
+}

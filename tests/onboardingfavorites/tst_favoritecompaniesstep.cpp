@@ -1,0 +1,463 @@
+#include "harness/TestRegistry.h"
+#include "onboardingfavorites/FavoriteStepFixture.h"
+
+#include "companies/CompanyFavoriteEvents.h"
+#include "core/AppEvents.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Mode = FavoriteCompaniesStepViewModel::PickerMode;
+
+namespace {
+
+// The favourite notifications posted while it lives: "id:true" / "id:false".
+struct FavoriteNotices
+{
+    FavoriteNotices()
+    {
+        connection = QObject::connect(&AppEvents::shared(), &AppEvents::pelloraCompanyFavoriteDidChange,
+                                      [this](const QVariantMap &info) {
+                                          posted << QStringLiteral("%1:%2").arg(*CompanyFavoriteEvents::companyId(info))
+                                                        .arg(*CompanyFavoriteEvents::isFavorite(info) ? "true" : "false");
+                                      });
+    }
+    ~FavoriteNotices() { QObject::disconnect(connection); }
+    QMetaObject::Connection connection;
+    QStringList posted;
+};
+
+CompanyListItem listed(qint64 id, const QString &name, std::optional<bool> favorite = {})
+{
+    return CompanyListItem(*APICompany::fromJson(FavoriteStepFixture::company(id, name, 3, favorite)));
+}
+
+} // namespace
+
+class TestFavoriteCompaniesStep : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Ten existing favourites seed the first eight once; a later load in the same session
+    // leaves an emptied selection alone.
+    void seedsAtMostEightOncePerSession()
+    {
+        FavoriteStepFixture f;
+        for (int i = 1; i <= 10; ++i)
+            f.favoriteCompanies.append(FavoriteStepFixture::company(i, QStringLiteral("Fav %1").arg(i), 2, true));
+        f.appear();
+        QCOMPARE(f.selectedIds(), QList<qint64>({1, 2, 3, 4, 5, 6, 7, 8}));
+        QVERIFY(f.selectionInitialized);
+        QCOMPARE(f.step->suggestedCompanies().size(), 10);
+
+        f.store->setOnboardingSelectedCompanies({});
+        f.step->loadCompanies();
+        f.settle();
+        QVERIFY(f.selectedIds().isEmpty());
+    }
+
+    // The suggestions request failing with a pending intent and no running write shows
+    // both messages; the reconciliation one wins and offers Retry.
+    void failedLoadWithPendingIntentOffersRetry()
+    {
+        FavoriteStepFixture f;
+        f.store->setOnboardingPendingFavoriteCompanyIds({4});
+        f.companiesStatus = 500;
+        f.appear();
+        QCOMPARE(*f.step->errorMessage(), QStringLiteral("Could not load suggestions"));
+        QCOMPARE(f.step->presentedErrorText(),
+                 QStringLiteral("Could not confirm your favorite companies. Check your connection and try again."));
+        QVERIFY(f.step->showsReconciliationRetry());
+        QCOMPARE(f.count("GET", "/api/roleseek/companies/favorites"), 0);
+        QVERIFY(!f.selectionInitialized);
+    }
+
+    // Restored intents meet the server's unfiltered favourites: a vanished unfavourite is
+    // done, one still listed is sent again, a favourite the server does not list is
+    // dropped without a notice, one it lists is confirmed.
+    void pendingIntentsAreReconciledByTheLoad()
+    {
+        FavoriteStepFixture f;
+        FavoriteNotices notices;
+        f.store->setOnboardingSelectedCompanies({listed(5, "Gone"), listed(6, "Kept"), listed(7, "Refused"),
+                                                 listed(8, "Listed")});
+        f.store->setOnboardingPendingUnfavoriteCompanyIds({5, 6});
+        f.store->setOnboardingPendingFavoriteCompanyIds({7, 8});
+        f.store->setOnboardingFavoritedCompanyIds({5, 7});
+        f.favoriteCompanies = {FavoriteStepFixture::company(6, "Kept", 1, true),
+                               FavoriteStepFixture::company(8, "Listed", 1, true)};
+        f.selectionInitialized = true;
+        f.appear();
+
+        QCOMPARE(f.requestLog().mid(0, 3),
+                 QStringList({"GET /api/roleseek/companies?locationFilter=us&jobModality=full_time",
+                              "GET /api/roleseek/companies/favorites?locationFilter=us&jobModality=full_time",
+                              "GET /api/roleseek/companies/favorites"}));
+        QCOMPARE(f.count("DELETE", "/api/roleseek/companies/6/favorite"), 1);
+        QCOMPARE(f.count("DELETE", "/api/roleseek/companies/5/favorite"), 0);
+        QCOMPARE(f.selectedIds(), QList<qint64>({8})); // 6 confirmed removed by its resent DELETE
+        QVERIFY(f.store->onboardingPendingUnfavoriteCompanyIds().isEmpty());
+        QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().isEmpty());
+        QCOMPARE(f.store->onboardingFavoritedCompanyIds(), QSet<qint64>({8}));
+        QVERIFY(notices.posted.contains("5:false"));
+        QVERIFY(notices.posted.contains("8:true"));
+        QVERIFY(notices.posted.contains("6:false"));
+        QVERIFY(!notices.posted.contains("7:false") && !notices.posted.contains("7:true"));
+        QVERIFY(!f.step->favoriteReconciliationErrorMessage());
+    }
+
+    void addAnswered_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("no favourite flag confirms") << QByteArray(R"({"success": true})") << true;
+        QTest::newRow("true confirms") << QByteArray(R"({"success": true, "is_favorite": true})") << true;
+        QTest::newRow("false rolls back") << QByteArray(R"({"success": true, "is_favorite": false})") << false;
+    }
+    void addAnswered()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, confirmed);
+        FavoriteStepFixture f;
+        FavoriteNotices notices;
+        f.allCompanies = {FavoriteStepFixture::company(21, "Acme")};
+        f.appear();
+        f.favoriteReplies["21"] = {FakeReply::raw(200, body, "application/json")};
+        f.step->toggleCompany(21);
+        QCOMPARE(f.selectedIds(), QList<qint64>({21})); // at once, before the answer
+        QVERIFY(f.stepBusy);
+        f.settle();
+        QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().isEmpty());
+        QVERIFY(!f.stepBusy);
+        QCOMPARE(f.selectedIds(), confirmed ? QList<qint64>{21} : QList<qint64>{});
+        QCOMPARE(f.store->onboardingFavoritedCompanyIds(), confirmed ? QSet<qint64>{21} : QSet<qint64>{});
+        QCOMPARE(notices.posted, confirmed ? QStringList{"21:true"} : QStringList{});
+        const auto events = f.client.eventsNamed("company_favorited");
+        QCOMPARE(events.size(), confirmed ? 1 : 0);
+        if (confirmed) {
+            QCOMPARE(events[0].properties.value("company_id").toLongLong(), 21);
+            QCOMPARE(events[0].properties.value("source").toString(), QStringLiteral("onboarding"));
+            QVERIFY(f.store->hasStarredCompany());
+        } else {
+            QCOMPARE(*f.step->errorMessage(), QStringLiteral("Could not favorite Acme"));
+        }
+    }
+
+    // A write that fails keeps its intent and reloads; the load's snapshot settles it.
+    void thrownWriteStaysPendingAndReloads()
+    {
+        FavoriteStepFixture f;
+        f.allCompanies = {FavoriteStepFixture::company(31, "Globex")};
+        f.appear();
+        f.favoriteReplies["31"] = {FakeReply::json(500, QJsonObject{{"success", false}})};
+        f.heldGates = {"all"};
+        f.step->toggleCompany(31);
+        spinUntil([&f] { return f.step->favoriteWritesInFlight().isEmpty(); });
+        QCOMPARE(f.step->favoriteReconciliationIds(), QSet<qint64>({31}));
+        QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().contains(31));
+        QCOMPARE(f.selectedIds(), QList<qint64>({31}));
+        QVERIFY(f.step->isLoading()); // the reload started at once
+        QTRY_COMPARE(f.count("GET", "/api/roleseek/companies"), 2);
+
+        f.favoriteCompanies = {FavoriteStepFixture::company(31, "Globex", 1, true)};
+        f.release("all");
+        f.settle();
+        QCOMPARE(f.count("GET", "/api/roleseek/companies/favorites"), 3); // filtered twice, unfiltered once
+        QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().isEmpty());
+        QVERIFY(f.step->favoriteReconciliationIds().isEmpty());
+        QCOMPARE(f.store->onboardingFavoritedCompanyIds(), QSet<qint64>({31}));
+    }
+
+    // A company that was a favourite before onboarding keeps its chip until the server
+    // confirms the removal.
+    void removalKeepsChipUntilTheAnswer()
+    {
+        FavoriteStepFixture f;
+        f.favoriteCompanies = {FavoriteStepFixture::company(41, "Initech", 4, true)};
+        f.appear();
+        QCOMPARE(f.selectedIds(), QList<qint64>({41}));
+        f.heldGates = {"favorite:41"};
+        f.step->removeSelectedCompany(41);
+        QVERIFY(f.client.backend.waitForRequestCount(3));
+        QCOMPARE(f.selectedIds(), QList<qint64>({41}));
+        QVERIFY(f.store->onboardingPendingUnfavoriteCompanyIds().contains(41));
+        f.step->toggleCompany(41); // ignored while the write runs
+        f.release("favorite:41");
+        f.settle();
+        QVERIFY(f.selectedIds().isEmpty());
+        QVERIFY(f.store->onboardingPendingUnfavoriteCompanyIds().isEmpty());
+        QCOMPARE(f.count("DELETE", "/api/roleseek/companies/41/favorite"), 1);
+        QCOMPARE(f.client.eventsNamed("company_unfavorited").size(), 1);
+    }
+
+    void locallySelectedRemovalSendsNothing()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        f.store->setOnboardingSelectedCompanies({listed(51, "Local")});
+        f.step->removeSelectedCompany(51);
+        QVERIFY(f.selectedIds().isEmpty());
+        QCOMPARE(f.count("DELETE", "/api/roleseek/companies/51/favorite"), 0);
+        QCOMPARE(f.intentChanges, 1);
+    }
+
+    // An answer that arrives after the onboarding session changed touches nothing.
+    void answerAfterSessionChangeTouchesNothing()
+    {
+        FavoriteStepFixture f;
+        FavoriteNotices notices;
+        f.allCompanies = {FavoriteStepFixture::company(61, "Hooli")};
+        f.appear();
+        f.heldGates = {"favorite:61"};
+        f.step->toggleCompany(61);
+        QVERIFY(f.client.backend.waitForRequestCount(3));
+        f.heldGates.insert("all");
+        f.store->setOnboardingSessionId("session-2");
+        QVERIFY(f.step->favoriteWritesInFlight().isEmpty());
+        const QList<CompanyListItem> selection = f.store->onboardingSelectedCompanies();
+        f.release("favorite:61");
+        QTRY_COMPARE(f.count("POST", "/api/roleseek/companies/61/favorite"), 1);
+        QTest::qWait(50);
+        QCOMPARE(f.store->onboardingSelectedCompanies(), selection);
+        QCOMPARE(f.store->onboardingPendingFavoriteCompanyIds(), QSet<qint64>({61}));
+        QVERIFY(f.store->onboardingFavoritedCompanyIds().isEmpty());
+        QVERIFY(notices.posted.isEmpty());
+        QVERIFY(f.client.eventsNamed("company_favorited").isEmpty());
+        QVERIFY(f.step->isLoading());
+    }
+
+    void threeKeystrokesGiveOneSearch()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        f.searchReplies["acm"] = QJsonObject{{"success", true},
+                                             {"companies", QJsonArray{FavoriteStepFixture::company(71, "Acme")}},
+                                             {"resolution", FavoriteStepFixture::resolution("exact")}};
+        for (const QString text : {"a", "ac", " acm "}) {
+            f.step->setSearchText(text);
+            f.clock.advance(100ms);
+        }
+        QVERIFY(f.step->isSearching());
+        QCOMPARE(f.count("GET", "/api/roleseek/companies/search"), 0);
+        f.clock.advance(150ms);
+        QTRY_VERIFY(!f.step->isSearching());
+        QCOMPARE(f.count("GET", "/api/roleseek/companies/search"), 1);
+        QCOMPARE(f.client.backend.requests("GET", "/api/roleseek/companies/search")[0].queryValue("q"), "acm");
+        QCOMPARE(f.step->displayedCompanies().size(), 1);
+        QCOMPARE(f.step->listTitle(), QStringLiteral("Search results"));
+    }
+
+    // A missing company offers a request; the sheet's result counts only in its session.
+    void requestSheetRecordsOnlyInItsSession()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        f.searchReplies["Nimbus"] = QJsonObject{
+            {"success", true}, {"companies", QJsonArray{}}, {"resolution", FavoriteStepFixture::resolution("missing")},
+            {"request", QJsonObject{{"available", true}, {"company_name", "  "}, {"endpoint", "/x"}}}};
+        f.step->setSearchText("Nimbus ");
+        f.clock.advance(250ms);
+        QTRY_VERIFY(f.step->showsResolutionPanel());
+        QVERIFY(f.step->missingSearchFocused());
+        QCOMPARE(f.step->openCompanyRequest(), QStringLiteral("Nimbus"));
+        f.step->companyRequestSubmitted("Nimbus");
+        QCOMPARE(f.store->onboardingDreamCompanyNames(), QStringList({"Nimbus"}));
+        QCOMPARE(f.step->bulkSuccessText(), QStringLiteral("Request sent for Nimbus."));
+        QVERIFY(f.step->requestWasSubmitted());
+
+        f.step->openCompanyRequest();
+        f.store->setOnboardingSessionId("session-2");
+        f.step->companyRequestSubmitted("Other Co");
+        QCOMPARE(f.store->onboardingDreamCompanyNames(), QStringList({"Nimbus"}));
+    }
+
+    // Two favourites and a request: the second favourite is refused, so the commit ends
+    // with the warning; the request and the first favourite leave the review at once and
+    // the retry sends only the refused favourite.
+    void partialFailureRetriesWithoutDuplicates()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, "Acme", "exact", 11, "Acme"),
+                            FavoriteStepFixture::bulkRow(1, "Globex", "exact", 12, "Globex"),
+                            FavoriteStepFixture::bulkRow(2, "Nimbus", "missing")});
+        f.review("Acme\nGlobex\nNimbus");
+        QCOMPARE(f.step->primaryActionTitle(), QString::fromUtf16(u"Add 2 \u00B7 Request 1"));
+        QCOMPARE(f.step->pendingBulkCompanyList().size(), 2);
+        f.favoriteReplies["12"] = {FakeReply::json(200, QJsonObject{{"success", true}, {"is_favorite", false}})};
+        f.step->performPrimaryAction();
+        f.settle();
+        QCOMPARE(f.requestLog().mid(f.requestLog().size() - 3),
+                 QStringList({"POST /api/roleseek/companies/11/favorite", "POST /api/roleseek/companies/12/favorite",
+                              "POST /api/roleseek/companies/request"}));
+        QCOMPARE(f.step->bulkErrorText(), QStringLiteral("Some companies could not be confirmed. Retry the remaining rows."));
+        QVERIFY(!f.step->bulkSuccessMessage());
+        QCOMPARE(f.step->reviewRows()->count(), 1);
+        QCOMPARE(f.step->reviewRows()->items()[0].id, 1);
+        QCOMPARE(f.selectedIds(), QList<qint64>({11}));
+        QCOMPARE(f.store->onboardingDreamCompanyNames(), QStringList({"Nimbus"}));
+        QCOMPARE(f.step->primaryActionTitle(), QStringLiteral("Add 1 company"));
+
+        f.step->performPrimaryAction();
+        f.settle();
+        QCOMPARE(f.count("POST", "/api/roleseek/companies/request"), 1);
+        QCOMPARE(f.count("POST", "/api/roleseek/companies/12/favorite"), 2);
+        QCOMPARE(f.count("POST", "/api/roleseek/companies/11/favorite"), 1);
+        QCOMPARE(f.step->bulkSuccessText(), QStringLiteral("Confirmed 1 company."));
+        QVERIFY(f.step->pastedCompanies().isEmpty());
+        QCOMPARE(f.selectedIds(), QList<qint64>({11, 12}));
+        QCOMPARE(f.step->primaryActionTitle(), QStringLiteral("Continue with 2"));
+    }
+
+    // A committed row leaves the review at once, so a commit cut short (the step went
+    // away) never leaves a sent request behind to be sent again.
+    void committedRowLeavesAtOnce()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, "Nimbus", "missing"),
+                            FavoriteStepFixture::bulkRow(1, "Globex", "exact", 12, "Globex")});
+        f.review("Nimbus, Globex");
+        f.heldGates = {"favorite:12"};
+        f.step->performPrimaryAction();
+        QTRY_COMPARE(f.count("POST", "/api/roleseek/companies/12/favorite"), 1);
+        QCOMPARE(f.count("POST", "/api/roleseek/companies/request"), 1);
+        QCOMPARE(f.step->reviewRows()->count(), 1);
+        QCOMPARE(f.step->reviewRows()->items()[0].id, 1);
+        QCOMPARE(f.step->primaryActionTitle(), QString::fromUtf16(u"Adding companies\u2026"));
+        f.release("favorite:12");
+        f.settle();
+        QCOMPARE(f.step->reviewRows()->count(), 0);
+        QCOMPARE(f.count("POST", "/api/roleseek/companies/request"), 1);
+    }
+
+    // A request that failed stays for the retry; one sent before (here by the voice
+    // interview) is never committable again.
+    void alreadyRequestedNameIsNotCommittable()
+    {
+        FavoriteStepFixture f;
+        f.store->setOnboardingDreamCompanyNames({"NIMBUS labs"});
+        f.appear();
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, "Nimbus  Labs", "missing"),
+                            FavoriteStepFixture::bulkRow(1, "Orbit", "missing")});
+        f.requestReplies["Orbit"] = {FakeReply::json(500, QJsonObject{{"success", false}})};
+        f.review("Nimbus  Labs, Orbit");
+        QCOMPARE(f.step->uniqueCommittableBulkReviewItems().size(), 1);
+        QCOMPARE(f.step->primaryActionTitle(), QStringLiteral("Request 1 company"));
+        f.step->performPrimaryAction();
+        f.settle();
+        QCOMPARE(f.count("POST", "/api/roleseek/companies/request"), 1);
+        QCOMPARE(f.step->reviewRows()->count(), 2);
+        f.step->performPrimaryAction();
+        f.settle();
+        QCOMPARE(f.count("POST", "/api/roleseek/companies/request"), 2);
+        QCOMPARE(f.step->reviewRows()->count(), 1);
+        QCOMPARE(f.step->primaryActionTitle(), QStringLiteral("Continue without these companies"));
+    }
+
+    // A truncated paste keeps its notice beside the rows; an edit while resolving drops
+    // the late answer.
+    void resolutionNoticeAndLateAnswer()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        QStringList names;
+        for (int i = 0; i < 51; ++i)
+            names << QStringLiteral("Co %1").arg(i);
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, "Co 0", "exact", 81, "Co 0")});
+        f.review(names.join(','));
+        QCOMPARE(f.step->reviewRows()->count(), 1);
+        QCOMPARE(f.step->bulkErrorText(), QStringLiteral("Only the first 50 company names can be reviewed at once."));
+        QCOMPARE(f.step->announcement(), QStringLiteral("Company review ready with 1 rows"));
+        const QByteArray sent = f.client.backend.requests("POST", "/api/roleseek/companies/resolve-bulk")[0].body;
+        QCOMPARE(QJsonDocument::fromJson(sent).object().value("text").toString().split('\n').size(), 50);
+
+        f.heldGates = {"resolve"};
+        f.step->setPastedCompanies("Acme");
+        f.step->performPrimaryAction();
+        QVERIFY(f.step->isResolvingBulk());
+        QCOMPARE(f.step->primaryActionTitle(), QString::fromUtf16(u"Reviewing companies\u2026"));
+        f.step->setPastedCompanies("Acme, Globex");
+        QVERIFY(!f.step->isResolvingBulk());
+        f.release("resolve");
+        QTest::qWait(50);
+        QCOMPARE(f.step->reviewRows()->count(), 0);
+        QCOMPARE(f.step->primaryActionTitle(), QStringLiteral("Review companies"));
+    }
+
+    void primaryActionTitles_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QStringList>("rows"); // "exact:<id>", "missing:<name>", "corrected:<id>"
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("search, none") << "search" << "" << QStringList{} << 0 << "advance" << "Continue without companies";
+        QTest::newRow("search, three") << "search" << "x" << QStringList{"exact:1"} << 3 << "advance" << "Continue with 3";
+        QTest::newRow("paste, empty") << "paste" << "  " << QStringList{} << 0 << "advance"
+                                      << "Continue without companies";
+        QTest::newRow("paste, text") << "paste" << "Acme" << QStringList{} << 1 << "review" << "Review companies";
+        QTest::newRow("paste, one favourite") << "paste" << "Acme" << QStringList{"exact:1"} << 0 << "confirm"
+                                              << "Add 1 company";
+        QTest::newRow("paste, three favourites") << "paste" << "x" << QStringList{"exact:1", "exact:2", "exact:3"} << 0
+                                                 << "confirm" << "Add 3 companies";
+        QTest::newRow("paste, duplicate favourite counted once") << "paste" << "x" << QStringList{"exact:1", "exact:1"}
+                                                                 << 0 << "confirm" << "Add 1 company";
+        QTest::newRow("paste, two requests") << "paste" << "x" << QStringList{"missing:A", "missing:B"} << 0 << "confirm"
+                                             << "Request 2 companies";
+        QTest::newRow("paste, suggestion only") << "paste" << "x" << QStringList{"corrected:4"} << 2 << "advance"
+                                                << "Continue without these companies";
+    }
+    void primaryActionTitles()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, pasted);
+        QFETCH(QStringList, rows);
+        QFETCH(int, selected);
+        QFETCH(QString, action);
+        QFETCH(QString, title);
+        FavoriteStepFixture f;
+        f.appear();
+        QList<CompanyListItem> selection;
+        for (int i = 0; i < selected; ++i)
+            selection << listed(900 + i, "Sel");
+        f.store->setOnboardingSelectedCompanies(selection);
+        f.step->setPickerModeName("paste");
+        f.step->setPastedCompanies(pasted);
+        QList<BulkCompanyReviewItem> items;
+        int index = 0;
+        for (const QString &row : rows) {
+            const QString kind = row.section(':', 0, 0);
+            const QString value = row.section(':', 1);
+            const QJsonObject json = kind == "missing"
+                ? FavoriteStepFixture::bulkRow(index++, value, kind)
+                : FavoriteStepFixture::bulkRow(index++, "Co", kind, value.toLongLong(), "Co " + value);
+            items << BulkCompanyReviewItem(*BulkCompanyResolutionResult::fromJson(json));
+        }
+        f.step->reviewRows()->setItems(items);
+        f.step->setPickerModeName(mode);
+        QCOMPARE(f.step->primaryActionName(), action);
+        QCOMPARE(f.step->primaryActionTitle(), title);
+    }
+
+    // Advancing records both counts before the wizard moves on.
+    void advanceRecordsSelection()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        f.store->setOnboardingSelectedCompanies({listed(1, "A"), listed(2, "B")});
+        f.store->setOnboardingFavoritedCompanyIds({2});
+        f.step->performPrimaryAction();
+        QCOMPARE(f.nexts, 1);
+        QVERIFY(f.selectionInitialized);
+        const auto events = f.client.eventsNamed("onboarding_favorite_companies_selected");
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0].properties.value("selected_company_count").toInt(), 2);
+        QCOMPARE(events[0].properties.value("newly_favorited_company_count").toInt(), 1);
+    }
+};
+
+PELLORA_TEST_MAIN(TestFavoriteCompaniesStep)
+#include "tst_favoritecompaniesstep.moc"
