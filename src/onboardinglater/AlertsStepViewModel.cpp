@@ -1,7 +1,6 @@
 #include "onboardinglater/AlertsStepViewModel.h"
 
 #include "onboardinglater/NotificationAlertRules.h"
-#include "onboardinglater/PreviewSymbols.h"
 #include "companies/CompanyEndpoints.h"
 #include "jobs/JobFormatters.h"
 #include "jobs/LocationRegion.h"
@@ -450,7 +449,7 @@ QVariantList AlertsStepViewModel::cadenceOptions() const
             {QStringLiteral("raw"), NotificationCadences::rawValue(cadence)},
             {QStringLiteral("title"), NotificationCadences::title(cadence)},
             {QStringLiteral("subtitle"), NotificationCadences::subtitle(cadence)},
-            {QStringLiteral("icon"), PreviewSymbols::drawable(NotificationCadences::icon(cadence))},
+            {QStringLiteral("icon"), NotificationCadences::icon(cadence)},
             {QStringLiteral("identifier"), NotificationCadences::accessibilityIdentifier(cadence)},
         });
     }

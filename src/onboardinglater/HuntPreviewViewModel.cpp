@@ -3,7 +3,6 @@
 #include "onboardinglater/HuntPreviewJobQuery.h"
 #include "onboardinglater/HuntPreviewJobSortPolicy.h"
 #include "onboardinglater/NotificationAlertRules.h"
-#include "onboardinglater/PreviewSymbols.h"
 #include "jobs/JobEndpoints.h"
 #include "jobs/JobFormatters.h"
 #include "jobs/JobFunction.h"
@@ -23,7 +22,7 @@ QString partialFailureMessage()
 
 QVariantMap chip(const QString &icon, const QString &text)
 {
-    return {{QStringLiteral("icon"), PreviewSymbols::drawable(icon)}, {QStringLiteral("text"), text}};
+    return {{QStringLiteral("icon"), icon}, {QStringLiteral("text"), text}};
 }
 
 QString urlText(const std::optional<QUrl> &url)

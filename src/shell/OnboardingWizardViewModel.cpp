@@ -756,6 +756,7 @@ QVariantList OnboardingWizardViewModel::roleFamilies() const
     for (JobFunction function : JobFunctions::allCases())
         out.append(QVariantMap{{QStringLiteral("raw"), JobFunctions::rawValue(function)},
                                {QStringLiteral("title"), JobFunctions::displayName(function)},
+                               {QStringLiteral("icon"), JobFunctions::icon(function)},
                                {QStringLiteral("color"), JobFunctions::color(function)}});
     return out;
 }

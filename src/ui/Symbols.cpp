@@ -22,8 +22,10 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("arrow.up.right"), 0xf1e1},             // north_east
         {QStringLiteral("arrow.up.right.square"), 0xe89e},      // open_in_new
         {QStringLiteral("arrow.uturn.backward"), 0xe166},       // undo
+        {QStringLiteral("banknote.fill"), 0xef63},               // payments
         {QStringLiteral("bell"), 0xe7f4},                       // notifications
         {QStringLiteral("bell.badge"), 0xe7f7},                 // notifications_active
+        {QStringLiteral("bell.badge.fill"), 0xe7f7},             // notifications_active
         {QStringLiteral("bell.fill"), 0xe7f4},                  // notifications
         {QStringLiteral("bolt.fill"), 0xea0b},                  // bolt
         {QStringLiteral("bolt.horizontal.circle"), 0xe932},     // offline_bolt
@@ -47,6 +49,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("checkmark.square.fill"), 0xe834},      // check_box
         {QStringLiteral("chevron.down"), 0xe5cf},               // expand_more
         {QStringLiteral("chevron.left"), 0xe5cb},               // chevron_left
+        {QStringLiteral("chevron.left.forwardslash.chevron.right"), 0xe86f}, // code
         {QStringLiteral("chevron.right"), 0xe5cc},              // chevron_right
         {QStringLiteral("chevron.up"), 0xe5ce},                 // expand_less
         {QStringLiteral("circle"), 0xe836},                     // radio_button_unchecked
@@ -54,11 +57,14 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("clock"), 0xe8b5},                      // schedule
         {QStringLiteral("clock.badge.exclamationmark"), 0xf17d}, // history_toggle_off
         {QStringLiteral("clock.badge.questionmark"), 0xf1bb},   // pending_actions
+        {QStringLiteral("cube.fill"), 0xe574},                   // category
         {QStringLiteral("doc.on.doc"), 0xe14d},                 // content_copy
         {QStringLiteral("doc.text"), 0xe873},                   // description
         {QStringLiteral("doc.text.fill"), 0xe873},              // description
         {QStringLiteral("doc.text.magnifyingglass"), 0xe880},   // find_in_page
+        {QStringLiteral("dollarsign.circle.fill"), 0xe227},      // attach_money
         {QStringLiteral("ellipsis"), 0xe5d3},                   // more_horiz
+        {QStringLiteral("ellipsis.circle.fill"), 0xe5d3},        // more_horiz
         {QStringLiteral("envelope"), 0xe158},                   // mail
         {QStringLiteral("exclamationmark.circle.fill"), 0xe000},// error
         {QStringLiteral("exclamationmark.triangle"), 0xe002},   // warning
@@ -66,6 +72,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("flag"), 0xe153},                       // flag
         {QStringLiteral("gauge.with.needle"), 0xe9e4},          // speed
         {QStringLiteral("gearshape"), 0xe8b8},                  // settings
+        {QStringLiteral("gearshape.2.fill"), 0xf05e},            // settings_suggest
         {QStringLiteral("globe"), 0xe80b},                      // public
         {QStringLiteral("graduationcap.fill"), 0xe80c},         // school
         {QStringLiteral("hammer.fill"), 0xe869},                // build
@@ -78,25 +85,33 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("line.3.horizontal.decrease"), 0xe152}, // filter_list
         {QStringLiteral("link"), 0xe157},                       // link
         {QStringLiteral("list.bullet.clipboard"), 0xe85d},      // assignment
+        {QStringLiteral("location.fill"), 0xe0c8},               // location_on
         {QStringLiteral("lock.fill"), 0xe897},                  // lock
         {QStringLiteral("magnifyingglass"), 0xe8b6},            // search
         {QStringLiteral("mappin.and.ellipse"), 0xe0c8},         // location_on
+        {QStringLiteral("megaphone.fill"), 0xef49},              // campaign
         {QStringLiteral("minus"), 0xe15b},                      // remove
         {QStringLiteral("note.text"), 0xe26c},                  // notes
+        {QStringLiteral("paintbrush.fill"), 0xe3ae},             // brush
         {QStringLiteral("paperplane.circle"), 0xe163},          // send
         {QStringLiteral("paperplane.fill"), 0xe163},            // send
         {QStringLiteral("pause.circle"), 0xe036},               // pause_circle_outline
         {QStringLiteral("pencil"), 0xe3c9},                     // edit
         {QStringLiteral("person"), 0xe7fd},                     // person
         {QStringLiteral("person.2"), 0xe7fb},                   // people
+        {QStringLiteral("person.2.fill"), 0xf233},               // groups
         {QStringLiteral("person.crop.circle"), 0xe853},         // account_circle
         {QStringLiteral("person.crop.circle.badge.exclamationmark"), 0xe853}, // account_circle
         {QStringLiteral("person.fill.badge.plus"), 0xe7fe},     // person_add
+        {QStringLiteral("person.line.dotted.person.fill"), 0xf06f}, // handshake
         {QStringLiteral("plus"), 0xe145},                       // add
         {QStringLiteral("plus.circle.fill"), 0xe147},           // add_circle
+        {QStringLiteral("questionmark.bubble.fill"), 0xf0e2},    // support_agent
         {QStringLiteral("questionmark.circle"), 0xe8fd},        // help_outline
         {QStringLiteral("questionmark.shield.fill"), 0xf014},   // gpp_maybe
+        {QStringLiteral("radar"), 0xf04e},                       // radar
         {QStringLiteral("safari"), 0xe87a},                     // explore
+        {QStringLiteral("scale.3d"), 0xeaf6},                    // balance
         {QStringLiteral("scope"), 0xe1b3},                      // gps_fixed
         {QStringLiteral("shield.slash.fill"), 0xe9d4},          // remove_moderator
         {QStringLiteral("sidebar.left"), 0xf114},               // view_sidebar
@@ -110,10 +125,13 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("star.circle"), 0xe8d0},                // stars
         {QStringLiteral("star.fill"), 0xe838},                  // star
         {QStringLiteral("stop.fill"), 0xe047},                  // stop
+        {QStringLiteral("sun.max.fill"), 0xe430},                // wb_sunny
+        {QStringLiteral("target"), 0xe8e1},                      // track_changes
         {QStringLiteral("text.magnifyingglass"), 0xe880},       // find_in_page
         {QStringLiteral("trash"), 0xe872},                      // delete
         {QStringLiteral("tray"), 0xe156},                       // inbox
         {QStringLiteral("tray.full"), 0xe168},                  // move_to_inbox
+        {QStringLiteral("tray.full.fill"), 0xe97f},              // all_inbox
         {QStringLiteral("wand.and.stars"), 0xe663},             // auto_fix_high
         {QStringLiteral("wifi.exclamationmark"), 0xe648},       // wifi_off
         {QStringLiteral("wifi.slash"), 0xe648},                 // wifi_off

@@ -1,4 +1,6 @@
 #include "harness/TestRegistry.h"
+#include "jobs/JobFunction.h"
+#include "onboardinglater/NotificationCadence.h"
 #include "ui/Symbols.h"
 
 #include <QGuiApplication>
@@ -32,6 +34,17 @@ private slots:
     {
         QFETCH(QString, name);
         QVERIFY(Symbols::names().contains(name));
+    }
+
+    // Symbols named by records rather than by the screens themselves: a name missing from
+    // the table draws an empty square.
+    void recordsNameKnownSymbols()
+    {
+        for (JobFunction function : JobFunctions::allCases())
+            QVERIFY2(Symbols::names().contains(JobFunctions::icon(function)), qPrintable(JobFunctions::icon(function)));
+        for (NotificationCadence cadence : NotificationCadences::allCases())
+            QVERIFY2(Symbols::names().contains(NotificationCadences::icon(cadence)),
+                     qPrintable(NotificationCadences::icon(cadence)));
     }
 
     void unknownNameHasNoGlyph()

@@ -71,6 +71,12 @@ ColumnLayout {
                             height: 38
                             radius: 6
                             color: Theme.withOpacity(card.modelData.color, card.chosen ? 0.3 : 0.18)
+                            SymbolImage {
+                                anchors.centerIn: parent
+                                name: card.modelData.icon
+                                size: 17
+                                color: card.modelData.color
+                            }
                         }
                         Text {
                             Layout.fillWidth: true
