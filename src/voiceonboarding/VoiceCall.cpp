@@ -5,8 +5,8 @@ namespace {
 class LiveVoiceCall final : public VoiceCall
 {
 public:
-    explicit LiveVoiceCall(RealtimeVoiceSession::Dependencies dependencies)
-        : m_session(RealtimeVoiceSession::Config::onboarding(), std::move(dependencies))
+    LiveVoiceCall(RealtimeVoiceSession::Config config, RealtimeVoiceSession::Dependencies dependencies)
+        : m_session(std::move(config), std::move(dependencies))
     {
         connect(&m_session, &RealtimeVoiceSession::stateChanged, this, &VoiceCall::stateChanged);
         connect(&m_session, &RealtimeVoiceSession::agentSpeakingChanged, this, &VoiceCall::agentSpeakingChanged);
@@ -31,5 +31,11 @@ private:
 
 std::unique_ptr<VoiceCall> VoiceCall::live(RealtimeVoiceSession::Dependencies dependencies)
 {
-    return std::make_unique<LiveVoiceCall>(std::move(dependencies));
+    return live(RealtimeVoiceSession::Config::onboarding(), std::move(dependencies));
+}
+
+std::unique_ptr<VoiceCall> VoiceCall::live(RealtimeVoiceSession::Config config,
+                                           RealtimeVoiceSession::Dependencies dependencies)
+{
+    return std::make_unique<LiveVoiceCall>(std::move(config), std::move(dependencies));
 }

@@ -31,6 +31,8 @@ public:
 
     // A call over a realtime voice session with the onboarding configuration.
     static std::unique_ptr<VoiceCall> live(RealtimeVoiceSession::Dependencies dependencies = {});
+    static std::unique_ptr<VoiceCall> live(RealtimeVoiceSession::Config config,
+                                           RealtimeVoiceSession::Dependencies dependencies);
 
 signals:
     void stateChanged(const RealtimeVoiceSession::State &state);

@@ -258,7 +258,13 @@ Item {
     Component { id: locationStep; OnboardingStepLocation { wizard: root.wizard } }
     Component { id: workAuthStep; OnboardingStepWorkAuth { wizard: root.wizard } }
     Component { id: experienceStep; OnboardingStepExperienceRange { wizard: root.wizard } }
-    Component { id: voiceStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "voiceIntro" } }
+    Component {
+        id: voiceStep
+        RealtimeVoiceOnboardingView {
+            onUseForm: root.wizard.voiceToTap()
+            onCompleted: autoAppliedSummary => root.wizard.voiceCompleted(autoAppliedSummary)
+        }
+    }
     Component { id: favoritesStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "favoriteCompanies" } }
     Component { id: previewStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "huntPreview" } }
     Component { id: alertsStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "pushPermission" } }
