@@ -14,6 +14,8 @@ The scenario comes from the answer address's query ("scenario=..."):
   drop           close the connection two seconds after the first audio
   interview      (onboarding) after the first turn: the user names companies, the agent
                  fills fields, speaks the closing recap and completes the onboarding
+  answer         (onboarding) the same answer and filled fields, then the call stays live
+                 until the user ends it
 GET /stats reports what the peer heard; POST /reset starts its measurement of received
 audio again. It prints "READY <port>" once it listens.
 """
@@ -144,7 +146,7 @@ async def offer(request):
     return web.Response(status=201, text=text, content_type="application/sdp")
 
 
-def interview_turns():
+def interview_turns(completes=True):
     fields = {"roles": ["data"], "location": "us", "sponsorship": False, "comp_floor": 120000,
               "dream_companies": ["Acme Robotics"]}
     recap = ("Companies: Stripe, PayPal and Acme Robotics. Pellora will save the call summary "
@@ -156,6 +158,7 @@ def interview_turns():
         {"type": "response.function_call_arguments.done", "name": "fill_fields", "call_id": "tool_fill",
          "arguments": json.dumps(fields)},
         {"type": "response.done", "response": {"status": "completed"}},
+    ] + ([] if not completes else [
         {"type": "response.created"},
         {"type": "output_audio_buffer.started"},
         {"type": "response.output_audio_transcript.done", "transcript": recap},
@@ -163,13 +166,13 @@ def interview_turns():
          "arguments": json.dumps({"summary": "A data candidate who loves fintech."})},
         {"type": "response.done", "response": {"status": "completed"}},
         {"type": "output_audio_buffer.stopped"},
-    ]
+    ])
 
 
 async def talk(channel, pc, scenario, onboarding):
     events = scripted_turn(onboarding)
-    if onboarding and scenario == "interview":
-        events += interview_turns()
+    if onboarding and scenario in ("interview", "answer"):
+        events += interview_turns(completes=scenario == "interview")
     for event in events:
         channel.send(json.dumps(event))
         await asyncio.sleep(0.05)
