@@ -268,10 +268,10 @@ void VoiceOnboardingViewModel::armIntro()
 
 void VoiceOnboardingViewModel::abandonIfNeeded()
 {
+    // The completion starts nothing while an earlier one runs; the abandonment is recorded
+    // either way.
     VoiceOnboardingCompletion &completion = *m_deps.completion;
     const auto sessionId = m_currentSummarySessionId;
-    if (completion.isCompletingAbandoned())
-        return;
     if (m_phase == Phase::Summary && m_summary) {
         trackSummaryOutcome(QStringLiteral("abandoned"), sessionId);
         const VoiceSummaryDefaultSelections defaults = VoiceSummaryDefaultSelections::of(*m_summary);
@@ -476,7 +476,7 @@ QCoro::Task<> VoiceOnboardingViewModel::startCall(CancellationToken token)
     if (token.isCancelled()) {
         // A start given up before the call began goes back to the introduction instead of
         // hanging on "connecting".
-        if (m_visible && m_phase == Phase::Connecting)
+        if (m_phase == Phase::Connecting)
             setPhase(Phase::Intro);
         co_return;
     }
@@ -549,14 +549,16 @@ QCoro::Task<> VoiceOnboardingViewModel::persist(VoiceCall::EndReason reason, Can
         setPhase(Phase::Summary);
         co_return;
     }
+    // A flow left while its summary was written stopped the race itself: that is recorded
+    // as abandoned, not as a slow or failed summary.
+    if (token.isCancelled())
+        co_return;
     if (outcome.kind == SummaryOutcomeKind::Failed)
         trackSummaryOutcome(QStringLiteral("fetch_failed"), sessionId, outcome.error);
     else
         trackSummaryOutcome(QStringLiteral("timed_out"), sessionId);
 
     // No summary: the call's own answers finish the voice onboarding.
-    if (token.isCancelled())
-        co_return;
     m_persistInFlight = true;
     auto finalSave =
         VoicePreferenceEndpoints::saveVoicePreferences(*m_deps.api, m_answers, true, VoiceFieldFill::clientVersionV3);

@@ -135,6 +135,42 @@ private slots:
         QCOMPARE(f.call->starts, 1);
     }
 
+    void startGivenUpReturnsToTheIntro()
+    {
+        FlowFixture f;
+        Clock *clock = &f.clock;
+        f.vm = nullptr;
+        VoiceOnboardingViewModel::Dependencies deps;
+        deps.store = f.store.get();
+        deps.api = f.client.client.get();
+        deps.clock = clock;
+        deps.completion = f.completion.get();
+        deps.makeCall = [&f] {
+            auto made = std::make_unique<ScriptedVoiceCall>();
+            f.call = made.get();
+            return made;
+        };
+        // The answer about the microphone takes a second.
+        deps.microphoneAccess = [clock]() -> QCoro::Task<bool> {
+            auto wait = clock->sleep(1000ms);
+            co_await wait;
+            co_return true;
+        };
+        VoiceOnboardingViewModel vm(deps);
+        vm.appeared();
+        f.clock.advance(600ms);
+        vm.startCallPressed();
+        QCOMPARE(vm.phase(), Phase::Connecting);
+        vm.disappeared();
+        f.clock.advance(1000ms);
+        QCOMPARE(vm.phase(), Phase::Intro);
+        QCOMPARE(f.call->starts, 0);
+        vm.appeared();
+        QVERIFY(!vm.introActionsArmed());
+        f.clock.advance(600ms);
+        QVERIFY(vm.introActionsArmed());
+    }
+
     void nothingCapturedFailsAndClosesOnce()
     {
         FlowFixture f;
@@ -210,6 +246,24 @@ private slots:
         QCOMPARE(last.value("locationFilter").toString(), QStringLiteral("us"));
         QCOMPARE(last.value("voicePrefsNormalized").toObject().value("dream_companies").toArray(),
                  (QJsonArray{"Acme", "Globex"}));
+    }
+
+    void leavingWhileTheSummaryIsWrittenCompletesInTheBackground()
+    {
+        FlowFixture f;
+        QSignalSpy completed(f.vm.get(), &VoiceOnboardingViewModel::completed);
+        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()).heldUntil("summary"));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"roles", QJsonArray{"data"}}, {"dream_companies", QJsonArray{"Globex"}}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.backend().requestCount("POST", summaryPath) == 1; });
+        f.vm->disappeared();
+        spinUntil([&] { return f.outcomes().size() == 2; });
+        QCOMPARE(f.outcomes(), (QStringList{"abandoned", "abandoned_completed"}));
+        QCOMPARE(completed.count(), 0);
+        QCOMPARE(f.store->onboardingDreamCompanyNames(), QStringList{"Globex"});
+        QCOMPARE(f.savedBodies().constLast().value("voiceOnboardingCompleted").toBool(), true);
+        f.backend().releaseGate("summary");
     }
 
     void failedBackgroundSaveIsKeptAndResent()
