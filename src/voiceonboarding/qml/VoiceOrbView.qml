@@ -1,57 +1,57 @@
 import QtQuick
 import Pellora
+import Pellora.Core
 
-// The voice agent's orb: a violet sphere whose glow follows the level and breathes while
-// the agent speaks. Under reduced motion, or while hidden, it is a still symbol and draws
-// no frames.
+// The voice agent's orb. Our colour shader draws it, fed each frame with the time, the
+// rotation phase the driver keeps, and an energy and a hover derived from the level. Under
+// reduced motion, or where shaders cannot run (the software renderer), it is a still
+// waveform symbol. Frames run only while the orb is visible in a visible window.
 Item {
     id: orb
 
     property real level: 0.12
     property bool isAgentSpeaking: false
-    property real size: 132
+    property real size: 240
     property string label: ""
-    readonly property bool moving: visible && !Theme.prefersReducedMotion && orb.Window.window !== null
-                                   && orb.Window.window.visible
+    readonly property bool still: Theme.prefersReducedMotion || GraphicsInfo.api === GraphicsInfo.Software
+    readonly property bool moving: !still && visible && orb.Window.window !== null && orb.Window.window.visible
 
     implicitWidth: size
     implicitHeight: size
     Accessible.role: Accessible.Graphic
     Accessible.name: label !== "" ? label : (isAgentSpeaking ? qsTr("Pellora is speaking") : qsTr("Pellora is listening"))
 
-    property real phase: 0
-    NumberAnimation on phase {
-        running: orb.moving
-        from: 0
-        to: 2 * Math.PI
-        duration: orb.isAgentSpeaking ? 1400 : 3200
-        loops: Animation.Infinite
-    }
-    readonly property real breathing: moving ? (0.5 + 0.5 * Math.sin(phase)) : 0.5
+    OrbDriver { id: driver }
 
-    Rectangle {
-        anchors.centerIn: parent
-        width: orb.size * (0.78 + 0.2 * Math.min(1, orb.level) * orb.breathing)
-        height: width
-        radius: width / 2
-        color: Theme.agentAccentGlow
-        opacity: 0.35 + 0.4 * Math.min(1, orb.level)
+    ShaderEffect {
+        id: effect
+        visible: !orb.still
+        anchors.fill: parent
+        property real time: 0
+        property real energy: driver.energy(orb.level)
+        property real spin: 0
+        property real hover: driver.hover(orb.level)
+        property color tint: Theme.agentAccent
+        fragmentShader: "qrc:/qt/qml/Pellora/voiceonboarding/shaders/voiceorb.frag.qsb"
+        Accessible.ignored: true
     }
-    Rectangle {
+    FrameAnimation {
+        running: orb.moving
+        onTriggered: {
+            driver.tick(orb.level)
+            effect.time = driver.elapsed()
+            effect.spin = driver.rot()
+        }
+    }
+
+    SymbolImage {
+        visible: orb.still
         anchors.centerIn: parent
-        width: orb.size * 0.7
-        height: width
-        radius: width / 2
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.agentAccentBright }
-            GradientStop { position: 0.45; color: Theme.agentAccent }
-            GradientStop { position: 1.0; color: Theme.agentAccentStrong }
-        }
-        SymbolImage {
-            anchors.centerIn: parent
-            name: orb.isAgentSpeaking ? "waveform" : "mic.fill"
-            size: orb.size * 0.2
-            color: "white"
-        }
+        name: "waveform"
+        size: orb.size * 0.4
+        font.weight: Font.Thin
+        color: Theme.agentAccent
+        opacity: orb.isAgentSpeaking ? 1.0 : 0.4
+        Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
     }
 }
