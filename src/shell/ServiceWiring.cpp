@@ -8,6 +8,7 @@
 #include "resumes/ResumeEndpoints.h"
 #include "resumes/ResumeScoringCoordinator.h"
 #include "state/AppState.h"
+#include "voiceonboarding/VoiceOnboardingCompletion.h"
 
 namespace ServiceWiring {
 
@@ -54,6 +55,15 @@ APIClient &APIClient::shared()
     static APIClient *client = [] {
         auto *made = new APIClient; // lives as long as the process
         ServiceWiring::connectClient(*made);
+        // A voice onboarding finished in the background whose save failed is sent again
+        // after every account sync (one comes with each start). Connected on a later turn,
+        // once the shared store can be made without reaching back here.
+        QMetaObject::invokeMethod(made, [made] {
+            QObject::connect(&AppState::shared(), &AppState::accountSyncRevisionChanged, made, [] {
+                auto resend = VoiceOnboardingCompletion::shared().resendPendingSave();
+                Q_UNUSED(resend);
+            });
+        }, Qt::QueuedConnection);
         return made;
     }();
     return *client;

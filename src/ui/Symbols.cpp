@@ -85,11 +85,14 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("line.3.horizontal.decrease"), 0xe152}, // filter_list
         {QStringLiteral("link"), 0xe157},                       // link
         {QStringLiteral("list.bullet.clipboard"), 0xe85d},      // assignment
+        {QStringLiteral("list.bullet.rectangle"), 0xe896},      // list
         {QStringLiteral("location.fill"), 0xe0c8},               // location_on
         {QStringLiteral("lock.fill"), 0xe897},                  // lock
         {QStringLiteral("magnifyingglass"), 0xe8b6},            // search
         {QStringLiteral("mappin.and.ellipse"), 0xe0c8},         // location_on
         {QStringLiteral("megaphone.fill"), 0xef49},              // campaign
+        {QStringLiteral("mic.fill"), 0xe029},                   // mic
+        {QStringLiteral("mic.slash.fill"), 0xe02b},             // mic_off
         {QStringLiteral("minus"), 0xe15b},                      // remove
         {QStringLiteral("note.text"), 0xe26c},                  // notes
         {QStringLiteral("paintbrush.fill"), 0xe3ae},             // brush
@@ -97,6 +100,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("paperplane.fill"), 0xe163},            // send
         {QStringLiteral("pause.circle"), 0xe036},               // pause_circle_outline
         {QStringLiteral("pencil"), 0xe3c9},                     // edit
+        {QStringLiteral("phone.down.fill"), 0xe0b1},            // call_end
         {QStringLiteral("person"), 0xe7fd},                     // person
         {QStringLiteral("person.2"), 0xe7fb},                   // people
         {QStringLiteral("person.2.fill"), 0xf233},               // groups
@@ -133,6 +137,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("tray.full"), 0xe168},                  // move_to_inbox
         {QStringLiteral("tray.full.fill"), 0xe97f},              // all_inbox
         {QStringLiteral("wand.and.stars"), 0xe663},             // auto_fix_high
+        {QStringLiteral("waveform"), 0xe1b8},                   // graphic_eq
         {QStringLiteral("wifi.exclamationmark"), 0xe648},       // wifi_off
         {QStringLiteral("wifi.slash"), 0xe648},                 // wifi_off
         {QStringLiteral("xmark"), 0xe5cd},                      // close

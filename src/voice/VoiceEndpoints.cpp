@@ -147,6 +147,16 @@ QCoro::Task<Result<VoiceSummaryResponse, APIError>> fetchVoiceSummary(APIClient 
     co_return co_await call;
 }
 
+QCoro::Task<Result<VoiceSummaryResponse, APIError>> fetchVoiceSummary(APIClient &api, QList<TranscriptLine> transcript,
+                                                                      std::optional<qint64> sessionId,
+                                                                      CancellationToken cancel)
+{
+    APIClient::RequestOptions options = post(makeVoiceSummaryBody(transcript, sessionId));
+    options.cancel = std::move(cancel);
+    auto call = api.makeRequest<VoiceSummaryResponse>(voicePath + QStringLiteral("summary"), std::move(options));
+    co_return co_await call;
+}
+
 QJsonObject makeVoiceLifecycleBody(const QString &stage, std::optional<qint64> sessionId,
                                    std::optional<qint64> msSinceMint, const std::optional<QJsonObject> &metadata,
                                    const QString &clientVersion)

@@ -48,6 +48,10 @@ struct TranscriptLine
 QJsonObject makeVoiceSummaryBody(const QList<TranscriptLine> &transcript, std::optional<qint64> sessionId);
 QCoro::Task<Result<VoiceSummaryResponse, APIError>> fetchVoiceSummary(APIClient &api, QList<TranscriptLine> transcript,
                                                                       std::optional<qint64> sessionId);
+// The same, aborted when `cancel` fires (ending as a cancelled transport error).
+QCoro::Task<Result<VoiceSummaryResponse, APIError>> fetchVoiceSummary(APIClient &api, QList<TranscriptLine> transcript,
+                                                                      std::optional<qint64> sessionId,
+                                                                      CancellationToken cancel);
 
 QJsonObject makeVoiceLifecycleBody(const QString &stage, std::optional<qint64> sessionId,
                                    std::optional<qint64> msSinceMint, const std::optional<QJsonObject> &metadata,

@@ -273,10 +273,11 @@ FakeReply SampleCandidate::mintCredential(const RecordedRequest &request)
     const QString origin = QStringLiteral("http://") + QString::fromUtf8(request.header("Host"));
     const qint64 session = m_nextVoiceSession++;
     // With the loopback peer running the call really connects; an onboarding credential
-    // also asks it for a tool call.
+    // also asks it for a tool call, a spoken answer and filled fields, so that ending the
+    // call leads to the summary.
     QString webrtcUrl = origin + QStringLiteral("/sample-realtime/calls");
     if (const auto &peer = SampleVoicePeer::address())
-        webrtcUrl = peer->toString() + (request.path.contains(u"voice-onboarding") ? QStringLiteral("?mode=onboarding")
+        webrtcUrl = peer->toString() + (request.path.contains(u"voice-onboarding") ? QStringLiteral("?mode=onboarding&scenario=answer")
                                                                                    : QString());
     return FakeReply::json(200, QJsonObject{
         {QStringLiteral("success"), true},

@@ -12,6 +12,10 @@ The scenario comes from the answer address's query ("scenario=..."):
   sdp429         answer 429        sdp503   answer 503        empty200  answer 200, no body
   nochannel      answer with the data channel rejected, so it never opens
   drop           close the connection two seconds after the first audio
+  interview      (onboarding) after the first turn: the user names companies, the agent
+                 fills fields, speaks the closing recap and completes the onboarding
+  answer         (onboarding) the same answer and filled fields, then the call stays live
+                 until the user ends it
 GET /stats reports what the peer heard; POST /reset starts its measurement of received
 audio again. It prints "READY <port>" once it listens.
 """
@@ -142,8 +146,34 @@ async def offer(request):
     return web.Response(status=201, text=text, content_type="application/sdp")
 
 
+def interview_turns(completes=True):
+    fields = {"roles": ["data"], "location": "us", "sponsorship": False, "comp_floor": 120000,
+              "dream_companies": ["Acme Robotics"]}
+    recap = ("Companies: Stripe, PayPal and Acme Robotics. Pellora will save the call summary "
+             "and use it to find new jobs. Talk soon!")
+    return [
+        {"type": "conversation.item.input_audio_transcription.completed",
+         "transcript": "My dream companies are Stripe and PayPal."},
+        {"type": "response.created"},
+        {"type": "response.function_call_arguments.done", "name": "fill_fields", "call_id": "tool_fill",
+         "arguments": json.dumps(fields)},
+        {"type": "response.done", "response": {"status": "completed"}},
+    ] + ([] if not completes else [
+        {"type": "response.created"},
+        {"type": "output_audio_buffer.started"},
+        {"type": "response.output_audio_transcript.done", "transcript": recap},
+        {"type": "response.function_call_arguments.done", "name": "complete_onboarding", "call_id": "tool_done",
+         "arguments": json.dumps({"summary": "A data candidate who loves fintech."})},
+        {"type": "response.done", "response": {"status": "completed"}},
+        {"type": "output_audio_buffer.stopped"},
+    ])
+
+
 async def talk(channel, pc, scenario, onboarding):
-    for event in scripted_turn(onboarding):
+    events = scripted_turn(onboarding)
+    if onboarding and scenario in ("interview", "answer"):
+        events += interview_turns(completes=scenario == "interview")
+    for event in events:
         channel.send(json.dumps(event))
         await asyncio.sleep(0.05)
     if scenario == "drop":

@@ -258,7 +258,13 @@ Item {
     Component { id: locationStep; OnboardingStepLocation { wizard: root.wizard } }
     Component { id: workAuthStep; OnboardingStepWorkAuth { wizard: root.wizard } }
     Component { id: experienceStep; OnboardingStepExperienceRange { wizard: root.wizard } }
-    Component { id: voiceStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "voiceIntro" } }
+    Component {
+        id: voiceStep
+        RealtimeVoiceOnboardingView {
+            onUseForm: root.wizard.voiceToTap()
+            onCompleted: autoAppliedSummary => root.wizard.voiceCompleted(autoAppliedSummary)
+        }
+    }
     Component { id: favoritesStep; OnboardingStepFavoriteCompanies { wizard: root.wizard } }
     Component { id: previewStep; OnboardingStepHuntPreview { preview: root.wizard.huntPreview } }
     Component { id: alertsStep; OnboardingStepPushPermission { alerts: root.wizard.alertsStep } }

@@ -1,0 +1,199 @@
+#include "harness/TestRegistry.h"
+#include "onboarding/OnboardingFixture.h"
+#include "voice/GStreamerVoiceTransport.h"
+#include "voice/VoiceEndpoints.h"
+#include "voiceonboarding/VoiceOnboardingCompletion.h"
+#include "voiceonboarding/VoiceOnboardingViewModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+
+// A real onboarding call over loopback: webrtcbin against the aiortc peer of
+// tools/voice-peer with a test tone for a microphone. The peer's agent fills fields and
+// completes; the summary is approved and the step reports an applied summary.
+
+using namespace std::chrono_literals;
+using Phase = VoiceOnboardingViewModel::Phase;
+
+namespace {
+
+const QString peerScript = QStringLiteral(PELLORA_SOURCE_DIR "/tools/voice-peer/realtime_peer.py");
+const QString python = QStringLiteral("/usr/bin/python3");
+
+template<typename F>
+bool waitLong(F condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return condition();
+}
+
+} // namespace
+
+class TestVoiceOnboardingCall : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_peer;
+    quint16 m_port = 0;
+
+    QJsonObject peerStats()
+    {
+        QNetworkAccessManager nam;
+        std::unique_ptr<QNetworkReply> reply(
+            nam.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/stats").arg(m_port)))));
+        waitLong([&] { return reply->isFinished(); }, 5000);
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+
+    // The voice step over a live call: webrtcbin on a test tone, the loopback backend.
+    struct CallRig
+    {
+        explicit CallRig(const QString &webrtcUrl = {})
+        {
+            f.store->setCurrentAuthenticatedAccountId(7);
+            if (!webrtcUrl.isEmpty())
+                token(webrtcUrl);
+            backend().setDefaultHandler(
+                [](const RecordedRequest &) { return FakeReply::json(200, QJsonObject{{"success", true}}); });
+            backend().on("POST", QStringLiteral("/api/roleseek/voice-onboarding/summary"),
+                         FakeReply::json(200, QJsonObject{{"success", true}, {"narrative", "You love fintech."},
+                                                          {"filters", QJsonObject{{"job_function", QJsonArray{"data"}},
+                                                                                  {"location", "us"}}},
+                                                          {"sponsorship_needed", false}}));
+            backend().onPrefix("GET", QStringLiteral("/api/roleseek/companies/search"), [](const RecordedRequest &r) {
+                const QString query = r.queryValue("q");
+                return FakeReply::json(200, QJsonObject{{"success", true},
+                                                        {"companies", QJsonArray{QJsonObject{
+                                                                          {"id", 100 + query.at(0).unicode()},
+                                                                          {"name", query}}}}});
+            });
+            VoiceMediaSettings media;
+            media.sourceDescription = QStringLiteral("audiotestsrc is-live=true wave=sine freq=660 volume=0.3");
+            media.sinkDescription = QStringLiteral("fakesink sync=true async=false");
+            media.echoCancellation = false;
+            transport = std::make_unique<GStreamerVoiceTransport>(media);
+            APIClient *api = f.client.client.get();
+            VoiceOnboardingCompletion::Dependencies cd;
+            cd.store = f.store.get();
+            cd.api = api;
+            completion = std::make_unique<VoiceOnboardingCompletion>(cd);
+            VoiceOnboardingViewModel::Dependencies deps;
+            deps.store = f.store.get();
+            deps.api = api;
+            deps.completion = completion.get();
+            deps.microphoneAccess = []() -> QCoro::Task<bool> { co_return true; };
+            deps.makeCall = [api, tone = transport.get()] {
+                RealtimeVoiceSession::Config config = RealtimeVoiceSession::Config::onboarding();
+                config.tokenProvider = [api] { return VoiceEndpoints::fetchRealtimeToken(*api); };
+                RealtimeVoiceSession::Dependencies sessionDeps;
+                sessionDeps.transport = tone;
+                sessionDeps.services = RealtimeVoiceServices::live(api);
+                sessionDeps.stunServer = QString();
+                return VoiceCall::live(std::move(config), std::move(sessionDeps));
+            };
+            vm = std::make_unique<VoiceOnboardingViewModel>(deps);
+        }
+
+        FakeBackend &backend() { return f.client.backend; }
+        void token(const QString &webrtcUrl)
+        {
+            backend().on("POST", VoiceEndpoints::realtimeTokenEndpoint(),
+                         FakeReply::json(200, QJsonObject{{"success", true}, {"ephemeral_key", "ek_loopback"},
+                                                          {"webrtc_url", webrtcUrl}, {"model", "voice-rt"},
+                                                          {"expires_at", "2026-12-15T03:00:00Z"},
+                                                          {"agent_version", "v3"}, {"session_id", 501}}));
+        }
+        void start()
+        {
+            vm->appeared();
+            QVERIFY(waitLong([&] { return vm->introActionsArmed(); }, 5000));
+            vm->startCallPressed();
+        }
+
+        OnboardingFixture f;
+        std::unique_ptr<GStreamerVoiceTransport> transport;
+        std::unique_ptr<VoiceOnboardingCompletion> completion;
+        std::unique_ptr<VoiceOnboardingViewModel> vm;
+    };
+
+private slots:
+    void initTestCase()
+    {
+        if (!GStreamerVoiceTransport::isUsable())
+            QSKIP("GStreamer's webrtcbin, Opus or nice plugins are missing (scripts/install-deps.sh installs them)");
+        QProcess probe;
+        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import aiortc, aiohttp, numpy, av")});
+        if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+            QSKIP("python3-aiortc is not installed (scripts/install-deps.sh installs it)");
+        m_peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_peer.start(python, {peerScript, QStringLiteral("--port"), QStringLiteral("0")});
+        QVERIFY(m_peer.waitForStarted(5000));
+        QVERIFY(waitLong([&] { return m_peer.canReadLine(); }, 20000));
+        const QByteArray line = m_peer.readLine().trimmed();
+        QVERIFY2(line.startsWith("READY "), line.constData());
+        m_port = quint16(line.mid(6).toUInt());
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_peer.state() != QProcess::NotRunning) {
+            m_peer.terminate();
+            if (!m_peer.waitForFinished(3000))
+                m_peer.kill();
+        }
+    }
+
+    void interviewEndsInAnAppliedSummary()
+    {
+        CallRig rig(QStringLiteral("http://127.0.0.1:%1/v1/realtime?scenario=interview&mode=onboarding").arg(m_port));
+        VoiceOnboardingViewModel &vm = *rig.vm;
+        QSignalSpy completed(&vm, &VoiceOnboardingViewModel::completed);
+        rig.start();
+        QVERIFY2(waitLong([&] { return vm.phase() == Phase::Summary || vm.phase() == Phase::Failed; }, 30000),
+                 qPrintable(vm.phaseKey()));
+        QVERIFY2(vm.phase() == Phase::Summary, qPrintable(vm.failureMessage()));
+        QCOMPARE(vm.answers().wantedJobFunctions, std::optional<QStringList>(QStringList{"data"}));
+        QCOMPARE(vm.answers().candidateNarrative, std::optional<QString>("A data candidate who loves fintech."));
+        QCOMPARE(vm.summaryCompanies(), (QStringList{"Stripe", "PayPal", "Acme Robotics"}));
+
+        vm.continueSummary();
+        QVERIFY(waitLong([&] { return completed.count() == 1; }, 10000));
+        QCOMPARE(completed.at(0).at(0).toBool(), true);
+        QCOMPARE(rig.f.store->onboardingSelectedCompanies().size(), 3);
+        const auto saves = rig.backend().requests("PUT", OnboardingFixture::preferencesPath());
+        QCOMPARE(saves.size(), 2);
+        QCOMPARE(saves.constLast().jsonObject().value("voiceOnboardingCompleted").toBool(), true);
+        vm.disappeared();
+    }
+
+    // The credential goes only where it may: never over plain http off this machine, and
+    // never on to where a redirect points.
+    void offerGoesNowhereElse_data()
+    {
+        QTest::addColumn<QString>("webrtcUrl"); // %1: the peer's port, %2: the backend's
+        QTest::newRow("http off loopback") << "http://voice.example.invalid:%1/v1/realtime";
+        QTest::newRow("redirect to the peer") << "http://127.0.0.1:%2/redirect-offer";
+    }
+    void offerGoesNowhereElse()
+    {
+        QFETCH(QString, webrtcUrl);
+        const int offersBefore = peerStats().value("offers").toInt();
+        CallRig rig;
+        rig.token(webrtcUrl.arg(m_port).arg(rig.backend().url().port()));
+        const QString peer = QStringLiteral("http://127.0.0.1:%1/v1/realtime?mode=onboarding").arg(m_port);
+        rig.backend().on("POST", QStringLiteral("/redirect-offer"),
+                         FakeReply::json(307, QJsonObject{}).withHeader("Location", peer.toUtf8()));
+        rig.start();
+        QVERIFY(waitLong([&] { return rig.vm->phase() == Phase::Failed; }, 60000));
+        QCOMPARE(peerStats().value("offers").toInt(), offersBefore);
+    }
+};
+
+PELLORA_TEST_GUILESS_MAIN(TestVoiceOnboardingCall)
+#include "tst_voiceonboardingcall.moc"

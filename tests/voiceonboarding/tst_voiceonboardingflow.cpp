@@ -1,0 +1,354 @@
+#include "harness/TestRegistry.h"
+#include "onboarding/OnboardingFixture.h"
+#include "voiceonboarding/ScriptedVoiceCall.h"
+#include "voiceonboarding/VoiceOnboardingCompletion.h"
+#include "voiceonboarding/VoiceOnboardingViewModel.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+
+// The voice step over a scripted call and the loopback backend: the intro's arming, the
+// end of a call with and without a summary, leaving mid-way and the approved summary.
+
+using namespace std::chrono_literals;
+using Phase = VoiceOnboardingViewModel::Phase;
+
+namespace {
+
+const QString summaryPath = QStringLiteral("/api/roleseek/voice-onboarding/summary");
+const QString closePath = QStringLiteral("/api/roleseek/voice-onboarding/session-close");
+const QString searchPrefix = QStringLiteral("/api/roleseek/companies/search");
+
+QJsonObject summaryReply(QJsonArray companies = {"Acme"})
+{
+    return QJsonObject{{"success", true},
+                       {"narrative", "You want data roles."},
+                       {"filters", QJsonObject{{"job_function", QJsonArray{"data"}}, {"location", "us"}}},
+                       {"sponsorship_needed", false},
+                       {"dream_companies", companies}};
+}
+
+struct FlowFixture : OnboardingFixture
+{
+    FlowFixture()
+    {
+        store->setCurrentAuthenticatedAccountId(7);
+        backend().on("PUT", preferencesPath(), FakeReply::json(200, QJsonObject{{"success", true}}));
+        backend().on("POST", closePath, FakeReply::json(200, QJsonObject{{"success", true}}));
+        backend().onPrefix("GET", searchPrefix, [](const RecordedRequest &) {
+            return FakeReply::json(200, QJsonObject{{"success", true}, {"companies", QJsonArray{}}});
+        });
+        VoiceOnboardingCompletion::Dependencies cd;
+        cd.store = store.get();
+        cd.api = client.client.get();
+        completion = std::make_unique<VoiceOnboardingCompletion>(cd);
+        VoiceOnboardingViewModel::Dependencies deps;
+        deps.store = store.get();
+        deps.api = client.client.get();
+        deps.clock = &clock;
+        deps.completion = completion.get();
+        deps.makeCall = [this] {
+            auto made = std::make_unique<ScriptedVoiceCall>();
+            call = made.get();
+            return made;
+        };
+        deps.microphoneAccess = [this]() -> QCoro::Task<bool> { co_return microphone; };
+        vm = std::make_unique<VoiceOnboardingViewModel>(deps);
+        call->snapshot.mintSucceeded = true;
+        call->snapshot.backendSessionId = 881;
+    }
+
+    FakeBackend &backend() { return client.backend; }
+
+    void startLiveCall()
+    {
+        vm->appeared();
+        clock.advance(600ms);
+        vm->startCallPressed();
+        spinUntil([&] { return vm->phase() == Phase::Calling; });
+    }
+
+    // The agent fills fields through the call's delegate.
+    void fill(const QJsonObject &fields)
+    {
+        call->delegate->realtimeSessionDidFillFields(fields);
+        QCoreApplication::processEvents();
+    }
+
+    QList<QJsonObject> savedBodies() const
+    {
+        QList<QJsonObject> bodies;
+        for (const auto &r : client.backend.requests("PUT", preferencesPath()))
+            bodies.append(r.jsonObject());
+        return bodies;
+    }
+
+    QStringList outcomes() const
+    {
+        QStringList list;
+        for (const auto &e : events("onboarding_voice_summary_fetch_finished"))
+            list.append(e.properties.value("outcome").toString());
+        return list;
+    }
+
+    bool microphone = true;
+    ScriptedVoiceCall *call = nullptr;
+    std::unique_ptr<VoiceOnboardingCompletion> completion;
+    std::unique_ptr<VoiceOnboardingViewModel> vm;
+};
+
+} // namespace
+
+class TestVoiceOnboardingFlow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void introArmsAfterItsDelay()
+    {
+        FlowFixture f;
+        QSignalSpy useForm(f.vm.get(), &VoiceOnboardingViewModel::useForm);
+        f.vm->appeared();
+        f.clock.advance(599ms);
+        f.vm->useFormPressed();
+        f.vm->startCallPressed();
+        QCOMPARE(useForm.count(), 0);
+        QCOMPARE(f.vm->phase(), Phase::Intro);
+        f.clock.advance(1ms);
+        QVERIFY(f.vm->introActionsArmed());
+        f.vm->useFormPressed();
+        QCOMPARE(useForm.count(), 1);
+    }
+
+    void deniedMicrophoneThenRetryStartsFresh()
+    {
+        FlowFixture f;
+        f.microphone = false;
+        f.vm->appeared();
+        f.clock.advance(600ms);
+        f.vm->startCallPressed();
+        spinUntil([&] { return f.vm->phase() == Phase::Failed; });
+        QCOMPARE(f.vm->failureMessage(), VoiceOnboardingViewModel::microphoneFailure);
+        QCOMPARE(f.call->starts, 0);
+        f.microphone = true;
+        f.vm->tryAgain();
+        spinUntil([&] { return f.vm->phase() == Phase::Calling; });
+        QCOMPARE(f.call->starts, 1);
+    }
+
+    void startGivenUpReturnsToTheIntro()
+    {
+        FlowFixture f;
+        Clock *clock = &f.clock;
+        f.vm = nullptr;
+        VoiceOnboardingViewModel::Dependencies deps;
+        deps.store = f.store.get();
+        deps.api = f.client.client.get();
+        deps.clock = clock;
+        deps.completion = f.completion.get();
+        deps.makeCall = [&f] {
+            auto made = std::make_unique<ScriptedVoiceCall>();
+            f.call = made.get();
+            return made;
+        };
+        // The answer about the microphone takes a second.
+        deps.microphoneAccess = [clock]() -> QCoro::Task<bool> {
+            auto wait = clock->sleep(1000ms);
+            co_await wait;
+            co_return true;
+        };
+        VoiceOnboardingViewModel vm(deps);
+        vm.appeared();
+        f.clock.advance(600ms);
+        vm.startCallPressed();
+        QCOMPARE(vm.phase(), Phase::Connecting);
+        vm.disappeared();
+        f.clock.advance(1000ms);
+        QCOMPARE(vm.phase(), Phase::Intro);
+        QCOMPARE(f.call->starts, 0);
+        vm.appeared();
+        QVERIFY(!vm.introActionsArmed());
+        f.clock.advance(600ms);
+        QVERIFY(vm.introActionsArmed());
+    }
+
+    void nothingCapturedFailsAndClosesOnce()
+    {
+        FlowFixture f;
+        f.startLiveCall();
+        f.call->lines = {{"assistant", "Hi! What roles?"}, {"user", "   "}};
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.vm->phase() == Phase::Failed; });
+        QCOMPARE(f.vm->failureMessage(), VoiceOnboardingViewModel::notEnoughContextFailure);
+        QCOMPARE(f.call->ends, QList<VoiceCall::EndReason>{VoiceCall::EndReason::UserEnded});
+        f.vm->disappeared();
+        QVERIFY(f.backend().waitForRequestCount(1));
+        QTest::qWait(50);
+        QCOMPARE(f.backend().requestCount("POST", closePath), 1);
+        QCOMPARE(f.savedBodies().size(), 0);
+    }
+
+    void summaryAfterEightSecondsTimesOut()
+    {
+        FlowFixture f;
+        QSignalSpy completed(f.vm.get(), &VoiceOnboardingViewModel::completed);
+        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()).heldUntil("summary"));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"roles", QJsonArray{"data"}}});
+        f.call->lines = {{"user", "I like data."}};
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.backend().requestCount("POST", summaryPath) == 1; });
+        QCOMPARE(f.vm->phase(), Phase::WritingSummary);
+        f.clock.advance(8000ms);
+        spinUntil([&] { return completed.count() == 1; });
+        QCOMPARE(completed.at(0).at(0).toBool(), false);
+        QCOMPARE(f.outcomes(), QStringList{"timed_out"});
+        const auto bodies = f.savedBodies();
+        QCOMPARE(bodies.size(), 2);
+        QVERIFY(!bodies.at(0).contains("voiceOnboardingCompleted"));
+        QCOMPARE(bodies.at(1).value("voiceOnboardingCompleted").toBool(), true);
+        QCOMPARE(f.vm->phase(), Phase::WritingSummary);
+        f.backend().releaseGate("summary");
+    }
+
+    void failedSummaryFallsBack()
+    {
+        FlowFixture f;
+        QSignalSpy completed(f.vm.get(), &VoiceOnboardingViewModel::completed);
+        f.backend().on("POST", summaryPath, FakeReply::json(500, QJsonObject{{"error", "boom"}}));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"location", "us"}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return completed.count() == 1; });
+        QCOMPARE(f.outcomes(), QStringList{"fetch_failed"});
+        QVERIFY(f.events("onboarding_voice_summary_fetch_finished").constLast().properties.contains("error"));
+        QCOMPARE(f.events("onboarding_voice_summary_fetch_finished").constLast().properties.value("voice_session_id").toLongLong(), 881);
+    }
+
+    void leavingDuringSummarySavesDefaultsOnce()
+    {
+        FlowFixture f;
+        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"dream_companies", QJsonArray{"Globex"}}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.vm->phase() == Phase::Summary; });
+        QCOMPARE(f.vm->summaryCompanies(), (QStringList{"Acme", "Globex"}));
+        QCOMPARE(f.vm->summaryRoles(), QStringLiteral("Data"));
+        f.vm->disappeared();
+        f.vm->disappeared();
+        spinUntil([&] { return f.outcomes().contains("abandoned_summary_applied"); });
+        QCOMPARE(f.outcomes(), (QStringList{"fetch_succeeded", "abandoned", "abandoned_summary_applied"}));
+        const auto bodies = f.savedBodies();
+        QCOMPARE(bodies.size(), 2);
+        const QJsonObject last = bodies.constLast();
+        QCOMPARE(last.value("voiceOnboardingCompleted").toBool(), true);
+        QCOMPARE(last.value("wantedJobFunctions").toArray(), QJsonArray{"data"});
+        QCOMPARE(last.value("locationFilter").toString(), QStringLiteral("us"));
+        QCOMPARE(last.value("voicePrefsNormalized").toObject().value("dream_companies").toArray(),
+                 (QJsonArray{"Acme", "Globex"}));
+    }
+
+    void leavingWhileTheSummaryIsWrittenCompletesInTheBackground()
+    {
+        FlowFixture f;
+        QSignalSpy completed(f.vm.get(), &VoiceOnboardingViewModel::completed);
+        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()).heldUntil("summary"));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"roles", QJsonArray{"data"}}, {"dream_companies", QJsonArray{"Globex"}}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.backend().requestCount("POST", summaryPath) == 1; });
+        f.vm->disappeared();
+        spinUntil([&] { return f.outcomes().size() == 2; });
+        QCOMPARE(f.outcomes(), (QStringList{"abandoned", "abandoned_completed"}));
+        QCOMPARE(completed.count(), 0);
+        QCOMPARE(f.store->onboardingDreamCompanyNames(), QStringList{"Globex"});
+        QCOMPARE(f.savedBodies().constLast().value("voiceOnboardingCompleted").toBool(), true);
+        f.backend().releaseGate("summary");
+    }
+
+    void failedBackgroundSaveIsKeptAndResent()
+    {
+        FlowFixture f;
+        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
+        f.backend().enqueue("PUT", f.preferencesPath(),
+                            QList<FakeReply>{FakeReply::json(200, QJsonObject{{"success", true}}),
+                                             FakeReply::json(500, QJsonObject{{"error", "down"}})});
+        f.startLiveCall();
+        f.fill(QJsonObject{{"location", "us"}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.vm->phase() == Phase::Summary; });
+        f.vm->disappeared();
+        spinUntil([&] { return f.outcomes().contains("abandoned_completion_failed"); });
+        QVERIFY(f.completion->hasPendingSave());
+        auto resend = f.completion->resendPendingSave();
+        spinUntil([&] { return !f.completion->hasPendingSave(); });
+        QCOMPARE(f.savedBodies().constLast().value("voiceOnboardingCompleted").toBool(), true);
+    }
+
+    void approvedNineNamesSearchSix()
+    {
+        FlowFixture f;
+        QSignalSpy completed(f.vm.get(), &VoiceOnboardingViewModel::completed);
+        QJsonArray nine;
+        for (int i = 1; i <= 9; ++i)
+            nine.append(QStringLiteral("Company %1").arg(i));
+        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply(nine)));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"roles", QJsonArray{"data"}}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.vm->phase() == Phase::Summary; });
+        f.vm->continueSummary();
+        // A second press while the save runs must neither save again nor strand the first.
+        f.vm->continueSummary();
+        spinUntil([&] { return completed.count() == 1; });
+        QCOMPARE(completed.at(0).at(0).toBool(), true);
+        int searches = 0;
+        for (const auto &r : f.backend().requests())
+            searches += r.path.startsWith(searchPrefix) ? 1 : 0;
+        QCOMPARE(searches, 6);
+        const QVariantMap resolved = f.lastEvent("onboarding_voice_dream_companies_resolved");
+        QCOMPARE(resolved.value("requested_count").toInt(), 9);
+        QCOMPARE(resolved.value("matched_count").toInt(), 0);
+        QCOMPARE(f.store->onboardingDreamCompanyNames().size(), 9);
+        QCOMPARE(f.outcomes().constLast(), QStringLiteral("succeeded"));
+        QCOMPARE(f.savedBodies().size(), 2);
+    }
+
+    void completionWhileSavingOnlyStoresTheNarrative()
+    {
+        FlowFixture f;
+        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"roles", QJsonArray{"data"}}});
+        f.call->delegate->realtimeSessionDidComplete(QStringLiteral("A data person."));
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.vm->phase() == Phase::Summary; });
+        QCOMPARE(f.savedBodies().size(), 1);
+        QCOMPARE(f.call->ends.size(), 1);
+    }
+
+    void capShowsItsFailure()
+    {
+        FlowFixture f;
+        f.startLiveCall();
+        f.call->delegate->realtimeSessionDidHitDurationCap();
+        spinUntil([&] { return f.vm->phase() == Phase::Failed; });
+        QCOMPARE(f.vm->failureMessage(), VoiceOnboardingViewModel::timeLimitFailure);
+    }
+
+    void muteTogglesTheTrack()
+    {
+        FlowFixture f;
+        f.startLiveCall();
+        f.vm->toggleMute();
+        f.vm->toggleMute();
+        QCOMPARE(f.call->micMuted, (QList<bool>{true, false}));
+        QCOMPARE(f.vm->callSubtitle(),
+                 QStringLiteral("Answer naturally. You can end the call once Pellora has enough context."));
+        f.call->topic = QString();
+        QCOMPARE(f.vm->callSubtitle(), QStringLiteral("Topic: "));
+    }
+};
+
+PELLORA_TEST_GUILESS_MAIN(TestVoiceOnboardingFlow)
+#include "tst_voiceonboardingflow.moc"
