@@ -25,7 +25,7 @@ Item {
     signal linkActivated(string href)
 
     // Links in the assistant's accent colour.
-    readonly property string linkStyle: "<style>a { color: " + Theme.agentAccent + "; text-decoration: none; }</style>"
+    readonly property string linkStyle: "<style>a { color: " + Theme.agentAccentCss + "; text-decoration: none; }</style>"
 
     objectName: "chat.markdown-" + kind
     width: loader.item ? loader.item.width : 0

@@ -25,6 +25,9 @@ QtObject {
     readonly property color accent: colorFromHex("0068B1")
     readonly property color accentHover: colorFromHex("45B1E8")
     readonly property color agentAccent: colorFromHex("8B5CF6")
+    // The same colour as CSS text, for rich text made by our renderers: converting the
+    // colour to text in every block's binding costs a conversion each time.
+    readonly property string agentAccentCss: "#8B5CF6"
     readonly property color agentAccentTint: withOpacity(agentAccent, 0.15)
     readonly property color agentAccentRing: withOpacity(agentAccent, 0.40)
     readonly property color signInGlobeAccent: colorFromHex(signInGlobeAccentHex)

@@ -46,8 +46,11 @@ TestCase {
         return { screen: screen, sessions: sessions, deleteUndo: deleteUndo, column: column }
     }
 
+    // A row's delegate may be made a frame after the model has the row.
     function row(column, id) {
-        return findChild(column, "chat-history-row-" + id)
+        let found = null
+        tryVerify(() => (found = findChild(column, "chat-history-row-" + id)) !== null, 5000, "row " + id)
+        return found
     }
 
     function test_rowsLoad_data() {
