@@ -1,5 +1,7 @@
 #include "onboardinglater/NotificationAlertRules.h"
 
+#include "core/DistinctNames.h"
+
 #include <QCoreApplication>
 #include <QSet>
 
@@ -16,19 +18,7 @@ bool isUnsettled(FavoriteAlertScopeStatus status)
 
 QStringList uniqueCompanyNames(const QStringList &names)
 {
-    QStringList unique;
-    QSet<QString> seen;
-    for (const QString &name : names) {
-        const QString trimmed = name.trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        const QString key = trimmed.toLower();
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        unique.append(trimmed);
-    }
-    return unique;
+    return DistinctNames::caseInsensitive(names);
 }
 
 QString notificationFavoriteContextLabel(const QStringList &names)

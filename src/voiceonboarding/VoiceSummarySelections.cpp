@@ -1,5 +1,7 @@
 #include "voiceonboarding/VoiceSummarySelections.h"
 
+#include "core/DistinctNames.h"
+
 #include "jobs/LocationRegion.h"
 #include "voiceonboarding/VoiceFieldFill.h"
 
@@ -31,19 +33,7 @@ VoiceSummaryDefaultSelections VoiceSummaryDefaultSelections::of(const VoiceSumma
 
 QStringList VoiceSummaryDefaultSelections::normalizedDreamCompanies(const std::optional<QStringList> &names)
 {
-    QStringList result;
-    QSet<QString> seen;
-    for (const QString &name : names.value_or(QStringList{})) {
-        const QString trimmed = name.trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        const QString key = trimmed.toLower();
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        result.append(trimmed);
-    }
-    return result;
+    return DistinctNames::caseInsensitive(names.value_or(QStringList{}));
 }
 
 QString VoiceSummaryDefaultSelections::locationDisplayName(const QString &location)
