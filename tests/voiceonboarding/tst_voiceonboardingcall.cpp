@@ -1,3 +1,4 @@
+#include "harness/LoopbackVoicePeer.h"
 #include "harness/TestRegistry.h"
 #include "onboarding/OnboardingFixture.h"
 #include "voice/GStreamerVoiceTransport.h"
@@ -39,7 +40,7 @@ class TestVoiceOnboardingCall : public QObject
 {
     Q_OBJECT
 
-    QProcess m_peer;
+    LoopbackVoicePeer m_peer{peerScript, python};
     quint16 m_port = 0;
 
     QJsonObject peerStats()
@@ -125,29 +126,14 @@ class TestVoiceOnboardingCall : public QObject
 private slots:
     void initTestCase()
     {
-        if (!GStreamerVoiceTransport::isUsable())
-            QSKIP("GStreamer's webrtcbin, Opus or nice plugins are missing (scripts/install-deps.sh installs them)");
-        QProcess probe;
-        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import aiortc, aiohttp, numpy, av")});
-        if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
-            QSKIP("python3-aiortc is not installed (scripts/install-deps.sh installs it)");
-        m_peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_peer.start(python, {peerScript, QStringLiteral("--port"), QStringLiteral("0")});
-        QVERIFY(m_peer.waitForStarted(5000));
-        QVERIFY(waitLong([&] { return m_peer.canReadLine(); }, 20000));
-        const QByteArray line = m_peer.readLine().trimmed();
-        QVERIFY2(line.startsWith("READY "), line.constData());
-        m_port = quint16(line.mid(6).toUInt());
+        const LoopbackVoicePeer::Start started = m_peer.start();
+        if (started == LoopbackVoicePeer::Start::Unavailable)
+            QSKIP(qPrintable(m_peer.reason()));
+        QVERIFY2(started == LoopbackVoicePeer::Start::Running, qPrintable(m_peer.reason()));
+        m_port = m_peer.port();
     }
 
-    void cleanupTestCase()
-    {
-        if (m_peer.state() != QProcess::NotRunning) {
-            m_peer.terminate();
-            if (!m_peer.waitForFinished(3000))
-                m_peer.kill();
-        }
-    }
+    void cleanupTestCase() { m_peer.stop(); }
 
     void interviewEndsInAnAppliedSummary()
     {
