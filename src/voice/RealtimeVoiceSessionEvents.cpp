@@ -120,7 +120,13 @@ void RealtimeVoiceSession::handleRealtimeEvent(const QString &text, const QDateT
         return;
     const QString type = typeValue.toString();
     const std::optional<qint64> ms = msSinceMint(receivedAt);
-    const auto route = [](VoiceTurnMetricDraft &d) { d.refreshRoute(); };
+    // Records when this step of the turn happened, with the audio route as it stands.
+    const auto stampTurn = [this, ms](std::optional<qint64> VoiceTurnMetricDraft::*step) {
+        updateCurrentTurnMetric([&](VoiceTurnMetricDraft &d) {
+            d.refreshRoute();
+            d.*step = ms;
+        });
+    };
 
     if (type == u"session.created") {
         const QJsonValue session = event.value(QStringLiteral("session"));
@@ -137,10 +143,7 @@ void RealtimeVoiceSession::handleRealtimeEvent(const QString &text, const QDateT
     } else if (type == u"response.created") {
         m_activeResponseInProgress = true;
         m_activeResponseHadAudio = false;
-        updateCurrentTurnMetric([&](VoiceTurnMetricDraft &d) {
-            route(d);
-            d.responseCreatedMs = ms;
-        });
+        stampTurn(&VoiceTurnMetricDraft::responseCreatedMs);
     } else if (type == u"response.done") {
         handleResponseDone(event, ms);
     } else if (interruptedTypes.contains(type)) {
@@ -148,15 +151,9 @@ void RealtimeVoiceSession::handleRealtimeEvent(const QString &text, const QDateT
     } else if (type == u"input_audio_buffer.speech_started") {
         beginTurnMetric(receivedAt);
     } else if (type == u"input_audio_buffer.speech_stopped") {
-        updateCurrentTurnMetric([&](VoiceTurnMetricDraft &d) {
-            route(d);
-            d.speechStoppedMs = ms;
-        });
+        stampTurn(&VoiceTurnMetricDraft::speechStoppedMs);
     } else if (type == u"input_audio_buffer.committed") {
-        updateCurrentTurnMetric([&](VoiceTurnMetricDraft &d) {
-            route(d);
-            d.inputCommittedMs = ms;
-        });
+        stampTurn(&VoiceTurnMetricDraft::inputCommittedMs);
     } else if (type == u"error") {
         handleRealtimeError(event, ms);
     } else if (functionItemTypes.contains(type)) {
