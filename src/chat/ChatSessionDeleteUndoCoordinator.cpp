@@ -160,7 +160,11 @@ QCoro::Task<> ChatSessionDeleteUndoCoordinator::runCommit(QPointer<ChatSessionDe
     auto request = service->deleteSession(record.sessionId);
     const auto outcome = co_await request;
     const bool resumed = record.serial == resumedSerial;
-    if (outbox && (outcome.ok() || !resumed || !outcome.error().isRetryable()))
+    // A request that failed after its window closed was cut off by quitting (the client
+    // aborts what is in flight as it goes): the deletion stays in the outbox, to be sent at
+    // the next start.
+    const bool cutOff = !self && !outcome.ok();
+    if (outbox && !cutOff && (outcome.ok() || !resumed || !outcome.error().isRetryable()))
         outbox->remove(record.sessionId);
     if (outcome.ok()) {
         if (sessions)

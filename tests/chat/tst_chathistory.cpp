@@ -300,17 +300,19 @@ private slots:
 
     void aDeletionCutOffByQuittingIsSentAtTheNextStart()
     {
-        HistoryFixture h;
         std::unique_ptr<UserDefaults> store(UserDefaults::inMemory());
-        h.f.backend.on("DELETE", deletePath(1), FakeReply::noResponse());
-        h.loadRows({row(1), row(2)});
+        auto h = std::make_unique<HistoryFixture>();
+        h->f.backend.on("DELETE", deletePath(1), FakeReply::noResponse());
+        h->loadRows({row(1), row(2)});
         {
-            ChatSessionDeleteUndoCoordinator deletes(h.service, &h.clock);
+            ChatSessionDeleteUndoCoordinator deletes(h->service, &h->clock);
             deletes.setOutbox(std::make_shared<ChatDeleteOutbox>(*store, u"user-a"_qs));
-            deletes.requestDelete(1, &h.sessions, &h.conversation);
+            deletes.requestDelete(1, &h->sessions, &h->conversation);
             QCOMPARE(ChatDeleteOutbox(*store, u"user-a"_qs).ids(), (QList<qint64>{1}));
         } // the window closes; the request never gets its answer
-        QTRY_COMPARE(h.f.backend.requestCount("DELETE", deletePath(1)), 1);
+        QTRY_COMPARE(h->f.backend.requestCount("DELETE", deletePath(1)), 1);
+        QCOMPARE(ChatDeleteOutbox(*store, u"user-a"_qs).ids(), (QList<qint64>{1}));
+        h.reset(); // quitting: the client aborts the request still in flight
         QCOMPARE(ChatDeleteOutbox(*store, u"user-a"_qs).ids(), (QList<qint64>{1}));
 
         // Another account starts: nothing of user-a's is sent.
