@@ -136,6 +136,8 @@ void TestOnboardingCompletion::failedAttemptWaitsForItsDelay()
 
     auto done = startTask(f.store->completeOnboardingAfterServerSync(wizardPreferences(), Delays{0ns, 2s}));
     QTRY_COMPARE(*f.answeredUploads, 1);
+    // The answer reaching the client comes after the server sent it: wait for the retry's sleep.
+    QTRY_COMPARE(f.clock.pendingSleeps(), 1);
     QCOMPARE(f.uploads(), 1);
     f.clock.advance(1999ms);
     QCOMPARE(f.uploads(), 1);
