@@ -4,8 +4,8 @@
 // its links are http or https only, and sanitising its own output changes nothing; and
 // what it returns lays out quickly: each output is laid out in a QTextDocument at the
 // description view's width, and an input whose layout takes longer than kLayoutBudgetMs
-// (250 ms, in the instrumented fuzzing build; about fifteen frames) twice in a row is a
-// finding.
+// of processor time (250 ms, in the instrumented fuzzing build; about fifteen frames)
+// twice in a row is a finding.
 #include "description/DescriptionSanitizer.h"
 #include "description/JobDescriptionFormatter.h"
 #include "description/JobDescriptionTextFormatter.h"
@@ -13,7 +13,6 @@
 #include "jobs/SponsorshipStatus.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -22,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -42,15 +42,24 @@ bool onlyAllowedMarkup(const QString &html)
 constexpr qint64 kLayoutBudgetMs = 250;
 constexpr qreal kViewWidth = 568; // the description view at the window's default size
 
+// The layout's own processor time: on a busy machine, or under the slow stack unwinding
+// this target runs with, the wall clock counts other processes' turns too, and small
+// inputs were reported as slow.
+qint64 threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 qint64 layoutMs(const QString &clean)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = threadCpuMs();
     QTextDocument document;
     document.setTextWidth(kViewWidth);
     document.setHtml(clean);
     document.documentLayout()->documentSize();
-    return timer.elapsed();
+    return threadCpuMs() - start;
 }
 
 void checkLaysOutQuickly(const QString &clean)
