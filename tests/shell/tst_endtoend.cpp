@@ -19,6 +19,7 @@
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
+#include "voice/VoiceEndpoints.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,8 @@ private slots:
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
+    // The new account again, not onboarded, now offered voice.
+    void aNewAccountOfferedVoiceChoosesTheForm();
 
 private:
     QQuickItem *contentView() const;
@@ -653,6 +656,40 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QTRY_VERIFY_WITH_TIMEOUT(rootRoute() == u"completionBridge" || rootRoute() == u"mainShell"
                                  || rootRoute() == u"tutorial",
                              kEndToEndWaitMs);
+}
+
+// A new account offered voice onboarding lands on the voice step; choosing the form there
+// starts no call and opens the tap-through wizard at its first question.
+void TestEndToEnd::aNewAccountOfferedVoiceChoosesTheForm()
+{
+    NewAccount::configure({/*voiceOnboarding*/ true, /*experienceFilter*/ false});
+    AuthService::shared().signOut(false);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow")), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    typeInto(QStringLiteral("auth.developer-email"), NewAccount::email());
+    typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword());
+    click(QStringLiteral("auth.developer-sign-in"));
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
+
+    // The voice step's introduction, both of its choices armed after a moment.
+    QVERIFY(control(QStringLiteral("voice.v3.start-call")));
+    QVERIFY(!isShown(QStringLiteral("onboarding.roles.product")));
+    const qsizetype mintsBefore =
+        m_backend.requests(QStringLiteral("POST"), VoiceEndpoints::realtimeTokenEndpoint()).size();
+    click(QStringLiteral("voice.v3.use-form"));
+
+    // The form's first question, with the voice step gone and no call begun.
+    QVERIFY(control(QStringLiteral("onboarding.roles.product")));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.start-call")), kEndToEndWaitMs);
+    QQuickItem *counter = control(QStringLiteral("onboarding.container.stepCounter"));
+    QVERIFY(counter);
+    QTRY_VERIFY_WITH_TIMEOUT(counter->property("text").toString().startsWith(u"Step 1 of "), kEndToEndWaitMs);
+    QCOMPARE(rootRoute(), QStringLiteral("onboarding"));
+    QCOMPARE(m_backend.requests(QStringLiteral("POST"), VoiceEndpoints::realtimeTokenEndpoint()).size(),
+             mintsBefore);
+    QVERIFY(!NewAccount::isOnboarded());
 }
 
 // The resume library: the default resume previewed, its analysis with its cards, an
