@@ -90,6 +90,9 @@ private:
     void press(Qt::Key key);
     // The wizard's step counter text once it reads `expected`.
     void expectStepCounter(const QString &expected);
+    // Signs out and in again as the new account, not onboarded, with these gates; the
+    // wizard shows.
+    void signInAsNewAccount(NewAccount::Gates gates);
 
     FakeBackend m_backend;
     std::shared_ptr<InMemoryKeychainStore> m_keychain = std::make_shared<InMemoryKeychainStore>();
@@ -580,11 +583,9 @@ void TestEndToEnd::expectStepCounter(const QString &expected)
     QTRY_COMPARE_WITH_TIMEOUT(counter->property("text").toString(), expected, kEndToEndWaitMs);
 }
 
-// A new account goes through the form flow with the keyboard alone; quitting midway and
-// starting again brings back the step and the answers; finishing leaves the wizard.
-void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
+void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 {
-    NewAccount::configure({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    NewAccount::configure(gates);
     AuthService::shared().signOut(false);
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
     // The main shell fades out above the sign-in screen before the fields take clicks.
@@ -597,6 +598,15 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+// A new account goes through the form flow with the keyboard alone; quitting midway and
+// starting again brings back the step and the answers; finishing leaves the wizard.
+void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
+{
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
 
     // Roles: the first card has the focus; Space picks it, Return continues.
     expectStepCounter(QStringLiteral("Step 1 of 8"));
@@ -662,16 +672,9 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
 // starts no call and opens the tap-through wizard at its first question.
 void TestEndToEnd::aNewAccountOfferedVoiceChoosesTheForm()
 {
-    NewAccount::configure({/*voiceOnboarding*/ true, /*experienceFilter*/ false});
-    AuthService::shared().signOut(false);
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow")), kEndToEndWaitMs);
-    m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
-    typeInto(QStringLiteral("auth.developer-email"), NewAccount::email());
-    typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword());
-    click(QStringLiteral("auth.developer-sign-in"));
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
+    signInAsNewAccount({/*voiceOnboarding*/ true, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
 
     // The voice step's introduction, both of its choices armed after a moment.
     QVERIFY(control(QStringLiteral("voice.v3.start-call")));
