@@ -1,7 +1,5 @@
 #include "voice/SdpExchange.h"
 
-#include "core/ApplicationInfo.h"
-
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -27,17 +25,6 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
 
-bool schemeAllowed(const QUrl &url)
-{
-    if (url.scheme() == u"https")
-        return true;
-#ifdef PELLORA_ALLOW_BASE_URL_OVERRIDE
-    return url.scheme() == u"http" && ApplicationInfo::isLoopback(url);
-#else
-    return false;
-#endif
-}
-
 struct DeleteLater
 {
     void operator()(QObject *o) const { o->deleteLater(); }
@@ -47,8 +34,13 @@ struct DeleteLater
 
 std::optional<QUrl> answerUrl(const QString &webrtcUrl, const QString &model)
 {
+    return answerUrl(webrtcUrl, model, VoiceOfferAllowList::configured());
+}
+
+std::optional<QUrl> answerUrl(const QString &webrtcUrl, const QString &model, const VoiceOfferAllowList &allowList)
+{
     QUrl url(webrtcUrl, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !schemeAllowed(url))
+    if (!allowList.permits(url))
         return std::nullopt;
     // The address's own items stay as they are, in their order; the model goes last.
     QString query = url.query(QUrl::FullyEncoded);
@@ -82,6 +74,17 @@ QCoro::Task<Result<QString, VoiceConnectError>> exchange(QNetworkAccessManager *
                                                          QString ephemeralKey, QString offerSdp,
                                                          CancellationToken token)
 {
+    return exchange(session, std::move(url), std::move(ephemeralKey), std::move(offerSdp), std::move(token),
+                    VoiceOfferAllowList::configured());
+}
+
+QCoro::Task<Result<QString, VoiceConnectError>> exchange(QNetworkAccessManager *session, QUrl url,
+                                                         QString ephemeralKey, QString offerSdp,
+                                                         CancellationToken token, VoiceOfferAllowList allowList)
+{
+    // Checked again here, where the key is put on the wire, so no caller can skip it.
+    if (!allowList.permits(url))
+        co_return VoiceConnectError::badWebrtcUrl();
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + ephemeralKey.toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/sdp"));

@@ -153,6 +153,13 @@ public:
     Q_INVOKABLE QObject *makeJobDistributionViewModel();
     // The onboarding wizard over the world's store and client, as a test host sees it.
     Q_INVOKABLE QObject *makeOnboardingWizard();
+    // The voice onboarding step over its own store (account 7), the world's client and
+    // clock, and a call the test scripts (`voiceCall`); the microphone check answers
+    // `microphoneAvailable`. It lives until the next call.
+    Q_INVOKABLE QObject *makeVoiceOnboardingFlow(bool microphoneAvailable = true);
+    // The scripted call of the last voice flow: starts, ends, micMuted; setSpeaking,
+    // setTopic, clearTopic, say, fillFields, complete, failWith.
+    Q_INVOKABLE QObject *voiceCall() const;
 
 signals:
     void authServiceChanged();
@@ -200,4 +207,10 @@ private:
     std::unique_ptr<AppState> m_favoriteStepStore;
     std::unique_ptr<FavoriteCompaniesStepViewModel> m_favoriteStep;
     std::unique_ptr<CompanyDetailBrowseViewModel> m_companyDetail;
+    // The voice step's own store and completion, destroyed after the flow.
+    std::unique_ptr<UserDefaults> m_voiceDefaults;
+    std::unique_ptr<QObject> m_voiceStore;
+    std::unique_ptr<QObject> m_voiceCompletion;
+    std::unique_ptr<QObject> m_voiceFlow;
+    QObject *m_voiceCall = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
+#include "voice/VoiceEndpoints.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,8 @@ private slots:
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
+    // The new account again, not onboarded, now offered voice.
+    void aNewAccountOfferedVoiceChoosesTheForm();
 
 private:
     QQuickItem *contentView() const;
@@ -87,6 +90,9 @@ private:
     void press(Qt::Key key);
     // The wizard's step counter text once it reads `expected`.
     void expectStepCounter(const QString &expected);
+    // Signs out and in again as the new account, not onboarded, with these gates; the
+    // wizard shows.
+    void signInAsNewAccount(NewAccount::Gates gates);
 
     FakeBackend m_backend;
     std::shared_ptr<InMemoryKeychainStore> m_keychain = std::make_shared<InMemoryKeychainStore>();
@@ -577,11 +583,9 @@ void TestEndToEnd::expectStepCounter(const QString &expected)
     QTRY_COMPARE_WITH_TIMEOUT(counter->property("text").toString(), expected, kEndToEndWaitMs);
 }
 
-// A new account goes through the form flow with the keyboard alone; quitting midway and
-// starting again brings back the step and the answers; finishing leaves the wizard.
-void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
+void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 {
-    NewAccount::configure({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    NewAccount::configure(gates);
     AuthService::shared().signOut(false);
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
     // The main shell fades out above the sign-in screen before the fields take clicks.
@@ -594,6 +598,15 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+// A new account goes through the form flow with the keyboard alone; quitting midway and
+// starting again brings back the step and the answers; finishing leaves the wizard.
+void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
+{
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
 
     // Roles: the first card has the focus; Space picks it, Return continues.
     expectStepCounter(QStringLiteral("Step 1 of 8"));
@@ -653,6 +666,33 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QTRY_VERIFY_WITH_TIMEOUT(rootRoute() == u"completionBridge" || rootRoute() == u"mainShell"
                                  || rootRoute() == u"tutorial",
                              kEndToEndWaitMs);
+}
+
+// A new account offered voice onboarding lands on the voice step; choosing the form there
+// starts no call and opens the tap-through wizard at its first question.
+void TestEndToEnd::aNewAccountOfferedVoiceChoosesTheForm()
+{
+    signInAsNewAccount({/*voiceOnboarding*/ true, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+
+    // The voice step's introduction, both of its choices armed after a moment.
+    QVERIFY(control(QStringLiteral("voice.v3.start-call")));
+    QVERIFY(!isShown(QStringLiteral("onboarding.roles.product")));
+    const qsizetype mintsBefore =
+        m_backend.requests(QStringLiteral("POST"), VoiceEndpoints::realtimeTokenEndpoint()).size();
+    click(QStringLiteral("voice.v3.use-form"));
+
+    // The form's first question, with the voice step gone and no call begun.
+    QVERIFY(control(QStringLiteral("onboarding.roles.product")));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.start-call")), kEndToEndWaitMs);
+    QQuickItem *counter = control(QStringLiteral("onboarding.container.stepCounter"));
+    QVERIFY(counter);
+    QTRY_VERIFY_WITH_TIMEOUT(counter->property("text").toString().startsWith(u"Step 1 of "), kEndToEndWaitMs);
+    QCOMPARE(rootRoute(), QStringLiteral("onboarding"));
+    QCOMPARE(m_backend.requests(QStringLiteral("POST"), VoiceEndpoints::realtimeTokenEndpoint()).size(),
+             mintsBefore);
+    QVERIFY(!NewAccount::isOnboarded());
 }
 
 // The resume library: the default resume previewed, its analysis with its cards, an

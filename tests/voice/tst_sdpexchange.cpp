@@ -1,4 +1,5 @@
 #include "FakeBackend.h"
+#include "core/ApplicationInfo.h"
 #include "harness/Await.h"
 #include "harness/TestRegistry.h"
 #include "voice/SdpExchange.h"
@@ -34,6 +35,16 @@ class TestSdpExchange : public QObject
 {
     Q_OBJECT
 private slots:
+    // The fake backend stands on loopback, which may receive the offer only beside a
+    // loopback backend, as in a developer build pointed at a local one; the speech host of
+    // the address table is listed.
+    void initTestCase()
+    {
+        QVERIFY(ApplicationInfo::applyCommandLine({QStringLiteral("pellora"), QStringLiteral("--api-base-url"),
+                                                   QStringLiteral("http://127.0.0.1:8787"),
+                                                   QStringLiteral("--voice-offer-host"), QStringLiteral("rt.example")}));
+    }
+
     void answerUrl_data()
     {
         QTest::addColumn<QString>("webrtcUrl");

@@ -1,3 +1,4 @@
+#include "core/ApplicationInfo.h"
 #include "harness/LoopbackVoicePeer.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
@@ -139,6 +140,9 @@ private slots:
             QSKIP(qPrintable(m_peer.reason()));
         QVERIFY2(started == LoopbackVoicePeer::Start::Running, qPrintable(m_peer.reason()));
         m_port = m_peer.port();
+        // The peer stands on loopback, which may receive the offer only beside a loopback backend.
+        QVERIFY(ApplicationInfo::applyCommandLine({QStringLiteral("pellora"), QStringLiteral("--api-base-url"),
+                                                   QStringLiteral("http://127.0.0.1:%1").arg(m_port)}));
     }
 
     void cleanupTestCase() { m_peer.stop(); }

@@ -1,3 +1,4 @@
+#include "core/ApplicationInfo.h"
 #include "harness/LoopbackVoicePeer.h"
 #include "harness/TestRegistry.h"
 #include "onboarding/OnboardingFixture.h"
@@ -131,6 +132,9 @@ private slots:
             QSKIP(qPrintable(m_peer.reason()));
         QVERIFY2(started == LoopbackVoicePeer::Start::Running, qPrintable(m_peer.reason()));
         m_port = m_peer.port();
+        // The peer stands on loopback, which may receive the offer only beside a loopback backend.
+        QVERIFY(ApplicationInfo::applyCommandLine({QStringLiteral("pellora"), QStringLiteral("--api-base-url"),
+                                                   QStringLiteral("http://127.0.0.1:%1").arg(m_port)}));
     }
 
     void cleanupTestCase() { m_peer.stop(); }
@@ -164,6 +168,7 @@ private slots:
     {
         QTest::addColumn<QString>("webrtcUrl"); // %1: the peer's port, %2: the backend's
         QTest::newRow("http off loopback") << "http://voice.example.invalid:%1/v1/realtime";
+        QTest::newRow("https off the list") << "https://voice.example.invalid:%1/v1/realtime";
         QTest::newRow("redirect to the peer") << "http://127.0.0.1:%2/redirect-offer";
     }
     void offerGoesNowhereElse()

@@ -50,6 +50,10 @@ Item {
     }
 
     function relayout() {
+        // A relayout that comes due while the item is being torn down finds its functions
+        // already gone: there is nothing left to lay out.
+        if (typeof laidOutChildren !== "function")
+            return
         const items = laidOutChildren()
         const measure = (i, proposedWidth) => {
             const item = items[i]

@@ -42,7 +42,13 @@ ColumnLayout {
             spacing: 22
             RowLayout {
                 spacing: 18
-                VoiceOrbView { size: 132; level: 0.12; isAgentSpeaking: false; label: qsTr("Pellora voice agent") }
+                VoiceOrbView {
+                    objectName: "voice.v3.intro-orb"
+                    size: 132
+                    level: 0.12
+                    isAgentSpeaking: false
+                    label: qsTr("Pellora voice agent")
+                }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 8
@@ -124,6 +130,7 @@ ColumnLayout {
         ColumnLayout {
             spacing: 18
             VoiceOrbView {
+                objectName: "voice.v3.call-orb"
                 Layout.alignment: Qt.AlignHCenter
                 size: 260
                 level: view.flow.agentSpeaking ? 0.7 : 0.05
@@ -142,6 +149,7 @@ ColumnLayout {
                     color: Theme.textPrimary
                 }
                 Text {
+                    objectName: "voice.v3.call-subtitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: view.flow.callSubtitle

@@ -13,7 +13,9 @@ Item {
     property bool isAgentSpeaking: false
     property real size: 240
     property string label: ""
-    readonly property bool still: Theme.prefersReducedMotion || GraphicsInfo.api === GraphicsInfo.Software
+    // The software renderer runs no shaders.
+    property bool shaderAvailable: GraphicsInfo.api !== GraphicsInfo.Software
+    readonly property bool still: Theme.prefersReducedMotion || !shaderAvailable
     readonly property bool moving: !still && visible && orb.Window.window !== null && orb.Window.window.visible
 
     implicitWidth: size
@@ -36,6 +38,7 @@ Item {
         Accessible.ignored: true
     }
     FrameAnimation {
+        objectName: "voice.orb.frames"
         running: orb.moving
         onTriggered: {
             driver.tick(orb.level)

@@ -38,7 +38,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: value
                 textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
                 font: Theme.bodyFont
                 color: Theme.textPrimary
             }
@@ -80,7 +80,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: summary.flow.summaryNarrative
                 textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
                 lineHeight: 1.2
                 font: Theme.bodyFont
                 color: Theme.textPrimary
@@ -98,9 +98,20 @@ ColumnLayout {
             anchors.margins: 16
             spacing: 12
             Heading { text: qsTr("Your filters") }
-            SummaryRow { symbol: "briefcase.fill"; label: qsTr("Roles"); value: summary.flow.summaryRoles }
-            SummaryRow { symbol: "location.fill"; label: qsTr("Location"); value: summary.flow.summaryLocation }
             SummaryRow {
+                objectName: "voice.v3.summary.roles"
+                symbol: "briefcase.fill"
+                label: qsTr("Roles")
+                value: summary.flow.summaryRoles
+            }
+            SummaryRow {
+                objectName: "voice.v3.summary.location"
+                symbol: "location.fill"
+                label: qsTr("Location")
+                value: summary.flow.summaryLocation
+            }
+            SummaryRow {
+                objectName: "voice.v3.summary.sponsorship"
                 visible: summary.flow.summarySponsorship
                 symbol: "doc.text.fill"
                 label: qsTr("Sponsorship")
@@ -114,23 +125,32 @@ ColumnLayout {
         spacing: 10
         Heading { text: qsTr("Companies you mentioned") }
         FlowLayout {
+            objectName: "voice.v3.summary.companies"
             Layout.fillWidth: true
             spacing: 8
             Repeater {
                 model: summary.flow.summaryCompanies
                 Rectangle {
+                    id: chipBox
                     required property string modelData
-                    objectName: modelData
+                    required property int index
+                    objectName: "voice.v3.summary.company." + index
                     implicitWidth: chip.implicitWidth + 20
                     implicitHeight: chip.implicitHeight + 12
                     radius: height / 2
                     color: Theme.agentAccentTint
                     border.width: 1
                     border.color: Theme.agentAccentRing
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData
+                    // A name wider than the row is cut short inside its chip, never past it.
                     Text {
                         id: chip
+                        objectName: "voice.v3.summary.company-name"
                         anchors.centerIn: parent
-                        text: modelData
+                        width: Math.min(implicitWidth, chipBox.width - 20)
+                        elide: Text.ElideRight
+                        text: chipBox.modelData
                         textFormat: Text.PlainText
                         font: Theme.font(12, Font.Medium)
                         color: Theme.textPrimary
@@ -145,7 +165,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: summary.flow.summaryErrorMessage
         textFormat: Text.PlainText
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         font: Theme.captionFont
         color: Theme.danger
     }
