@@ -1,7 +1,5 @@
 #pragma once
 
-#include "chat/Utf8Validation.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -9,11 +7,15 @@
 #include <type_traits>
 
 // Cuts the bytes of a response body into lines as they arrive. Lines end at a line feed
-// (0x0A) and one carriage return before it is dropped; a carriage return elsewhere ends
-// nothing. Working on bytes means a chunk boundary inside a multi-byte character or
-// between CR and LF changes nothing. Each line is checked as UTF-8 on its own; a line
-// that fails is handed on as empty, so it acts as a blank line. The partial line keeps its
-// capacity from line to line.
+// (0x0A); carriage returns are dropped wherever they stand, so CRLF ends a line as LF does
+// and a lone CR ends nothing. Working on bytes means a chunk boundary inside a multi-byte
+// character or between CR and LF changes nothing. Each line is read as UTF-8 on its own; a
+// line that is not valid UTF-8 is handed on as empty, so it acts as a blank line.
+//
+// The whole lines of a chunk are checked in one pass (valid UTF-8 as a whole means valid
+// line by line, since a line feed never stands inside a character); only a chunk that
+// fails, or holds a lone carriage return, is checked again line by line. The partial line
+// and the scratch line keep their capacity from line to line.
 class SSELineSplitter
 {
 public:
@@ -23,29 +25,31 @@ public:
     void feed(QByteArrayView chunk, F &&onLine)
     {
         const char *p = chunk.data();
-        qsizetype left = chunk.size();
-        while (left > 0) {
-            const void *found = std::memchr(p, '\n', size_t(left));
+        const char *const end = p + chunk.size();
+        if (!m_partial.isEmpty() && p != end) {
+            const auto *found = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
             if (!found) {
-                m_partial.append(p, left);
+                m_partial.append(p, end - p);
                 return;
             }
-            const qsizetype length = static_cast<const char *>(found) - p;
-            bool goOn = true;
-            if (m_partial.isEmpty()) {
-                goOn = emitLine(QByteArrayView(p, length), onLine);
-            } else {
-                m_partial.append(p, length);
-                goOn = emitLine(QByteArrayView(m_partial), onLine);
-                m_partial.resize(0);
-            }
-            if (!goOn) {
-                m_partial.resize(0);
+            m_partial.append(p, found - p);
+            const bool goOn = emitLine(QByteArrayView(m_partial), LineCheck{}, onLine);
+            m_partial.resize(0);
+            if (!goOn)
                 return;
-            }
-            p += length + 1;
-            left -= length + 1;
+            p = found + 1;
         }
+        const char *const last = lastLineFeed(p, end);
+        if (last) {
+            const LineCheck check = checkLines(QByteArrayView(p, last + 1));
+            while (p <= last) {
+                const auto *found = static_cast<const char *>(std::memchr(p, '\n', size_t(last + 1 - p)));
+                if (!emitLine(QByteArrayView(p, found), check, onLine))
+                    return;
+                p = found + 1;
+            }
+        }
+        m_partial.append(p, end - p);
     }
 
     // The body ended normally: an unfinished line that is not empty is a line too.
@@ -53,24 +57,46 @@ public:
     void finish(F &&onLine)
     {
         if (!m_partial.isEmpty())
-            emitLine(QByteArrayView(m_partial), onLine);
+            emitLine(QByteArrayView(m_partial), LineCheck{}, onLine);
         m_partial.resize(0);
     }
 
 private:
-    template<typename F>
-    static bool emitLine(QByteArrayView line, F &onLine)
+    // What a run of whole lines is known to be; the defaults know nothing.
+    struct LineCheck
     {
-        if (!line.isEmpty() && line.back() == '\r')
-            line.chop(1);
-        const QByteArrayView checked = Utf8Validation::isValid(line) ? line : QByteArrayView();
-        if constexpr (std::is_void_v<decltype(onLine(checked))>) {
-            onLine(checked);
+        bool validUtf8 = false;
+        bool noLoneCarriageReturn = false;
+    };
+
+    // `lines` ends with a line feed.
+    static LineCheck checkLines(QByteArrayView lines);
+    static const char *lastLineFeed(const char *begin, const char *end);
+
+    template<typename F>
+    bool emitLine(QByteArrayView line, LineCheck check, F &onLine)
+    {
+        const QByteArrayView read = readLine(line, check);
+        if constexpr (std::is_void_v<decltype(onLine(read))>) {
+            onLine(read);
             return true;
         } else {
-            return onLine(checked);
+            return onLine(read);
         }
     }
 
+    // The line as handed on: its carriage returns dropped, or empty when not UTF-8.
+    QByteArrayView readLine(QByteArrayView line, LineCheck check)
+    {
+        if (!line.isEmpty() && line.back() == '\r')
+            line.chop(1);
+        if (check.validUtf8 && check.noLoneCarriageReturn)
+            return line;
+        return readUncheckedLine(line, check);
+    }
+    QByteArrayView readUncheckedLine(QByteArrayView line, LineCheck check);
+
     QByteArray m_partial;
+    // A line with carriage returns inside, without them.
+    QByteArray m_scratch;
 };
