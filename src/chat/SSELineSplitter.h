@@ -1,9 +1,13 @@
 #pragma once
 
+#include "chat/Utf8Validation.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtGlobal>
 
 #include <cstring>
+#include <string.h>
 #include <type_traits>
 
 // Cuts the bytes of a response body into lines as they arrive. Lines end at a line feed
@@ -100,3 +104,72 @@ private:
     // A line with carriage returns inside, without them.
     QByteArray m_scratch;
 };
+
+// The splitter's word-at-a-time helpers.
+namespace SSELineSplitterDetail {
+
+constexpr quint64 ones = 0x0101010101010101ULL;
+constexpr quint64 highBits = 0x8080808080808080ULL;
+constexpr quint64 lowBits = 0x7F7F7F7F7F7F7F7FULL;
+
+// The high bit of every byte of `word` that equals `byte`, and no other bit.
+inline quint64 bytesEqual(quint64 word, unsigned char byte)
+{
+    const quint64 x = word ^ (ones * byte);
+    return ~(((x & lowBits) + lowBits) | x | lowBits);
+}
+
+inline quint64 load(const char *p)
+{
+    quint64 word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+} // namespace SSELineSplitterDetail
+
+// One pass, eight bytes at a time: whether every byte is ASCII and whether a carriage
+// return stands anywhere but before a line feed. Text that is not all ASCII is then
+// checked as UTF-8 in one more pass over the same bytes.
+inline SSELineSplitter::LineCheck SSELineSplitter::checkLines(QByteArrayView lines)
+{
+    using namespace SSELineSplitterDetail;
+    const char *p = lines.data();
+    const qsizetype size = lines.size();
+    quint64 seen = 0;
+    quint64 lone = 0;
+    qsizetype i = 0;
+    for (; i + 9 <= size; i += 8) {
+        const quint64 word = load(p + i);
+        seen |= word;
+        lone |= bytesEqual(word, '\r') & ~bytesEqual(load(p + i + 1), '\n');
+    }
+    bool loneReturn = lone != 0;
+    for (; i < size; ++i) {
+        seen |= quint64(static_cast<unsigned char>(p[i]));
+        // The last byte is a line feed, so a carriage return always has a byte after it.
+        loneReturn = loneReturn || (p[i] == '\r' && p[i + 1] != '\n');
+    }
+    LineCheck check;
+    check.validUtf8 = (seen & highBits) == 0 || Utf8Validation::isValid(lines);
+    check.noLoneCarriageReturn = !loneReturn;
+    return check;
+}
+
+inline const char *SSELineSplitter::lastLineFeed(const char *begin, const char *end)
+{
+    return static_cast<const char *>(memrchr(begin, '\n', size_t(end - begin)));
+}
+
+inline QByteArrayView SSELineSplitter::readUncheckedLine(QByteArrayView line, LineCheck check)
+{
+    if (!check.validUtf8 && !Utf8Validation::isValid(line))
+        return {};
+    if (check.noLoneCarriageReturn || !line.contains('\r'))
+        return line;
+    m_scratch.resize(0);
+    for (char c : line)
+        if (c != '\r')
+            m_scratch.append(c);
+    return m_scratch;
+}

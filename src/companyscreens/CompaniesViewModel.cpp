@@ -48,6 +48,9 @@ CompaniesViewModel::CompaniesViewModel(Dependencies deps, CompanyListMode initia
     , m_rows(new CompanyRowsModel([](const CompanyRow &row) { return row.company->id; },
                                   [](const CompanyRow &row) { return QVariant(row.toVariantMap()); }, this))
 {
+    // Typing over thousands of companies changes rows everywhere; the list keeps its
+    // delegates and its place rather than making them all again.
+    m_rows->setScatteredChange(CompanyRowsModel::ScatteredChange::RewriteInPlace);
     fillCompanyBrowseDefaults(m_deps);
     if (!m_deps.diagnostics)
         m_deps.diagnostics = &InternalDiagnosticsService::shared();

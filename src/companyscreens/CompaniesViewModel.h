@@ -206,8 +206,8 @@ private:
     void setCurrentMode(CompanyListMode mode);
     void setLoadFlag(bool refreshing, bool value);
     void setErrorMessage(std::optional<QString> message);
-    // The current mode's rows sorted once from the filtered list, handed to the model row by
-    // row, and the version raised.
+    // The current mode's rows, in the order prepared at load, handed to the model row by row,
+    // and the version raised.
     void refreshRows();
     // A loaded company with what the list reads of it, prepared once per change of the
     // loaded companies rather than once per keystroke.
@@ -232,7 +232,8 @@ private:
     void rebuildEntries();
     QList<Match> localMatches(const QString &query) const;
     QList<CompanyRow> rowsFor(CompanyListMode mode) const;
-    std::shared_ptr<const CompanyListItem> restarred(std::shared_ptr<const CompanyListItem> &company, bool isFavorite);
+    static std::shared_ptr<const CompanyListItem> restarred(std::shared_ptr<const CompanyListItem> &company,
+                                                            bool isFavorite);
     void applyCachedSnapshot(const std::optional<CompaniesResponse> &snapshot);
     void handleLoadResponse(const CompaniesResponse &response, CompanyListMode mode, quint64 requestedGeneration,
                             InternalPerfRoute route, double startedAt);

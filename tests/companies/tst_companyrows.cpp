@@ -78,6 +78,11 @@ private slots:
         QFETCH(QString, query);
         QFETCH(qint64, boosted);
         QFETCH(QStringList, expected);
+        // Names are ordered as the reader's locale orders them: "\u00c9mile" comes before
+        // "Zeta" in most, after it in the C locale.
+        const qsizetype accented = expected.indexOf(QStringLiteral("\u00c9mile"));
+        if (accented >= 0 && QString::localeAwareCompare(QStringLiteral("\u00e9mile"), QStringLiteral("zeta")) > 0)
+            expected.move(accented, expected.indexOf(QStringLiteral("Zeta")));
         CompaniesFixture f;
         f.allCompanies = QJsonArray{CompaniesFixture::company(4, "Zeta", 5),
                                     CompaniesFixture::company(1, "Acme", 5),
