@@ -88,27 +88,21 @@ qsizetype bareLineSplit(const QList<QByteArrayView> &chunks)
     return lines + bytes;
 }
 
+// The framing as the transport runs it: lines from the splitter, frames handed on from the
+// buffer as they finish (read in place, as the transport decodes them).
 qsizetype frames(const QList<QByteArrayView> &chunks, bool decode)
 {
     SSELineSplitter splitter;
     SSEFrameBuffer buffer;
-    QList<SSEFrame> finished;
     qsizetype count = 0;
-    const auto take = [&] {
-        for (const SSEFrame &frame : std::as_const(finished))
-            count += decode ? qsizetype(AgentEvent::decode(frame.event, frame.data).has_value()) : frame.data.size();
-        finished.clear();
+    const auto onFrame = [&](const SSEFrameView &frame) {
+        count += decode ? qsizetype(AgentEvent::decode(frame.event, frame.payload()).has_value()) : frame.data.size();
     };
-    const auto onLine = [&](QByteArrayView line) {
-        buffer.pushLine(line, finished);
-        take();
-    };
+    const auto onLine = [&](QByteArrayView line) { buffer.pushLine(line, onFrame); };
     for (QByteArrayView chunk : chunks)
         splitter.feed(chunk, onLine);
     splitter.finish(onLine);
-    if (auto last = buffer.flush())
-        finished.append(*last);
-    take();
+    buffer.flush(onFrame);
     return count;
 }
 

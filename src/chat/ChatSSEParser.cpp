@@ -29,12 +29,12 @@ QList<SSEFrame> framesOf(QByteArrayView body, qsizetype chunkSize)
     SSELineSplitter splitter;
     SSEFrameBuffer buffer;
     QList<SSEFrame> frames;
-    const auto onLine = [&](QByteArrayView line) { buffer.pushLine(line, frames); };
+    const auto keep = [&frames](const SSEFrameView &frame) { frames.append(frame.toFrame()); };
+    const auto onLine = [&](QByteArrayView line) { buffer.pushLine(line, keep); };
     for (qsizetype at = 0; at < body.size(); at += chunkSize)
         splitter.feed(body.sliced(at, std::min(chunkSize, body.size() - at)), onLine);
     splitter.finish(onLine);
-    if (auto last = buffer.flush())
-        frames.append(std::move(*last));
+    buffer.flush(keep);
     return frames;
 }
 

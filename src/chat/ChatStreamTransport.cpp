@@ -66,14 +66,14 @@ ChatStreamStep turnErrorEvent(AgentErrorCode code, const QString &message)
 
 // A "meta" frame is the session record; every other frame goes to the event decoder.
 // Frames that do not decode are skipped. Sets `done` after a frame named "done" decoded.
-void handleFrame(const SSEFrame &frame, QList<ChatStreamItem> &ready, bool &done)
+void handleFrame(const SSEFrameView &frame, QList<ChatStreamItem> &ready, bool &done)
 {
     if (frame.event == u"meta") {
-        if (const auto meta = ChatStreamMeta::decode(frame.data))
+        if (const auto meta = ChatStreamMeta::decode(frame.payload()))
             ready.append(ChatStreamItem::meta(*meta));
         return;
     }
-    if (auto event = AgentEvent::decode(frame.event, frame.data)) {
+    if (auto event = AgentEvent::decode(frame.event, frame.payload())) {
         ready.append(ChatStreamItem::event(std::move(*event)));
         if (frame.event == u"done")
             done = true;
@@ -229,18 +229,15 @@ QCoro::AsyncGenerator<ChatStreamStep> ChatStreamTransport::stream(APIClient *cli
         SSELineSplitter splitter;
         SSEFrameBuffer frames;
         QList<ChatStreamItem> ready;
-        QList<SSEFrame> finished;
         bool done = false;
         bool stale = false;
+        const auto onFrame = [&](const SSEFrameView &frame) { handleFrame(frame, ready, done); };
         const auto onLine = [&](QByteArrayView line) {
             if (!api || !api->isCurrent(generation)) {
                 stale = true;
                 return false;
             }
-            finished.clear();
-            frames.pushLine(line, finished);
-            for (const SSEFrame &frame : std::as_const(finished))
-                handleFrame(frame, ready, done);
+            frames.pushLine(line, onFrame);
             return !done;
         };
         while (true) {
@@ -263,8 +260,8 @@ QCoro::AsyncGenerator<ChatStreamStep> ChatStreamTransport::stream(APIClient *cli
                 if (!stale && !done) {
                     if (!api || !api->isCurrent(generation))
                         stale = true;
-                    else if (auto last = frames.flush())
-                        handleFrame(*last, ready, done);
+                    else
+                        frames.flush(onFrame);
                 }
             } else {
                 ChatReplyWait wait(r, cancel);

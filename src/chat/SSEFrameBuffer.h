@@ -2,6 +2,7 @@
 
 #include "chat/SSEEventBlock.h"
 #include "chat/SSEFrame.h"
+#include "chat/SSEFrameView.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,7 +11,7 @@
 #include <optional>
 
 // Gathers the lines of one response into event blocks, which end at a blank line, and
-// turns each finished block into a frame. One buffer per response, pushed in order and
+// hands on each finished block as a frame. One buffer per response, pushed in order and
 // flushed once at the end. Lines are read as they complete, so a long block is never
 // scanned again from its start.
 class SSEFrameBuffer
@@ -19,14 +20,38 @@ public:
     // Text of any shape (the transport pushes each line with one line feed). Carriage
     // returns are dropped wherever they stand. Gives the frames of the blocks it finished.
     QList<SSEFrame> push(const QString &text);
-    // One whole line of UTF-8 without its line feed or carriage returns at its end; an
-    // empty line ends the block. Appends the frame it finishes, if any, to `frames`.
-    void pushLine(QByteArrayView line, QList<SSEFrame> &frames);
-    // The frame of the unfinished block, if it holds one; leaves the buffer empty.
+
+    // One whole line as `SSELineSplitter` gives it: UTF-8 without its line feed and without
+    // carriage returns. An empty line ends the block: `onFrame(const SSEFrameView &)` is
+    // called with its frame, if it has one.
+    template<typename F>
+    void pushLine(QByteArrayView line, F &&onFrame)
+    {
+        if (!line.isEmpty()) {
+            m_block.addLine(line);
+            return;
+        }
+        // A block without data gives no frame, but ends all the same.
+        if (m_block.hasData())
+            onFrame(m_block.view());
+        m_block.clear();
+    }
+
+    // The response ended: the unfinished block's frame, if it holds one, goes to
+    // `onFrame`; leaves the buffer empty.
+    template<typename F>
+    void flush(F &&onFrame)
+    {
+        finishPartial();
+        if (m_block.hasData())
+            onFrame(m_block.view());
+        m_block.clear();
+    }
+    // The same, as a frame of its own.
     std::optional<SSEFrame> flush();
 
 private:
-    void addCleanLine(QByteArrayView line, QList<SSEFrame> &frames);
+    void finishPartial();
 
     SSEEventBlock m_block;
     // The text after the last line feed pushed.

@@ -4,16 +4,22 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtGlobal>
 
 #include <cstring>
+#include <string.h>
 #include <type_traits>
 
 // Cuts the bytes of a response body into lines as they arrive. Lines end at a line feed
-// (0x0A) and one carriage return before it is dropped; a carriage return elsewhere ends
-// nothing. Working on bytes means a chunk boundary inside a multi-byte character or
-// between CR and LF changes nothing. Each line is checked as UTF-8 on its own; a line
-// that fails is handed on as empty, so it acts as a blank line. The partial line keeps its
-// capacity from line to line.
+// (0x0A); carriage returns are dropped wherever they stand, so CRLF ends a line as LF does
+// and a lone CR ends nothing. Working on bytes means a chunk boundary inside a multi-byte
+// character or between CR and LF changes nothing. Each line is read as UTF-8 on its own; a
+// line that is not valid UTF-8 is handed on as empty, so it acts as a blank line.
+//
+// The whole lines of a chunk are checked in one pass (valid UTF-8 as a whole means valid
+// line by line, since a line feed never stands inside a character); only a chunk that
+// fails, or holds a lone carriage return, is checked again line by line. The partial line
+// and the scratch line keep their capacity from line to line.
 class SSELineSplitter
 {
 public:
@@ -23,29 +29,31 @@ public:
     void feed(QByteArrayView chunk, F &&onLine)
     {
         const char *p = chunk.data();
-        qsizetype left = chunk.size();
-        while (left > 0) {
-            const void *found = std::memchr(p, '\n', size_t(left));
+        const char *const end = p + chunk.size();
+        if (!m_partial.isEmpty() && p != end) {
+            const auto *found = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
             if (!found) {
-                m_partial.append(p, left);
+                m_partial.append(p, end - p);
                 return;
             }
-            const qsizetype length = static_cast<const char *>(found) - p;
-            bool goOn = true;
-            if (m_partial.isEmpty()) {
-                goOn = emitLine(QByteArrayView(p, length), onLine);
-            } else {
-                m_partial.append(p, length);
-                goOn = emitLine(QByteArrayView(m_partial), onLine);
-                m_partial.resize(0);
-            }
-            if (!goOn) {
-                m_partial.resize(0);
+            m_partial.append(p, found - p);
+            const bool goOn = emitLine(QByteArrayView(m_partial), LineCheck{}, onLine);
+            m_partial.resize(0);
+            if (!goOn)
                 return;
-            }
-            p += length + 1;
-            left -= length + 1;
+            p = found + 1;
         }
+        const char *const last = lastLineFeed(p, end);
+        if (last) {
+            const LineCheck check = checkLines(QByteArrayView(p, last + 1));
+            while (p <= last) {
+                const auto *found = static_cast<const char *>(std::memchr(p, '\n', size_t(last + 1 - p)));
+                if (!emitLine(QByteArrayView(p, found), check, onLine))
+                    return;
+                p = found + 1;
+            }
+        }
+        m_partial.append(p, end - p);
     }
 
     // The body ended normally: an unfinished line that is not empty is a line too.
@@ -53,24 +61,115 @@ public:
     void finish(F &&onLine)
     {
         if (!m_partial.isEmpty())
-            emitLine(QByteArrayView(m_partial), onLine);
+            emitLine(QByteArrayView(m_partial), LineCheck{}, onLine);
         m_partial.resize(0);
     }
 
 private:
-    template<typename F>
-    static bool emitLine(QByteArrayView line, F &onLine)
+    // What a run of whole lines is known to be; the defaults know nothing.
+    struct LineCheck
     {
-        if (!line.isEmpty() && line.back() == '\r')
-            line.chop(1);
-        const QByteArrayView checked = Utf8Validation::isValid(line) ? line : QByteArrayView();
-        if constexpr (std::is_void_v<decltype(onLine(checked))>) {
-            onLine(checked);
+        bool validUtf8 = false;
+        bool noLoneCarriageReturn = false;
+    };
+
+    // `lines` ends with a line feed.
+    static LineCheck checkLines(QByteArrayView lines);
+    static const char *lastLineFeed(const char *begin, const char *end);
+
+    template<typename F>
+    bool emitLine(QByteArrayView line, LineCheck check, F &onLine)
+    {
+        const QByteArrayView read = readLine(line, check);
+        if constexpr (std::is_void_v<decltype(onLine(read))>) {
+            onLine(read);
             return true;
         } else {
-            return onLine(checked);
+            return onLine(read);
         }
     }
 
+    // The line as handed on: its carriage returns dropped, or empty when not UTF-8.
+    QByteArrayView readLine(QByteArrayView line, LineCheck check)
+    {
+        if (!line.isEmpty() && line.back() == '\r')
+            line.chop(1);
+        if (check.validUtf8 && check.noLoneCarriageReturn)
+            return line;
+        return readUncheckedLine(line, check);
+    }
+    QByteArrayView readUncheckedLine(QByteArrayView line, LineCheck check);
+
     QByteArray m_partial;
+    // A line with carriage returns inside, without them.
+    QByteArray m_scratch;
 };
+
+// The splitter's word-at-a-time helpers.
+namespace SSELineSplitterDetail {
+
+constexpr quint64 ones = 0x0101010101010101ULL;
+constexpr quint64 highBits = 0x8080808080808080ULL;
+constexpr quint64 lowBits = 0x7F7F7F7F7F7F7F7FULL;
+
+// The high bit of every byte of `word` that equals `byte`, and no other bit.
+inline quint64 bytesEqual(quint64 word, unsigned char byte)
+{
+    const quint64 x = word ^ (ones * byte);
+    return ~(((x & lowBits) + lowBits) | x | lowBits);
+}
+
+inline quint64 load(const char *p)
+{
+    quint64 word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+} // namespace SSELineSplitterDetail
+
+// One pass, eight bytes at a time: whether every byte is ASCII and whether a carriage
+// return stands anywhere but before a line feed. Text that is not all ASCII is then
+// checked as UTF-8 in one more pass over the same bytes.
+inline SSELineSplitter::LineCheck SSELineSplitter::checkLines(QByteArrayView lines)
+{
+    using namespace SSELineSplitterDetail;
+    const char *p = lines.data();
+    const qsizetype size = lines.size();
+    quint64 seen = 0;
+    quint64 lone = 0;
+    qsizetype i = 0;
+    for (; i + 9 <= size; i += 8) {
+        const quint64 word = load(p + i);
+        seen |= word;
+        lone |= bytesEqual(word, '\r') & ~bytesEqual(load(p + i + 1), '\n');
+    }
+    bool loneReturn = lone != 0;
+    for (; i < size; ++i) {
+        seen |= quint64(static_cast<unsigned char>(p[i]));
+        // The last byte is a line feed, so a carriage return always has a byte after it.
+        loneReturn = loneReturn || (p[i] == '\r' && p[i + 1] != '\n');
+    }
+    LineCheck check;
+    check.validUtf8 = (seen & highBits) == 0 || Utf8Validation::isValid(lines);
+    check.noLoneCarriageReturn = !loneReturn;
+    return check;
+}
+
+inline const char *SSELineSplitter::lastLineFeed(const char *begin, const char *end)
+{
+    return static_cast<const char *>(memrchr(begin, '\n', size_t(end - begin)));
+}
+
+inline QByteArrayView SSELineSplitter::readUncheckedLine(QByteArrayView line, LineCheck check)
+{
+    if (!check.validUtf8 && !Utf8Validation::isValid(line))
+        return {};
+    if (check.noLoneCarriageReturn || !line.contains('\r'))
+        return line;
+    m_scratch.resize(0);
+    for (char c : line)
+        if (c != '\r')
+            m_scratch.append(c);
+    return m_scratch;
+}

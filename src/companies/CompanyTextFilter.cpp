@@ -9,12 +9,11 @@ namespace CompanyTextFilter {
 
 namespace {
 
-int wordScore(const CompanyListItem &company, const QString &word)
+int wordScore(const CompanyListItem &company, const SearchKey &key, const QString &word)
 {
-    const QString name = company.normalizedName();
-    if (name == word)
+    if (key.name == word)
         return 100;
-    if (name.startsWith(word))
+    if (key.name.startsWith(word))
         return 60;
     for (const QString &alias : company.aliases)
         if (alias == word)
@@ -22,32 +21,51 @@ int wordScore(const CompanyListItem &company, const QString &word)
     for (const QString &alias : company.aliases)
         if (alias.startsWith(word))
             return 35;
-    if (name.contains(word) || company.normalizedDomain().contains(word))
+    if (key.name.contains(word) || key.domain.contains(word))
         return 20;
     return 0;
 }
 
 } // namespace
 
-int matchScore(const CompanyListItem &company, const QStringList &queryWords)
+SearchKey searchKey(const CompanyListItem &company)
+{
+    return SearchKey{company.normalizedName(), company.normalizedDomain()};
+}
+
+Query query(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    Query out;
+    out.words = CompanyListItem::normalize(text).split(blanks, Qt::SkipEmptyParts);
+    out.whole = out.words.join(u' ');
+    return out;
+}
+
+int matchScore(const CompanyListItem &company, const SearchKey &key, const Query &query)
 {
     int total = 0;
-    for (const QString &word : queryWords) {
-        const int score = wordScore(company, word);
+    for (const QString &word : query.words) {
+        const int score = wordScore(company, key, word);
         if (score == 0)
             return 0;
         total += score;
     }
     // The whole query naming the company outright outranks word-by-word matches.
-    if (company.normalizedName() == queryWords.join(u' '))
+    if (key.name == query.whole)
         total += 100;
     return total;
 }
 
-QList<CompanyListItem> filter(const QList<CompanyListItem> &companies, const QString &query, const BoostSource &boost)
+int matchScore(const CompanyListItem &company, const QStringList &queryWords)
 {
-    const QStringList words = CompanyListItem::normalize(query).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    if (words.isEmpty())
+    return matchScore(company, searchKey(company), Query{queryWords, queryWords.join(u' ')});
+}
+
+QList<CompanyListItem> filter(const QList<CompanyListItem> &companies, const QString &text, const BoostSource &boost)
+{
+    const Query folded = query(text);
+    if (folded.words.isEmpty())
         return companies;
     struct Scored
     {
@@ -56,7 +74,7 @@ QList<CompanyListItem> filter(const QList<CompanyListItem> &companies, const QSt
     };
     QList<Scored> scored;
     for (const CompanyListItem &company : companies) {
-        const int score = matchScore(company, words);
+        const int score = matchScore(company, searchKey(company), folded);
         if (score > 0)
             scored.append({score + qint64(std::lround(80 * (boost ? boost(company.id) : 0.0))), &company});
     }

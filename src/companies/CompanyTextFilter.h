@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -14,9 +15,27 @@ namespace CompanyTextFilter {
 
 using BoostSource = std::function<double(qint64 companyId)>;
 
+// A company's texts folded as the filter compares them. A list folds each company once per
+// change of its data, not once per keystroke.
+struct SearchKey
+{
+    QString name;
+    QString domain;
+};
+SearchKey searchKey(const CompanyListItem &company);
+
+// A typed query folded and cut into words; `whole` is the words joined by single spaces.
+struct Query
+{
+    QStringList words;
+    QString whole;
+};
+Query query(const QString &text);
+
 QList<CompanyListItem> filter(const QList<CompanyListItem> &companies, const QString &query, const BoostSource &boost);
 
 // The match score of one company, 0 when it does not match.
 int matchScore(const CompanyListItem &company, const QStringList &queryWords);
+int matchScore(const CompanyListItem &company, const SearchKey &key, const Query &query);
 
 } // namespace CompanyTextFilter

@@ -13,7 +13,12 @@
 #include "preferences/BrowseFilterState.h"
 #include "state/AppState.h"
 
+#include <QCollator>
+
 #include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -40,9 +45,12 @@ CompaniesViewModel::CompaniesViewModel(Dependencies deps, CompanyListMode initia
     : QObject(parent)
     , m_deps(std::move(deps))
     , m_currentMode(initialMode)
-    , m_rows(new CompanyRowsModel([](const CompanyRow &row) { return row.company.id; },
+    , m_rows(new CompanyRowsModel([](const CompanyRow &row) { return row.company->id; },
                                   [](const CompanyRow &row) { return QVariant(row.toVariantMap()); }, this))
 {
+    // Typing over thousands of companies changes rows everywhere; the list keeps its
+    // delegates and its place rather than making them all again.
+    m_rows->setScatteredChange(CompanyRowsModel::ScatteredChange::RewriteInPlace);
     fillCompanyBrowseDefaults(m_deps);
     if (!m_deps.diagnostics)
         m_deps.diagnostics = &InternalDiagnosticsService::shared();
@@ -126,56 +134,130 @@ CompanyDiscoveryFilters CompaniesViewModel::currentDiscoveryFilters() const
 
 void CompaniesViewModel::refreshRows()
 {
-    m_visibleCompanies = sortedRows(m_filteredCompanies, m_currentMode);
-    QList<CompanyRow> rows;
-    rows.reserve(m_visibleCompanies.size());
-    for (const CompanyListItem &company : std::as_const(m_visibleCompanies))
-        rows.append({company, m_favoriteUpdateInFlightIds.contains(company.id)});
-    m_rows->setRows(std::move(rows));
+    m_rows->setRows(rowsFor(m_currentMode));
     ++m_companiesVersion; // wraps at 2^64
     emit companiesVersionChanged();
+}
+
+void CompaniesViewModel::rebuildEntries()
+{
+    m_entries.clear();
+    m_entries.reserve(m_companies.size());
+    // Names are folded and given their collation key once per company, so that ordering
+    // never converts or collates a name per comparison. The default collator orders as
+    // QString::localeAwareCompare does.
+    const QCollator collator;
+    std::vector<QCollatorSortKey> names;
+    names.reserve(size_t(m_companies.size()));
+    for (const CompanyListItem &company : std::as_const(m_companies)) {
+        m_entries.append({std::make_shared<const CompanyListItem>(company), CompanyTextFilter::searchKey(company), 0});
+        names.push_back(collator.sortKey(company.name.toLower()));
+    }
+    m_entriesByRank.resize(m_entries.size());
+    std::iota(m_entriesByRank.begin(), m_entriesByRank.end(), 0);
+    const auto before = [&](int a, int b) {
+        const qint64 jobsA = m_entries.at(a).company->totalJobCount;
+        const qint64 jobsB = m_entries.at(b).company->totalJobCount;
+        if (jobsA != jobsB)
+            return jobsA > jobsB;
+        return names[size_t(a)].compare(names[size_t(b)]) < 0;
+    };
+    std::stable_sort(m_entriesByRank.begin(), m_entriesByRank.end(), before);
+    int rank = 0;
+    for (qsizetype i = 0; i < m_entriesByRank.size(); ++i) {
+        if (i > 0 && before(m_entriesByRank.at(i - 1), m_entriesByRank.at(i)))
+            ++rank;
+        m_entries[m_entriesByRank.at(i)].rank = rank;
+    }
 }
 
 void CompaniesViewModel::recomputeFilteredCompanies()
 {
     const QString query = m_searchText.trimmed();
-    if (query.isEmpty())
-        m_filteredCompanies = m_companies;
-    else if (m_currentMode == CompanyListMode::All && m_serverSearchCompanies)
-        m_filteredCompanies = *m_serverSearchCompanies;
-    else
-        m_filteredCompanies = CompanyTextFilter::filter(m_companies, query, m_deps.personalBoost);
+    m_matches.clear();
+    m_serverRows.clear();
+    if (query.isEmpty()) {
+        m_rowSource = RowSource::Everything;
+    } else if (m_currentMode == CompanyListMode::All && m_serverSearchCompanies) {
+        m_rowSource = RowSource::Server;
+        m_serverRows.reserve(m_serverSearchCompanies->size());
+        for (const CompanyListItem &company : std::as_const(*m_serverSearchCompanies))
+            m_serverRows.append(std::make_shared<const CompanyListItem>(company));
+    } else {
+        m_rowSource = RowSource::Local;
+        m_matches = localMatches(query);
+    }
     refreshRows();
+}
+
+// The matches in the list's order; companies that tie there keep the filter's own order:
+// the stronger match (with its personal boost) first, then the order they were loaded in.
+QList<CompaniesViewModel::Match> CompaniesViewModel::localMatches(const QString &query) const
+{
+    const CompanyTextFilter::Query folded = CompanyTextFilter::query(query);
+    QList<Match> matches;
+    for (const int i : m_entriesByRank) {
+        const Entry &entry = m_entries.at(i);
+        if (folded.words.isEmpty()) {
+            matches.append({i, entry.rank, 0});
+            continue;
+        }
+        const int score = CompanyTextFilter::matchScore(*entry.company, entry.key, folded);
+        if (score > 0) {
+            const double boost = m_deps.personalBoost ? m_deps.personalBoost(entry.company->id) : 0.0;
+            matches.append({i, entry.rank, score + qint64(std::lround(80 * boost))});
+        }
+    }
+    std::stable_sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return a.score > b.score;
+    });
+    return matches;
+}
+
+QList<CompanyRow> CompaniesViewModel::rowsFor(CompanyListMode mode) const
+{
+    const bool favoritesOnly = mode == CompanyListMode::Favorites;
+    QList<CompanyRow> rows;
+    const auto add = [&](const std::shared_ptr<const CompanyListItem> &company) {
+        if (!favoritesOnly || company->isFavorite)
+            rows.append({company, m_favoriteUpdateInFlightIds.contains(company->id)});
+    };
+    switch (m_rowSource) {
+    case RowSource::Everything:
+        rows.reserve(m_entriesByRank.size());
+        for (const int i : m_entriesByRank)
+            add(m_entries.at(i).company);
+        break;
+    case RowSource::Local:
+        rows.reserve(m_matches.size());
+        for (const Match &match : m_matches)
+            add(m_entries.at(match.entry).company);
+        break;
+    case RowSource::Server:
+        for (const auto &company : m_serverRows)
+            add(company);
+        // The server's order stands in All; the other mode shows its answer in the list's order.
+        if (mode != CompanyListMode::All)
+            std::stable_sort(rows.begin(), rows.end(), [](const CompanyRow &a, const CompanyRow &b) {
+                if (a.company->totalJobCount != b.company->totalJobCount)
+                    return a.company->totalJobCount > b.company->totalJobCount;
+                return QString::localeAwareCompare(a.company->name.toLower(), b.company->name.toLower()) < 0;
+            });
+        break;
+    }
+    return rows;
 }
 
 QList<CompanyListItem> CompaniesViewModel::visibleCompanies(CompanyListMode mode) const
 {
-    return mode == m_currentMode ? m_visibleCompanies : sortedRows(m_filteredCompanies, mode);
-}
-
-QList<CompanyListItem> CompaniesViewModel::sortedRows(QList<CompanyListItem> rows, CompanyListMode mode) const
-{
-    if (mode == CompanyListMode::Favorites)
-        rows.removeIf([](const CompanyListItem &row) { return !row.isFavorite; });
-    if (mode == CompanyListMode::All && !m_searchText.trimmed().isEmpty() && m_serverSearchCompanies)
-        return rows;
-    // Names are folded once per row, not once per comparison.
-    QList<std::pair<QString, qsizetype>> keys;
-    keys.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        keys.append({rows.at(i).name.toLower(), i});
-    std::stable_sort(keys.begin(), keys.end(), [&rows](const auto &a, const auto &b) {
-        const qint64 jobsA = rows.at(a.second).totalJobCount;
-        const qint64 jobsB = rows.at(b.second).totalJobCount;
-        if (jobsA != jobsB)
-            return jobsA > jobsB;
-        return QString::localeAwareCompare(a.first, b.first) < 0;
-    });
-    QList<CompanyListItem> sorted;
-    sorted.reserve(rows.size());
-    for (const auto &key : std::as_const(keys))
-        sorted.append(rows.at(key.second));
-    return sorted;
+    const QList<CompanyRow> rows = mode == m_currentMode ? m_rows->rows() : rowsFor(mode);
+    QList<CompanyListItem> out;
+    out.reserve(rows.size());
+    for (const CompanyRow &row : rows)
+        out.append(*row.company);
+    return out;
 }
 
 QString CompaniesViewModel::resolutionKindName() const

@@ -5,6 +5,7 @@
 #include "companies/CompanySearchResolution.h"
 #include "companies/CompanySearchResponse.h"
 #include "companies/CompaniesResponse.h"
+#include "companies/CompanyTextFilter.h"
 #include "companyscreens/CompanyRow.h"
 #include "core/Cancellation.h"
 #include "core/TaskHandle.h"
@@ -22,6 +23,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class APIClient;
@@ -85,7 +87,6 @@ public:
 
     CompanyListMode currentMode() const { return m_currentMode; }
     const QList<CompanyListItem> &companies() const { return m_companies; }
-    const QList<CompanyListItem> &filteredCompanies() const { return m_filteredCompanies; }
     const std::optional<QList<CompanyListItem>> &serverSearchCompanies() const { return m_serverSearchCompanies; }
     const QList<CompanyListItem> &similarCompanies() const { return m_similarCompanies; }
     const std::optional<CompanySearchResolution> &searchResolution() const { return m_searchResolution; }
@@ -205,10 +206,34 @@ private:
     void setCurrentMode(CompanyListMode mode);
     void setLoadFlag(bool refreshing, bool value);
     void setErrorMessage(std::optional<QString> message);
-    // The current mode's rows sorted once from the filtered list, handed to the model row by
-    // row, and the version raised.
+    // The current mode's rows, in the order prepared at load, handed to the model row by row,
+    // and the version raised.
     void refreshRows();
-    QList<CompanyListItem> sortedRows(QList<CompanyListItem> rows, CompanyListMode mode) const;
+    // A loaded company with what the list reads of it, prepared once per change of the
+    // loaded companies rather than once per keystroke.
+    struct Entry
+    {
+        std::shared_ptr<const CompanyListItem> company;
+        CompanyTextFilter::SearchKey key;
+        // Its place in the list's order (more open roles first, then the name); companies
+        // that tie share one.
+        int rank = 0;
+    };
+    struct Match
+    {
+        int entry;
+        int rank;
+        qint64 score;
+    };
+    // Where the rows come from: every loaded company, the local filter's matches, or the
+    // server search's answer.
+    enum class RowSource { Everything, Local, Server };
+
+    void rebuildEntries();
+    QList<Match> localMatches(const QString &query) const;
+    QList<CompanyRow> rowsFor(CompanyListMode mode) const;
+    static std::shared_ptr<const CompanyListItem> restarred(std::shared_ptr<const CompanyListItem> &company,
+                                                            bool isFavorite);
     void applyCachedSnapshot(const std::optional<CompaniesResponse> &snapshot);
     void handleLoadResponse(const CompaniesResponse &response, CompanyListMode mode, quint64 requestedGeneration,
                             InternalPerfRoute route, double startedAt);
@@ -239,10 +264,13 @@ private:
     Dependencies m_deps;
     CompanyListMode m_currentMode;
     QList<CompanyListItem> m_companies;
-    QList<CompanyListItem> m_filteredCompanies;
     std::optional<QList<CompanyListItem>> m_serverSearchCompanies;
     QList<CompanyListItem> m_similarCompanies;
-    QList<CompanyListItem> m_visibleCompanies;
+    QList<Entry> m_entries;    // one per element of m_companies, in the same order
+    QList<int> m_entriesByRank; // positions in m_entries in the list's order
+    RowSource m_rowSource = RowSource::Everything;
+    QList<Match> m_matches;    // the local filter's, in the list's order
+    QList<std::shared_ptr<const CompanyListItem>> m_serverRows; // the server's, in its order
     CompanyRowsModel *m_rows = nullptr;
     std::optional<CompanySearchResolution> m_searchResolution;
     std::optional<CompanySearchRequestAction> m_searchRequest;

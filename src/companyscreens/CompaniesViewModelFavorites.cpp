@@ -25,24 +25,51 @@ bool CompaniesViewModel::favoriteState(qint64 companyId) const
     return false;
 }
 
+// A fresh record with the star changed takes the place of `company` (records are shared
+// with the rows, so never changed in place); the row showing the old one follows it.
+std::shared_ptr<const CompanyListItem> CompaniesViewModel::restarred(std::shared_ptr<const CompanyListItem> &company,
+                                                                     bool isFavorite)
+{
+    auto updated = std::make_shared<CompanyListItem>(*company);
+    updated->isFavorite = isFavorite;
+    company = std::move(updated);
+    return company;
+}
+
 void CompaniesViewModel::applyFavoriteChange(qint64 companyId, bool isFavorite)
 {
     setFavoriteOfFirst(m_companies, companyId, isFavorite);
     if (m_serverSearchCompanies)
         setFavoriteOfFirst(*m_serverSearchCompanies, companyId, isFavorite);
     setFavoriteOfFirst(m_similarCompanies, companyId, isFavorite);
-    setFavoriteOfFirst(m_filteredCompanies, companyId, isFavorite);
+
+    const int row = m_rows->indexOf(companyId);
+    std::shared_ptr<const CompanyListItem> shown = row >= 0 ? m_rows->at(row).company : nullptr;
+    std::shared_ptr<const CompanyListItem> shownNow;
+    const auto restarFirst = [&](auto &list, auto companyOf) {
+        for (auto &item : list) {
+            std::shared_ptr<const CompanyListItem> &company = companyOf(item);
+            if (company->id != companyId)
+                continue;
+            const bool wasShown = company == shown;
+            restarred(company, isFavorite);
+            if (wasShown)
+                shownNow = company;
+            return;
+        }
+    };
+    restarFirst(m_entries, [](Entry &entry) -> std::shared_ptr<const CompanyListItem> & { return entry.company; });
+    restarFirst(m_serverRows, [](std::shared_ptr<const CompanyListItem> &company) -> auto & { return company; });
+
     if (m_currentMode == CompanyListMode::Favorites) {
         refreshRows(); // the row may come or go
         return;
     }
     // A star moves no row: the one row changes, without sorting the list again.
-    setFavoriteOfFirst(m_visibleCompanies, companyId, isFavorite);
-    for (const CompanyListItem &company : std::as_const(m_visibleCompanies)) {
-        if (company.id == companyId) {
-            m_rows->updateRow({company, m_favoriteUpdateInFlightIds.contains(companyId)});
-            break;
-        }
+    if (shown) {
+        if (!shownNow)
+            shownNow = restarred(shown, isFavorite);
+        m_rows->updateRow({shownNow, m_favoriteUpdateInFlightIds.contains(companyId)});
     }
     ++m_companiesVersion; // wraps at 2^64
     emit companiesVersionChanged();

@@ -91,6 +91,7 @@ void CompaniesViewModel::applyCachedSnapshot(const std::optional<CompaniesRespon
     m_companies.clear();
     for (const APICompany &wire : snapshot->companies)
         m_companies.append(CompanyListItem(wire));
+    rebuildEntries();
     recomputeFilteredCompanies();
 }
 
@@ -175,6 +176,7 @@ void CompaniesViewModel::handleLoadResponse(const CompaniesResponse &response, C
     m_companies.clear();
     for (const APICompany &wire : response.companies)
         m_companies.append(CompanyListItem(wire));
+    rebuildEntries();
     recomputeFilteredCompanies();
     applyPendingAutoSelection();
     AnalyticsService::shared().track(QStringLiteral("company_jobs_viewed"),

@@ -178,6 +178,7 @@ void CompaniesViewModel::applySearchResponse(const CompanySearchResponse &respon
 {
     const SearchRows rows = makeSearchRows(response);
     mergeFreshSearchRows(rows.results);
+    rebuildEntries();
     m_searchResolution = response.resolution;
     m_searchRequest = response.request;
     m_similarCompanies = rows.similar;

@@ -90,8 +90,8 @@ QVariant CompaniesViewModel::resolveSelection(QObject *sidebar, const QVariant &
     in.modeSettled = isModeSettled();
     for (const CompanyListItem &row : m_companies)
         in.companies << row.id;
-    for (const CompanyListItem &row : visibleCompanies(m_currentMode))
-        in.displayed << row.id;
+    for (const CompanyRow &row : m_rows->rows())
+        in.displayed << row.company->id;
     for (const CompanyListItem &row : m_similarCompanies)
         in.similar << row.id;
     in.searchText = m_searchText;

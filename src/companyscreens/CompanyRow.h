@@ -3,19 +3,27 @@
 #include "companies/CompanyListItem.h"
 #include "core/KeyedListModel.h"
 
-// One row of the company list: the company and whether its star is being written.
+#include <memory>
+
+// One row of the company list: the company and whether its star is being written. The
+// company is shared, never copied, between the loaded list and the rows shown, so that a
+// keystroke over thousands of companies moves pointers rather than records.
 struct CompanyRow
 {
-    CompanyListItem company;
+    std::shared_ptr<const CompanyListItem> company;
     bool favoriteUpdating = false;
 
     QVariantMap toVariantMap() const
     {
-        QVariantMap map = company.toVariantMap();
+        QVariantMap map = company->toVariantMap();
         map.insert(QStringLiteral("favoriteUpdating"), favoriteUpdating);
         return map;
     }
-    bool operator==(const CompanyRow &) const = default;
+    bool operator==(const CompanyRow &other) const
+    {
+        return favoriteUpdating == other.favoriteUpdating
+            && (company == other.company || *company == *other.company);
+    }
 };
 
 using CompanyRowsModel = KeyedListModel<CompanyRow, qint64>;

@@ -28,6 +28,12 @@ public:
     {
     }
 
+    // How a change too scattered to report row by row reaches the view: as a reset (the
+    // default), or as rows rewritten where they stand, so that a view over a long list keeps
+    // its delegates and its place instead of making every delegate again.
+    enum class ScatteredChange { Reset, RewriteInPlace };
+    void setScatteredChange(ScatteredChange how) { m_scatteredChange = how; }
+
     const QList<Row> &rows() const { return m_rows; }
     const Row &at(int row) const { return m_rows.at(row); }
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -46,11 +52,14 @@ public:
         const int before = int(m_rows.size());
         if (scatteredRuns(next) > maximumRuns) {
             // Hundreds of scattered runs (a filter over thousands of rows, cleared) cost the
-            // view far more one by one than a fresh start; nothing on screen keeps its place
-            // through such a change anyway.
-            beginResetModel();
-            m_rows = std::move(next);
-            endResetModel();
+            // view far more one by one than a fresh start or rows rewritten where they stand.
+            if (m_scatteredChange == ScatteredChange::RewriteInPlace) {
+                rewriteInPlace(next);
+            } else {
+                beginResetModel();
+                m_rows = std::move(next);
+                endResetModel();
+            }
         } else {
             removeRowsMissingFrom(next);
             arrangeAs(next);
@@ -75,6 +84,34 @@ protected:
 
 private:
     static constexpr int maximumRuns = 100;
+
+    // The rows past the new end go in one removal, the new rows past the old end come in one
+    // insert, and every place whose row differs is reported changed, in runs.
+    void rewriteInPlace(const QList<Row> &next)
+    {
+        const qsizetype kept = std::min(m_rows.size(), next.size());
+        if (kept < m_rows.size()) {
+            beginRemoveRows({}, int(kept), int(m_rows.size()) - 1);
+            m_rows.remove(kept, m_rows.size() - kept);
+            endRemoveRows();
+        }
+        int changedFrom = -1;
+        for (qsizetype i = 0; i <= kept; ++i) {
+            if (i < kept && !(m_rows.at(i) == next.at(i))) {
+                m_rows[i] = next.at(i);
+                if (changedFrom < 0)
+                    changedFrom = int(i);
+            } else if (changedFrom >= 0) {
+                emit dataChanged(index(changedFrom), index(int(i) - 1), {RowDataRole});
+                changedFrom = -1;
+            }
+        }
+        if (kept < next.size()) {
+            beginInsertRows({}, int(kept), int(next.size()) - 1);
+            m_rows.append(next.mid(kept));
+            endInsertRows();
+        }
+    }
 
     // How many runs of removed rows there are, plus runs of added rows.
     int scatteredRuns(const QList<Row> &next) const
@@ -186,4 +223,5 @@ private:
     KeyOf m_keyOf;
     ToVariant m_toVariant;
     QList<Row> m_rows;
+    ScatteredChange m_scatteredChange = ScatteredChange::Reset;
 };

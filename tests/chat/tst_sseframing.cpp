@@ -45,6 +45,13 @@ private slots:
         QTest::newRow("unterminated last block") << QByteArray("data: a\n\ndata: b")
                                                  << Frames{frame("message", "a"), frame("message", "b")};
         QTest::newRow("white space remainder") << QByteArray("data: a\n\n   \n  ") << Frames{frame("message", "a")};
+        QTest::newRow("a block without data names nothing after it")
+            << QByteArray("event: meta\n\ndata: x\n\n") << Frames{frame("message", "x")};
+        QTest::newRow("invalid line without data names nothing after it")
+            << QByteArray("event:\n\xf1\ndata:") << Frames{frame("message", "")};
+        QTest::newRow("lone CR among CRLF lines") << QByteArray("data: a\r\r\ndata: b\rc\r\n\r\n")
+                                                  << Frames{frame("message", "a\nbc")};
+        QTest::newRow("CR before the end of the body") << QByteArray("data: a\r") << Frames{frame("message", "a")};
         QTest::newRow("blank lines in a row") << QByteArray("\n\n\ndata: a\n\n\n\n") << Frames{frame("message", "a")};
     }
     void framesOfBodies()
@@ -81,6 +88,36 @@ private slots:
         QFETCH(QString, block);
         QFETCH(std::optional<SSEFrame>, expected);
         QCOMPARE(ChatSSEParser::parseEventBlock(block), expected);
+    }
+
+    // Many lines per chunk: the chunk is checked once as a whole, and a line that fails or
+    // holds a lone carriage return, wherever it stands among good lines, is read as alone.
+    void manyLinesPerChunk_data()
+    {
+        QTest::addColumn<QByteArray>("odd");
+        QTest::addColumn<Frames>("expected");
+        QTest::newRow("all good") << QByteArray("data: caf\xc3\xa9") << Frames{frame("message", "caf\xc3\xa9")};
+        QTest::newRow("invalid line") << QByteArray("data: \xc3\x28") << Frames{};
+        QTest::newRow("surrogate") << QByteArray("data: \xed\xa0\x80") << Frames{};
+        QTest::newRow("lone CR") << QByteArray("data: a\rb") << Frames{frame("message", "ab")};
+    }
+    void manyLinesPerChunk()
+    {
+        QFETCH(QByteArray, odd);
+        QFETCH(Frames, expected);
+        QByteArray body;
+        Frames frames;
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray text = "word" + QByteArray::number(i);
+            body += "event: delta\r\ndata: " + text + "\r\n\r\n";
+            frames.append(frame("delta", text));
+            if (i == 20) {
+                body += odd + "\n\n";
+                frames.append(expected);
+            }
+        }
+        for (const qsizetype chunk : {body.size() + 1, qsizetype(1), qsizetype(7), qsizetype(64), qsizetype(301)})
+            QCOMPARE(framesOf(body, chunk), frames);
     }
 
     // A block far longer than any chunk arrives whole.

@@ -43,7 +43,7 @@ struct CompaniesFixture
         deps.diagnostics = &diagnostics;
         deps.clock = &clock;
         deps.recordCompanyStarred = [this] { ++starredRecords; };
-        deps.personalBoost = [](qint64) { return 0.0; };
+        deps.personalBoost = [this](qint64 id) { return boosts.value(id, 0.0); };
         model = std::make_unique<CompaniesViewModel>(std::move(deps));
     }
 
@@ -106,6 +106,8 @@ struct CompaniesFixture
     BrowseFilterState browse{[] { return JobPreferences(); }};
     InternalDiagnosticsService diagnostics{&clock};
     QJsonArray allCompanies;
+    // The recency boost of each company; none for the others.
+    QHash<qint64, double> boosts;
     QJsonArray favoriteCompanies;
     QHash<QString, QJsonObject> searchReplies;
     QJsonObject favoriteReply{{"success", true}};

@@ -15,7 +15,7 @@ class TestCompanyRows : public QObject
     {
         QStringList names;
         for (const CompanyRow &row : f.model->rowModel().rows())
-            names << row.company.name;
+            names << row.company->name;
         return names;
     }
 
@@ -51,6 +51,99 @@ private slots:
         QCOMPARE(rows->rowCount(), 40);
         QCOMPARE(rows->get(12).toMap().value("id").toLongLong(), 13);
         QCOMPARE(resets.size(), 0);
+    }
+
+    // The list's order: more open roles first, then the name in the reader's collation with
+    // case folded; companies tied on both keep the filter's order (the stronger match, with
+    // the recency boost) and then the order they were loaded in.
+    void filteredOrder_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<qint64>("boosted");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("everything") << "" << qint64(0)
+                                    << QStringList{"Beta Acme", "Acme", "acme", "Acme Labs", "\u00c9mile", "Zeta"};
+        QTest::newRow("one letter") << "a" << qint64(0)
+                                    << QStringList{"Beta Acme", "Acme", "acme", "Acme Labs", "Zeta"};
+        QTest::newRow("a boost orders a tie") << "a" << qint64(2)
+                                              << QStringList{"Beta Acme", "acme", "Acme", "Acme Labs", "Zeta"};
+        QTest::newRow("a boost moves nothing else") << "a" << qint64(4)
+                                                    << QStringList{"Beta Acme", "Acme", "acme", "Acme Labs", "Zeta"};
+        QTest::newRow("no match") << "q" << qint64(0) << QStringList{};
+        QTest::newRow("only separators match all") << "." << qint64(0)
+                                                   << QStringList{"Beta Acme", "Acme", "acme", "Acme Labs", "\u00c9mile", "Zeta"};
+    }
+    void filteredOrder()
+    {
+        QFETCH(QString, query);
+        QFETCH(qint64, boosted);
+        QFETCH(QStringList, expected);
+        // Names are ordered as the reader's locale orders them: "\u00c9mile" comes before
+        // "Zeta" in most, after it in the C locale.
+        const qsizetype accented = expected.indexOf(QStringLiteral("\u00c9mile"));
+        if (accented >= 0 && QString::localeAwareCompare(QStringLiteral("\u00e9mile"), QStringLiteral("zeta")) > 0)
+            expected.move(accented, expected.indexOf(QStringLiteral("Zeta")));
+        CompaniesFixture f;
+        f.allCompanies = QJsonArray{CompaniesFixture::company(4, "Zeta", 5),
+                                    CompaniesFixture::company(1, "Acme", 5),
+                                    CompaniesFixture::company(2, "acme", 5),
+                                    CompaniesFixture::company(6, QStringLiteral("\u00c9mile"), 5, true),
+                                    CompaniesFixture::company(3, "Beta Acme", 9, true),
+                                    CompaniesFixture::company(5, "Acme Labs", 5)};
+        f.boosts.insert(boosted, 1.0);
+        f.load();
+        f.model->setSearchText(query);
+        QCOMPARE(rowNames(f), expected);
+        QCOMPARE(f.visibleNames(CompanyListMode::All), expected);
+        // The other mode's rows come from the same filter, in the same order.
+        QStringList favorites = expected;
+        favorites.removeIf([](const QString &name) { return name != "Beta Acme" && name != "\u00c9mile"; });
+        QCOMPARE(f.visibleNames(CompanyListMode::Favorites), favorites);
+    }
+
+    // A star changes its one row in place: the same row, key and place, no other row touched,
+    // and the loaded company behind every later list carries the star too.
+    void starKeepsTheRowsIdentity()
+    {
+        CompaniesFixture f;
+        for (int id = 1; id <= 30; ++id)
+            f.allCompanies.append(CompaniesFixture::company(id, QStringLiteral("Company %1").arg(id), 100 - id));
+        f.load();
+        f.model->setSearchText("2");
+        RowListModel *rows = f.model->rowsModel();
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const int row = rows->indexOfKey(22);
+        QVERIFY(row > 0);
+        const QPersistentModelIndex kept(rows->index(row));
+        const QPersistentModelIndex first(rows->index(0));
+        const QVariantMap firstBefore = rows->get(0).toMap();
+        QSignalSpy changes(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy layout(rows, &QAbstractItemModel::layoutChanged);
+        QSignalSpy moves(rows, &QAbstractItemModel::rowsMoved);
+        QSignalSpy removes(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+
+        Pending<std::optional<bool>> toggle(f.model->toggleFavorite(22));
+        QCOMPARE(toggle.result(), std::optional<bool>(true));
+
+        QVERIFY(changes.size() >= 1);
+        for (const QList<QVariant> &change : std::as_const(changes)) {
+            QCOMPARE(change.at(0).toModelIndex().row(), row);
+            QCOMPARE(change.at(1).toModelIndex().row(), row);
+        }
+        QCOMPARE(layout.size() + moves.size() + removes.size() + resets.size(), 0);
+        QVERIFY(kept.isValid());
+        QCOMPARE(kept.row(), row);
+        QCOMPARE(rows->get(row).toMap().value("id").toLongLong(), 22);
+        QVERIFY(rows->get(row).toMap().value("isFavorite").toBool());
+        QCOMPARE(first.row(), 0);
+        QCOMPARE(rows->get(0).toMap(), firstBefore);
+
+        f.model->setSearchText("22");
+        f.model->setSearchText(QString());
+        QVERIFY(rows->get(rows->indexOfKey(22)).toMap().value("isFavorite").toBool());
+        QCOMPARE(f.visibleNames(CompanyListMode::Favorites), QStringList{"Company 22"});
+        QVERIFY(f.model->favoriteState(22));
     }
 
     // The rows are sorted once per change, and only the shown list is: the selection reads

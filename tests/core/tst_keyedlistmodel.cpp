@@ -116,6 +116,53 @@ private slots:
         }
     }
 
+    // A change too scattered to report row by row: a reset by default, or, where the list
+    // asks for it, rows rewritten in place (one removal at the end or one insert there, and
+    // changed runs), never a reset.
+    void scatteredChanges_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<int>("resets");
+        QTest::addColumn<int>("inserts");
+        QTest::addColumn<int>("removes");
+        QTest::newRow("reset") << false << 2 << 0 << 0;
+        QTest::newRow("in place") << true << 0 << 1 << 1;
+    }
+    void scatteredChanges()
+    {
+        QFETCH(bool, inPlace);
+        QObject owner;
+        Model *model = makeModel(&owner);
+        if (inPlace)
+            model->setScatteredChange(Model::ScatteredChange::RewriteInPlace);
+        QList<Item> all;
+        QList<Item> odd;
+        for (int id = 0; id < 600; ++id) {
+            all.append({id, QString()});
+            if (id % 2)
+                odd.append({id, QStringLiteral("odd")});
+        }
+        model->setRows(all);
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removes(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moves(model, &QAbstractItemModel::rowsMoved);
+        model->setRows(odd); // 300 runs removed
+        QCOMPARE(model->rows(), odd);
+        model->setRows(all);
+        QCOMPARE(model->rows(), all);
+        QTEST(int(resets.size()), "resets");
+        QTEST(int(inserts.size()), "inserts");
+        QTEST(int(removes.size()), "removes");
+        QCOMPARE(moves.size(), 0);
+        if (inPlace) {
+            QCOMPARE(removes.first().at(1).toInt(), 300);
+            QCOMPARE(removes.first().at(2).toInt(), 599);
+            QCOMPARE(inserts.first().at(1).toInt(), 300);
+        }
+    }
+
     void findsRowsByKeyAndUpdatesOne()
     {
         QObject owner;
