@@ -2,6 +2,7 @@
 #include "core/AppEvents.h"
 #include "feed/JobListController.h"
 #include "harness/TestRegistry.h"
+#include "jobs/JobEndpoints.h"
 #include "jobs/JobStatusEvents.h"
 #include "sidebar/SidebarViewModel.h"
 
@@ -238,6 +239,68 @@ private slots:
         QCOMPARE(after.size(), 159);
         QCOMPARE(after.at(119), 1120);
         QCOMPARE(QSet<qint64>(after.begin(), after.end()).size(), 159);
+    }
+
+    // The detail column hears of a job after its row has been handed over, so that it can
+    // draw the job's header from the row at once; by keys, clicks and a triage's advance.
+    void theOpenedRowIsHandedToTheDetail()
+    {
+        ListWorld w({41, 42, 43});
+        w.controller->selectRow(1);
+        QCOMPARE(w.sidebar->detailJobId(), std::optional<qint64>(42));
+        QCOMPARE(w.sidebar->detailRow(42)->title(), QStringLiteral("Role 42"));
+        QVERIFY(!w.sidebar->detailRow(41));
+        w.controller->moveSelection(1);
+        QCOMPARE(w.sidebar->detailRow(43)->title(), QStringLiteral("Role 43"));
+        QVERIFY(!w.sidebar->detailRow(42));
+        w.controller->selectRow(0);
+        QVERIFY(w.controller->handleTriageKey("s"));
+        QCOMPARE(w.sidebar->detailJobId(), std::optional<qint64>(42));
+        QCOMPARE(w.sidebar->detailRow(42)->title(), QStringLiteral("Role 42"));
+    }
+
+    // While the user rests on a job, the next row's detail is read into the client's cache:
+    // after the pause only, never for rows passed on the way, once, and not when cached.
+    void theNextRowsDetailIsReadAheadOnceTheSelectionRests()
+    {
+        ListWorld w({51, 52, 53, 54});
+        const QRegularExpression detailPath(QStringLiteral("^/api/roleseek/jobs/(\\d+)$"));
+        w.f.client.backend.onRegex("GET", detailPath, [&detailPath](const RecordedRequest &request) {
+            const qint64 id = detailPath.match(request.path).captured(1).toLongLong();
+            QJsonObject job = feedJobJson(id);
+            job.insert("description", QStringLiteral("About role %1.").arg(id));
+            return FakeReply::json(200, QJsonObject{{"success", true}, {"job", job}});
+        });
+        const auto detailReads = [&w, &detailPath] {
+            QList<qint64> ids;
+            for (const RecordedRequest &request : w.f.client.backend.requests())
+                if (request.method == u"GET" && detailPath.match(request.path).hasMatch())
+                    ids.append(detailPath.match(request.path).captured(1).toLongLong());
+            return ids;
+        };
+        w.controller->selectRow(0);
+        w.controller->moveSelection(1);
+        w.f.clock.advance(JobListController::detailPrefetchDelay / 2);
+        w.controller->moveSelection(1);
+        w.f.clock.advance(JobListController::detailPrefetchDelay - std::chrono::milliseconds(1));
+        QCoreApplication::processEvents();
+        QVERIFY(detailReads().isEmpty());
+        w.f.clock.advance(std::chrono::milliseconds(1));
+        QTRY_COMPARE(detailReads(), QList<qint64>{54});
+        QTRY_VERIFY(JobEndpoints::cachedJobDetailForDisplay(*w.f.client.client, 54).has_value());
+        // Back and forth over a row whose detail is cached: nothing more is read for it.
+        w.controller->moveSelection(1);
+        w.controller->moveSelection(-1);
+        w.f.clock.advance(JobListController::detailPrefetchDelay);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(detailReads(), QList<qint64>{54});
+        // The last row has no next one.
+        w.controller->selectRow(3);
+        w.f.clock.advance(JobListController::detailPrefetchDelay);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(detailReads(), QList<qint64>{54});
     }
 };
 
