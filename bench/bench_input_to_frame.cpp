@@ -6,8 +6,11 @@
 //
 //   build-release/bench/bench_input_to_frame [repetitions=30]
 //
-//   ↓            in the job list, until the detail pane shows the next job's title
-//   triage       "s" (Check Later) on the open job, until the detail shows the next job
+//   ↓            in the job list, at a reader's pace (400 ms between keys) and quickly
+//                (100 ms), until the detail pane draws the next job's title (its header's
+//                entrance begun: drawn at some opacity), and until the next job's description
+//                is laid out in the pane
+//   triage       "s" (Check Later) on the open job, until the detail draws the next job
 //   Ctrl+K       until the palette's field is shown and focused
 //   letter       a letter typed into the palette, until its field shows it
 //   New → Check Later   a click on the sidebar row, until Check Later's rows are shown
@@ -30,6 +33,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 
@@ -64,12 +68,18 @@ QJsonObject benchJob(qint64 id, const QString &status)
     return job;
 }
 
+// The first line of a job's description, which tells whose page the pane has laid out.
+QString descriptionMark(qint64 id)
+{
+    return QStringLiteral("Reference %1.").arg(id);
+}
+
 // A long description (about 40 KB) with its sponsorship sentence near the end, as the
 // detail's resolver and highlight meet it in real postings.
 QJsonObject benchJobDetail(qint64 id)
 {
     QJsonObject job = benchJob(id, {});
-    QString description;
+    QString description = descriptionMark(id) + QStringLiteral("\n\n");
     for (int paragraph = 0; paragraph < 120; ++paragraph)
         description += QStringLiteral("You will work with a small team on products used by thousands of customers "
                                       "every day, paragraph %1 of the role, with data, design and engineering "
@@ -150,25 +160,41 @@ struct Times
     double worst() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
-// Runs `input`, then waits for the first swapped frame after which `shown` holds; the time
-// from the input to that frame, or -1 when it does not come within the timeout.
-double inputToFrame(QQuickWindow *window, const std::function<void()> &input, const std::function<bool()> &shown)
+// Runs `input`, then waits for the first swapped frame after which each of `shown` holds;
+// the time from the input to each of those frames, or -1 when one does not come within the
+// timeout.
+QList<double> inputToFrames(QQuickWindow *window, const std::function<void()> &input,
+                            const QList<std::function<bool()>> &shown)
 {
     QElapsedTimer timer;
-    double at = -1;
-    bool done = false;
+    QList<double> at(shown.size(), -1);
     const auto watching = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         const double now = timer.nsecsElapsed() / 1e6;
-        if (!done && shown()) {
-            done = true;
-            at = now;
-        }
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            if (at[i] < 0 && shown[i]())
+                at[i] = now;
     }, Qt::DirectConnection);
     timer.start();
     input();
-    SignedInMainWindow::waitFor([&] { return done; }, 10000);
+    SignedInMainWindow::waitFor([&] { return !at.contains(-1); }, 10000);
     QObject::disconnect(watching);
     return at;
+}
+
+double inputToFrame(QQuickWindow *window, const std::function<void()> &input, const std::function<bool()> &shown)
+{
+    return inputToFrames(window, input, {shown}).first();
+}
+
+// Drawn: shown, and at some opacity (an entrance that has not begun draws nothing).
+bool drawn(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    for (QQuickItem *at = item; at; at = at->parentItem())
+        if (!at->isVisible() || at->opacity() <= 0)
+            return false;
+    return true;
 }
 
 void report(QTextStream &out, const QString &name, const Times &times, const Times &bare)
@@ -266,23 +292,42 @@ int main(int argc, char **argv)
     QQuickItem *first = nullptr;
     SignedInMainWindow::waitFor([&] { return (first = shell.shownItemWithPrefix(QStringLiteral("feed.job-row."))) != nullptr; });
     shell.click(first);
+    // The title the pane draws (none while its header's entrance has not begun).
     const auto title = [&shell] {
         QQuickItem *item = shell.shownItemNamed(QStringLiteral("job-detail.title"));
-        return item ? item->property("text").toString() : QString();
+        return drawn(item) ? item->property("text").toString() : QString();
+    };
+    // The description laid out in the pane is the job's (its entrance, staggered after the
+    // header's, aside).
+    const auto descriptionOf = [&shell](qint64 id) {
+        QQuickItem *edit = shell.shownItemNamed(QStringLiteral("job.description.text"));
+        QString start;
+        if (edit)
+            QMetaObject::invokeMethod(edit, "getText", Q_RETURN_ARG(QString, start), Q_ARG(int, 0), Q_ARG(int, 40));
+        return start.startsWith(descriptionMark(id));
     };
     const auto detailId = [sidebar] { return sidebar->property("detailJobId").toLongLong(); };
     SignedInMainWindow::waitFor([&] { return title() == jobTitle(detailId()); });
     SignedInMainWindow::idle(1000);
 
-    Times down;
-    for (int i = 0; i < repetitions; ++i) {
-        QMetaObject::invokeMethod(list, "forceActiveFocus");
-        const qint64 next = detailId() + 1;
-        down.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_Down); },
-                                    [&] { return detailId() == next && title() == jobTitle(next); }));
-        SignedInMainWindow::idle(100);
+    // At a reader's pace, then quickly: each key's header and description.
+    for (const int pause : {400, 100}) {
+        Times down;
+        Times downDescription;
+        for (int i = 0; i < repetitions; ++i) {
+            QMetaObject::invokeMethod(list, "forceActiveFocus");
+            const qint64 next = detailId() + 1;
+            const QList<double> at = inputToFrames(
+                window, [window] { QTest::keyClick(window, Qt::Key_Down); },
+                {[&] { return detailId() == next && title() == jobTitle(next); }, [&] { return descriptionOf(next); }});
+            down.ms.append(at.at(0));
+            downDescription.ms.append(at.at(1));
+            SignedInMainWindow::idle(pause);
+        }
+        const QString pace = QStringLiteral(" (%1 ms between keys)").arg(pause);
+        report(out, QStringLiteral("↓ to the next job's detail") + pace, down, bare);
+        report(out, QStringLiteral("↓ to the next job's description") + pace, downDescription, bare);
     }
-    report(out, QStringLiteral("↓ to the next job's detail"), down, bare);
 
     Times triage;
     for (int i = 0; i < repetitions; ++i) {
@@ -290,8 +335,9 @@ int main(int argc, char **argv)
         const qint64 current = detailId();
         triage.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_S); },
                                       [&] { return detailId() != current && title() == jobTitle(detailId()); }));
-        // Past the undo toast's hold on "z" and the optimistic removal's buffer.
-        SignedInMainWindow::idle(300);
+        // Past the undo toast's hold on "z" and the optimistic removal's buffer, at a
+        // reader's pace.
+        SignedInMainWindow::idle(400);
     }
     report(out, QStringLiteral("triage key to the next job"), triage, bare);
 

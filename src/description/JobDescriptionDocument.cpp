@@ -102,10 +102,36 @@ void JobDescriptionDocument::scheduleRender()
     if (m_constructing || !m_hasText || m_renderScheduled)
         return;
     m_renderScheduled = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_renderScheduled)
-            render();
-    }, Qt::QueuedConnection);
+    // Queued either way, so that the window's frame (when it is emitted on the scene graph's
+    // thread) never runs the rebuild there.
+    if (m_window && m_window->isExposed()) {
+        connect(m_window, &QQuickWindow::frameSwapped, this, &JobDescriptionDocument::renderIfScheduled,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        m_window->update();
+        return;
+    }
+    QMetaObject::invokeMethod(this, &JobDescriptionDocument::renderIfScheduled, Qt::QueuedConnection);
+}
+
+void JobDescriptionDocument::renderIfScheduled()
+{
+    if (m_renderScheduled)
+        render();
+}
+
+void JobDescriptionDocument::setWindow(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    if (m_window)
+        disconnect(m_window, &QQuickWindow::frameSwapped, this, nullptr);
+    m_window = window;
+    emit windowChanged();
+    // A rebuild that waited for the old window's frame waits no longer.
+    if (m_renderScheduled) {
+        m_renderScheduled = false;
+        scheduleRender();
+    }
 }
 
 void JobDescriptionDocument::componentComplete()

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QQuickTextDocument>
+#include <QQuickWindow>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,6 +27,10 @@ class JobDescriptionDocument : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString html READ html NOTIFY htmlChanged)
     Q_PROPERTY(QQuickTextDocument *textDocument READ textDocument WRITE setTextDocument NOTIFY textDocumentChanged)
     Q_PROPERTY(SponsorshipHighlightController *highlight READ highlight WRITE setHighlight NOTIFY highlightChanged)
+    // The window the page is shown in. When set, a new page waits for the window's next
+    // frame: what changed with it (a new job's header) is drawn first, and the long text is
+    // laid out after that frame rather than inside it.
+    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
     Q_PROPERTY(QVariantList markRects READ markRects NOTIFY markChanged)
     Q_PROPERTY(bool markIsYes READ markIsYes NOTIFY markChanged)
 
@@ -43,6 +48,8 @@ public:
     void setLayoutDocument(QTextDocument *document);
     SponsorshipHighlightController *highlight() const { return m_highlight; }
     void setHighlight(SponsorshipHighlightController *controller);
+    QQuickWindow *window() const { return m_window; }
+    void setWindow(QQuickWindow *window);
     QVariantList markRects() const;
     bool markIsYes() const { return m_markIsYes; }
 
@@ -66,6 +73,7 @@ signals:
     void htmlChanged();
     void textDocumentChanged();
     void highlightChanged();
+    void windowChanged();
     void markChanged();
     // The mark should pulse once (the view skips the animation when motion is reduced).
     void pulseRequested();
@@ -76,6 +84,7 @@ private:
     void onPulseTokenChanged();
     void setMark(QList<QRectF> rects, bool isYes);
     void render();
+    void renderIfScheduled();
     void scheduleRender();
     static QString formattedHTML(const QString &text, bool isHTML);
 
@@ -87,6 +96,7 @@ private:
     bool m_rendered = false;
     QString m_html;
     QPointer<QQuickTextDocument> m_quickDocument;
+    QPointer<QQuickWindow> m_window;
     QPointer<QTextDocument> m_layoutDocument;
     QPointer<SponsorshipHighlightController> m_highlight;
     QList<QRectF> m_markRects;

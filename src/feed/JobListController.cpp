@@ -284,6 +284,7 @@ void JobListController::disappear()
         entry.second->cancel();
     m_pendingRemovalTasks.clear();
     m_refreshTask.cancel();
+    m_detailPrefetch.cancel();
 }
 
 void JobListController::startTask(QCoro::Task<> task)

@@ -47,6 +47,8 @@ class JobListController : public QObject
 
 public:
     static constexpr std::chrono::milliseconds removalDelay{300};
+    // How long the selection rests on a job before the next row's detail is fetched.
+    static constexpr std::chrono::milliseconds detailPrefetchDelay{200};
 
     explicit JobListController(QObject *parent = nullptr);
     JobListController(JobFeedViewModel::Dependencies dependencies, QObject *parent = nullptr);
@@ -125,6 +127,9 @@ private:
     std::optional<SidebarCountState> folderCountState() const;
     void setSelectedJobId(std::optional<qint64> id);
     void setDetailJobId(std::optional<qint64> id);
+    void offerRowToDetail(std::optional<qint64> id);
+    void prefetchDetailAfter(std::optional<qint64> id);
+    static QCoro::Task<> prefetchDetail(Self self, qint64 jobId, CancellationToken token);
     void autoSelectFirstJobIfNeeded();
     void advanceSelectionIfNeeded(qint64 changedJobId, int index);
     void scheduleRemoval(qint64 jobId);
@@ -157,6 +162,8 @@ private:
     std::optional<qint64> m_lastSelectedJobId;
     std::unordered_map<qint64, std::unique_ptr<TaskHandle>> m_pendingRemovalTasks;
     TaskHandle m_refreshTask;
+    TaskHandle m_detailPrefetch;
+    bool m_detailPrefetchInFlight = false;
     CancellationToken m_lifetime;
     bool m_appeared = false;
     bool m_hasResume = false;

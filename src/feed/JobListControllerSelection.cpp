@@ -64,14 +64,28 @@ int JobListController::selectedRow() const
 // Through the sidebar, so that a selected job is also opened in the detail column.
 void JobListController::setSelectedJobId(std::optional<qint64> id)
 {
-    if (m_sidebar)
-        m_sidebar->selectJob(id);
+    if (!m_sidebar)
+        return;
+    offerRowToDetail(id);
+    m_sidebar->selectJob(id);
+    prefetchDetailAfter(id);
 }
 
 void JobListController::setDetailJobId(std::optional<qint64> id)
 {
-    if (m_sidebar)
-        m_sidebar->setDetailJobId(id);
+    if (!m_sidebar)
+        return;
+    offerRowToDetail(id);
+    m_sidebar->setDetailJobId(id);
+}
+
+// Before the detail column hears of the job, so that its header can be drawn from the row.
+void JobListController::offerRowToDetail(std::optional<qint64> id)
+{
+    if (!id)
+        return;
+    if (const auto row = m_feed->indexOfJob(*id))
+        m_sidebar->offerDetailRow(m_feed->jobs().at(*row));
 }
 
 QList<qint64> JobListController::jobIds() const
@@ -86,6 +100,38 @@ QSet<qint64> JobListController::visibleJobIds() const
 {
     const QList<qint64> ids = jobIds();
     return QSet<qint64>(ids.begin(), ids.end());
+}
+
+// While the user reads a job, the next row's detail is fetched into the client's cache, so
+// that ↓ or a triage key shows it whole at once. After a pause (holding ↓ passes rows without
+// fetching each of them), one at a time, only when the cache holds nothing, and only a read.
+void JobListController::prefetchDetailAfter(std::optional<qint64> id)
+{
+    m_detailPrefetch.cancel();
+    const std::optional<int> row = id && m_appeared ? m_feed->indexOfJob(*id) : std::nullopt;
+    if (!row || *row + 1 >= m_feed->jobs().size())
+        return;
+    const qint64 next = m_feed->jobs().at(*row + 1).id();
+    m_detailPrefetch.start([self = Self(this), next](CancellationToken token) {
+        return prefetchDetail(self, next, token);
+    });
+}
+
+QCoro::Task<> JobListController::prefetchDetail(Self self, qint64 jobId, CancellationToken token)
+{
+    auto pause = selectionServiceOrShared(self->m_dependencies.clock).sleep(detailPrefetchDelay, token);
+    const bool elapsed = co_await pause;
+    if (!self || !elapsed || token.isCancelled() || self->m_detailPrefetchInFlight)
+        co_return;
+    APIClient &api = selectionServiceOrShared(self->m_dependencies.apiClient);
+    if (JobEndpoints::cachedJobDetailForDisplay(api, jobId))
+        co_return;
+    self->m_detailPrefetchInFlight = true;
+    // The client keeps the answer in its detail cache; nothing here reads it.
+    auto fetch = JobEndpoints::getJob(api, jobId, false);
+    co_await fetch;
+    if (self)
+        self->m_detailPrefetchInFlight = false;
 }
 
 void JobListController::selectRow(int row)

@@ -5,6 +5,7 @@
 #include "core/AppEvents.h"
 #include "core/Clock.h"
 #include "net/APIClient.h"
+#include "sidebar/SidebarViewModel.h"
 #include "description/DescriptionSponsorshipPolicy.h"
 #include "description/SponsorshipEvidenceResolver.h"
 #include "description/SponsorshipHighlightController.h"
@@ -34,7 +35,7 @@ JobDetailScreen::JobDetailScreen(QObject *parent)
 JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_dependencies(std::move(dependencies))
-    , m_viewModel(std::make_unique<JobDetailViewModel>(m_dependencies.viewModel))
+    , m_viewModel(std::make_unique<JobDetailViewModel>(viewModelDependencies()))
     , m_highlight(new SponsorshipHighlightController(this))
     , m_timelineModel(new KeyedListModel<QVariantMap, QString>(
           [](const QVariantMap &row) { return row.value(QStringLiteral("id")).toString(); },
@@ -64,6 +65,25 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     connect(m_viewModel.get(), &JobDetailViewModel::isLoadingChanged, this, &JobDetailScreen::faceChanged);
     connect(m_viewModel.get(), &JobDetailViewModel::errorMessageChanged, this, &JobDetailScreen::faceChanged);
     connectEvents();
+}
+
+// The view model's, with the sidebar's list row as the stand-in unless one was handed in.
+JobDetailViewModel::Dependencies JobDetailScreen::viewModelDependencies()
+{
+    JobDetailViewModel::Dependencies dependencies = m_dependencies.viewModel;
+    if (!dependencies.listedJob)
+        dependencies.listedJob = [this](qint64 jobId) {
+            return m_sidebar ? m_sidebar->detailRow(jobId) : std::nullopt;
+        };
+    return dependencies;
+}
+
+void JobDetailScreen::setSidebar(SidebarViewModel *sidebar)
+{
+    if (m_sidebar == sidebar)
+        return;
+    m_sidebar = sidebar;
+    emit sidebarChanged();
 }
 
 void JobDetailScreen::replaceShareFor(const std::optional<JobPosting> &job)
@@ -404,6 +424,10 @@ QCoro::Task<> JobDetailScreen::runJobTask(qint64 jobId, CancellationToken token)
 {
     QPointer<JobDetailScreen> self(this);
     auto load = m_viewModel->load(jobId, token);
+    // Content on screen before the fetch (cached, or the list row's card) appears at once,
+    // whether or not a job was shown before it.
+    if (m_viewModel->didPresentCachedContentDuringLastLoad() && m_viewModel->hasJob())
+        setContentAppeared(true);
     co_await load;
     if (!self)
         co_return;

@@ -22,9 +22,11 @@ class SponsorshipHighlightController;
 class AnalyticsService;
 class KeyMonitor;
 class QKeyEvent;
+class SidebarViewModel;
 
 Q_MOC_INCLUDE("state/ActionToastCoordinator.h")
 Q_MOC_INCLUDE("description/SponsorshipHighlightController.h")
+Q_MOC_INCLUDE("sidebar/SidebarViewModel.h")
 
 // The job detail screen less its drawing: which face it shows, the per-job task (reset,
 // load, "job_detail_viewed", entrance), the app-wide status events it forwards to its view
@@ -74,6 +76,9 @@ class JobDetailScreen : public QObject
                    NOTIFY suppressesShortcutsChanged)
     // The toast whose undo takes "z" while it shows. None: the shared coordinator.
     Q_PROPERTY(ActionToastCoordinator *actionToast READ actionToast WRITE setActionToast NOTIFY actionToastChanged)
+    // The navigation model, whose list row of the opened job stands in for the job while its
+    // detail loads. None: no stand-in (the loading face until the detail answers).
+    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar WRITE setSidebar NOTIFY sidebarChanged)
     // The share dialog's model of the job on screen: a new one for each job, none without one.
     Q_PROPERTY(JobShareViewModel *share READ share NOTIFY shareChanged)
 
@@ -124,6 +129,8 @@ public:
     ActionToastCoordinator *actionToast() const;
     void setActionToast(ActionToastCoordinator *toast);
     bool hasKeyMonitor() const { return m_keyMonitor != nullptr; }
+    SidebarViewModel *sidebar() const { return m_sidebar; }
+    void setSidebar(SidebarViewModel *sidebar);
 
     // Installs the key monitor and starts the job task; disappearing removes and cancels them.
     Q_INVOKABLE void appear();
@@ -153,10 +160,12 @@ signals:
     void windowChanged();
     void suppressesShortcutsChanged();
     void actionToastChanged();
+    void sidebarChanged();
     // Back to the company's screen (Esc, the back button, a company link in that presentation).
     void backRequested();
 
 private:
+    JobDetailViewModel::Dependencies viewModelDependencies();
     void connectEvents();
     void startJobTask();
     QCoro::Task<> runJobTask(qint64 jobId, CancellationToken token);
@@ -192,6 +201,7 @@ private:
     QPointer<QWindow> m_window;
     bool m_suppressesShortcuts = false;
     QPointer<ActionToastCoordinator> m_actionToast;
+    QPointer<SidebarViewModel> m_sidebar;
     KeyMonitor *m_keyMonitor = nullptr;
     bool m_didCopyForAgent = false;
     SponsorshipHighlightController *m_highlight = nullptr;

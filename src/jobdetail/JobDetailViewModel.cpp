@@ -131,6 +131,10 @@ QCoro::Task<> JobDetailViewModel::load(qint64 jobId, CancellationToken token)
         // A second preparation for the same job and status starts no second fetch.
         if (m_job)
             prepareLifecycle(*m_job, false);
+    } else if (applyListedRow(jobId)) {
+        // The row is content on screen, shown at once; but it is no detail, so a failed
+        // fetch still shows the failure instead of keeping a job without its description.
+        setLoading(true);
     } else {
         setDidPresentCached(false);
         setJob(std::nullopt);
@@ -167,8 +171,23 @@ bool JobDetailViewModel::applyCachedContentIfAvailable(qint64 jobId)
     if (entry == m_detailCache.constEnd())
         return false;
     const CachedDetail cached = *entry;
+    // Before the job, so that whoever hears of the new job knows it came from the cache.
+    setDidPresentCached(true);
     setJob(cached.job);
     setDescription(cached.description);
+    return true;
+}
+
+bool JobDetailViewModel::applyListedRow(qint64 jobId)
+{
+    std::optional<JobPosting> row = m_dependencies.listedJob ? m_dependencies.listedJob(jobId) : std::nullopt;
+    if (!row || row->id() != jobId)
+        return false;
+    // Never stored: the caches hold details only.
+    clearLifecycleState(std::nullopt);
+    setDescription(JobDescriptionState::loading());
+    setDidPresentCached(true);
+    setJob(std::move(row));
     return true;
 }
 
@@ -181,6 +200,7 @@ bool JobDetailViewModel::applySharedCachedContent(qint64 jobId)
         return false;
     JobPosting job(*response->job, now());
     JobDescriptionState description = JobDescriptionState::resolve(response->job->description, response->job->descriptionHtml);
+    setDidPresentCached(true);
     setJob(job);
     setDescription(description);
     storeDetail(job, description, jobId);

@@ -59,6 +59,9 @@ public:
         Clock *clock = nullptr;
         // Each empty: the client's own call.
         std::function<std::optional<JobDetailResponse>(qint64)> cachedJobFetcher;
+        // The list row the job is opened from, when there is one: its card stands in for the
+        // job (header, metadata, actions) until the detail answers. Empty: no row.
+        std::function<std::optional<JobPosting>(qint64)> listedJob;
         std::function<void(qint64)> jobCacheInvalidator;
         std::function<QCoro::Task<Result<JobDetailResponse, APIError>>(qint64, bool)> jobFetcher;
         std::function<QCoro::Task<Result<JobStatusResponse, APIError>>(qint64, JobAction)> statusUpdater;
@@ -89,8 +92,9 @@ public:
     int detailCacheSize() const { return int(m_detailCache.size()); }
     bool detailCacheHolds(qint64 jobId) const { return m_detailCache.contains(jobId); }
 
-    // Shows cached content at once when there is any, then always asks the server.
-    // A cancelled load drops its answer (and still ends isLoading when it is the latest).
+    // Shows cached content at once when there is any (else the list row's card, with the
+    // description still loading), then always asks the server. A cancelled or superseded
+    // load drops its answer (and still ends isLoading when it is the latest).
     QCoro::Task<> load(qint64 jobId, CancellationToken token = CancellationToken::none());
     // Applies the action optimistically, announces it, asks the server, confirms or reverts.
     // A failure is told on the acted-on job only (an info toast naming it), never written
@@ -124,6 +128,7 @@ private:
 
     bool applyCachedContentIfAvailable(qint64 jobId);
     bool applySharedCachedContent(qint64 jobId);
+    bool applyListedRow(qint64 jobId);
     void applyDetail(const APIJobDetail &detail, qint64 jobId, bool preservingLocalStatus);
     void showDetailFailure(qint64 jobId, const std::optional<APIError> &error);
     void storeDetail(const JobPosting &job, const JobDescriptionState &description, qint64 jobId);

@@ -3,6 +3,7 @@
 #include "companies/APICompany.h"
 #include "core/Cancellation.h"
 #include "core/SharedTask.h"
+#include "jobs/JobPosting.h"
 #include "jobs/JobUserStatus.h"
 #include "jobs/JobsCountResponse.h"
 #include "preferences/JobPreferences.h"
@@ -102,6 +103,13 @@ public:
     std::optional<qint64> detailJobId() const { return m_detailJobId; }
     void setDetailJobId(std::optional<qint64> id);
     std::optional<qint64> effectiveActionJobId() const { return m_detailJobId ? m_detailJobId : m_selectedJobId; }
+    // The list row a job is being opened from: the detail pane shows its header from the
+    // row's card at once, before its own fetch answers. One row is kept (the latest).
+    void offerDetailRow(const JobPosting &row) { m_detailRow = row; }
+    std::optional<JobPosting> detailRow(qint64 jobId) const
+    {
+        return m_detailRow && m_detailRow->id() == jobId ? m_detailRow : std::nullopt;
+    }
     const std::optional<APICompany> &selectedCompany() const { return m_selectedCompany; }
     void setSelectedCompany(const std::optional<APICompany> &company);
     const std::optional<QString> &pendingPushJobUrl() const { return m_pendingPushJobUrl; }
@@ -288,6 +296,7 @@ private:
     SidebarSection m_selectedSection = SidebarSection::NewJobs;
     std::optional<qint64> m_detailJobId;
     std::optional<qint64> m_selectedJobId;
+    std::optional<JobPosting> m_detailRow;
     std::optional<APICompany> m_selectedCompany;
     std::optional<QString> m_pendingPushJobUrl;
     std::optional<double> m_lastCountsLoadedAt;

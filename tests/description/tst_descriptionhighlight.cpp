@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QQuickWindow>
 #include <QTextDocument>
 
 namespace {
@@ -170,6 +171,48 @@ private slots:
         description.setText(u"Line one\nLine two"_qs);
         QCoreApplication::processEvents();
         QCOMPARE(rebuilt.size(), 3);
+    }
+
+    // In a shown window a new page waits for the window's next frame (the rest of the pane
+    // answers first); hidden, or without a window, it follows in the next pass of the loop.
+    void aNewPageWaitsForTheShownWindowsFrame_data()
+    {
+        QTest::addColumn<bool>("withWindow");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown window") << true << true;
+        QTest::newRow("hidden window") << true << false;
+        QTest::newRow("no window") << false << false;
+    }
+    void aNewPageWaitsForTheShownWindowsFrame()
+    {
+        QFETCH(bool, withWindow);
+        QFETCH(bool, shown);
+        QQuickWindow window;
+        window.resize(200, 200);
+        if (shown) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        JobDescriptionDocument description;
+        if (withWindow)
+            description.setWindow(&window);
+        QSignalSpy rebuilt(&description, &JobDescriptionDocument::htmlChanged);
+        // Queued, and connected first: it runs before anything the frame queues after it.
+        int frames = 0;
+        int rebuiltBeforeFirstFrame = -1;
+        connect(&window, &QQuickWindow::frameSwapped, &description, [&] {
+            if (frames++ == 0)
+                rebuiltBeforeFirstFrame = int(rebuilt.size());
+        }, Qt::QueuedConnection);
+        description.setText(u"A long page"_qs);
+        QTRY_COMPARE(rebuilt.size(), 1);
+        QCOMPARE(description.html(), JobDescriptionDocument::renderedHTML(u"A long page"_qs, false));
+        if (shown) {
+            QVERIFY(frames >= 1);
+            QCOMPARE(rebuiltBeforeFirstFrame, 0);
+        } else {
+            QCOMPARE(frames, 0);
+        }
     }
 
     void qmlPropertyOrderDoesNotMatter()

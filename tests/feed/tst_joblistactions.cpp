@@ -2,6 +2,7 @@
 #include "core/AppEvents.h"
 #include "feed/JobListController.h"
 #include "harness/TestRegistry.h"
+#include "jobs/JobEndpoints.h"
 #include "jobs/JobStatusEvents.h"
 #include "sidebar/SidebarViewModel.h"
 
@@ -238,6 +239,70 @@ private slots:
         QCOMPARE(after.size(), 159);
         QCOMPARE(after.at(119), 1120);
         QCOMPARE(QSet<qint64>(after.begin(), after.end()).size(), 159);
+    }
+
+    // The detail column hears of a job after its row has been handed over, so that it can
+    // draw the job's header from the row at once; by keys, clicks and a triage's advance.
+    void theOpenedRowIsHandedToTheDetail()
+    {
+        ListWorld w({41, 42, 43});
+        w.controller->selectRow(1);
+        QCOMPARE(w.sidebar->detailJobId(), std::optional<qint64>(42));
+        QCOMPARE(w.sidebar->detailRow(42)->title(), QStringLiteral("Role 42"));
+        QVERIFY(!w.sidebar->detailRow(41));
+        w.controller->moveSelection(1);
+        QCOMPARE(w.sidebar->detailRow(43)->title(), QStringLiteral("Role 43"));
+        QVERIFY(!w.sidebar->detailRow(42));
+        w.controller->selectRow(0);
+        QVERIFY(w.controller->handleTriageKey("s"));
+        QCOMPARE(w.sidebar->detailJobId(), std::optional<qint64>(42));
+        QCOMPARE(w.sidebar->detailRow(42)->title(), QStringLiteral("Role 42"));
+    }
+
+    // While the user rests on a job, the next row's detail is read into the client's cache:
+    // once, not again when cached, and nothing after the last row.
+    void theNextRowsDetailIsReadAheadOnceTheSelectionRests()
+    {
+        ListWorld w({51, 52, 53, 54});
+        const QRegularExpression detailPath(QStringLiteral("^/api/roleseek/jobs/(\\d+)$"));
+        w.f.client.backend.onRegex("GET", detailPath, [&detailPath](const RecordedRequest &request) {
+            const qint64 id = detailPath.match(request.path).captured(1).toLongLong();
+            QJsonObject job = feedJobJson(id);
+            job.insert("description", QStringLiteral("About role %1.").arg(id));
+            return FakeReply::json(200, QJsonObject{{"success", true}, {"job", job}});
+        });
+        // The read-ahead's reads: those that accept a cached answer (other readers of a job's
+        // detail, such as the apply-confirmation checks, always ask for a fresh one).
+        const auto detailReads = [&w, &detailPath] {
+            QList<qint64> ids;
+            for (const RecordedRequest &request : w.f.client.backend.requests()) {
+                const bool fresh = std::any_of(request.headers.begin(), request.headers.end(), [](const auto &header) {
+                    return header.first.compare("Cache-Control", Qt::CaseInsensitive) == 0 && header.second.contains("no-cache");
+                });
+                if (request.method == u"GET" && !fresh && detailPath.match(request.path).hasMatch())
+                    ids.append(detailPath.match(request.path).captured(1).toLongLong());
+            }
+            return ids;
+        };
+        const auto readsOf = [&detailReads](qint64 id) { return int(detailReads().count(id)); };
+        w.controller->selectRow(2);
+        w.f.clock.advance(JobListController::detailPrefetchDelay);
+        QTRY_COMPARE(readsOf(54), 1);
+        QTRY_VERIFY(JobEndpoints::cachedJobDetailForDisplay(*w.f.client.client, 54).has_value());
+        // Back and forth over a row whose detail is cached: nothing more is read for it.
+        w.controller->moveSelection(1);
+        w.controller->moveSelection(-1);
+        w.f.clock.advance(JobListController::detailPrefetchDelay);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(readsOf(54), 1);
+        // The last row has no next one.
+        const int before = int(detailReads().size());
+        w.controller->selectRow(3);
+        w.f.clock.advance(JobListController::detailPrefetchDelay);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(int(detailReads().size()), before);
     }
 };
 

@@ -33,6 +33,7 @@ Item {
         text: view.text
         isHTML: view.isHTML
         highlight: view.highlight
+        window: view.Window.window
         textDocument: edit.textDocument
         onPulseRequested: if (!view.reduceMotion) pulse.restart()
     }

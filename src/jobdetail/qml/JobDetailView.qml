@@ -15,6 +15,9 @@ Rectangle {
     // Set while another panel owns the job-action keys.
     property bool suppressesShortcuts: false
     property var actionToast: null
+    // The navigation model: the list row of the opened job stands in for it while its detail
+    // loads. None: the loading face until the detail answers.
+    property SidebarViewModel sidebar: null
     // The screen's state; tests hand in one built over their backend.
     property JobDetailScreen screen: JobDetailScreen {}
     readonly property var job: screen.job
@@ -30,6 +33,7 @@ Rectangle {
     Binding { target: view.screen; property: "showBackButton"; value: view.showBackButton }
     Binding { target: view.screen; property: "suppressesShortcuts"; value: view.suppressesShortcuts }
     Binding { target: view.screen; property: "actionToast"; value: view.actionToast }
+    Binding { target: view.screen; property: "sidebar"; value: view.sidebar }
     Binding { target: view.screen; property: "window"; value: view.Window.window }
     Connections {
         target: view.screen
@@ -171,6 +175,16 @@ Rectangle {
             }
             Divider { visible: view.screen.showsMatch }
 
+            // The description of a job opened from its list row, on its way.
+            ColumnLayout {
+                objectName: "job-detail.description-loading"
+                visible: view.screen.viewModel.descriptionState === "loading"
+                Layout.fillWidth: true
+                Layout.margins: 16
+                spacing: 8
+                SkeletonBlock { implicitWidth: 120; implicitHeight: 12 }
+                SkeletonBlock { Layout.fillWidth: true; implicitHeight: 180; cornerRadius: 8 }
+            }
             JobDescriptionView {
                 id: description
                 objectName: "job-intelligence-description"

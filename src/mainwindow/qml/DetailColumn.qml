@@ -126,6 +126,7 @@ Rectangle {
                 anchors.fill: parent
                 visible: column.isJobSection && column.sidebar.detailJobId !== undefined
                 jobId: column.sidebar.detailJobId
+                sidebar: column.sidebar
                 actionToast: column.shell.actionToast
                 suppressesShortcuts: MainWindowCoordinator.suppressesJobActionShortcuts
             }
