@@ -3,6 +3,7 @@
 #include "chatscreens/IdleChatService.h"
 #include "chatscreens/ChatCompanyCard.h"
 #include "chatscreens/ChatComposerState.h"
+#include "chatscreens/ChatErrorActions.h"
 #include "chatscreens/ChatHistoryRowText.h"
 #include "chatscreens/ChatJobCard.h"
 #include "chatscreens/ChatScreen.h"
@@ -10,6 +11,7 @@
 #include "chatscreens/ChatTimelinePredicates.h"
 #include "chatscreens/ChatToolLabels.h"
 #include "chatscreens/ConfirmGateController.h"
+#include "core/ApplicationInfo.h"
 #include "core/ManualClock.h"
 #include "harness/TestRegistry.h"
 
@@ -376,6 +378,18 @@ private slots:
         QCOMPARE(ChatHistoryRowText::subtitle(u"2024-05-01"_qs), QString());
         QVERIFY(ChatHistoryRowText::subtitle(u"2024-05-01T10:00:00Z"_qs).endsWith(u" ago"));
         QVERIFY(ChatHistoryRowText::subtitle(u"2024-05-01T10:00:00.250Z"_qs).endsWith(u" ago"));
+    }
+
+    // The request-access draft: to the deployment's support mailbox, a fixed subject, and
+    // nothing in the query but subject and an empty body.
+    void requestAccessDraft()
+    {
+        const QUrl draft = ChatErrorActions::requestAccessUrl();
+        QVERIFY(draft.isValid());
+        QCOMPARE(draft.scheme(), u"mailto"_qs);
+        QCOMPARE(draft.path(), ApplicationInfo::supportMailbox());
+        QCOMPARE(draft.toString(QUrl::FullyEncoded),
+                 u"mailto:"_qs + ApplicationInfo::supportMailbox() + u"?subject=Pellora%20Chat%20access&body="_qs);
     }
 
     void bubbleWidth()

@@ -108,6 +108,24 @@ TestCase {
         compare(chatWorld.openedUrls, data.opened)
     }
 
+    // A forbidden account's last error row drafts a mail to the support mailbox.
+    function test_requestAccessDraftsAMailToSupport() {
+        const made = make()
+        chatWorld.setState(made.screen, { items: [
+            { kind: "userMessage", id: "u", text: "Hello" },
+            { kind: "error", id: "e", code: "client_forbidden", message: "Chat isn't enabled for your account." }] })
+        tryVerify(() => findChild(made.view, "chat-error-request-access") !== null)
+        const button = findChild(made.view, "chat-error-request-access")
+        tryVerify(() => button.visible)
+        mouseClick(button)
+        compare(chatWorld.openedUrls, [requestAccessDraft()])
+    }
+
+    function requestAccessDraft() {
+        verify(/^[^@\s]+@[^@\s]+$/.test(chatWorld.supportMailbox))
+        return "mailto:" + chatWorld.supportMailbox + "?subject=Pellora Chat access&body="
+    }
+
     function reply(text) {
         const made = make()
         chatWorld.setState(made.screen, { items: [
