@@ -168,6 +168,36 @@ TestCase {
         compare(markers, ["1.", "2.", "3."])
     }
 
+    // A list streaming in keeps the items it has drawn: only the growing one changes.
+    function test_aGrowingListKeepsItsDrawnItems() {
+        const made = make()
+        const streamed = (text) => chatWorld.setState(made.screen, { isStreaming: true, items: [
+            { kind: "userMessage", id: "u", text: "Show me" },
+            { kind: "assistantMessage", id: "a", text: text, streaming: true, animateText: true }] })
+        streamed("- one\n- tw")
+        tryVerify(() => findChild(made.view, "chat.markdown-bulletList") !== null)
+        const list = findChild(made.view, "chat.markdown-bulletList")
+        const first = findChild(list, "chat.markdown-rich")
+        verify(first !== null)
+        first.objectName = "chat.test-first-item"
+        streamed("- one\n- two\n- three")
+        const markers = () => {
+            let found = 0
+            const walk = (item) => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    if (item.children[i].objectName === "chat.markdown-marker")
+                        ++found
+                    walk(item.children[i])
+                }
+            }
+            walk(list)
+            return found
+        }
+        tryVerify(() => markers() === 3)
+        verify(findChild(list, "chat.test-first-item") === first)
+        verify(first.getText(0, first.length).indexOf("one") >= 0)
+    }
+
     function test_copyPutsThePlainText() {
         const shown = reply("**Bold** and [job 7](pellora://job/7)")
         chatWorld.setClipboardText("")
