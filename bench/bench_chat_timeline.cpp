@@ -1,7 +1,10 @@
 // A 20 KB reply with headings, lists, quotes and code streamed into the chat timeline in
 // 5,000 deltas, offscreen, one frame per delta: prints the frame times (median, 99th
 // percentile, worst, and how many took over 16 ms) beside a bare ListView whose one Text
-// row grows by the same deltas in the same run.
+// row grows by the same deltas in the same run. Each window draws its first frame (the
+// user's message, as it stands before the reply begins) before the deltas are timed. Beside
+// the wall-clock times it prints the main thread's own processor time per frame (the
+// software scene graph renders on it), which the machine's other work does not inflate.
 
 #include "chat/ChatConversation.h"
 #include "chatscreens/IdleChatService.h"
@@ -22,6 +25,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
 Q_IMPORT_QML_PLUGIN(PelloraPlugin)
@@ -55,6 +59,13 @@ QStringList deltasOf(const QString &text)
     return out;
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct FrameTimes
 {
     QList<double> ms;
@@ -67,11 +78,27 @@ struct FrameTimes
     double worst() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
-// Applies each delta, then waits for the frame that shows it.
-template<typename Apply>
-FrameTimes stream(QQuickView &view, const QStringList &deltas, Apply apply)
+// Runs until `view` has swapped a frame (or a second has passed).
+void waitForFrame(QQuickView &view)
 {
-    FrameTimes times;
+    QEventLoop loop;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    view.update();
+    loop.exec();
+}
+
+// Applies each delta, then waits for the frame that shows it.
+struct StreamTimes
+{
+    FrameTimes wall;
+    FrameTimes cpu;
+};
+
+template<typename Apply>
+StreamTimes stream(QQuickView &view, const QStringList &deltas, Apply apply)
+{
+    StreamTimes times;
     QEventLoop loop;
     QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
     QString text;
@@ -79,11 +106,13 @@ FrameTimes stream(QQuickView &view, const QStringList &deltas, Apply apply)
     for (const QString &delta : deltas) {
         text += delta;
         timer.start();
+        const double cpuStart = threadCpuMs();
         apply(text);
         view.update();
         QTimer::singleShot(1000, &loop, &QEventLoop::quit);
         loop.exec();
-        times.ms.append(timer.nsecsElapsed() / 1e6);
+        times.wall.ms.append(timer.nsecsElapsed() / 1e6);
+        times.cpu.ms.append(threadCpuMs() - cpuStart);
     }
     return times;
 }
@@ -123,7 +152,8 @@ ListView {
     bareList->setParentItem(bare.contentItem());
     bareList->setSize(QSizeF(900, 800));
     bare.show();
-    const FrameTimes floor = stream(bare, deltas, [bareList](const QString &text) {
+    waitForFrame(bare);
+    const StreamTimes floor = stream(bare, deltas, [bareList](const QString &text) {
         bareList->setProperty("reply", text);
         QMetaObject::invokeMethod(bareList, "positionViewAtEnd");
     });
@@ -145,20 +175,25 @@ ListView {
     }
     timelineItem->setParentItem(view.contentItem());
     timelineItem->setSize(QSizeF(900, 800));
-    view.show();
     ChatConversationState state;
     state.isStreaming = true;
     state.items.append({QStringLiteral("user-1"), ChatTimelineItem::UserMessage{QStringLiteral("Compare my options")}});
+    conversation.setState(state);
+    view.show();
+    waitForFrame(view);
     state.items.append({QStringLiteral("assistant-1"), ChatTimelineItem::AssistantMessage{{}, true, true, {}}});
-    const FrameTimes timeline = stream(view, deltas, [&conversation, &state](const QString &text) {
+    const StreamTimes timeline = stream(view, deltas, [&conversation, &state](const QString &text) {
         std::get<ChatTimelineItem::AssistantMessage>(state.items[1].kind).text = text;
         conversation.setState(state);
     });
 
     out << "20 KB reply in " << deltas.size() << " deltas" << Qt::endl;
-    report(out, QStringLiteral("bare text row"), floor);
-    report(out, QStringLiteral("chat timeline"), timeline);
-    out << "median ratio " << QString::number(timeline.percentile(0.5) / std::max(0.001, floor.percentile(0.5)), 'f', 2)
+    report(out, QStringLiteral("bare text row"), floor.wall);
+    report(out, QStringLiteral("chat timeline"), timeline.wall);
+    out << "median ratio " << QString::number(timeline.wall.percentile(0.5) / std::max(0.001, floor.wall.percentile(0.5)), 'f', 2)
         << Qt::endl;
+    out << "main-thread processor time per frame:" << Qt::endl;
+    report(out, QStringLiteral("bare text row"), floor.cpu);
+    report(out, QStringLiteral("chat timeline"), timeline.cpu);
     return 0;
 }

@@ -2,6 +2,8 @@
 set(PELLORA_API_BASE_URL "https://pellora.app" CACHE STRING "Service origin the client talks to")
 set(PELLORA_BUNDLE_ID "app.pellora.desktop" CACHE STRING "Application identifier")
 set(PELLORA_BUILD_NUMBER "1" CACHE STRING "Build number")
+# The mailbox that receives requests for chat access (one plain address, name@host).
+set(PELLORA_SUPPORT_MAILBOX "support@pellora.app" CACHE STRING "Support mailbox of the service")
 
 # Developer builds let tooling point the app at a loopback backend with --api-base-url
 # (the sample backend). Release builds never honour it.

@@ -7,8 +7,8 @@
 
 // The two texts of a history row: the title as the user wrote it (a context preamble the
 // server kept at its start removed, blanks trimmed, "Untitled chat" when nothing is left),
-// and how long ago its last message was ("5 min. ago", "2 hr. ago", "in 3 days"), told
-// against the moment the row is drawn.
+// and how long ago its last message was in the user's locale ("5 min. ago", "2 hr. ago",
+// "in 3 days" in English), told against the moment the row is drawn.
 class ChatHistoryRowText : public QObject
 {
     Q_OBJECT

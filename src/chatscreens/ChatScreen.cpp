@@ -3,9 +3,9 @@
 #include "chat/ChatConversation.h"
 #include "chat/ChatMarkdownModel.h"
 #include "chat/ChatServiceFactory.h"
+#include "chatscreens/ChatErrorActions.h"
 #include "chatscreens/ConfirmGateController.h"
 #include "core/Clock.h"
-#include "core/LinkGate.h"
 #include "net/APIClient.h"
 #include "ui/Clipboard.h"
 
@@ -87,7 +87,7 @@ void ChatScreen::newChat()
 
 void ChatScreen::requestAccess()
 {
-    LinkGate::openMailDraft(QStringLiteral("Pellora Chat access"), QString());
+    ChatErrorActions::requestAccess();
 }
 
 bool ChatScreen::openLink(const QUrl &url)

@@ -65,7 +65,7 @@ public:
     Q_INVOKABLE void retry();
     Q_INVOKABLE void stop();
     Q_INVOKABLE void newChat();
-    // A new e-mail asking for chat access.
+    // A new e-mail to the support mailbox asking for chat access.
     Q_INVOKABLE static void requestAccess();
     // A link clicked in a reply, by the reply link policy: a job or company of the service
     // opens in the window, an allowed outside address through the link gate, anything else

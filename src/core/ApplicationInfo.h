@@ -14,6 +14,8 @@ public:
     static QString bundleIdentifier();
     static QString version();
     static QString build();
+    // The service's support mailbox ("name@host"), set per deployment.
+    static QString supportMailbox();
 
     // Reads --api-base-url from the command line. Returns false with a reason when the
     // argument is present but not honoured.

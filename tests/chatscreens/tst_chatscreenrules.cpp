@@ -1,15 +1,20 @@
 #include "chat/AutoContext.h"
 #include "chat/ChatConversation.h"
+#include "chat/ChatMarkdownModel.h"
 #include "chatscreens/IdleChatService.h"
 #include "chatscreens/ChatCompanyCard.h"
 #include "chatscreens/ChatComposerState.h"
+#include "chatscreens/ChatErrorActions.h"
 #include "chatscreens/ChatHistoryRowText.h"
 #include "chatscreens/ChatJobCard.h"
+#include "chatscreens/ChatMarkdownListItems.h"
+#include "chatscreens/ChatReplyMarkdown.h"
 #include "chatscreens/ChatScreen.h"
 #include "chatscreens/ChatTimelineFollower.h"
 #include "chatscreens/ChatTimelinePredicates.h"
 #include "chatscreens/ChatToolLabels.h"
 #include "chatscreens/ConfirmGateController.h"
+#include "core/ApplicationInfo.h"
 #include "core/ManualClock.h"
 #include "harness/TestRegistry.h"
 
@@ -376,6 +381,82 @@ private slots:
         QCOMPARE(ChatHistoryRowText::subtitle(u"2024-05-01"_qs), QString());
         QVERIFY(ChatHistoryRowText::subtitle(u"2024-05-01T10:00:00Z"_qs).endsWith(u" ago"));
         QVERIFY(ChatHistoryRowText::subtitle(u"2024-05-01T10:00:00.250Z"_qs).endsWith(u" ago"));
+    }
+
+    // The request-access draft: to the deployment's support mailbox, a fixed subject, and
+    // nothing in the query but subject and an empty body.
+    void requestAccessDraft()
+    {
+        const QUrl draft = ChatErrorActions::requestAccessUrl();
+        QVERIFY(draft.isValid());
+        QCOMPARE(draft.scheme(), u"mailto"_qs);
+        QCOMPARE(draft.path(), ApplicationInfo::supportMailbox());
+        QCOMPARE(draft.toString(QUrl::FullyEncoded),
+                 u"mailto:"_qs + ApplicationInfo::supportMailbox() + u"?subject=Pellora%20Chat%20access&body="_qs);
+    }
+
+    // A reply's Markdown follows its own timeline row, whatever else changes.
+    void replyMarkdownFollowsItsRow()
+    {
+        ChatConversation conversation(std::make_shared<IdleChatService>());
+        conversation.setState(stateOf({user("u"), reply("a", true, true, u"Hel"_qs)}));
+        ChatReplyMarkdown markdown;
+        QSignalSpy hasText(&markdown, &ChatReplyMarkdown::hasTextChanged);
+        markdown.setTimeline(conversation.itemsModel());
+        markdown.setRow(1);
+        QCOMPARE(markdown.text(), u"Hel"_qs);
+        QCOMPARE(hasText.size(), 1);
+
+        conversation.setState(stateOf({user("u"), reply("a", true, true, u"Hello **there**"_qs)}));
+        QCOMPARE(markdown.text(), u"Hello **there**"_qs);
+        QCOMPARE(markdown.count(), 1);
+        // Rows after it leave it alone.
+        QSignalSpy textChanged(&markdown, &ChatMarkdownModel::textChanged);
+        conversation.setState(stateOf({user("u"), reply("a", false, true, u"Hello **there**"_qs), user("u2")}));
+        QCOMPARE(textChanged.size(), 0);
+        // A new conversation in its place: the row now holds another item.
+        conversation.setState(stateOf({user("x")}));
+        QCOMPARE(markdown.text(), QString());
+        QCOMPARE(markdown.hasText(), false);
+        QCOMPARE(hasText.size(), 2);
+    }
+
+    // A list streaming in changes only its growing item and appends new ones; the items
+    // drawn so far are never rebuilt.
+    void listItemsChangeRowByRow()
+    {
+        ChatMarkdownModel reply;
+        reply.setText(u"Intro\n\n- one\n- tw"_qs);
+        ChatMarkdownListItems items;
+        items.setReply(&reply);
+        items.setBlockIndex(1);
+        QCOMPARE(items.rowCount(), 2);
+        QSignalSpy changed(&items, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&items, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&items, &QAbstractItemModel::modelReset);
+
+        reply.setText(u"Intro\n\n- one\n- two\n- thr"_qs);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 2);
+        QCOMPARE(items.rowCount(), 3);
+        QCOMPARE(items.data(items.index(1), ChatMarkdownListItems::HtmlRole).toString(), u"two"_qs);
+
+        // Text after the list leaves it alone.
+        changed.clear();
+        inserted.clear();
+        reply.setText(u"Intro\n\n- one\n- two\n- thr\n\nAfter"_qs);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(reset.size(), 0);
+
+        // A block that is no list, or none at all, has no items.
+        items.setBlockIndex(0);
+        QCOMPARE(items.rowCount(), 0);
+        items.setBlockIndex(1);
+        reply.setText(QString());
+        QCOMPARE(items.rowCount(), 0);
     }
 
     void bubbleWidth()

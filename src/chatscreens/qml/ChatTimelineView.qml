@@ -101,14 +101,16 @@ Item {
             DelegateChoice {
                 roleValue: "assistantMessage"
                 MessageBubble {
+                    required property int index
                     required property string itemId
-                    required property string text
                     required property bool streaming
                     width: list.width
                     screen: timeline.screen
                     role: "assistant"
                     messageId: itemId
-                    messageText: text
+                    // The reply's text goes from the model to its Markdown in C++.
+                    timelineModel: list.model
+                    timelineRow: index
                     isStreaming: streaming
                     maxBubbleWidth: timeline.maxBubbleWidth
                     viewportTop: list.contentY - y

@@ -10,17 +10,18 @@ import Pellora.Core
 Item {
     id: block
 
+    required property int index
     required property string kind
     required property int level
     required property string html
-    required property var items
     required property string code
     property real maxWidth: 400
     // False while the block is out of view: it keeps its size (and its place in the reply)
     // but is not drawn and takes no hover.
     property bool drawn: true
-    // The reply's model, whose link policy tells where a hovered link leads.
-    property ChatMarkdownModel linkPolicy: null
+    // The reply's model: a list's items are read from it row by row, and its link policy
+    // tells where a hovered link leads.
+    property ChatMarkdownModel reply: null
 
     signal linkActivated(string href)
 
@@ -49,16 +50,25 @@ Item {
         font: Theme.bodyFont
         color: Theme.textPrimary
         onLinkActivated: (href) => block.linkActivated(href)
+        readonly property bool overLink: hoveredLink.length > 0
         HoverHandler {
-            enabled: rich.hoveredLink.length > 0
+            enabled: rich.overLink
             cursorShape: Qt.PointingHandCursor
         }
-        PlainToolTip {
-            readonly property var decision: rich.hoveredLink.length > 0 && block.linkPolicy ? block.linkPolicy.linkDecision(rich.hoveredLink) : ({})
-            visible: rich.hoveredLink.length > 0
-            text: decision.action === "navigate" ? (decision.target === "job" ? qsTr("Open job %1") : qsTr("Open company %1")).arg(decision.id)
-                : decision.action === "openExternally" ? String(decision.destination)
-                : qsTr("This link can't be opened")
+        // Made only while a link is hovered: a streaming reply adds blocks all the time,
+        // and a tool tip per block would be built with each.
+        Loader {
+            anchors.fill: parent
+            active: rich.overLink
+            sourceComponent: Item {
+                PlainToolTip {
+                    readonly property var decision: block.reply ? block.reply.linkDecision(rich.hoveredLink) : ({})
+                    visible: true
+                    text: decision.action === "navigate" ? (decision.target === "job" ? qsTr("Open job %1") : qsTr("Open company %1")).arg(decision.id)
+                        : decision.action === "openExternally" ? String(decision.destination)
+                        : qsTr("This link can't be opened")
+                }
+            }
         }
     }
 
@@ -91,10 +101,14 @@ Item {
         Column {
             spacing: 4
             width: childrenRect.width
+            // Item by item, so a growing item redraws alone.
             Repeater {
-                model: block.items
+                model: ChatMarkdownListItems {
+                    reply: block.reply
+                    blockIndex: block.index
+                }
                 delegate: Row {
-                    required property string modelData
+                    required property string html
                     required property int index
                     spacing: 6
                     Text {
@@ -105,7 +119,7 @@ Item {
                         color: Theme.textSecondary
                     }
                     RichBlock {
-                        source: modelData
+                        source: html
                         width: Math.min(implicitWidth, block.maxWidth - 24)
                     }
                 }

@@ -11,7 +11,11 @@ Item {
     required property ChatScreen screen
     property string role: "assistant"
     property string messageId
+    // The user's words.
     property string messageText
+    // Where a reply's text is read: its row of the conversation's timeline.
+    property ChatTimelineModel timelineModel: null
+    property int timelineRow: -1
     property bool isStreaming: false
     // Negative: no limit yet (the timeline has not been measured).
     property real maxBubbleWidth: -1
@@ -24,12 +28,13 @@ Item {
     readonly property bool isUser: role === "user"
     readonly property real limit: maxBubbleWidth >= 0 ? maxBubbleWidth : width - 48
     readonly property bool copied: screen.copiedIds.indexOf(messageId) >= 0
-    readonly property bool showsCopy: !isUser && !isStreaming && messageText.length > 0
+    readonly property bool showsCopy: !isUser && !isStreaming && markdown.hasText
     readonly property real textLimit: Math.max(0, Math.min(limit - 28, width - 60))
 
-    ChatMarkdownModel {
+    ChatReplyMarkdown {
         id: markdown
-        text: bubble.isUser ? "" : bubble.messageText
+        timeline: bubble.isUser ? null : bubble.timelineModel
+        row: bubble.timelineRow
     }
 
     objectName: isUser ? "chat-message-user" : "chat-message-assistant"
@@ -43,7 +48,8 @@ Item {
 
         Rectangle {
             id: box
-            width: (bubble.isUser ? body.width : Math.max(content.childrenRect.width, caret.visible ? 2 : 0)) + 28
+            // The column's widest shown child: the text, the blocks, or the caret alone.
+            width: content.implicitWidth + 28
             height: content.implicitHeight + 18
             radius: 16
             color: bubble.isUser ? Theme.agentAccent : Theme.bgElevated
@@ -76,7 +82,7 @@ Item {
                         readonly property real blockTop: y + content.y + box.y
                         drawn: blockTop + height >= bubble.viewportTop && blockTop <= bubble.viewportBottom
                         maxWidth: bubble.textLimit
-                        linkPolicy: markdown
+                        reply: markdown
                         onLinkActivated: (href) => bubble.screen.openLink(href)
                     }
                 }

@@ -10,6 +10,7 @@
 #include "chatscreens/ChatScreen.h"
 #include "chatscreens/UndoCountdownRing.h"
 #include "core/AppEvents.h"
+#include "core/ApplicationInfo.h"
 #include "core/DateParsing.h"
 #include "core/LinkGate.h"
 
@@ -94,6 +95,8 @@ ChatScreensWorld::~ChatScreensWorld()
 {
     LinkGate::setOpener({});
 }
+
+QString ChatScreensWorld::supportMailbox() { return ApplicationInfo::supportMailbox(); }
 
 QObject *ChatScreensWorld::makeScreen(const QString &surface)
 {

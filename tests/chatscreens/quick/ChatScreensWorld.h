@@ -29,6 +29,8 @@ class ChatScreensWorld : public QObject
     Q_OBJECT
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY openedUrlsChanged)
     Q_PROPERTY(QVariantList navigations READ navigations NOTIFY navigationsChanged)
+    // The deployment's support mailbox, which request-access drafts are addressed to.
+    Q_PROPERTY(QString supportMailbox READ supportMailbox CONSTANT)
 
 public:
     explicit ChatScreensWorld(QObject *parent = nullptr);
@@ -36,6 +38,7 @@ public:
 
     QStringList openedUrls() const { return m_openedUrls; }
     QVariantList navigations() const { return m_navigations; }
+    static QString supportMailbox();
 
     // A fresh screen ("pellora" or "copilot") over a fresh conversation; earlier screens
     // live until reset().

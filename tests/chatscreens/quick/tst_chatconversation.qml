@@ -108,6 +108,24 @@ TestCase {
         compare(chatWorld.openedUrls, data.opened)
     }
 
+    // A forbidden account's last error row drafts a mail to the support mailbox.
+    function test_requestAccessDraftsAMailToSupport() {
+        const made = make()
+        chatWorld.setState(made.screen, { items: [
+            { kind: "userMessage", id: "u", text: "Hello" },
+            { kind: "error", id: "e", code: "client_forbidden", message: "Chat isn't enabled for your account." }] })
+        tryVerify(() => findChild(made.view, "chat-error-request-access") !== null)
+        const button = findChild(made.view, "chat-error-request-access")
+        tryVerify(() => button.visible)
+        mouseClick(button)
+        compare(chatWorld.openedUrls, [requestAccessDraft()])
+    }
+
+    function requestAccessDraft() {
+        verify(/^[^@\s]+@[^@\s]+$/.test(chatWorld.supportMailbox))
+        return "mailto:" + chatWorld.supportMailbox + "?subject=Pellora Chat access&body="
+    }
+
     function reply(text) {
         const made = make()
         chatWorld.setState(made.screen, { items: [
@@ -148,6 +166,36 @@ TestCase {
         }
         walk(list)
         compare(markers, ["1.", "2.", "3."])
+    }
+
+    // A list streaming in keeps the items it has drawn: only the growing one changes.
+    function test_aGrowingListKeepsItsDrawnItems() {
+        const made = make()
+        const streamed = (text) => chatWorld.setState(made.screen, { isStreaming: true, items: [
+            { kind: "userMessage", id: "u", text: "Show me" },
+            { kind: "assistantMessage", id: "a", text: text, streaming: true, animateText: true }] })
+        streamed("- one\n- tw")
+        tryVerify(() => findChild(made.view, "chat.markdown-bulletList") !== null)
+        const list = findChild(made.view, "chat.markdown-bulletList")
+        const first = findChild(list, "chat.markdown-rich")
+        verify(first !== null)
+        first.objectName = "chat.test-first-item"
+        streamed("- one\n- two\n- three")
+        const markers = () => {
+            let found = 0
+            const walk = (item) => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    if (item.children[i].objectName === "chat.markdown-marker")
+                        ++found
+                    walk(item.children[i])
+                }
+            }
+            walk(list)
+            return found
+        }
+        tryVerify(() => markers() === 3)
+        verify(findChild(list, "chat.test-first-item") === first)
+        verify(first.getText(0, first.length).indexOf("one") >= 0)
     }
 
     function test_copyPutsThePlainText() {

@@ -46,6 +46,18 @@ TestCase {
             compare(panel.contextLabel, "this job")
     }
 
+    function test_requestAccessDraftsAMailToSupport() {
+        const panel = panelFor(12345)
+        chatWorld.setState(panel.screen, { items: [
+            { kind: "userMessage", id: "u", text: "Is it remote?" },
+            { kind: "error", id: "e", code: "client_forbidden", message: "Chat isn't enabled for your account." }] })
+        tryVerify(() => findChild(panel, "chat-error-request-access") !== null)
+        const button = findChild(panel, "chat-error-request-access")
+        tryVerify(() => button.visible)
+        mouseClick(button)
+        compare(chatWorld.openedUrls, ["mailto:" + chatWorld.supportMailbox + "?subject=Pellora Chat access&body="])
+    }
+
     function test_dismissingTheChipFreesTheBytes() {
         const panel = panelFor(12345)
         panel.dismissContext()
