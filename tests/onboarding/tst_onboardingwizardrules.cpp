@@ -16,8 +16,6 @@ using S = OnboardingStep;
 using Steps = QList<OnboardingStep>;
 namespace Policy = OnboardingWizardDraftPolicy;
 
-Q_DECLARE_METATYPE(OnboardingStep)
-Q_DECLARE_METATYPE(OnboardingAnalyticsFlow)
 
 namespace {
 
