@@ -5,6 +5,7 @@
 //
 //   build-rel/bench/bench_signin_window [seconds=10]
 
+#include "BenchProcess.h"
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,7 +15,6 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,22 +30,6 @@ import QtQuick
 import Pellora
 SignInView { width: 1200; height: 800; sceneActive: true }
 )";
-
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// Runs the event loop for `ms` milliseconds of wall time.
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 struct Measurement
 {
@@ -69,13 +53,13 @@ Measurement measure(QQmlEngine &engine, bool showGlobe, int seconds)
     if (QObject *globe = root->findChild<QObject *>(QStringLiteral("globe")); globe && !showGlobe)
         globe->setProperty("visible", false);
     window.show();
-    runFor(1000);
+    BenchProcess::runFor(1000);
 
     Measurement result;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&result] { ++result.frames; });
-    const double start = processCpuSeconds();
-    runFor(seconds * 1000);
-    result.cpuSeconds = processCpuSeconds() - start;
+    const double start = BenchProcess::cpuSeconds();
+    BenchProcess::runFor(seconds * 1000);
+    result.cpuSeconds = BenchProcess::cpuSeconds() - start;
     delete root;
     return result;
 }

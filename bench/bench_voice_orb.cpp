@@ -12,6 +12,7 @@
 // and draws its still symbol, so "moving" measures that path; the GL path (Xvfb with GLX
 // through llvmpipe, QT_QPA_PLATFORM=xcb) runs the shader on every frame.
 
+#include "BenchProcess.h"
 #include "core/ManualClock.h"
 #include "core/UserDefaults.h"
 #include "net/APIClient.h"
@@ -31,7 +32,6 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -94,21 +94,6 @@ public:
 private:
     State m_state;
 };
-
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 struct Measurement
 {
@@ -202,14 +187,14 @@ Measurement measure(QQmlEngine &engine, const char *qml, CallFlow *call, int sec
         std::exit(1);
     }
     // The screen's fade-in and the first frames are not part of the measure.
-    runFor(1000);
+    BenchProcess::runFor(1000);
 
     Measurement result;
     result.renderer = rendererName(window);
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&result] { ++result.frames; });
-    const double start = processCpuSeconds();
-    runFor(seconds * 1000);
-    result.cpuSeconds = processCpuSeconds() - start;
+    const double start = BenchProcess::cpuSeconds();
+    BenchProcess::runFor(seconds * 1000);
+    result.cpuSeconds = BenchProcess::cpuSeconds() - start;
     delete root;
     return result;
 }
