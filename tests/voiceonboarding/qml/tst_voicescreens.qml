@@ -245,10 +245,13 @@ Item {
             startCall(view)
             const flow = view.flow
             const call = testWorld.voiceCall()
+            // An earlier test's call may still be closing: count only this one's.
+            verify(testWorld.settle())
+            const closesBefore = testWorld.requestCount("POST", "/api/roleseek/voice-onboarding/session-close")
             view.destroy()
             tryVerify(() => call.ends === 1)
             verify(testWorld.settle())
-            compare(testWorld.requestCount("POST", "/api/roleseek/voice-onboarding/session-close"), 1)
+            compare(testWorld.requestCount("POST", "/api/roleseek/voice-onboarding/session-close") - closesBefore, 1)
             compare(flow.phase, "calling")
         }
 
