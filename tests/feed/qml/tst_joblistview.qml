@@ -209,11 +209,19 @@ Item {
             // Up to where the buffer's far edge starts to move on; past it, rows scrolled out
             // of the top are recycled as Qt's pool allows.
             const reach = list.restingCacheBuffer - list.scrollingCacheBuffer
+            // A step moves the view before its buffer's binding narrows the buffer, so the list
+            // may begin a row past the far edge; Qt makes that one in idle time, off the step's
+            // frame (seen on a slow, sanitized build). Every row up to the edge is one made ahead.
+            const farEdge = list.originY + list.height + list.restingCacheBuffer
             for (let step = 1; step * 3 * 56 <= reach; ++step) {
                 list.contentY = list.originY + step * 3 * 56
                 waitForRendering(list)
-                for (const row of rows())
-                    verify(made.indexOf(row) >= 0, "step " + step + " made a new row for " + row.objectName)
+                for (const row of rows()) {
+                    if (row.y < farEdge)
+                        verify(made.indexOf(row) >= 0, "step " + step + " made a new row for " + row.objectName)
+                    else
+                        verify(row.y < farEdge + 3 * 56, "step " + step + " reached " + row.objectName)
+                }
             }
             compare(list.cacheBuffer, list.scrollingCacheBuffer)
         }
