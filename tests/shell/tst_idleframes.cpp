@@ -8,6 +8,7 @@
 #include "SampleData.h"
 #include "SignedInMainWindow.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <atomic>
@@ -19,6 +20,12 @@ namespace {
 constexpr int kIdleSettleMs = 5000;
 // The stretch that must pass without a frame.
 constexpr int kIdleStretchMs = 1000;
+// On a slow build (a sanitized one under load) rows made in idle time and finite animations
+// are still drawing after the settle time: Qt Quick's animation driver may step an animation
+// by a display interval per frame, however long the frame took. A window counts as idle once
+// a whole stretch passes without a frame within this long; an animation that never ends
+// keeps drawing through all of it.
+constexpr int kIdleDeadlineMs = 30000;
 
 } // namespace
 
@@ -85,10 +92,20 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
     std::atomic<int> frames = 0;
     const QMetaObject::Connection counting = connect(m_main.window(), &QQuickWindow::frameSwapped, this,
                                                      [&frames] { ++frames; }, Qt::DirectConnection);
-    QTest::qWait(kIdleStretchMs);
+    QElapsedTimer waited;
+    waited.start();
+    int lastStretch = 0;
+    do {
+        frames = 0;
+        QTest::qWait(kIdleStretchMs);
+        lastStretch = frames;
+    } while (lastStretch > 0 && waited.elapsed() < kIdleDeadlineMs);
     disconnect(counting);
-    QVERIFY2(frames == 0,
-             qPrintable(QStringLiteral("%1 frames in %2 ms of idling").arg(frames.load()).arg(kIdleStretchMs)));
+    QVERIFY2(lastStretch == 0,
+             qPrintable(QStringLiteral("%1 frames in %2 ms of idling, still after %3 ms")
+                            .arg(lastStretch)
+                            .arg(kIdleStretchMs)
+                            .arg(waited.elapsed())));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestIdleFrames)
