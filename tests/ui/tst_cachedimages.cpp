@@ -307,6 +307,28 @@ private slots:
         QVERIFY(!cache->image(olderUrl) && !cache->image(oldFallback));
     }
 
+    // A view whose two addresses change together (a list row now showing another company)
+    // may hand over the new primary before the new fallback: the load falls back to the new
+    // company's picture, never to the previous one's.
+    void fallbackHandedOverAfterThePrimaryIsTheOneTried()
+    {
+        StubbornLoader stubborn(*cache);
+        StubbornSource &source = stubborn.source;
+        CachedImageLoader &loader = stubborn.loader;
+        const QUrl oldFallback = logo(QStringLiteral("old-fallback"));
+        const QUrl newUrl = logo(QStringLiteral("new"));
+        const QUrl newFallback = logo(QStringLiteral("new-fallback"));
+        loader.load(newUrl, oldFallback);
+        loader.setFallbackUrl(newFallback);
+
+        source.answer(newUrl, QImage());
+        QVERIFY(!source.isWaiting(oldFallback));
+        QVERIFY(source.isWaiting(newFallback));
+        source.answer(newFallback, solid(Qt::green));
+        QCOMPARE(loader.phase(), Phase::Success);
+        QCOMPARE(colorOf(loader), QColor(Qt::green));
+    }
+
     void cacheKeepsAtMostTwoHundredImages()
     {
         for (int i = 0; i <= ImageCache::countLimit; ++i)
