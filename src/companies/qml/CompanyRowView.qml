@@ -47,7 +47,7 @@ Rectangle {
 
     // The name and the open roles, centred as one block.
     Text {
-        id: name
+        id: nameText
         objectName: "company-row-name"
         x: row.textLeft
         y: Math.round((row.height - height - roles.height - 2) / 2)
@@ -61,7 +61,7 @@ Rectangle {
     Rectangle {
         id: badge
         x: row.textLeft + row.textWidth - width
-        y: name.y + Math.round((name.height - height) / 2)
+        y: nameText.y + Math.round((nameText.height - height) / 2)
         visible: badgeText.text !== ""
         width: badgeText.implicitWidth + 10
         height: badgeText.implicitHeight + 4
@@ -81,7 +81,7 @@ Rectangle {
         id: roles
         objectName: "company-row-roles"
         x: row.textLeft
-        y: name.y + name.height + 2
+        y: nameText.y + nameText.height + 2
         width: row.textWidth
         text: qsTr("%1 open roles").arg(row.company.totalJobCountText)
         textFormat: Text.PlainText
