@@ -313,20 +313,16 @@ private slots:
     void fallbackHandedOverAfterThePrimaryIsTheOneTried()
     {
         StubbornLoader stubborn(*cache);
-        StubbornSource &source = stubborn.source;
-        CachedImageLoader &loader = stubborn.loader;
-        const QUrl oldFallback = logo(QStringLiteral("old-fallback"));
-        const QUrl newUrl = logo(QStringLiteral("new"));
-        const QUrl newFallback = logo(QStringLiteral("new-fallback"));
-        loader.load(newUrl, oldFallback);
-        loader.setFallbackUrl(newFallback);
+        const QUrl primary = logo(QStringLiteral("new"));
+        stubborn.loader.load(primary, logo(QStringLiteral("old-fallback")));
+        stubborn.loader.setFallbackUrl(logo(QStringLiteral("new-fallback")));
 
-        source.answer(newUrl, QImage());
-        QVERIFY(!source.isWaiting(oldFallback));
-        QVERIFY(source.isWaiting(newFallback));
-        source.answer(newFallback, solid(Qt::green));
-        QCOMPARE(loader.phase(), Phase::Success);
-        QCOMPARE(colorOf(loader), QColor(Qt::green));
+        stubborn.source.answer(primary, QImage());
+        QVERIFY(!stubborn.source.isWaiting(logo(QStringLiteral("old-fallback"))));
+        QVERIFY(stubborn.source.isWaiting(logo(QStringLiteral("new-fallback"))));
+        stubborn.source.answer(logo(QStringLiteral("new-fallback")), solid(Qt::green));
+        QCOMPARE(stubborn.loader.phase(), Phase::Success);
+        QCOMPARE(colorOf(stubborn.loader), QColor(Qt::green));
     }
 
     void cacheKeepsAtMostTwoHundredImages()
