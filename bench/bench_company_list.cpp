@@ -12,6 +12,7 @@
 #include "core/UserDefaults.h"
 #include "net/APIClient.h"
 #include "preferences/BrowseFilterState.h"
+#include "ui/CachedImageLoader.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -37,7 +38,7 @@ Q_IMPORT_QML_PLUGIN(PelloraPlugin)
 namespace {
 
 constexpr int companyCount = 3000;
-constexpr int rounds = 15;
+constexpr int defaultRounds = 15;
 constexpr qint64 starredId = 2500; // far down the list
 
 const QByteArray bareList = R"(
@@ -145,6 +146,8 @@ int main(int argc, char **argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
+    // More rounds on request, so that a profile of the run is mostly the measured inputs.
+    const int rounds = app.arguments().size() > 1 ? std::max(1, app.arguments().at(1).toInt()) : defaultRounds;
 
     FakeBackend backend;
     if (!backend.start())
@@ -153,6 +156,17 @@ int main(int argc, char **argv)
     for (int id = 1; id <= companyCount; ++id)
         companies.append(benchCompany(id));
     backend.on("GET", "/api/roleseek/companies", FakeReply::json(200, QJsonObject{{"success", true}, {"companies", companies}}));
+
+    // Logos are asked of the loopback backend, which has none to give (as a favicon service
+    // that knows none of these domains): every row the list makes asks for its logo and
+    // shows the company's initial. Nothing leaves the machine.
+    const QUrl logoOrigin = backend.url();
+    CachedImageLoader::setProcessFetcher([logoOrigin](QUrl url, CancellationToken token) {
+        QUrl local = logoOrigin;
+        local.setPath(QStringLiteral("/logos/") + url.host() + url.path());
+        local.setQuery(url.query());
+        return CachedImageLoader::fetchImage(local, token);
+    });
 
     ManualClock clock;
     QNetworkAccessManager network;

@@ -3,6 +3,8 @@
 #include "companies/CompanyListItem.h"
 #include "core/KeyedListModel.h"
 
+#include <QLocale>
+
 #include <memory>
 
 // One row of the company list: the company and whether its star is being written. The
@@ -17,6 +19,8 @@ struct CompanyRow
     {
         QVariantMap map = company->toVariantMap();
         map.insert(QStringLiteral("favoriteUpdating"), favoriteUpdating);
+        // Formatted here once per row rather than by a locale object made in each delegate.
+        map.insert(QStringLiteral("totalJobCountText"), QLocale().toString(company->totalJobCount));
         return map;
     }
     bool operator==(const CompanyRow &other) const

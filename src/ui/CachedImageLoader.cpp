@@ -42,6 +42,7 @@ CachedImageLoader::CachedImageLoader(ImageCache &cache, Fetcher fetcher, QObject
 
 void CachedImageLoader::load(const QUrl &url, const QUrl &fallbackUrl)
 {
+    m_fallbackUrl = fallbackUrl;
     // A cached picture replaces the previous one directly, with no placeholder in between: a
     // recycled list row that now shows another company makes and drops no placeholder.
     if (auto cached = url.isEmpty() ? std::nullopt : m_cache.image(url)) {
@@ -51,9 +52,7 @@ void CachedImageLoader::load(const QUrl &url, const QUrl &fallbackUrl)
     }
     // The placeholder shows at once; the previous load (if any) is cancelled by start().
     finish(Phase::Empty);
-    m_task.start([self = QPointer(this), url, fallbackUrl](CancellationToken token) {
-        return run(self, url, fallbackUrl, token);
-    });
+    m_task.start([self = QPointer(this), url](CancellationToken token) { return run(self, url, token); });
 }
 
 bool CachedImageLoader::isFetchable(const QUrl &url)
@@ -62,8 +61,7 @@ bool CachedImageLoader::isFetchable(const QUrl &url)
     return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
 
-QCoro::Task<> CachedImageLoader::run(QPointer<CachedImageLoader> self, QUrl url, QUrl fallbackUrl,
-                                     CancellationToken token)
+QCoro::Task<> CachedImageLoader::run(QPointer<CachedImageLoader> self, QUrl url, CancellationToken token)
 {
     if (url.isEmpty()) {
         self->finish(Phase::Failure, {}, Failure::BadURL);
@@ -80,6 +78,7 @@ QCoro::Task<> CachedImageLoader::run(QPointer<CachedImageLoader> self, QUrl url,
         self->finish(Phase::Success, *image);
         co_return;
     }
+    const QUrl fallbackUrl = self->m_fallbackUrl;
     if (!fallbackUrl.isEmpty()) {
         auto fallback = fetch(fallbackUrl, token);
         image = co_await fallback;

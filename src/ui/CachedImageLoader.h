@@ -42,6 +42,11 @@ public:
     static void setProcessFetcher(Fetcher fetcher);
 
     void load(const QUrl &url, const QUrl &fallbackUrl);
+    // The second address of the running load, read when the primary has given nothing. A
+    // view whose primary and fallback change together (a list row now showing another
+    // company) may hand over its new primary first; the load then still tries the new
+    // company's fallback, never the previous one's. It starts no load by itself.
+    void setFallbackUrl(const QUrl &fallbackUrl) { m_fallbackUrl = fallbackUrl; }
 
     Phase phase() const { return m_phase; }
     Failure failure() const { return m_failure; }
@@ -56,8 +61,7 @@ signals:
     void phaseChanged();
 
 private:
-    static QCoro::Task<> run(QPointer<CachedImageLoader> self, QUrl url, QUrl fallbackUrl,
-                             CancellationToken token);
+    static QCoro::Task<> run(QPointer<CachedImageLoader> self, QUrl url, CancellationToken token);
     void finish(Phase phase, const QImage &image = {}, Failure failure = Failure::None);
 
     ImageCache &m_cache;
@@ -66,4 +70,5 @@ private:
     Phase m_phase = Phase::Empty;
     Failure m_failure = Failure::None;
     QImage m_image;
+    QUrl m_fallbackUrl;
 };

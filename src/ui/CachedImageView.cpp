@@ -28,6 +28,9 @@ void CachedImageView::setFallbackUrl(const QUrl &url)
     if (url == m_fallbackUrl)
         return;
     m_fallbackUrl = url;
+    // No new load (a change of the fallback alone never restarts one), but a load under way
+    // tries this address once its primary has given nothing.
+    m_loader->setFallbackUrl(url);
     emit fallbackUrlChanged();
 }
 

@@ -307,6 +307,24 @@ private slots:
         QVERIFY(!cache->image(olderUrl) && !cache->image(oldFallback));
     }
 
+    // A view whose two addresses change together (a list row now showing another company)
+    // may hand over the new primary before the new fallback: the load falls back to the new
+    // company's picture, never to the previous one's.
+    void fallbackHandedOverAfterThePrimaryIsTheOneTried()
+    {
+        StubbornLoader stubborn(*cache);
+        const QUrl primary = logo(QStringLiteral("new"));
+        stubborn.loader.load(primary, logo(QStringLiteral("old-fallback")));
+        stubborn.loader.setFallbackUrl(logo(QStringLiteral("new-fallback")));
+
+        stubborn.source.answer(primary, QImage());
+        QVERIFY(!stubborn.source.isWaiting(logo(QStringLiteral("old-fallback"))));
+        QVERIFY(stubborn.source.isWaiting(logo(QStringLiteral("new-fallback"))));
+        stubborn.source.answer(logo(QStringLiteral("new-fallback")), solid(Qt::green));
+        QCOMPARE(stubborn.loader.phase(), Phase::Success);
+        QCOMPARE(colorOf(stubborn.loader), QColor(Qt::green));
+    }
+
     void cacheKeepsAtMostTwoHundredImages()
     {
         for (int i = 0; i <= ImageCache::countLimit; ++i)

@@ -315,10 +315,15 @@ Rectangle {
                         kind: screen.viewModel.resolutionKind
                     }
                 }
+                // Rows that leave the screen as the user types are recycled for the rows that
+                // come in, rather than destroyed and made again.
+                reuseItems: true
                 delegate: CompanyRowView {
                     required property var rowData
                     required property int index
-                    objectName: "companies.row-" + index
+                    objectName: inUse ? "companies.row-" + index : ""
+                    ListView.onPooled: inUse = false
+                    ListView.onReused: inUse = true
                     x: 8
                     width: list.width - 16
                     company: rowData

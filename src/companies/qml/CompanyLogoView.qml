@@ -2,7 +2,9 @@ import QtQuick
 import Pellora
 
 // A company's logo in a square of `size`: the picture from `url` (or `fallbackURL`), and the
-// company's initial on a quiet tile until it has loaded or when there is none.
+// company's initial on a quiet tile until it has loaded or when there is none. Long lists
+// make many of these, so it is three plain items: the tile, the picture and the initial,
+// which shows whenever the picture does not (no loader or component made per logo).
 Item {
     id: logo
 
@@ -19,23 +21,25 @@ Item {
         radius: Math.round(logo.size * 0.22)
         color: Theme.bgElevated
         border.color: Theme.borderSubtle
-        clip: true
-
-        CachedAsyncImage {
-            anchors.fill: parent
-            anchors.margins: 3
-            url: logo.url
-            fallbackUrl: logo.fallbackURL
-            placeholder: Component {
-                Text {
-                    text: logo.companyName.trim().charAt(0).toUpperCase()
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    font: Theme.font(Math.round(logo.size * 0.42), Font.DemiBold)
-                    color: Theme.textSecondary
-                }
-            }
-        }
+    }
+    // The picture draws inside its own bounds, inset from the tile's border.
+    CachedImageView {
+        id: picture
+        anchors.fill: parent
+        anchors.margins: 3
+        url: logo.url
+        fallbackUrl: logo.fallbackURL
+        visible: phase === CachedImageLoader.Success
+    }
+    Text {
+        objectName: "placeholder"
+        anchors.fill: parent
+        visible: !picture.visible
+        text: logo.companyName.trim().charAt(0).toUpperCase()
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font: Theme.font(Math.round(logo.size * 0.42), Font.DemiBold)
+        color: Theme.textSecondary
     }
 }

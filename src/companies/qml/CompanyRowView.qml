@@ -1,18 +1,31 @@
 import QtQuick
-import QtQuick.Layouts
 import Pellora
 import Pellora.Core
 
 // One company in the list: logo, name with its funding badge, open roles and the star.
+// The list makes and recycles these by the dozen as the user types, so the row is laid out
+// by fixed positions (no layouts) with few items and bindings, and every binding reads the
+// row's current company: a recycled row shows its new company at once.
 Rectangle {
     id: row
 
     required property var company
     property bool selected: false
     property bool favoriteUpdating: false
+    // False while the list keeps this row in its pool for reuse: a pooled row runs no
+    // animation and answers to no name, so it is never mistaken for a row on screen.
+    property bool inUse: true
 
     signal clicked()
     signal toggleFavorite()
+
+    readonly property int leftMargin: 10
+    readonly property int rightMargin: 8
+    readonly property int spacing: 10
+    readonly property int logoSize: 32
+    readonly property int starSize: 28
+    readonly property real textLeft: leftMargin + logoSize + spacing
+    readonly property real textWidth: Math.max(0, width - textLeft - spacing - starSize - rightMargin)
 
     implicitHeight: 56
     radius: 6
@@ -22,75 +35,87 @@ Rectangle {
     HoverHandler { id: hover }
     TapHandler { onTapped: row.clicked() }
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 8
-        spacing: 10
+    CompanyLogoView {
+        objectName: "company-row-logo"
+        x: row.leftMargin
+        y: (row.height - row.logoSize) / 2
+        url: row.company.logoURL
+        fallbackURL: row.company.fallbackLogoURL
+        companyName: row.company.name
+        size: row.logoSize
+    }
 
-        CompanyLogoView {
-            url: row.company.logoURL
-            fallbackURL: row.company.fallbackLogoURL
-            companyName: row.company.name
-            size: 32
+    // The name and the open roles, centred as one block.
+    Text {
+        id: nameText
+        objectName: "company-row-name"
+        x: row.textLeft
+        y: Math.round((row.height - height - roles.height - 2) / 2)
+        width: Math.max(0, row.textWidth - (badge.visible ? badge.width + 6 : 0))
+        text: row.company.name
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: Theme.headlineFont
+        color: Theme.textPrimary
+    }
+    Rectangle {
+        id: badge
+        x: row.textLeft + row.textWidth - width
+        y: nameText.y + Math.round((nameText.height - height) / 2)
+        visible: badgeText.text !== ""
+        width: badgeText.implicitWidth + 10
+        height: badgeText.implicitHeight + 4
+        radius: 4
+        color: Theme.bgSurface
+        Text {
+            id: badgeText
+            x: 5
+            y: 2
+            text: row.company.fundingBadgeText
+            textFormat: Text.PlainText
+            font: Theme.font(10, Font.Medium)
+            color: Theme.textSecondary
         }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 2
-            RowLayout {
-                spacing: 6
-                Text {
-                    Layout.fillWidth: true
-                    text: row.company.name
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font: Theme.headlineFont
-                    color: Theme.textPrimary
-                }
-                Rectangle {
-                    visible: row.company.fundingBadgeText !== ""
-                    implicitWidth: badgeText.implicitWidth + 10
-                    implicitHeight: badgeText.implicitHeight + 4
-                    radius: 4
-                    color: Theme.bgSurface
-                    Text {
-                        id: badgeText
-                        anchors.centerIn: parent
-                        text: row.company.fundingBadgeText
-                        textFormat: Text.PlainText
-                        font: Theme.font(10, Font.Medium)
-                        color: Theme.textSecondary
-                    }
-                }
-            }
-            Text {
-                text: qsTr("%1 open roles").arg(Number(row.company.totalJobCount).toLocaleString(Qt.locale(), "f", 0))
-                textFormat: Text.PlainText
-                font: Theme.captionFont
-                color: Theme.textMuted
-            }
+    }
+    Text {
+        id: roles
+        objectName: "company-row-roles"
+        x: row.textLeft
+        y: nameText.y + nameText.height + 2
+        width: row.textWidth
+        text: qsTr("%1 open roles").arg(row.company.totalJobCountText)
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: Theme.captionFont
+        color: Theme.textMuted
+    }
+
+    // The star: one glyph that is also the button; it pulses while its write is under way.
+    SymbolImage {
+        id: star
+        objectName: row.inUse ? "company-row-star-" + row.company.id : ""
+        x: row.width - row.rightMargin - row.starSize
+        y: (row.height - row.starSize) / 2
+        width: row.starSize
+        height: row.starSize
+        name: row.company.isFavorite ? "star.fill" : "star"
+        size: 15
+        color: row.company.isFavorite ? Theme.warning : Theme.textMuted
+        Accessible.ignored: false
+        Accessible.role: Accessible.Button
+        Accessible.name: row.company.isFavorite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
+        Accessible.description: row.favoriteUpdating ? qsTr("Updating") : ""
+        // Down to 0.35 and back within one loop; full again the moment it stops, so that a
+        // row recycled mid-pulse never shows another company's star faded.
+        NumberAnimation on opacity {
+            running: row.favoriteUpdating && row.inUse
+            loops: Animation.Infinite
+            from: 1
+            to: 0.35
+            duration: 900
+            easing.type: Easing.SineCurve
+            onRunningChanged: if (!running) star.opacity = 1
         }
-        Item {
-            objectName: "company-row-star-" + row.company.id
-            implicitWidth: 28
-            implicitHeight: 28
-            Accessible.role: Accessible.Button
-            Accessible.name: row.company.isFavorite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
-            Accessible.description: row.favoriteUpdating ? qsTr("Updating") : ""
-            SymbolImage {
-                anchors.centerIn: parent
-                name: row.company.isFavorite ? "star.fill" : "star"
-                size: 15
-                color: row.company.isFavorite ? Theme.warning : Theme.textMuted
-                SequentialAnimation on opacity {
-                    running: row.favoriteUpdating
-                    loops: Animation.Infinite
-                    alwaysRunToEnd: true
-                    NumberAnimation { to: 0.35; duration: 450 }
-                    NumberAnimation { to: 1; duration: 450 }
-                }
-            }
-            TapHandler { onTapped: row.toggleFavorite() }
-        }
+        TapHandler { onTapped: row.toggleFavorite() }
     }
 }

@@ -250,6 +250,75 @@ Item {
             compare(rows.get(119).id, 120)
         }
 
+        // The rows on screen, each with the model row it stands for.
+        function shownRows(list) {
+            const shown = []
+            const children = list.contentItem.children
+            for (let i = 0; i < children.length; ++i) {
+                const item = children[i]
+                if (item.visible && item.objectName.startsWith("companies.row-"))
+                    shown.push(item)
+            }
+            return shown
+        }
+        // Every row on screen shows its own company: name, open roles, star, logo addresses
+        // and initial, and the star's busy state; never what the row showed before.
+        function verifyRowsShowTheirCompanies(view, list) {
+            waitForItemPolished(list)
+            const rows = view.viewModel.rows
+            const shown = shownRows(list)
+            verify(shown.length > 0)
+            for (const item of shown) {
+                const index = Number(item.objectName.substring("companies.row-".length))
+                const expected = rows.get(index)
+                const what = "row " + index + " (" + expected.name + ")"
+                compare(item.company.id, expected.id, what)
+                compare(findChild(item, "company-row-name").text, expected.name, what)
+                compare(findChild(item, "company-row-roles").text, expected.totalJobCount + " open roles", what)
+                const star = findChild(item, "company-row-star-" + expected.id)
+                verify(star, what)
+                compare(star.Accessible.name, expected.isFavorite ? "Remove from favorites" : "Add to favorites", what)
+                compare(star.Accessible.description, expected.favoriteUpdating ? "Updating" : "", what)
+                if (!expected.favoriteUpdating)
+                    compare(star.opacity, 1, what)
+                const logo = findChild(item, "company-row-logo")
+                compare(String(logo.url), String(expected.logoURL), what)
+                compare(String(logo.fallbackURL), String(expected.fallbackLogoURL), what)
+                compare(findChild(logo, "placeholder").text, expected.name.charAt(0), what)
+            }
+        }
+        function variedCompanies(count) {
+            const out = []
+            for (let i = 1; i <= count; ++i)
+                out.push(company(i, String.fromCharCode(65 + i % 26) + "corp " + i, 1000 - i, i % 3 === 0))
+            return out
+        }
+
+        // Typing, clearing and scrolling recycle and rewrite rows; each row on screen then
+        // shows its new company, and a row that pulsed for a write gives no other company
+        // its busy star.
+        function test_recycledRowsShowTheirOwnCompany() {
+            const view = makeList("all", variedCompanies(300))
+            testWorld.replyHeld("POST", "/api/roleseek/companies/250/favorite", 200, { success: true, is_favorite: true }, "star")
+            const list = scrollToRow(view, 250)
+            mouseClick(findChild(list, "company-row-star-250"))
+            verify(view.viewModel.favoriteBusy(250))
+            verifyRowsShowTheirCompanies(view, list)
+
+            type(view, "7")
+            verify(view.viewModel.rows.count < 300)
+            verifyRowsShowTheirCompanies(view, list)
+            type(view, "")
+            verifyRowsShowTheirCompanies(view, list)
+            scrollToRow(view, 20)
+            verifyRowsShowTheirCompanies(view, list)
+            scrollToRow(view, 250)
+            verifyRowsShowTheirCompanies(view, list)
+            testWorld.release("star")
+            tryVerify(() => !view.viewModel.favoriteBusy(250), 5000)
+            verifyRowsShowTheirCompanies(view, list)
+        }
+
         // A company asked for by id behind a typed search is the only one selected: the
         // search clears without the first row being picked on the way.
         function test_companyByIdBehindASearchSelectsOnlyIt() {
