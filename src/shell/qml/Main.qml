@@ -7,15 +7,19 @@ import Pellora.Core
 // application-wide shortcuts, hosts the root view, and owns the single windows it opens
 // (keyboard shortcuts, the tour, settings). Its object name marks it as the main window
 // for MainWindowCoordinator, with which it registers how to bring it back.
+//
+// The single windows are made the first time they are opened and kept from then on: none
+// of them is needed to show the first frame, and most sessions never open them.
 PelloraWindow {
     id: window
 
     // Null until an update service exists (the "Check for Updates..." command waits on it).
     property QtObject updateService: null
     readonly property alias contentView: content
-    readonly property alias shortcutHelpWindow: shortcutHelp
-    readonly property alias featureTourWindow: featureTour
-    readonly property alias settingsWindow: settings
+    // Each null until first opened.
+    readonly property alias shortcutHelpWindow: shortcutHelp.item
+    readonly property alias featureTourWindow: featureTour.item
+    readonly property alias settingsWindow: settings.item
 
     objectName: MainWindowCoordinator.identifier
     title: qsTr("Pellora")
@@ -41,10 +45,10 @@ PelloraWindow {
     menuBar: PelloraMenuBar {
         updateService: window.updateService
         onShowPelloraRequested: window.openMainWindow()
-        onSettingsRequested: settings.open()
+        onSettingsRequested: window.openSettings()
         onQuitRequested: Qt.quit()
-        onKeyboardShortcutsRequested: shortcutHelp.open()
-        onTourRequested: featureTour.open()
+        onKeyboardShortcutsRequested: window.openShortcutHelp()
+        onTourRequested: window.openFeatureTour()
     }
 
     Shortcut {
@@ -55,7 +59,7 @@ PelloraWindow {
     Shortcut {
         sequence: "Ctrl+,"
         context: Qt.ApplicationShortcut
-        onActivated: settings.open()
+        onActivated: window.openSettings()
     }
     Shortcut {
         sequence: StandardKey.Quit
@@ -78,7 +82,11 @@ PelloraWindow {
 
     AccountCatchUp { id: catchUp }
 
-    ShortcutHelpWindow { id: shortcutHelp; visible: false }
-    FeatureTourWindow { id: featureTour; visible: false }
-    SettingsWindow { id: settings; visible: false }
+    function openShortcutHelp() { shortcutHelp.open() }
+    function openFeatureTour() { featureTour.open() }
+    function openSettings() { settings.open() }
+
+    SingleWindowLoader { id: shortcutHelp; window: Component { ShortcutHelpWindow { visible: false } } }
+    SingleWindowLoader { id: featureTour; window: Component { FeatureTourWindow { visible: false } } }
+    SingleWindowLoader { id: settings; window: Component { SettingsWindow { visible: false } } }
 }

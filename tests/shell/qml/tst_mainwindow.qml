@@ -62,34 +62,57 @@ TestCase {
 
     function test_singleWindows_data() {
         return [
-            { tag: "shortcuts", window: "shortcutHelpWindow", title: "Keyboard Shortcuts", width: 440, height: 560, minWidth: 0, minHeight: 0 },
-            { tag: "tour", window: "featureTourWindow", title: "Pellora Tour", width: 820, height: 760, minWidth: 760, minHeight: 680 },
-            { tag: "settings", window: "settingsWindow", title: "Settings", width: 720, height: 760, minWidth: 720, minHeight: 760 }
+            { tag: "shortcuts", window: "shortcutHelpWindow", open: "openShortcutHelp", menu: "keyboardShortcuts", title: "Keyboard Shortcuts", width: 440, height: 560, minWidth: 0, minHeight: 0 },
+            { tag: "tour", window: "featureTourWindow", open: "openFeatureTour", menu: "replayTour", title: "Pellora Tour", width: 820, height: 760, minWidth: 760, minHeight: 680 },
+            { tag: "settings", window: "settingsWindow", open: "openSettings", menu: "settings", title: "Settings", width: 720, height: 760, minWidth: 720, minHeight: 760 }
         ]
     }
+    // Made on first opening, not with the main window; opening it again brings the same
+    // window forward, also after it was closed.
     function test_singleWindows(data) {
         const main = createTemporaryObject(mainComponent, null)
+        compare(main[data.window], null)
+        main[data.open]()
         const window = main[data.window]
+        verify(window)
         compare(window.title, data.title)
         compare(window.width, data.width)
         compare(window.height, data.height)
         compare(window.minimumWidth, data.minWidth)
         compare(window.minimumHeight, data.minHeight)
         verify(window.color.hslLightness < 0.2)
-        verify(!window.visible)
-
-        // Opening it again brings the same window forward.
-        window.open()
         verify(window.visible)
-        window.open()
+
+        main[data.open]()
+        compare(main[data.window], window)
+        verify(window.visible)
+        window.close()
+        verify(!window.visible)
+        main[data.open]()
+        compare(main[data.window], window)
         verify(window.visible)
         window.close()
     }
 
+    // The Help and application menus reach the windows that are not made yet.
+    function test_singleWindowsFromTheMenus(data) {
+        const main = createTemporaryObject(mainComponent, null)
+        findChild(main.menuBar, data.menu).triggered()
+        verify(main[data.window])
+        compare(main[data.window].title, data.title)
+        verify(main[data.window].visible)
+        main[data.window].close()
+    }
+    function test_singleWindowsFromTheMenus_data() {
+        return test_singleWindows_data()
+    }
+
     function test_tourIsAReplayFromHelp() {
         const main = createTemporaryObject(mainComponent, null)
+        main.openFeatureTour()
         verify(main.featureTourWindow.isReplay)
         compare(main.featureTourWindow.entrySource, "help")
+        main.featureTourWindow.close()
     }
 
     // "Show Pellora" and Ctrl+0 bring the closed main window back through the real
