@@ -254,11 +254,15 @@ Item {
         }
     }
 
+    // Made at the first Ctrl+K and kept, hidden, between uses: opening it again only shows it.
     Loader {
+        property bool made: false
         objectName: "mainwindow.command-palette-layer"
         anchors.fill: parent
         z: 60
-        active: view.shell.palette.isPresented
+        active: made || view.shell.palette.isPresented
+        visible: view.shell.palette.isPresented
+        onLoaded: made = true
         sourceComponent: CommandPaletteView {
             viewModel: view.shell.palette
         }

@@ -79,6 +79,8 @@ Item {
             compare(view.shell.sidebar.selectedSection, "notInterested")
             view.shell.palette.toggle()
             const card = findChild(view, "mainwindow.command-palette-card")
+            // Shown again, it scales in: the click waits for the card to stand still.
+            tryCompare(card, "scale", 1)
             mouseClick(card, 10, card.height - 4)
             verify(view.shell.palette.isPresented, "a click on the card stays on the card")
             mouseClick(view, 20, 20)
