@@ -187,15 +187,20 @@ void JobDescriptionDocument::scheduleRender()
     if (m_constructing || !m_hasText || m_renderScheduled)
         return;
     m_renderScheduled = true;
+    afterNextFrame(&JobDescriptionDocument::renderIfScheduled);
+}
+
+void JobDescriptionDocument::afterNextFrame(void (JobDescriptionDocument::*step)())
+{
     // Queued either way, so that the window's frame (when it is emitted on the scene graph's
-    // thread) never runs the rebuild there.
+    // thread) never runs the step there.
     if (m_window && m_window->isExposed()) {
-        connect(m_window, &QQuickWindow::frameSwapped, this, &JobDescriptionDocument::renderIfScheduled,
+        connect(m_window, &QQuickWindow::frameSwapped, this, step,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         m_window->update();
         return;
     }
-    QMetaObject::invokeMethod(this, &JobDescriptionDocument::renderIfScheduled, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, step, Qt::QueuedConnection);
 }
 
 void JobDescriptionDocument::renderIfScheduled()
@@ -268,13 +273,7 @@ void JobDescriptionDocument::scheduleNextPiece()
     if (m_pieceScheduled)
         return;
     m_pieceScheduled = true;
-    if (m_window && m_window->isExposed()) {
-        connect(m_window, &QQuickWindow::frameSwapped, this, &JobDescriptionDocument::appendNextPiece,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-        m_window->update();
-        return;
-    }
-    QMetaObject::invokeMethod(this, &JobDescriptionDocument::appendNextPiece, Qt::QueuedConnection);
+    afterNextFrame(&JobDescriptionDocument::appendNextPiece);
 }
 
 void JobDescriptionDocument::appendNextPiece()

@@ -107,6 +107,9 @@ private:
     void render();
     void renderIfScheduled();
     void scheduleRender();
+    // Runs `step` after the shown window's next frame, or in the next pass of the event
+    // loop when no window shows the page.
+    void afterNextFrame(void (JobDescriptionDocument::*step)());
     static QString formattedHTML(const QString &text, bool isHTML);
     void resetPieces();
     void scheduleNextPiece();

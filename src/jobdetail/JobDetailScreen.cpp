@@ -367,19 +367,16 @@ QList<QVariantMap> JobDetailScreen::timelineRows() const
 void JobDetailScreen::updateResolvedSponsorship()
 {
     const std::optional<JobPosting> &job = m_viewModel->job();
+    // Any other change of the job (a refetch) asks again; its answer comes back through here.
+    const bool isResolved = job && m_resolvedSponsorship && m_resolvedSponsorship->job == withoutStatus(*job)
+        && m_resolvedSponsorship->description == m_viewModel->description();
+    if (job && !isResolved)
+        resolveSponsorshipInBackground(*job);
     const auto key = job ? std::optional(std::pair(job->id(), m_viewModel->description())) : std::nullopt;
     // A status change alone keeps where the evidence was found.
     if (key == m_resolvedFor)
         return;
     m_resolvedFor = key;
-    if (!job) {
-        m_highlight->clear();
-        return;
-    }
-    const bool isResolved = m_resolvedSponsorship && m_resolvedSponsorship->job == withoutStatus(*job)
-        && m_resolvedSponsorship->description == m_viewModel->description();
-    if (!isResolved)
-        resolveSponsorshipInBackground(*job); // comes back through here
     if (!isResolved || JobDetailPresentation::isCurrentListingDescription(*job)) {
         m_highlight->clear();
         return;

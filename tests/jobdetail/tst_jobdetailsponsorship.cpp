@@ -60,7 +60,7 @@ class tst_jobdetailsponsorship : public QObject
         QJsonObject job = detailJobJson(id);
         job.insert("sponsorship_status", "yes");
         job.insert("description", QStringLiteral("Great team. ") + sentence(id));
-        x.f.backend.on("GET", detailPath(id), FakeReply::json(200, detailReplyJson(job)));
+        x.f.backend.on("GET", x.detailPath(id), FakeReply::json(200, detailReplyJson(job)));
     }
 
     static QString evidence(JobDetailFixture &x) { return x.screen->sponsorshipPresentation().value("evidence").toString(); }

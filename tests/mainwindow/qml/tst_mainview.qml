@@ -68,6 +68,15 @@ Item {
             compare(view.shell.palette.searchText, "", "reopening starts empty")
             keyClick(Qt.Key_Escape)
             verify(!view.shell.palette.isPresented)
+            // Kept between uses: hidden it holds no keys, and opened again it is the same
+            // palette, its field focused and empty.
+            verify(!field.activeFocus)
+            keyClick(Qt.Key_K, Qt.ControlModifier)
+            compare(findChild(view, "mainwindow.command-palette-field"), field)
+            tryVerify(() => field.activeFocus)
+            compare(field.text, "")
+            keyClick(Qt.Key_Escape)
+            verify(!field.activeFocus)
         }
 
         function test_clickingARowRunsItAndTheBackdropCloses() {
