@@ -88,6 +88,8 @@ QStringList JobDescriptionDocument::pieces(const QString &html, qsizetype length
     qsizetype depth = 0;
     qsizetype cursor = 0;
     bool afterBlock = false; // at the top level, just past a block's end
+    qsizetype blockEnd = 0;  // where that block ends: white space after it parses as text
+                             // at the end of a piece, but as nothing at the start of one
     for (qsizetype open = html.indexOf(u'<'); open >= 0; open = html.indexOf(u'<', cursor)) {
         if (afterBlock && !QStringView(html).sliced(cursor, open - cursor).trimmed().isEmpty())
             afterBlock = false; // loose text after the block joins what follows
@@ -98,12 +100,13 @@ QStringList JobDescriptionDocument::pieces(const QString &html, qsizetype length
         if (tag.startsWith(u'/')) {
             depth = std::max<qsizetype>(0, depth - 1);
             afterBlock = depth == 0 && isBlockElement(tagName(tag.sliced(1)));
+            blockEnd = end + 1;
         } else {
             const QStringView name = tagName(tag);
             const bool isParagraph = name.compare(u"p", Qt::CaseInsensitive) == 0;
-            if (afterBlock && isParagraph && depth == 0 && open - pieceStart >= length) {
-                out.append(html.sliced(pieceStart, open - pieceStart));
-                pieceStart = open;
+            if (afterBlock && isParagraph && depth == 0 && blockEnd - pieceStart >= length) {
+                out.append(html.sliced(pieceStart, blockEnd - pieceStart));
+                pieceStart = blockEnd;
             }
             afterBlock = false;
             if (!tag.endsWith(u'/') && !isVoidElement(name))

@@ -75,9 +75,9 @@ public:
     static constexpr qsizetype maxFormattedLength = 64'000;
 
     // A rendered page cut into pieces of about `length` characters or more, joined again
-    // they are the page. A cut falls only before a top-level paragraph that follows a
-    // top-level block, where appending the piece as blocks of its own lays out as the whole
-    // page would.
+    // they are the page. A cut falls only between the end of a top-level block and a
+    // top-level paragraph (white space between them goes with the paragraph), where
+    // appending the piece as blocks of its own lays out as the whole page would.
     static QStringList pieces(const QString &html, qsizetype length);
     // About a screenful of the detail pane, and a share of a frame to parse and lay out.
     static constexpr qsizetype pieceLength = 4'000;

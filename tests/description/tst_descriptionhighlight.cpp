@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(JobDescriptionDocument::renderedHTML(text, isHTML), html);
     }
 
-    // A cut falls only before a top-level paragraph after a top-level block, and the pieces
+    // A cut falls only between a top-level block and a top-level paragraph, and the pieces
     // join to the page.
     void piecesCutOnlyBeforeTopLevelParagraphs_data()
     {
@@ -269,7 +269,7 @@ private slots:
         QTest::newRow("short page") << a << QStringList{a};
         QTest::newRow("empty page") << QString() << QStringList{QString()};
         QTest::newRow("paragraphs") << a + b + a << QStringList{a, b, a};
-        QTest::newRow("white space stays with the piece before") << a + u"\n"_qs + b << QStringList{a + u"\n"_qs, b};
+        QTest::newRow("white space goes with the paragraph") << a + u"\n"_qs + b << QStringList{a, u"\n"_qs + b};
         QTest::newRow("inside a list") << u"<ul><li><p>aaaa</p><p>bbbb</p></li></ul>"_qs
                                        << QStringList{u"<ul><li><p>aaaa</p><p>bbbb</p></li></ul>"_qs};
         QTest::newRow("after a list") << a + u"<ul><li>x</li></ul>"_qs + b << QStringList{a + u"<ul><li>x</li></ul>"_qs, b};

@@ -30,7 +30,7 @@ Item {
     }
     Component {
         id: referenceComponent
-        TextEdit { width: 448; textFormat: TextEdit.RichText; wrapMode: TextEdit.Wrap; font.pixelSize: 13 }
+        TextEdit { width: 448; textFormat: TextEdit.RichText; wrapMode: TextEdit.Wrap; font.family: Theme.fontFamily; font.pixelSize: 13 }
     }
 
     TestCase {
@@ -221,11 +221,11 @@ Item {
             // Switched as the first later piece comes in, with more still to come.
             let wasLayingOut = false
             const switchOnce = () => {
-                edit.lengthChanged.disconnect(switchOnce)
+                edit.textChanged.disconnect(switchOnce)
                 wasLayingOut = view.layingOut
                 view.text = next
             }
-            edit.lengthChanged.connect(switchOnce)
+            edit.textChanged.connect(switchOnce)
             tryVerify(() => wasLayingOut)
             tryVerify(() => !view.layingOut && edit.getText(0, edit.length).indexOf("New ending.") > 0)
             compare(edit.text, pageOf(next).text)
