@@ -24,6 +24,7 @@
 #include "ui/MotionPreferences.h"
 #include "ui/ShortcutCatalog.h"
 
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QtConcurrent/QtConcurrentRun>
@@ -269,9 +270,14 @@ void JobDetailScreen::resolveSponsorshipInBackground(const JobPosting &shown)
     m_resolvingSponsorship = key;
     const auto resolve = m_dependencies.resolveSponsorship ? m_dependencies.resolveSponsorship
                                                            : decltype(m_dependencies.resolveSponsorship)(resolveOnWorker);
-    resolve(shown, key.second).then(this, [this, key](ResolvedSponsorshipEvidence resolved) {
-        applyResolvedSponsorship(key.first, key.second, std::move(resolved));
+    // A watcher owned by the screen: a screen gone meanwhile hears nothing.
+    auto *watcher = new QFutureWatcher<ResolvedSponsorshipEvidence>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, key] {
+        watcher->deleteLater();
+        if (watcher->future().resultCount() > 0)
+            applyResolvedSponsorship(key.first, key.second, watcher->result());
     });
+    watcher->setFuture(resolve(shown, key.second));
 }
 
 void JobDetailScreen::applyResolvedSponsorship(const JobPosting &job, const JobDescriptionState &description,

@@ -18,7 +18,9 @@ Item {
     // back out (a hidden field would otherwise keep them, and typing would go nowhere).
     onVisibleChanged: {
         if (visible) {
+            // As a new palette would: the field focused, the list at its top.
             field.forceActiveFocus()
+            list.positionViewAtBeginning()
             if (!Theme.prefersReducedMotion)
                 scaleIn.restart()
         } else {

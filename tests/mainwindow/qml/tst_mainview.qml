@@ -88,9 +88,10 @@ Item {
             compare(view.shell.sidebar.selectedSection, "notInterested")
             view.shell.palette.toggle()
             const card = findChild(view, "mainwindow.command-palette-card")
-            // Shown again, it scales in: the click waits for the card to stand still.
+            // Shown again, it scales in: the click waits for the card to stand still, and lands
+            // on an empty part of the card (its bottom edge is the list's, where a row may be).
             tryCompare(card, "scale", 1)
-            mouseClick(card, 10, card.height - 4)
+            mouseClick(card, 4, 4)
             verify(view.shell.palette.isPresented, "a click on the card stays on the card")
             mouseClick(view, 20, 20)
             verify(!view.shell.palette.isPresented)
