@@ -8,8 +8,9 @@
 //
 //   ↓            in the job list, at a reader's pace (400 ms between keys) and quickly
 //                (100 ms), until the detail pane draws the next job's title (its header's
-//                entrance begun: drawn at some opacity), and until the next job's description
-//                is laid out in the pane
+//                entrance begun: drawn at some opacity), until the next job's description
+//                starts in the pane, and until all of it is in (with the longest wait
+//                between two frames meanwhile)
 //   triage       "s" (Check Later) on the open job, until the detail draws the next job
 //   Ctrl+K       until the palette's field is shown and focused
 //   letter       a letter typed into the palette, until its field shows it
@@ -306,6 +307,19 @@ int main(int argc, char **argv)
             QMetaObject::invokeMethod(edit, "getText", Q_RETURN_ARG(QString, start), Q_ARG(int, 0), Q_ARG(int, 40));
         return start.startsWith(descriptionMark(id));
     };
+    // The whole description is in: its last sentence laid out in the pane.
+    const auto wholeDescriptionOf = [&shell](qint64 id) {
+        QQuickItem *edit = shell.shownItemNamed(QStringLiteral("job.description.text"));
+        if (!edit)
+            return false;
+        const int length = edit->property("length").toInt();
+        QString start;
+        QString end;
+        QMetaObject::invokeMethod(edit, "getText", Q_RETURN_ARG(QString, start), Q_ARG(int, 0), Q_ARG(int, 40));
+        QMetaObject::invokeMethod(edit, "getText", Q_RETURN_ARG(QString, end), Q_ARG(int, std::max(0, length - 20)),
+                                  Q_ARG(int, length));
+        return start.startsWith(descriptionMark(id)) && end.endsWith(u"for this role.");
+    };
     const auto detailId = [sidebar] { return sidebar->property("detailJobId").toLongLong(); };
     SignedInMainWindow::waitFor([&] { return title() == jobTitle(detailId()); });
     SignedInMainWindow::idle(1000);
@@ -314,19 +328,36 @@ int main(int argc, char **argv)
     for (const int pause : {400, 100}) {
         Times down;
         Times downDescription;
+        Times downWhole;
+        Times longestFrame;
         for (int i = 0; i < repetitions; ++i) {
             QMetaObject::invokeMethod(list, "forceActiveFocus");
             const qint64 next = detailId() + 1;
+            // The longest wait between two frames from the key until the whole description
+            // is in: what a key pressed meanwhile could wait for.
+            QElapsedTimer sinceFrame;
+            double longest = 0;
+            const auto frames = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+                longest = std::max(longest, sinceFrame.nsecsElapsed() / 1e6);
+                sinceFrame.start();
+            }, Qt::DirectConnection);
+            sinceFrame.start();
             const QList<double> at = inputToFrames(
                 window, [window] { QTest::keyClick(window, Qt::Key_Down); },
-                {[&] { return detailId() == next && title() == jobTitle(next); }, [&] { return descriptionOf(next); }});
+                {[&] { return detailId() == next && title() == jobTitle(next); }, [&] { return descriptionOf(next); },
+                 [&] { return wholeDescriptionOf(next); }});
+            QObject::disconnect(frames);
             down.ms.append(at.at(0));
             downDescription.ms.append(at.at(1));
+            downWhole.ms.append(at.at(2));
+            longestFrame.ms.append(longest);
             SignedInMainWindow::idle(pause);
         }
         const QString pace = QStringLiteral(" (%1 ms between keys)").arg(pause);
         report(out, QStringLiteral("↓ to the next job's detail") + pace, down, bare);
         report(out, QStringLiteral("↓ to the next job's description") + pace, downDescription, bare);
+        report(out, QStringLiteral("↓ to the whole description") + pace, downWhole, bare);
+        report(out, QStringLiteral("longest frame until then") + pace, longestFrame, bare);
     }
 
     Times triage;

@@ -8,7 +8,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 JobDescriptionDocument::JobDescriptionDocument(QObject *parent)
@@ -35,7 +38,85 @@ QString decodedOnce(const QString &text)
     return out + text.mid(cursor);
 }
 
+bool isVoidElement(QStringView name)
+{
+    static const QStringList names{u"br"_qs, u"hr"_qs, u"img"_qs, u"wbr"_qs, u"col"_qs, u"input"_qs, u"meta"_qs};
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+// Where the tag that begins at `open` ends (its '>'), quoted attribute values skipped; -1
+// when it does not end.
+qsizetype tagEnd(const QString &html, qsizetype open)
+{
+    QChar quote;
+    for (qsizetype at = open + 1; at < html.size(); ++at) {
+        const QChar c = html.at(at);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            return at;
+        }
+    }
+    return -1;
+}
+
+// Block elements whose end, at the top level, a piece may follow.
+bool isBlockElement(QStringView name)
+{
+    static const QStringList names{u"p"_qs,  u"ul"_qs, u"ol"_qs, u"dl"_qs, u"h1"_qs, u"h2"_qs,  u"h3"_qs,        u"h4"_qs,
+                                   u"h5"_qs, u"h6"_qs, u"pre"_qs, u"div"_qs, u"table"_qs, u"blockquote"_qs};
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+QStringView tagName(QStringView tag)
+{
+    qsizetype end = 0;
+    while (end < tag.size() && tag.at(end).isLetterOrNumber())
+        ++end;
+    return tag.first(end);
+}
+
 } // namespace
+
+QStringList JobDescriptionDocument::pieces(const QString &html, qsizetype length)
+{
+    QStringList out;
+    qsizetype pieceStart = 0;
+    qsizetype depth = 0;
+    qsizetype cursor = 0;
+    bool afterBlock = false; // at the top level, just past a block's end
+    qsizetype blockEnd = 0;  // where that block ends: white space after it parses as text
+                             // at the end of a piece, but as nothing at the start of one
+    for (qsizetype open = html.indexOf(u'<'); open >= 0; open = html.indexOf(u'<', cursor)) {
+        if (afterBlock && !QStringView(html).sliced(cursor, open - cursor).trimmed().isEmpty())
+            afterBlock = false; // loose text after the block joins what follows
+        const qsizetype end = tagEnd(html, open);
+        if (end < 0)
+            break;
+        const QStringView tag = QStringView(html).sliced(open + 1, end - open - 1);
+        if (tag.startsWith(u'/')) {
+            depth = std::max<qsizetype>(0, depth - 1);
+            afterBlock = depth == 0 && isBlockElement(tagName(tag.sliced(1)));
+            blockEnd = end + 1;
+        } else {
+            const QStringView name = tagName(tag);
+            const bool isParagraph = name.compare(u"p", Qt::CaseInsensitive) == 0;
+            if (afterBlock && isParagraph && depth == 0 && blockEnd - pieceStart >= length) {
+                out.append(html.sliced(pieceStart, blockEnd - pieceStart));
+                pieceStart = blockEnd;
+            }
+            afterBlock = false;
+            if (!tag.endsWith(u'/') && !isVoidElement(name))
+                ++depth;
+        }
+        cursor = end + 1;
+    }
+    out.append(html.sliced(pieceStart));
+    return out;
+}
 
 QString JobDescriptionDocument::renderedHTML(const QString &text, bool isHTML)
 {
@@ -97,20 +178,32 @@ const QString &JobDescriptionDocument::html()
     return m_html;
 }
 
+const QString &JobDescriptionDocument::leadHtml()
+{
+    if (m_renderScheduled)
+        render();
+    return m_pieces.isEmpty() ? m_html : m_pieces.constFirst();
+}
+
 void JobDescriptionDocument::scheduleRender()
 {
     if (m_constructing || !m_hasText || m_renderScheduled)
         return;
     m_renderScheduled = true;
+    afterNextFrame(&JobDescriptionDocument::renderIfScheduled);
+}
+
+void JobDescriptionDocument::afterNextFrame(void (JobDescriptionDocument::*step)())
+{
     // Queued either way, so that the window's frame (when it is emitted on the scene graph's
-    // thread) never runs the rebuild there.
+    // thread) never runs the step there.
     if (m_window && m_window->isExposed()) {
-        connect(m_window, &QQuickWindow::frameSwapped, this, &JobDescriptionDocument::renderIfScheduled,
+        connect(m_window, &QQuickWindow::frameSwapped, this, step,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         m_window->update();
         return;
     }
-    QMetaObject::invokeMethod(this, &JobDescriptionDocument::renderIfScheduled, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, step, Qt::QueuedConnection);
 }
 
 void JobDescriptionDocument::renderIfScheduled()
@@ -127,10 +220,14 @@ void JobDescriptionDocument::setWindow(QQuickWindow *window)
         disconnect(m_window, &QQuickWindow::frameSwapped, this, nullptr);
     m_window = window;
     emit windowChanged();
-    // A rebuild that waited for the old window's frame waits no longer.
+    // A rebuild or a piece that waited for the old window's frame waits no longer.
     if (m_renderScheduled) {
         m_renderScheduled = false;
         scheduleRender();
+    }
+    if (m_pieceScheduled) {
+        m_pieceScheduled = false;
+        scheduleNextPiece();
     }
 }
 
@@ -148,10 +245,72 @@ void JobDescriptionDocument::render()
     if (html == m_html && m_rendered)
         return;
     m_rendered = true;
+    const QString previousLead = leadHtml();
+    const bool appended = m_appendedPieces > 0;
     m_html = std::move(html);
+    resetPieces();
     emit htmlChanged();
+    // The view's TextEdit starts its document again when its text changes. A page that
+    // starts as the last one did leaves its text as it was, and the last page's appended
+    // pieces are cleared here.
+    if (appended && m_layoutDocument && leadHtml() == previousLead)
+        m_layoutDocument->setHtml(previousLead);
     setMark({}, m_markIsYes);
     scheduleLocate();
+}
+
+void JobDescriptionDocument::resetPieces()
+{
+    m_appendedPieces = 0;
+    m_pieces = m_quickDocument ? pieces(m_html, pieceLength) : QStringList();
+    m_nextPiece = 1;
+    setLayingOut(m_pieces.size() > 1);
+    if (m_layingOut)
+        scheduleNextPiece();
+}
+
+// Like a new page, each piece waits for the window's next frame, so that one frame takes
+// one piece.
+void JobDescriptionDocument::scheduleNextPiece()
+{
+    if (m_pieceScheduled)
+        return;
+    m_pieceScheduled = true;
+    afterNextFrame(&JobDescriptionDocument::appendNextPiece);
+}
+
+void JobDescriptionDocument::appendNextPiece()
+{
+    m_pieceScheduled = false;
+    if (!m_layingOut)
+        return;
+    if (!m_layoutDocument || m_nextPiece >= m_pieces.size()) {
+        setLayingOut(false);
+        return;
+    }
+    // A piece begins with a paragraph: it goes in as blocks of its own, the first with the
+    // paragraph's own formats (inserted markup would join the last block and take its format).
+    QTextDocument piece;
+    piece.setHtml(m_pieces.at(m_nextPiece++));
+    QTextCursor cursor(m_layoutDocument);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock(piece.begin().blockFormat(), piece.begin().charFormat());
+    cursor.insertFragment(QTextDocumentFragment(&piece));
+    ++m_appendedPieces;
+    if (m_nextPiece < m_pieces.size()) {
+        scheduleNextPiece();
+        return;
+    }
+    setLayingOut(false);
+    scheduleLocate();
+}
+
+void JobDescriptionDocument::setLayingOut(bool value)
+{
+    if (m_layingOut == value)
+        return;
+    m_layingOut = value;
+    emit layingOutChanged();
 }
 
 void JobDescriptionDocument::setTextDocument(QQuickTextDocument *document)
@@ -161,6 +320,11 @@ void JobDescriptionDocument::setTextDocument(QQuickTextDocument *document)
     m_quickDocument = document;
     emit textDocumentChanged();
     setLayoutDocument(document ? document->textDocument() : nullptr);
+    // Pieces go to a view's document only; without one the view is given the whole page.
+    if (m_rendered && !m_renderScheduled) {
+        resetPieces();
+        emit htmlChanged();
+    }
 }
 
 void JobDescriptionDocument::setLayoutDocument(QTextDocument *document)
@@ -208,7 +372,8 @@ QVariantList JobDescriptionDocument::markRects() const
 void JobDescriptionDocument::locate()
 {
     m_locateScheduled = false;
-    if (!m_highlight || !m_layoutDocument)
+    // Half a page would place no mark: the last piece schedules the search.
+    if (!m_highlight || !m_layoutDocument || m_layingOut)
         return;
     const bool isYes = m_highlight->statusClassValue() == u"yes";
     const QStringList candidates = m_highlight->isActive() ? m_highlight->matchCandidates() : QStringList();

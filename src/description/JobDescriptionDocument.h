@@ -17,6 +17,11 @@ class QTextDocument;
 // and reports it to the highlight controller, and opens clicked links through the link
 // gate. The page is rebuilt when the text or the HTML flag changes, once for changes of
 // both in one pass of the event loop (reading `html` brings it up to date at once).
+//
+// A long page reaches a view's TextEdit in pieces: the view shows `leadHtml` (the first
+// screenful or so), and the rest is appended to the TextEdit's document one piece per
+// frame, so no single frame parses and lays out the whole page. The evidence is located
+// once the last piece is in (`layingOut` false).
 class JobDescriptionDocument : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -25,6 +30,11 @@ class JobDescriptionDocument : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(bool isHTML READ isHTML WRITE setIsHTML NOTIFY isHTMLChanged)
     Q_PROPERTY(QString html READ html NOTIFY htmlChanged)
+    // What a view's TextEdit is given: the whole page, or with a view's document to append
+    // to (`textDocument`), its first piece.
+    Q_PROPERTY(QString leadHtml READ leadHtml NOTIFY htmlChanged)
+    // True while pieces of the page remain to be appended.
+    Q_PROPERTY(bool layingOut READ layingOut NOTIFY layingOutChanged)
     Q_PROPERTY(QQuickTextDocument *textDocument READ textDocument WRITE setTextDocument NOTIFY textDocumentChanged)
     Q_PROPERTY(SponsorshipHighlightController *highlight READ highlight WRITE setHighlight NOTIFY highlightChanged)
     // The window the page is shown in. When set, a new page waits for the window's next
@@ -42,6 +52,8 @@ public:
     bool isHTML() const { return m_isHTML; }
     void setIsHTML(bool isHTML);
     const QString &html();
+    const QString &leadHtml();
+    bool layingOut() const { return m_layingOut; }
     QQuickTextDocument *textDocument() const { return m_quickDocument; }
     void setTextDocument(QQuickTextDocument *document);
     // The document the text is laid out in; tests hand one in directly.
@@ -62,6 +74,14 @@ public:
     static QString renderedHTML(const QString &text, bool isHTML);
     static constexpr qsizetype maxFormattedLength = 64'000;
 
+    // A rendered page cut into pieces of about `length` characters or more, joined again
+    // they are the page. A cut falls only between the end of a top-level block and a
+    // top-level paragraph (white space between them goes with the paragraph), where
+    // appending the piece as blocks of its own lays out as the whole page would.
+    static QStringList pieces(const QString &html, qsizetype length);
+    // About a screenful of the detail pane, and a share of a frame to parse and lay out.
+    static constexpr qsizetype pieceLength = 4'000;
+
     // Locates the evidence now for the controller's current configuration.
     Q_INVOKABLE void locate();
     // Opens a clicked link through the link gate; false when refused.
@@ -75,6 +95,7 @@ signals:
     void highlightChanged();
     void windowChanged();
     void markChanged();
+    void layingOutChanged();
     // The mark should pulse once (the view skips the animation when motion is reduced).
     void pulseRequested();
 
@@ -86,7 +107,14 @@ private:
     void render();
     void renderIfScheduled();
     void scheduleRender();
+    // Runs `step` after the shown window's next frame, or in the next pass of the event
+    // loop when no window shows the page.
+    void afterNextFrame(void (JobDescriptionDocument::*step)());
     static QString formattedHTML(const QString &text, bool isHTML);
+    void resetPieces();
+    void scheduleNextPiece();
+    void appendNextPiece();
+    void setLayingOut(bool value);
 
     QString m_text;
     bool m_isHTML = false;
@@ -95,6 +123,11 @@ private:
     bool m_renderScheduled = false;
     bool m_rendered = false;
     QString m_html;
+    QStringList m_pieces;    // of m_html, when a view's document takes them
+    qsizetype m_nextPiece = 0;
+    qsizetype m_appendedPieces = 0;
+    bool m_pieceScheduled = false;
+    bool m_layingOut = false;
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QQuickWindow> m_window;
     QPointer<QTextDocument> m_layoutDocument;

@@ -24,8 +24,10 @@
 #include "ui/MotionPreferences.h"
 #include "ui/ShortcutCatalog.h"
 
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 JobDetailScreen::JobDetailScreen(QObject *parent)
     : JobDetailScreen(Dependencies{}, parent)
@@ -44,6 +46,7 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     // First, so that every other reader of the change sees fresh values.
     connect(this, &JobDetailScreen::presentationChanged, this, &JobDetailScreen::forgetPresentation);
     connect(this, &JobDetailScreen::presentationChanged, this, &JobDetailScreen::updateResolvedSponsorship);
+    connect(this, &JobDetailScreen::presentationChanged, this, &JobDetailScreen::sponsorshipChanged);
     connect(m_viewModel.get(), &JobDetailViewModel::jobChanged, this, [this] {
         emit presentationChanged();
         emit faceChanged();
@@ -223,22 +226,74 @@ void JobDetailScreen::forgetPresentation()
     m_timelineModel->setRows(timelineRows());
 }
 
-const ResolvedSponsorshipEvidence &JobDetailScreen::resolvedSponsorship() const
+namespace {
+
+// The job as far as its sponsorship sentence goes: a status change keeps the sentence.
+JobPosting withoutStatus(JobPosting job)
 {
-    static const ResolvedSponsorshipEvidence none;
-    const std::optional<JobPosting> &shown = m_viewModel->job();
-    if (!shown)
-        return none;
-    JobPosting job = *shown;
     job.setUserStatus(std::nullopt);
     job.setApplyStartedAt(std::nullopt);
     job.setAppliedConfirmedAt(std::nullopt);
     job.setStatusUpdatedAt(std::nullopt);
-    const JobDescriptionState &description = m_viewModel->description();
-    if (!m_resolvedSponsorship || !(m_resolvedSponsorship->job == job) || !(m_resolvedSponsorship->description == description))
-        m_resolvedSponsorship = ResolvedSponsorshipCache{
-            job, description, SponsorshipEvidenceResolver::resolve(*shown, descriptionText())};
+    return job;
+}
+
+QFuture<ResolvedSponsorshipEvidence> resolveOnWorker(const JobPosting &job, const JobDescriptionState &description)
+{
+    return QtConcurrent::run([job, description] {
+        const std::optional<QString> content = description.content();
+        const QString plain = content ? JobDescriptionTextFormatter::htmlToPlainText(*content, description.isHTML())
+                                      : QString();
+        return SponsorshipEvidenceResolver::resolve(job, plain);
+    });
+}
+
+} // namespace
+
+const ResolvedSponsorshipEvidence &JobDetailScreen::resolvedSponsorship() const
+{
+    static const ResolvedSponsorshipEvidence none;
+    const std::optional<JobPosting> &shown = m_viewModel->job();
+    if (!shown || !m_resolvedSponsorship || !(m_resolvedSponsorship->description == m_viewModel->description())
+        || !(m_resolvedSponsorship->job == withoutStatus(*shown)))
+        return none;
     return m_resolvedSponsorship->resolved;
+}
+
+// The resolver reads the whole description (tens of KB for some postings): on a worker, so
+// that the frame that draws a new job's header does not wait for it.
+void JobDetailScreen::resolveSponsorshipInBackground(const JobPosting &shown)
+{
+    std::pair key(withoutStatus(shown), m_viewModel->description());
+    if (m_resolvingSponsorship == key)
+        return;
+    m_resolvingSponsorship = key;
+    const auto resolve = m_dependencies.resolveSponsorship ? m_dependencies.resolveSponsorship
+                                                           : decltype(m_dependencies.resolveSponsorship)(resolveOnWorker);
+    // A watcher owned by the screen: a screen gone meanwhile hears nothing.
+    auto *watcher = new QFutureWatcher<ResolvedSponsorshipEvidence>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, key] {
+        watcher->deleteLater();
+        if (watcher->future().resultCount() > 0)
+            applyResolvedSponsorship(key.first, key.second, watcher->result());
+    });
+    watcher->setFuture(resolve(shown, key.second));
+}
+
+void JobDetailScreen::applyResolvedSponsorship(const JobPosting &job, const JobDescriptionState &description,
+                                               ResolvedSponsorshipEvidence resolved)
+{
+    if (m_resolvingSponsorship && m_resolvingSponsorship->first == job && m_resolvingSponsorship->second == description)
+        m_resolvingSponsorship.reset();
+    // The answer for a job or description the user has left is dropped.
+    const std::optional<JobPosting> &shown = m_viewModel->job();
+    if (!shown || !(withoutStatus(*shown) == job) || !(m_viewModel->description() == description))
+        return;
+    m_resolvedSponsorship = ResolvedSponsorshipCache{job, description, std::move(resolved)};
+    m_sponsorshipSection.reset();
+    m_resolvedFor.reset();
+    updateResolvedSponsorship();
+    emit sponsorshipChanged();
 }
 
 QVariantMap JobDetailScreen::sponsorshipPresentation() const
@@ -318,16 +373,21 @@ QList<QVariantMap> JobDetailScreen::timelineRows() const
 void JobDetailScreen::updateResolvedSponsorship()
 {
     const std::optional<JobPosting> &job = m_viewModel->job();
+    // Any other change of the job (a refetch) asks again; its answer comes back through here.
+    const bool isResolved = job && m_resolvedSponsorship && m_resolvedSponsorship->job == withoutStatus(*job)
+        && m_resolvedSponsorship->description == m_viewModel->description();
+    if (job && !isResolved)
+        resolveSponsorshipInBackground(*job);
     const auto key = job ? std::optional(std::pair(job->id(), m_viewModel->description())) : std::nullopt;
     // A status change alone keeps where the evidence was found.
     if (key == m_resolvedFor)
         return;
     m_resolvedFor = key;
-    if (!job || JobDetailPresentation::isCurrentListingDescription(*job)) {
+    if (!isResolved || JobDetailPresentation::isCurrentListingDescription(*job)) {
         m_highlight->clear();
         return;
     }
-    const ResolvedSponsorshipEvidence &resolved = resolvedSponsorship();
+    const ResolvedSponsorshipEvidence &resolved = m_resolvedSponsorship->resolved;
     if (!resolved.displayEvidence) {
         m_highlight->clear();
         return;

@@ -7,6 +7,7 @@
 #include "core/TaskHandle.h"
 #include "jobdetail/JobDetailViewModel.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -49,8 +50,10 @@ class JobDetailScreen : public QObject
     // current listing, and some match data.
     Q_PROPERTY(bool showsMatch READ showsMatch NOTIFY presentationChanged)
     Q_PROPERTY(bool contentAppeared READ contentAppeared NOTIFY contentAppearedChanged)
-    // The sponsorship section (empty when it is not shown), see JobDetailPresentation.
-    Q_PROPERTY(QVariantMap sponsorship READ sponsorshipPresentation NOTIFY presentationChanged)
+    // The sponsorship section (empty when it is not shown), see JobDetailPresentation. The
+    // sentence found in a description is looked for off the main thread and joins the
+    // section when found (a new job's header is drawn without waiting for it).
+    Q_PROPERTY(QVariantMap sponsorship READ sponsorshipPresentation NOTIFY sponsorshipChanged)
     // The description as delivered (for the description view), its HTML flag, and the
     // highlight of its sponsorship sentence.
     Q_PROPERTY(QString descriptionContent READ descriptionContent NOTIFY presentationChanged)
@@ -92,6 +95,10 @@ public:
         std::function<bool()> reducesMotion;
         // Empty: the system clipboard.
         std::function<void(const QString &)> copyText;
+        // Empty: the resolver, on a worker thread. Finds the sponsorship sentence of a job's
+        // description (the description's plain text is made there too).
+        std::function<QFuture<ResolvedSponsorshipEvidence>(const JobPosting &, const JobDescriptionState &)>
+            resolveSponsorship;
     };
 
     explicit JobDetailScreen(QObject *parent = nullptr);
@@ -155,6 +162,7 @@ signals:
     void showBackButtonChanged();
     void faceChanged();
     void presentationChanged();
+    void sponsorshipChanged();
     void contentAppearedChanged();
     void didCopyForAgentChanged();
     void windowChanged();
@@ -175,8 +183,12 @@ private:
     // Points the highlight at the sponsorship sentence of the shown job's description.
     void updateResolvedSponsorship();
     // The sponsorship sentence of the shown job's description, resolved once per job and
-    // description (a status change keeps it): the resolver reads the whole text.
+    // description (a status change keeps it): the resolver reads the whole text. None until
+    // its answer has come.
     const ResolvedSponsorshipEvidence &resolvedSponsorship() const;
+    void resolveSponsorshipInBackground(const JobPosting &shown);
+    void applyResolvedSponsorship(const JobPosting &job, const JobDescriptionState &description,
+                                  ResolvedSponsorshipEvidence resolved);
     void forgetPresentation();
     void replaceShareFor(const std::optional<JobPosting> &job);
     void reloadAfterScoring();
@@ -212,7 +224,9 @@ private:
         JobDescriptionState description;
         ResolvedSponsorshipEvidence resolved;
     };
-    mutable std::optional<ResolvedSponsorshipCache> m_resolvedSponsorship;
+    std::optional<ResolvedSponsorshipCache> m_resolvedSponsorship;
+    // The job and description whose sentence is being looked for.
+    std::optional<std::pair<JobPosting, JobDescriptionState>> m_resolvingSponsorship;
     // Built at the first read after a change: the view reads each of them several times.
     mutable std::optional<QVariantMap> m_sponsorshipSection;
     KeyedListModel<QVariantMap, QString> *m_timelineModel = nullptr;

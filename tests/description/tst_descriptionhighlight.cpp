@@ -258,6 +258,56 @@ private slots:
         QCOMPARE(JobDescriptionDocument::renderedHTML(text, isHTML), html);
     }
 
+    // A cut falls only between a top-level block and a top-level paragraph, and the pieces
+    // join to the page.
+    void piecesCutOnlyBeforeTopLevelParagraphs_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("pieces");
+        const QString a = u"<p>aaaa</p>"_qs;
+        const QString b = u"<p>bbbb</p>"_qs;
+        QTest::newRow("short page") << a << QStringList{a};
+        QTest::newRow("empty page") << QString() << QStringList{QString()};
+        QTest::newRow("paragraphs") << a + b + a << QStringList{a, b, a};
+        QTest::newRow("white space goes with the paragraph") << a + u"\n"_qs + b << QStringList{a, u"\n"_qs + b};
+        QTest::newRow("inside a list") << u"<ul><li><p>aaaa</p><p>bbbb</p></li></ul>"_qs
+                                       << QStringList{u"<ul><li><p>aaaa</p><p>bbbb</p></li></ul>"_qs};
+        QTest::newRow("after a list") << a + u"<ul><li>x</li></ul>"_qs + b << QStringList{a + u"<ul><li>x</li></ul>"_qs, b};
+        QTest::newRow("never before a list") << a + u"<ul><li>x</li></ul>"_qs << QStringList{a + u"<ul><li>x</li></ul>"_qs};
+        QTest::newRow("after inline markup") << u"<b>bold</b>"_qs + b << QStringList{u"<b>bold</b>"_qs + b};
+        QTest::newRow("loose text after a paragraph") << a + u"loose"_qs + b << QStringList{a + u"loose"_qs + b};
+        QTest::newRow("void elements") << u"<p>a<br>b<hr/></p>"_qs + b << QStringList{u"<p>a<br>b<hr/></p>"_qs, b};
+        QTest::newRow("'>' in a quoted value") << u"<p><a href=\"https://x.example/?q=>\">l</a></p>"_qs + b
+                                             << QStringList{u"<p><a href=\"https://x.example/?q=>\">l</a></p>"_qs, b};
+        QTest::newRow("attributes on the paragraph") << a + u"<p dir=\"rtl\">bbbb</p>"_qs << QStringList{a, u"<p dir=\"rtl\">bbbb</p>"_qs};
+        QTest::newRow("unclosed tag") << a + u"<p"_qs << QStringList{a + u"<p"_qs};
+    }
+    void piecesCutOnlyBeforeTopLevelParagraphs()
+    {
+        QFETCH(QString, html);
+        QFETCH(QStringList, pieces);
+        QCOMPARE(JobDescriptionDocument::pieces(html, 5), pieces);
+        QCOMPARE(JobDescriptionDocument::pieces(html, 5).join(QString()), html);
+        QCOMPARE(JobDescriptionDocument::pieces(html, html.size() + 1), QStringList{html});
+    }
+
+    // Pieces of about the length asked for: the first screenful first, then the rest.
+    void piecesOfALongPage()
+    {
+        QString page;
+        for (int i = 0; i < 300; ++i)
+            page += u"<p>Paragraph %1 of a long description, with enough words to fill a line.</p>"_qs.arg(i);
+        const QString html = JobDescriptionDocument::renderedHTML(page, true);
+        const QStringList pieces = JobDescriptionDocument::pieces(html, JobDescriptionDocument::pieceLength);
+        QCOMPARE(pieces.join(QString()), html);
+        QVERIFY(pieces.size() >= html.size() / JobDescriptionDocument::pieceLength - 1);
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+            QVERIFY(pieces.at(i).size() >= JobDescriptionDocument::pieceLength);
+            QVERIFY(pieces.at(i).size() < JobDescriptionDocument::pieceLength + 200);
+            QVERIFY(pieces.at(i + 1).startsWith(u"<p>"));
+        }
+    }
+
     void linksGoThroughTheGate()
     {
         QList<QUrl> opened;

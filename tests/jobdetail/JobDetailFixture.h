@@ -48,9 +48,13 @@ struct JobDetailFixture : PromptsFixture
     }
     ~JobDetailFixture() { LinkGate::setOpener({}); }
 
-    std::unique_ptr<JobDetailScreen> makeScreen()
+    // Without `resolveSponsorship`, the screen's own worker finds the sponsorship sentence.
+    std::unique_ptr<JobDetailScreen> makeScreen(
+        std::function<QFuture<ResolvedSponsorshipEvidence>(const JobPosting &, const JobDescriptionState &)>
+            resolveSponsorship = {})
     {
         JobDetailScreen::Dependencies dependencies;
+        dependencies.resolveSponsorship = std::move(resolveSponsorship);
         dependencies.viewModel.apiClient = f.client.get();
         dependencies.viewModel.applyConfirmation = coordinator.get();
         dependencies.viewModel.appState = store.get();

@@ -8,6 +8,7 @@ import Pellora.Core
 // In:  text (the description as delivered), isHTML, provenanceLabel ("" for none),
 //      highlight (the screen's SponsorshipHighlightController, or null).
 // Out: linkOpened(url) after a clicked link went through the link gate.
+//      layingOut: true while a long page's later pieces are still being appended.
 //      highlightAnchorY: where the evidence sits, from the top of this view (-1 when
 //      unknown); the pane scrolls to it.
 Item {
@@ -19,6 +20,8 @@ Item {
     property SponsorshipHighlightController highlight: null
     property bool reduceMotion: Theme.prefersReducedMotion
 
+    // True while the rest of a long page is still being appended, a piece per frame.
+    readonly property bool layingOut: document.layingOut
     readonly property real highlightAnchorY: highlight && highlight.hasYOffset
                                              ? body.y + Math.max(highlight.yOffset, 0) : -1
 
@@ -80,7 +83,8 @@ Item {
                 font.pixelSize: 13
                 color: Theme.textSecondary
                 selectionColor: Theme.accent
-                text: document.html
+                // The first piece; the document appends the rest over the next frames.
+                text: document.leadHtml
                 onLinkActivated: link => {
                     if (document.openLink(link))
                         view.linkOpened(link)

@@ -14,6 +14,34 @@ Item {
 
     objectName: "mainwindow.command-palette"
 
+    // Kept between uses: each opening puts the keys in the field, and closing takes them
+    // back out (a hidden field would otherwise keep them, and typing would go nowhere).
+    onVisibleChanged: {
+        if (visible) {
+            // As a new palette would: the field focused, the list at its top.
+            field.forceActiveFocus()
+            list.positionViewAtBeginning()
+            if (!Theme.prefersReducedMotion)
+                scaleIn.restart()
+        } else {
+            // Hidden at once, with nothing left moving.
+            scaleIn.stop()
+            card.scale = 1
+            if (field.activeFocus)
+                field.focus = false
+        }
+    }
+
+    NumberAnimation {
+        id: scaleIn
+        target: card
+        property: "scale"
+        from: 0.92
+        to: 1
+        duration: 160
+        easing.type: Easing.OutBack
+    }
+
     KeyMonitor {
         enabled: paletteView.visible
         window: paletteView.Window.window
@@ -51,8 +79,6 @@ Item {
         border.color: Theme.borderDefault
         border.width: 1
         clip: true
-        scale: paletteView.visible ? 1 : 0.92
-        Behavior on scale { enabled: !Theme.prefersReducedMotion; NumberAnimation { duration: 160; easing.type: Easing.OutBack } }
 
         // Clicks on the card's empty parts stay on the card.
         MouseArea { anchors.fill: parent }

@@ -254,13 +254,24 @@ Item {
         }
     }
 
+    // Made at the first Ctrl+K and kept, hidden, between uses: opening it again only shows it.
     Loader {
+        id: paletteLayer
+        property bool made: false
         objectName: "mainwindow.command-palette-layer"
         anchors.fill: parent
         z: 60
-        active: view.shell.palette.isPresented
+        active: made || view.shell.palette.isPresented
+        visible: view.shell.palette.isPresented
         sourceComponent: CommandPaletteView {
             viewModel: view.shell.palette
+        }
+        Connections {
+            target: view.shell.palette
+            function onIsPresentedChanged() {
+                if (view.shell.palette.isPresented)
+                    paletteLayer.made = true
+            }
         }
     }
 

@@ -24,6 +24,14 @@ Item {
         id: spyComponent
         SignalSpy {}
     }
+    Component {
+        id: documentComponent
+        JobDescriptionDocument {}
+    }
+    Component {
+        id: referenceComponent
+        TextEdit { width: 448; textFormat: TextEdit.RichText; wrapMode: TextEdit.Wrap; font.family: Theme.fontFamily; font.pixelSize: 13 }
+    }
 
     TestCase {
         name: "JobDescriptionView"
@@ -147,6 +155,86 @@ Item {
             const edit = find(view, "job.description.text")
             tryVerify(() => edit.getText(0, edit.length).indexOf("Deep cell") >= 0)
             verify(edit.text.split("<table").length - 1 <= 2)
+        }
+
+        // A page of about 40 KB: paragraphs with links and bold, lists and a heading between
+        // them, and the sponsorship sentence in the last paragraph.
+        function longPage(first, evidence) {
+            let page = "<p>" + first + "</p>\n"
+            for (let i = 0; i < 120; ++i) {
+                page += "<p>Paragraph " + i + " of the role, <b>with data</b> and <a href=\"https://jobs.example.com/" + i
+                        + "\">link " + i + "</a>, working with design and engineering partners every day.</p>\n"
+                if (i % 30 === 7)
+                    page += "<h3>Section " + i + "</h3><ul><li><p>Point a</p><p>still point a</p></li><li>Point b</li></ul>"
+            }
+            return page + "<p>" + evidence + "</p>"
+        }
+
+        // The page the view lays out, in pieces, is the page a TextEdit given all of it shows.
+        function pageOf(text) {
+            const document = createTemporaryObject(documentComponent, root, { text: text, isHTML: true })
+            return createTemporaryObject(referenceComponent, root, { text: document.html })
+        }
+
+        function test_aLongPageIsLaidOutInPiecesAsAWhole_data() {
+            return [
+                { tag: "sponsors", evidence: "We will sponsor H-1B visas for this role." },
+                { tag: "does not sponsor", evidence: "We are unable to sponsor visas for this role." }
+            ]
+        }
+        function test_aLongPageIsLaidOutInPiecesAsAWhole(data) {
+            const controller = createTemporaryObject(controllerComponent, root)
+            controller.configure([data.evidence], "yes")
+            const text = longPage("Reference one.", data.evidence)
+            const view = createTemporaryObject(viewComponent, root, { text: text, isHTML: true, highlight: controller })
+            const edit = find(view, "job.description.text")
+            // The first screenful at once, the rest over the following frames.
+            verify(view.layingOut)
+            verify(edit.getText(0, edit.length).startsWith("Reference one."))
+            verify(edit.getText(0, edit.length).indexOf(data.evidence) < 0)
+            verify(!controller.didAttemptLocate)
+            tryVerify(() => !view.layingOut)
+            const reference = pageOf(text)
+            compare(edit.text, reference.text)
+            compare(edit.lineCount, reference.lineCount)
+            // Links of every piece, and the evidence in the last one, marked.
+            verify(edit.text.indexOf("https://jobs.example.com/119") > 0)
+            tryVerify(() => controller.didAttemptLocate)
+            verify(controller.located)
+            verify(controller.markPlaced)
+            verify(find(view, "job.description.sponsorshipMark"))
+            verify(view.highlightAnchorY > view.height / 2)
+        }
+
+        // A new job while the last one is still coming in: only the new page is shown, even
+        // when both begin alike (the TextEdit's text then stays as it was).
+        function test_aNewPageWhileLayingOutReplacesTheOld_data() {
+            return [
+                { tag: "another start", first: "Reference two." },
+                { tag: "the same start", first: "Reference one." }
+            ]
+        }
+        function test_aNewPageWhileLayingOutReplacesTheOld(data) {
+            const view = createTemporaryObject(viewComponent, root, { text: longPage("Reference one.", "Old ending."), isHTML: true })
+            const edit = find(view, "job.description.text")
+            const next = longPage(data.first, "New ending.")
+            // Switched as the first later piece comes in, with more still to come.
+            let wasLayingOut = false
+            const switchOnce = () => {
+                edit.textChanged.disconnect(switchOnce)
+                wasLayingOut = view.layingOut
+                view.text = next
+            }
+            edit.textChanged.connect(switchOnce)
+            tryVerify(() => wasLayingOut)
+            tryVerify(() => !view.layingOut && edit.getText(0, edit.length).indexOf("New ending.") > 0)
+            compare(edit.text, pageOf(next).text)
+            verify(edit.getText(0, edit.length).indexOf("Old ending.") < 0)
+            // And a short page after a long one that was fully laid out.
+            view.text = "Short."
+            view.isHTML = false
+            tryCompare(edit, "length", 6)
+            verify(!view.layingOut)
         }
 
         function test_unavailableCard_data() {

@@ -157,7 +157,8 @@ Item {
             const view = openView(15, { sponsorship_status: "yes",
                                         description: "Great team. We sponsor work visas for this role." })
             const button = findChild(view, "job-detail.view-in-description")
-            verify(button.visible)
+            // The sentence is looked for off the main thread and joins the section when found.
+            tryVerify(() => button.visible)
             verify(findChild(view, "job-intelligence-description").visible)
             const before = view.screen.highlight.pulseToken
             waitForItemPolished(view)

@@ -57,6 +57,7 @@ Item {
             tryCompare(view.screen, "face", "job")
             testWorld.advanceClock(0.05)
             tryVerify(() => view.screen.contentAppeared)
+            tryVerify(() => (view.screen.sponsorship.evidence || "").length > 0)
             waitForRendering(view)
             wait(400) // the entrance and the bars
             save(view, "jobdetail-loaded.png")

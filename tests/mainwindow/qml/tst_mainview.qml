@@ -68,6 +68,15 @@ Item {
             compare(view.shell.palette.searchText, "", "reopening starts empty")
             keyClick(Qt.Key_Escape)
             verify(!view.shell.palette.isPresented)
+            // Kept between uses: hidden it holds no keys, and opened again it is the same
+            // palette, its field focused and empty.
+            verify(!field.activeFocus)
+            keyClick(Qt.Key_K, Qt.ControlModifier)
+            compare(findChild(view, "mainwindow.command-palette-field"), field)
+            tryVerify(() => field.activeFocus)
+            compare(field.text, "")
+            keyClick(Qt.Key_Escape)
+            verify(!field.activeFocus)
         }
 
         function test_clickingARowRunsItAndTheBackdropCloses() {
@@ -79,7 +88,10 @@ Item {
             compare(view.shell.sidebar.selectedSection, "notInterested")
             view.shell.palette.toggle()
             const card = findChild(view, "mainwindow.command-palette-card")
-            mouseClick(card, 10, card.height - 4)
+            // Shown again, it scales in: the click waits for the card to stand still, and lands
+            // on an empty part of the card (its bottom edge is the list's, where a row may be).
+            tryCompare(card, "scale", 1)
+            mouseClick(card, 4, 4)
             verify(view.shell.palette.isPresented, "a click on the card stays on the card")
             mouseClick(view, 20, 20)
             verify(!view.shell.palette.isPresented)
