@@ -39,8 +39,13 @@ ColumnLayout {
         }
     }
 
-    GridLayout {
+    // A positioner rather than a layout: its cards come and go with the lane's jobs and its
+    // loading state, and a layout made to arrange at once (by a width change in the same
+    // turn) after a Repeater has dropped its cards but before the next polish reads the
+    // dropped ones.
+    Grid {
         id: grid
+        readonly property real cellWidth: Math.max(0, (width - columnSpacing * (columns - 1)) / columns)
         visible: lane.loading || lane.jobs.length > 0
         Layout.fillWidth: true
         columns: Math.max(1, Math.floor((lane.width + 12) / 312))
@@ -51,14 +56,13 @@ ColumnLayout {
             PreviewJobCard {
                 required property var modelData
                 job: modelData
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignTop
+                width: grid.cellWidth
             }
         }
         Repeater {
             model: lane.loading ? 3 : 0
             Rectangle {
-                Layout.fillWidth: true
+                width: grid.cellWidth
                 implicitHeight: 86
                 radius: 8
                 color: Theme.withOpacity(Theme.bgElevated, 0.3)
