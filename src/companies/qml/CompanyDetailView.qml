@@ -86,11 +86,15 @@ Rectangle {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 4
+                    // The name takes what it needs and gives way first, so the header's
+                    // buttons stay on screen beside a long one.
                     RowLayout {
+                        Layout.fillWidth: true
                         spacing: 4
                         Text {
                             objectName: "company.detail.name"
-                            Layout.maximumWidth: jobs.width - 260
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: implicitWidth
                             text: detail.company.name || ""
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -114,11 +118,15 @@ Rectangle {
                         }
                     }
                     RowLayout {
+                        Layout.fillWidth: true
                         spacing: 8
                         Text {
                             visible: text !== ""
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: implicitWidth
                             text: detail.company.domain || ""
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             font: Theme.captionFont
                             color: Theme.textMuted
                         }

@@ -195,6 +195,24 @@ Item {
             mouseClick(findChild(view, "company.detail.back"))
             compare(view.jobPath.length, 0)
         }
+        // A long company name is cut short in the detail header; the chart and star buttons
+        // stay inside the screen.
+        function test_longNameKeepsTheHeaderButtonsOnScreen() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: 0, hasMore: false, jobs: [] })
+            const name = "<b>Summit Education</b> <a href=\"https://evil.example/\">more</a> ".repeat(6)
+            const model = testWorld.makeCompanyDetailViewModel(company(3, name, 10))
+            const view = createTemporaryObject(detailComponent, root, { viewModel: model })
+            tryCompare(model, "isLoading", false)
+            waitForItemPolished(view)
+            for (const id of ["company-detail-star", "company.detail.name"]) {
+                const item = findChild(view, id)
+                verify(item, id)
+                const right = item.mapToItem(view, item.width, 0).x
+                verify(right <= view.width - 12, id + " ends at " + right + " of " + view.width)
+            }
+        }
+
             // A star toggled far down the list changes that row alone: the list keeps its place
         // and the row its delegate.
         function test_starFarDownKeepsThePlace() {
