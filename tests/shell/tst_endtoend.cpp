@@ -40,7 +40,13 @@ namespace {
 
 const QString kEndToEndExchangePath = QStringLiteral("/api/pellora/invitations/exchange");
 const QString kEndToEndEarlyAccessPath = QStringLiteral("/api/pellora/early-access");
+#ifdef __SANITIZE_ADDRESS__
+// A sanitized build runs the whole app several times slower (the chat reply alone streams
+// for tens of seconds under load), so its waits stretch as its test time limits do.
+constexpr int kEndToEndWaitMs = 40000;
+#else
 constexpr int kEndToEndWaitMs = 10000;
+#endif
 
 } // namespace
 

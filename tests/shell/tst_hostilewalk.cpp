@@ -22,6 +22,7 @@
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -152,6 +153,12 @@ QObject *TestHostileWalk::sidebar() const
 
 void TestHostileWalk::walkWindow(const char *screen)
 {
+    // Rows a list makes ahead in idle time stay incomplete until their incubation ends, their
+    // bindings (the text format among them) not yet applied: walk the screen once they are made.
+    if (QQmlIncubationController *incubation = m_engine->incubationController()) {
+        QVERIFY2(QTest::qWaitFor([incubation] { return incubation->incubatingObjectCount() == 0; }, 60000),
+                 "objects still being made after a minute");
+    }
     const QStringList found = MarkupWalker::findings(m_window->contentItem());
     QVERIFY2(found.isEmpty(), qPrintable(QString::fromLatin1(screen) + u":\n"_qs + found.join(u'\n')));
 }

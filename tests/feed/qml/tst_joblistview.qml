@@ -212,15 +212,18 @@ Item {
             // A step moves the view before its buffer's binding narrows the buffer, so the list
             // may begin a row past the far edge; Qt makes that one in idle time, off the step's
             // frame (seen on a slow, sanitized build). Every row up to the edge is one made ahead.
-            const farEdge = list.originY + list.height + list.restingCacheBuffer
+            // A row is judged by where its index puts it: one still being made in idle time is
+            // not placed yet and stands at y 0.
+            const farEdge = list.height + list.restingCacheBuffer
             for (let step = 1; step * 3 * 56 <= reach; ++step) {
                 list.contentY = list.originY + step * 3 * 56
                 waitForRendering(list)
                 for (const row of rows()) {
-                    if (row.y < farEdge)
+                    const at = row.index * 56
+                    if (at < farEdge)
                         verify(made.indexOf(row) >= 0, "step " + step + " made a new row for " + row.objectName)
                     else
-                        verify(row.y < farEdge + 3 * 56, "step " + step + " reached " + row.objectName)
+                        verify(at < farEdge + 3 * 56, "step " + step + " reached " + row.objectName)
                 }
             }
             compare(list.cacheBuffer, list.scrollingCacheBuffer)
