@@ -236,8 +236,10 @@ Item {
         function test_rowShowsItsStarBusyDuringTheWrite() {
             const view = makeList("all", [company(3, "Acme", 5), company(4, "Beta", 2)])
             testWorld.replyHeld("POST", "/api/roleseek/companies/3/favorite", 200, { success: true, is_favorite: true }, "star")
-            waitForItemPolished(view)
             const list = findChild(view, "companies.rows")
+            // On a slow (sanitized) build the rows may still be coming when the list is loaded.
+            tryVerify(() => findChild(view, "company-row-star-3"), 5000)
+            waitForItemPolished(view)
             mouseClick(findChild(view, "company-row-star-3"))
             const row = findChild(list, "companies.row-0")
             verify(row.favoriteUpdating)
