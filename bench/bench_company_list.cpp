@@ -3,7 +3,9 @@
 // from the input to the finished frame (the frame swapped) for a search keystroke, a star
 // toggled far down the list and clearing the query, each repeated, beside a bare ListView
 // of the same 3,000 names given the same changes in the same run: the filtered names set
-// on its model, one row's text changed, all the names set back. Prints median and worst.
+// on its model, one row's text changed, all the names set back. Prints median and worst,
+// and for the company list the medians of each input's phases (handling, wait for the
+// frame, polish, sync and render).
 
 #include "FakeBackend.h"
 #include "analytics/InternalDiagnosticsService.h"
