@@ -3,7 +3,9 @@
 // from the input to the finished frame (the frame swapped) for a search keystroke, a star
 // toggled far down the list and clearing the query, each repeated, beside a bare ListView
 // of the same 3,000 names given the same changes in the same run: the filtered names set
-// on its model, one row's text changed, all the names set back. Prints median and worst.
+// on its model, one row's text changed, all the names set back. Prints median and worst,
+// and for the company list the medians of each input's phases (handling, wait for the
+// frame, polish, sync and render).
 
 #include "FakeBackend.h"
 #include "analytics/InternalDiagnosticsService.h"
@@ -72,16 +74,38 @@ QJsonObject benchCompany(int id)
                        {"function_counts", QJsonObject{{"product", 6}, {"engineering", 3}}}};
 }
 
+// Where one input's time went: its own handling (the model's change and the bindings it
+// moves at once), the wait for the window's frame (the platform delays an asked-for frame
+// by a few milliseconds, then runs posted work such as deferred deletes), the frame's
+// polish (the list laying out its rows) and the scene's sync and render.
+struct Phases
+{
+    double input = 0;
+    double wait = 0;
+    double polish = 0;
+    double render = 0;
+};
+
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
 struct Times
 {
     QList<double> ms;
-    double median() const
-    {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
-    }
+    QList<double> input, polish, render, wait;
+    double median() const { return medianOf(ms); }
     double worst() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    void add(double total, const Phases &phases)
+    {
+        ms << total;
+        input << phases.input;
+        polish << phases.polish;
+        render << phases.render;
+        wait << phases.wait;
+    }
 };
 
 void idle(int ms)
@@ -91,18 +115,59 @@ void idle(int ms)
     loop.exec();
 }
 
+// Notes when the window's frame starts: the window's update request, handled first.
+class FrameStart : public QObject
+{
+public:
+    FrameStart(QQuickWindow &window, const QElapsedTimer &timer)
+        : m_window(window)
+        , m_timer(timer)
+    {
+        window.installEventFilter(this);
+    }
+    ~FrameStart() override { m_window.removeEventFilter(this); }
+    double at = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && at < 0)
+            at = m_timer.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+private:
+    QQuickWindow &m_window;
+    const QElapsedTimer &m_timer;
+};
+
 // The time from `input` to the next frame being on the window's surface.
-double inputToFrame(QQuickView &view, const std::function<void()> &input)
+double inputToFrame(QQuickView &view, const std::function<void()> &input, Phases *phases = nullptr)
 {
     QEventLoop loop;
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
+    // The frame's polish ends where its scene is synchronised.
+    double polished = -1;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &loop, [&] {
+        if (polished < 0)
+            polished = timer.nsecsElapsed() / 1e6;
+    }, Qt::DirectConnection);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    FrameStart frame(view, timer);
     timer.start();
     input();
+    const double handled = timer.nsecsElapsed() / 1e6;
     view.update();
     loop.exec();
-    return timer.nsecsElapsed() / 1e6;
+    const double total = timer.nsecsElapsed() / 1e6;
+    if (phases && frame.at >= 0 && polished >= 0) {
+        phases->input = handled;
+        phases->wait = frame.at - handled;
+        phases->polish = polished - frame.at;
+        phases->render = total - polished;
+    }
+    return total;
 }
 
 bool show(QQuickView &view, const QByteArray &source, const QString &name, QObject *model)
@@ -129,12 +194,22 @@ QQuickItem *childNamed(QQuickItem *root, const QString &name)
     return root->findChild<QQuickItem *>(name);
 }
 
+void measure(Times &times, QQuickView &view, const std::function<void()> &input)
+{
+    Phases phases;
+    const double total = inputToFrame(view, input, &phases);
+    times.add(total, phases);
+}
+
 void report(QTextStream &out, const QString &what, const Times &bare, const Times &real)
 {
     out << what << ": company list median " << QString::number(real.median(), 'f', 2) << " ms, worst "
         << QString::number(real.worst(), 'f', 2) << " ms; bare list median " << QString::number(bare.median(), 'f', 2)
         << " ms, worst " << QString::number(bare.worst(), 'f', 2) << " ms; median ratio "
-        << QString::number(real.median() / std::max(0.001, bare.median()), 'f', 2) << "\n";
+        << QString::number(real.median() / std::max(0.001, bare.median()), 'f', 2) << "\n"
+        << "    company list, medians of its phases: input handled " << QString::number(medianOf(real.input), 'f', 2)
+        << " ms, wait for the frame " << QString::number(medianOf(real.wait), 'f', 2) << " ms, polish " << QString::number(medianOf(real.polish), 'f', 2) << " ms, sync and render "
+        << QString::number(medianOf(real.render), 'f', 2) << " ms\n";
 }
 
 } // namespace
@@ -232,14 +307,14 @@ int main(int argc, char **argv)
         QMetaObject::invokeMethod(bare.rootObject(), "positionViewAtIndex", Q_ARG(int, starredRow), Q_ARG(int, 1));
         inputToFrame(real, [] {});
         inputToFrame(bare, [] {});
-        realStar.ms << inputToFrame(real, [&] { model.toggleFavoriteOf(starredId); });
+        measure(realStar, real, [&] { model.toggleFavoriteOf(starredId); });
         bareStar.ms << inputToFrame(bare, [&] {
             bareModel.setData(bareModel.index(starredRow), names.at(starredRow) + (round % 2 ? QString() : QStringLiteral(" *")));
         });
         // One character: the local filter (two would ask the server).
-        realKey.ms << inputToFrame(real, [&] { model.setSearchText(QStringLiteral("7")); });
+        measure(realKey, real, [&] { model.setSearchText(QStringLiteral("7")); });
         bareKey.ms << inputToFrame(bare, [&] { bareModel.setStringList(narrowed); });
-        realClear.ms << inputToFrame(real, [&] { model.setSearchText(QString()); });
+        measure(realClear, real, [&] { model.setSearchText(QString()); });
         bareClear.ms << inputToFrame(bare, [&] { bareModel.setStringList(names); });
     }
     out << companyCount << " companies, " << rounds << " rounds, input to finished frame (software renderer)\n";

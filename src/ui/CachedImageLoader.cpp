@@ -55,6 +55,17 @@ void CachedImageLoader::load(const QUrl &url, const QUrl &fallbackUrl)
     m_task.start([self = QPointer(this), url](CancellationToken token) { return run(self, url, token); });
 }
 
+bool CachedImageLoader::answersAtOnce(const QUrl &url) const
+{
+    return url.isEmpty() || !isFetchable(url) || m_cache.image(url).has_value();
+}
+
+void CachedImageLoader::clear()
+{
+    m_task.cancel();
+    finish(Phase::Empty);
+}
+
 bool CachedImageLoader::isFetchable(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();

@@ -42,6 +42,12 @@ public:
     static void setProcessFetcher(Fetcher fetcher);
 
     void load(const QUrl &url, const QUrl &fallbackUrl);
+    // Whether load(url) would answer at once: the picture is in the cache, or the address
+    // is one that is never fetched.
+    bool answersAtOnce(const QUrl &url) const;
+    // Drops the running load and the picture shown: the placeholder shows, nothing is
+    // fetched until the next load().
+    void clear();
     // The second address of the running load, read when the primary has given nothing. A
     // view whose primary and fallback change together (a list row now showing another
     // company) may hand over its new primary first; the load then still tries the new

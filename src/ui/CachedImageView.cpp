@@ -1,6 +1,7 @@
 #include "ui/CachedImageView.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 
 CachedImageView::CachedImageView(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -10,6 +11,60 @@ CachedImageView::CachedImageView(QQuickItem *parent)
         emit phaseChanged();
         update();
     });
+    m_deferredLoad.setSingleShot(true);
+    m_deferredLoad.setInterval(0);
+    connect(&m_deferredLoad, &QTimer::timeout, this, &CachedImageView::runDeferredLoad);
+}
+
+void CachedImageView::startLoad()
+{
+    if (m_loader->answersAtOnce(m_url)) {
+        cancelDeferredLoad();
+        m_loader->load(m_url, m_fallbackUrl);
+        return;
+    }
+    // The previous address's picture or load never outlives the address.
+    m_loader->clear();
+    deferLoad();
+}
+
+void CachedImageView::deferLoad()
+{
+    if (loadDeferred())
+        return;
+    QQuickWindow *shownIn = window();
+    if (!shownIn || !shownIn->isExposed()) {
+        m_deferredLoad.start();
+        return;
+    }
+    // Queued: the swap may be signalled from the render thread, and the request goes out
+    // after the frame's work on this one. Marking the item dirty makes sure a frame comes.
+    m_loadAfterFrame = connect(shownIn, &QQuickWindow::frameSwapped, this, &CachedImageView::runDeferredLoad,
+                               Qt::QueuedConnection);
+    update();
+}
+
+void CachedImageView::runDeferredLoad()
+{
+    cancelDeferredLoad();
+    m_loader->load(m_url, m_fallbackUrl);
+}
+
+void CachedImageView::cancelDeferredLoad()
+{
+    disconnect(m_loadAfterFrame);
+    m_loadAfterFrame = {};
+    m_deferredLoad.stop();
+}
+
+void CachedImageView::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickPaintedItem::itemChange(change, data);
+    // A load waiting for the frames of a window it has left waits for the new one's.
+    if (change == ItemSceneChange && loadDeferred()) {
+        cancelDeferredLoad();
+        deferLoad();
+    }
 }
 
 void CachedImageView::setUrl(const QUrl &url)
@@ -20,7 +75,7 @@ void CachedImageView::setUrl(const QUrl &url)
     emit urlChanged();
     // Loading is bound to the primary address only; a new one supersedes the running load.
     if (isComponentComplete())
-        m_loader->load(m_url, m_fallbackUrl);
+        startLoad();
 }
 
 void CachedImageView::setFallbackUrl(const QUrl &url)
@@ -46,7 +101,7 @@ void CachedImageView::setFill(bool fill)
 void CachedImageView::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
-    m_loader->load(m_url, m_fallbackUrl);
+    startLoad();
 }
 
 void CachedImageView::paint(QPainter *painter)

@@ -3,11 +3,16 @@
 #include "ui/CachedImageLoader.h"
 
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // Draws a remote picture loaded through CachedImageLoader, scaled to fit (or fill) the item.
 // Draws nothing until the image has loaded; CachedAsyncImage puts its placeholder over it.
+// A picture in the cache shows at once; one to fetch is asked for once the frame that shows
+// the placeholder is on screen (with no window drawing, once the current event is handled),
+// so that the requests of a screenful of list rows given new addresses (typing, a fast
+// scroll) never delay that frame, and a row passed over before then asks for nothing.
 class CachedImageView : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -39,9 +44,18 @@ signals:
 
 protected:
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
+    void startLoad();
+    void deferLoad();
+    void runDeferredLoad();
+    void cancelDeferredLoad();
+    bool loadDeferred() const { return bool(m_loadAfterFrame) || m_deferredLoad.isActive(); }
+
     CachedImageLoader *m_loader;
+    QTimer m_deferredLoad;
+    QMetaObject::Connection m_loadAfterFrame;
     QUrl m_url;
     QUrl m_fallbackUrl;
     bool m_fill = false;
