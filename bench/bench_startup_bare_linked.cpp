@@ -6,15 +6,9 @@
 //   bench_startup_bare_linked [QML document to show instead of the bare window]
 // (the argument weighs one import or one screen at a time, e.g.
 //  'import QtQuick; import Pellora; Window { width: 1200; height: 800; visible: true }').
-#include "shell/FirstFrameWatch.h"
-#include "shell/StartupTime.h"
+#include "bench_startup_bare_window.h"
 
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
 Q_IMPORT_QML_PLUGIN(PelloraPlugin)
@@ -27,19 +21,5 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     StartupTime::mark("engine");
-    const QByteArray document = argc > 1
-        ? QByteArray(argv[1])
-        : QByteArray("import QtQuick\nWindow { width: 1200; height: 800; visible: true; color: \"white\" }");
-    engine.loadData(document);
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    if (!window)
-        return 1;
-    StartupTime::mark("main-window-created");
-    FirstFrameWatch watch(window);
-    QObject::connect(&watch, &FirstFrameWatch::ready, &app, [] {
-        std::printf("%s\n", StartupTime::report().constData());
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
-    return app.exec();
+    return BareStartup::showAndReport(app, engine, argc > 1 ? QByteArray(argv[1]) : QByteArray(BareStartup::bareWindow));
 }
