@@ -37,13 +37,31 @@ export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QT_QUICK_BACKEND="${QT_QUICK_BACKEND:-software}"
 
-# Milliseconds from launch to the first finished frame the program reports.
+# Microseconds from launch to the first finished frame the program reports. The steps it
+# reports on the way ("step <name> at <ns> ns": its entry to main, the application made,
+# the QML engine made, the window created, each frame swapped) are appended to the file
+# $steps_file as "<name> <microseconds from launch>", the nth frame named frame<n>.
 launch_to_first_frame() {
-  local start line frame
+  local start output frame
   start=$(date +%s%N)
-  line=$("$@" 2>/dev/null | grep -m1 '^first frame at ') || { echo "no first frame from $1" >&2; exit 1; }
-  frame=$(sed -E 's/^first frame at ([0-9]+) ns.*/\1/' <<<"$line")
+  output=$("$@" 2>/dev/null) || true
+  grep -q '^first frame at ' <<<"$output" || { echo "no first frame from $1" >&2; exit 1; }
+  frame=$(sed -nE 's/^first frame at ([0-9]+) ns.*/\1/p' <<<"$output" | head -n1)
+  [ -n "${steps_file:-}" ] && awk -v start="$start" '
+    /^step / { name = $2; if (name == "frame") name = "frame" (++frames); print name, int(($4 - start) / 1000) }
+  ' <<<"$output" >>"$steps_file"
   echo $(( (frame - start) / 1000 ))
+}
+
+# The median of each step in a steps file, in the order the steps first came.
+step_medians() {
+  awk '{ if (!($1 in n)) order[++count] = $1; v[$1, ++n[$1]] = $2 }
+       END { for (i = 1; i <= count; ++i) { s = order[i]; print s, n[s]; for (j = 1; j <= n[s]; ++j) print v[s, j] } }' "$1" |
+  while read -r name count; do
+    values=()
+    for ((j = 0; j < count; ++j)); do read -r value; values+=("$value"); done
+    printf '  %-22s %8.1f ms (%d runs)\n' "$name" "$(printf '%s\n' "${values[@]}" | median | awk '{ print $1 / 1000 }')" "$count"
+  done
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -60,9 +78,9 @@ base_url="http://127.0.0.1:$port"
 launch_to_first_frame "$signed_in" --api-base-url "$base_url" --startup-time >/dev/null
 app_times=() bare_times=() signed_in_times=()
 for ((i = 0; i < runs; ++i)); do
-  bare_times+=("$(launch_to_first_frame "$bare")")
-  app_times+=("$(launch_to_first_frame "$app" --startup-time)")
-  signed_in_times+=("$(launch_to_first_frame "$signed_in" --api-base-url "$base_url" --startup-time)")
+  bare_times+=("$(steps_file="$scratch/steps.bare" launch_to_first_frame "$bare")")
+  app_times+=("$(steps_file="$scratch/steps.app" launch_to_first_frame "$app" --startup-time)")
+  signed_in_times+=("$(steps_file="$scratch/steps.signed-in" launch_to_first_frame "$signed_in" --api-base-url "$base_url" --startup-time)")
 done
 app_median=$(printf '%s\n' "${app_times[@]}" | median)
 bare_median=$(printf '%s\n' "${bare_times[@]}" | median)
@@ -74,3 +92,10 @@ awk -v a="$app_median" -v b="$bare_median" -v s="$signed_in_median" -v n="$runs"
   printf "sign-in window / bare window = %.2f (goal <= 1.5)\n", a / b
   printf "signed in / bare window = %.2f (goal <= 2)\n", s / b
 }'
+echo "steps from launch, medians (main: loading and static constructors done; application:"
+echo "the QGuiApplication made; engine: the QML engine made; main-window-created: the first"
+echo "QML file loaded and its window made; frameN: the Nth frame swapped):"
+for which in bare app signed-in; do
+  echo "$which:"
+  [ -s "$scratch/steps.$which" ] && step_medians "$scratch/steps.$which"
+done

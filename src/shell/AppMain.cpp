@@ -159,6 +159,7 @@ AppDelegate::Dependencies delegateDependencies(QQmlApplicationEngine &engine)
 
 int AppMain::run(int argc, char *argv[])
 {
+    StartupTime::mark("main");
     const QString screenshotPath = argumentAfter(argc, argv, "--screenshot");
     const bool reportStartup = startupReportRequested(argc, argv);
     if (!screenshotPath.isEmpty()) {
@@ -172,6 +173,7 @@ int AppMain::run(int argc, char *argv[])
     QGuiApplication::setOrganizationDomain(QStringLiteral("pellora.app"));
     QGuiApplication::setApplicationVersion(ApplicationInfo::version());
     QGuiApplication::setDesktopFileName(ApplicationInfo::bundleIdentifier());
+    StartupTime::mark("application");
     ScreenshotAnimationDriver screenshotAnimations;
     if (!screenshotPath.isEmpty())
         screenshotAnimations.install();
@@ -200,6 +202,7 @@ int AppMain::run(int argc, char *argv[])
 
     // Shared state before any window exists.
     LaunchConfiguration(UITestMode::persistenceDefaults()).run(UITestMode::isUnitTestHost());
+    StartupTime::mark("launch-configuration");
 
     QFont font(QStringLiteral("Inter"));
     font.setPixelSize(13);
@@ -207,6 +210,7 @@ int AppMain::run(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     QQmlApplicationEngine engine;
+    StartupTime::mark("engine");
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     // Qt 6.4 does not look in the resource root for modules by itself.
@@ -214,6 +218,7 @@ int AppMain::run(int argc, char *argv[])
     engine.load(QUrl(QString::fromLatin1(mainWindowUrl)));
     if (engine.rootObjects().isEmpty())
         return 1;
+    StartupTime::mark("main-window-created");
 
     // Launching has finished once the event loop turns; addresses handed over since are
     // taken after that.

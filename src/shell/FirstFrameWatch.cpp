@@ -1,5 +1,7 @@
 #include "shell/FirstFrameWatch.h"
 
+#include "shell/StartupTime.h"
+
 #include <QMetaProperty>
 #include <QQuickItem>
 
@@ -40,7 +42,10 @@ FirstFrameWatch::FirstFrameWatch(QQuickWindow *window, QObject *parent)
 
 void FirstFrameWatch::checkFrame()
 {
-    if (m_done || !m_window || sceneIsLoading(m_window->contentItem()))
+    if (m_done || !m_window)
+        return;
+    StartupTime::mark("frame");
+    if (sceneIsLoading(m_window->contentItem()))
         return;
     m_done = true;
     disconnect(m_window, nullptr, this, nullptr);

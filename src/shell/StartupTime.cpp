@@ -3,11 +3,30 @@
 #include <QFile>
 #include <QList>
 
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <unistd.h>
 
 namespace {
+
+qint64 nanosecondsSinceEpoch()
+{
+    const auto wall = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count();
+}
+
+#ifdef PELLORA_ALLOW_BASE_URL_OVERRIDE
+struct Mark
+{
+    const char *step;
+    qint64 at;
+};
+// Filled on the main thread only, before the report reads it; steps past the last slot are
+// dropped.
+std::array<Mark, 32> marks;
+std::size_t markCount = 0;
+#endif
 
 // Milliseconds since the kernel started this process, or -1 where it does not say.
 double millisecondsSinceProcessStart()
@@ -31,10 +50,24 @@ double millisecondsSinceProcessStart()
 
 } // namespace
 
+void StartupTime::mark(const char *step)
+{
+#ifdef PELLORA_ALLOW_BASE_URL_OVERRIDE
+    if (markCount < marks.size())
+        marks[markCount++] = {step, nanosecondsSinceEpoch()};
+#else
+    Q_UNUSED(step);
+#endif
+}
+
 QByteArray StartupTime::report()
 {
-    const auto wall = std::chrono::system_clock::now().time_since_epoch();
-    const qint64 nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count();
-    return QByteArray("first frame at ") + QByteArray::number(nanoseconds) + " ns; "
+    const qint64 now = nanosecondsSinceEpoch();
+    QByteArray text;
+#ifdef PELLORA_ALLOW_BASE_URL_OVERRIDE
+    for (std::size_t i = 0; i < markCount; ++i)
+        text += QByteArray("step ") + marks[i].step + " at " + QByteArray::number(marks[i].at) + " ns\n";
+#endif
+    return text + "first frame at " + QByteArray::number(now) + " ns; "
         + QByteArray::number(millisecondsSinceProcessStart(), 'f', 0) + " ms after process start";
 }

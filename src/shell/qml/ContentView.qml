@@ -124,7 +124,17 @@ Item {
         catchUp("cancelAccountLoadDeadline")
     }
 
+    // The main shell's code, read ahead on the engine's loader thread once someone is signed
+    // in: a signed-in start reads it while its window is first drawn and the account is
+    // settled, instead of after. Held so the engine keeps what it read.
+    property Component mainShellAhead: null
+    function readMainShellAhead() {
+        if (isAuthenticated && !mainShellAhead)
+            mainShellAhead = Qt.createComponent(Qt.resolvedUrl(screenFiles.mainShell), Component.Asynchronous, root)
+    }
+
     Component.onCompleted: {
+        readMainShellAhead()
         hasAppeared = true
         catchUp("startMaintenanceRefreshIfAllowed")
         Qt.callLater(runAuthenticationTask)
@@ -135,7 +145,11 @@ Item {
     }
     onMaintenanceNoticeChanged: if (hasAppeared) maintenanceNoticeDidChange()
     onAuthTaskKeyChanged: if (hasAppeared) Qt.callLater(runAuthenticationTask)
-    onIsAuthenticatedChanged: if (hasAppeared) authenticationDidChange()
+    onIsAuthenticatedChanged: {
+        readMainShellAhead()
+        if (hasAppeared)
+            authenticationDidChange()
+    }
     onOnboardedStateChanged: if (hasAppeared) onboardingStateDidChange()
     onHasPendingServerCompletionChanged: {
         if (!hasAppeared)
@@ -154,32 +168,12 @@ Item {
     }
 
     Component {
-        id: maintenanceScreen
-        MaintenanceModeView {
-            notice: root.maintenanceNotice || ({ code: "", title: "", message: "", retryAfterSeconds: null })
-            autoRetryEnabled: true
-            retry: root.retryMaintenance
-            checkRunning: root.catchUpRunning
-        }
-    }
-    Component {
-        id: signInScreen
-        SignInView { authService: root.authService }
-    }
-    Component {
         id: resolvingScreen
         ResolvingAccountView {
             showsFailure: root.showAccountLoadFailure
             retryAction: root.retryAccountLoad
             signOutAction: root.signOutFromResolvingScreen
             retryRunning: root.catchUpRunning
-        }
-    }
-    // The wizard's state lives as long as the onboarding screen does.
-    Component {
-        id: onboardingScreen
-        OnboardingContainerView {
-            wizard: OnboardingWizardViewModel {}
         }
     }
     Component {
@@ -194,22 +188,21 @@ Item {
         return mainViewModelFactory ? mainViewModelFactory() : sharedMainViewModel.createObject(root)
     }
     Component {
-        id: mainShellScreen
-        MainView {
-            shell: root.makeMainViewModel()
-            // A model made here lives as long as the shell is on screen.
-            Component.onDestruction: if (!root.mainViewModelFactory) shell.destroy()
-        }
-    }
-    Component {
         id: tutorialScreen
         ScreenPlaceholder { title: qsTr("Pellora Tour") }
     }
 
+    // The large screens are files loaded by address when first shown, each handed this view
+    // as `content`: a Component naming their types would have the engine read the compiled
+    // code of every screen, and of all they use, before the first window could show (a
+    // signed-out start would read the whole main window, a signed-in one the whole sign-in
+    // and onboarding). The small ones are Components.
+    readonly property var screenFiles: ({
+        maintenance: "MaintenanceScreen.qml", signedOut: "SignInScreen.qml",
+        onboarding: "OnboardingScreen.qml", mainShell: "MainShellScreen.qml"
+    })
     readonly property var screens: ({
-        maintenance: maintenanceScreen, signedOut: signInScreen, resolvingAccount: resolvingScreen,
-        onboarding: onboardingScreen, completionBridge: completionBridgeScreen,
-        mainShell: mainShellScreen, tutorial: tutorialScreen
+        resolvingAccount: resolvingScreen, completionBridge: completionBridgeScreen, tutorial: tutorialScreen
     })
 
     // One layer per route. The current one fades in and the previous one fades out over
@@ -226,7 +219,14 @@ Item {
             opacity: current ? 1 : 0
             visible: opacity > 0
             active: current || opacity > 0
-            sourceComponent: root.screens[modelData]
+
+            Component.onCompleted: {
+                const file = root.screenFiles[modelData]
+                if (file)
+                    setSource(Qt.resolvedUrl(file), { content: root })
+                else
+                    sourceComponent = root.screens[modelData]
+            }
 
             Behavior on opacity {
                 enabled: modelData !== "resolvingAccount"
