@@ -23,6 +23,10 @@ void ChatTimelineFollower::setConversation(ChatConversation *conversation)
 
 void ChatTimelineFollower::measure(double distanceBelowBottom)
 {
+    if (distanceBelowBottom != m_distanceBelowBottom) {
+        m_distanceBelowBottom = distanceBelowBottom;
+        emit distanceBelowBottomChanged();
+    }
     const bool near = distanceBelowBottom < nearBottomDistance;
     if (near == m_nearBottom)
         return;

@@ -23,6 +23,9 @@ class ChatTimelineFollower : public QObject
     QML_ELEMENT
     Q_PROPERTY(ChatConversation *conversation READ conversation WRITE setConversation NOTIFY conversationChanged)
     Q_PROPERTY(bool nearBottom READ nearBottom NOTIFY nearBottomChanged)
+    // How far the end of the content lies below the visible bottom edge, after a layout:
+    // what measure() is told, as a property a view can write without a call.
+    Q_PROPERTY(double distanceBelowBottom READ distanceBelowBottom WRITE measure NOTIFY distanceBelowBottomChanged)
     Q_PROPERTY(bool showsToolStatusRow READ showsToolStatusRow NOTIFY indicatorsChanged)
     Q_PROPERTY(bool showsTyping READ showsTyping NOTIFY indicatorsChanged)
 
@@ -34,6 +37,7 @@ public:
     ChatConversation *conversation() const { return m_conversation; }
     void setConversation(ChatConversation *conversation);
     bool nearBottom() const { return m_nearBottom; }
+    double distanceBelowBottom() const { return m_distanceBelowBottom; }
     bool showsToolStatusRow() const { return m_showsToolStatusRow; }
     bool showsTyping() const { return m_showsTyping; }
 
@@ -51,6 +55,7 @@ public:
 signals:
     void conversationChanged();
     void nearBottomChanged();
+    void distanceBelowBottomChanged();
     void indicatorsChanged();
     // The view scrolls to its end, without animation.
     void scrollToEndRequested();
@@ -63,6 +68,7 @@ private:
     QString m_signature;
     int m_lastItemCount = 0;
     std::optional<QString> m_lastHeadId;
+    double m_distanceBelowBottom = 0;
     bool m_nearBottom = true;
     bool m_showsToolStatusRow = false;
     bool m_showsTyping = false;
