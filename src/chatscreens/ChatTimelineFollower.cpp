@@ -76,6 +76,11 @@ void ChatTimelineFollower::stateChanged()
         m_showsTyping = typing;
         emit indicatorsChanged();
     }
+    const QString toolName = state.currentToolName.value_or(QString());
+    if (toolName != m_toolName) {
+        m_toolName = toolName;
+        emit toolNameChanged();
+    }
     const QString signature = contentSignature();
     if (signature == m_signature)
         return;

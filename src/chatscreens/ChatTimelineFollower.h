@@ -28,6 +28,9 @@ class ChatTimelineFollower : public QObject
     Q_PROPERTY(double distanceBelowBottom READ distanceBelowBottom WRITE measure NOTIFY distanceBelowBottomChanged)
     Q_PROPERTY(bool showsToolStatusRow READ showsToolStatusRow NOTIFY indicatorsChanged)
     Q_PROPERTY(bool showsTyping READ showsTyping NOTIFY indicatorsChanged)
+    // The running tool's name for the status row, told only when it changes (the
+    // conversation tells every change of its state, each piece of a reply included).
+    Q_PROPERTY(QString toolName READ toolName NOTIFY toolNameChanged)
 
 public:
     static constexpr double nearBottomDistance = 64;
@@ -40,6 +43,7 @@ public:
     double distanceBelowBottom() const { return m_distanceBelowBottom; }
     bool showsToolStatusRow() const { return m_showsToolStatusRow; }
     bool showsTyping() const { return m_showsTyping; }
+    QString toolName() const { return m_toolName; }
 
     // How far the end of the content lies below the visible bottom edge, after a layout.
     Q_INVOKABLE void measure(double distanceBelowBottom);
@@ -57,6 +61,7 @@ signals:
     void nearBottomChanged();
     void distanceBelowBottomChanged();
     void indicatorsChanged();
+    void toolNameChanged();
     // The view scrolls to its end, without animation.
     void scrollToEndRequested();
 
@@ -72,4 +77,5 @@ private:
     bool m_nearBottom = true;
     bool m_showsToolStatusRow = false;
     bool m_showsTyping = false;
+    QString m_toolName;
 };

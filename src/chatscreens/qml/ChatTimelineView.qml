@@ -30,7 +30,9 @@ Item {
     ChatTimelineFollower {
         id: follower
         conversation: timeline.conversation
-        onScrollToEndRequested: list.scrollToEnd()
+        // Pinned and at the end, the view follows every change of its content height itself:
+        // asking again would only schedule another call for each piece of a reply.
+        onScrollToEndRequested: if (!list.pinned || !list.atYEnd) list.scrollToEnd()
     }
 
     ListView {
@@ -182,7 +184,7 @@ Item {
             ToolStatusRow {
                 visible: follower.showsToolStatusRow
                 width: parent.width
-                toolName: timeline.conversation ? timeline.conversation.currentToolName : ""
+                toolName: follower.toolName
             }
             AssistantTypingBubble {
                 visible: follower.showsTyping
