@@ -165,6 +165,7 @@ Item {
             color: Theme.bgBase
             TextEdit {
                 id: codeText
+                objectName: "chat.markdown-code-text"
                 x: 8
                 y: 8
                 width: parent.width - 16
