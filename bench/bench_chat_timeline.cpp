@@ -25,6 +25,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
@@ -86,6 +87,15 @@ void waitForFrame(QQuickView &view)
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     view.update();
     loop.exec();
+}
+
+// Marks where a stream begins and ends on the error output, between the script engine's own
+// lines there when its collector's statistics are asked for (QV4_MM_STATS=1 with
+// QT_LOGGING_RULES=qt.qml.gc.*=true), so the collections of each stream can be told apart.
+void markPhase(const char *phase)
+{
+    std::fprintf(stderr, "bench phase: %s\n", phase);
+    std::fflush(stderr);
 }
 
 // Applies each delta, then waits for the frame that shows it.
@@ -153,6 +163,7 @@ ListView {
     bareList->setSize(QSizeF(900, 800));
     bare.show();
     waitForFrame(bare);
+    markPhase("bare text row");
     const StreamTimes floor = stream(bare, deltas, [bareList](const QString &text) {
         bareList->setProperty("reply", text);
         QMetaObject::invokeMethod(bareList, "positionViewAtEnd");
@@ -182,10 +193,12 @@ ListView {
     view.show();
     waitForFrame(view);
     state.items.append({QStringLiteral("assistant-1"), ChatTimelineItem::AssistantMessage{{}, true, true, {}}});
+    markPhase("chat timeline");
     const StreamTimes timeline = stream(view, deltas, [&conversation, &state](const QString &text) {
         std::get<ChatTimelineItem::AssistantMessage>(state.items[1].kind).text = text;
         conversation.setState(state);
     });
+    markPhase("done");
 
     out << "20 KB reply in " << deltas.size() << " deltas" << Qt::endl;
     report(out, QStringLiteral("bare text row"), floor.wall);

@@ -66,8 +66,9 @@ void ChatMarkdownModel::setRows(QList<Row> rows)
     for (qsizetype i = 0; i < common; ++i) {
         if (m_rows.at(i) == rows.at(i))
             continue;
+        const QList<int> roles = changedRoles(m_rows.at(i), rows.at(i));
         m_rows[i] = rows.at(i);
-        emit dataChanged(index(int(i)), index(int(i)));
+        emit dataChanged(index(int(i)), index(int(i)), roles);
     }
     if (rows.size() > m_rows.size()) {
         beginInsertRows({}, int(m_rows.size()), int(rows.size()) - 1);
@@ -80,6 +81,22 @@ void ChatMarkdownModel::setRows(QList<Row> rows)
         endRemoveRows();
         emit countChanged();
     }
+}
+
+QList<int> ChatMarkdownModel::changedRoles(const Row &before, const Row &after)
+{
+    QList<int> roles;
+    if (before.kind != after.kind)
+        roles.append(KindRole);
+    if (before.level != after.level)
+        roles.append(LevelRole);
+    if (before.html != after.html)
+        roles.append(HtmlRole);
+    if (before.items != after.items)
+        roles.append(ItemsRole);
+    if (before.code != after.code)
+        roles.append(CodeRole);
+    return roles;
 }
 
 int ChatMarkdownModel::rowCount(const QModelIndex &parent) const

@@ -71,6 +71,9 @@ public:
     Q_INVOKABLE static bool activateLink(const QString &href);
 
     static QList<Row> rowsFor(const QString &body);
+    // The roles that differ between two versions of a row: a block growing as a reply
+    // streams in changes its text alone, and its view need not be told its kind again.
+    static QList<int> changedRoles(const Row &before, const Row &after);
     static ChatLinkDecision decisionFor(const QString &href);
 
 signals:

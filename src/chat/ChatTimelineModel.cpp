@@ -77,7 +77,21 @@ QVariant ChatTimelineModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_items.size())
         return {};
-    const ChatTimelineItem &item = m_items[index.row()];
+    return valueOf(m_items[index.row()], role);
+}
+
+QList<int> ChatTimelineModel::changedRoles(const ChatTimelineItem &before, const ChatTimelineItem &after)
+{
+    QList<int> roles;
+    for (int role = IdRole; role <= CardRole; ++role) {
+        if (valueOf(before, role) != valueOf(after, role))
+            roles.append(role);
+    }
+    return roles;
+}
+
+QVariant ChatTimelineModel::valueOf(const ChatTimelineItem &item, int role)
+{
     if (role == IdRole)
         return item.id;
     if (role == KindRole)
@@ -153,8 +167,9 @@ void ChatTimelineModel::setItems(const QList<ChatTimelineItem> &items)
     for (qsizetype i = 0; i < oldCount; ++i) {
         if (items[i] == m_items[i])
             continue;
+        const QList<int> roles = changedRoles(m_items[i], items[i]);
         m_items[i] = items[i];
-        emit dataChanged(index(int(i)), index(int(i)));
+        emit dataChanged(index(int(i)), index(int(i)), roles);
     }
     if (items.size() > oldCount) {
         beginInsertRows(QModelIndex(), int(oldCount), int(items.size() - 1));

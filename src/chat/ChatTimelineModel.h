@@ -51,6 +51,13 @@ public:
     const QList<ChatTimelineItem> &items() const { return m_items; }
     void setItems(const QList<ChatTimelineItem> &items);
 
+    // The value of `role` for `item`, as data() gives it.
+    static QVariant valueOf(const ChatTimelineItem &item, int role);
+    // The roles whose values differ between the two, so a changed row tells its views only
+    // what changed: a reply streaming in changes its text alone, and a view rewriting every
+    // role for each piece of text would make script strings of the unchanged ones.
+    static QList<int> changedRoles(const ChatTimelineItem &before, const ChatTimelineItem &after);
+
 signals:
     void countChanged();
 

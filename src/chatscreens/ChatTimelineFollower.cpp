@@ -23,6 +23,10 @@ void ChatTimelineFollower::setConversation(ChatConversation *conversation)
 
 void ChatTimelineFollower::measure(double distanceBelowBottom)
 {
+    if (distanceBelowBottom != m_distanceBelowBottom) {
+        m_distanceBelowBottom = distanceBelowBottom;
+        emit distanceBelowBottomChanged();
+    }
     const bool near = distanceBelowBottom < nearBottomDistance;
     if (near == m_nearBottom)
         return;
@@ -71,6 +75,11 @@ void ChatTimelineFollower::stateChanged()
         m_showsToolStatusRow = toolRow;
         m_showsTyping = typing;
         emit indicatorsChanged();
+    }
+    const QString toolName = state.currentToolName.value_or(QString());
+    if (toolName != m_toolName) {
+        m_toolName = toolName;
+        emit toolNameChanged();
     }
     const QString signature = contentSignature();
     if (signature == m_signature)

@@ -23,8 +23,14 @@ class ChatTimelineFollower : public QObject
     QML_ELEMENT
     Q_PROPERTY(ChatConversation *conversation READ conversation WRITE setConversation NOTIFY conversationChanged)
     Q_PROPERTY(bool nearBottom READ nearBottom NOTIFY nearBottomChanged)
+    // How far the end of the content lies below the visible bottom edge, after a layout:
+    // what measure() is told, as a property a view can write without a call.
+    Q_PROPERTY(double distanceBelowBottom READ distanceBelowBottom WRITE measure NOTIFY distanceBelowBottomChanged)
     Q_PROPERTY(bool showsToolStatusRow READ showsToolStatusRow NOTIFY indicatorsChanged)
     Q_PROPERTY(bool showsTyping READ showsTyping NOTIFY indicatorsChanged)
+    // The running tool's name for the status row, told only when it changes (the
+    // conversation tells every change of its state, each piece of a reply included).
+    Q_PROPERTY(QString toolName READ toolName NOTIFY toolNameChanged)
 
 public:
     static constexpr double nearBottomDistance = 64;
@@ -34,8 +40,10 @@ public:
     ChatConversation *conversation() const { return m_conversation; }
     void setConversation(ChatConversation *conversation);
     bool nearBottom() const { return m_nearBottom; }
+    double distanceBelowBottom() const { return m_distanceBelowBottom; }
     bool showsToolStatusRow() const { return m_showsToolStatusRow; }
     bool showsTyping() const { return m_showsTyping; }
+    QString toolName() const { return m_toolName; }
 
     // How far the end of the content lies below the visible bottom edge, after a layout.
     Q_INVOKABLE void measure(double distanceBelowBottom);
@@ -51,7 +59,9 @@ public:
 signals:
     void conversationChanged();
     void nearBottomChanged();
+    void distanceBelowBottomChanged();
     void indicatorsChanged();
+    void toolNameChanged();
     // The view scrolls to its end, without animation.
     void scrollToEndRequested();
 
@@ -63,7 +73,9 @@ private:
     QString m_signature;
     int m_lastItemCount = 0;
     std::optional<QString> m_lastHeadId;
+    double m_distanceBelowBottom = 0;
     bool m_nearBottom = true;
     bool m_showsToolStatusRow = false;
     bool m_showsTyping = false;
+    QString m_toolName;
 };

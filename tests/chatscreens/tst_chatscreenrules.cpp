@@ -1,7 +1,9 @@
 #include "chat/AutoContext.h"
 #include "chat/ChatConversation.h"
 #include "chat/ChatMarkdownModel.h"
+#include "chat/ChatTimelineModel.h"
 #include "chatscreens/IdleChatService.h"
+#include "chatscreens/ChatBlockTextFeed.h"
 #include "chatscreens/ChatCompanyCard.h"
 #include "chatscreens/ChatComposerState.h"
 #include "chatscreens/ChatErrorActions.h"
@@ -44,6 +46,25 @@ ChatConversationState stateOf(QList<Item> items)
     state.items = std::move(items);
     return state;
 }
+
+// Stands for a text item: counts what is written to its text.
+class TextTarget : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+
+public:
+    QString text() const { return m_text; }
+    void setText(const QString &text)
+    {
+        m_text = text;
+        ++writes;
+    }
+    int writes = 0;
+
+private:
+    QString m_text;
+};
 
 } // namespace
 
@@ -457,6 +478,111 @@ private slots:
         items.setBlockIndex(1);
         reply.setText(QString());
         QCOMPARE(items.rowCount(), 0);
+    }
+
+    // A block's text item is given its row's role, the link style before rich text only
+    // when the colour is a colour, and nothing for a row or role that is not there.
+    void blockTextFeed_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("linkColor");
+        QTest::addColumn<QString>("expected");
+        const QString style = u"<style>a { color: #8b5cf6; text-decoration: none; }</style>"_qs;
+        QTest::newRow("paragraph, links coloured")
+            << u"Hi **there**"_qs << 0 << u"html"_qs << u"#8B5CF6"_qs << style + u"Hi <strong>there</strong>"_qs;
+        QTest::newRow("escaped as the renderer made it")
+            << u"a <img src=x>"_qs << 0 << u"html"_qs << u"#8B5CF6"_qs << style + u"a &lt;img src=x&gt;"_qs;
+        QTest::newRow("not a colour: no style")
+            << u"Hi"_qs << 0 << u"html"_qs << u"red; } body { display: none"_qs << u"Hi"_qs;
+        QTest::newRow("code, verbatim") << u"```\n<b>x</b>\n```"_qs << 0 << u"code"_qs << QString() << u"<b>x</b>"_qs;
+        QTest::newRow("no such row") << u"Hi"_qs << 3 << u"html"_qs << u"#8B5CF6"_qs << QString();
+        QTest::newRow("no such role") << u"Hi"_qs << 0 << u"nope"_qs << u"#8B5CF6"_qs << QString();
+    }
+    void blockTextFeed()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(int, row);
+        QFETCH(QString, role);
+        QFETCH(QString, linkColor);
+        ChatMarkdownModel reply;
+        reply.setText(markdown);
+        TextTarget target;
+        ChatBlockTextFeed feed;
+        feed.setRole(role);
+        feed.setLinkColor(linkColor);
+        feed.setModel(&reply);
+        feed.setRow(row);
+        feed.setTarget(&target);
+        QTEST(target.text(), "expected");
+    }
+
+    // As a reply streams in, a block's text item is written only when its own block
+    // changes, and emptied when the block turns into something without that role.
+    void blockTextFeedWritesOnlyChanges()
+    {
+        ChatMarkdownModel reply;
+        reply.setText(u"Intro\n\nHel"_qs);
+        TextTarget target;
+        ChatBlockTextFeed feed;
+        feed.setTarget(&target);
+        feed.setRole(u"html"_qs);
+        feed.setModel(&reply);
+        feed.setRow(1);
+        QCOMPARE(target.text(), u"Hel"_qs);
+        const int first = target.writes;
+
+        reply.setText(u"Intro\n\nHello"_qs);
+        QCOMPARE(target.text(), u"Hello"_qs);
+        QCOMPARE(target.writes, first + 1);
+        // Another block changing, or one appended, leaves it alone.
+        reply.setText(u"Intro, more\n\nHello"_qs);
+        reply.setText(u"Intro, more\n\nHello\n\nAfter"_qs);
+        QCOMPARE(target.writes, first + 1);
+        // The paragraph becomes a list: its items are shown elsewhere.
+        reply.setText(u"Intro, more\n\n- Hello"_qs);
+        QCOMPARE(target.text(), QString());
+        // A new target starts from nothing.
+        TextTarget other;
+        feed.setRow(0);
+        feed.setTarget(&other);
+        QCOMPARE(other.text(), u"Intro, more"_qs);
+    }
+
+    // A row that changes names only the roles that changed: a streaming reply its text, a
+    // growing block its rich text.
+    void changedRowsNameTheirRoles()
+    {
+        ChatConversation conversation(std::make_shared<IdleChatService>());
+        conversation.setState(stateOf({user("u"), reply("a", true, true, u"Hel"_qs)}));
+        QSignalSpy timelineChanged(conversation.itemsModel(), &QAbstractItemModel::dataChanged);
+        conversation.setState(stateOf({user("u"), reply("a", true, true, u"Hello"_qs)}));
+        QCOMPARE(timelineChanged.size(), 1);
+        QCOMPARE(timelineChanged.at(0).at(2).value<QList<int>>(), QList<int>{ChatTimelineModel::TextRole});
+        conversation.setState(stateOf({user("u"), reply("a", false, true, u"Hello!"_qs)}));
+        QCOMPARE(timelineChanged.at(1).at(2).value<QList<int>>(),
+                 (QList<int>{ChatTimelineModel::TextRole, ChatTimelineModel::StreamingRole}));
+
+        ChatMarkdownModel markdown;
+        markdown.setText(u"Hel"_qs);
+        QSignalSpy blockChanged(&markdown, &QAbstractItemModel::dataChanged);
+        markdown.setText(u"Hello"_qs);
+        QCOMPARE(blockChanged.at(0).at(2).value<QList<int>>(), QList<int>{ChatMarkdownModel::HtmlRole});
+        markdown.setText(u"- Hello"_qs);
+        QCOMPARE(blockChanged.at(1).at(2).value<QList<int>>(),
+                 (QList<int>{ChatMarkdownModel::KindRole, ChatMarkdownModel::HtmlRole, ChatMarkdownModel::ItemsRole}));
+    }
+
+    // The view tells the follower the distance by writing a property: the same rule.
+    void followerDistanceProperty()
+    {
+        ChatTimelineFollower follower;
+        QVERIFY(follower.setProperty("distanceBelowBottom", 64.0));
+        QCOMPARE(follower.nearBottom(), false);
+        QVERIFY(follower.setProperty("distanceBelowBottom", 63.0));
+        QCOMPARE(follower.nearBottom(), true);
+        QCOMPARE(follower.distanceBelowBottom(), 63.0);
     }
 
     void bubbleWidth()

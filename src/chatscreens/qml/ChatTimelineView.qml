@@ -30,7 +30,9 @@ Item {
     ChatTimelineFollower {
         id: follower
         conversation: timeline.conversation
-        onScrollToEndRequested: list.scrollToEnd()
+        // Pinned and at the end, the view follows every change of its content height itself:
+        // asking again would only schedule another call for each piece of a reply.
+        onScrollToEndRequested: if (!list.pinned || !list.atYEnd) list.scrollToEnd()
     }
 
     ListView {
@@ -51,34 +53,28 @@ Item {
         // Asked to the end, the view stays pinned there while rows settle their heights,
         // until the reader scrolls away.
         property bool pinned: false
-        property bool positioning: false
-        function toEnd() {
-            positioning = true
-            positionViewAtEnd()
-            positioning = false
-        }
         function scrollToEnd() {
             if (count === 0)
                 return
             pinned = true
-            Qt.callLater(() => { list.toEnd() })
+            Qt.callLater(() => { list.positionViewAtEnd() })
         }
-        function measure() {
-            follower.measure(contentHeight + originY - (contentY + height))
-        }
+        // The handlers below run as the view lays out every piece of a streaming reply, so
+        // they call as little script as they can: the follower is told the distance by a
+        // property write (each method called from script here makes a script object).
         // The reader's own scrolling, by drag, wheel or scroll bar, ends the pin.
         onMovementStarted: pinned = false
-        onContentYChanged: measure()
+        onContentYChanged: follower.distanceBelowBottom = contentHeight + originY - (contentY + height)
         onContentHeightChanged: {
             if (!moving && !verticalBar.pressed && (pinned || follower.nearBottom) && count > 0)
-                toEnd()
-            measure()
+                positionViewAtEnd()
+            follower.distanceBelowBottom = contentHeight + originY - (contentY + height)
         }
         // A bar opening below the timeline takes room from it: a reader at the end stays there.
         onHeightChanged: {
             if (!moving && (pinned || follower.nearBottom) && count > 0)
-                toEnd()
-            measure()
+                positionViewAtEnd()
+            follower.distanceBelowBottom = contentHeight + originY - (contentY + height)
         }
         onVisibleChanged: if (visible) follower.appear()
         Component.onCompleted: if (visible) follower.appear()
@@ -188,7 +184,7 @@ Item {
             ToolStatusRow {
                 visible: follower.showsToolStatusRow
                 width: parent.width
-                toolName: timeline.conversation ? timeline.conversation.currentToolName : ""
+                toolName: follower.toolName
             }
             AssistantTypingBubble {
                 visible: follower.showsTyping

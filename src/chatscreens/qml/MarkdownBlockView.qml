@@ -13,35 +13,33 @@ Item {
     required property int index
     required property string kind
     required property int level
-    required property string html
-    required property string code
     property real maxWidth: 400
     // False while the block is out of view: it keeps its size (and its place in the reply)
     // but is not drawn and takes no hover.
     property bool drawn: true
-    // The reply's model: a list's items are read from it row by row, and its link policy
-    // tells where a hovered link leads.
+    // The reply's model: the block's text is read from it in C++, a list's items row by
+    // row, and its link policy tells where a hovered link leads.
     property ChatMarkdownModel reply: null
 
     signal linkActivated(string href)
 
-    // Links in the assistant's accent colour.
-    readonly property string linkStyle: "<style>a { color: " + Theme.agentAccentCss + "; text-decoration: none; }</style>"
-
     objectName: "chat.markdown-" + kind
-    width: loader.item ? loader.item.width : 0
-    height: loader.item ? loader.item.height : 0
+    // The loader takes the size of what it shows.
+    width: loader.width
+    height: loader.height
 
     function headingSize(level) {
         return level === 3 ? 15 : level === 4 ? 14 : 12
     }
 
+    // Its text is one row's "html" of `textModel`, written in by the feed as the reply
+    // streams (no binding: see ChatBlockTextFeed), links in the assistant's accent colour.
     component RichBlock: TextEdit {
         id: rich
-        property string source
+        property alias textModel: feed.model
+        property alias textRow: feed.row
         objectName: "chat.markdown-rich"
         width: Math.min(implicitWidth, block.maxWidth)
-        text: block.linkStyle + source
         textFormat: TextEdit.RichText
         wrapMode: TextEdit.Wrap
         readOnly: true
@@ -50,6 +48,12 @@ Item {
         font: Theme.bodyFont
         color: Theme.textPrimary
         onLinkActivated: (href) => block.linkActivated(href)
+        ChatBlockTextFeed {
+            id: feed
+            target: rich
+            role: "html"
+            linkColor: Theme.agentAccentCss
+        }
         readonly property bool overLink: hoveredLink.length > 0
         HoverHandler {
             enabled: rich.overLink
@@ -85,13 +89,17 @@ Item {
 
     Component {
         id: paragraph
-        RichBlock { source: block.html }
+        RichBlock {
+            textModel: block.reply
+            textRow: block.index
+        }
     }
     Component {
         id: heading
         RichBlock {
             objectName: "chat.markdown-heading-text"
-            source: block.html
+            textModel: block.reply
+            textRow: block.index
             topPadding: 2
             font: Theme.font(block.headingSize(block.level), Font.DemiBold)
         }
@@ -100,15 +108,14 @@ Item {
         id: list
         Column {
             spacing: 4
-            width: childrenRect.width
             // Item by item, so a growing item redraws alone.
             Repeater {
                 model: ChatMarkdownListItems {
+                    id: listItems
                     reply: block.reply
                     blockIndex: block.index
                 }
                 delegate: Row {
-                    required property string html
                     required property int index
                     spacing: 6
                     Text {
@@ -119,7 +126,8 @@ Item {
                         color: Theme.textSecondary
                     }
                     RichBlock {
-                        source: html
+                        textModel: listItems
+                        textRow: index
                         width: Math.min(implicitWidth, block.maxWidth - 24)
                     }
                 }
@@ -138,7 +146,8 @@ Item {
             }
             RichBlock {
                 id: quoteText
-                source: block.html
+                textModel: block.reply
+                textRow: block.index
                 width: Math.min(implicitWidth, block.maxWidth - 10)
                 font.family: Theme.bodyFont.family
                 font.pixelSize: Theme.bodyFont.pixelSize
@@ -156,16 +165,22 @@ Item {
             color: Theme.bgBase
             TextEdit {
                 id: codeText
+                objectName: "chat.markdown-code-text"
                 x: 8
                 y: 8
                 width: parent.width - 16
-                text: block.code
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 readOnly: true
                 selectByMouse: true
                 font: Theme.monoFont
                 color: Theme.textPrimary
+                ChatBlockTextFeed {
+                    target: codeText
+                    model: block.reply
+                    row: block.index
+                    role: "code"
+                }
             }
         }
     }

@@ -198,6 +198,17 @@ TestCase {
         verify(first.getText(0, first.length).indexOf("one") >= 0)
     }
 
+    // A block's text is written in from the reply's model: links in the assistant's
+    // accent colour, a code block's text exactly as it came.
+    function test_blockTextsFromTheReply() {
+        const shown = reply("See [job 7](pellora://job/7)\n\n```\n<b>x</b>\n```")
+        const rich = findChild(shown.bubble, "chat.markdown-rich")
+        verify(rich !== null)
+        verify(rich.text.toLowerCase().indexOf(Theme.agentAccentCss.toLowerCase()) >= 0, rich.text)
+        compare(rich.getText(0, rich.length), "See job 7")
+        compare(findChild(shown.bubble, "chat.markdown-code-text").text, "<b>x</b>")
+    }
+
     function test_copyPutsThePlainText() {
         const shown = reply("**Bold** and [job 7](pellora://job/7)")
         chatWorld.setClipboardText("")
