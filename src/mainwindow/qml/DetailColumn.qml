@@ -52,37 +52,6 @@ Rectangle {
         action: qsTr("Open New Jobs"), actionIcon: "tray.full", target: "newJobs" })
     readonly property var emptyState: emptyStates[section] || fallbackEmptyState
 
-    // The job the pane shows: the sidebar's, except just after a section switch. The new
-    // folder's rows come first: until the frame that draws them is out the pane goes on
-    // drawing the job it showed, its keys off, and only then takes the job the list opened
-    // (or its empty state), so that frame lays out and repaints no detail. Only for that first
-    // frame: a folder whose rows come later over the network opens its job as before.
-    property var detailJobId: undefined
-    property bool holdsDetail: false
-    function takeDetailJob() { detailJobId = sidebar.detailJobId }
-    Component.onCompleted: takeDetailJob()
-    Connections {
-        target: column.sidebar
-        function onSelectedSectionChanged() {
-            const window = column.Window.window
-            if (column.detailJobId === undefined || !window || !window.visible || !column.visible)
-                return
-            column.holdsDetail = true
-            window.update()
-        }
-        function onDetailJobIdChanged() {
-            if (!column.holdsDetail)
-                column.takeDetailJob()
-        }
-    }
-    Connections {
-        target: column.holdsDetail ? column.Window.window : null
-        function onFrameSwapped() {
-            column.holdsDetail = false
-            column.takeDetailJob()
-        }
-    }
-
     objectName: "mainwindow.detail-column"
     color: Theme.bgBase
 
@@ -142,7 +111,7 @@ Rectangle {
             EmptyStateView {
                 objectName: "mainwindow.empty-detail"
                 anchors.fill: parent
-                visible: column.isJobSection && column.detailJobId === undefined
+                visible: column.isJobSection && column.sidebar.detailJobId === undefined
                 icon: column.emptyState.icon
                 title: column.emptyState.title
                 subtitle: column.emptyState.subtitle
@@ -155,11 +124,11 @@ Rectangle {
             JobDetailView {
                 objectName: "mainwindow.job-detail"
                 anchors.fill: parent
-                visible: column.isJobSection && column.detailJobId !== undefined
-                jobId: column.detailJobId
+                visible: column.isJobSection && column.sidebar.detailJobId !== undefined
+                jobId: column.sidebar.detailJobId
                 sidebar: column.sidebar
                 actionToast: column.shell.actionToast
-                suppressesShortcuts: MainWindowCoordinator.suppressesJobActionShortcuts || column.holdsDetail
+                suppressesShortcuts: MainWindowCoordinator.suppressesJobActionShortcuts
             }
             EmptyStateView {
                 objectName: "mainwindow.empty-company"

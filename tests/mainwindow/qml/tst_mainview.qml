@@ -153,26 +153,6 @@ Item {
                     "After about an hour, we’ll ask if you actually applied")
         }
 
-        // The frame that draws a new folder's rows lays out no detail: the pane goes on
-        // drawing the job it had, its keys off, until that frame is out, then follows the
-        // sidebar (the new folder's job, or its empty state).
-        function test_sectionSwitchShowsTheRowsBeforeTheirDetail() {
-            const view = makeView()
-            const sidebar = view.shell.sidebar
-            sidebar.selectJob(5)
-            const detail = findChild(view, "mainwindow.job-detail")
-            tryVerify(() => detail.visible && detail.jobId === 5)
-            waitForRendering(view)
-            sidebar.selectedSection = "checkLater"
-            verify(sidebar.detailJobId !== 5)
-            compare(detail.jobId, 5)
-            verify(detail.visible)
-            verify(detail.suppressesShortcuts, "the held job takes no keys")
-            tryVerify(() => !detail.suppressesShortcuts)
-            compare(detail.jobId, sidebar.detailJobId)
-            compare(findChild(view, "mainwindow.empty-detail").visible, sidebar.detailJobId === undefined)
-        }
-
         function test_applyCardAnswersThroughTheCoordinator() {
             const view = makeView()
             testWorld.presentApplyPrompt(view.shell, 5, "Designer", "Acme", 87)
