@@ -4,7 +4,7 @@
 // same ↓ on a bare ListView of the same rows with a label showing the current row, in the
 // same run. Prints the median and worst of each; goal median <= 16 ms, worst <= 33 ms.
 //
-//   build-release/bench/bench_input_to_frame [repetitions=30]
+//   build-release/bench/bench_input_to_frame [repetitions=30] [measures=down,triage,palette,folders]
 //
 //   ↓            in the job list, at a reader's pace (400 ms between keys) and quickly
 //                (100 ms), until the detail pane draws the next job's title (its header's
@@ -260,6 +260,9 @@ int main(int argc, char **argv)
     SignedInMainWindow::prepareProcess();
     QGuiApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
+    // A profile of one path runs only its measure.
+    const QStringList measures = (argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("down,triage,palette,folders"))
+                                     .split(u',');
     QTextStream out(stdout);
 
     const Times bare = bareDown(repetitions);
@@ -326,6 +329,8 @@ int main(int argc, char **argv)
 
     // At a reader's pace, then quickly: each key's header and description.
     for (const int pause : {400, 100}) {
+        if (!measures.contains(u"down"))
+            break;
         Times down;
         Times downDescription;
         Times downWhole;
@@ -361,7 +366,7 @@ int main(int argc, char **argv)
     }
 
     Times triage;
-    for (int i = 0; i < repetitions; ++i) {
+    for (int i = 0; i < repetitions && measures.contains(u"triage"); ++i) {
         QMetaObject::invokeMethod(list, "forceActiveFocus");
         const qint64 current = detailId();
         triage.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_S); },
@@ -370,11 +375,12 @@ int main(int argc, char **argv)
         // reader's pace.
         SignedInMainWindow::idle(400);
     }
-    report(out, QStringLiteral("triage key to the next job"), triage, bare);
+    if (measures.contains(u"triage"))
+        report(out, QStringLiteral("triage key to the next job"), triage, bare);
 
     Times palette;
     Times letter;
-    for (int i = 0; i < repetitions; ++i) {
+    for (int i = 0; i < repetitions && measures.contains(u"palette"); ++i) {
         palette.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier); },
                                        [&] {
                                            QQuickItem *field = shell.shownItemNamed(QStringLiteral("mainwindow.command-palette-field"));
@@ -389,11 +395,13 @@ int main(int argc, char **argv)
         SignedInMainWindow::waitFor([&] { return !shell.shownItemNamed(QStringLiteral("mainwindow.command-palette")); });
         SignedInMainWindow::idle(300);
     }
-    report(out, QStringLiteral("Ctrl+K to the palette"), palette, bare);
-    report(out, QStringLiteral("a letter in the palette"), letter, bare);
+    if (measures.contains(u"palette")) {
+        report(out, QStringLiteral("Ctrl+K to the palette"), palette, bare);
+        report(out, QStringLiteral("a letter in the palette"), letter, bare);
+    }
 
     Times folders;
-    for (int i = 0; i < std::min(repetitions, 10); ++i) {
+    for (int i = 0; i < std::min(repetitions, 10) && measures.contains(u"folders"); ++i) {
         QQuickItem *row = shell.shownItemNamed(QStringLiteral("sidebar-checkLater"));
         if (!row)
             break;
@@ -405,6 +413,7 @@ int main(int argc, char **argv)
         shell.showSection(QStringLiteral("newJobs"));
         SignedInMainWindow::idle(300);
     }
-    report(out, QStringLiteral("New → Check Later"), folders, bare);
+    if (measures.contains(u"folders"))
+        report(out, QStringLiteral("New → Check Later"), folders, bare);
     return 0;
 }

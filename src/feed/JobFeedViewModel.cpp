@@ -169,9 +169,22 @@ QList<qint64> JobFeedViewModel::revertBufferIds() const
     return ids;
 }
 
+namespace {
+
+bool sameJobIds(const QList<JobPosting> &a, const QList<JobPosting> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const JobPosting &x, const JobPosting &y) { return x.id() == y.id(); });
+}
+
+} // namespace
+
+// Emptying the rows, or filling empty ones, is told row by row: the view then hands the rows
+// it lets go to the delegates it makes next (a section switch empties the rows and fills them
+// again in one go) instead of destroying and creating every row. Rows replaced by other rows
+// are a reset, which also brings the view back to the top.
 void JobFeedViewModel::replaceJobs(QList<JobPosting> jobs, bool keepPendingRemovals)
 {
-    beginResetModel();
     if (keepPendingRemovals) {
         QSet<qint64> present;
         for (const JobPosting &job : jobs)
@@ -181,8 +194,25 @@ void JobFeedViewModel::replaceJobs(QList<JobPosting> jobs, bool keepPendingRemov
         // A job that comes back with a reload must not be drawn as still departing.
         m_pendingRemovals.clear();
     }
-    m_jobs = std::move(jobs);
-    endResetModel();
+    if (m_jobs.isEmpty() && !jobs.isEmpty()) {
+        beginInsertRows(QModelIndex(), 0, int(jobs.size()) - 1);
+        m_jobs = std::move(jobs);
+        endInsertRows();
+    } else if (!m_jobs.isEmpty() && jobs.isEmpty()) {
+        beginRemoveRows(QModelIndex(), 0, int(m_jobs.size()) - 1);
+        m_jobs.clear();
+        endRemoveRows();
+    } else if (!m_jobs.isEmpty() && sameJobIds(m_jobs, jobs)) {
+        // The same rows answered again (the network's page after the cached one): their
+        // delegates stay and take the new values.
+        m_jobs = std::move(jobs);
+        emit dataChanged(index(0), index(int(m_jobs.size()) - 1));
+    } else if (!m_jobs.isEmpty()) {
+        beginResetModel();
+        m_jobs = std::move(jobs);
+        endResetModel();
+    }
+    emit jobsReplaced();
 }
 
 void JobFeedViewModel::setPendingRemoval(qint64 jobId, bool pending)

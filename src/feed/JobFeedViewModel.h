@@ -217,6 +217,8 @@ public:
     QString bestMatchCountResolutionValue() const;
 
 signals:
+    // Every row was replaced (a load, a scope change): the rows' identities are new.
+    void jobsReplaced();
     void jobsVersionChanged();
     void indicatorsChanged();
     void pagingChanged();

@@ -102,7 +102,7 @@ void JobListController::connectFeed()
         emit contentChanged();
     });
     // New rows: a commit is still owed only for a row the feed still draws as departing.
-    connect(feed, &QAbstractItemModel::modelReset, this, [this] {
+    connect(feed, &JobFeedViewModel::jobsReplaced, this, [this] {
         std::erase_if(m_pendingRemovalTasks, [this](const auto &entry) { return !m_feed->isPendingRemoval(entry.first); });
     });
 }

@@ -61,6 +61,55 @@ private slots:
         QCOMPARE(f.model->total(), std::optional<qint64>(2));
     }
 
+    // A section switch empties the rows and shows the next folder's cached page: told row by
+    // row, so the list hands the rows it lets go to the next folder's instead of making each
+    // anew; the network's same page after it only changes the rows' values; other rows reset.
+    void rowsAreReplacedRowByRowWhereTheyCanBe_data()
+    {
+        QTest::addColumn<qint64>("freshFirst");
+        QTest::addColumn<bool>("otherRows");
+        QTest::newRow("the same rows again") << qint64(10) << false;
+        QTest::newRow("other rows") << qint64(20) << true;
+    }
+
+    void rowsAreReplacedRowByRowWhereTheyCanBe()
+    {
+        QFETCH(qint64, freshFirst);
+        QFETCH(bool, otherRows);
+        FeedFixture f;
+        f.model->setStatusFilter(JobStatusFilter::CheckLater);
+        f.client.backend.enqueue("GET", "/api/roleseek/jobs", FakeReply::json(200, feedPageJson(10, 2, 2, false)));
+        QCOMPARE(f.load(), Disposition::Succeeded);
+        f.model->setStatusFilter(JobStatusFilter::New);
+        f.model->prepareForScopeChange();
+        f.client.backend.enqueue("GET", "/api/roleseek/jobs", FakeReply::json(200, feedPageJson(1, 3, 3, false)));
+        QCOMPARE(f.load(), Disposition::Succeeded);
+
+        QSignalSpy resets(f.model.get(), &QAbstractItemModel::modelReset);
+        QSignalSpy removed(f.model.get(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(f.model.get(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(f.model.get(), &QAbstractItemModel::dataChanged);
+        QSignalSpy replaced(f.model.get(), &JobFeedViewModel::jobsReplaced);
+        f.model->setStatusFilter(JobStatusFilter::CheckLater);
+        f.model->prepareForScopeChange();
+        QCOMPARE(removed.size(), 1);
+        f.client.backend.enqueue("GET", "/api/roleseek/jobs",
+                                 FakeReply::json(200, feedPageJson(freshFirst, 2, 2, false)).heldUntil("fresh"));
+        Pending<Disposition> load(f.model->loadJobs({.reset = true}));
+        QCOMPARE(f.ids(), (QList<qint64>{10, 11}));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(resets.size(), 0);
+
+        f.client.backend.releaseGate("fresh");
+        QCOMPARE(load.result(), Disposition::Succeeded);
+        QCOMPARE(f.ids(), (QList<qint64>{freshFirst, freshFirst + 1}));
+        QCOMPARE(resets.size(), otherRows ? 1 : 0);
+        QCOMPARE(changed.isEmpty(), otherRows);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QVERIFY(replaced.size() >= 3);
+    }
+
     void lateAnswersAreDroppedByTheGenerations()
     {
         FeedFixture f;

@@ -105,6 +105,29 @@ Item {
         }
 
         // A right-click makes the row's menu on demand; its Check Later sends the row away.
+        // A section switch empties the rows and fills them with the next folder's row by row:
+        // the next folder still shows from its top with its first job open, and so does the
+        // first folder when the user comes back to it.
+        function test_sectionSwitchShowsTheNextFolderFromItsTop() {
+            const newIds = []
+            for (let id = 1; id <= 30; ++id)
+                newIds.push(id)
+            const view = makeList("newJobs", { "new": newIds, "check_later": [101, 102, 103] })
+            const list = findChild(view, "feed.job-list-rows")
+            view.controller.selectRow(25)
+            tryVerify(() => list.contentY > list.originY)
+            for (const [section, first, count] of [["checkLater", 101, 3], ["newJobs", 1, 30]]) {
+                view.controller.sidebar.selectedSection = section
+                view.controller.section = section
+                tryVerify(() => view.controller.feed.count === count && view.controller.feed.jobAt(0).jobId === first, 5000)
+                verify(testWorld.settle())
+                compare(list.contentY, list.originY)
+                compare(view.controller.selectedJobId, first)
+                compare(view.controller.sidebar.detailJobId, first)
+                compare(list.currentIndex, 0)
+            }
+        }
+
         function test_rightClickOpensTheRowMenu() {
             const view = makeList("newJobs", { "new": [41, 42] })
             const row = findChild(view, "feed.job-row.42")
