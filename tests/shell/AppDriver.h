@@ -31,6 +31,25 @@ public:
         return nullptr;
     }
 
+    // Of the shown items under `window` whose identifiers begin with `prefix` and whose
+    // centres lie inside it, the topmost: the first row a person sees. A list hands the rows
+    // it recycles to new places, so the order of its children says nothing of where a row
+    // stands. Null when there is none.
+    static QQuickItem *topmostShownItemWithPrefix(QQuickWindow *window, const QString &prefix)
+    {
+        QQuickItem *topmost = nullptr;
+        qreal topmostY = 0;
+        const QRectF inside(QPointF(0, 0), window->size());
+        for (QQuickItem *item : shownItemsWithPrefix(window->contentItem(), prefix)) {
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (inside.contains(centre) && (!topmost || centre.y() < topmostY)) {
+                topmost = item;
+                topmostY = centre.y();
+            }
+        }
+        return topmost;
+    }
+
     // The shown items whose identifiers begin with `prefix`, depth first.
     static QList<QQuickItem *> shownItemsWithPrefix(QQuickItem *item, const QString &prefix)
     {

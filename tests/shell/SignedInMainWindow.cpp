@@ -3,6 +3,7 @@
 #include "FakeBackend.h"
 #include "SampleSignIn.h"
 #include "harness/LoopbackImages.h"
+#include "shell/AppDriver.h"
 #include "auth/AuthService.h"
 #include "core/ApplicationInfo.h"
 #include "core/UITestMode.h"
@@ -115,7 +116,7 @@ QQuickItem *SignedInMainWindow::shownItemNamed(const QString &name) const
 
 QQuickItem *SignedInMainWindow::shownItemWithPrefix(const QString &prefix) const
 {
-    return shownItem([&prefix](QQuickItem *item) { return item->objectName().startsWith(prefix); });
+    return m_window ? AppDriver::topmostShownItemWithPrefix(m_window, prefix) : nullptr;
 }
 
 bool SignedInMainWindow::showsPlaceholder() const

@@ -38,6 +38,7 @@ public:
 
     QQuickItem *shownItem(const std::function<bool(QQuickItem *)> &matches) const;
     QQuickItem *shownItemNamed(const QString &name) const;
+    // The topmost shown item inside the window whose name begins with `prefix`.
     QQuickItem *shownItemWithPrefix(const QString &prefix) const;
     // A loading placeholder is on screen.
     bool showsPlaceholder() const;

@@ -171,7 +171,8 @@ QString TestEndToEnd::rootRoute() const
 QQuickItem *TestEndToEnd::control(const QString &identifier)
 {
     QQuickItem *found = nullptr;
-    QTest::qWaitFor([&] { return (found = AppDriver::shownItemNamed(m_window->contentItem(), identifier)) != nullptr; },
+    // Whether it came is whether `found` is set.
+    (void)QTest::qWaitFor([&] { return (found = AppDriver::shownItemNamed(m_window->contentItem(), identifier)) != nullptr; },
                     kEndToEndWaitMs);
     if (!found)
         qWarning("no shown control \"%s\"", qPrintable(identifier));
@@ -391,7 +392,7 @@ void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
     QVERIFY(control(QStringLiteral("mainwindow.empty-tracker")));
 
     QQuickItem *row = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((row = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row.")).value(0)),
+    QTRY_VERIFY_WITH_TIMEOUT((row = AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("tracker.row."))),
                              kEndToEndWaitMs);
     const QString jobId = row->objectName().mid(QStringLiteral("tracker.row.").size());
     click(row->objectName());
@@ -420,7 +421,7 @@ QObject *TestEndToEnd::shell()
 QString TestEndToEnd::clickFirstRow(const QString &prefix)
 {
     QQuickItem *row = nullptr;
-    QTest::qWaitFor([&] { return (row = AppDriver::shownItemsWithPrefix(m_window->contentItem(), prefix).value(0)) != nullptr; },
+    (void)QTest::qWaitFor([&] { return (row = AppDriver::topmostShownItemWithPrefix(m_window, prefix)) != nullptr; },
                     kEndToEndWaitMs);
     if (!row)
         return {};
