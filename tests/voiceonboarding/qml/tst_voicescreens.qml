@@ -46,6 +46,9 @@ Item {
 
         // A fresh flow on the loopback backend that accepts saves and closes, and its screen.
         function showVoice(microphone) {
+            // The last test's screen closed its session as it went: that request must land
+            // before the backend's record is cleared, or it is counted against this test.
+            verify(testWorld.settle())
             testWorld.resetAuthService()
             testWorld.reply("PUT", preferencesPath, 200, { success: true })
             testWorld.reply("POST", "/api/roleseek/voice-onboarding/session-close", 200, { success: true })
