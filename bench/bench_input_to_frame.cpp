@@ -15,6 +15,11 @@
 //   Ctrl+K       until the palette's field is shown and focused
 //   letter       a letter typed into the palette, until its field shows it
 //   New → Check Later   a click on the sidebar row, until Check Later's rows are shown
+//
+// With "trace" among the measures, every frame swapped while a measure waits is written to
+// stderr with its time from the input, between the render loop's own timing lines
+// (QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true"): which frame is the answer's, and
+// what it cost.
 
 #include "SignedInMainWindow.h"
 
@@ -23,6 +28,7 @@
 
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -161,6 +167,8 @@ struct Times
     double worst() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
+bool tracesFrames = false;
+
 // Runs `input`, then waits for the first swapped frame after which each of `shown` holds;
 // the time from the input to each of those frames, or -1 when one does not come within the
 // timeout.
@@ -171,15 +179,42 @@ QList<double> inputToFrames(QQuickWindow *window, const std::function<void()> &i
     QList<double> at(shown.size(), -1);
     const auto watching = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         const double now = timer.nsecsElapsed() / 1e6;
-        for (qsizetype i = 0; i < shown.size(); ++i)
-            if (at[i] < 0 && shown[i]())
+        QString answered;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (at[i] < 0 && shown[i]()) {
                 at[i] = now;
+                answered += QStringLiteral(" %1").arg(i);
+            }
+        }
+        if (tracesFrames)
+            QTextStream(stderr) << "frame at " << QString::number(now, 'f', 1) << " ms after the input; answers" << answered
+                                << Qt::endl;
     }, Qt::DirectConnection);
     timer.start();
     input();
+    if (tracesFrames)
+        QTextStream(stderr) << "input handled in " << QString::number(timer.nsecsElapsed() / 1e6, 'f', 1) << " ms"
+                            << Qt::endl;
     SignedInMainWindow::waitFor([&] { return !at.contains(-1); }, 10000);
     QObject::disconnect(watching);
     return at;
+}
+
+// A key's press and release; when tracing, the press is delivered directly and the time its
+// handling took (everything done before the event loop turns again) is written out.
+void clickKey(QQuickWindow *window, Qt::Key key)
+{
+    if (!tracesFrames) {
+        QTest::keyClick(window, key);
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_S ? QStringLiteral("s") : QString());
+    QElapsedTimer handling;
+    handling.start();
+    QCoreApplication::sendEvent(window, &press);
+    QTextStream(stderr) << "key press handled in " << QString::number(handling.nsecsElapsed() / 1e6, 'f', 1) << " ms"
+                        << Qt::endl;
+    QTest::keyRelease(window, key);
 }
 
 double inputToFrame(QQuickWindow *window, const std::function<void()> &input, const std::function<bool()> &shown)
@@ -264,6 +299,7 @@ int main(int argc, char **argv)
     const QStringList measures = (argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("down,triage,palette,folders"))
                                      .split(u',');
     QTextStream out(stdout);
+    tracesFrames = measures.contains(u"trace");
 
     const Times bare = bareDown(repetitions);
 
@@ -348,7 +384,7 @@ int main(int argc, char **argv)
             }, Qt::DirectConnection);
             sinceFrame.start();
             const QList<double> at = inputToFrames(
-                window, [window] { QTest::keyClick(window, Qt::Key_Down); },
+                window, [window] { clickKey(window, Qt::Key_Down); },
                 {[&] { return detailId() == next && title() == jobTitle(next); }, [&] { return descriptionOf(next); },
                  [&] { return wholeDescriptionOf(next); }});
             QObject::disconnect(frames);
@@ -369,7 +405,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < repetitions && measures.contains(u"triage"); ++i) {
         QMetaObject::invokeMethod(list, "forceActiveFocus");
         const qint64 current = detailId();
-        triage.ms.append(inputToFrame(window, [window] { QTest::keyClick(window, Qt::Key_S); },
+        triage.ms.append(inputToFrame(window, [window] { clickKey(window, Qt::Key_S); },
                                       [&] { return detailId() != current && title() == jobTitle(detailId()); }));
         // Past the undo toast's hold on "z" and the optimistic removal's buffer, at a
         // reader's pace.

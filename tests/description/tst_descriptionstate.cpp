@@ -34,6 +34,23 @@ private slots:
         QTest::newRow("both blank") << MaybeText(" \n") << MaybeText("\t") << JobDescriptionState::unavailable();
         QTest::newRow("markup only") << MaybeText("<p> </p>") << MaybeText("<div></div>")
                                      << JobDescriptionState::unavailable();
+        // Entities and tags that leave nothing to read, however they are spelt.
+        QTest::newRow("entity split by a tag") << none << MaybeText("<p>&nbs<b></b>p;</p>")
+                                               << JobDescriptionState::unavailable();
+        QTest::newRow("entity escaped twice") << MaybeText("&amp;nbsp; &#32;") << none
+                                              << JobDescriptionState::unavailable();
+        QTest::newRow("words in a script only") << none << MaybeText("<script>var a = 1;</script>")
+                                                << JobDescriptionState::unavailable();
+        QTest::newRow("words in a style only") << MaybeText("<STYLE>p { color: red }</STYLE> ") << none
+                                               << JobDescriptionState::unavailable();
+        QTest::newRow("words inside a tag only") << none << MaybeText("<p title=\"Senior role\"></p>")
+                                                 << JobDescriptionState::unavailable();
+        QTest::newRow("a word beside an entity") << MaybeText("&nbsp;Hi&amp;") << none
+                                                 << JobDescriptionState::available("&nbsp;Hi&amp;", false);
+        QTest::newRow("a word after an empty pair of brackets") << MaybeText("<>x") << none
+                                                                 << JobDescriptionState::available("<>x", false);
+        QTest::newRow("a tag left open hides nothing") << none << MaybeText("<p>Hi <b")
+                                                       << JobDescriptionState::available("<p>Hi <b", true);
     }
     void resolve()
     {

@@ -14,8 +14,10 @@ import Pellora.Core
 Item {
     id: view
 
-    property string text
-    property bool isHTML: false
+    // Straight into the document: a description is tens of KB, and a property declared here
+    // would copy it into the script heap (and bring on a collection) at every new job.
+    property alias text: document.text
+    property alias isHTML: document.isHTML
     property string provenanceLabel
     property SponsorshipHighlightController highlight: null
     property bool reduceMotion: Theme.prefersReducedMotion
@@ -33,8 +35,6 @@ Item {
 
     JobDescriptionDocument {
         id: document
-        text: view.text
-        isHTML: view.isHTML
         highlight: view.highlight
         window: view.Window.window
         textDocument: edit.textDocument

@@ -84,178 +84,183 @@ Item {
             onTriggered: root.share.refreshRecency()
         }
 
-        contentItem: Column {
-            spacing: 20
+        // Made while the dialog shows: the pane makes a new share model for every job it
+        // opens, and a closed dialog need not build its card and rows for each of them.
+        contentItem: Loader {
+            active: dialog.visible
+            sourceComponent: Column {
+                spacing: 20
 
-            Row {
-                width: parent.width
-                Text {
-                    textFormat: Text.PlainText
-                    width: parent.width - close.width
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Share job")
-                    font: Theme.font(18, Font.DemiBold)
-                    color: Theme.textPrimary
-                }
-                Button {
-                    id: close
-                    objectName: "job-sharing.close"
-                    text: "\u2715"
-                    flat: true
-                    Accessible.name: qsTr("Close")
-                    onClicked: root.share.close()
-                }
-            }
-
-            // The job card.
-            Rectangle {
-                width: parent.width
-                height: card.implicitHeight + 40
-                radius: Theme.radiusLG
-                color: Theme.bgBase
-                border.color: Theme.borderDefault
-
-                Column {
-                    id: card
-                    x: 20
-                    y: 20
-                    width: parent.width - 40
-                    spacing: 16
-
-                    Column {
-                        width: parent.width
-                        spacing: 8
-                        Text {
-                            width: parent.width
-                            text: root.share ? root.share.title : ""
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            font: Theme.font(20, Font.DemiBold)
-                            color: Theme.textPrimary
-                        }
-                        Text {
-                            width: parent.width
-                            text: root.share ? root.share.companyLine : ""
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            font: Theme.font(13)
-                            color: Theme.textSecondary
-                        }
+                Row {
+                    width: parent.width
+                    Text {
+                        textFormat: Text.PlainText
+                        width: parent.width - close.width
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Share job")
+                        font: Theme.font(18, Font.DemiBold)
+                        color: Theme.textPrimary
                     }
+                    Button {
+                        id: close
+                        objectName: "job-sharing.close"
+                        text: "\u2715"
+                        flat: true
+                        Accessible.name: qsTr("Close")
+                        onClicked: root.share.close()
+                    }
+                }
 
-                    Rectangle { width: parent.width; height: 1; color: Theme.borderDefault }
+                // The job card.
+                Rectangle {
+                    width: parent.width
+                    height: card.implicitHeight + 40
+                    radius: Theme.radiusLG
+                    color: Theme.bgBase
+                    border.color: Theme.borderDefault
 
                     Column {
-                        width: parent.width
-                        spacing: 12
-                        Text {
-                            textFormat: Text.PlainText
-                            visible: root.share ? !root.share.hasDateRows : false
-                            text: qsTr("Posting date unavailable")
-                            font: Theme.captionFont
-                            color: Theme.textSecondary
+                        id: card
+                        x: 20
+                        y: 20
+                        width: parent.width - 40
+                        spacing: 16
+
+                        Column {
+                            width: parent.width
+                            spacing: 8
+                            Text {
+                                width: parent.width
+                                text: root.share ? root.share.title : ""
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font: Theme.font(20, Font.DemiBold)
+                                color: Theme.textPrimary
+                            }
+                            Text {
+                                width: parent.width
+                                text: root.share ? root.share.companyLine : ""
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font: Theme.font(13)
+                                color: Theme.textSecondary
+                            }
                         }
-                        Repeater {
-                            model: root.share ? root.share.recencyRows : []
-                            delegate: Column {
-                                required property var modelData
-                                spacing: 4
-                                Text {
-                                    text: modelData.relative
-                                    textFormat: Text.PlainText
-                                    font: Theme.font(13, Font.DemiBold)
-                                    color: Theme.textPrimary
-                                }
-                                Text {
-                                    objectName: "job-sharing.date." + modelData.label
-                                    text: modelData.absolute
-                                    textFormat: Text.PlainText
-                                    font: Theme.captionFont
-                                    color: Theme.textSecondary
+
+                        Rectangle { width: parent.width; height: 1; color: Theme.borderDefault }
+
+                        Column {
+                            width: parent.width
+                            spacing: 12
+                            Text {
+                                textFormat: Text.PlainText
+                                visible: root.share ? !root.share.hasDateRows : false
+                                text: qsTr("Posting date unavailable")
+                                font: Theme.captionFont
+                                color: Theme.textSecondary
+                            }
+                            Repeater {
+                                model: root.share ? root.share.recencyRows : []
+                                delegate: Column {
+                                    required property var modelData
+                                    spacing: 4
+                                    Text {
+                                        text: modelData.relative
+                                        textFormat: Text.PlainText
+                                        font: Theme.font(13, Font.DemiBold)
+                                        color: Theme.textPrimary
+                                    }
+                                    Text {
+                                        objectName: "job-sharing.date." + modelData.label
+                                        text: modelData.absolute
+                                        textFormat: Text.PlainText
+                                        font: Theme.captionFont
+                                        color: Theme.textSecondary
+                                    }
                                 }
                             }
                         }
                     }
                 }
-            }
 
-            // The action area: preparing, ready or unavailable.
-            Item {
-                width: parent.width
-                height: Math.max(92, area.implicitHeight)
-                readonly property string state: root.share ? root.share.viewState : "preparing"
-
-                Column {
-                    id: area
+                // The action area: preparing, ready or unavailable.
+                Item {
                     width: parent.width
-                    spacing: 12
+                    height: Math.max(92, area.implicitHeight)
+                    readonly property string state: root.share ? root.share.viewState : "preparing"
 
-                    Row {
-                        objectName: "job-sharing.preparing"
-                        visible: parent.parent.state === "preparing"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: 10
-                        BusyIndicator { width: 20; height: 20; running: parent.visible }
-                        Text { textFormat: Text.PlainText; text: qsTr("Preparing link\u2026"); font: Theme.font(13); color: Theme.textSecondary }
-                    }
-
-                    Text {
-                        textFormat: Text.PlainText
-                        visible: parent.parent.state === "unavailable"
+                    Column {
+                        id: area
                         width: parent.width
-                        wrapMode: Text.Wrap
-                        text: qsTr("The shared job link isn\u2019t available. You can retry or share the original posting.")
-                        font: Theme.font(13)
-                        color: Theme.textSecondary
-                    }
+                        spacing: 12
 
-                    TextField {
-                        objectName: "job-sharing.url"
-                        readonly property string shown: parent.parent.state === "ready" ? root.share.linkUrl
-                                                       : (root.share ? root.share.originalUrl : "")
-                        visible: parent.parent.state !== "preparing" && shown.length > 0
-                        width: parent.width
-                        readOnly: true
-                        selectByMouse: true
-                        placeholderText: qsTr("Job link")
-                        text: shown
-                        font: Theme.captionFont
-                    }
-
-                    Row {
-                        visible: parent.parent.state !== "preparing"
-                        width: parent.width
-                        spacing: 10
-
-                        Button {
-                            objectName: "job-sharing.retry"
-                            visible: parent.parent.parent.state === "unavailable"
-                            text: qsTr("Retry")
-                            onClicked: root.share.prepare()
+                        Row {
+                            objectName: "job-sharing.preparing"
+                            visible: parent.parent.state === "preparing"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            spacing: 10
+                            BusyIndicator { width: 20; height: 20; running: parent.visible }
+                            Text { textFormat: Text.PlainText; text: qsTr("Preparing link\u2026"); font: Theme.font(13); color: Theme.textSecondary }
                         }
-                        Button {
-                            objectName: "job-sharing.copy"
-                            readonly property bool original: parent.parent.parent.state === "unavailable"
-                            readonly property string target: original ? root.share.originalUrl : root.share.linkUrl
-                            visible: target.length > 0
-                            text: root.share.copied ? qsTr("Copied")
-                                                    : original ? qsTr("Copy original link") : qsTr("Copy link")
-                            onClicked: root.share.copy(target)
-                        }
-                        Button {
-                            objectName: "job-sharing.email"
-                            visible: root.share ? root.share.canEmail : false
-                            text: qsTr("E-mail\u2026")
-                            onClicked: root.share.email()
-                        }
-                    }
 
-                    Text {
-                        textFormat: Text.PlainText
-                        visible: root.share ? parent.parent.state === "unavailable" && root.share.copied : false
-                        text: qsTr("Original link copied")
-                        font: Theme.captionFont
-                        color: Theme.textSecondary
+                        Text {
+                            textFormat: Text.PlainText
+                            visible: parent.parent.state === "unavailable"
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            text: qsTr("The shared job link isn\u2019t available. You can retry or share the original posting.")
+                            font: Theme.font(13)
+                            color: Theme.textSecondary
+                        }
+
+                        TextField {
+                            objectName: "job-sharing.url"
+                            readonly property string shown: parent.parent.state === "ready" ? root.share.linkUrl
+                                                           : (root.share ? root.share.originalUrl : "")
+                            visible: parent.parent.state !== "preparing" && shown.length > 0
+                            width: parent.width
+                            readOnly: true
+                            selectByMouse: true
+                            placeholderText: qsTr("Job link")
+                            text: shown
+                            font: Theme.captionFont
+                        }
+
+                        Row {
+                            visible: parent.parent.state !== "preparing"
+                            width: parent.width
+                            spacing: 10
+
+                            Button {
+                                objectName: "job-sharing.retry"
+                                visible: parent.parent.parent.state === "unavailable"
+                                text: qsTr("Retry")
+                                onClicked: root.share.prepare()
+                            }
+                            Button {
+                                objectName: "job-sharing.copy"
+                                readonly property bool original: parent.parent.parent.state === "unavailable"
+                                readonly property string target: original ? root.share.originalUrl : root.share.linkUrl
+                                visible: target.length > 0
+                                text: root.share.copied ? qsTr("Copied")
+                                                        : original ? qsTr("Copy original link") : qsTr("Copy link")
+                                onClicked: root.share.copy(target)
+                            }
+                            Button {
+                                objectName: "job-sharing.email"
+                                visible: root.share ? root.share.canEmail : false
+                                text: qsTr("E-mail\u2026")
+                                onClicked: root.share.email()
+                            }
+                        }
+
+                        Text {
+                            textFormat: Text.PlainText
+                            visible: root.share ? parent.parent.state === "unavailable" && root.share.copied : false
+                            text: qsTr("Original link copied")
+                            font: Theme.captionFont
+                            color: Theme.textSecondary
+                        }
                     }
                 }
             }

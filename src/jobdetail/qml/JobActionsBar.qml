@@ -17,6 +17,20 @@ Rectangle {
     property string hoveredAction: ""
     readonly property bool wide: width >= 520
     readonly property string linkKeys: ShortcutCatalog.keysText("open-original")
+    // The job's triage buttons, replaced only when they differ: the next job of the same
+    // status keeps the buttons already made instead of building them again on its key. No
+    // job (the pane hides the bar while the next one loads) keeps them too.
+    property var triageButtons: []
+
+    onJobChanged: syncTriageButtons()
+    Component.onCompleted: syncTriageButtons()
+    function syncTriageButtons() {
+        const next = bar.job.triageButtons
+        if (next === undefined)
+            return
+        if (JSON.stringify(next) !== JSON.stringify(bar.triageButtons))
+            bar.triageButtons = next
+    }
 
     signal actionTapped(string action)
     signal openBrowser()
@@ -170,7 +184,7 @@ Rectangle {
         width: bar.width - 32
         spacing: 8
         Repeater {
-            model: bar.wide ? bar.job.triageButtons : []
+            model: bar.wide ? bar.triageButtons : []
             delegate: TriageButton {}
         }
         Item { Layout.fillWidth: true }
@@ -187,7 +201,7 @@ Rectangle {
         width: bar.width - 32
         spacing: 8
         Repeater {
-            model: bar.wide ? [] : bar.job.triageButtons
+            model: bar.wide ? [] : bar.triageButtons
             delegate: TriageButton {}
         }
         CompanyJobsButton {}

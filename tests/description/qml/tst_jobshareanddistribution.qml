@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Pellora
 import Pellora.Core
@@ -63,6 +64,29 @@ Item {
             tryCompare(share, "viewState", "unavailable", 10000)
             compare(share.originalUrl, "https://jobs.example.com/41")
             share.close()
+        }
+
+        // The dialog's content is made each time it opens (and let go when it closes): every
+        // opening shows all of it, sized, the second as the first.
+        function test_everyOpeningShowsTheWholeDialog() {
+            testWorld.reply("POST", "/api/sharing/native-links", 500, { error: "busy" })
+            const share = testWorld.makeJobShareViewModel(job)
+            createTemporaryObject(shareComponent, root, { share: share })
+            compare(find(Overlay.overlay, "job-sharing.close"), null)
+            share.open()
+            tryVerify(() => find(Overlay.overlay, "job-sharing.close") !== null)
+            tryCompare(share, "viewState", "unavailable", 10000)
+            tryVerify(() => find(Overlay.overlay, "job-sharing.retry") !== null
+                            && find(Overlay.overlay, "job-sharing.retry").visible)
+            const close = find(Overlay.overlay, "job-sharing.close")
+            verify(close.width > 0 && close.height > 0)
+            share.close()
+            tryVerify(() => find(Overlay.overlay, "job-sharing.close") === null)
+            share.open()
+            tryVerify(() => find(Overlay.overlay, "job-sharing.retry") !== null
+                            && find(Overlay.overlay, "job-sharing.retry").visible)
+            share.close()
+            tryCompare(share, "presented", false)
         }
 
         function test_escapeClosesTheDialog() {

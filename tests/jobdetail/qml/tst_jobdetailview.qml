@@ -69,6 +69,25 @@ Item {
             tryCompare(findChild(view, "job-detail.match"), "opacity", 1)
         }
 
+        // The next job of the same status keeps the triage buttons already made (a key that
+        // opens it does not build them again); a status with other buttons replaces them.
+        function test_theNextJobOfTheSameStatusKeepsItsTriageButtons() {
+            const view = openView(12)
+            const checkLater = findChild(view, "job-detail.action.check_later")
+            verify(checkLater)
+            testWorld.reply("GET", "/api/roleseek/jobs/13", 200, { success: true, job: detailJob(13) })
+            view.jobId = 13
+            tryCompare(findChild(view, "job-detail.title"), "text", "Role 13")
+            verify(testWorld.settle())
+            compare(findChild(view, "job-detail.action.check_later"), checkLater)
+            testWorld.reply("GET", "/api/roleseek/jobs/14", 200,
+                            { success: true, job: detailJob(14, { user_status: "check_later" }) })
+            view.jobId = 14
+            tryCompare(findChild(view, "job-detail.title"), "text", "Role 14")
+            verify(testWorld.settle())
+            tryVerify(() => findChild(view, "job-detail.action.check_later") === null)
+        }
+
         function test_aTriageTapTogglesTheButtonsOptimistically() {
             const view = openView(8)
             testWorld.replyHeld("POST", "/api/roleseek/jobs/8/action", 200, { success: true, status: "check_later" }, "act")
