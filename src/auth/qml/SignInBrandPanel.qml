@@ -18,11 +18,16 @@ Item {
     Accessible.role: Accessible.Grouping
 
     // The backdrop and glow never change: drawn once into a layer, so that the globe's
-    // redraws composite one image instead of filling two gradients again.
+    // redraws composite one image instead of filling two gradients again. Both are smooth
+    // gradients, so the layer is drawn at an eighth of the panel's size and scaled up with
+    // smoothing, which looks the same: without a GPU the first frame would otherwise fill
+    // a full-size image with both gradients pixel by pixel before anything is shown.
     Item {
         objectName: "backdrop"
         anchors.fill: parent
         layer.enabled: true
+        layer.smooth: true
+        layer.textureSize: Qt.size(Math.max(1, Math.ceil(width / 8)), Math.max(1, Math.ceil(height / 8)))
 
         // Backdrop: bgBase at the top-leading corner to bgSidebar at the bottom-trailing one.
         Shape {
