@@ -18,11 +18,34 @@ Item {
     Accessible.role: Accessible.Grouping
 
     // The backdrop and glow never change: drawn once into a layer, so that the globe's
-    // redraws composite one image instead of filling two gradients again.
+    // redraws composite one image instead of filling two gradients again. Without a GPU that
+    // layer is filled pixel by pixel, so for the window's first frame it is drawn at an
+    // eighth of the panel's size and scaled up with smoothing (both are smooth gradients, so
+    // it looks the same); from the next frame on it is drawn at full size, so that the
+    // globe's redraws composite an image that needs no scaling.
     Item {
+        id: backdrop
         objectName: "backdrop"
+        // Whether the layer is drawn at the panel's size: from the window's second frame on.
+        property bool drawnFull: false
+        property int framesBegun: 0
         anchors.fill: parent
         layer.enabled: true
+        layer.smooth: !drawnFull
+        layer.textureSize: drawnFull ? Qt.size(0, 0)
+                                     : Qt.size(Math.max(1, Math.ceil(width / 8)), Math.max(1, Math.ceil(height / 8)))
+
+        // Counted as each frame begins, on this thread (a swapped frame may be reported from
+        // a render thread, where no handler may run).
+        Connections {
+            target: backdrop.Window.window
+            enabled: !backdrop.drawnFull
+            function onAfterAnimating() {
+                backdrop.framesBegun += 1
+                if (backdrop.framesBegun > 1)
+                    backdrop.drawnFull = true
+            }
+        }
 
         // Backdrop: bgBase at the top-leading corner to bgSidebar at the bottom-trailing one.
         Shape {

@@ -125,16 +125,21 @@ Item {
     }
 
     // The main shell's code, read ahead on the engine's loader thread once someone is signed
-    // in: a signed-in start reads it while its window is first drawn and the account is
-    // settled, instead of after. Held so the engine keeps what it read.
-    property Component mainShellAhead: null
+    // in: a signed-in start reads it while its window is made and first drawn and the
+    // account is settled, instead of after. Started from a binding, so that the reading
+    // begins with the view's first bindings rather than once all its screens are made. The
+    // component is kept in a holder the binding does not depend on (reading it back would
+    // make the binding its own dependency), parented to the view so the engine keeps what
+    // it read.
+    readonly property var mainShellAhead: ({ component: null })
+    readonly property bool readsMainShellAhead: isAuthenticated && readMainShellAhead()
     function readMainShellAhead() {
-        if (isAuthenticated && !mainShellAhead)
-            mainShellAhead = Qt.createComponent(Qt.resolvedUrl(screenFiles.mainShell), Component.Asynchronous, root)
+        if (!mainShellAhead.component)
+            mainShellAhead.component = Qt.createComponent(Qt.resolvedUrl(screenFiles.mainShell), Component.Asynchronous, root)
+        return true
     }
 
     Component.onCompleted: {
-        readMainShellAhead()
         hasAppeared = true
         catchUp("startMaintenanceRefreshIfAllowed")
         Qt.callLater(runAuthenticationTask)
@@ -146,7 +151,6 @@ Item {
     onMaintenanceNoticeChanged: if (hasAppeared) maintenanceNoticeDidChange()
     onAuthTaskKeyChanged: if (hasAppeared) Qt.callLater(runAuthenticationTask)
     onIsAuthenticatedChanged: {
-        readMainShellAhead()
         if (hasAppeared)
             authenticationDidChange()
     }

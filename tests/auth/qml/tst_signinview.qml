@@ -59,6 +59,23 @@ Item {
             compare(view.revealDuration, 450)
         }
 
+        // The still backdrop is drawn small and scaled for the first frame, which must not
+        // wait on filling a full-size image, and at full size from the next frame on, so
+        // that the globe's redraws never scale it.
+        function test_backdropDrawnSmallOnlyForTheFirstFrame() {
+            const view = createTemporaryObject(viewComponent, root, { authService: testWorld.resetAuthService() })
+            const backdrop = findChild(view, "backdrop")
+            verify(!backdrop.drawnFull)
+            verify(backdrop.layer.textureSize.width > 0)
+            verify(backdrop.layer.textureSize.width * 4 <= backdrop.width)
+            verify(backdrop.layer.textureSize.height * 4 <= backdrop.height)
+            verify(backdrop.layer.smooth)
+            tryCompare(backdrop, "drawnFull", true)
+            compare(backdrop.layer.textureSize.width, 0)
+            compare(backdrop.layer.textureSize.height, 0)
+            verify(!backdrop.layer.smooth)
+        }
+
         function test_narrowWindowKeepsTheSignInPanelWidth() {
             const view = make(true)
             root.width = 900

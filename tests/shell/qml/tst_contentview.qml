@@ -116,6 +116,23 @@ Item {
             compare(view.rootRoute, "mainShell")
         }
 
+        // The main shell's code is read ahead only for someone signed in: from the view's
+        // making on a signed-in start, from the sign-in otherwise.
+        function test_mainShellReadAheadOnceSignedIn() {
+            Steps.answerAccount(testWorld, true)
+            const view = make()
+            compare(view.mainShellAhead.component, null)
+            Steps.signIn(this, testWorld)
+            verify(view.mainShellAhead.component)
+            verify(String(view.mainShellAhead.component.url).endsWith("MainShellScreen.qml"))
+            tryCompare(view, "rootRoute", "mainShell")
+        }
+        function test_signedInStartReadsTheMainShellAhead() {
+            const view = signedInView(true)
+            verify(view.mainShellAhead.component)
+            tryCompare(view, "rootRoute", "mainShell")
+        }
+
         function test_signingInCatchesUp() {
             Steps.answerAccount(testWorld, false)
             const view = make()

@@ -46,6 +46,18 @@ Item {
             verify(!explanation.truncated)
         }
 
+        // The failure state's controls are made only once it is first shown, and then kept.
+        function test_failureStateMadeWhenFirstShown() {
+            const view = createTemporaryObject(viewComponent, root)
+            compare(findChild(view, "resolving-account.retry"), null)
+            view.showsFailure = true
+            const retry = findChild(view, "resolving-account.retry")
+            verify(retry)
+            view.showsFailure = false
+            verify(!findChild(view, "failureState").visible)
+            compare(findChild(view, "resolving-account.retry"), retry)
+        }
+
         function test_retryRunsOnceAndStaysBusyUntilItReturns() {
             const view = createTemporaryObject(viewComponent, root,
                                                { showsFailure: true, retryAction: slowRetry, signOutAction: signOut })
