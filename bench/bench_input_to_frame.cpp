@@ -461,16 +461,21 @@ int main(int argc, char **argv)
     }
 
     Times folders;
+    Times folderDetail;
     FrameSplit folderSplit;
     for (int i = 0; i < std::min(repetitions, 10) && measures.contains(u"folders"); ++i) {
         QQuickItem *row = shell.shownItemNamed(QStringLiteral("sidebar-checkLater"));
         if (!row)
             break;
         folderSplit.watch(window);
-        folders.ms.append(inputToFrame(window, [&] { shell.click(row); }, [&] {
+        // Check Later's first job, which its list opens in the detail pane.
+        const QString firstCheckLater = jobTitle(firstJobId + jobCount);
+        const QList<double> at = inputToFrames(window, [&] { shell.click(row); }, {[&] {
             return sidebar->property("selectedSection").toString() == u"checkLater" && !shell.showsPlaceholder()
                 && shell.shownItemWithPrefix(QStringLiteral("feed.job-row.")) != nullptr;
-        }));
+        }, [&] { return title() == firstCheckLater; }});
+        folders.ms.append(at.at(0));
+        folderDetail.ms.append(at.at(1));
         folderSplit.stop();
         SignedInMainWindow::idle(300);
         shell.showSection(QStringLiteral("newJobs"));
@@ -479,6 +484,7 @@ int main(int argc, char **argv)
     if (measures.contains(u"folders")) {
         report(out, QStringLiteral("New → Check Later"), folders, bare);
         folderSplit.report(out, QStringLiteral("New → Check Later"));
+        report(out, QStringLiteral("New → Check Later, its first job in the detail"), folderDetail, bare);
     }
     return 0;
 }
