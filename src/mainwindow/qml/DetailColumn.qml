@@ -52,44 +52,6 @@ Rectangle {
         action: qsTr("Open New Jobs"), actionIcon: "tray.full", target: "newJobs" })
     readonly property var emptyState: emptyStates[section] || fallbackEmptyState
 
-    // The job the pane draws: the sidebar's, except across a section switch. The new
-    // folder's rows come first: until the frame that draws them is out the pane goes on
-    // drawing the job it had, its keys off, and only then takes the sidebar's job (the new
-    // folder's first, or none), so that frame lays out no detail. A switch is seen by the
-    // sidebar's section differing from the one the pane's job was taken in, whichever comes
-    // first of the section's change and the list clearing the detail. A hidden pane, or one
-    // showing no job, holds nothing.
-    property var detailJobId: undefined
-    property string detailSection: ""
-    property bool holdsDetail: false
-    function takeDetailJob() {
-        holdsDetail = false
-        detailSection = sidebar.selectedSection
-        detailJobId = sidebar.detailJobId
-    }
-    function followDetailJob() {
-        if (holdsDetail)
-            return
-        const window = column.Window.window
-        if (sidebar.selectedSection !== detailSection && detailJobId !== undefined
-                && window && window.visible && column.visible) {
-            holdsDetail = true
-            window.update()
-            return
-        }
-        takeDetailJob()
-    }
-    Component.onCompleted: takeDetailJob()
-    Connections {
-        target: column.sidebar
-        function onSelectedSectionChanged() { column.followDetailJob() }
-        function onDetailJobIdChanged() { column.followDetailJob() }
-    }
-    Connections {
-        target: column.holdsDetail ? column.Window.window : null
-        function onFrameSwapped() { column.takeDetailJob() }
-    }
-
     objectName: "mainwindow.detail-column"
     color: Theme.bgBase
 
@@ -149,7 +111,7 @@ Rectangle {
             EmptyStateView {
                 objectName: "mainwindow.empty-detail"
                 anchors.fill: parent
-                visible: column.isJobSection && column.detailJobId === undefined
+                visible: column.isJobSection && column.sidebar.detailJobId === undefined
                 icon: column.emptyState.icon
                 title: column.emptyState.title
                 subtitle: column.emptyState.subtitle
@@ -162,11 +124,11 @@ Rectangle {
             JobDetailView {
                 objectName: "mainwindow.job-detail"
                 anchors.fill: parent
-                visible: column.isJobSection && column.detailJobId !== undefined
-                jobId: column.detailJobId
+                visible: column.isJobSection && column.sidebar.detailJobId !== undefined
+                jobId: column.sidebar.detailJobId
                 sidebar: column.sidebar
                 actionToast: column.shell.actionToast
-                suppressesShortcuts: MainWindowCoordinator.suppressesJobActionShortcuts || column.holdsDetail
+                suppressesShortcuts: MainWindowCoordinator.suppressesJobActionShortcuts
             }
             EmptyStateView {
                 objectName: "mainwindow.empty-company"

@@ -17,11 +17,6 @@ Item {
     }
 
     Component {
-        id: detailColumnComponent
-        DetailColumn { anchors.fill: parent }
-    }
-
-    Component {
         id: otherWindowComponent
         Window { width: 240; height: 120; visible: true }
     }
@@ -156,73 +151,6 @@ Item {
             view.shell.sidebar.setSection("applying", true, true)
             compare(findChild(view, "mainwindow.empty-detail").highlights[0],
                     "After about an hour, we’ll ask if you actually applied")
-        }
-
-        // The frame that draws a new folder's rows lays out no detail: the pane goes on
-        // drawing the job it had, its keys off, until that frame is out, then follows the
-        // sidebar (the new folder's job, or its empty state). The list clears the sidebar's
-        // detail and opens its next job while the section's change is still being told, so
-        // the pane must see the switch from either side: here a stand-in for the list's
-        // handler is connected ahead of the pane.
-        function test_sectionSwitchShowsTheRowsBeforeTheirDetail() {
-            testWorld.resetAuthService()
-            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
-            const shell = testWorld.makeMainViewModel()
-            const sidebar = shell.sidebar
-            const opensItsFirstJob = () => {
-                sidebar.selectJob(undefined)
-                sidebar.detailJobId = undefined
-                sidebar.selectJob(sidebar.selectedSection === "checkLater" ? 101 : 1)
-            }
-            sidebar.selectedSectionChanged.connect(opensItsFirstJob)
-            const column = createTemporaryObject(detailColumnComponent, root, { shell: shell })
-            verify(column)
-            const detail = findChild(column, "mainwindow.job-detail")
-            sidebar.selectJob(5)
-            compare(detail.jobId, 5)
-            waitForRendering(column)
-
-            sidebar.selectedSection = "checkLater"
-            compare(sidebar.detailJobId, 101, "the job the list opened stays the sidebar's")
-            compare(detail.jobId, 5)
-            verify(detail.visible)
-            verify(!findChild(column, "mainwindow.empty-detail").visible)
-            verify(detail.suppressesShortcuts, "the held job takes no keys")
-            verify(column.holdsDetail)
-            tryVerify(() => !column.holdsDetail)
-            compare(detail.jobId, 101)
-            verify(!detail.suppressesShortcuts)
-
-            // Within a folder the pane follows the sidebar at once.
-            sidebar.selectJob(102)
-            compare(detail.jobId, 102)
-            verify(!detail.suppressesShortcuts)
-
-            // A switch to a folder whose list opens nothing ends on the empty state.
-            sidebar.selectedSectionChanged.disconnect(opensItsFirstJob)
-            sidebar.selectedSection = "applied"
-            compare(detail.jobId, 102)
-            tryVerify(() => !column.holdsDetail)
-            compare(detail.jobId, undefined)
-            verify(findChild(column, "mainwindow.empty-detail").visible)
-            sidebar.selectedSection = "newJobs"
-        }
-
-        // A pane that is not on screen holds nothing: it follows the sidebar at once.
-        function test_sectionSwitchInAHiddenColumnFollowsAtOnce() {
-            testWorld.resetAuthService()
-            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
-            const shell = testWorld.makeMainViewModel()
-            const sidebar = shell.sidebar
-            const column = createTemporaryObject(detailColumnComponent, root, { shell: shell, visible: false })
-            verify(column)
-            const detail = findChild(column, "mainwindow.job-detail")
-            sidebar.selectJob(5)
-            compare(detail.jobId, 5)
-            sidebar.selectedSection = "checkLater"
-            verify(!column.holdsDetail)
-            compare(detail.jobId, undefined)
-            verify(!detail.suppressesShortcuts)
         }
 
         function test_applyCardAnswersThroughTheCoordinator() {
