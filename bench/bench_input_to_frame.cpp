@@ -222,6 +222,66 @@ double inputToFrame(QQuickWindow *window, const std::function<void()> &input, co
     return inputToFrames(window, input, {shown}).first();
 }
 
+// Where an input's time goes until the frame that shows its answer: the frames drawn before
+// the answer's, then from the input (or the end of the frame before) to that frame's sync
+// (the input's handling and the polish: a click is handled inside the test's own event
+// processing, so the two are not told apart), its sync, and its render and swap.
+struct FrameSplit
+{
+    QElapsedTimer clock;
+    QList<QMetaObject::Connection> connections;
+    double lastSwap = 0;
+    double syncAt = 0;
+    double renderAt = 0;
+    int frames = 0;
+    // Per input, as of the latest frame swapped (the last one the input waited for).
+    Times framesBefore, handlingAndPolish, sync, render;
+
+    void watch(QQuickWindow *window)
+    {
+        clock.start();
+        lastSwap = syncAt = renderAt = 0;
+        frames = 0;
+        connections << QObject::connect(window, &QQuickWindow::beforeSynchronizing, window,
+                                        [this] { syncAt = clock.nsecsElapsed() / 1e6; }, Qt::DirectConnection);
+        connections << QObject::connect(window, &QQuickWindow::beforeRendering, window,
+                                        [this] { renderAt = clock.nsecsElapsed() / 1e6; }, Qt::DirectConnection);
+        // The measure stops waiting once the answer's frame is out, so that frame is the
+        // last one counted.
+        connections << QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
+            ++frames;
+            lastFrame = {lastSwap, syncAt, renderAt, clock.nsecsElapsed() / 1e6};
+            lastSwap = lastFrame.at(3);
+        }, Qt::DirectConnection);
+    }
+    void stop()
+    {
+        for (const auto &connection : std::as_const(connections))
+            QObject::disconnect(connection);
+        connections.clear();
+        framesBefore.ms.append(frames - 1);
+        handlingAndPolish.ms.append(lastFrame.at(1) - lastFrame.at(0));
+        sync.ms.append(lastFrame.at(2) - lastFrame.at(1));
+        render.ms.append(lastFrame.at(3) - lastFrame.at(2));
+    }
+    void report(QTextStream &out, const QString &name) const
+    {
+        const auto line = [&out](const char *what, const Times &times) {
+            out << "  " << what << ": median " << QString::number(times.median(), 'f', 1) << ", worst "
+                << QString::number(times.worst(), 'f', 1) << "\n";
+        };
+        out << name << ", split (ms; frames counted):\n";
+        line("frames drawn before the answer's", framesBefore);
+        line("to the answer's sync (handling, polish)", handlingAndPolish);
+        line("the answer's frame: sync", sync);
+        line("the answer's frame: render and swap", render);
+        out.flush();
+    }
+
+private:
+    QList<double> lastFrame{0, 0, 0, 0};
+};
+
 // Drawn: shown, and at some opacity (an entrance that has not begun draws nothing).
 bool drawn(QQuickItem *item)
 {
@@ -437,19 +497,30 @@ int main(int argc, char **argv)
     }
 
     Times folders;
+    Times folderDetail;
+    FrameSplit folderSplit;
     for (int i = 0; i < std::min(repetitions, 10) && measures.contains(u"folders"); ++i) {
         QQuickItem *row = shell.shownItemNamed(QStringLiteral("sidebar-checkLater"));
         if (!row)
             break;
-        folders.ms.append(inputToFrame(window, [&] { shell.click(row); }, [&] {
+        folderSplit.watch(window);
+        // Check Later's first job, which its list opens in the detail pane.
+        const QString firstCheckLater = jobTitle(firstJobId + jobCount);
+        const QList<double> at = inputToFrames(window, [&] { shell.click(row); }, {[&] {
             return sidebar->property("selectedSection").toString() == u"checkLater" && !shell.showsPlaceholder()
                 && shell.shownItemWithPrefix(QStringLiteral("feed.job-row.")) != nullptr;
-        }));
+        }, [&] { return title() == firstCheckLater; }});
+        folders.ms.append(at.at(0));
+        folderDetail.ms.append(at.at(1));
+        folderSplit.stop();
         SignedInMainWindow::idle(300);
         shell.showSection(QStringLiteral("newJobs"));
         SignedInMainWindow::idle(300);
     }
-    if (measures.contains(u"folders"))
+    if (measures.contains(u"folders")) {
         report(out, QStringLiteral("New → Check Later"), folders, bare);
+        folderSplit.report(out, QStringLiteral("New → Check Later"));
+        report(out, QStringLiteral("New → Check Later, its first job in the detail"), folderDetail, bare);
+    }
     return 0;
 }

@@ -92,24 +92,33 @@ void SidebarViewModel::setMode(AppMode mode)
 void SidebarViewModel::setSelectedSection(SidebarSection section)
 {
     const SidebarSection previous = m_selectedSection;
+    const quint64 selectedWrites = m_selectedJobWrites;
+    const quint64 detailWrites = m_detailJobWrites;
     if (!assignProperty(m_selectedSection, section, this, &SidebarViewModel::selectedSectionChanged))
         return;
     if (m_suppressSectionSideEffects || previous == section)
         return;
-    setSelectedJobId(std::nullopt);
+    // The previous section's job goes; a job the new section's list chose while the change
+    // was told (its cached first page, opened at once) stays, or the pane would drop it and
+    // wait for the network to open it again.
+    if (m_selectedJobWrites == selectedWrites)
+        setSelectedJobId(std::nullopt);
     setSelectedCompany(std::nullopt);
-    setDetailJobId(std::nullopt);
+    if (m_detailJobWrites == detailWrites)
+        setDetailJobId(std::nullopt);
     setPendingPushJobUrl(std::nullopt);
 }
 
 void SidebarViewModel::setSelectedJobId(std::optional<qint64> id)
 {
-    assignProperty(m_selectedJobId, id, this, &SidebarViewModel::selectedJobIdChanged);
+    if (assignProperty(m_selectedJobId, id, this, &SidebarViewModel::selectedJobIdChanged))
+        ++m_selectedJobWrites;
 }
 
 void SidebarViewModel::setDetailJobId(std::optional<qint64> id)
 {
-    assignProperty(m_detailJobId, id, this, &SidebarViewModel::detailJobIdChanged);
+    if (assignProperty(m_detailJobId, id, this, &SidebarViewModel::detailJobIdChanged))
+        ++m_detailJobWrites;
 }
 
 void SidebarViewModel::setSelectedCompany(const std::optional<APICompany> &company)

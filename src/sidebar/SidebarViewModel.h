@@ -296,6 +296,9 @@ private:
     SidebarSection m_selectedSection = SidebarSection::NewJobs;
     std::optional<qint64> m_detailJobId;
     std::optional<qint64> m_selectedJobId;
+    // Changes of the two jobs, counted so a section change knows whether its listeners chose one.
+    quint64 m_detailJobWrites = 0;
+    quint64 m_selectedJobWrites = 0;
     std::optional<JobPosting> m_detailRow;
     std::optional<APICompany> m_selectedCompany;
     std::optional<QString> m_pendingPushJobUrl;

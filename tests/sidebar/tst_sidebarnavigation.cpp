@@ -35,6 +35,7 @@ private slots:
     void initialState();
     void sectionChangeClearsSelection();
     void sameSectionClearsNothing();
+    void sectionChangeKeepsTheJobItsListOpened();
     void setSectionFlags_data();
     void setSectionFlags();
     void setSectionFoldsDestination_data();
@@ -85,6 +86,34 @@ void TestSidebarNavigation::sectionChangeClearsSelection()
     m.setSelectedSectionValue(QStringLiteral("checkLater"));
     QCOMPARE(m.selectedSection(), S::CheckLater);
     QVERIFY(!m.selectedJobId() && !m.detailJobId());
+}
+
+// The new section's list opens its first job while the change is told (a cached first
+// page): that job stays open; the previous section's company and pushed address still go.
+void TestSidebarNavigation::sectionChangeKeepsTheJobItsListOpened()
+{
+    SidebarFixture f;
+    SidebarViewModel &m = *f.model;
+    fillNavigationSelection(m);
+    const auto list = connect(&m, &SidebarViewModel::selectedSectionChanged, &m, [&m] {
+        m.setSelectedJobId(std::nullopt);
+        m.setDetailJobId(std::nullopt);
+        m.setSelectedJobId(11);
+        m.setDetailJobId(11);
+    });
+    m.setSelectedSection(S::CheckLater);
+    QCOMPARE(m.selectedJobId(), std::optional<qint64>(11));
+    QCOMPARE(m.detailJobId(), std::optional<qint64>(11));
+    QVERIFY(!m.selectedCompany() && !m.pendingPushJobUrl());
+    disconnect(list);
+    // A list that only cleared them leaves none.
+    fillNavigationSelection(m);
+    const auto clearing = connect(&m, &SidebarViewModel::selectedSectionChanged, &m, [&m] {
+        m.setDetailJobId(std::nullopt);
+    });
+    m.setSelectedSection(S::Applied);
+    QVERIFY(!m.selectedJobId() && !m.detailJobId());
+    disconnect(clearing);
 }
 
 void TestSidebarNavigation::sameSectionClearsNothing()
