@@ -1,5 +1,7 @@
 #include "shell/StartupWarmup.h"
 
+#include "ui/FontConfiguration.h"
+
 #include <QFontDatabase>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -21,7 +23,10 @@ StartupWarmup::StartupWarmup()
     // The platform makes its font database on first request, outside the database's lock:
     // made here on the main thread, only the locked reading is left to the worker.
     QFontDatabase::standardSizes();
-    m_threads[0] = started(QStringLiteral("warm-up fonts"), [] { QFontDatabase::families(); });
+    m_threads[0] = started(QStringLiteral("warm-up fonts"), [] {
+        FontConfiguration::load();
+        QFontDatabase::families();
+    });
     m_threads[1] = started(QStringLiteral("warm-up tls"), [] {
         if (QSslSocket::supportsSsl())
             QSslConfiguration::defaultConfiguration();
