@@ -13,7 +13,7 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qml6-module-qtqml-models qml6-module-qt-labs-qmlmodels qt6-qpa-plugins
-  qcoro-qt6-dev libsecret-1-dev libgumbo-dev qt6-pdf-dev qt6-shadertools-dev libicu-dev
+  qcoro-qt6-dev libsecret-1-dev libgumbo-dev qt6-pdf-dev qt6-shadertools-dev libicu-dev libfontconfig-dev
   fonts-inter fonts-material-design-icons-iconfont
   dbus dbus-x11 gnome-keyring
   libbenchmark-dev

@@ -4,6 +4,7 @@
 #include "shell/FirstFrameWatch.h"
 #include "shell/ScreenshotAnimationDriver.h"
 #include "shell/StartupTime.h"
+#include "shell/StartupWarmup.h"
 #include "core/ApplicationInfo.h"
 #include "shell/LaunchConfiguration.h"
 #include "auth/AuthCallbackRouter.h"
@@ -199,6 +200,10 @@ int AppMain::run(int argc, char *argv[])
         if (role == SingleInstanceChannel::Role::unavailable)
             qCWarning(lcApp) << "Running without the single-instance channel";
     }
+
+    // Fonts and TLS are read while the launch configuration runs
+    // and the first screen's QML loads.
+    StartupWarmup warmup;
 
     // Shared state before any window exists.
     LaunchConfiguration(UITestMode::persistenceDefaults()).run(UITestMode::isUnitTestHost());

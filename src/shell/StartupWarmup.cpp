@@ -1,0 +1,40 @@
+#include "shell/StartupWarmup.h"
+
+#include "ui/FontConfiguration.h"
+
+#include <QFontDatabase>
+#include <QSslConfiguration>
+#include <QSslSocket>
+
+namespace {
+
+std::unique_ptr<QThread> started(const QString &name, std::function<void()> work)
+{
+    std::unique_ptr<QThread> thread(QThread::create(std::move(work)));
+    thread->setObjectName(name);
+    thread->start();
+    return thread;
+}
+
+} // namespace
+
+StartupWarmup::StartupWarmup()
+{
+    // The platform makes its font database on first request, outside the database's lock:
+    // made here on the main thread, only the locked reading is left to the worker.
+    QFontDatabase::standardSizes();
+    m_threads[0] = started(QStringLiteral("warm-up fonts"), [] {
+        FontConfiguration::load();
+        QFontDatabase::families();
+    });
+    m_threads[1] = started(QStringLiteral("warm-up tls"), [] {
+        if (QSslSocket::supportsSsl())
+            QSslConfiguration::defaultConfiguration();
+    });
+}
+
+StartupWarmup::~StartupWarmup()
+{
+    for (const auto &thread : m_threads)
+        thread->wait();
+}
