@@ -306,6 +306,11 @@ ListView {
     view.resize(900, 800);
     QQmlComponent timelineComponent(view.engine());
     timelineComponent.setData("import QtQuick\nimport Pellora\nChatTimelineView {}\n", QUrl());
+    // A component that did not load must not be asked for an object (Qt 6.4 crashes).
+    if (!timelineComponent.isReady()) {
+        out << "the timeline did not load: " << timelineComponent.errorString() << Qt::endl;
+        return 1;
+    }
     auto *timelineItem = qobject_cast<QQuickItem *>(
         timelineComponent.createWithInitialProperties({{QStringLiteral("screen"), QVariant::fromValue(&screen)}}));
     if (!timelineItem) {
