@@ -128,7 +128,7 @@ QtMessageHandler previousHandler = nullptr;
 void countCollections(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (context.category && QByteArray(context.category).startsWith("qt.qml.gc")
-        && message.contains(QLatin1String("Marked object count")))
+        && message.contains(QLatin1String("End GC")))
         ++collectionsSeen;
     if (previousHandler)
         previousHandler(type, context, message);
