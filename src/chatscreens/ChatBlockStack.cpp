@@ -19,7 +19,8 @@ void ChatBlockStack::setViewportTop(qreal top)
         return;
     m_viewportTop = top;
     emit viewportTopChanged();
-    polish();
+    // At once, as the view moves: the blocks' places do not change with it.
+    showBlocksInView();
 }
 
 void ChatBlockStack::setViewportBottom(qreal bottom)
@@ -28,13 +29,36 @@ void ChatBlockStack::setViewportBottom(qreal bottom)
         return;
     m_viewportBottom = bottom;
     emit viewportBottomChanged();
-    polish();
+    // At once, as the view moves: the blocks' places do not change with it.
+    showBlocksInView();
 }
 
 bool ChatBlockStack::isStacked(const QQuickItem *child)
 {
     // A Repeater is an item of its own among the blocks it makes.
     return !child->inherits("QQuickRepeater");
+}
+
+bool ChatBlockStack::takesRoom(const QQuickItem *child)
+{
+    return isStacked(child) && child->height() > 0 && child->width() > 0;
+}
+
+void ChatBlockStack::showBlocksInView()
+{
+    const QList<QQuickItem *> children = childItems();
+    for (QQuickItem *child : children) {
+        if (takesRoom(child))
+            child->setVisible(child->y() + child->height() >= m_viewportTop && child->y() <= m_viewportBottom);
+    }
+}
+
+void ChatBlockStack::componentComplete()
+{
+    QQuickItem::componentComplete();
+    // The blocks made with the stack stand at once, as in a Column: a view that makes a row
+    // for a whole reply reads its height before any frame is drawn.
+    updatePolish();
 }
 
 void ChatBlockStack::itemChange(ItemChange change, const ItemChangeData &value)
@@ -65,14 +89,12 @@ void ChatBlockStack::updatePolish()
             continue;
         const qreal at = first ? y : y + m_spacing;
         child->setY(at);
-        const qreal height = child->height();
-        // As in a Column, an empty block takes no room and no spacing.
-        if (height <= 0 || child->width() <= 0)
+        if (!takesRoom(child))
             continue;
         first = false;
-        child->setVisible(at + height >= m_viewportTop && at <= m_viewportBottom);
         widest = std::max(widest, child->width());
-        y = at + height;
+        y = at + child->height();
     }
+    showBlocksInView();
     setImplicitSize(widest, y);
 }

@@ -34,11 +34,16 @@ signals:
     void viewportBottomChanged();
 
 protected:
+    void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void updatePolish() override;
 
 private:
     static bool isStacked(const QQuickItem *child);
+    // Whether `child` takes room in the stack: as in a Column, an empty block does not.
+    static bool takesRoom(const QQuickItem *child);
+    // Shows the blocks that meet the part in view, hides the others, where they stand now.
+    void showBlocksInView();
 
     qreal m_spacing = 0;
     qreal m_viewportTop = -qInf();
