@@ -7,6 +7,7 @@
 // software scene graph renders on it), which the machine's other work does not inflate.
 
 #include "chat/ChatConversation.h"
+#include "chat/ChatMarkdownModel.h"
 #include "chatscreens/IdleChatService.h"
 #include "chatscreens/ChatScreen.h"
 #include "core/Clock.h"
@@ -25,6 +26,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <ctime>
 
@@ -105,26 +107,145 @@ struct StreamTimes
     FrameTimes cpu;
 };
 
+// Where one frame's processor time went: the write of the delta, the event loop before the
+// frame (queued calls, deferred deletes), polish (the views' layout, delegates made),
+// synchronising the scene graph, and rendering to the swap; and whether the script
+// collector ran in it.
+struct FrameSplit
+{
+    double handling = 0;
+    double events = 0;
+    double polish = 0;
+    double sync = 0;
+    double render = 0;
+    int collections = 0;
+};
+
+// Counts the collector's runs as the engine reports them (QV4_MM_STATS=1 with the
+// qt.qml.gc categories enabled), so a slow frame can be told to hold one.
+int collectionsSeen = 0;
+QtMessageHandler previousHandler = nullptr;
+void countCollections(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QByteArray(context.category).startsWith("qt.qml.gc")
+        && message.contains(QLatin1String("End GC")))
+        ++collectionsSeen;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// Calls `seen` when the window is asked to draw (the last request before the frame counts).
+class UpdateRequestWatch : public QObject
+{
+public:
+    explicit UpdateRequestWatch(std::function<void()> seen) : m_seen(std::move(seen)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            m_seen();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_seen;
+};
+
 template<typename Apply>
-StreamTimes stream(QQuickView &view, const QStringList &deltas, Apply apply)
+StreamTimes stream(QQuickView &view, const QStringList &deltas, Apply apply, QList<FrameSplit> *splits = nullptr)
 {
     StreamTimes times;
     QEventLoop loop;
     QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    // Marks within the frame, in the main thread's processor time.
+    double applied = 0, requested = 0, animated = 0, synchronising = 0, synchronised = 0;
+    const auto stamp = [](double &at) { at = threadCpuMs(); };
+    QList<QMetaObject::Connection> marks;
+    // The software loop draws a frame on the window's update request: polish, then its
+    // animations' signal, then the sync.
+    UpdateRequestWatch requestWatch([&] { stamp(requested); });
+    if (splits) {
+        view.installEventFilter(&requestWatch);
+        marks = {
+            QObject::connect(&view, &QQuickWindow::afterAnimating, &view, [&] { stamp(animated); }, Qt::DirectConnection),
+            QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [&] { stamp(synchronising); },
+                             Qt::DirectConnection),
+            QObject::connect(&view, &QQuickWindow::afterSynchronizing, &view, [&] { stamp(synchronised); },
+                             Qt::DirectConnection),
+        };
+    }
     QString text;
     QElapsedTimer timer;
     for (const QString &delta : deltas) {
         text += delta;
+        const int collectionsBefore = collectionsSeen;
         timer.start();
         const double cpuStart = threadCpuMs();
+        requested = animated = synchronising = synchronised = 0;
         apply(text);
+        applied = threadCpuMs();
         view.update();
         QTimer::singleShot(1000, &loop, &QEventLoop::quit);
         loop.exec();
+        const double end = threadCpuMs();
         times.wall.ms.append(timer.nsecsElapsed() / 1e6);
-        times.cpu.ms.append(threadCpuMs() - cpuStart);
+        times.cpu.ms.append(end - cpuStart);
+        if (splits) {
+            FrameSplit split;
+            split.handling = applied - cpuStart;
+            split.collections = collectionsSeen - collectionsBefore;
+            if (requested >= applied && animated >= requested && synchronising >= animated
+                && synchronised >= synchronising) {
+                split.events = requested - applied;
+                split.polish = synchronising - requested;
+                split.sync = synchronised - synchronising;
+                split.render = end - synchronised;
+            }
+            splits->append(split);
+        }
     }
+    for (const QMetaObject::Connection &mark : std::as_const(marks))
+        QObject::disconnect(mark);
     return times;
+}
+
+// What the reply's blocks did between two texts: blocks added (by kind) and blocks whose
+// kind changed (a paragraph becoming a list).
+QString blockChanges(const QList<ChatMarkdownModel::Row> &before, const QList<ChatMarkdownModel::Row> &after)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i) {
+        if (before.at(i).kind != after.at(i).kind)
+            out << QStringLiteral("block %1 %2→%3").arg(i).arg(before.at(i).kind, after.at(i).kind);
+        else if (before.at(i).items.size() != after.at(i).items.size())
+            out << QStringLiteral("block %1 item %2").arg(i).arg(after.at(i).items.size());
+    }
+    for (qsizetype i = before.size(); i < after.size(); ++i)
+        out << QStringLiteral("new %1 %2").arg(i).arg(after.at(i).kind);
+    return out.join(QStringLiteral(", "));
+}
+
+// Prints, for each frame over `floorMs` of processor time, its index in the stream, its
+// split, and what the delta did to the reply's blocks.
+void reportSlowFrames(QTextStream &out, const QStringList &deltas, const StreamTimes &times,
+                      const QList<FrameSplit> &splits, double floorMs)
+{
+    QString text;
+    for (qsizetype i = 0; i < deltas.size(); ++i) {
+        text += deltas.at(i);
+        const double cpu = times.cpu.ms.at(i);
+        if (cpu <= floorMs)
+            continue;
+        const QList<ChatMarkdownModel::Row> before = ChatMarkdownModel::rowsFor(text.first(text.size() - deltas.at(i).size()));
+        const QList<ChatMarkdownModel::Row> rows = ChatMarkdownModel::rowsFor(text);
+        const FrameSplit &split = splits.at(i);
+        out << "frame " << i << ": " << QString::number(cpu, 'f', 2) << " ms (wall "
+            << QString::number(times.wall.ms.at(i), 'f', 2) << "): handling " << QString::number(split.handling, 'f', 2)
+            << ", events " << QString::number(split.events, 'f', 2) << ", polish " << QString::number(split.polish, 'f', 2)
+            << ", sync "
+            << QString::number(split.sync, 'f', 2) << ", render " << QString::number(split.render, 'f', 2)
+            << (split.collections ? QStringLiteral(", collection") : QString()) << "; " << blockChanges(before, rows)
+            << Qt::endl;
+    }
 }
 
 void report(QTextStream &out, const QString &name, const FrameTimes &times)
@@ -141,6 +262,13 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // With --frames, each timeline frame over this many milliseconds of processor time is
+    // printed with its split.
+    const int framesAt = app.arguments().indexOf(QStringLiteral("--frames"));
+    const double slowFloorMs = framesAt > 0 && framesAt + 1 < app.arguments().size()
+                                   ? app.arguments().at(framesAt + 1).toDouble()
+                                   : -1;
+    previousHandler = qInstallMessageHandler(countCollections);
     UserDefaults::setStandard(UserDefaults::inMemory());
     QTextStream out(stdout);
     const QStringList deltas = deltasOf(twentyKilobyteReply());
@@ -178,6 +306,11 @@ ListView {
     view.resize(900, 800);
     QQmlComponent timelineComponent(view.engine());
     timelineComponent.setData("import QtQuick\nimport Pellora\nChatTimelineView {}\n", QUrl());
+    // A component that did not load must not be asked for an object (Qt 6.4 crashes).
+    if (!timelineComponent.isReady()) {
+        out << "the timeline did not load: " << timelineComponent.errorString() << Qt::endl;
+        return 1;
+    }
     auto *timelineItem = qobject_cast<QQuickItem *>(
         timelineComponent.createWithInitialProperties({{QStringLiteral("screen"), QVariant::fromValue(&screen)}}));
     if (!timelineItem) {
@@ -194,10 +327,16 @@ ListView {
     waitForFrame(view);
     state.items.append({QStringLiteral("assistant-1"), ChatTimelineItem::AssistantMessage{{}, true, true, {}}});
     markPhase("chat timeline");
-    const StreamTimes timeline = stream(view, deltas, [&conversation, &state](const QString &text) {
-        std::get<ChatTimelineItem::AssistantMessage>(state.items[1].kind).text = text;
-        conversation.setState(state);
-    });
+    QList<FrameSplit> splits;
+    const int collectionsBefore = collectionsSeen;
+    const StreamTimes timeline = stream(
+        view, deltas,
+        [&conversation, &state](const QString &text) {
+            std::get<ChatTimelineItem::AssistantMessage>(state.items[1].kind).text = text;
+            conversation.setState(state);
+        },
+        &splits);
+    const int timelineCollections = collectionsSeen - collectionsBefore;
     markPhase("done");
 
     out << "20 KB reply in " << deltas.size() << " deltas" << Qt::endl;
@@ -208,5 +347,9 @@ ListView {
     out << "main-thread processor time per frame:" << Qt::endl;
     report(out, QStringLiteral("bare text row"), floor.cpu);
     report(out, QStringLiteral("chat timeline"), timeline.cpu);
+    if (timelineCollections > 0)
+        out << "collections during the timeline's stream: " << timelineCollections << Qt::endl;
+    if (slowFloorMs >= 0)
+        reportSlowFrames(out, deltas, timeline, splits, slowFloorMs);
     return 0;
 }

@@ -150,6 +150,18 @@ QList<ChatMarkdownBlock> parse(const QString &text)
     return ChatMarkdownBlockScanner(normalized.split(u'\n')).run();
 }
 
+SettledParse parseSettled(const QString &text)
+{
+    const QStringList lines = text.split(u'\n');
+    ChatMarkdownBlockScanner scanner(lines);
+    SettledParse out;
+    out.blocks = scanner.run();
+    out.settledBlocks = scanner.settledBlocks();
+    for (qsizetype i = 0; i < scanner.settledLines(); ++i)
+        out.settledLength += lines.at(i).size() + 1;
+    return out;
+}
+
 ChatInlineText inlineAttributed(const QString &text)
 {
     return ChatInlineMarkdown::parse(linkifyEntities(text));

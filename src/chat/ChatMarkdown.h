@@ -13,12 +13,23 @@
 // An assistant reply as the message bubble shows it: its blocks, the job and company
 // markers the assistant writes ([job:42], (company 7)) turned into in-app links, what a
 // click on a link may do, the safety footer split off, and the plain text that Copy puts
-// on the clipboard. Nothing is cached: the bubble parses the whole reply again on every
-// change, also while it streams in. Stateless apart from constants built once; any thread.
+// on the clipboard. Nothing is cached here: parseSettled() tells a caller which part of a
+// growing reply it need not parse again. Stateless apart from constants built once; any thread.
 namespace ChatMarkdown {
 
 // Block structure of a reply body (the scanner of ChatMarkdownBlockScanner).
 QList<ChatMarkdownBlock> parse(const QString &text);
+
+struct SettledParse
+{
+    QList<ChatMarkdownBlock> blocks;
+    // How much of the text's start, and how many of the blocks, no appended text can change.
+    qsizetype settledLength = 0;
+    qsizetype settledBlocks = 0;
+};
+
+// As parse(), for text whose lines end in "\n" alone, with the part that is settled.
+SettledParse parseSettled(const QString &text);
 
 // Inline rendering of one block's text, entity markers linked; never fails.
 ChatInlineText inlineAttributed(const QString &text);

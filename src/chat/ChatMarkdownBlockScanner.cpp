@@ -18,6 +18,11 @@ QList<ChatMarkdownBlock> ChatMarkdownBlockScanner::run()
         if (trimmed.isEmpty()) {
             flushParagraph();
             ++m_index;
+            // Only a blank line with a line after it is finished: the last one may still grow.
+            if (m_index < m_lines.size()) {
+                m_settledLines = m_index;
+                m_settledBlocks = m_blocks.size();
+            }
         } else if (ChatMarkdownBlocks::isThematicBreak(trimmed)) {
             flushParagraph();
             m_blocks.append(ChatMarkdownBlock::rule());

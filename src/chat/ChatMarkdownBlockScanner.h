@@ -17,6 +17,12 @@ public:
 
     QList<ChatMarkdownBlock> run();
 
+    // After run(): the leading lines that end with a finished blank line outside code (every
+    // block before it closed), and the blocks made of them. Text appended after the last
+    // line cannot change either, so a growing reply need not scan them again.
+    qsizetype settledLines() const { return m_settledLines; }
+    qsizetype settledBlocks() const { return m_settledBlocks; }
+
 private:
     bool scanFence(const QString &trimmed);
     bool scanBlockquote(const QString &trimmed);
@@ -27,4 +33,6 @@ private:
     qsizetype m_index = 0;
     QList<ChatMarkdownBlock> m_blocks;
     QStringList m_paragraphBuffer;
+    qsizetype m_settledLines = 0;
+    qsizetype m_settledBlocks = 0;
 };

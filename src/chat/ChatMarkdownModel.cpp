@@ -36,7 +36,7 @@ void ChatMarkdownModel::setText(const QString &text)
     m_text = text;
     const ChatMarkdown::FooterSplit split = ChatMarkdown::splitSafetyFooter(text);
     m_footer = split.footer.value_or(QString());
-    setRows(rowsFor(split.body));
+    setRows(rowsReusingSettled(split.body));
     emit textChanged();
 }
 
@@ -48,15 +48,39 @@ QString ChatMarkdownModel::plainText() const
 QList<ChatMarkdownModel::Row> ChatMarkdownModel::rowsFor(const QString &body)
 {
     QList<Row> rows;
-    for (const ChatMarkdownBlock &block : ChatMarkdown::parse(body)) {
-        Row row{markdownKindName(block.kind), block.level, {}, {}, block.code};
-        if (block.kind == ChatMarkdownBlock::Kind::Paragraph || block.kind == ChatMarkdownBlock::Kind::Heading
-            || block.kind == ChatMarkdownBlock::Kind::Blockquote)
-            row.html = ChatMarkdown::html(block.text);
-        for (const ChatInlineText &item : block.items)
-            row.items.append(ChatMarkdown::html(item));
-        rows.append(std::move(row));
+    for (const ChatMarkdownBlock &block : ChatMarkdown::parse(body))
+        rows.append(rowFor(block));
+    return rows;
+}
+
+ChatMarkdownModel::Row ChatMarkdownModel::rowFor(const ChatMarkdownBlock &block)
+{
+    Row row{markdownKindName(block.kind), block.level, {}, {}, block.code};
+    if (block.kind == ChatMarkdownBlock::Kind::Paragraph || block.kind == ChatMarkdownBlock::Kind::Heading
+        || block.kind == ChatMarkdownBlock::Kind::Blockquote)
+        row.html = ChatMarkdown::html(block.text);
+    for (const ChatInlineText &item : block.items)
+        row.items.append(ChatMarkdown::html(item));
+    return row;
+}
+
+QList<ChatMarkdownModel::Row> ChatMarkdownModel::rowsReusingSettled(const QString &body)
+{
+    QString normalized = body;
+    normalized.replace(u"\r\n"_qs, u"\n"_qs);
+    // Anything but an extension of the previous body (a new reply, the footer split off)
+    // is scanned whole.
+    if (!normalized.startsWith(m_settledBody)) {
+        m_settledBody.clear();
+        m_settledRows.clear();
     }
+    const ChatMarkdown::SettledParse tail = ChatMarkdown::parseSettled(normalized.sliced(m_settledBody.size()));
+    QList<Row> rows = m_settledRows;
+    rows.reserve(rows.size() + tail.blocks.size());
+    for (const ChatMarkdownBlock &block : tail.blocks)
+        rows.append(rowFor(block));
+    m_settledBody = normalized.first(m_settledBody.size() + tail.settledLength);
+    m_settledRows = rows.first(m_settledRows.size() + tail.settledBlocks);
     return rows;
 }
 

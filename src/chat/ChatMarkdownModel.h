@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/ChatLinkDecision.h"
+#include "chat/ChatMarkdownBlock.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -71,6 +72,7 @@ public:
     Q_INVOKABLE static bool activateLink(const QString &href);
 
     static QList<Row> rowsFor(const QString &body);
+    static Row rowFor(const ChatMarkdownBlock &block);
     // The roles that differ between two versions of a row: a block growing as a reply
     // streams in changes its text alone, and its view need not be told its kind again.
     static QList<int> changedRoles(const Row &before, const Row &after);
@@ -82,8 +84,15 @@ signals:
 
 private:
     void setRows(QList<Row> rows);
+    // The rows of `body`, scanning again only what follows the part of the previous body
+    // that no appended text can change: a reply streams in by thousands of pieces, and
+    // scanning all of it for each made every piece cost more than the one before.
+    QList<Row> rowsReusingSettled(const QString &body);
 
     QString m_text;
     QString m_footer;
     QList<Row> m_rows;
+    // The settled start of the last body (line ends as "\n") and its rows.
+    QString m_settledBody;
+    QList<Row> m_settledRows;
 };

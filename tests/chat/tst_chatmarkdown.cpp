@@ -350,6 +350,43 @@ private slots:
         QCOMPARE(model.count(), 1);
         QVERIFY(!model.hasFooter());
     }
+
+    // A growing reply is scanned again only after its settled start; whatever the piece
+    // boundaries, its rows must be those of scanning all of it. Each text streams in one
+    // character at a time, then in pieces of five, and is then replaced by `next`.
+    void streamedRowsMatchAWholeScan_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("blocks") << u"### Option 1\nWhy **Northwind** [job:7] fits.\n\n- Remote\n- `USD 1`\n\n"
+                                   "1. Apply\n2. Ask\n\n> Filed.\n\n---\n\nText\nmore text\n\n"_qs
+                                << u"### Option 1\nOther"_qs;
+        QTest::newRow("blank lines inside code") << u"Intro\n\n```\na\n\n\nb\n```\n\nAfter\n\n```\nopen\n\n"_qs
+                                                  << u"Intro\n\n```\n"_qs;
+        QTest::newRow("windows line ends") << u"One\r\n\r\n- two\r\n- three\r\n\r\nfour\r\n\r\n"_qs
+                                            << u"One\r\n\r\nfive"_qs;
+        QTest::newRow("list after a blank line") << u"- a\n\n- b\n\n1. c\n\n2. d\n\n   \n\n> e\n\n> f"_qs
+                                                  << u"- a\n\n"_qs;
+        QTest::newRow("footer") << u"Intro\n\n- item\n\n*Pellora safety: verify*\n\nMore"_qs << u"Intro\n\n"_qs;
+    }
+
+    void streamedRowsMatchAWholeScan()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, next);
+        const auto wholeScan = [](const QString &reply) {
+            return ChatMarkdownModel::rowsFor(ChatMarkdown::splitSafetyFooter(reply).body);
+        };
+        for (const int step : {1, 5}) {
+            ChatMarkdownModel model;
+            for (qsizetype end = 0; end <= text.size(); end = end == text.size() ? end + 1 : std::min(text.size(), end + step)) {
+                model.setText(text.first(end));
+                QCOMPARE(model.rows(), wholeScan(text.first(end)));
+            }
+            model.setText(next);
+            QCOMPARE(model.rows(), wholeScan(next));
+        }
+    }
 };
 
 PELLORA_TEST_MAIN(TestChatMarkdown)

@@ -14,9 +14,9 @@ Item {
     required property string kind
     required property int level
     property real maxWidth: 400
-    // False while the block is out of view: it keeps its size (and its place in the reply)
-    // but is not drawn and takes no hover.
-    property bool drawn: true
+    // False while the block is out of view (its stack hides it): it keeps its size and its
+    // place in the reply but is not drawn and takes no hover.
+    readonly property bool drawn: visible
     // The reply's model: the block's text is read from it in C++, a list's items row by
     // row, and its link policy tells where a hovered link leads.
     property ChatMarkdownModel reply: null
@@ -78,7 +78,6 @@ Item {
 
     Loader {
         id: loader
-        visible: block.drawn
         sourceComponent: block.kind === "heading" ? heading
                        : block.kind === "bulletList" || block.kind === "orderedList" ? list
                        : block.kind === "blockquote" ? quote

@@ -75,15 +75,21 @@ Item {
                     font: Theme.bodyFont
                     color: "white"
                 }
-                // The reply's blocks, rich text only from our own renderer.
-                Repeater {
-                    model: bubble.isUser ? null : markdown
-                    delegate: MarkdownBlockView {
-                        readonly property real blockTop: y + content.y + box.y
-                        drawn: blockTop + height >= bubble.viewportTop && blockTop <= bubble.viewportBottom
-                        maxWidth: bubble.textLimit
-                        reply: markdown
-                        onLinkActivated: (href) => bubble.screen.openLink(href)
+                // The reply's blocks, rich text only from our own renderer; only those in
+                // view are drawn.
+                ChatBlockStack {
+                    // Where the stack stands in the bubble.
+                    readonly property real stackTop: box.y + content.y + y
+                    spacing: content.spacing
+                    viewportTop: bubble.viewportTop - stackTop
+                    viewportBottom: bubble.viewportBottom - stackTop
+                    Repeater {
+                        model: bubble.isUser ? null : markdown
+                        delegate: MarkdownBlockView {
+                            maxWidth: bubble.textLimit
+                            reply: markdown
+                            onLinkActivated: (href) => bubble.screen.openLink(href)
+                        }
                     }
                 }
                 StreamingCaret {
