@@ -504,12 +504,13 @@ int main(int argc, char **argv)
         if (!row)
             break;
         folderSplit.watch(window);
-        // Check Later's first job, which its list opens in the detail pane.
-        const QString firstCheckLater = jobTitle(firstJobId + jobCount);
+        // Check Later's first job, which its list opens in the detail pane: whichever it is
+        // (the triage measure above files jobs there), it is not the job New had open.
+        const QString newJobOpen = title();
         const QList<double> at = inputToFrames(window, [&] { shell.click(row); }, {[&] {
             return sidebar->property("selectedSection").toString() == u"checkLater" && !shell.showsPlaceholder()
                 && shell.shownItemWithPrefix(QStringLiteral("feed.job-row.")) != nullptr;
-        }, [&] { return title() == firstCheckLater; }});
+        }, [&] { return !title().isEmpty() && title() != newJobOpen; }});
         folders.ms.append(at.at(0));
         folderDetail.ms.append(at.at(1));
         folderSplit.stop();
