@@ -59,7 +59,9 @@ Rectangle {
                     id: countdownText
                     objectName: "chat.confirm-countdown"
                     anchors.centerIn: parent
-                    text: bar.gate.remainingText
+                    // Not rewritten while the bar is hidden (the chat behind the jobs): each
+                    // second's new text would have the window draw a frame nobody sees.
+                    text: bar.visible ? bar.gate.remainingText : ""
                     textFormat: Text.PlainText
                     font.family: Theme.monoFontFamily
                     font.pixelSize: 11

@@ -61,6 +61,27 @@ TestCase {
         compare(chatWorld.requestCount("POST", "/api/chat/confirm/"), 0)
     }
 
+    // A hidden bar (its chat behind the jobs) still counts, but its text stays put, so the
+    // window draws no frame each second; shown again, it tells the time left at once.
+    function test_hiddenBarKeepsItsTextStill() {
+        const made = pendingScreen(75)
+        const countdown = findChild(made.bar, "chat.confirm-countdown")
+        made.bar.visible = false
+        const hiddenText = countdown.text
+        let changes = 0
+        const counting = () => { ++changes }
+        countdown.textChanged.connect(counting)
+        chatWorld.advanceClock(1)
+        chatWorld.advanceClock(1)
+        countdown.textChanged.disconnect(counting)
+        compare(changes, 0)
+        compare(countdown.text, hiddenText)
+        made.bar.visible = true
+        compare(countdown.text, "1:13")
+        chatWorld.advanceClock(73)
+        verify(findChild(made.bar, "chat.confirm-expired").visible)
+    }
+
     function test_twoQuickPressesMakeOneCall() {
         const made = pendingScreen(120)
         chatWorld.replyConfirm(200, "confirm")
