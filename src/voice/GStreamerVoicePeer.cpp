@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QStringDecoder>
 
-
 #include <atomic>
 #include <cmath>
 
