@@ -1,18 +1,11 @@
 #include "voice/GStreamerVoicePeer.h"
 
 #include "core/Clock.h"
+#include "voice/GStreamerLibrary.h"
 #include "voice/VoiceLogging.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
-
-#pragma push_macro("signals")
-#undef signals
-#define GST_USE_UNSTABLE_API
-#include <gst/gst.h>
-#include <gst/sdp/sdp.h>
-#include <gst/webrtc/webrtc.h>
-#pragma pop_macro("signals")
 
 #include <atomic>
 #include <cmath>
@@ -63,6 +56,7 @@ struct WaiterContext
 {
     std::weak_ptr<VoiceOutcomeWaiter> waiter;
     std::weak_ptr<GStreamerVoicePeer::Bridge> bridge;
+    const GStreamerLibrary *gst;
 };
 
 void resolveLater(WaiterContext *context, VoicePeer::Outcome outcome)
@@ -77,12 +71,12 @@ void resolveLater(WaiterContext *context, VoicePeer::Outcome outcome)
         Qt::QueuedConnection);
 }
 
-QString replyError(const GstStructure *reply)
+QString replyError(const GStreamerLibrary &gst, const GstStructure *reply)
 {
-    if (!reply || !gst_structure_has_field(reply, "error"))
+    if (!reply || !gst.gst_structure_has_field(reply, "error"))
         return {};
     GError *error = nullptr;
-    gst_structure_get(reply, "error", G_TYPE_ERROR, &error, nullptr);
+    gst.gst_structure_get(reply, "error", G_TYPE_ERROR, &error, nullptr);
     const QString text = error ? QString::fromUtf8(error->message) : QStringLiteral("WebRTC error");
     if (error)
         g_error_free(error);
@@ -92,39 +86,53 @@ QString replyError(const GstStructure *reply)
 void onOfferCreated(GstPromise *promise, gpointer data)
 {
     auto *context = static_cast<WaiterContext *>(data);
+    const GStreamerLibrary &gst = *context->gst;
     VoicePeer::Outcome outcome;
-    if (gst_promise_wait(promise) != GST_PROMISE_RESULT_REPLIED) {
+    if (gst.gst_promise_wait(promise) != GST_PROMISE_RESULT_REPLIED) {
         outcome.error = QStringLiteral("offer was not created");
     } else {
-        const GstStructure *reply = gst_promise_get_reply(promise);
-        outcome.error = replyError(reply);
+        const GstStructure *reply = gst.gst_promise_get_reply(promise);
+        outcome.error = replyError(gst, reply);
         GstWebRTCSessionDescription *offer = nullptr;
         if (outcome.ok() && reply)
-            gst_structure_get(reply, "offer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &offer, nullptr);
+            gst.gst_structure_get(reply, "offer", gst.gst_webrtc_session_description_get_type(), &offer, nullptr);
         if (offer) {
-            gchar *text = gst_sdp_message_as_text(offer->sdp);
+            gchar *text = gst.gst_sdp_message_as_text(offer->sdp);
             outcome.value = QString::fromUtf8(text);
             g_free(text);
-            gst_webrtc_session_description_free(offer);
+            gst.gst_webrtc_session_description_free(offer);
         }
     }
-    gst_promise_unref(promise);
+    gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(promise));
     resolveLater(context, std::move(outcome));
 }
 
 void onDescriptionSet(GstPromise *promise, gpointer data)
 {
     auto *context = static_cast<WaiterContext *>(data);
+    const GStreamerLibrary &gst = *context->gst;
     VoicePeer::Outcome outcome;
-    if (gst_promise_wait(promise) != GST_PROMISE_RESULT_REPLIED)
+    if (gst.gst_promise_wait(promise) != GST_PROMISE_RESULT_REPLIED)
         outcome.error = QStringLiteral("description was not applied");
     else
-        outcome.error = replyError(gst_promise_get_reply(promise));
-    gst_promise_unref(promise);
+        outcome.error = replyError(gst, gst.gst_promise_get_reply(promise));
+    gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(promise));
     resolveLater(context, std::move(outcome));
 }
 
 void freeWaiterContext(gpointer data) { delete static_cast<WaiterContext *>(data); }
+
+// GStreamer's checked casts name its type functions, which are reached through the library.
+GstBin *asBin(const GStreamerLibrary &gst, GstElement *element)
+{
+    return G_TYPE_CHECK_INSTANCE_CAST(element, gst.gst_bin_get_type(), GstBin);
+}
+
+GstElement *parentElement(const GStreamerLibrary &gst, GstElement *child)
+{
+    return G_TYPE_CHECK_INSTANCE_CAST(gst.gst_object_get_parent(GST_OBJECT_CAST(child)), gst.gst_element_get_type(),
+                                      GstElement);
+}
 
 } // namespace
 
@@ -160,10 +168,11 @@ struct GStreamerVoicePeerCallbacks
     }
     static void onDataChannel(GstElement *, GstWebRTCDataChannel *channel, gpointer data)
     {
-        gst_object_ref(channel);
-        post(static_cast<Context *>(data), [channel](GStreamerVoicePeer &p) {
+        auto *context = static_cast<Context *>(data);
+        context->gst->gst_object_ref(channel);
+        post(context, [channel](GStreamerVoicePeer &p) {
             p.acceptChannel(channel, true);
-            gst_object_unref(channel);
+            p.m_gst.gst_object_unref(channel);
         });
     }
     static void onChannelOpen(GstWebRTCDataChannel *channel, gpointer data)
@@ -188,58 +197,62 @@ struct GStreamerVoicePeerCallbacks
         post(static_cast<Context *>(data),
              [id, message, receivedAt](GStreamerVoicePeer &p) { emit p.messageReceived(id, message, receivedAt); });
     }
-    static void onDecodedPad(GstElement *decodebin, GstPad *pad, gpointer)
+    static void onDecodedPad(GstElement *decodebin, GstPad *pad, gpointer data)
     {
-        GstCaps *caps = gst_pad_get_current_caps(pad);
+        const GStreamerLibrary &gst = *static_cast<Context *>(data)->gst;
+        GstCaps *caps = gst.gst_pad_get_current_caps(pad);
         if (!caps)
-            caps = gst_pad_query_caps(pad, nullptr);
-        const bool audio = caps && g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "audio/");
+            caps = gst.gst_pad_query_caps(pad, nullptr);
+        const bool audio =
+            caps && g_str_has_prefix(gst.gst_structure_get_name(gst.gst_caps_get_structure(caps, 0)), "audio/");
         if (caps)
-            gst_caps_unref(caps);
+            gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(caps));
         if (!audio)
             return;
-        GstElement *pipeline = GST_ELEMENT(gst_element_get_parent(decodebin));
+        GstElement *pipeline = parentElement(gst, decodebin);
         if (!pipeline)
             return;
-        GstElement *rx = gst_bin_get_by_name(GST_BIN(pipeline), "rx");
+        GstElement *rx = gst.gst_bin_get_by_name(asBin(gst, pipeline), "rx");
         if (rx) {
-            GstPad *sink = gst_element_get_static_pad(rx, "sink");
-            if (sink && !gst_pad_is_linked(sink))
-                gst_pad_link(pad, sink);
+            GstPad *sink = gst.gst_element_get_static_pad(rx, "sink");
+            if (sink && !gst.gst_pad_is_linked(sink))
+                gst.gst_pad_link(pad, sink);
             if (sink)
-                gst_object_unref(sink);
-            gst_object_unref(rx);
+                gst.gst_object_unref(sink);
+            gst.gst_object_unref(rx);
         }
-        gst_object_unref(pipeline);
+        gst.gst_object_unref(pipeline);
     }
-    static void onRemotePad(GstElement *webrtc, GstPad *pad, gpointer)
+    static void onRemotePad(GstElement *webrtc, GstPad *pad, gpointer data)
     {
         if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
             return;
-        GstElement *pipeline = GST_ELEMENT(gst_element_get_parent(webrtc));
+        const GStreamerLibrary &gst = *static_cast<Context *>(data)->gst;
+        GstElement *pipeline = parentElement(gst, webrtc);
         if (!pipeline)
             return;
-        GstElement *decodebin = gst_element_factory_make("decodebin", nullptr);
-        g_signal_connect(decodebin, "pad-added", G_CALLBACK(onDecodedPad), nullptr);
-        gst_bin_add(GST_BIN(pipeline), decodebin);
-        gst_element_sync_state_with_parent(decodebin);
-        GstPad *sink = gst_element_get_static_pad(decodebin, "sink");
-        gst_pad_link(pad, sink);
-        gst_object_unref(sink);
-        gst_object_unref(pipeline);
+        GstElement *decodebin = gst.gst_element_factory_make("decodebin", nullptr);
+        g_signal_connect(decodebin, "pad-added", G_CALLBACK(onDecodedPad), data);
+        gst.gst_bin_add(asBin(gst, pipeline), decodebin);
+        gst.gst_element_sync_state_with_parent(decodebin);
+        GstPad *sink = gst.gst_element_get_static_pad(decodebin, "sink");
+        gst.gst_pad_link(pad, sink);
+        gst.gst_object_unref(sink);
+        gst.gst_object_unref(pipeline);
     }
     static GstPadProbeReturn onPlayedBuffer(GstPad *, GstPadProbeInfo *info, gpointer data)
     {
+        const GStreamerLibrary &gst = *static_cast<Context *>(data)->gst;
         GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         GstMapInfo map;
-        if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ))
+        if (!buffer || !gst.gst_buffer_map(buffer, &map, GST_MAP_READ))
             return GST_PAD_PROBE_OK;
         const auto *samples = reinterpret_cast<const gint16 *>(map.data);
         const gsize count = map.size / sizeof(gint16);
         double sum = 0;
         for (gsize i = 0; i < count; ++i)
             sum += double(samples[i]) * double(samples[i]);
-        gst_buffer_unmap(buffer, &map);
+        gst.gst_buffer_unmap(buffer, &map);
         const double rms = count ? std::sqrt(sum / double(count)) / 32768.0 : 0.0;
         post(static_cast<Context *>(data), [rms](GStreamerVoicePeer &p) { p.deliverLevel(rms); });
         return GST_PAD_PROBE_OK;
@@ -247,14 +260,15 @@ struct GStreamerVoicePeerCallbacks
 };
 
 GStreamerVoicePeer::GStreamerVoicePeer(const VoicePeerSettings &settings, const VoiceMediaSettings &media, Clock &clock,
-                                       QObject *parent)
+                                       const GStreamerLibrary &gst, QObject *parent)
     : VoicePeer(parent)
     , m_media(media)
     , m_clock(clock)
+    , m_gst(gst)
     , m_bridge(std::make_shared<Bridge>())
 {
     m_bridge->peer = this;
-    m_context = new CallbackContext{m_bridge};
+    m_context = new CallbackContext{m_bridge, &m_gst};
     const QString probe = QStringLiteral("voiceprobe%1").arg(nextProbe++);
     const QString dsp = media.echoCancellation
         ? QStringLiteral("webrtcdsp name=dsp probe=%1 ! ").arg(probe)
@@ -270,16 +284,16 @@ GStreamerVoicePeer::GStreamerVoicePeer(const VoicePeerSettings &settings, const 
             .arg(settings.stunServer.isEmpty() ? QString() : QStringLiteral("stun-server=") + settings.stunServer,
                  media.sourceDescription, dsp, echoProbe, media.sinkDescription);
     GError *error = nullptr;
-    GstElement *pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
+    GstElement *pipeline = m_gst.gst_parse_launch(description.toUtf8().constData(), &error);
     if (error) {
         qCWarning(lcVoiceRtc, "voice pipeline: %s", error->message);
         g_error_free(error);
         if (pipeline)
-            gst_object_unref(pipeline);
+            m_gst.gst_object_unref(pipeline);
         return;
     }
     m_pipeline = pipeline;
-    m_webrtc = gst_bin_get_by_name(GST_BIN(pipeline), "webrtc");
+    m_webrtc = m_gst.gst_bin_get_by_name(asBin(m_gst, pipeline), "webrtc");
     g_signal_connect(m_webrtc, "notify::ice-connection-state", G_CALLBACK(GStreamerVoicePeerCallbacks::onIceState), m_context);
     g_signal_connect(m_webrtc, "notify::connection-state", G_CALLBACK(GStreamerVoicePeerCallbacks::onConnectionState), m_context);
     g_signal_connect(m_webrtc, "notify::signaling-state", G_CALLBACK(GStreamerVoicePeerCallbacks::onSignalingState), m_context);
@@ -287,11 +301,11 @@ GStreamerVoicePeer::GStreamerVoicePeer(const VoicePeerSettings &settings, const 
     g_signal_connect(m_webrtc, "on-ice-candidate", G_CALLBACK(GStreamerVoicePeerCallbacks::onIceCandidate), m_context);
     g_signal_connect(m_webrtc, "on-data-channel", G_CALLBACK(GStreamerVoicePeerCallbacks::onDataChannel), m_context);
     g_signal_connect(m_webrtc, "pad-added", G_CALLBACK(GStreamerVoicePeerCallbacks::onRemotePad), m_context);
-    if (GstElement *rxout = gst_bin_get_by_name(GST_BIN(pipeline), "rxout")) {
-        GstPad *pad = gst_element_get_static_pad(rxout, "sink");
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, GStreamerVoicePeerCallbacks::onPlayedBuffer, m_context, nullptr);
-        gst_object_unref(pad);
-        gst_object_unref(rxout);
+    if (GstElement *rxout = m_gst.gst_bin_get_by_name(asBin(m_gst, pipeline), "rxout")) {
+        GstPad *pad = m_gst.gst_element_get_static_pad(rxout, "sink");
+        m_gst.gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, GStreamerVoicePeerCallbacks::onPlayedBuffer, m_context, nullptr);
+        m_gst.gst_object_unref(pad);
+        m_gst.gst_object_unref(rxout);
     }
     // The transceiver of the microphone also receives the agent's audio.
     GArray *transceivers = nullptr;
@@ -302,7 +316,7 @@ GStreamerVoicePeer::GStreamerVoicePeer(const VoicePeerSettings &settings, const 
                          GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, nullptr);
         g_array_unref(transceivers);
     }
-    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    if (m_gst.gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         qCWarning(lcVoiceRtc, "voice pipeline did not start");
         close();
     }
@@ -332,7 +346,7 @@ bool GStreamerVoicePeer::createDataChannel(const QString &label)
     if (!channel)
         return false;
     acceptChannel(channel, false);
-    gst_object_unref(channel);
+    m_gst.gst_object_unref(channel);
     return m_localChannel != nullptr;
 }
 
@@ -343,7 +357,7 @@ void GStreamerVoicePeer::acceptChannel(GstWebRTCDataChannel *channel, bool remot
     const quintptr id = quintptr(channel);
     if (m_channels.contains(id))
         return;
-    gst_object_ref(channel);
+    m_gst.gst_object_ref(channel);
     m_channels.insert(id, channel);
     m_channelStates.insert(id, ChannelConnecting);
     g_signal_connect(channel, "on-open", G_CALLBACK(GStreamerVoicePeerCallbacks::onChannelOpen), m_context);
@@ -378,7 +392,7 @@ bool GStreamerVoicePeer::sendText(quintptr channel, const QString &text)
         return false;
     GError *error = nullptr;
     // The full variant reports a refusal instead of dropping the message.
-    const gboolean sent = gst_webrtc_data_channel_send_string_full(m_channels.value(channel), text.toUtf8().constData(), &error);
+    const gboolean sent = m_gst.gst_webrtc_data_channel_send_string_full(m_channels.value(channel), text.toUtf8().constData(), &error);
     if (error)
         g_error_free(error);
     return sent;
@@ -388,8 +402,8 @@ QCoro::Task<VoicePeer::Outcome> GStreamerVoicePeer::createOffer()
 {
     auto waiter = newWaiter();
     if (!waiter->result) {
-        GstPromise *promise = gst_promise_new_with_change_func(
-            onOfferCreated, new WaiterContext{waiter, m_bridge}, freeWaiterContext);
+        GstPromise *promise = m_gst.gst_promise_new_with_change_func(
+            onOfferCreated, new WaiterContext{waiter, m_bridge, &m_gst}, freeWaiterContext);
         g_signal_emit_by_name(m_webrtc, "create-offer", nullptr, promise);
     }
     auto waiting = VoiceOutcomeWaiter::wait(waiter);
@@ -402,12 +416,12 @@ QCoro::Task<VoicePeer::Outcome> GStreamerVoicePeer::setLocalDescription(QString 
     auto waiter = newWaiter();
     if (!waiter->result) {
         GstSDPMessage *message = nullptr;
-        gst_sdp_message_new_from_text(sdp.toUtf8().constData(), &message);
-        GstWebRTCSessionDescription *description = gst_webrtc_session_description_new(GST_WEBRTC_SDP_TYPE_OFFER, message);
-        GstPromise *promise = gst_promise_new_with_change_func(
-            onDescriptionSet, new WaiterContext{waiter, m_bridge}, freeWaiterContext);
+        m_gst.gst_sdp_message_new_from_text(sdp.toUtf8().constData(), &message);
+        GstWebRTCSessionDescription *description = m_gst.gst_webrtc_session_description_new(GST_WEBRTC_SDP_TYPE_OFFER, message);
+        GstPromise *promise = m_gst.gst_promise_new_with_change_func(
+            onDescriptionSet, new WaiterContext{waiter, m_bridge, &m_gst}, freeWaiterContext);
         g_signal_emit_by_name(m_webrtc, "set-local-description", description, promise);
-        gst_webrtc_session_description_free(description);
+        m_gst.gst_webrtc_session_description_free(description);
     }
     auto waiting = VoiceOutcomeWaiter::wait(waiter);
     Outcome outcome = co_await waiting;
@@ -424,10 +438,10 @@ QCoro::Task<VoicePeer::Outcome> GStreamerVoicePeer::setLocalDescription(QString 
     GstWebRTCSessionDescription *local = nullptr;
     g_object_get(m_webrtc, "local-description", &local, nullptr);
     if (local) {
-        gchar *text = gst_sdp_message_as_text(local->sdp);
+        gchar *text = m_gst.gst_sdp_message_as_text(local->sdp);
         outcome.value = QString::fromUtf8(text);
         g_free(text);
-        gst_webrtc_session_description_free(local);
+        m_gst.gst_webrtc_session_description_free(local);
     }
     co_return outcome;
 }
@@ -437,15 +451,15 @@ QCoro::Task<VoicePeer::Outcome> GStreamerVoicePeer::setRemoteAnswer(QString sdp)
     auto waiter = newWaiter();
     if (!waiter->result) {
         GstSDPMessage *message = nullptr;
-        if (gst_sdp_message_new_from_text(sdp.toUtf8().constData(), &message) != GST_SDP_OK || !message) {
+        if (m_gst.gst_sdp_message_new_from_text(sdp.toUtf8().constData(), &message) != GST_SDP_OK || !message) {
             waiter->resolve(Outcome{std::nullopt, QStringLiteral("the answer is not SDP")});
         } else {
             GstWebRTCSessionDescription *description =
-                gst_webrtc_session_description_new(GST_WEBRTC_SDP_TYPE_ANSWER, message);
-            GstPromise *promise = gst_promise_new_with_change_func(
-                onDescriptionSet, new WaiterContext{waiter, m_bridge}, freeWaiterContext);
+                m_gst.gst_webrtc_session_description_new(GST_WEBRTC_SDP_TYPE_ANSWER, message);
+            GstPromise *promise = m_gst.gst_promise_new_with_change_func(
+                onDescriptionSet, new WaiterContext{waiter, m_bridge, &m_gst}, freeWaiterContext);
             g_signal_emit_by_name(m_webrtc, "set-remote-description", description, promise);
-            gst_webrtc_session_description_free(description);
+            m_gst.gst_webrtc_session_description_free(description);
         }
     }
     auto waiting = VoiceOutcomeWaiter::wait(waiter);
@@ -456,9 +470,9 @@ void GStreamerVoicePeer::setMicMuted(bool muted)
 {
     if (!m_pipeline)
         return;
-    if (GstElement *mic = gst_bin_get_by_name(GST_BIN(m_pipeline), "mic")) {
+    if (GstElement *mic = m_gst.gst_bin_get_by_name(asBin(m_gst, m_pipeline), "mic")) {
         g_object_set(mic, "mute", gboolean(muted), nullptr);
-        gst_object_unref(mic);
+        m_gst.gst_object_unref(mic);
     }
 }
 
@@ -487,21 +501,21 @@ void GStreamerVoicePeer::close()
             waiter->resolve(Outcome{std::nullopt, QStringLiteral("peer connection closed")});
     for (GstWebRTCDataChannel *channel : std::as_const(m_channels)) {
         g_signal_handlers_disconnect_by_data(channel, m_context);
-        gst_webrtc_data_channel_close(channel);
+        m_gst.gst_webrtc_data_channel_close(channel);
     }
     if (m_pipeline)
-        gst_element_set_state(m_pipeline, GST_STATE_NULL);
+        m_gst.gst_element_set_state(m_pipeline, GST_STATE_NULL);
     for (GstWebRTCDataChannel *channel : std::as_const(m_channels))
-        gst_object_unref(channel);
+        m_gst.gst_object_unref(channel);
     m_channels.clear();
     m_localChannel = nullptr;
     if (m_webrtc) {
         g_signal_handlers_disconnect_by_data(m_webrtc, m_context);
-        gst_object_unref(m_webrtc);
+        m_gst.gst_object_unref(m_webrtc);
         m_webrtc = nullptr;
     }
     if (m_pipeline) {
-        gst_object_unref(m_pipeline);
+        m_gst.gst_object_unref(m_pipeline);
         m_pipeline = nullptr;
     }
     delete m_context;

@@ -15,6 +15,7 @@ typedef struct _GstElement GstElement;
 typedef struct _GstWebRTCDataChannel GstWebRTCDataChannel;
 
 class Clock;
+class GStreamerLibrary;
 
 // One attempt's webrtcbin pipeline. GStreamer reports on its own threads; every report is
 // handed to the main thread through a weak bridge, so a report that arrives after the
@@ -27,13 +28,17 @@ public:
     {
         QPointer<GStreamerVoicePeer> peer;
     };
-    // What GStreamer's callbacks hold: only the weak bridge.
+    // What GStreamer's callbacks hold: the weak bridge, and the library to call back into
+    // (which outlives every peer).
     struct CallbackContext
     {
         std::weak_ptr<Bridge> bridge;
+        const GStreamerLibrary *gst;
     };
 
-    GStreamerVoicePeer(const VoicePeerSettings &settings, const VoiceMediaSettings &media, Clock &clock, QObject *parent);
+    // `gst` is loaded, and outlives the peer.
+    GStreamerVoicePeer(const VoicePeerSettings &settings, const VoiceMediaSettings &media, Clock &clock,
+                       const GStreamerLibrary &gst, QObject *parent);
     ~GStreamerVoicePeer() override;
 
     // False when the pipeline could not be built or started.
@@ -62,6 +67,7 @@ private:
 
     VoiceMediaSettings m_media;
     Clock &m_clock;
+    const GStreamerLibrary &m_gst;
     std::shared_ptr<Bridge> m_bridge;
     CallbackContext *m_context = nullptr;
     GstElement *m_pipeline = nullptr;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Clock;
+class GStreamerLibrary;
 
 // How a call's audio enters and leaves its pipeline. A real call captures from the default
 // microphone and plays on the default output; tests give a test tone and a silent sink, so
@@ -25,19 +26,31 @@ struct VoiceMediaSettings
 // Peer connections over GStreamer's webrtcbin: one pipeline per connect attempt with the
 // microphone through echo cancellation and Opus into webrtcbin, and the remote Opus through
 // the echo probe to the speaker. Non-trickle: the offer carries its candidates.
+//
+// GStreamer itself is opened when a transport is first asked for a peer or a microphone
+// (GStreamerLibrary::standard() unless one is given). Without it there is no peer and no
+// microphone, and each refusal logs the reason.
 class GStreamerVoiceTransport final : public VoiceTransport
 {
 public:
-    explicit GStreamerVoiceTransport(VoiceMediaSettings media = {}, Clock *clock = nullptr);
+    explicit GStreamerVoiceTransport(VoiceMediaSettings media = {}, Clock *clock = nullptr,
+                                     const GStreamerLibrary *library = nullptr);
 
+    // Null when GStreamer or an element a call needs is missing.
     VoicePeer *createPeer(const VoicePeerSettings &settings, QObject *parent) override;
     // True when the device monitor lists an audio source; nothing is opened.
     bool microphoneAvailable() override;
 
-    // Whether GStreamer has the elements a call needs (webrtcbin, Opus, nice).
+    // Whether the process's GStreamer loads and has the elements a call needs (webrtcbin,
+    // Opus, nice).
     static bool isUsable();
+    // Why this transport can make no call, or empty when it can.
+    QString unavailableReason() const;
 
 private:
+    const GStreamerLibrary &library() const;
+
     VoiceMediaSettings m_media;
     Clock *m_clock;
+    const GStreamerLibrary *m_library;
 };
