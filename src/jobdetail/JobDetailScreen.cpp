@@ -164,7 +164,6 @@ void JobDetailScreen::setJobId(std::optional<qint64> jobId)
 {
     if (m_jobId == jobId)
         return;
-    const NotificationHold hold(*this);
     m_jobId = jobId;
     emit jobIdChanged();
     notifyFace();
