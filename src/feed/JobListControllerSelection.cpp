@@ -175,7 +175,8 @@ void JobListController::reconcileSelectionAfterJobsUpdate()
     const bool empty = m_feed->jobs().isEmpty();
     if (shouldDeferStaleDetailReplacement(empty, m_feed->hasLoadedSuccessfully(), m_feed->errorMessage()))
         return;
-    const QList<qint64> &visible = m_feed->jobIds();
+    // A copy (shared, not copied): the changes below may change the rows.
+    const QList<qint64> visible = m_feed->jobIds();
     const auto detail = detailJobId();
     const auto selected = selectedJobId();
     if (!detail) {
