@@ -54,8 +54,8 @@ private slots:
         f.client.backend.enqueue("GET", "/api/roleseek/jobs", FakeReply::json(200, feedPageJson(10, 2, 2, false)));
         QCOMPARE(f.load(), Disposition::Succeeded);
         expectRowsFoundById(f, {10, 11}, {1, 2, 6});
-        // No rows.
-        f.client.backend.enqueue("GET", "/api/roleseek/jobs", FakeReply::json(200, feedPageJson(1, 0, 0, false)));
+        // No rows (an empty folder may be asked again to be sure).
+        f.client.backend.on("GET", "/api/roleseek/jobs", FakeReply::json(200, feedPageJson(1, 0, 0, false)));
         QCOMPARE(f.load(), Disposition::Succeeded);
         expectRowsFoundById(f, {}, {10, 11});
     }
