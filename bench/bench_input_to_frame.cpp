@@ -20,6 +20,13 @@
 // stderr with its time from the input, between the render loop's own timing lines
 // (QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true"): which frame is the answer's, and
 // what it cost.
+//
+// With PELLORA_PERF_CONTROL naming perf's control pipe, a profiler started disabled is
+// enabled from each input until the frame that answers it is out, and disabled between:
+//
+//   mkfifo /tmp/perf.ctl
+//   PELLORA_PERF_CONTROL=/tmp/perf.ctl perf record --control=fifo:/tmp/perf.ctl -D -1 -g \
+//       build-release/bench/bench_input_to_frame 30 triage
 
 #include "SignedInMainWindow.h"
 
@@ -40,8 +47,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
-#include <functional>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
@@ -169,6 +177,43 @@ struct Times
 
 bool tracesFrames = false;
 
+// perf's control pipe, when profiling: only the inputs' own time is sampled.
+class ProfilerControl
+{
+public:
+    ProfilerControl()
+    {
+        if (const char *path = std::getenv("PELLORA_PERF_CONTROL"))
+            m_pipe = std::fopen(path, "w");
+    }
+    ~ProfilerControl()
+    {
+        if (m_pipe)
+            std::fclose(m_pipe);
+    }
+    // From the first input of the app's own measures on (the bare list's are not profiled).
+    void arm() { m_armed = true; }
+    void enable() { send("enable\n"); }
+    void disable() { send("disable\n"); }
+
+private:
+    void send(const char *command)
+    {
+        if (!m_pipe || !m_armed)
+            return;
+        std::fputs(command, m_pipe);
+        std::fflush(m_pipe);
+    }
+    std::FILE *m_pipe = nullptr;
+    bool m_armed = false;
+};
+
+ProfilerControl &profiler()
+{
+    static ProfilerControl control;
+    return control;
+}
+
 // Runs `input`, then waits for the first swapped frame after which each of `shown` holds;
 // the time from the input to each of those frames, or -1 when one does not come within the
 // timeout.
@@ -186,16 +231,22 @@ QList<double> inputToFrames(QQuickWindow *window, const std::function<void()> &i
                 answered += QStringLiteral(" %1").arg(i);
             }
         }
+        // What comes after the answer's frame (a key's own event processing goes on) is
+        // not the input's wait.
+        if (!answered.isEmpty() && !at.contains(-1))
+            profiler().disable();
         if (tracesFrames)
             QTextStream(stderr) << "frame at " << QString::number(now, 'f', 1) << " ms after the input; answers" << answered
                                 << Qt::endl;
     }, Qt::DirectConnection);
+    profiler().enable();
     timer.start();
     input();
     if (tracesFrames)
         QTextStream(stderr) << "input handled in " << QString::number(timer.nsecsElapsed() / 1e6, 'f', 1) << " ms"
                             << Qt::endl;
     SignedInMainWindow::waitFor([&] { return !at.contains(-1); }, 10000);
+    profiler().disable();
     QObject::disconnect(watching);
     return at;
 }
@@ -362,6 +413,7 @@ int main(int argc, char **argv)
     tracesFrames = measures.contains(u"trace");
 
     const Times bare = bareDown(repetitions);
+    profiler().arm();
 
     FakeBackend backend;
     SampleData::install(backend);

@@ -154,11 +154,8 @@ int JobFeedViewModel::rowOfJob(const QVariant &jobId) const
 
 std::optional<int> JobFeedViewModel::indexOfJob(qint64 jobId) const
 {
-    for (int i = 0; i < m_jobs.size(); ++i) {
-        if (m_jobs.at(i).id() == jobId)
-            return i;
-    }
-    return std::nullopt;
+    const qsizetype row = m_jobIds.indexOf(jobId);
+    return row >= 0 ? std::optional(int(row)) : std::nullopt;
 }
 
 QList<qint64> JobFeedViewModel::revertBufferIds() const
@@ -171,10 +168,19 @@ QList<qint64> JobFeedViewModel::revertBufferIds() const
 
 namespace {
 
-bool sameJobIds(const QList<JobPosting> &a, const QList<JobPosting> &b)
+bool sameJobIds(const QList<qint64> &ids, const QList<JobPosting> &jobs)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const JobPosting &x, const JobPosting &y) { return x.id() == y.id(); });
+    return std::equal(ids.begin(), ids.end(), jobs.begin(), jobs.end(),
+                      [](qint64 id, const JobPosting &job) { return id == job.id(); });
+}
+
+QList<qint64> idsOf(const QList<JobPosting> &jobs)
+{
+    QList<qint64> ids;
+    ids.reserve(jobs.size());
+    for (const JobPosting &job : jobs)
+        ids.append(job.id());
+    return ids;
 }
 
 } // namespace
@@ -196,19 +202,22 @@ void JobFeedViewModel::replaceJobs(QList<JobPosting> jobs, bool keepPendingRemov
     }
     if (m_jobs.isEmpty() && !jobs.isEmpty()) {
         beginInsertRows(QModelIndex(), 0, int(jobs.size()) - 1);
+        m_jobIds = idsOf(jobs);
         m_jobs = std::move(jobs);
         endInsertRows();
     } else if (!m_jobs.isEmpty() && jobs.isEmpty()) {
         beginRemoveRows(QModelIndex(), 0, int(m_jobs.size()) - 1);
         m_jobs.clear();
+        m_jobIds.clear();
         endRemoveRows();
-    } else if (!m_jobs.isEmpty() && sameJobIds(m_jobs, jobs)) {
+    } else if (!m_jobs.isEmpty() && sameJobIds(m_jobIds, jobs)) {
         // The same rows answered again (the network's page after the cached one): their
         // delegates stay and take the new values.
         m_jobs = std::move(jobs);
         emit dataChanged(index(0), index(int(m_jobs.size()) - 1));
     } else if (!m_jobs.isEmpty()) {
         beginResetModel();
+        m_jobIds = idsOf(jobs);
         m_jobs = std::move(jobs);
         endResetModel();
     }

@@ -131,6 +131,8 @@ public:
 
     // --- state ---
     const QList<JobPosting> &jobs() const { return m_jobs; }
+    // The rows' ids, in row order: found without walking the (large) job records.
+    const QList<qint64> &jobIds() const { return m_jobIds; }
     quint64 jobsVersion() const { return m_jobsVersion; }
     bool isLoading() const { return m_isLoading; }
     bool isRefreshing() const { return m_isRefreshing; }
@@ -326,6 +328,8 @@ private:
     CancellationToken m_lifetime;
 
     QList<JobPosting> m_jobs;
+    // m_jobs' ids, kept in step with every change of its rows.
+    QList<qint64> m_jobIds;
     quint64 m_jobsVersion = 0;
     bool m_isLoading = false;
     bool m_isRefreshing = false;

@@ -199,9 +199,7 @@ bool JobFeedViewModel::applyJobsResponse(const JobsResponse &response)
         m_total = response.total;
         m_hasMore = response.hasMore.value_or(false);
     }
-    QList<qint64> ids;
-    for (const JobPosting &job : m_jobs)
-        ids.append(job.id());
+    const QList<qint64> ids = m_jobIds;
     if (!ids.isEmpty())
         prefetchDetails(ids, 1, std::chrono::milliseconds(0), true);
     if (ids.size() > 1)
@@ -260,9 +258,7 @@ QCoro::Task<> JobFeedViewModel::loadMoreIn(Self self)
 // twice; the offset still advances by what the server sent.
 void JobFeedViewModel::appendPage(const JobsResponse &response, int page)
 {
-    QSet<qint64> present;
-    for (const JobPosting &job : m_jobs)
-        present.insert(job.id());
+    QSet<qint64> present(m_jobIds.begin(), m_jobIds.end());
     QList<JobPosting> fresh;
     for (JobPosting &job : JobPosting::fromListings(*response.jobs, m_clock.now())) {
         if (!present.contains(job.id())) {
@@ -273,6 +269,8 @@ void JobFeedViewModel::appendPage(const JobsResponse &response, int page)
     if (!fresh.isEmpty()) {
         beginInsertRows(QModelIndex(), int(m_jobs.size()), int(m_jobs.size() + fresh.size() - 1));
         m_jobs.append(fresh);
+        for (const JobPosting &job : std::as_const(fresh))
+            m_jobIds.append(job.id());
         endInsertRows();
     }
     m_wireRowsLoaded += response.receivedJobCount;

@@ -25,6 +25,7 @@ void JobFeedViewModel::insertRow(int row, const JobPosting &job)
 {
     beginInsertRows(QModelIndex(), row, row);
     m_jobs.insert(row, job);
+    m_jobIds.insert(row, job.id());
     endInsertRows();
 }
 
@@ -33,6 +34,7 @@ void JobFeedViewModel::removeRow(int row)
     beginRemoveRows(QModelIndex(), row, row);
     m_pendingRemovals.remove(m_jobs.at(row).id());
     m_jobs.removeAt(row);
+    m_jobIds.removeAt(row);
     endRemoveRows();
 }
 

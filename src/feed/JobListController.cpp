@@ -127,7 +127,7 @@ void JobListController::connectSidebar()
                                     &JobListController::onSelectionChanged);
     m_sidebarConnections << connect(m_sidebar, &SidebarViewModel::detailJobIdChanged, this, [this] {
         const auto select = JobListSelectionReconciliation::selectionForDetailChange(detailJobId(), selectedJobId(),
-                                                                                     visibleJobIds());
+                                                                                     m_feed->jobIds());
         if (select)
             setSelectedJobId(select);
     });

@@ -138,8 +138,6 @@ private:
                                                    bool resultingStatusMatchesCurrentFilter);
     void onSelectionChanged();
     void onBrowseFilterChanged(const QString &filterType, const QString &value);
-    QSet<qint64> visibleJobIds() const;
-    QList<qint64> jobIds() const;
     void startTask(QCoro::Task<> task);
 
     static QCoro::Task<> sectionReload(Self self);

@@ -88,20 +88,6 @@ void JobListController::offerRowToDetail(std::optional<qint64> id)
         m_sidebar->offerDetailRow(m_feed->jobs().at(*row));
 }
 
-QList<qint64> JobListController::jobIds() const
-{
-    QList<qint64> ids;
-    for (const JobPosting &job : m_feed->jobs())
-        ids.append(job.id());
-    return ids;
-}
-
-QSet<qint64> JobListController::visibleJobIds() const
-{
-    const QList<qint64> ids = jobIds();
-    return QSet<qint64>(ids.begin(), ids.end());
-}
-
 // While the user reads a job, the next row's detail is fetched into the client's cache, so
 // that ↓ or a triage key shows it whole at once. After a pause (holding ↓ passes rows without
 // fetching each of them), one at a time, only when the cache holds nothing, and only a read.
@@ -189,7 +175,8 @@ void JobListController::reconcileSelectionAfterJobsUpdate()
     const bool empty = m_feed->jobs().isEmpty();
     if (shouldDeferStaleDetailReplacement(empty, m_feed->hasLoadedSuccessfully(), m_feed->errorMessage()))
         return;
-    const QSet<qint64> visible = visibleJobIds();
+    // A copy (shared, not copied): the changes below may change the rows.
+    const QList<qint64> visible = m_feed->jobIds();
     const auto detail = detailJobId();
     const auto selected = selectedJobId();
     if (!detail) {
@@ -226,7 +213,7 @@ void JobListController::advanceSelectionIfNeeded(qint64 changedJobId, int index)
     const bool detail = detailJobId() == changedJobId;
     if (!selected && !detail)
         return;
-    const auto next = JobListSelectionReconciliation::nextJobId(jobIds(), index);
+    const auto next = JobListSelectionReconciliation::nextJobId(m_feed->jobIds(), index);
     if (selected)
         setSelectedJobId(next);
     if (detailJobId() == changedJobId)
@@ -309,7 +296,7 @@ void JobListController::reconcileSelectionAfterMutationSettlement(qint64 departe
                                                                   bool resultingStatusMatchesCurrentFilter)
 {
     if (JobListSelectionReconciliation::shouldReplaceDepartedMutationDetail(
-            detailJobId(), departedJobId, visibleJobIds(), didSettleMutation, resultingStatusMatchesCurrentFilter)) {
+            detailJobId(), departedJobId, m_feed->jobIds(), didSettleMutation, resultingStatusMatchesCurrentFilter)) {
         setSelectedJobId(std::nullopt);
         setDetailJobId(std::nullopt);
         autoSelectFirstJobIfNeeded();

@@ -1,16 +1,14 @@
 #include "feed/JobListSelectionReconciliation.h"
 
-#include <QList>
-
 namespace JobListSelectionReconciliation {
 
-std::optional<qint64> visibleSelection(qint64 detailJobId, const QSet<qint64> &visibleJobIds)
+std::optional<qint64> visibleSelection(qint64 detailJobId, const QList<qint64> &visibleJobIds)
 {
     return visibleJobIds.contains(detailJobId) ? std::optional(detailJobId) : std::nullopt;
 }
 
 std::optional<qint64> selectionForDetailChange(std::optional<qint64> detailJobId, std::optional<qint64> selectedJobId,
-                                               const QSet<qint64> &visibleJobIds)
+                                               const QList<qint64> &visibleJobIds)
 {
     if (selectedJobId || !detailJobId)
         return std::nullopt;
@@ -29,7 +27,7 @@ bool shouldDeferStaleDetailReplacement(bool jobsAreEmpty, bool hasLoadedSuccessf
 }
 
 bool shouldReplaceDepartedMutationDetail(std::optional<qint64> detailJobId, qint64 departedJobId,
-                                         const QSet<qint64> &visibleJobIds, bool didSettleMutation,
+                                         const QList<qint64> &visibleJobIds, bool didSettleMutation,
                                          bool resultingStatusMatchesCurrentFilter)
 {
     return detailJobId == departedJobId && didSettleMutation && !resultingStatusMatchesCurrentFilter

@@ -29,6 +29,8 @@
 #include <QKeyEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 JobDetailScreen::JobDetailScreen(QObject *parent)
     : JobDetailScreen(Dependencies{}, parent)
 {
@@ -48,8 +50,8 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     connect(this, &JobDetailScreen::presentationChanged, this, &JobDetailScreen::updateResolvedSponsorship);
     connect(this, &JobDetailScreen::presentationChanged, this, &JobDetailScreen::sponsorshipChanged);
     connect(m_viewModel.get(), &JobDetailViewModel::jobChanged, this, [this] {
-        emit presentationChanged();
-        emit faceChanged();
+        notifyPresentation();
+        notifyFace();
         // A change of the loaded job's id, not of its first value.
         const std::optional<qint64> shown = m_viewModel->job() ? std::optional(m_viewModel->job()->id()) : std::nullopt;
         if (shown == m_shownJobId)
@@ -63,11 +65,46 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
             setContentAppeared(true);
         handleVisibleJobIfNeeded();
     });
-    connect(m_viewModel.get(), &JobDetailViewModel::descriptionChanged, this, &JobDetailScreen::presentationChanged);
-    connect(m_viewModel.get(), &JobDetailViewModel::lifecycleStateChanged, this, &JobDetailScreen::presentationChanged);
-    connect(m_viewModel.get(), &JobDetailViewModel::isLoadingChanged, this, &JobDetailScreen::faceChanged);
-    connect(m_viewModel.get(), &JobDetailViewModel::errorMessageChanged, this, &JobDetailScreen::faceChanged);
+    connect(m_viewModel.get(), &JobDetailViewModel::descriptionChanged, this, &JobDetailScreen::notifyPresentation);
+    connect(m_viewModel.get(), &JobDetailViewModel::lifecycleStateChanged, this, &JobDetailScreen::notifyPresentation);
+    connect(m_viewModel.get(), &JobDetailViewModel::isLoadingChanged, this, &JobDetailScreen::notifyFace);
+    connect(m_viewModel.get(), &JobDetailViewModel::errorMessageChanged, this, &JobDetailScreen::notifyFace);
     connectEvents();
+}
+
+JobDetailScreen::NotificationHold::NotificationHold(JobDetailScreen &screen)
+    : m_screen(&screen)
+{
+    ++screen.m_notificationHolds;
+}
+
+JobDetailScreen::NotificationHold::~NotificationHold()
+{
+    if (!m_screen || --m_screen->m_notificationHolds > 0)
+        return;
+    // The face first: the view shows the job's content before it reads it.
+    if (std::exchange(m_screen->m_faceOwed, false))
+        emit m_screen->faceChanged();
+    if (m_screen && std::exchange(m_screen->m_presentationOwed, false))
+        emit m_screen->presentationChanged();
+}
+
+void JobDetailScreen::notifyPresentation()
+{
+    // Whatever reads the section before the notice reads it fresh.
+    m_sponsorshipSection.reset();
+    if (m_notificationHolds > 0)
+        m_presentationOwed = true;
+    else
+        emit presentationChanged();
+}
+
+void JobDetailScreen::notifyFace()
+{
+    if (m_notificationHolds > 0)
+        m_faceOwed = true;
+    else
+        emit faceChanged();
 }
 
 // The view model's, with the sidebar's list row as the stand-in unless one was handed in.
@@ -129,7 +166,7 @@ void JobDetailScreen::setJobId(std::optional<qint64> jobId)
         return;
     m_jobId = jobId;
     emit jobIdChanged();
-    emit faceChanged();
+    notifyFace();
     if (m_appeared)
         startJobTask();
 }
@@ -592,6 +629,7 @@ void JobDetailScreen::tapAction(const QString &actionValue)
     const std::optional<JobPosting> &job = m_viewModel->job();
     if (!action || !job)
         return;
+    const NotificationHold hold(*this);
     analytics().track(QStringLiteral("job_action_tapped"),
                {{QStringLiteral("action"), actionValue},
                 {QStringLiteral("job_id"), job->id()},
@@ -671,6 +709,8 @@ bool JobDetailScreen::handleActionShortcut(const QKeyEvent &event)
     const std::optional<JobAction> action = JobShortcutResolver::action(key, job->userStatus());
     if (!action)
         return false;
+    // The next job opens within the key's handling (the list moves on from the acted-on row).
+    const NotificationHold hold(*this);
     emit AppEvents::shared().pelloraActionFlash({{QStringLiteral("action"), JobActions::rawValue(*action)}});
     startAction(*action);
     return true;

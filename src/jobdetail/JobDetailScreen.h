@@ -173,6 +173,24 @@ signals:
     void backRequested();
 
 private:
+    // Holds the presentation's and the face's notifications while one input makes several
+    // changes (a triage key gives the shown job its new status, then opens the next job with
+    // its description and lifecycle): the view reads the pane once, as the input ends,
+    // instead of at each step, and makes no buttons or rows for the states in between.
+    class NotificationHold
+    {
+    public:
+        explicit NotificationHold(JobDetailScreen &screen);
+        ~NotificationHold();
+        NotificationHold(const NotificationHold &) = delete;
+        NotificationHold &operator=(const NotificationHold &) = delete;
+
+    private:
+        QPointer<JobDetailScreen> m_screen;
+    };
+    void notifyPresentation();
+    void notifyFace();
+
     JobDetailViewModel::Dependencies viewModelDependencies();
     void connectEvents();
     void startJobTask();
@@ -230,6 +248,9 @@ private:
     // Built at the first read after a change: the view reads each of them several times.
     mutable std::optional<QVariantMap> m_sponsorshipSection;
     KeyedListModel<QVariantMap, QString> *m_timelineModel = nullptr;
+    int m_notificationHolds = 0;
+    bool m_presentationOwed = false;
+    bool m_faceOwed = false;
     TaskHandle m_jobTask;
     TaskHandle m_scoringReloadTask;
     TaskHandle m_copyResetTask;

@@ -10,6 +10,7 @@
 #include "ui/ResourceRevealCoordination.h"
 
 #include <QAbstractItemModelTester>
+#include <QTest>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -83,11 +84,15 @@ struct FeedFixture
         return Pending<JobFeedViewModel::LoadDisposition>(model->loadJobs(options)).result();
     }
 
+    // The rows' ids; every read also checks that the model's own ids, by which it finds its
+    // rows, are still those of its rows.
     QList<qint64> ids() const
     {
         QList<qint64> out;
         for (const JobPosting &job : model->jobs())
             out.append(job.id());
+        if (model->jobIds() != out)
+            QTest::qFail("the feed's ids are not those of its rows", __FILE__, __LINE__);
         return out;
     }
 

@@ -22,7 +22,44 @@ class TestJobFeedTriage : public QObject
         QCOMPARE(f.load(), Disposition::Succeeded);
     }
 
+    // Each row is found at its place by its id, and a job gone from the rows is not found.
+    static void expectRowsFoundById(FeedFixture &f, const QList<qint64> &rows, const QList<qint64> &gone)
+    {
+        QCOMPARE(f.ids(), rows);
+        for (int row = 0; row < rows.size(); ++row)
+            QCOMPARE(f.model->indexOfJob(rows.at(row)), std::optional<int>(row));
+        for (qint64 id : gone)
+            QCOMPARE(f.model->indexOfJob(id), std::nullopt);
+    }
+
 private slots:
+    // The feed finds rows through its own list of ids: every way its rows change keeps it.
+    void rowsAreFoundByIdAfterEveryChange()
+    {
+        FeedFixture f;
+        f.model->setStatusFilter(JobStatusFilter::New);
+        f.client.backend.enqueue("GET", "/api/roleseek/jobs", FakeReply::json(200, feedPageJson(1, 3, 6, true)));
+        QCOMPARE(f.load(), Disposition::Succeeded);
+        expectRowsFoundById(f, {1, 2, 3}, {4});
+        f.client.backend.enqueue("GET", "/api/roleseek/jobs", FakeReply::json(200, feedPageJson(3, 4, 6, false)));
+        Pending<void>(f.model->loadMore()).result();
+        expectRowsFoundById(f, {1, 2, 3, 4, 5, 6}, {7});
+        QVERIFY(f.model->bufferForRemovalIfNeeded(2, JobUserStatus::CheckLater, true));
+        expectRowsFoundById(f, {1, 2, 3, 4, 5, 6}, {});
+        f.model->commitRemoval(2);
+        expectRowsFoundById(f, {1, 3, 4, 5, 6}, {2});
+        f.model->revertRemoval(2);
+        expectRowsFoundById(f, {1, 2, 3, 4, 5, 6}, {});
+        // Other rows: the model is reset.
+        f.client.backend.enqueue("GET", "/api/roleseek/jobs", FakeReply::json(200, feedPageJson(10, 2, 2, false)));
+        QCOMPARE(f.load(), Disposition::Succeeded);
+        expectRowsFoundById(f, {10, 11}, {1, 2, 6});
+        // No rows (an empty folder may be asked again to be sure).
+        f.client.backend.on("GET", "/api/roleseek/jobs", FakeReply::json(200, feedPageJson(1, 0, 0, false)));
+        QCOMPARE(f.load(), Disposition::Succeeded);
+        expectRowsFoundById(f, {}, {10, 11});
+    }
+
     void departingRowWaitsForItsCommitAndARefusalPutsItBack()
     {
         FeedFixture f;

@@ -58,7 +58,7 @@ private slots:
     void selectionRules()
     {
         using namespace JobListSelectionReconciliation;
-        const QSet<qint64> visible{1, 2};
+        const QList<qint64> visible{1, 2};
         QCOMPARE(selectionForDetailChange(2, std::nullopt, visible), std::optional<qint64>(2));
         QCOMPARE(selectionForDetailChange(9, std::nullopt, visible), std::nullopt);
         QCOMPARE(selectionForDetailChange(2, 1, visible), std::nullopt);

@@ -1,5 +1,6 @@
 #include "harness/TestRegistry.h"
 #include "JobDetailFixture.h"
+#include "jobs/JobStatusEvents.h"
 
 #include <QKeyEvent>
 #include <QWindow>
@@ -57,6 +58,59 @@ private slots:
             QTRY_COMPARE(x.f.backend.heldReplyCount("never"), 1);
             QCOMPARE(x.f.backend.lastRequest().jsonObject().value("action").toString(), action);
         }
+    }
+
+    // A triage key gives the shown job its new status and, where the list moves on within the
+    // key, opens the next job with its description: the view is told once, as the key ends,
+    // of the state it then shows (it once re-read the pane at each step, and made the acted-on
+    // job's buttons only to replace them with the next job's in the same key).
+    void aTriageKeyTellsThePaneOnceOfWhatItShows_data()
+    {
+        QTest::addColumn<bool>("listMovesOn");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("the next job opens") << true << "Role 2" << QString();
+        QTest::newRow("the job stays") << false << "Role 1" << "check_later";
+    }
+    void aTriageKeyTellsThePaneOnceOfWhatItShows()
+    {
+        QFETCH(bool, listMovesOn);
+        QFETCH(QString, title);
+        QFETCH(QString, status);
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.serveDetail(2);
+        x.f.backend.on("POST", x.actionPath(1), FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("never"));
+        x.screen->appear();
+        // Both details read once, as a reader going down the list has them.
+        for (const qint64 id : {2, 1}) {
+            x.screen->setJobId(id);
+            QTRY_VERIFY(x.model().job() && x.model().job()->id() == id && !x.model().isLoading());
+        }
+        // The list, hearing of the move, opens the next job (as the sidebar's detail job does).
+        QObject list;
+        if (listMovesOn)
+            connect(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange, &list, [&x](const QVariantMap &info) {
+                if (JobStatusEvents::jobId(info) == 1)
+                    x.screen->setJobId(2);
+            });
+        QList<QVariantMap> told;
+        connect(x.screen.get(), &JobDetailScreen::presentationChanged, &list,
+                [&] { told.append(x.screen->jobPresentation()); });
+        QSignalSpy faces(x.screen.get(), &JobDetailScreen::faceChanged);
+
+        QVERIFY(x.screen->handleActionShortcut(keyPress(Qt::Key_S)));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().value("title").toString(), title);
+        const std::optional<JobUserStatus> shown = x.model().job()->userStatus();
+        QCOMPARE(shown ? JobUserStatuses::rawValue(*shown) : QString(), status);
+        QCOMPARE(x.screen->jobPresentation().value("triageButtons"), told.first().value("triageButtons"));
+        QVERIFY(faces.count() <= 1);
+        QCOMPARE(x.screen->face(), QStringLiteral("job"));
+        // Changes outside an input are told as they come.
+        x.model().handleLocalStatusChange(x.model().job()->id(), JobUserStatus::NotInterested);
+        QCOMPARE(told.size(), 2);
+        x.screen->disappear();
     }
 
     // Once the toast has gone, Z moves no job (it once sent the shown job back to New,
