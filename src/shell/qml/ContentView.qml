@@ -139,6 +139,13 @@ Item {
         return true
     }
 
+    // The main shell is made ahead, hidden, while a signed-in account is being settled: most
+    // accounts settle into it, and its making (the largest part of a signed-in start) then
+    // overlaps the catch-up's request and the resolving screen's frames instead of following
+    // them. It is made a slice at a time between those frames and acts on nothing until first
+    // shown (MainShellScreen.shown); an account that settles anywhere else drops it.
+    readonly property bool makesMainShellAhead: isAuthenticated && rootRoute === "resolvingAccount"
+
     Component.onCompleted: {
         hasAppeared = true
         catchUp("startMaintenanceRefreshIfAllowed")
@@ -210,19 +217,24 @@ Item {
     })
 
     // One layer per route. The current one fades in and the previous one fades out over
-    // 0.24 s; the resolving screen comes and goes without a fade of its own.
+    // 0.24 s; the resolving screen comes and goes without a fade of its own. The main shell's
+    // layer may hold its screen, hidden, before its route comes (makesMainShellAhead).
     Repeater {
         model: ["maintenance", "signedOut", "resolvingAccount", "onboarding", "completionBridge", "mainShell", "tutorial"]
         delegate: Loader {
             required property string modelData
             readonly property bool current: root.rootRoute === modelData
+            readonly property bool madeAhead: modelData === "mainShell" && root.makesMainShellAhead
 
             objectName: "route_" + modelData
             width: root.width
             height: root.height
             opacity: current ? 1 : 0
             visible: opacity > 0
-            active: current || opacity > 0
+            active: current || opacity > 0 || madeAhead
+            // Made ahead, between frames; once its route comes, whatever is left is made at
+            // once (a Loader turned synchronous finishes its incubation on the spot).
+            asynchronous: madeAhead && !current
 
             Component.onCompleted: {
                 const file = root.screenFiles[modelData]
