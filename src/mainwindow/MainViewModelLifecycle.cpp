@@ -197,7 +197,6 @@ void MainViewModel::runFirstTask()
         if (sidebar->selectedSection() == SidebarSection::BestMatch)
             sidebar->setSection(SidebarSection::NewJobs, false, false);
         self->advanceFolderRevealIdentity();
-        sidebar->prefetchPrimaryFeedsIfNeeded();
         auto counts = sidebar->loadCounts(true);
         auto hydration = self->applyConfirmation().hydratePendingCheckLaterPromptsIfNeeded();
         co_await hydration;
@@ -205,6 +204,11 @@ void MainViewModel::runFirstTask()
             co_return;
         self->consumePendingNavigationIfReady();
         co_await counts;
+        // The other lists' caches are warmed once the counts are in: the shown folder's page
+        // waits for its count, and neither should queue behind a long best-match page
+        // (decoded on this thread) or the companies.
+        if (sidebar && self && !token.isCancelled())
+            sidebar->prefetchPrimaryFeedsIfNeeded();
     });
 }
 
