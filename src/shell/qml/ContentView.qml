@@ -144,7 +144,7 @@ Item {
     // overlaps the catch-up's request and the resolving screen's frames instead of following
     // them. It is made a slice at a time between those frames and acts on nothing until first
     // shown (MainShellScreen.shown); an account that settles anywhere else drops it.
-    readonly property bool makesMainShellAhead: isAuthenticated && rootRoute === "resolvingAccount"
+    readonly property bool makesMainShellAhead: rootRoute === "resolvingAccount"
 
     Component.onCompleted: {
         hasAppeared = true
