@@ -172,6 +172,27 @@ private slots:
         QVERIFY(!shell.infoToastVisible());
     }
 
+    // The other lists' caches (best match, companies) are warmed only once the folder
+    // counts are in: on a start the shown folder's page and count go first.
+    void otherListsAreWarmedOnceTheCountsAreIn()
+    {
+        MainWindowFixture fx;
+        fx.f.backend.on("GET", "/api/roleseek/jobs/count",
+                        FakeReply::json(200, QJsonObject{{"success", true}, {"total", 3}}).heldUntil("counts"));
+        const auto bestMatchReads = [&fx] {
+            int reads = 0;
+            for (const RecordedRequest &request : fx.f.backend.requests("GET", "/api/roleseek/jobs"))
+                reads += request.query.queryItemValue("sort") == QLatin1String("match") ? 1 : 0;
+            return reads;
+        };
+        fx.shell().appear(1200);
+        QTRY_VERIFY(fx.f.backend.heldReplyCount("counts") > 0);
+        QCOMPARE(bestMatchReads(), 0);
+
+        fx.f.backend.releaseGate("counts");
+        QTRY_COMPARE(bestMatchReads(), 1);
+    }
+
     void stagedNavigationWaitsForOnboarding()
     {
         MainWindowFixture fx;
