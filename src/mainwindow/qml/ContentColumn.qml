@@ -10,9 +10,6 @@ Rectangle {
     required property MainViewModel shell
     // The window's main chat, once the assistant has been shown.
     property ChatScreen chat: null
-    // False while the shell is made ahead of being shown: the lists, which load and report
-    // as they are made, wait for it.
-    property bool onScreen: true
     readonly property var sidebar: shell.sidebar
     readonly property string section: sidebar.selectedSection
 
@@ -34,7 +31,7 @@ Rectangle {
     }
     Loader {
         anchors.fill: parent
-        active: column.onScreen && column.sidebar.mode === "jobs" && column.shell.isJobSection
+        active: column.sidebar.mode === "jobs" && column.shell.isJobSection
         sourceComponent: JobListView {
             controller: JobListController {
                 sidebar: column.sidebar
@@ -51,7 +48,7 @@ Rectangle {
     Loader {
         id: companyList
         objectName: "mainwindow.company-list"
-        readonly property bool shown: column.onScreen && column.sidebar.mode === "jobs" && column.shell.isCompanySection
+        readonly property bool shown: column.sidebar.mode === "jobs" && column.shell.isCompanySection
         anchors.fill: parent
         visible: shown
         active: false
@@ -69,7 +66,7 @@ Rectangle {
     Loader {
         objectName: "mainwindow.tracker-list"
         anchors.fill: parent
-        active: column.onScreen && column.sidebar.mode === "jobs" && column.section === "tracker"
+        active: column.sidebar.mode === "jobs" && column.section === "tracker"
         sourceComponent: Column {
             TrackerStagePicker {
                 id: trackerStages

@@ -13,12 +13,6 @@ Item {
 
     required property MainViewModel shell
     readonly property var sidebar: shell.sidebar
-    // False while the shell is made ahead of being shown. Until it is first shown the shell
-    // starts nothing the person would notice: its model does not appear (no analytics, no
-    // requests, no key monitors), the job list is not made, the window-wide flags are left.
-    property bool shown: true
-    // Set on the first showing, and kept for the shell's life.
-    property bool hasAppeared: false
 
     objectName: "mainwindow"
 
@@ -41,16 +35,11 @@ Item {
         }
     }
 
-    function appearIfShown() {
-        if (hasAppeared || !shown)
-            return
-        hasAppeared = true
+    Component.onCompleted: {
         shell.appear(width)
         if (sidebar.mode === "pellora")
             ensureMainChat()
     }
-    Component.onCompleted: appearIfShown()
-    onShownChanged: appearIfShown()
     Component.onDestruction: {
         shell.disappear()
         MainWindowCoordinator.suppressesJobActionShortcuts = false
@@ -79,7 +68,6 @@ Item {
     Binding {
         target: MainWindowCoordinator
         property: "suppressesJobActionShortcuts"
-        when: view.hasAppeared
         value: view.shell.searchFocusWorkspace.isFilterPanelOpen
     }
 
@@ -159,7 +147,6 @@ Item {
             }
             ContentColumn {
                 visible: view.shell.showsContentColumn
-                onScreen: view.hasAppeared
                 chat: view.mainChat
                 SplitView.minimumWidth: view.sidebar.mode === "pellora" ? 240 : 380
                 SplitView.preferredWidth: view.sidebar.mode === "pellora" ? 272 : 400

@@ -211,33 +211,18 @@ Item {
 
     // One layer per route. The current one fades in and the previous one fades out over
     // 0.24 s; the resolving screen comes and goes without a fade of its own.
-    //
-    // The main shell's layer also makes its screen ahead, hidden, while a signed-in account
-    // is being settled: most accounts settle into it, and its making (the largest part of a
-    // signed-in start) then overlaps the catch-up's requests and the resolving screen's
-    // frames instead of following them. It is made a slice at a time between frames; once
-    // its route comes, whatever is left is made at once (a Loader turned synchronous
-    // finishes its incubation on the spot). Until first shown it acts on nothing
-    // (MainShellScreen.shown); an account that settles anywhere else drops it.
     Repeater {
         model: ["maintenance", "signedOut", "resolvingAccount", "onboarding", "completionBridge", "mainShell", "tutorial"]
         delegate: Loader {
             required property string modelData
             readonly property bool current: root.rootRoute === modelData
-            // This view, for a screen made asynchronously to read (MainShellScreen).
-            readonly property Item routeContent: root
 
             objectName: "route_" + modelData
             width: root.width
             height: root.height
             opacity: current ? 1 : 0
             visible: opacity > 0
-            // Read from the route itself rather than from `current` and a second flag: a
-            // binding over two others may run between their updates and drop the screen
-            // for an instant as the route passes from resolving to the main shell.
-            active: root.rootRoute === modelData || opacity > 0
-                    || (modelData === "mainShell" && root.rootRoute === "resolvingAccount")
-            asynchronous: modelData === "mainShell" && root.rootRoute === "resolvingAccount"
+            active: current || opacity > 0
 
             Component.onCompleted: {
                 const file = root.screenFiles[modelData]

@@ -133,59 +133,6 @@ Item {
             tryCompare(view, "rootRoute", "mainShell")
         }
 
-        // While a signed-in account is being settled the main shell is made ahead, hidden. It
-        // starts nothing (its model does not appear, no job list, no feed read) and goes when
-        // the account settles anywhere else.
-        function test_mainShellMadeAheadActsOnNothingAndGoesElsewhere_data() {
-            return [
-                { tag: "not onboarded", route: "onboarding" },
-                { tag: "signed out", signOut: true, route: "signedOut" },
-                { tag: "maintenance", maintenance: true, route: "maintenance" }
-            ]
-        }
-        function test_mainShellMadeAheadActsOnNothingAndGoesElsewhere(data) {
-            Steps.holdAccount(testWorld, false, "account")
-            Steps.signIn(this, testWorld)
-            const view = make()
-            compare(view.rootRoute, "resolvingAccount")
-            const layer = findChild(view, "route_mainShell")
-            tryCompare(layer, "status", Loader.Ready)
-            verify(!layer.visible)
-            const shell = findChild(layer.item, "mainwindow")
-            verify(shell)
-            verify(!shell.hasAppeared)
-            verify(!findChild(shell, "mainwindow.job-list"))
-
-            if (data.signOut)
-                auth.signOut(false)
-            if (data.maintenance)
-                view.maintenanceNotice = maintenance
-            testWorld.release("account")
-            tryCompare(view, "rootRoute", data.route)
-            compare(layer.item, null)
-            verify(testWorld.settle())
-            compare(testWorld.requestCount("GET", "/api/roleseek/jobs"), 0)
-        }
-        // The shell made ahead is the one shown once the account settles into it, and only
-        // then does it appear and read the feed.
-        function test_mainShellMadeAheadIsTheOneShown() {
-            Steps.holdAccount(testWorld, true, "account")
-            Steps.signIn(this, testWorld)
-            const view = make()
-            const layer = findChild(view, "route_mainShell")
-            tryCompare(layer, "status", Loader.Ready)
-            const ahead = layer.item
-            const shell = findChild(ahead, "mainwindow")
-            verify(!shell.hasAppeared)
-
-            testWorld.release("account")
-            tryCompare(view, "rootRoute", "mainShell")
-            verify(layer.item === ahead)
-            verify(shell.hasAppeared)
-            tryVerify(() => findChild(shell, "mainwindow.job-list") !== null)
-            tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/jobs") > 0)
-        }
-
         function test_signingInCatchesUp() {
             Steps.answerAccount(testWorld, false)
             const view = make()
