@@ -177,8 +177,12 @@ private slots:
     void otherListsAreWarmedOnceTheCountsAreIn()
     {
         MainWindowFixture fx;
-        fx.f.backend.on("GET", "/api/roleseek/jobs/count",
-                        FakeReply::json(200, QJsonObject{{"success", true}, {"total", 3}}).heldUntil("counts"));
+        // Every answer waits, the counts' among them.
+        fx.f.backend.setDefaultHandler([](const RecordedRequest &) {
+            return FakeReply::json(200, QJsonObject{{"success", true}, {"total", 0}, {"jobs", QJsonArray()},
+                                                    {"companies", QJsonArray()}})
+                .heldUntil("counts");
+        });
         const auto bestMatchReads = [&fx] {
             int reads = 0;
             for (const RecordedRequest &request : fx.f.backend.requests("GET", "/api/roleseek/jobs"))
