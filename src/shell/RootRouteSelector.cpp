@@ -1,6 +1,28 @@
 #include "shell/RootRouteSelector.h"
 
+#include "shell/StartupTime.h"
+
 #include <QMetaEnum>
+
+namespace {
+
+// The start-up trace's name of the moment a route is taken (a literal, as marks keep it).
+const char *routeStep(RootRouteSelector::RootRoute route)
+{
+    using Route = RootRouteSelector::RootRoute;
+    switch (route) {
+    case Route::maintenance: return "route-maintenance";
+    case Route::signedOut: return "route-signedOut";
+    case Route::resolvingAccount: return "route-resolvingAccount";
+    case Route::onboarding: return "route-onboarding";
+    case Route::completionBridge: return "route-completionBridge";
+    case Route::mainShell: return "route-mainShell";
+    case Route::tutorial: return "route-tutorial";
+    }
+    return "route";
+}
+
+} // namespace
 
 RootRouteSelector::RootRouteSelector(QObject *parent)
     : QObject(parent)
@@ -66,5 +88,6 @@ void RootRouteSelector::update()
     if (route == m_route)
         return;
     m_route = route;
+    StartupTime::mark(routeStep(route));
     emit rootRouteChanged();
 }
