@@ -4,6 +4,7 @@
 #include "core/ManualClock.h"
 #include "voice/JobVoiceAssistantController.h"
 #include "voice/RealtimeVoiceSession.h"
+#include "voice/VoiceEndpoints.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>
@@ -17,6 +18,25 @@ inline void settle()
 {
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
+}
+
+// An onboarding call over the test's client and a real transport: its token from the
+// credential endpoint, its services live.
+inline RealtimeVoiceSession::Config liveOnboardingConfig(APIClient *api)
+{
+    RealtimeVoiceSession::Config config;
+    config.mode = RealtimeVoiceSession::Mode::Onboarding;
+    config.maxCallDuration = RealtimeVoiceSession::onboardingMaxCallDuration;
+    config.tokenProvider = [api] { return VoiceEndpoints::fetchRealtimeToken(*api); };
+    return config;
+}
+
+inline RealtimeVoiceSession::Dependencies liveDependencies(VoiceTransport *transport, APIClient *api)
+{
+    RealtimeVoiceSession::Dependencies deps;
+    deps.transport = transport;
+    deps.services = RealtimeVoiceServices::live(api);
+    return deps;
 }
 
 // A peer connection that answers at once and lets the test play the stack's reports.

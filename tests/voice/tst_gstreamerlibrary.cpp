@@ -1,5 +1,6 @@
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
+#include "VoiceTestKit.h"
 #include "voice/GStreamerLibrary.h"
 #include "voice/GStreamerVoiceTransport.h"
 #include "voice/RealtimeVoiceSession.h"
@@ -99,15 +100,7 @@ private slots:
                                                        {"expires_at", "2026-12-15T03:00:00Z"},
                                                        {"agent_version", "v3"},
                                                        {"session_id", 77}}));
-        RealtimeVoiceSession::Config config;
-        config.mode = RealtimeVoiceSession::Mode::Onboarding;
-        config.maxCallDuration = RealtimeVoiceSession::onboardingMaxCallDuration;
-        APIClient *api = fx.client.get();
-        config.tokenProvider = [api] { return VoiceEndpoints::fetchRealtimeToken(*api); };
-        RealtimeVoiceSession::Dependencies deps;
-        deps.transport = &transport;
-        deps.services = RealtimeVoiceServices::live(api);
-        RealtimeVoiceSession session(std::move(config), std::move(deps));
+        RealtimeVoiceSession session(liveOnboardingConfig(fx.client.get()), liveDependencies(&transport, fx.client.get()));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no voice call: .*libgstwebrtc-absent")));
         session.start();
         QTRY_COMPARE(session.state(), RealtimeVoiceSession::State::failed("Could not start the voice connection."));

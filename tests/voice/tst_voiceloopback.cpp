@@ -2,6 +2,7 @@
 #include "harness/LoopbackVoicePeer.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
+#include "VoiceTestKit.h"
 #include "voice/GStreamerVoiceTransport.h"
 #include "voice/RealtimeVoiceSession.h"
 #include "voice/VoiceEndpoints.h"
@@ -107,16 +108,9 @@ class TestVoiceLoopback : public QObject
                 ++playedBuffers;
             };
             transport = std::make_unique<GStreamerVoiceTransport>(media);
-            RealtimeVoiceSession::Config config;
-            config.mode = RealtimeVoiceSession::Mode::Onboarding;
-            config.maxCallDuration = RealtimeVoiceSession::onboardingMaxCallDuration;
-            APIClient *api = fx.client.get();
-            config.tokenProvider = [api] { return VoiceEndpoints::fetchRealtimeToken(*api); };
-            RealtimeVoiceSession::Dependencies deps;
-            deps.transport = transport.get();
-            deps.services = RealtimeVoiceServices::live(api);
+            RealtimeVoiceSession::Dependencies deps = liveDependencies(transport.get(), fx.client.get());
             deps.stunServer = QString(); // loopback needs none
-            session = std::make_unique<RealtimeVoiceSession>(std::move(config), std::move(deps));
+            session = std::make_unique<RealtimeVoiceSession>(liveOnboardingConfig(fx.client.get()), std::move(deps));
         }
         ~Call()
         {
