@@ -539,6 +539,20 @@ void TestEndToEnd::refusedJobActionsSaySoAndKeepTheCounts()
     QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("newJobs")), newBefore - 1, kEndToEndWaitMs);
     QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), actionPath), sentBefore + 2);
 
+    // The triage key on an open job: it is filed in Check Later, sent once, and the next job opens.
+    const qint64 keyedJobId = clickFirstRow(QStringLiteral("feed.job-row.")).toLongLong();
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), keyedJobId, kEndToEndWaitMs);
+    const QString keyedPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(keyedJobId);
+    const int keyedSentBefore = m_backend.requestCount(QStringLiteral("POST"), keyedPath);
+    const int laterBeforeKey = badgeCount(sidebar, QStringLiteral("checkLater"));
+    press(Qt::Key_S);
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("checkLater")), laterBeforeKey + 1, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid()
+                                 && sidebar->property("detailJobId").toLongLong() != keyedJobId,
+                             kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), keyedPath), keyedSentBefore + 1,
+                              kEndToEndWaitMs);
+
     // A refused star.
     click(QStringLiteral("sidebar-companyAll"));
     // Another company than the one opened before (a click on the selected row changes nothing).
