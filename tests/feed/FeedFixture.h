@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "core/ManualClock.h"
 #include "core/UserDefaults.h"
 #include "feed/JobFeedViewModel.h"
@@ -91,7 +93,8 @@ struct FeedFixture
         QList<qint64> out;
         for (const JobPosting &job : model->jobs())
             out.append(job.id());
-        if (model->jobIds() != out)
+        // std::equal: Qt 6.4's list comparison hands memcmp a null pointer for an empty list.
+        if (!std::equal(model->jobIds().begin(), model->jobIds().end(), out.begin(), out.end()))
             QTest::qFail("the feed's ids are not those of its rows", __FILE__, __LINE__);
         return out;
     }
