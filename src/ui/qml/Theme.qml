@@ -57,12 +57,9 @@ QtObject {
     readonly property font onboardingTitle: font(28, Font.Bold)
     readonly property font onboardingSubtitle: font(15)
 
-    // Symbol images are glyphs of this font (see Symbols).
-    readonly property FontLoader symbolFontLoader: FontLoader {
-        source: "file://" + Symbols.fontPath
-    }
-    readonly property string symbolFontFamily: symbolFontLoader.status === FontLoader.Ready
-                                               ? symbolFontLoader.name : "Material Icons"
+    // Symbol images are glyphs of this font (see Symbols), installed with the system's fonts:
+    // loading its file again as an application font would parse it on every start.
+    readonly property string symbolFontFamily: "Material Icons"
 
     // Spacing and radii
     readonly property int spacingXS: 4

@@ -83,8 +83,18 @@ TestCase {
         compare(Theme.prefersReducedMotion, MotionPreferences.prefersReducedMotion)
     }
 
-    function test_symbolFontLoads() {
-        tryCompare(Theme.symbolFontLoader, "status", FontLoader.Ready)
+    Component {
+        id: symbolComponent
+        SymbolImage { name: "xmark" }
+    }
+
+    // The symbol font comes from the system's fonts: a family that did not resolve would fall
+    // back to another font and draw its own glyph, or none, for the private-use code point.
+    function test_symbolFontResolvesFromTheSystemFonts() {
         compare(Theme.symbolFontFamily, "Material Icons")
+        const symbol = createTemporaryObject(symbolComponent, null)
+        verify(symbol.text.length > 0)
+        compare(symbol.fontInfo.family, "Material Icons")
+        verify(symbol.contentWidth > 0)
     }
 }
