@@ -27,15 +27,29 @@ Popup {
     background: Item {}
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
 
+    // The sheet is loaded by address when first presented: most sign-ins never show it, and
+    // naming it here would have every start read its code and its fields'.
     contentItem: Loader {
         id: loader
         active: popup.visible
-        sourceComponent: PelloraAccessSheet {
-            width: 460
-            auth: popup.auth
-            mode: popup.mode
-            onModeChosen: (mode) => popup.modeChosen(mode)
-            onDismissRequested: popup.close()
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("PelloraAccessSheet.qml"), { width: 460 })
+    }
+    Binding {
+        target: loader.item
+        property: "auth"
+        value: popup.auth
+        when: loader.item !== null
+    }
+    Binding {
+        target: loader.item
+        property: "mode"
+        value: popup.mode
+        when: loader.item !== null
+    }
+    Connections {
+        target: loader.item
+        ignoreUnknownSignals: true
+        function onModeChosen(mode) { popup.modeChosen(mode) }
+        function onDismissRequested() { popup.close() }
     }
 }

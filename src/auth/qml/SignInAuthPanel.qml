@@ -317,12 +317,20 @@ Item {
                 }
             }
 
-            DeveloperSignInForm {
-                visible: SignInAuthSupport.offersDeveloperSignIn
+            // Offered only by a developer build pointed at a loopback backend, and loaded by
+            // address then: the ordinary sign-in never reads the form's code.
+            Loader {
+                id: developerForm
+                active: SignInAuthSupport.offersDeveloperSignIn
+                visible: active
                 Layout.fillWidth: true
                 Layout.topMargin: 28
                 enabled: !panel.isLoading
-                onSignIn: (email, password) => panel.signInWithDeveloperAccount(email, password)
+                Component.onCompleted: setSource(Qt.resolvedUrl("DeveloperSignInForm.qml"))
+            }
+            Connections {
+                target: developerForm.item
+                function onSignIn(email, password) { panel.signInWithDeveloperAccount(email, password) }
             }
 
             Item { Layout.fillHeight: true; Layout.minimumHeight: 48 }

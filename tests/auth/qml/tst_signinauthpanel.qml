@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Pellora
+import Pellora.Core
 import "AuthTestSteps.js" as Steps
 
 Item {
@@ -179,6 +180,14 @@ Item {
             settle()
             mouseClick(item("auth.open-invite"))
             verify(!service.shouldPresentInvite)
+        }
+
+        // The e-mail form is made only where a developer build on loopback offers it (the
+        // end-to-end tests sign in through it); elsewhere the panel holds none of its fields.
+        function test_theDeveloperFormIsMadeOnlyWhereOffered() {
+            compare(SignInAuthSupport.offersDeveloperSignIn, false) // this host's service is not on loopback
+            compare(findChild(panel, "auth.developer-email"), null)
+            compare(findChild(panel, "auth.developer-sign-in"), null)
         }
 
         function test_aShortWindowScrollsTheColumn() {
