@@ -144,7 +144,7 @@ Rectangle {
                 objectName: "mainwindow.resume-pane"
                 anchors.fill: parent
                 active: column.showsResumePane
-                Component.onCompleted: setSource(Qt.resolvedUrl("../../profile/qml/ResumeView.qml"), { viewModel: column.profile })
+                Component.onCompleted: setSource(Qt.resolvedUrl("ResumePane.qml"), { detailColumn: column })
             }
             ScreenPlaceholder {
                 objectName: "mainwindow.wide-screen"

@@ -147,7 +147,7 @@ Item {
                         active: false
                         onShownChanged: if (shown) active = true
                         Component.onCompleted: {
-                            source = Qt.resolvedUrl("../../ui/qml/ShortcutHelpView.qml")
+                            source = Qt.resolvedUrl("ShortcutHelpPane.qml")
                             if (shown)
                                 active = true
                         }
