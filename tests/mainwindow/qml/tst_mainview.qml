@@ -129,7 +129,8 @@ Item {
                   show: chatShown, hide: jobsShown,
                   models: (item, v) => [[item.conversation, v.mainChat.conversation],
                                         [item.sessions, v.shell.chatSessions],
-                                        [item.deleteUndo, v.shell.chatDeleteUndo]] },
+                                        [item.deleteUndo, v.shell.chatDeleteUndo], [item.onScreen, true]],
+                  whenHidden: item => [[item.onScreen, false]] },
                 { tag: "chat conversation", pane: "mainwindow.chat", kept: true,
                   show: chatShown, hide: jobsShown,
                   models: (item, v) => [[item.screen, v.mainChat],
@@ -138,11 +139,13 @@ Item {
                 { tag: "company list, all", pane: "mainwindow.company-list", kept: true,
                   show: section("companyAll"), hide: section("newJobs"),
                   models: (item, v) => [[item.sidebar, v.shell.sidebar], [item.mode, "all"],
-                                        [item.onScreen, true], [item.viewModel !== null, true]] },
+                                        [item.onScreen, true], [item.viewModel !== null, true]],
+                  whenHidden: item => [[item.onScreen, false]] },
                 { tag: "company list, favourites", pane: "mainwindow.company-list", kept: true,
                   show: section("companyFavs"), hide: section("checkLater"),
                   models: (item, v) => [[item.sidebar, v.shell.sidebar], [item.mode, "favorites"],
-                                        [item.onScreen, true]] },
+                                        [item.onScreen, true]],
+                  whenHidden: item => [[item.onScreen, false]] },
                 { tag: "tracker list", pane: "mainwindow.tracker-list", kept: false,
                   show: section("tracker"), hide: section("newJobs"),
                   models: (item, v) => [[item.listColumn, findChild(v, "mainwindow.content-column")]] },
@@ -173,6 +176,9 @@ Item {
             data.hide(view)
             if (data.kept)
                 compare(loader.item, item, "kept while hidden")
+            // A hidden pane is told so, and acts on nothing.
+            for (const [actual, expected] of (data.whenHidden ? data.whenHidden(item) : []))
+                compare(actual, expected)
             data.show(view)
             verify(loader.item.visible)
             if (data.kept)
