@@ -3,7 +3,10 @@ import Pellora
 import Pellora.Core
 
 // The list column: the chat history in the assistant mode; in the jobs mode the selected
-// folder's job list, the company list or the tracker list.
+// folder's job list, the company list or the tracker list. Only the job list, which a
+// signed-in start shows first, is named here; the other panes are files loaded by address
+// when first shown, since naming their views would have the engine read the compiled code
+// of each, and of all they use, before the main shell could be made.
 Rectangle {
     id: column
 
@@ -12,6 +15,7 @@ Rectangle {
     property ChatScreen chat: null
     readonly property var sidebar: shell.sidebar
     readonly property string section: sidebar.selectedSection
+    readonly property bool showsCompanyList: sidebar.mode === "jobs" && shell.isCompanySection
 
     objectName: "mainwindow.content-column"
     color: Theme.bgBase
@@ -22,12 +26,7 @@ Rectangle {
         anchors.fill: parent
         visible: column.sidebar.mode === "pellora"
         active: column.chat !== null
-        sourceComponent: ChatHistoryColumn {
-            sessions: column.shell.chatSessions
-            conversation: column.chat.conversation
-            deleteUndo: column.shell.chatDeleteUndo
-            onScreen: column.visible && column.sidebar.mode === "pellora"
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("ChatHistoryPane.qml"), { listColumn: column })
     }
     Loader {
         anchors.fill: parent
@@ -48,17 +47,15 @@ Rectangle {
     Loader {
         id: companyList
         objectName: "mainwindow.company-list"
-        readonly property bool shown: column.sidebar.mode === "jobs" && column.shell.isCompanySection
         anchors.fill: parent
-        visible: shown
+        visible: column.showsCompanyList
         active: false
+        readonly property bool shown: column.showsCompanyList
         onShownChanged: if (shown) active = true
-        Component.onCompleted: if (shown) active = true
-        sourceComponent: CompanyListView {
-            viewModel: CompaniesViewModel {}
-            sidebar: column.sidebar
-            mode: column.section === "companyFavs" ? "favorites" : "all"
-            onScreen: companyList.shown
+        Component.onCompleted: {
+            setSource(Qt.resolvedUrl("CompanyListPane.qml"), { listColumn: column })
+            if (shown)
+                active = true
         }
     }
     // The tracker: the tracked jobs of the picked stage, or the focus queue; a selected job
@@ -67,20 +64,6 @@ Rectangle {
         objectName: "mainwindow.tracker-list"
         anchors.fill: parent
         active: column.sidebar.mode === "jobs" && column.section === "tracker"
-        sourceComponent: Column {
-            TrackerStagePicker {
-                id: trackerStages
-                x: 16
-                width: parent.width - 32
-                topPadding: 10
-                bottomPadding: 2
-            }
-            TrackerListView {
-                width: parent.width
-                height: parent.height - trackerStages.height
-                controller: TrackerListController { stage: trackerStages.stage }
-                onJobSelected: (jobId) => column.sidebar.selectJob(jobId)
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("TrackerListPane.qml"), { listColumn: column })
     }
 }

@@ -5,7 +5,10 @@ import Pellora.Core
 
 // The detail column: the conversation in the assistant mode; in the jobs mode the
 // section's detail screen (or its empty state), with the co-pilot docked beside it while
-// the window has room.
+// the window has room. Only the job detail, which a signed-in start shows first, and the
+// empty states are named here; the other panes are files loaded by address when first
+// shown, since naming their views would have the engine read the compiled code of each,
+// and of all they use, before the main shell could be made.
 Rectangle {
     id: column
 
@@ -60,43 +63,7 @@ Rectangle {
         anchors.fill: parent
         visible: column.sidebar.mode === "pellora"
         active: column.chat !== null
-        sourceComponent: ChatConversationView {
-            id: chatView
-            screen: column.chat
-            voiceController: column.shell.jobVoiceAssistant
-            voiceJobId: column.shell.activeVoiceJobId
-            voiceEnabled: AppState.voiceJobAssistantEnabled
-            readonly property ChatSessionsViewModel sessions: column.shell.chatSessions
-            // What the history list was last told: the session id and whether a reply ran.
-            property var knownSessionId: undefined
-            property bool wasStreaming: false
-            // The first message of a new chat heads the history list until the server has it.
-            onMessageSent: (text, startedSession) => { if (startedSession) sessions.beginOptimisticSession(text) }
-            Connections {
-                target: chatView.conversation
-                function onStateChanged() { chatView.syncHistory() }
-            }
-            // A new session the list does not hold yet is fetched at once; when a reply ends,
-            // the list is reloaded under the session, or the provisional row goes if none came.
-            function syncHistory() {
-                const id = conversation.sessionId
-                const streaming = conversation.isStreaming
-                if (id !== undefined && id !== knownSessionId && sessions.sessions.indexOfKey(id) < 0)
-                    sessions.reload(id)
-                else if (wasStreaming && !streaming) {
-                    if (id !== undefined)
-                        sessions.reload(id)
-                    else
-                        sessions.clearOptimisticSession()
-                }
-                knownSessionId = id
-                wasStreaming = streaming
-            }
-            Component.onCompleted: {
-                knownSessionId = conversation.sessionId
-                wasStreaming = conversation.isStreaming
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("ChatConversationPane.qml"), { detailColumn: column })
     }
 
     RowLayout {
@@ -154,30 +121,7 @@ Rectangle {
                     active = false
                     active = Qt.binding(() => visible)
                 }
-                sourceComponent: CompanyDetailView {
-                    id: companyView
-                    // The job open inside the company is the co-pilot's and the voice
-                    // assistant's job until the user goes back or the company screen goes.
-                    readonly property var shownJobId: jobPath.length > 0 ? jobPath[jobPath.length - 1] : undefined
-                    property var handedJobId: undefined
-                    function handOver() {
-                        if (handedJobId === shownJobId)
-                            return
-                        if (handedJobId !== undefined)
-                            column.shell.coPilot.leaveCompanyDetailJob(handedJobId)
-                        handedJobId = shownJobId
-                        if (shownJobId !== undefined)
-                            column.shell.coPilot.showCompanyDetailJob(shownJobId)
-                    }
-                    onShownJobIdChanged: handOver()
-                    Component.onDestruction: {
-                        if (handedJobId !== undefined)
-                            column.shell.coPilot.leaveCompanyDetailJob(handedJobId)
-                    }
-                    viewModel: CompanyDetailBrowseViewModel {
-                        Component.onCompleted: showSelectedCompanyOf(column.sidebar)
-                    }
-                }
+                Component.onCompleted: setSource(Qt.resolvedUrl("CompanyDetailPane.qml"), { detailColumn: column })
             }
             // The tracker: the pane of the selected tracked job, which follows the selection.
             EmptyStateView {
@@ -192,11 +136,7 @@ Rectangle {
                 objectName: "mainwindow.tracker-detail"
                 anchors.fill: parent
                 active: column.section === "tracker" && column.sidebar.detailJobId !== undefined
-                sourceComponent: TrackerDetailView {
-                    controller: TrackerDetailController {
-                        jobId: column.sidebar.detailJobId !== undefined ? column.sidebar.detailJobId : -1
-                    }
-                }
+                Component.onCompleted: setSource(Qt.resolvedUrl("TrackerDetailPane.qml"), { detailColumn: column })
             }
             // The resume library, over the one profile view model the shell keeps, so its
             // library and messages outlive the pane.
@@ -204,7 +144,7 @@ Rectangle {
                 objectName: "mainwindow.resume-pane"
                 anchors.fill: parent
                 active: column.showsResumePane
-                sourceComponent: ResumeView { viewModel: column.profile }
+                Component.onCompleted: setSource(Qt.resolvedUrl("ResumePane.qml"), { detailColumn: column })
             }
             ScreenPlaceholder {
                 objectName: "mainwindow.wide-screen"
@@ -229,18 +169,15 @@ Rectangle {
             color: Theme.bgSidebar
             // Made when the dock first opens and kept, so its conversation outlives a close.
             Loader {
+                objectName: "mainwindow.copilot-pane"
                 anchors.fill: parent
                 active: false
                 readonly property bool shown: column.shell.dockVisible
                 onShownChanged: if (shown) active = true
-                Component.onCompleted: if (shown) active = true
-                sourceComponent: CoPilotPanel {
-                    // The controller's conversation, so the co-pilot's chat outlives the panel.
-                    screen: ChatScreen { conversation: column.shell.coPilot.conversation }
-                    controller: column.shell.coPilot
-                    voiceController: column.shell.jobVoiceAssistant
-                    voiceJobId: column.shell.activeVoiceJobId
-                    voiceEnabled: AppState.voiceJobAssistantEnabled
+                Component.onCompleted: {
+                    setSource(Qt.resolvedUrl("CoPilotPane.qml"), { detailColumn: column })
+                    if (shown)
+                        active = true
                 }
             }
         }

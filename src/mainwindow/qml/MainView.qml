@@ -8,6 +8,10 @@ import Pellora.Core
 // and detail columns, and the layers above it (command palette, apply-confirmation card,
 // toasts, co-pilot button, coach mark and feature-tour sheet). Its state and rules live in
 // the MainViewModel it is given.
+//
+// The layers a signed-in start does not show are files loaded by address when first shown
+// (as are the columns' other panes): naming their views here would have the engine read the
+// compiled code of each, and of all they use, before the shell could be made.
 Item {
     id: view
 
@@ -135,7 +139,20 @@ Item {
                 scoringScored: view.shell.scoring.scored
                 scoringTotal: view.shell.scoring.total
                 estimatedSecondsRemaining: view.shell.scoring.estimatedSecondsRemaining
-                shortcutHelp: Component { ShortcutHelpView {} }
+                // Its popup makes this at once; the card itself is made the first time the
+                // help is shown, and kept.
+                shortcutHelp: Component {
+                    Loader {
+                        readonly property bool shown: view.shell.isShortcutHelpPresented
+                        active: false
+                        onShownChanged: if (shown) active = true
+                        Component.onCompleted: {
+                            source = Qt.resolvedUrl("ShortcutHelpPane.qml")
+                            if (shown)
+                                active = true
+                        }
+                    }
+                }
                 onIsShortcutHelpPresentedChanged: view.shell.isShortcutHelpPresented = isShortcutHelpPresented
                 onShortcutHelpOpenRequested: view.shell.recordShortcutHelpOpened()
                 onOpenResumeAnalysis: {
@@ -171,13 +188,7 @@ Item {
         anchors.rightMargin: 14
         z: 25
         active: view.shell.showsApplyConfirmation
-        sourceComponent: ApplyConfirmationPromptCard {
-            prompt: view.shell.applyConfirmation.activePrompt || ({})
-            onConfirm: view.shell.answerApplyConfirmation("applied")
-            onWontApply: view.shell.answerApplyConfirmation("wontApply")
-            onNotYet: view.shell.answerApplyConfirmation("notYet")
-            onOpenDetails: view.shell.answerApplyConfirmation("openJob")
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("ApplyConfirmationLayer.qml"), { mainView: view })
     }
 
     ColumnLayout {
@@ -220,10 +231,7 @@ Item {
                     chatDeleteToast.active = Qt.binding(() => chatDeleteToast.shown)
                 }
             }
-            sourceComponent: ChatDeleteUndoToast {
-                onUndo: view.shell.chatDeleteUndo.undo(view.shell.chatSessions, view.mainChat.conversation)
-                onDismiss: view.shell.chatDeleteUndo.dismissToast()
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("ChatDeleteToastLayer.qml"), { mainView: view })
         }
         InfoToast {
             Layout.alignment: Qt.AlignRight
@@ -263,9 +271,7 @@ Item {
         z: 60
         active: made || view.shell.palette.isPresented
         visible: view.shell.palette.isPresented
-        sourceComponent: CommandPaletteView {
-            viewModel: view.shell.palette
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("CommandPaletteView.qml"), { viewModel: view.shell.palette })
         Connections {
             target: view.shell.palette
             function onIsPresentedChanged() {
@@ -283,11 +289,16 @@ Item {
         visible: view.shell.featureTutorialSheet.length > 0
         closePolicy: Popup.NoAutoClose
         background: null
-        contentItem: FeatureTutorialSheetView {
-            kind: view.shell.featureTutorialSheet
-            onStart: view.shell.startFeatureTour()
-            onDismiss: view.shell.dismissFeatureTutorialInvitation()
-            onReplayFinished: view.shell.finishFeatureTourReplay()
+        // Made the first time the sheet is shown, and kept.
+        contentItem: Loader {
+            readonly property bool shown: view.shell.featureTutorialSheet.length > 0
+            active: false
+            onShownChanged: if (shown) active = true
+            Component.onCompleted: {
+                setSource(Qt.resolvedUrl("FeatureTutorialLayer.qml"), { mainView: view })
+                if (shown)
+                    active = true
+            }
         }
     }
 }

@@ -117,6 +117,75 @@ Item {
             tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/jobs/3/action") === 1)
         }
 
+        // The panes the first frame does not show are loaded by address when first shown:
+        // each must still get its models from the shell, and the ones made once must be the
+        // same object, with the same models, after the user has been elsewhere.
+        function test_panesLoadedWhenShownGetTheirModelsAndKeepThem_data() {
+            const chatShown = v => { v.shell.sidebar.mode = "pellora" }
+            const jobsShown = v => { v.shell.sidebar.mode = "jobs" }
+            const section = name => v => v.shell.sidebar.setSection(name, true, true)
+            return [
+                { tag: "chat history", pane: "mainwindow.chat-history", kept: true,
+                  show: chatShown, hide: jobsShown,
+                  models: (item, v) => [[item.conversation, v.mainChat.conversation],
+                                        [item.sessions, v.shell.chatSessions],
+                                        [item.deleteUndo, v.shell.chatDeleteUndo], [item.onScreen, true]],
+                  whenHidden: item => [[item.onScreen, false]] },
+                { tag: "chat conversation", pane: "mainwindow.chat", kept: true,
+                  show: chatShown, hide: jobsShown,
+                  models: (item, v) => [[item.screen, v.mainChat],
+                                        [item.sessions, v.shell.chatSessions],
+                                        [item.voiceController, v.shell.jobVoiceAssistant]] },
+                { tag: "company list, all", pane: "mainwindow.company-list", kept: true,
+                  show: section("companyAll"), hide: section("newJobs"),
+                  models: (item, v) => [[item.sidebar, v.shell.sidebar], [item.mode, "all"],
+                                        [item.onScreen, true], [item.viewModel !== null, true]],
+                  whenHidden: item => [[item.onScreen, false]] },
+                { tag: "company list, favourites", pane: "mainwindow.company-list", kept: true,
+                  show: section("companyFavs"), hide: section("checkLater"),
+                  models: (item, v) => [[item.sidebar, v.shell.sidebar], [item.mode, "favorites"],
+                                        [item.onScreen, true]],
+                  whenHidden: item => [[item.onScreen, false]] },
+                { tag: "tracker list", pane: "mainwindow.tracker-list", kept: false,
+                  show: section("tracker"), hide: section("newJobs"),
+                  models: (item, v) => [[item.listColumn, findChild(v, "mainwindow.content-column")]] },
+                { tag: "resume", pane: "mainwindow.resume-pane", kept: false,
+                  show: section("resume"), hide: section("newJobs"),
+                  models: (item, v) => [[item.viewModel, findChild(v, "mainwindow.detail-column").profile],
+                                        [item.detailColumn, findChild(v, "mainwindow.detail-column")]] },
+                { tag: "co-pilot", pane: "mainwindow.copilot-pane", kept: true,
+                  show: v => v.shell.toggleCoPilot(), hide: v => v.shell.toggleCoPilot(),
+                  models: (item, v) => [[item.controller, v.shell.coPilot],
+                                        [item.conversation, v.shell.coPilot.conversation]] },
+            ]
+        }
+        function test_panesLoadedWhenShownGetTheirModelsAndKeepThem(data) {
+            const view = makeView()
+            const loader = findChild(view, data.pane)
+            verify(loader)
+            compare(loader.item, null, "not made before it is first shown")
+            data.show(view)
+            const item = loader.item
+            verify(item, "made when first shown")
+            verify(item.visible)
+            const check = () => {
+                for (const [actual, expected] of data.models(loader.item, view))
+                    compare(actual, expected)
+            }
+            check()
+            data.hide(view)
+            if (data.kept)
+                compare(loader.item, item, "kept while hidden")
+            // A hidden pane is told so, and acts on nothing.
+            for (const [actual, expected] of (data.whenHidden ? data.whenHidden(item) : []))
+                compare(actual, expected)
+            data.show(view)
+            verify(loader.item.visible)
+            if (data.kept)
+                compare(loader.item, item, "the same pane when shown again")
+            check()
+        }
+
         function test_ctrlJDocksTheCoPilotAndEscapeClosesIt() {
             const view = makeView()
             compare(view.shell.windowWidth, 1500)

@@ -1,0 +1,27 @@
+import QtQuick
+import Pellora
+import Pellora.Core
+
+// The list column's pane for the tracker: the stage picker over the tracked jobs of the
+// picked stage; a selected job opens in the detail column. Loaded by address when the
+// tracker is shown (see ContentColumn).
+Column {
+    id: pane
+
+    // The list column that shows this pane.
+    required property ContentColumn listColumn
+
+    TrackerStagePicker {
+        id: trackerStages
+        x: 16
+        width: parent.width - 32
+        topPadding: 10
+        bottomPadding: 2
+    }
+    TrackerListView {
+        width: parent.width
+        height: parent.height - trackerStages.height
+        controller: TrackerListController { stage: trackerStages.stage }
+        onJobSelected: (jobId) => pane.listColumn.sidebar.selectJob(jobId)
+    }
+}
