@@ -19,7 +19,8 @@
 // With "trace" among the measures, every frame swapped while a measure waits is written to
 // stderr with its time from the input, between the render loop's own timing lines
 // (QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true"): which frame is the answer's, and
-// what it cost.
+// what it cost; a key press or the sidebar click is then delivered directly, and the time
+// its handling took is written apart from the frames.
 //
 // With PELLORA_PERF_CONTROL naming perf's control pipe, a profiler started disabled is
 // enabled from each input until the frame that answers it is out, and disabled between:
@@ -266,6 +267,29 @@ void clickKey(QQuickWindow *window, Qt::Key key)
     QTextStream(stderr) << "key press handled in " << QString::number(handling.nsecsElapsed() / 1e6, 'f', 1) << " ms"
                         << Qt::endl;
     QTest::keyRelease(window, key);
+}
+
+// A click on `item`; when tracing, the press and release are delivered directly (as QTest
+// does, without its event processing after them) and the time their handling took is
+// written out, apart from the frame that follows.
+void clickItem(QQuickWindow *window, QQuickItem *item)
+{
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    if (!tracesFrames) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+        return;
+    }
+    static int timestamp = 1000000;
+    const QPointF global = window->mapToGlobal(QPointF(centre));
+    QElapsedTimer handling;
+    handling.start();
+    qt_handleMouseEvent(window, centre, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, timestamp += 10);
+    qt_handleMouseEvent(window, centre, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, timestamp += 1000);
+    QTextStream(stderr) << "click handled in " << QString::number(handling.nsecsElapsed() / 1e6, 'f', 1) << " ms"
+                        << Qt::endl;
+    QCoreApplication::processEvents();
 }
 
 double inputToFrame(QQuickWindow *window, const std::function<void()> &input, const std::function<bool()> &shown)
@@ -559,7 +583,7 @@ int main(int argc, char **argv)
         // Check Later's first job, which its list opens in the detail pane: whichever it is
         // (the triage measure above files jobs there), it is not the job New had open.
         const QString newJobOpen = title();
-        const QList<double> at = inputToFrames(window, [&] { shell.click(row); }, {[&] {
+        const QList<double> at = inputToFrames(window, [&] { clickItem(window, row); }, {[&] {
             return sidebar->property("selectedSection").toString() == u"checkLater" && !shell.showsPlaceholder()
                 && shell.shownItemWithPrefix(QStringLiteral("feed.job-row.")) != nullptr;
         }, [&] { return !title().isEmpty() && title() != newJobOpen; }});
