@@ -98,7 +98,10 @@ Rectangle {
             y: 24
             spacing: 24
 
+            // Every header text may shrink: a text a layout cannot shrink widens the whole
+            // column, and a long name would push the notes and reminders past the pane.
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 16
                 CompanyLogoView {
                     url: pane.controller.job.logoUrl || ""
@@ -113,24 +116,35 @@ Rectangle {
                         Layout.fillWidth: true
                         text: pane.controller.job.title || ""
                         textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 4
+                        elide: Text.ElideRight
                         font: Theme.titleFont
                         color: Theme.textPrimary
                     }
                     RowLayout {
+                        Layout.fillWidth: true
                         spacing: 8
                         Text {
                             objectName: "tracker.detail.company"
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: implicitWidth
                             text: pane.controller.job.companyName || ""
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             font: Theme.bodyFont
                             color: Theme.textSecondary
                         }
                         Text {
                             objectName: "tracker.detail.location"
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: implicitWidth
                             visible: pane.controller.job.hasLocation === true
                             text: pane.controller.job.location || ""
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             font: Theme.captionFont
                             color: Theme.textMuted
                         }

@@ -69,11 +69,19 @@ Item {
                 font: Theme.headlineFont
                 color: Theme.textPrimary
             }
+            // The company name shrinks (elided) before the badge, bell or note would be pushed
+            // out of the row.
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 4
                 Text {
+                    objectName: "company"
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
                     text: item.row.companyName
                     textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     font: Theme.captionFont
                     color: Theme.textSecondary
                 }

@@ -329,8 +329,9 @@ Item {
             const more = findChild(row, "more")
             verify(done.visible && more.visible)
             verify(done.width >= 23 && more.width >= 23, done.width)
-            verify(liesInside(done, row) && liesInside(more, row))
-            verify(liesInside(row, view))
+            // Nested layouts settle over more than one polish.
+            tryVerify(() => liesInside(done, row) && liesInside(more, row))
+            tryVerify(() => liesInside(row, view))
             const title = findChild(row, "title")
             verify(title.lineCount > 1)
             verify(title.mapToItem(row, 0, 0).x + title.width <= done.mapToItem(row, 0, 0).x)
@@ -343,6 +344,48 @@ Item {
             for (const name of ["earlier-day", "earlier-hour", "due-text", "later-hour", "later-day",
                                 "tracker.reminders.create", "tracker.reminders.cancel-form"])
                 verify(liesInside(findChild(form, name), form), name + " " + findChild(form, name).mapToItem(form, 0, 0).x + " " + findChild(form, name).width + " " + form.width + " " + view.width)
+        }
+
+        // Long names from the server (spaced, or one unbroken run) shrink in the header: none
+        // widens the pane, so the note field and a reminder's buttons stay reachable at the
+        // smallest window.
+        function test_longHeaderTextsKeepThePaneInItsColumn_data() {
+            const spaced = "<b>Senior Product Manager</b> <a href=\"https://evil.example/\">more</a> ".repeat(6)
+            const unbroken = "X".repeat(400)
+            return [
+                { tag: "spaced", text: spaced },
+                { tag: "unbroken", text: unbroken }
+            ]
+        }
+        function test_longHeaderTextsKeepThePaneInItsColumn(data) {
+            const narrow = createTemporaryObject(narrowComponent, root)
+            const detail = detailReply(6, "backlog", { reminders: [
+                { id: 2, status: "pending", title: "Email the hiring manager", due_at: "2023-11-14T22:00:00Z" }] })
+            detail.job.title = data.text
+            detail.job.company_name = data.text
+            detail.job.location = data.text
+            const view = makeDetail(6, detail, null, narrow)
+            // Nested layouts settle over more than one polish.
+            for (const name of ["tracker.detail.title", "tracker.detail.company", "tracker.detail.location",
+                                "tracker.notes.add-field"])
+                tryVerify(() => liesInside(findChild(view, name), view), 5000, name)
+            const row = findChild(view, "tracker.reminder.2")
+            tryVerify(() => liesInside(row, view))
+            tryVerify(() => liesInside(findChild(row, "done"), view) && liesInside(findChild(row, "more"), view))
+            verify(findChild(view, "tracker.detail.title").lineCount <= 4)
+        }
+
+        // A long company name is elided in its row: the stage badge, the bell and the note
+        // preview stay in view.
+        function test_longCompanyNameKeepsTheRowsMarks() {
+            const longName = "Northwind " + "Labs".repeat(120)
+            const view = makeList("in_progress", [job(1, "Product Lead", longName, "backlog",
+                                           { has_due_reminder: true, last_note_preview: "Call Tue" })])
+            tryVerify(() => findChild(view, "tracker.row.1") !== null)
+            const row = findChild(view, "tracker.row.1")
+            tryVerify(() => findChild(row, "company").truncated)
+            for (const name of ["company", "stage-badge", "bell", "note-preview"])
+                tryVerify(() => liesInside(findChild(row, name), row), 5000, name)
         }
     }
 }
