@@ -44,19 +44,14 @@ Rectangle {
     // One company list for both company sections, built the first time one is shown and
     // kept, so switching between All and Favs changes only its mode; hidden, it is told so
     // and does nothing.
-    Loader {
+    KeptLoader {
         id: companyList
         objectName: "mainwindow.company-list"
         anchors.fill: parent
         visible: column.showsCompanyList
-        active: false
-        readonly property bool shown: column.showsCompanyList
-        onShownChanged: if (shown) active = true
-        Component.onCompleted: {
-            setSource(Qt.resolvedUrl("CompanyListPane.qml"), { listColumn: column })
-            if (shown)
-                active = true
-        }
+        shown: column.showsCompanyList
+        paneUrl: Qt.resolvedUrl("CompanyListPane.qml")
+        paneProperties: ({ listColumn: column })
     }
     // The tracker: the tracked jobs of the picked stage, or the focus queue; a selected job
     // opens in the detail column.

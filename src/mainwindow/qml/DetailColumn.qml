@@ -168,17 +168,12 @@ Rectangle {
             Layout.preferredWidth: column.shell.dockWidth
             color: Theme.bgSidebar
             // Made when the dock first opens and kept, so its conversation outlives a close.
-            Loader {
+            KeptLoader {
                 objectName: "mainwindow.copilot-pane"
                 anchors.fill: parent
-                active: false
-                readonly property bool shown: column.shell.dockVisible
-                onShownChanged: if (shown) active = true
-                Component.onCompleted: {
-                    setSource(Qt.resolvedUrl("CoPilotPane.qml"), { detailColumn: column })
-                    if (shown)
-                        active = true
-                }
+                shown: column.shell.dockVisible
+                paneUrl: Qt.resolvedUrl("CoPilotPane.qml")
+                paneProperties: ({ detailColumn: column })
             }
         }
     }

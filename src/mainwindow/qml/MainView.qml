@@ -142,15 +142,9 @@ Item {
                 // Its popup makes this at once; the card itself is made the first time the
                 // help is shown, and kept.
                 shortcutHelp: Component {
-                    Loader {
-                        readonly property bool shown: view.shell.isShortcutHelpPresented
-                        active: false
-                        onShownChanged: if (shown) active = true
-                        Component.onCompleted: {
-                            source = Qt.resolvedUrl("ShortcutHelpPane.qml")
-                            if (shown)
-                                active = true
-                        }
+                    KeptLoader {
+                        shown: view.shell.isShortcutHelpPresented
+                        paneUrl: Qt.resolvedUrl("ShortcutHelpPane.qml")
                     }
                 }
                 onIsShortcutHelpPresentedChanged: view.shell.isShortcutHelpPresented = isShortcutHelpPresented
@@ -290,15 +284,10 @@ Item {
         closePolicy: Popup.NoAutoClose
         background: null
         // Made the first time the sheet is shown, and kept.
-        contentItem: Loader {
-            readonly property bool shown: view.shell.featureTutorialSheet.length > 0
-            active: false
-            onShownChanged: if (shown) active = true
-            Component.onCompleted: {
-                setSource(Qt.resolvedUrl("FeatureTutorialLayer.qml"), { mainView: view })
-                if (shown)
-                    active = true
-            }
+        contentItem: KeptLoader {
+            shown: view.shell.featureTutorialSheet.length > 0
+            paneUrl: Qt.resolvedUrl("FeatureTutorialLayer.qml")
+            paneProperties: ({ mainView: view })
         }
     }
 }
