@@ -86,25 +86,47 @@ void JobListController::connectFeed()
             listServiceOrShared(m_dependencies.appState).recordInboxJobsSeen();
         reconcileSelectionAfterJobsUpdate();
         startTask(m_feed->reconcileExactFolderCountIfNeeded());
-        emit contentChanged();
+        notifyContent();
     });
     connect(feed, &JobFeedViewModel::errorMessageChanged, this, [this] {
         if (m_appeared && m_feed->errorMessage())
             reconcileSelectionAfterJobsUpdate();
-        emit contentChanged();
+        notifyContent();
     });
-    connect(feed, &JobFeedViewModel::indicatorsChanged, this, &JobListController::contentChanged);
-    connect(feed, &JobFeedViewModel::pagingChanged, this, &JobListController::contentChanged);
-    connect(feed, &JobFeedViewModel::sortOrderChanged, this, &JobListController::contentChanged);
+    connect(feed, &JobFeedViewModel::indicatorsChanged, this, &JobListController::notifyContent);
+    connect(feed, &JobFeedViewModel::pagingChanged, this, &JobListController::notifyContent);
+    connect(feed, &JobFeedViewModel::sortOrderChanged, this, &JobListController::notifyContent);
     connect(feed, &JobFeedViewModel::searchTextChanged, this, [this] {
         if (m_appeared)
             prepareForQueryIdentityChange();
-        emit contentChanged();
+        notifyContent();
     });
     // New rows: a commit is still owed only for a row the feed still draws as departing.
     connect(feed, &JobFeedViewModel::jobsReplaced, this, [this] {
         std::erase_if(m_pendingRemovalTasks, [this](const auto &entry) { return !m_feed->isPendingRemoval(entry.first); });
     });
+}
+
+void JobListController::notifyContent()
+{
+    if (m_contentHolds > 0)
+        m_contentOwed = true;
+    else
+        emit contentChanged();
+}
+
+JobListController::ContentNoticeHold::ContentNoticeHold(JobListController *controller)
+    : m_controller(controller)
+{
+    ++controller->m_contentHolds;
+}
+
+JobListController::ContentNoticeHold::~ContentNoticeHold()
+{
+    if (!m_controller || --m_controller->m_contentHolds > 0)
+        return;
+    if (std::exchange(m_controller->m_contentOwed, false))
+        emit m_controller->contentChanged();
 }
 
 void JobListController::setSidebar(SidebarViewModel *sidebar)
@@ -151,9 +173,13 @@ void JobListController::setSection(SidebarSection section)
 {
     if (m_section == section)
         return;
+    // The rows are emptied and, from the next folder's cached first page, filled again
+    // within this call: the view hears of its content once, as it ends, so it neither hides
+    // the rows nor shows the loading placeholder in between.
+    ContentNoticeHold hold(this);
     m_section = section;
     emit sectionChanged();
-    emit contentChanged();
+    notifyContent();
     if (!m_appeared)
         return;
     applySection();
@@ -275,7 +301,7 @@ QCoro::Task<> JobListController::loadResumeSummaryForBanners(Self self)
     if (!self || !answer.ok() || !answer.value().success)
         co_return;
     self->m_hasResume = answer.value().hasResume;
-    emit self->contentChanged();
+    self->notifyContent();
 }
 
 void JobListController::disappear()
@@ -314,7 +340,7 @@ void JobListController::applyFeedOptions(std::optional<bool> favoriteCompaniesOn
     if (bestChanged)
         analytics.track(QStringLiteral("filter_best_match_toggled"),
                         {{QStringLiteral("enabled"), *bestMatch}, {QStringLiteral("section"), sectionValue()}});
-    emit contentChanged();
+    notifyContent();
 }
 
 void JobListController::toggleFavorites()

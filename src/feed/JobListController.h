@@ -119,6 +119,21 @@ signals:
 private:
     using Self = QPointer<JobListController>;
 
+    // Holds contentChanged while it lives and tells it once, if owed, as the last hold ends.
+    class ContentNoticeHold
+    {
+    public:
+        explicit ContentNoticeHold(JobListController *controller);
+        ~ContentNoticeHold();
+        ContentNoticeHold(const ContentNoticeHold &) = delete;
+        ContentNoticeHold &operator=(const ContentNoticeHold &) = delete;
+
+    private:
+        QPointer<JobListController> m_controller;
+    };
+
+    void notifyContent();
+
     void connectFeed();
     void connectSidebar();
     void applySection();
@@ -165,4 +180,6 @@ private:
     CancellationToken m_lifetime;
     bool m_appeared = false;
     bool m_hasResume = false;
+    int m_contentHolds = 0;
+    bool m_contentOwed = false;
 };

@@ -104,7 +104,6 @@ Item {
             compare(testWorld.lastRequestBody("POST", "/api/roleseek/jobs/13/action").action, "not_interested")
         }
 
-        // A right-click makes the row's menu on demand; its Check Later sends the row away.
         // A section switch empties the rows and fills them with the next folder's row by row:
         // the next folder still shows from its top with its first job open, and so does the
         // first folder when the user comes back to it.
@@ -128,6 +127,41 @@ Item {
             }
         }
 
+        // Into a folder whose first page is cached, the switch empties the rows and fills them
+        // again within one call: the list is told of its content once, so the rows stay on
+        // screen throughout, never hidden behind the loading placeholder or the empty state.
+        function test_switchToACachedFolderKeepsItsRowsShown() {
+            const view = makeList("newJobs", { "new": [1, 2, 3], "check_later": [101, 102] })
+            const list = findChild(view, "feed.job-list-rows")
+            const loading = findChild(view, "job-list-loading")
+            // Check Later once, so that both folders' first pages are cached.
+            view.controller.sidebar.selectedSection = "checkLater"
+            view.controller.section = "checkLater"
+            tryVerify(() => view.controller.feed.count === 2 && !view.controller.feed.isLoading, 5000)
+            verify(testWorld.settle())
+
+            const seen = []
+            const noteRows = () => seen.push("rows visible: " + list.visible)
+            const noteLoading = () => seen.push("loading visible: " + loading.visible)
+            const noteState = () => seen.push("state: " + view.controller.contentState)
+            list.visibleChanged.connect(noteRows)
+            loading.visibleChanged.connect(noteLoading)
+            view.controller.contentChanged.connect(noteState)
+            for (const [section, first, count] of [["newJobs", 1, 3], ["checkLater", 101, 2]]) {
+                view.controller.sidebar.selectedSection = section
+                view.controller.section = section
+                compare(view.controller.feed.jobAt(0).jobId, first, "filled from the cache within the switch")
+                verify(list.visible)
+                verify(testWorld.settle())
+                compare(view.controller.feed.count, count)
+            }
+            list.visibleChanged.disconnect(noteRows)
+            loading.visibleChanged.disconnect(noteLoading)
+            view.controller.contentChanged.disconnect(noteState)
+            compare(seen.filter((entry) => entry !== "state: rows"), [])
+        }
+
+        // A right-click makes the row's menu on demand; its Check Later sends the row away.
         function test_rightClickOpensTheRowMenu() {
             const view = makeList("newJobs", { "new": [41, 42] })
             const row = findChild(view, "feed.job-row.42")
