@@ -94,6 +94,10 @@ void SidebarViewModel::setSelectedSection(SidebarSection section)
     const SidebarSection previous = m_selectedSection;
     const quint64 selectedWrites = m_selectedJobWrites;
     const quint64 detailWrites = m_detailJobWrites;
+    // The pane hears of the job the change ends with, once: the list clears the previous
+    // section's job and opens the next one's first while the change is told, and told as
+    // they happen the pane would empty itself only to fill again within this call.
+    const DetailNoticeHold hold(this);
     if (!assignProperty(m_selectedSection, section, this, &SidebarViewModel::selectedSectionChanged))
         return;
     if (m_suppressSectionSideEffects || previous == section)
@@ -117,8 +121,27 @@ void SidebarViewModel::setSelectedJobId(std::optional<qint64> id)
 
 void SidebarViewModel::setDetailJobId(std::optional<qint64> id)
 {
-    if (assignProperty(m_detailJobId, id, this, &SidebarViewModel::detailJobIdChanged))
-        ++m_detailJobWrites;
+    if (m_detailJobId == id)
+        return;
+    m_detailJobId = id;
+    ++m_detailJobWrites;
+    if (m_detailNoticeHolds == 0)
+        emit detailJobIdChanged();
+}
+
+SidebarViewModel::DetailNoticeHold::DetailNoticeHold(SidebarViewModel *sidebar)
+    : m_sidebar(sidebar)
+    , m_heldFrom(sidebar->m_detailJobId)
+{
+    ++sidebar->m_detailNoticeHolds;
+}
+
+SidebarViewModel::DetailNoticeHold::~DetailNoticeHold()
+{
+    if (!m_sidebar || --m_sidebar->m_detailNoticeHolds > 0)
+        return;
+    if (m_sidebar->m_detailJobId != m_heldFrom)
+        emit m_sidebar->detailJobIdChanged();
 }
 
 void SidebarViewModel::setSelectedCompany(const std::optional<APICompany> &company)

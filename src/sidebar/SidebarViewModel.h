@@ -233,6 +233,21 @@ signals:
     void badgeStatesChanged();
 
 private:
+    // Holds detailJobIdChanged while it lives; the last hold to end tells it once if the job
+    // differs from the one shown when the first began.
+    class DetailNoticeHold
+    {
+    public:
+        explicit DetailNoticeHold(SidebarViewModel *sidebar);
+        ~DetailNoticeHold();
+        DetailNoticeHold(const DetailNoticeHold &) = delete;
+        DetailNoticeHold &operator=(const DetailNoticeHold &) = delete;
+
+    private:
+        QPointer<SidebarViewModel> m_sidebar;
+        std::optional<qint64> m_heldFrom;
+    };
+
     using Self = QPointer<SidebarViewModel>;
     using LoadTask = SharedTask<bool>;
 
@@ -298,6 +313,7 @@ private:
     std::optional<qint64> m_selectedJobId;
     // Changes of the two jobs, counted so a section change knows whether its listeners chose one.
     quint64 m_detailJobWrites = 0;
+    int m_detailNoticeHolds = 0;
     quint64 m_selectedJobWrites = 0;
     std::optional<JobPosting> m_detailRow;
     std::optional<APICompany> m_selectedCompany;

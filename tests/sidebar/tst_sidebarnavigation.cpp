@@ -36,6 +36,8 @@ private slots:
     void sectionChangeClearsSelection();
     void sameSectionClearsNothing();
     void sectionChangeKeepsTheJobItsListOpened();
+    void sectionChangeTellsTheDetailOnce_data();
+    void sectionChangeTellsTheDetailOnce();
     void setSectionFlags_data();
     void setSectionFlags();
     void setSectionFoldsDestination_data();
@@ -114,6 +116,48 @@ void TestSidebarNavigation::sectionChangeKeepsTheJobItsListOpened()
     m.setSelectedSection(S::Applied);
     QVERIFY(!m.selectedJobId() && !m.detailJobId());
     disconnect(clearing);
+}
+
+// The detail pane hears of the job a section change ends with, once and after the change,
+// not of each step the new section's list takes while the change is told (the previous
+// job cleared, the next folder's first opened): told as they happened, it emptied itself
+// and filled again within the one click.
+void TestSidebarNavigation::sectionChangeTellsTheDetailOnce_data()
+{
+    QTest::addColumn<QList<qint64>>("listOpens"); // the detail jobs the list sets, in order; 0 is none
+    QTest::addColumn<int>("notices");
+    QTest::addColumn<std::optional<qint64>>("detail");
+    QTest::newRow("the next folder's first job") << QList<qint64>{0, 11} << 1 << std::optional<qint64>(11);
+    QTest::newRow("the same job, also in the next folder") << QList<qint64>{0, 5} << 0 << std::optional<qint64>(5);
+    QTest::newRow("a list that only clears") << QList<qint64>{0} << 1 << std::optional<qint64>();
+    QTest::newRow("a list that does nothing") << QList<qint64>{} << 1 << std::optional<qint64>();
+}
+
+void TestSidebarNavigation::sectionChangeTellsTheDetailOnce()
+{
+    QFETCH(QList<qint64>, listOpens);
+    QFETCH(int, notices);
+    QFETCH(std::optional<qint64>, detail);
+    SidebarFixture f;
+    SidebarViewModel &m = *f.model;
+    fillNavigationSelection(m);
+    const auto list = connect(&m, &SidebarViewModel::selectedSectionChanged, &m, [&m, listOpens] {
+        for (qint64 id : listOpens)
+            m.setDetailJobId(id ? std::optional(id) : std::nullopt);
+    });
+    QList<std::optional<qint64>> told;
+    connect(&m, &SidebarViewModel::detailJobIdChanged, &m, [&m, &told] { told.append(m.detailJobId()); });
+    m.setSelectedSection(S::CheckLater);
+    QCOMPARE(told.size(), notices);
+    if (notices)
+        QCOMPARE(told.last(), detail);
+    QCOMPARE(m.detailJobId(), detail);
+    disconnect(list);
+    // Outside a section change, every change is told as it happens.
+    told.clear();
+    m.setDetailJobId(12);
+    m.setDetailJobId(std::nullopt);
+    QCOMPARE(told, (QList<std::optional<qint64>>{12, std::nullopt}));
 }
 
 void TestSidebarNavigation::sameSectionClearsNothing()
