@@ -71,7 +71,8 @@ Item {
             const view = makeList("all", [company(1, "Beta", 4), company(2, "Acme", 12, true)])
             compare(rowNames(view), ["Acme", "Beta"])
             compare(view.resultsState, "list")
-            verify(findChild(view, "company-row-star-2"))
+            // The rows are made when the list is next polished, after the model has loaded.
+            tryVerify(() => findChild(view, "company-row-star-2") !== null)
             compare(findChild(view, "company-row-star-2").Accessible.name, "Remove from favorites")
         }
 
