@@ -6,14 +6,18 @@
 #   - the application signed in (bench_startup_signed_in: AppMain with the sample account's
 #     sign-in in its keychain) against the sample backend on loopback, up to the main window
 #     with the feed's first page in place of its placeholders (goal <= 2 x the floor). One
-#     launch first, not counted, leaves the settings a returning user has.
+#     launch first, not counted, leaves the settings a returning user has;
+#   - beside them, the least window of the app's kind: a Qt Quick Controls window holding one
+#     line of text in the app's font, shown by a binary linked and loaded as `pellora` is
+#     (bench_startup_bare_linked), which no window of ours can start quicker than.
 #
 #   bench/measure-startup.sh [build dir, default build-rel] [runs, default 10] [port, default 18744]
 #
 # The build must be a developer build with the benchmarks, in Release:
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLORA_BUILD_BENCHMARKS=ON \
 #         -DPELLORA_BUILD_TESTS=OFF -DPELLORA_ALLOW_BASE_URL_OVERRIDE=ON
-#   ninja -C build-rel -j2 pellora bench_startup_bare bench_startup_signed_in pellora-sample-backend
+#   ninja -C build-rel -j2 pellora bench_startup_bare bench_startup_bare_linked bench_startup_signed_in \
+#         pellora-sample-backend
 # All run offscreen with the software renderer unless QT_QPA_PLATFORM / QT_QUICK_BACKEND
 # say otherwise, and with a scratch home, so the user's settings are neither read nor written.
 set -euo pipefail
@@ -23,9 +27,10 @@ runs=${2:-10}
 port=${3:-18744}
 app="$build/src/pellora"
 bare="$build/bench/bench_startup_bare"
+linked="$build/bench/bench_startup_bare_linked"
 signed_in="$build/bench/bench_startup_signed_in"
 backend="$build/tools/sample-backend/pellora-sample-backend"
-for program in "$app" "$bare" "$signed_in" "$backend"; do
+for program in "$app" "$bare" "$linked" "$signed_in" "$backend"; do
   [ -x "$program" ] || { echo "missing $program (see the build lines at the top of $0)" >&2; exit 2; }
 done
 
@@ -75,22 +80,30 @@ done
 grep -q listening "$scratch/backend.log" || { echo "the sample backend did not start on port $port" >&2; exit 1; }
 base_url="http://127.0.0.1:$port"
 
+least_window='import QtQuick; import QtQuick.Controls.Basic
+ApplicationWindow { width: 1200; height: 800; visible: true
+  Text { x: 40; y: 40; text: "Sign in to Pellora"; font.family: "Inter"; font.pixelSize: 15 } }'
+
 launch_to_first_frame "$signed_in" --api-base-url "$base_url" --startup-time >/dev/null
-app_times=() bare_times=() signed_in_times=()
+app_times=() bare_times=() signed_in_times=() least_times=()
 for ((i = 0; i < runs; ++i)); do
   bare_times+=("$(steps_file="$scratch/steps.bare" launch_to_first_frame "$bare")")
+  least_times+=("$(launch_to_first_frame "$linked" "$least_window")")
   app_times+=("$(steps_file="$scratch/steps.app" launch_to_first_frame "$app" --startup-time)")
   signed_in_times+=("$(steps_file="$scratch/steps.signed-in" launch_to_first_frame "$signed_in" --api-base-url "$base_url" --startup-time)")
 done
 app_median=$(printf '%s\n' "${app_times[@]}" | median)
 bare_median=$(printf '%s\n' "${bare_times[@]}" | median)
 signed_in_median=$(printf '%s\n' "${signed_in_times[@]}" | median)
-awk -v a="$app_median" -v b="$bare_median" -v s="$signed_in_median" -v n="$runs" 'BEGIN {
+least_median=$(printf '%s\n' "${least_times[@]}" | median)
+awk -v a="$app_median" -v b="$bare_median" -v s="$signed_in_median" -v l="$least_median" -v n="$runs" 'BEGIN {
   printf "bare window first frame: %.1f ms (median of %d)\n", b / 1000, n
+  printf "least window of the app (Controls, one line of text, the app binary): %.1f ms (median of %d)\n", l / 1000, n
   printf "sign-in window first frame: %.1f ms (median of %d)\n", a / 1000, n
   printf "signed-in main window, feed shown: %.1f ms (median of %d)\n", s / 1000, n
   printf "sign-in window / bare window = %.2f (goal <= 1.5)\n", a / b
   printf "signed in / bare window = %.2f (goal <= 2)\n", s / b
+  printf "least window of the app / bare window = %.2f\n", l / b
 }'
 echo "steps from launch, medians (main: loading and static constructors done; application:"
 echo "the QGuiApplication made; engine: the QML engine made; main-window-created: the first"
