@@ -4,6 +4,7 @@
 #include "core/AppEvents.h"
 #include "core/Clock.h"
 #include "core/LinkGate.h"
+#include "core/NoticeHold.h"
 #include "feed/JobListSelectionReconciliation.h"
 #include "feed/ResumeSummaryPresence.h"
 #include "jobs/JobEndpoints.h"
@@ -115,20 +116,6 @@ void JobListController::notifyContent()
         emit contentChanged();
 }
 
-JobListController::ContentNoticeHold::ContentNoticeHold(JobListController *controller)
-    : m_controller(controller)
-{
-    ++controller->m_contentHolds;
-}
-
-JobListController::ContentNoticeHold::~ContentNoticeHold()
-{
-    if (!m_controller || --m_controller->m_contentHolds > 0)
-        return;
-    if (std::exchange(m_controller->m_contentOwed, false))
-        emit m_controller->contentChanged();
-}
-
 void JobListController::setSidebar(SidebarViewModel *sidebar)
 {
     if (m_sidebar == sidebar)
@@ -176,7 +163,10 @@ void JobListController::setSection(SidebarSection section)
     // The rows are emptied and, from the next folder's cached first page, filled again
     // within this call: the view hears of its content once, as it ends, so it neither hides
     // the rows nor shows the loading placeholder in between.
-    ContentNoticeHold hold(this);
+    const NoticeHold hold(this, m_contentHolds, [this] {
+        if (std::exchange(m_contentOwed, false))
+            emit contentChanged();
+    });
     m_section = section;
     emit sectionChanged();
     notifyContent();

@@ -119,19 +119,7 @@ signals:
 private:
     using Self = QPointer<JobListController>;
 
-    // Holds contentChanged while it lives and tells it once, if owed, as the last hold ends.
-    class ContentNoticeHold
-    {
-    public:
-        explicit ContentNoticeHold(JobListController *controller);
-        ~ContentNoticeHold();
-        ContentNoticeHold(const ContentNoticeHold &) = delete;
-        ContentNoticeHold &operator=(const ContentNoticeHold &) = delete;
-
-    private:
-        QPointer<JobListController> m_controller;
-    };
-
+    // contentChanged, told at once or, while held, once as the last hold ends.
     void notifyContent();
 
     void connectFeed();

@@ -72,21 +72,19 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     connectEvents();
 }
 
-JobDetailScreen::NotificationHold::NotificationHold(JobDetailScreen &screen)
-    : m_screen(&screen)
+NoticeHold JobDetailScreen::holdNotifications()
 {
-    ++screen.m_notificationHolds;
+    return NoticeHold(this, m_notificationHolds, [this] { releaseHeldNotifications(); });
 }
 
-JobDetailScreen::NotificationHold::~NotificationHold()
+void JobDetailScreen::releaseHeldNotifications()
 {
-    if (!m_screen || --m_screen->m_notificationHolds > 0)
-        return;
+    const QPointer<JobDetailScreen> self(this);
     // The face first: the view shows the job's content before it reads it.
-    if (std::exchange(m_screen->m_faceOwed, false))
-        emit m_screen->faceChanged();
-    if (m_screen && std::exchange(m_screen->m_presentationOwed, false))
-        emit m_screen->presentationChanged();
+    if (std::exchange(m_faceOwed, false))
+        emit faceChanged();
+    if (self && std::exchange(m_presentationOwed, false))
+        emit presentationChanged();
 }
 
 void JobDetailScreen::notifyPresentation()
@@ -629,7 +627,7 @@ void JobDetailScreen::tapAction(const QString &actionValue)
     const std::optional<JobPosting> &job = m_viewModel->job();
     if (!action || !job)
         return;
-    const NotificationHold hold(*this);
+    const NoticeHold hold = holdNotifications();
     analytics().track(QStringLiteral("job_action_tapped"),
                {{QStringLiteral("action"), actionValue},
                 {QStringLiteral("job_id"), job->id()},
@@ -710,7 +708,7 @@ bool JobDetailScreen::handleActionShortcut(const QKeyEvent &event)
     if (!action)
         return false;
     // The next job opens within the key's handling (the list moves on from the acted-on row).
-    const NotificationHold hold(*this);
+    const NoticeHold hold = holdNotifications();
     emit AppEvents::shared().pelloraActionFlash({{QStringLiteral("action"), JobActions::rawValue(*action)}});
     startAction(*action);
     return true;

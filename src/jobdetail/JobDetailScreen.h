@@ -4,6 +4,7 @@
 #include "description/ResolvedSponsorshipEvidence.h"
 
 #include "core/KeyedListModel.h"
+#include "core/NoticeHold.h"
 #include "core/TaskHandle.h"
 #include "jobdetail/JobDetailViewModel.h"
 
@@ -173,21 +174,12 @@ signals:
     void backRequested();
 
 private:
-    // Holds the presentation's and the face's notifications while one input makes several
+    // The presentation's and the face's notifications are held while one input makes several
     // changes (a triage key gives the shown job its new status, then opens the next job with
     // its description and lifecycle): the view reads the pane once, as the input ends,
     // instead of at each step, and makes no buttons or rows for the states in between.
-    class NotificationHold
-    {
-    public:
-        explicit NotificationHold(JobDetailScreen &screen);
-        ~NotificationHold();
-        NotificationHold(const NotificationHold &) = delete;
-        NotificationHold &operator=(const NotificationHold &) = delete;
-
-    private:
-        QPointer<JobDetailScreen> m_screen;
-    };
+    NoticeHold holdNotifications();
+    void releaseHeldNotifications();
     void notifyPresentation();
     void notifyFace();
 

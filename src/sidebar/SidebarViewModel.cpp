@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsService.h"
 #include "core/Clock.h"
+#include "core/NoticeHold.h"
 #include "core/PropertySetter.h"
 #include "core/UITestMode.h"
 #include "jobs/BestMatchPolicy.h"
@@ -97,7 +98,10 @@ void SidebarViewModel::setSelectedSection(SidebarSection section)
     // The pane hears of the job the change ends with, once: the list clears the previous
     // section's job and opens the next one's first while the change is told, and told as
     // they happen the pane would empty itself only to fill again within this call.
-    const DetailNoticeHold hold(this);
+    const NoticeHold hold(this, m_detailNoticeHolds, [this, shown = m_detailJobId] {
+        if (m_detailJobId != shown)
+            emit detailJobIdChanged();
+    });
     if (!assignProperty(m_selectedSection, section, this, &SidebarViewModel::selectedSectionChanged))
         return;
     if (m_suppressSectionSideEffects || previous == section)
@@ -129,20 +133,6 @@ void SidebarViewModel::setDetailJobId(std::optional<qint64> id)
         emit detailJobIdChanged();
 }
 
-SidebarViewModel::DetailNoticeHold::DetailNoticeHold(SidebarViewModel *sidebar)
-    : m_sidebar(sidebar)
-    , m_heldFrom(sidebar->m_detailJobId)
-{
-    ++sidebar->m_detailNoticeHolds;
-}
-
-SidebarViewModel::DetailNoticeHold::~DetailNoticeHold()
-{
-    if (!m_sidebar || --m_sidebar->m_detailNoticeHolds > 0)
-        return;
-    if (m_sidebar->m_detailJobId != m_heldFrom)
-        emit m_sidebar->detailJobIdChanged();
-}
 
 void SidebarViewModel::setSelectedCompany(const std::optional<APICompany> &company)
 {

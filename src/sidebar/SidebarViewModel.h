@@ -233,21 +233,6 @@ signals:
     void badgeStatesChanged();
 
 private:
-    // Holds detailJobIdChanged while it lives; the last hold to end tells it once if the job
-    // differs from the one shown when the first began.
-    class DetailNoticeHold
-    {
-    public:
-        explicit DetailNoticeHold(SidebarViewModel *sidebar);
-        ~DetailNoticeHold();
-        DetailNoticeHold(const DetailNoticeHold &) = delete;
-        DetailNoticeHold &operator=(const DetailNoticeHold &) = delete;
-
-    private:
-        QPointer<SidebarViewModel> m_sidebar;
-        std::optional<qint64> m_heldFrom;
-    };
-
     using Self = QPointer<SidebarViewModel>;
     using LoadTask = SharedTask<bool>;
 
