@@ -29,7 +29,9 @@ Decision resolve(const Input &in)
         return {};
     if (!in.displayed.isEmpty() && in.searchText.trimmed().isEmpty())
         return {Kind::Select, in.displayed.first()};
-    return {Kind::Clear};
+    Decision clear;
+    clear.kind = Kind::Clear;
+    return clear;
 }
 
 } // namespace CompanyListSelection
