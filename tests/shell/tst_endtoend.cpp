@@ -331,8 +331,18 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     click(QStringLiteral("mainwindow.toggle-sidebar"));
     QVERIFY(control(QStringLiteral("mainwindow.sidebar")));
 
-    // The job list: a row opens its job in the detail column.
+    // Back to a folder already read: its rows show from its cached first page within the
+    // click, with no loading placeholder, and its first job is open in the detail column.
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("feed.job-list-rows")) && sidebar->property("detailJobId").isValid(),
+                             kEndToEndWaitMs);
     click(QStringLiteral("sidebar-newJobs"));
+    QCOMPARE(sidebar->property("selectedSection").toString(), QStringLiteral("newJobs"));
+    QVERIFY(isShown(QStringLiteral("feed.job-list-rows")));
+    QVERIFY(!isShown(QStringLiteral("job-list-loading")));
+    QVERIFY(sidebar->property("detailJobId").isValid());
+    QVERIFY(isShown(QStringLiteral("mainwindow.job-detail")));
+
+    // The job list: a row opens its job in the detail column.
     QVERIFY(!clickFirstRow(QStringLiteral("feed.job-row.")).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), kEndToEndWaitMs);
     QVERIFY(control(QStringLiteral("mainwindow.job-detail")));
