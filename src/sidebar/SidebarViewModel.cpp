@@ -133,7 +133,6 @@ void SidebarViewModel::setDetailJobId(std::optional<qint64> id)
         emit detailJobIdChanged();
 }
 
-
 void SidebarViewModel::setSelectedCompany(const std::optional<APICompany> &company)
 {
     // Companies have no equality of their own; the id and the favourite flag are what views read.

@@ -298,8 +298,9 @@ private:
     std::optional<qint64> m_selectedJobId;
     // Changes of the two jobs, counted so a section change knows whether its listeners chose one.
     quint64 m_detailJobWrites = 0;
-    int m_detailNoticeHolds = 0;
     quint64 m_selectedJobWrites = 0;
+    // Section changes under way, which tell detailJobIdChanged once as they end.
+    int m_detailNoticeHolds = 0;
     std::optional<JobPosting> m_detailRow;
     std::optional<APICompany> m_selectedCompany;
     std::optional<QString> m_pendingPushJobUrl;
