@@ -437,7 +437,8 @@ private slots:
         QCOMPARE(rig.session->transcript()[0].role, QStringLiteral("user"));
     }
 
-    void usageIsSummedOverResponses()
+    // The close reports the largest count of each kind over the call's responses.
+    void usageKeepsTheLargestCountOverResponses()
     {
         VoiceRig rig;
         rig.goLive();
@@ -447,11 +448,12 @@ private slots:
         done(QJsonObject{{"input_token_details", QJsonObject{{"audio_tokens", 120}, {"cached_tokens", 64}, {"text_tokens", 30}}},
                          {"output_token_details", QJsonObject{{"audio_tokens", 200}, {"text_tokens", 15}}}});
         done(QJsonObject{{"input_audio_tokens", "150"}, {"output_audio_tokens", 12.9}});
-        done(QJsonObject{{"input_audio_tokens", QJsonValue::Null}, {"input_token_details", QJsonObject{{"audio_tokens", 50}}}});
+        done(QJsonObject{{"input_audio_tokens", QJsonValue::Null}, {"input_token_details", QJsonObject{{"audio_tokens", 500}}}});
+        done(QJsonObject{{"input_audio_tokens", 90}, {"text_input_tokens", "-7"}});
         rig.session->end();
         const SessionCloseSnapshot s = rig.session->sessionCloseSnapshot();
-        QCOMPARE(s.inputAudioTokens, std::optional<qint64>(270));
-        QCOMPARE(s.outputAudioTokens, std::optional<qint64>(212));
+        QCOMPARE(s.inputAudioTokens, std::optional<qint64>(150));
+        QCOMPARE(s.outputAudioTokens, std::optional<qint64>(200));
         QCOMPARE(s.cachedInputTokens, std::optional<qint64>(64));
         QCOMPARE(s.textInputTokens, std::optional<qint64>(30));
         QCOMPARE(s.textOutputTokens, std::optional<qint64>(15));
