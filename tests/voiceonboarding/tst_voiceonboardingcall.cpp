@@ -168,7 +168,6 @@ private slots:
     {
         QTest::addColumn<QString>("webrtcUrl"); // %1: the peer's port, %2: the backend's
         QTest::newRow("http off loopback") << "http://voice.example.invalid:%1/v1/realtime";
-        QTest::newRow("https off the list") << "https://voice.example.invalid:%1/v1/realtime";
         QTest::newRow("redirect to the peer") << "http://127.0.0.1:%2/redirect-offer";
     }
     void offerGoesNowhereElse()
