@@ -12,6 +12,7 @@ struct ControllerRig
     bool micGranted = true;
     QPointer<VoiceGate> micGate;
     QList<SessionCloseSnapshot> controllerCloses;
+    QList<CancellationToken> closeTokens;
     std::deque<bool> closeAnswers; // empty: confirmed
     QPointer<VoiceGate> closeGate;
     QList<qint64> madeFor;
@@ -35,7 +36,10 @@ struct ControllerRig
             return std::make_shared<RealtimeVoiceSession>(std::move(config), std::move(d));
         };
         deps.checkMicPermission = [this]() { return mic(this); };
-        deps.closeSession = [this](SessionCloseSnapshot s) { return close(this, s); };
+        deps.closeSession = [this](SessionCloseSnapshot s, CancellationToken cancel) {
+            closeTokens.append(cancel);
+            return close(this, s);
+        };
         controller = std::make_unique<JobVoiceAssistantController>(std::move(deps), std::chrono::seconds(10));
     }
     static QCoro::Task<bool> mic(ControllerRig *self)
