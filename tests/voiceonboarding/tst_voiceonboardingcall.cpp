@@ -90,14 +90,14 @@ class TestVoiceOnboardingCall : public QObject
             deps.api = api;
             deps.completion = completion.get();
             deps.microphoneAccess = []() -> QCoro::Task<bool> { co_return true; };
-            deps.makeCall = [api, tone = transport.get()] {
+            deps.makeCall = [api, tone = transport.get(), store = f.store.get()] {
                 RealtimeVoiceSession::Config config = RealtimeVoiceSession::Config::onboarding();
                 config.tokenProvider = [api] { return VoiceEndpoints::fetchRealtimeToken(*api); };
                 RealtimeVoiceSession::Dependencies sessionDeps;
                 sessionDeps.transport = tone;
                 sessionDeps.services = RealtimeVoiceServices::live(api);
                 sessionDeps.stunServer = QString();
-                return VoiceCall::live(std::move(config), std::move(sessionDeps));
+                return VoiceCall::live(std::move(config), std::move(sessionDeps), store);
             };
             vm = std::make_unique<VoiceOnboardingViewModel>(deps);
         }
@@ -160,6 +160,36 @@ private slots:
         QCOMPARE(saves.size(), 2);
         QCOMPARE(saves.constLast().jsonObject().value("voiceOnboardingCompleted").toBool(), true);
         vm.disappeared();
+    }
+
+    // The call's own events are onboarding events of the voice step: they carry the
+    // onboarding session, version, flow, step count and step beside their own properties.
+    void callEventsCarryTheOnboardingContext()
+    {
+        CallRig rig(QStringLiteral("http://127.0.0.1:%1/v1/realtime?scenario=normal&mode=onboarding").arg(m_port));
+        AnalyticsCapture &analytics = rig.f.client;
+        rig.start();
+        QVERIFY2(waitLong([&] { return !analytics.eventsNamed("onboarding_voice_first_audio").isEmpty(); }, 20000),
+                 qPrintable(rig.vm->failureMessage()));
+        const int totalSteps = int(rig.f.store->activeOnboardingSteps(OnboardingAnalyticsFlow::Voice).size());
+        QVERIFY(totalSteps > 0);
+        for (const char *name : {"onboarding_voice_call_connected", "onboarding_voice_first_audio"}) {
+            const auto events = analytics.eventsNamed(QString::fromLatin1(name));
+            QCOMPARE(events.size(), 1);
+            const QVariantMap p = events.first().properties;
+            QCOMPARE(p.value("onboarding_session_id").toString(), rig.f.store->onboardingSessionId());
+            QVERIFY(!p.value("onboarding_session_id").toString().isEmpty());
+            QCOMPARE(p.value("onboarding_version").toString(), QStringLiteral("macos_pr1c"));
+            QCOMPARE(p.value("onboarding_flow").toString(), QStringLiteral("voice"));
+            QCOMPARE(p.value("total_steps").toInt(), totalSteps);
+            QCOMPARE(p.value("step").toString(), QStringLiteral("voice_intro"));
+            QCOMPARE(p.value("step_name").toString(), QStringLiteral("voice_intro"));
+            QCOMPARE(p.value("step_id").toString(), QStringLiteral("voiceIntro"));
+            QCOMPARE(p.value("step_index").toInt(), 0);
+            QCOMPARE(p.value("voice_session_id").toLongLong(), 501);
+            QVERIFY(p.value("ms_since_mint").toLongLong() >= 0);
+        }
+        rig.vm->disappeared();
     }
 
     // The credential goes only where it may: never over plain http off this machine, and
