@@ -103,8 +103,9 @@ void onOfferCreated(GstPromise *promise, gpointer data)
             gst.gst_webrtc_session_description_free(offer);
         }
     }
-    gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(promise));
+    // The context belongs to the promise: it is read before the promise is let go.
     resolveLater(context, std::move(outcome));
+    gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(promise));
 }
 
 void onDescriptionSet(GstPromise *promise, gpointer data)
@@ -116,8 +117,9 @@ void onDescriptionSet(GstPromise *promise, gpointer data)
         outcome.error = QStringLiteral("description was not applied");
     else
         outcome.error = replyError(gst, gst.gst_promise_get_reply(promise));
-    gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(promise));
+    // As above: the context is read before the promise is let go.
     resolveLater(context, std::move(outcome));
+    gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(promise));
 }
 
 void freeWaiterContext(gpointer data) { delete static_cast<WaiterContext *>(data); }
@@ -169,11 +171,13 @@ struct GStreamerVoicePeerCallbacks
     static void onDataChannel(GstElement *, GstWebRTCDataChannel *channel, gpointer data)
     {
         auto *context = static_cast<Context *>(data);
-        context->gst->gst_object_ref(channel);
-        post(context, [channel](GStreamerVoicePeer &p) {
-            p.acceptChannel(channel, true);
-            p.m_gst.gst_object_unref(channel);
-        });
+        const GStreamerLibrary *gst = context->gst;
+        // The reference taken here goes with the posted work, which releases it whether it
+        // runs or not: a channel announced while the peer closes is not kept alive.
+        gst->gst_object_ref(channel);
+        const std::shared_ptr<GstWebRTCDataChannel> held(channel,
+                                                         [gst](GstWebRTCDataChannel *c) { gst->gst_object_unref(c); });
+        post(context, [held](GStreamerVoicePeer &p) { p.acceptChannel(held.get(), true); });
     }
     static void onChannelOpen(GstWebRTCDataChannel *channel, gpointer data)
     {
