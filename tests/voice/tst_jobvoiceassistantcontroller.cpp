@@ -287,6 +287,21 @@ private slots:
         QCOMPARE(rig.phase(), Phase::Idle);
     }
 
+    // A dead microphone ends the call with the session's own words and closes it.
+    void deviceFailureEndsTheCallWithItsMessage()
+    {
+        ControllerRig rig;
+        rig.controller->startCall(7);
+        rig.transport.last()->openChannel();
+        QCOMPARE(rig.phase(), Phase::Live);
+        emit rig.transport.last()->mediaFailed(VoicePeer::CaptureFailed, QStringLiteral("Device disconnected"));
+        QCOMPARE(rig.phase(), Phase::Failed);
+        QCOMPARE(rig.controller->failureMessage(),
+                 QStringLiteral("Voice lost the microphone. Check that one is connected, then try again."));
+        QCOMPARE(rig.controllerCloses.size(), 1);
+        QCOMPARE(rig.controllerCloses[0].backendSessionId, std::optional<qint64>(42));
+    }
+
     void durationCapShowsItsFailure()
     {
         ControllerRig rig;
