@@ -173,8 +173,12 @@ void RealtimeVoiceSession::reportCallFailure(const QString &telemetryKind, const
 
 void RealtimeVoiceSession::enterFailedState(const QString &message)
 {
+    // An owner may let the session go when it hears of the failure; its destructor then
+    // releases what end() would have.
+    QPointer<RealtimeVoiceSession> self(this);
     setState(State::failed(message));
-    end(EndReason::Error);
+    if (self)
+        end(EndReason::Error);
 }
 
 QCoro::Task<> RealtimeVoiceSession::closeStaleMintedSession(RealtimeTokenResponse token)

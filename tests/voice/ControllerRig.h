@@ -33,7 +33,10 @@ struct ControllerRig
             d.clock = &clock;
             d.transport = &transport;
             d.services = recorder.services();
-            return std::make_shared<RealtimeVoiceSession>(std::move(config), std::move(d));
+            // Let go later, as the main window's sessions are: a session may report the state
+            // whose handling releases it.
+            return JobVoiceAssistantController::SessionPointer(new RealtimeVoiceSession(std::move(config), std::move(d)),
+                                                               [](RealtimeVoiceSession *s) { s->deleteLater(); });
         };
         deps.checkMicPermission = [this]() { return mic(this); };
         deps.closeSession = [this](SessionCloseSnapshot s, CancellationToken cancel) {
