@@ -49,6 +49,9 @@ public:
     void click(QQuickItem *item) const;
     // Shows a sidebar section and waits until its content has loaded.
     bool showSection(const QString &section);
+    // Waits for the window's entrances to settle, then whether a whole stretch passes
+    // without a frame before the deadline; `report` tells what was drawn when not.
+    bool idlesWithoutFrames(QString *report) const;
 
     static double processCpuSeconds();
     static double residentMegabytes();

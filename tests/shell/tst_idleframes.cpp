@@ -8,26 +8,7 @@
 #include "SampleData.h"
 #include "SignedInMainWindow.h"
 
-#include <QElapsedTimer>
 #include <QTest>
-
-#include <atomic>
-
-namespace {
-
-// Long enough for every entrance and fade to end, and for a new job's ring to pulse its
-// three times.
-constexpr int kIdleSettleMs = 5000;
-// The stretch that must pass without a frame.
-constexpr int kIdleStretchMs = 1000;
-// On a slow build (a sanitized one under load) rows made in idle time and finite animations
-// are still drawing after the settle time: Qt Quick's animation driver may step an animation
-// by a display interval per frame, however long the frame took. A window counts as idle once
-// a whole stretch passes without a frame within this long; an animation that never ends
-// keeps drawing through all of it.
-constexpr int kIdleDeadlineMs = 30000;
-
-} // namespace
 
 class TestIdleFrames : public QObject
 {
@@ -38,16 +19,8 @@ private slots:
     void cleanupTestCase();
     void aShownSectionDrawsNoFrameWhenIdle_data();
     void aShownSectionDrawsNoFrameWhenIdle();
-    void aChatAtRestDrawsNoFrame_data();
-    void aChatAtRestDrawsNoFrame();
 
 private:
-    // Waits for the window's entrances to settle, then fails unless a whole stretch passes
-    // without a frame.
-    void expectNoFrameWhenIdle();
-    QQuickItem *waitForShown(const QString &name);
-    bool clickShown(const QString &name);
-
     FakeBackend m_backend;
     SignedInMainWindow m_main;
 };
@@ -94,85 +67,9 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
         m_main.click(row);
         QVERIFY(SignedInMainWindow::waitFor([&] { return !m_main.showsPlaceholder(); }));
     }
-    expectNoFrameWhenIdle();
-}
 
-// The assistant once its reply is over: finished with a confirmation that expired (the
-// sample assistant proposes one that lapsed when asked for it), or stopped while a step of
-// its plan was under way. Neither the bar's count nor the step's spinner keeps drawing.
-void TestIdleFrames::aChatAtRestDrawsNoFrame_data()
-{
-    QTest::addColumn<QString>("question");
-    QTest::addColumn<bool>("stopped");
-    QTest::newRow("finished, its confirmation expired") << "Show me an expired action" << false;
-    QTest::newRow("stopped during a plan step") << "Find PM roles" << true;
-}
-
-void TestIdleFrames::aChatAtRestDrawsNoFrame()
-{
-    QFETCH(QString, question);
-    QFETCH(bool, stopped);
-    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
-    QVERIFY(clickShown(QStringLiteral("jobs-pellora-toggle-pellora")));
-    if (m_main.shownItemNamed(QStringLiteral("chat-new-chat")))
-        QVERIFY(clickShown(QStringLiteral("chat-new-chat")));
-    QQuickItem *input = waitForShown(QStringLiteral("chat-composer-input"));
-    QVERIFY(input);
-    m_main.click(input);
-    QVERIFY(SignedInMainWindow::waitFor([&] { return input->hasActiveFocus(); }));
-    for (const QChar character : question)
-        QTest::keyClick(m_main.window(), character.toLatin1());
-    QTest::keyClick(m_main.window(), Qt::Key_Return);
-    if (stopped) {
-        QVERIFY(waitForShown(QStringLiteral("chat.plan-step-spinner")));
-        QVERIFY(clickShown(QStringLiteral("chat-composer-stop")));
-        QVERIFY(SignedInMainWindow::waitFor(
-            [&] { return !m_main.shownItemNamed(QStringLiteral("chat.plan-step-spinner")); }));
-    } else {
-        QVERIFY(waitForShown(QStringLiteral("chat.confirm-expired")));
-    }
-    QVERIFY(waitForShown(QStringLiteral("chat-composer-send")));
-    expectNoFrameWhenIdle();
-    QVERIFY(clickShown(QStringLiteral("jobs-pellora-toggle-jobs")));
-}
-
-QQuickItem *TestIdleFrames::waitForShown(const QString &name)
-{
-    QQuickItem *item = nullptr;
-    if (!SignedInMainWindow::waitFor([&] { return (item = m_main.shownItemNamed(name)) != nullptr; }))
-        qWarning("no shown item \"%s\"", qPrintable(name));
-    return item;
-}
-
-bool TestIdleFrames::clickShown(const QString &name)
-{
-    QQuickItem *item = waitForShown(name);
-    if (item)
-        m_main.click(item);
-    return item != nullptr;
-}
-
-void TestIdleFrames::expectNoFrameWhenIdle()
-{
-    QTest::qWait(kIdleSettleMs);
-    // Swapped on the render thread when the render loop is threaded.
-    std::atomic<int> frames = 0;
-    const QMetaObject::Connection counting = connect(m_main.window(), &QQuickWindow::frameSwapped, this,
-                                                     [&frames] { ++frames; }, Qt::DirectConnection);
-    QElapsedTimer waited;
-    waited.start();
-    int lastStretch = 0;
-    do {
-        frames = 0;
-        QTest::qWait(kIdleStretchMs);
-        lastStretch = frames;
-    } while (lastStretch > 0 && waited.elapsed() < kIdleDeadlineMs);
-    disconnect(counting);
-    QVERIFY2(lastStretch == 0,
-             qPrintable(QStringLiteral("%1 frames in %2 ms of idling, still after %3 ms")
-                            .arg(lastStretch)
-                            .arg(kIdleStretchMs)
-                            .arg(waited.elapsed())));
+    QString report;
+    QVERIFY2(m_main.idlesWithoutFrames(&report), qPrintable(report));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestIdleFrames)
