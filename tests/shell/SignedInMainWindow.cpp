@@ -1,6 +1,7 @@
 #include "SignedInMainWindow.h"
 
 #include "FakeBackend.h"
+#include "SampleData.h"
 #include "SampleSignIn.h"
 #include "harness/LoopbackImages.h"
 #include "shell/AppDriver.h"
@@ -109,6 +110,12 @@ bool SignedInMainWindow::start(FakeBackend &backend)
     if (!QTest::qWaitForWindowActive(m_window))
         return fail(QStringLiteral("the main window does not become active"));
     return true;
+}
+
+bool SignedInMainWindow::startOverSampleData(FakeBackend &backend)
+{
+    SampleData::install(backend);
+    return backend.start() && start(backend);
 }
 
 QObject *SignedInMainWindow::sidebar() const

@@ -30,6 +30,8 @@ public:
     // Loads the main window against `backend` and signs in; false (with a message on
     // stderr) when the main shell does not come up.
     bool start(FakeBackend &backend);
+    // Serves the sample data on `backend`, starts it, then start(backend).
+    bool startOverSampleData(FakeBackend &backend);
 
     QQuickWindow *window() const { return m_window; }
     // Every QML warning since start().

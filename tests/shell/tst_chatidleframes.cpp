@@ -5,7 +5,6 @@
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
-#include "SampleData.h"
 #include "SignedInMainWindow.h"
 
 #include <QGuiApplication>
@@ -32,9 +31,7 @@ private:
 
 void TestChatIdleFrames::initTestCase()
 {
-    SampleData::install(m_backend);
-    QVERIFY(m_backend.start());
-    QVERIFY(m_main.start(m_backend));
+    QVERIFY(m_main.startOverSampleData(m_backend));
     // The composer keeps the focus the user typed in, and its caret blinks as every text
     // field's does; only the chat's own drawing is measured here.
     QGuiApplication::styleHints()->setCursorFlashTime(0);

@@ -5,7 +5,6 @@
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
-#include "SampleData.h"
 #include "SignedInMainWindow.h"
 
 #include <QTest>
@@ -27,9 +26,7 @@ private:
 
 void TestIdleFrames::initTestCase()
 {
-    SampleData::install(m_backend);
-    QVERIFY(m_backend.start());
-    QVERIFY(m_main.start(m_backend));
+    QVERIFY(m_main.startOverSampleData(m_backend));
 }
 
 void TestIdleFrames::cleanupTestCase()
