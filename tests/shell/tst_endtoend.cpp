@@ -70,6 +70,7 @@ private slots:
     void aJobOpenedInACompanyReachesTheCoPilot();
     void resumeLibraryPreviewAnalysisAndUpload();
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
+    void confirmedChatActionsReachTheJobsAndCompanies();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account again, not onboarded, now offered voice.
@@ -96,6 +97,9 @@ private:
     void press(Qt::Key key);
     // The wizard's step counter text once it reads `expected`.
     void expectStepCounter(const QString &expected);
+    // Sends `text` from the shown composer and confirms the action the reply proposes,
+    // whose summary reads `summary`.
+    void askAndConfirm(const QString &text, const QString &summary);
     // Signs out and in again as the new account, not onboarded, with these gates; the
     // wizard shows.
     void signInAsNewAccount(NewAccount::Gates gates);
@@ -844,6 +848,71 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
     click(QStringLiteral("chat-new-chat"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));
     click(QStringLiteral("jobs-pellora-toggle-jobs"));
+}
+
+void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)
+{
+    typeInto(QStringLiteral("chat-composer-input"), text);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QQuickItem *proposed = control(QStringLiteral("chat.confirm-summary"));
+    QVERIFY(proposed);
+    QCOMPARE(proposed->property("text").toString(), summary);
+    click(QStringLiteral("chat.confirm-button"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("chat-confirm-gate")), kEndToEndWaitMs);
+}
+
+// An action the assistant proposed and the user confirmed changes the rest of the window
+// at once, with no refresh: from the full-window chat, a job marked applied leaves New
+// for Applied with both counts moved; from the co-pilot beside a company, the company is
+// starred in Companies.
+void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    click(QStringLiteral("sidebar-newJobs"));
+    const QString jobId = clickFirstRow(QStringLiteral("feed.job-row."));
+    QVERIFY(!jobId.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("newJobs")) > 0, kEndToEndWaitMs);
+    const int newBefore = badgeCount(sidebar, QStringLiteral("newJobs"));
+    const int appliedBefore = badgeCount(sidebar, QStringLiteral("applied"));
+
+    click(QStringLiteral("jobs-pellora-toggle-pellora"));
+    askAndConfirm(QStringLiteral("I applied to job %1").arg(jobId), QStringLiteral("Mark job %1 as applied").arg(jobId));
+    click(QStringLiteral("jobs-pellora-toggle-jobs"));
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("newJobs")), newBefore - 1, kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("applied")), appliedBefore + 1, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.job-row.") + jobId), kEndToEndWaitMs);
+    click(QStringLiteral("sidebar-applied"));
+    QVERIFY(control(QStringLiteral("feed.job-row.") + jobId));
+
+    // A company not yet a favourite, open in Companies.
+    click(QStringLiteral("sidebar-companyAll"));
+    qint64 companyId = 0;
+    for (int row = 3; row < 12 && companyId == 0; ++row) {
+        click(QStringLiteral("companies.row-%1").arg(row));
+        QQuickItem *star = control(QStringLiteral("company-detail-star"));
+        QVERIFY(star);
+        const qint64 selected = sidebar->property("selectedCompany").toMap().value(QStringLiteral("id")).toLongLong();
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("company-row-star-%1").arg(selected)), kEndToEndWaitMs);
+        if (control(QStringLiteral("company-row-star-%1").arg(selected))->property("name").toString() == u"star")
+            companyId = selected;
+    }
+    QVERIFY(companyId > 0);
+    const QString rowStar = QStringLiteral("company-row-star-%1").arg(companyId);
+
+    // Without the sidebar the window has room to dock the co-pilot beside the company.
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    click(QStringLiteral("copilot-fab"));
+    QVERIFY(control(QStringLiteral("copilot-panel")));
+    askAndConfirm(QStringLiteral("Add this company to my favorites"),
+                  QStringLiteral("Add company %1 to your favorites").arg(companyId));
+    QTRY_COMPARE_WITH_TIMEOUT(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"),
+                              kEndToEndWaitMs);
+    click(QStringLiteral("copilot-close"));
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    click(QStringLiteral("sidebar-companyFavs"));
+    QVERIFY(control(rowStar));
+    QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
+    click(QStringLiteral("sidebar-newJobs"));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

@@ -29,7 +29,10 @@ Item {
     }
     Component {
         id: mainChatComponent
-        ChatScreen { surface: "pellora" }
+        ChatScreen {
+            surface: "pellora"
+            sessions: view.shell.chatSessions
+        }
     }
     Connections {
         target: view.sidebar
