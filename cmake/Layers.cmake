@@ -29,6 +29,7 @@ set(PELLORA_LAYERS
   "voiceonboarding:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,voice"
   "onboardingfavorites:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,companyscreens"
   "onboardinglater:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,push,voice"
+  "tour:core,ui,analytics,onboarding,state"
   "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater"
 )
 

@@ -19,6 +19,7 @@ class TestFeatureTour : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void entrySourceNames_data();
     void entrySourceNames();
     void startBrowsingLeavesTheBridgeForTheMainWindow();
     void takingTheTourLeavesTheVersionAlone();
@@ -41,11 +42,26 @@ void TestFeatureTour::initTestCase()
     UserDefaults::setStandard(UserDefaults::inMemory(this));
 }
 
+void TestFeatureTour::entrySourceNames_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<std::optional<Source>>("source");
+    QTest::newRow("onboarding") << "onboarding" << std::optional(Source::Onboarding);
+    QTest::newRow("whats_new") << "whats_new" << std::optional(Source::WhatsNew);
+    QTest::newRow("help") << "help" << std::optional(Source::Help);
+    QTest::newRow("settings") << "settings" << std::optional(Source::Settings);
+    QTest::newRow("the case name is no source") << "whatsNew" << std::optional<Source>();
+    QTest::newRow("names are matched exactly") << "Help" << std::optional<Source>();
+    QTest::newRow("empty") << "" << std::optional<Source>();
+}
+
 void TestFeatureTour::entrySourceNames()
 {
-    QCOMPARE(FeatureTutorialEntrySources::rawValue(Source::WhatsNew), "whats_new");
-    QCOMPARE(FeatureTutorialEntrySources::fromRawValue(u"settings"), std::optional(Source::Settings));
-    QCOMPARE(FeatureTutorialEntrySources::fromRawValue(u"whatsNew"), std::nullopt);
+    QFETCH(QString, raw);
+    QFETCH(std::optional<Source>, source);
+    QCOMPARE(FeatureTutorialEntrySources::fromRawValue(raw), source);
+    if (source)
+        QCOMPARE(FeatureTutorialEntrySources::rawValue(*source), raw);
 }
 
 void TestFeatureTour::startBrowsingLeavesTheBridgeForTheMainWindow()

@@ -191,10 +191,6 @@ Item {
     function makeMainViewModel() {
         return mainViewModelFactory ? mainViewModelFactory() : sharedMainViewModel.createObject(root)
     }
-    Component {
-        id: tutorialScreen
-        ScreenPlaceholder { title: qsTr("Pellora Tour") }
-    }
 
     // The large screens are files loaded by address when first shown, each handed this view
     // as `content`: a Component naming their types would have the engine read the compiled
@@ -203,10 +199,10 @@ Item {
     // and onboarding). The small ones are Components.
     readonly property var screenFiles: ({
         maintenance: "MaintenanceScreen.qml", signedOut: "SignInScreen.qml",
-        onboarding: "OnboardingScreen.qml", mainShell: "MainShellScreen.qml"
+        onboarding: "OnboardingScreen.qml", mainShell: "MainShellScreen.qml", tutorial: "FeatureTutorialScreen.qml"
     })
     readonly property var screens: ({
-        resolvingAccount: resolvingScreen, completionBridge: completionBridgeScreen, tutorial: tutorialScreen
+        resolvingAccount: resolvingScreen, completionBridge: completionBridgeScreen
     })
 
     // One layer per route. The current one fades in and the previous one fades out over
