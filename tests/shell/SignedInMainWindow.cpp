@@ -87,7 +87,7 @@ bool SignedInMainWindow::start(FakeBackend &backend)
         return fail(QStringLiteral("the main shell did not come up"));
     QQuickItem *dismiss = nullptr;
     if (waitFor([&] {
-            dismiss = shownItemNamed(QStringLiteral("mainwindow.feature-tutorial-dismiss"));
+            dismiss = shownItemNamed(QStringLiteral("feature-tutorial-invitation-dismiss"));
             return dismiss && dismiss->opacity() > 0.99 && dismiss->isEnabled();
         }, 5000))
         click(dismiss);

@@ -19,6 +19,7 @@
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
+#include "state/AppState.h"
 #include "voice/VoiceEndpoints.h"
 
 #include <QDir>
@@ -72,6 +73,8 @@ private slots:
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
+    // The same account, onboarded: its first-run tour, then the replay from the Help menu.
+    void aNewAccountTakesTheTourByKeyboardAndReplaysIt();
     // The new account again, not onboarded, now offered voice.
     void aNewAccountOfferedVoiceChoosesTheForm();
 
@@ -309,8 +312,8 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QObject *sidebar = mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>();
     QVERIFY(sidebar);
     // The sample account has seen the first tour only: the new one is offered first.
-    click(QStringLiteral("mainwindow.feature-tutorial-dismiss"));
-    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.feature-tutorial-invitation")), kEndToEndWaitMs);
+    click(QStringLiteral("feature-tutorial-invitation-dismiss"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial-invitation")), kEndToEndWaitMs);
     // Window shortcuts go to the active window.
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -697,6 +700,84 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QTRY_VERIFY_WITH_TIMEOUT(rootRoute() == u"completionBridge" || rootRoute() == u"mainShell"
                                  || rootRoute() == u"tutorial",
                              kEndToEndWaitMs);
+}
+
+// The first-run tour by the keyboard alone: Return moves on, the practice is done with A, S
+// and D, and Start browsing leaves the tour for the main shell. The Help menu then replays
+// the tour in its own window, from its first step, and Close tour closes it.
+void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
+{
+    // The completion bridge's "Take tour" (the bridge's screen is not built yet), as its
+    // button tells the store.
+    if (rootRoute() == u"completionBridge")
+        AppState::shared().startFeatureTutorialAfterOnboardingBridge();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QQuickItem *next = control(QStringLiteral("feature-tutorial-continue"));
+    QVERIFY(next);
+    QTRY_VERIFY_WITH_TIMEOUT(next->hasActiveFocus(), kEndToEndWaitMs);
+    QQuickItem *progress = control(QStringLiteral("feature-tutorial-progress-text"));
+    QCOMPARE(progress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    for (int step = 2; step <= 4; ++step) {
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(progress->property("text").toString(), QStringLiteral("Step %1 of 8").arg(step),
+                                  kEndToEndWaitMs);
+    }
+
+    // The practice takes the keys; Continue waits for it, then has the focus again.
+    QVERIFY(!next->isEnabled());
+    QQuickItem *practiceView = control(QStringLiteral("tutorial-triage-practice"));
+    QVERIFY(practiceView);
+    QObject *practice = practiceView->property("sandbox").value<QObject *>();
+    for (const char key : {'a', 's', 'd'}) {
+        QTRY_COMPARE_WITH_TIMEOUT(practice->property("expectedKey").toString(), QString(QChar(key)), kEndToEndWaitMs);
+        press(Qt::Key(Qt::Key_A + (key - 'a')));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled() && next->hasActiveFocus(), kEndToEndWaitMs);
+    for (int step = 5; step <= 8; ++step) {
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(progress->property("text").toString(), QStringLiteral("Step %1 of 8").arg(step),
+                                  kEndToEndWaitMs);
+    }
+    QCOMPARE(next->property("text").toString(), QStringLiteral("Start browsing"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("mainwindow")));
+    QVERIFY(AppState::shared().featureTutorialCompleted());
+    // Finished at the current version: no invitation to take it again.
+    QVERIFY(!isShown(QStringLiteral("feature-tutorial-invitation")));
+
+    // Help, then Replay Pellora Tour.
+    auto *menuBar = m_window->property("menuBar").value<QQuickItem *>();
+    QVERIFY(menuBar);
+    QQuickItem *help = nullptr;
+    for (QQuickItem *item : AppDriver::shownItemsWithPrefix(menuBar, QString())) {
+        if (item->property("text").toString() == u"&Help")
+            help = item;
+    }
+    QVERIFY(help);
+    const QPointF helpCentre = help->mapToScene(QPointF(help->width() / 2, help->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, helpCentre.toPoint());
+    click(QStringLiteral("replayTour"));
+
+    auto *tourWindow = m_window->property("featureTourWindow").value<QQuickWindow *>();
+    QVERIFY(tourWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
+    QCOMPARE(tourWindow->objectName(), QStringLiteral("pellora.feature-tutorial-window"));
+    QCOMPARE(tourWindow->title(), QStringLiteral("Pellora Tour"));
+    const AppDriver tour(tourWindow);
+    QQuickItem *replayProgress = tour.control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(replayProgress);
+    QCOMPARE(replayProgress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    QQuickItem *close = tour.control(QStringLiteral("feature-tutorial-skip"));
+    QVERIFY(close);
+    QCOMPARE(close->property("text").toString(), QStringLiteral("Close tour"));
+    QVERIFY(tour.clickItem(close));
+    QTRY_VERIFY_WITH_TIMEOUT(!tourWindow->isVisible(), kEndToEndWaitMs);
+    // A replay leaves the tour's state as it was.
+    QVERIFY(AppState::shared().featureTutorialCompleted());
+    QCOMPARE(rootRoute(), QStringLiteral("mainShell"));
 }
 
 // A new account offered voice onboarding lands on the voice step; choosing the form there

@@ -189,8 +189,8 @@ void TestHostileWalk::signInToTheHostileAccount()
 
 void TestHostileWalk::feedAndSidebarDrawPlainText()
 {
-    QVERIFY(m_app.click(QStringLiteral("mainwindow.feature-tutorial-dismiss")));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("mainwindow.feature-tutorial-invitation")), AppDriver::waitMs);
+    QVERIFY(m_app.click(QStringLiteral("feature-tutorial-invitation-dismiss")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("feature-tutorial-invitation")), AppDriver::waitMs);
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QVERIFY(m_app.click(QStringLiteral("sidebar-newJobs")));

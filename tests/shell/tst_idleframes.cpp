@@ -4,6 +4,7 @@
 // hidden placeholder, a pulse that never ends) keeps the render loop drawing every frame.
 #include "harness/TestRegistry.h"
 
+#include "AppDriver.h"
 #include "FakeBackend.h"
 #include "SampleData.h"
 #include "SignedInMainWindow.h"
@@ -38,8 +39,14 @@ private slots:
     void cleanupTestCase();
     void aShownSectionDrawsNoFrameWhenIdle_data();
     void aShownSectionDrawsNoFrameWhenIdle();
+    void theOpenTourWindowDrawsNoFrameWhenSettled_data();
+    void theOpenTourWindowDrawsNoFrameWhenSettled();
 
 private:
+    // After the settle time, waits for a whole stretch in which none of `windows` swaps a
+    // frame; empty when one came, else what was still drawing.
+    QString idleFailure(const QList<QQuickWindow *> &windows);
+
     FakeBackend m_backend;
     SignedInMainWindow m_main;
 };
@@ -87,11 +94,59 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
         QVERIFY(SignedInMainWindow::waitFor([&] { return !m_main.showsPlaceholder(); }));
     }
 
+    const QString failure = idleFailure({m_main.window()});
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled_data()
+{
+    // The tour window's Continue pressed this many times; the practice, on the way, is done
+    // by its keys.
+    QTest::addColumn<int>("continues");
+    QTest::newRow("first step") << 0;
+    QTest::newRow("the practice, done") << 3;
+    QTest::newRow("the workspace") << 7;
+}
+
+void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled()
+{
+    QFETCH(int, continues);
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QVERIFY(QMetaObject::invokeMethod(m_main.window(), "openFeatureTour"));
+    auto *tourWindow = m_main.window()->property("featureTourWindow").value<QQuickWindow *>();
+    QVERIFY(tourWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
+    tourWindow->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(tourWindow));
+    const AppDriver tour(tourWindow);
+    for (int step = 1; step <= continues; ++step) {
+        QVERIFY(tour.click(QStringLiteral("feature-tutorial-continue")));
+        if (step != 3)
+            continue;
+        QQuickItem *practiceView = tour.control(QStringLiteral("tutorial-triage-practice"));
+        QVERIFY(practiceView);
+        QObject *practice = practiceView->property("sandbox").value<QObject *>();
+        for (const char *key : {"a", "s", "d"}) {
+            QTRY_COMPARE_WITH_TIMEOUT(practice->property("expectedKey").toString(), QString::fromLatin1(key),
+                                      AppDriver::waitMs);
+            QTest::keyClick(tourWindow, *key);
+        }
+    }
+
+    const QString failure = idleFailure({m_main.window(), tourWindow});
+    tourWindow->close();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+QString TestIdleFrames::idleFailure(const QList<QQuickWindow *> &windows)
+{
     QTest::qWait(kIdleSettleMs);
     // Swapped on the render thread when the render loop is threaded.
     std::atomic<int> frames = 0;
-    const QMetaObject::Connection counting = connect(m_main.window(), &QQuickWindow::frameSwapped, this,
-                                                     [&frames] { ++frames; }, Qt::DirectConnection);
+    QList<QMetaObject::Connection> counting;
+    for (QQuickWindow *window : windows)
+        counting.append(connect(window, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; },
+                                Qt::DirectConnection));
     QElapsedTimer waited;
     waited.start();
     int lastStretch = 0;
@@ -100,12 +155,14 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
         QTest::qWait(kIdleStretchMs);
         lastStretch = frames;
     } while (lastStretch > 0 && waited.elapsed() < kIdleDeadlineMs);
-    disconnect(counting);
-    QVERIFY2(lastStretch == 0,
-             qPrintable(QStringLiteral("%1 frames in %2 ms of idling, still after %3 ms")
-                            .arg(lastStretch)
-                            .arg(kIdleStretchMs)
-                            .arg(waited.elapsed())));
+    for (const QMetaObject::Connection &connection : counting)
+        disconnect(connection);
+    if (lastStretch == 0)
+        return {};
+    return QStringLiteral("%1 frames in %2 ms of idling, still after %3 ms")
+        .arg(lastStretch)
+        .arg(kIdleStretchMs)
+        .arg(waited.elapsed());
 }
 
 PELLORA_TEST_QUICK_MAIN(TestIdleFrames)
