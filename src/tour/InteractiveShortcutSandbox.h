@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TaskHandle.h"
+#include "tour/FeatureTutorialController.h"
 #include "tour/SandboxState.h"
 
 #include <QObject>
@@ -10,7 +11,6 @@
 
 #include <chrono>
 
-class FeatureTutorialController;
 class KeyMonitor;
 class QKeyEvent;
 class QWindow;

@@ -55,15 +55,15 @@ TutorialBrandLogoArtwork::Drawing TutorialBrandLogoArtwork::read(const QByteArra
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
         if (xml.name() == u"svg") {
-            drawing.viewBox = viewBoxOf(attributes.value(u"viewBox")).value_or(QRectF());
+            drawing.viewBox = viewBoxOf(attributes.value(QLatin1String("viewBox"))).value_or(QRectF());
         } else if (xml.name() == u"path") {
-            auto path = SvgPathData::parse(attributes.value(u"d"));
-            const QColor fill = QColor::fromString(attributes.value(u"fill"));
+            auto path = SvgPathData::parse(attributes.value(QLatin1String("d")));
+            const QColor fill = QColor::fromString(attributes.value(QLatin1String("fill")));
             if (!path || !fill.isValid())
                 continue;
             // SVG fills by the non-zero rule unless told otherwise.
-            path->setFillRule(attributes.value(u"fill-rule") == u"evenodd" ? Qt::OddEvenFill : Qt::WindingFill);
-            drawing.shapes.append({*path, fill});
+            path->setFillRule(attributes.value(QLatin1String("fill-rule")) == u"evenodd" ? Qt::OddEvenFill : Qt::WindingFill);
+            drawing.shapes.append(Shape{*path, fill});
         }
     }
     if (xml.hasError() || drawing.viewBox.isEmpty())

@@ -10,7 +10,7 @@ Rectangle {
     signal start()
     signal dismiss()
 
-    readonly property Item startButton: startButton
+    readonly property Item startButton: startTheTour
 
     objectName: "feature-tutorial-invitation"
     implicitWidth: 470
@@ -79,7 +79,7 @@ Rectangle {
                 }
             }
             TourButton {
-                id: startButton
+                id: startTheTour
                 objectName: "feature-tutorial-invitation-start"
                 text: qsTr("Start the tour")
                 onClicked: card.start()
@@ -91,7 +91,7 @@ Rectangle {
                     Text {
                         id: startLabel
                         anchors.centerIn: parent
-                        text: startButton.text
+                        text: startTheTour.text
                         textFormat: Text.PlainText
                         font: Theme.headlineFont
                         color: "white"

@@ -13,12 +13,15 @@ import Pellora.Core
 FocusScope {
     id: tour
 
-    property alias appState: controller.appState
-    property alias isReplay: controller.isReplay
+    property alias appState: tourController.appState
+    property alias isReplay: tourController.isReplay
     // "onboarding", "whats_new", "help" or "settings".
-    property alias entrySource: controller.entrySource
-    readonly property FeatureTutorialController controller: controller
+    property alias entrySource: tourController.entrySource
+    readonly property FeatureTutorialController controller: tourController
     readonly property bool reducedMotion: Theme.prefersReducedMotion
+    // Continue takes the focus as soon as it can be pressed (the practice done).
+    readonly property bool canContinue: tourController.canContinue
+    onCanContinueChanged: if (canContinue) continueButton.forceActiveFocus()
 
     // A replay's Done or Close tour: its host closes it.
     signal replayFinished()
@@ -27,28 +30,27 @@ FocusScope {
     focus: true
 
     FeatureTutorialController {
-        id: controller
+        id: tourController
         window: tour.Window.window
         onReplayFinished: tour.replayFinished()
         onCurrentStepChanged: tour.showStep()
-        onCanContinueChanged: if (canContinue) continueButton.forceActiveFocus()
     }
 
     // Whichever window or popup shows a replay counts as the tour's for the practice's keys.
     Loader {
-        active: controller.isReplay
+        active: tourController.isReplay
         sourceComponent: FeatureTutorialWindowIdentifierInstaller {}
     }
 
     Component.onCompleted: {
-        stack.push(stepPage, { step: controller.currentStep, controller: controller }, StackView.Immediate)
-        controller.appear()
+        stack.push(stepPage, { step: tourController.currentStep, controller: tourController }, StackView.Immediate)
+        tourController.appear()
         continueButton.forceActiveFocus()
     }
 
     function showStep() {
         const operation = reducedMotion ? StackView.Immediate : StackView.Transition
-        stack.replace(null, stepPage, { step: controller.currentStep, controller: controller }, operation)
+        stack.replace(null, stepPage, { step: tourController.currentStep, controller: tourController }, operation)
         if (continueButton.enabled)
             continueButton.forceActiveFocus()
     }
@@ -107,11 +109,11 @@ FocusScope {
                 Layout.fillWidth: true
                 spacing: 4
                 Repeater {
-                    model: controller.stepCount
+                    model: tourController.stepCount
                     delegate: Item {
                         id: segment
                         required property int index
-                        readonly property bool reached: index <= controller.currentStep
+                        readonly property bool reached: index <= tourController.currentStep
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         implicitHeight: 6
@@ -147,7 +149,7 @@ FocusScope {
             Text {
                 objectName: "feature-tutorial-progress-text"
                 Layout.alignment: Qt.AlignHCenter
-                text: controller.progressText
+                text: tourController.progressText
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: Theme.textMuted
@@ -194,7 +196,7 @@ FocusScope {
                     ParallelAnimation {
                         NumberAnimation {
                             property: "x"
-                            from: controller.goingForward ? 40 : -40
+                            from: tourController.goingForward ? 40 : -40
                             to: 0
                             duration: Theme.standardAnimation.duration
                             easing.type: Easing.OutCubic
@@ -207,7 +209,7 @@ FocusScope {
                         NumberAnimation {
                             property: "x"
                             from: 0
-                            to: controller.goingForward ? -40 : 40
+                            to: tourController.goingForward ? -40 : 40
                             duration: Theme.standardAnimation.duration
                             easing.type: Easing.OutCubic
                         }
@@ -230,10 +232,10 @@ FocusScope {
             TourButton {
                 id: skipButton
                 objectName: "feature-tutorial-skip"
-                visible: controller.showsSkip
-                text: controller.skipTitle
+                visible: tourController.showsSkip
+                text: tourController.skipTitle
                 focusRadius: 4
-                onClicked: controller.skip()
+                onClicked: tourController.skip()
                 contentItem: Text {
                     text: skipButton.text
                     textFormat: Text.PlainText
@@ -245,9 +247,9 @@ FocusScope {
             TourButton {
                 id: backButton
                 objectName: "feature-tutorial-back"
-                visible: controller.showsBack
+                visible: tourController.showsBack
                 text: qsTr("Back")
-                onClicked: controller.back()
+                onClicked: tourController.back()
                 contentItem: Item {
                     implicitWidth: backLabel.implicitWidth + 24
                     implicitHeight: backLabel.implicitHeight + 20
@@ -271,9 +273,9 @@ FocusScope {
             TourButton {
                 id: continueButton
                 objectName: "feature-tutorial-continue"
-                text: controller.continueTitle
-                enabled: controller.canContinue
-                onClicked: controller.proceed()
+                text: tourController.continueTitle
+                enabled: tourController.canContinue
+                onClicked: tourController.proceed()
                 contentItem: Item {
                     implicitWidth: continueLabel.implicitWidth + 48
                     implicitHeight: continueLabel.implicitHeight + 24
@@ -314,7 +316,7 @@ FocusScope {
                         }
                         SymbolImage {
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: !controller.isLastStep
+                            visible: !tourController.isLastStep
                             name: "chevron.right"
                             size: 12
                             color: "white"
