@@ -224,6 +224,47 @@ private slots:
         QCOMPARE(f.events("onboarding_voice_summary_fetch_finished").constLast().properties.value("voice_session_id").toLongLong(), 881);
     }
 
+    void noSummaryCompletesOncePerCall_data()
+    {
+        QTest::addColumn<bool>("summaryFails");
+        QTest::newRow("summary timed out") << false;
+        QTest::newRow("summary failed") << true;
+    }
+    // Without a summary the call's own answers finish the step; the screen going away once
+    // the wizard moves on starts no second completion: no second save, no "abandoned"
+    // events, no second round of company searches.
+    void noSummaryCompletesOncePerCall()
+    {
+        QFETCH(bool, summaryFails);
+        FlowFixture f;
+        QSignalSpy completed(f.vm.get(), &VoiceOnboardingViewModel::completed);
+        f.backend().on("POST", summaryPath,
+                       summaryFails ? FakeReply::json(500, QJsonObject{{"error", "boom"}})
+                                    : FakeReply::json(200, summaryReply()).heldUntil("summary"));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"roles", QJsonArray{"data"}}, {"dream_companies", QJsonArray{"Globex"}}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.backend().requestCount("POST", summaryPath) == 1; });
+        if (!summaryFails)
+            f.clock.advance(8000ms);
+        spinUntil([&] { return completed.count() == 1; });
+        const auto searches = [&f] {
+            int count = 0;
+            for (const auto &r : f.backend().requests())
+                count += r.path.startsWith(searchPrefix) ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(searches(), 1);
+
+        f.vm->disappeared();
+        f.vm.reset();
+        QVERIFY(!f.completion->isCompletingAbandoned());
+        QCOMPARE(f.savedBodies().size(), 2);
+        QCOMPARE(f.outcomes(), QStringList{summaryFails ? "fetch_failed" : "timed_out"});
+        QCOMPARE(searches(), 1);
+        f.backend().releaseGate("summary");
+    }
+
     void leavingDuringSummarySavesDefaultsOnce()
     {
         FlowFixture f;
