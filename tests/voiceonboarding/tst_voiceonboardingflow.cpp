@@ -326,6 +326,92 @@ private slots:
         QCOMPARE(f.savedBodies().constLast().value("voiceOnboardingCompleted").toBool(), true);
     }
 
+    void keptSaveEnds_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("signed out") << "sign-out";
+        QTest::newRow("onboarded by another path") << "onboarded";
+        QTest::newRow("newer preferences saved") << "newer-save";
+        QTest::newRow("resend refused") << "refused";
+    }
+    // A kept background save is one answer, never a standing order: sign-out, the account
+    // onboarded by any path, a newer accepted preference save or the server's refusal of
+    // the resend each drop it, so it cannot overwrite newer preferences later.
+    void keptSaveEnds()
+    {
+        QFETCH(QString, event);
+        FlowFixture f;
+        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
+        f.backend().enqueue("PUT", f.preferencesPath(),
+                            QList<FakeReply>{FakeReply::json(200, QJsonObject{{"success", true}}),
+                                             FakeReply::json(500, QJsonObject{{"error", "down"}})});
+        f.startLiveCall();
+        f.fill(QJsonObject{{"location", "us"}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.vm->phase() == Phase::Summary; });
+        f.vm->disappeared();
+        spinUntil([&] { return f.outcomes().contains("abandoned_completion_failed"); });
+        QVERIFY(f.completion->hasPendingSave());
+        const int savesBefore = f.backend().requestCount("PUT", f.preferencesPath());
+
+        if (event == "sign-out") {
+            f.store->reset();
+        } else if (event == "onboarded") {
+            f.backend().on("GET", "/api/roleseek/me",
+                           FakeReply::json(200, QJsonObject{{"success", true},
+                                                            {"user", QJsonObject{{"id", 7},
+                                                                                 {"email", "ada@example.com"},
+                                                                                 {"onboardingCompleted", true}}}}));
+            QVERIFY(await(f.store->syncFromBackend(false)));
+        } else if (event == "newer-save") {
+            JobPreferences newer;
+            newer.needsSponsorship = true;
+            f.replySaved(newer);
+            QVERIFY(await(f.store->flushPendingPreferenceSync(newer)).has_value());
+        } else {
+            f.reply(FakeReply::json(200, QJsonObject{{"success", false}, {"error", "invalid"}}));
+            await(f.completion->resendPendingSave());
+        }
+        QVERIFY(!f.completion->hasPendingSave());
+        // Nothing of it is sent any more.
+        const int savesAfterEvent = f.backend().requestCount("PUT", f.preferencesPath());
+        await(f.completion->resendPendingSave());
+        QCOMPARE(f.backend().requestCount("PUT", f.preferencesPath()), savesAfterEvent);
+        QVERIFY(savesAfterEvent <= savesBefore + 1);
+    }
+
+    // Signed out while the background completion searched for the dream companies: the
+    // matches and the finishing save belong to the account that left, so the next
+    // account's selection, favourites and server preferences stay untouched.
+    void backgroundCompletionStopsAtSignOut()
+    {
+        FlowFixture f;
+        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"location", "us"}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.vm->phase() == Phase::Summary; });
+        f.backend().onPrefix("GET", searchPrefix, [](const RecordedRequest &) {
+            return FakeReply::json(200, QJsonObject{{"success", true},
+                                                    {"companies", QJsonArray{QJsonObject{{"id", 51}, {"name", "Acme"}}}}})
+                .heldUntil("search");
+        });
+        f.vm->disappeared();
+        spinUntil([&] { return f.backend().heldReplyCount("search") == 1; });
+        const int savesBefore = f.savedBodies().size();
+        f.store->reset();
+        f.store->setCurrentAuthenticatedAccountId(8);
+        f.backend().releaseGate("search");
+        spinUntil([&] { return !f.completion->isCompletingAbandoned(); });
+        QVERIFY(f.store->onboardingSelectedCompanies().isEmpty());
+        QVERIFY(f.store->onboardingFavoritedCompanyIds().isEmpty());
+        QVERIFY(f.store->onboardingDreamCompanyNames().isEmpty());
+        QCOMPARE(f.backend().requestCount("PUT", "/api/roleseek/companies/51/favorite")
+                     + f.backend().requestCount("POST", "/api/roleseek/companies/51/favorite"), 0);
+        QCOMPARE(f.savedBodies().size(), savesBefore);
+        QVERIFY(!f.completion->hasPendingSave());
+    }
+
     void approvedNineNamesSearchSix()
     {
         FlowFixture f;
