@@ -212,6 +212,8 @@ private:
         QSet<qint64> favoriteIdsToReconcile;
         QSet<qint64> membershipIds;
         QSet<qint64> snapshotIds;
+        // Companies whose own write runs when the load starts: that write settles them.
+        QSet<qint64> writesInFlight;
         CompanyDiscoveryFilters filters;
     };
     enum class CommitResult { Committed, Failed, SessionChanged };

@@ -169,6 +169,30 @@ private slots:
         QCOMPARE(f.store->onboardingFavoritedCompanyIds(), QSet<qint64>({31}));
     }
 
+    // A reload started by one failed write leaves a company whose own write is still in
+    // flight to that write: the reloaded favourites do not list it yet, and the write's
+    // later success keeps it picked and counted as this onboarding's favourite.
+    void reloadLeavesAWriteInFlightToItsAnswer()
+    {
+        FavoriteStepFixture f;
+        f.allCompanies = {FavoriteStepFixture::company(31, "Globex"), FavoriteStepFixture::company(32, "Initech")};
+        f.appear();
+        f.heldGates = {"favorite:32"};
+        f.favoriteReplies["31"] = {FakeReply::json(500, QJsonObject{{"success", false}})};
+        f.step->toggleCompany(32);
+        f.step->toggleCompany(31);
+        spinUntil([&f] { return f.step->favoriteWritesInFlight() == QSet<qint64>({32}) && !f.step->isLoading(); });
+        QCOMPARE(f.count("GET", "/api/roleseek/companies"), 2);
+        QVERIFY(f.selectedIds().contains(32));
+        QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().contains(32));
+
+        f.release("favorite:32");
+        f.settle();
+        QCOMPARE(f.selectedIds(), QList<qint64>({32}));
+        QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().isEmpty());
+        QCOMPARE(f.store->onboardingFavoritedCompanyIds(), QSet<qint64>({32}));
+    }
+
     // A company that was a favourite before onboarding keeps its chip until the server
     // confirms the removal.
     void removalKeepsChipUntilTheAnswer()
