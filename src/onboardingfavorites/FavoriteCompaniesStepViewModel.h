@@ -94,6 +94,9 @@ public:
     static constexpr int seededSelectionLimit = 8;
     static constexpr int searchLimit = 12;
     static constexpr std::chrono::milliseconds searchDebounce{250};
+    // No company name is longer: a longer text (a paste into the field) is cut here before
+    // it is trimmed, kept or sent.
+    static constexpr int maximumSearchCharacters = 200;
 
     explicit FavoriteCompaniesStepViewModel(Dependencies dependencies, QObject *parent = nullptr);
     ~FavoriteCompaniesStepViewModel() override;

@@ -380,6 +380,31 @@ private slots:
         QCOMPARE(f.step->primaryActionTitle(), QStringLiteral("Continue without these companies"));
     }
 
+    // A paste past 5,000 characters with no separator at all still reviews: the first
+    // 5,000 characters go out as one name, with the notice. A paste into the search field
+    // is cut to a name's length before it is searched.
+    void overlongPastesAreCutNotIgnored()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, QString(5000, 'n'), "missing")});
+        f.review(QString(6000, 'n'));
+        const auto sent = f.client.backend.requests("POST", "/api/roleseek/companies/resolve-bulk");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().jsonObject().value("text").toString(), QString(5000, 'n'));
+        QCOMPARE(f.step->bulkErrorMessage(),
+                 std::optional<QString>("Only the first 50 company names can be reviewed at once."));
+        QCOMPARE(f.step->reviewRows()->count(), 1);
+
+        f.step->setPickerMode(Mode::Search);
+        f.step->setSearchText(QStringLiteral(" ") + QString(1'000'000, 's'));
+        QCOMPARE(f.step->searchText().size(), FavoriteCompaniesStepViewModel::maximumSearchCharacters);
+        f.clock.advance(FavoriteCompaniesStepViewModel::searchDebounce);
+        QTRY_COMPARE(f.count("GET", "/api/roleseek/companies/search"), 1);
+        QCOMPARE(f.client.backend.requests("GET", "/api/roleseek/companies/search").first().queryValue("q"),
+                 QString(FavoriteCompaniesStepViewModel::maximumSearchCharacters - 1, 's'));
+    }
+
     // A truncated paste keeps its notice beside the rows; an edit while resolving drops
     // the late answer.
     void resolutionNoticeAndLateAnswer()
