@@ -183,6 +183,7 @@ void FavoriteCompaniesStepViewModel::refreshRows()
         pending.append({company, false, false});
     m_pendingRows->setRows(std::move(pending));
     m_reviewRows->setCommitting(m_isCommittingBulk);
+    m_reviewRows->setLeftOutRows(leftOutReviewRows());
 }
 
 // --- reads ---

@@ -134,6 +134,7 @@ public:
     bool canStartBulkReview() const;
     void resolvePastedCompanies();
     QList<BulkCompanyReviewItem> uniqueCommittableBulkReviewItems() const;
+    QHash<qint64, QString> leftOutReviewRows() const;
     QList<CompanyListItem> pendingBulkCompanyList() const;
     Q_INVOKABLE void removePendingBulkCompany(qint64 companyId);
     void commitBulkReview();

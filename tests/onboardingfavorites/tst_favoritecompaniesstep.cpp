@@ -356,6 +356,43 @@ private slots:
         QCOMPARE(f.count("POST", "/api/roleseek/companies/request"), 1);
     }
 
+    // Every card says what the confirmation will do with its row: a name already
+    // requested, a company already picked or a repeated line reads as left out, never as
+    // "Will request" or "Will add".
+    void cardsAgreeWithTheConfirmation()
+    {
+        FavoriteStepFixture f;
+        f.store->setOnboardingDreamCompanyNames({"NIMBUS labs"});
+        f.store->setOnboardingSelectedCompanies({listed(81, "Acme", true)});
+        f.favoriteCompanies = {FavoriteStepFixture::company(81, "Acme", 1, true)};
+        f.appear();
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, "Nimbus  Labs", "missing"),
+                            FavoriteStepFixture::bulkRow(1, "Orbit", "missing"),
+                            FavoriteStepFixture::bulkRow(2, "orbit", "missing"),
+                            FavoriteStepFixture::bulkRow(3, "Acme", "exact", 81, "Acme"),
+                            FavoriteStepFixture::bulkRow(4, "Globex", "exact", 82, "Globex"),
+                            FavoriteStepFixture::bulkRow(5, "Globex", "exact", 82, "Globex")});
+        f.review("Nimbus  Labs, Orbit, orbit, Acme, Globex, Globex");
+        QSet<qint64> committed;
+        for (const BulkCompanyReviewItem &item : f.step->uniqueCommittableBulkReviewItems())
+            committed.insert(item.id);
+        QCOMPARE(committed, QSet<qint64>({1, 4}));
+        const BulkCompanyReviewRowsModel &rows = *f.step->reviewRows();
+        QStringList outcomes;
+        for (int row = 0; row < rows.count(); ++row) {
+            const QModelIndex index = rows.index(row);
+            const qint64 id = rows.data(index, BulkCompanyReviewRowsModel::RowIdRole).toLongLong();
+            const QString outcome = rows.data(index, BulkCompanyReviewRowsModel::OutcomeRole).toString();
+            const QString actions = rows.data(index, BulkCompanyReviewRowsModel::ActionsRole).toString();
+            const bool promises = outcome.startsWith("Will request") || outcome.startsWith("Will add")
+                || actions == "willRequest";
+            QVERIFY2(promises == committed.contains(id), qPrintable(QString::number(id) + ": " + outcome));
+            outcomes << outcome;
+        }
+        QCOMPARE(outcomes, (QStringList{"Already requested", "Will request Orbit", "Listed above",
+                                        "Already in your companies", "Will add Globex", "Listed above"}));
+    }
+
     // A request that failed stays for the retry; one sent before (here by the voice
     // interview) is never committable again.
     void alreadyRequestedNameIsNotCommittable()
