@@ -62,7 +62,9 @@ class FavoriteCompaniesStepViewModel : public QObject
     Q_PROPERTY(bool requestWasSubmitted READ requestWasSubmitted NOTIFY changed)
     Q_PROPERTY(QVariantList similarCompanies READ similarCompanyMaps NOTIFY changed)
     Q_PROPERTY(bool missingSearchFocused READ missingSearchFocused NOTIFY changed)
-    Q_PROPERTY(bool bulkReviewFocused READ bulkReviewFocused NOTIFY changed)
+    // Set when a review's rows arrive: the screen moves focus to them, and clears it once
+    // focus has left them, so that the next review moves it again.
+    Q_PROPERTY(bool bulkReviewFocused READ bulkReviewFocused WRITE setBulkReviewFocused NOTIFY changed)
     Q_PROPERTY(QString selectedSummary READ selectedSummary NOTIFY changed)
     Q_PROPERTY(bool isPrimaryActionBusy READ isPrimaryActionBusy NOTIFY changed)
     Q_PROPERTY(QString primaryAction READ primaryActionName NOTIFY changed)
@@ -181,6 +183,7 @@ public:
     QVariantList similarCompanyMaps() const;
     bool missingSearchFocused() const { return m_missingSearchFocused; }
     bool bulkReviewFocused() const { return m_bulkReviewFocused; }
+    void setBulkReviewFocused(bool focused);
     QString selectedSummary() const;
     QString announcement() const { return m_announcement; }
     QStringList preferenceSummaries() const;

@@ -48,6 +48,14 @@ void FavoriteCompaniesStepViewModel::invalidateBulkReviewForEdit()
     m_bulkErrorMessage.reset();
 }
 
+void FavoriteCompaniesStepViewModel::setBulkReviewFocused(bool focused)
+{
+    if (focused == m_bulkReviewFocused)
+        return;
+    m_bulkReviewFocused = focused;
+    emit changed();
+}
+
 bool FavoriteCompaniesStepViewModel::canStartBulkReview() const
 {
     return Policy::canStartReview(m_pastedCompanies, m_isResolvingBulk, m_isCommittingBulk);

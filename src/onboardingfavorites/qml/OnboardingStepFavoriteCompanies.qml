@@ -27,14 +27,13 @@ ColumnLayout {
         NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
     }
 
-    // Spoken feedback: Qt 6.4 has no announcement request, so a status text changes.
-    Text {
+    // Spoken feedback; it takes no room in the column.
+    AccessibleAnnouncement {
         objectName: "onboarding.companies.announcement"
-        visible: false
+        Layout.preferredWidth: 1
+        Layout.preferredHeight: 1
+        Layout.bottomMargin: -(1 + screen.spacing)
         text: screen.step.announcement
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StatusBar
-        Accessible.name: text
     }
 
     OnboardingStepHeader {
@@ -384,9 +383,18 @@ ColumnLayout {
             color: Theme.warning
         }
         OnboardingCompanyBulkReviewView {
+            // A fresh review takes keyboard (and so screen-reader) focus once it shows.
+            readonly property bool takesFocus: visible && screen.step.bulkReviewFocused
+
+            objectName: "onboarding.companies.bulk.review"
             visible: screen.step.reviewRows.count > 0
             Layout.fillWidth: true
             rows: screen.step.reviewRows
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Grouping
+            Accessible.name: qsTr("Company review")
+            onTakesFocusChanged: if (takesFocus) forceActiveFocus(Qt.OtherFocusReason)
+            onActiveFocusChanged: if (!activeFocus && screen.step.bulkReviewFocused) screen.step.bulkReviewFocused = false
         }
     }
 
