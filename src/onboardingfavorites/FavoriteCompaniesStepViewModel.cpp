@@ -417,11 +417,31 @@ void FavoriteCompaniesStepViewModel::companyRequestClosed()
 {
     // The session stays remembered: a submission reported while the sheet closes still
     // belongs to it. A new session or the step going away clears it.
+    releaseCompanyRequestForm();
 }
 
 QObject *FavoriteCompaniesStepViewModel::makeCompanyRequestForm()
 {
-    return new CompanyRequestForm(*m_deps.api, this);
+    releaseCompanyRequestForm();
+    m_companyRequestForm = new CompanyRequestForm(*m_deps.api, this);
+    return m_companyRequestForm;
+}
+
+// A form whose request is still out goes once its answer is in, so that the answer still
+// reports the name it sent.
+void FavoriteCompaniesStepViewModel::releaseCompanyRequestForm()
+{
+    CompanyRequestForm *form = std::exchange(m_companyRequestForm, nullptr);
+    if (!form)
+        return;
+    if (!form->isSubmitting()) {
+        form->deleteLater();
+        return;
+    }
+    connect(form, &CompanyRequestForm::stateChanged, form, [form] {
+        if (!form->isSubmitting())
+            form->deleteLater();
+    });
 }
 
 // A sheet opened under an earlier session (or before the step went away) still sends its

@@ -21,6 +21,7 @@
 #include <optional>
 
 class APIClient;
+class CompanyRequestForm;
 class AppState;
 class Clock;
 
@@ -128,9 +129,11 @@ public:
     Q_INVOKABLE void companyRequestClosed();
     // The sheet sent a request for `name`; recorded only within the session it opened in.
     Q_INVOKABLE void companyRequestSubmitted(const QString &name);
-    // A fresh form for one presentation of the request sheet.
+    // A fresh form for one presentation of the request sheet. The step keeps one form at a
+    // time: the one before goes, and the sheet's closing lets go of this one.
     Q_INVOKABLE QObject *makeCompanyRequestForm();
     void recordSubmittedCompanyRequest(const QString &name);
+    void releaseCompanyRequestForm();
 
     // --- pasted list ---
     bool canStartBulkReview() const;
@@ -310,6 +313,7 @@ private:
     std::optional<CompanySearchResolution> m_searchResolution;
     std::optional<CompanySearchRequestAction> m_searchRequest;
     std::optional<QString> m_companyRequestSessionId;
+    QPointer<CompanyRequestForm> m_companyRequestForm;
     QSet<QString> m_submittedCompanyRequests;
     QString m_pastedCompanies;
     bool m_isResolvingBulk = false;

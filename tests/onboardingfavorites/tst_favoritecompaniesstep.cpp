@@ -2,6 +2,7 @@
 #include "onboardingfavorites/FavoriteStepFixture.h"
 
 #include "companies/CompanyFavoriteEvents.h"
+#include "companies/CompanyRequestForm.h"
 #include "core/AppEvents.h"
 
 #include <QSignalSpy>
@@ -249,6 +250,40 @@ private slots:
         QVERIFY(notices.posted.isEmpty());
         QVERIFY(f.client.eventsNamed("company_favorited").isEmpty());
         QVERIFY(f.step->isLoading());
+    }
+
+    // Each opening of the request sheet makes one form, freed when the sheet closes or the
+    // next one opens; a form still sending stays until its answer is in.
+    void requestSheetFormsAreFreed()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        const auto forms = [&f] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return f.step->findChildren<CompanyRequestForm *>().size();
+        };
+        for (int i = 0; i < 3; ++i) {
+            f.step->openCompanyRequest();
+            QVERIFY(f.step->makeCompanyRequestForm());
+            f.step->companyRequestClosed();
+        }
+        QCOMPARE(forms(), 0);
+        f.step->makeCompanyRequestForm();
+        f.step->makeCompanyRequestForm();
+        QCOMPARE(forms(), 1);
+
+        f.heldGates = {"request"};
+        f.step->openCompanyRequest();
+        auto *form = qobject_cast<CompanyRequestForm *>(f.step->makeCompanyRequestForm());
+        form->setCompanyName("Orbit");
+        form->submit();
+        QVERIFY(form->isSubmitting());
+        QSignalSpy sent(form, &CompanyRequestForm::sent);
+        f.step->companyRequestClosed();
+        QCOMPARE(forms(), 1);
+        f.release("request");
+        QTRY_COMPARE(sent.count(), 1);
+        QTRY_COMPARE(forms(), 0);
     }
 
     void threeKeystrokesGiveOneSearch()
