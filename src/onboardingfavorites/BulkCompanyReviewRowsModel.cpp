@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+#include <utility>
+
 using Kind = CompanySearchResolutionKind;
 using DispositionKind = BulkCompanyReviewDisposition::Kind;
 

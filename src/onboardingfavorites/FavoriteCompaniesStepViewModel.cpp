@@ -431,7 +431,8 @@ QObject *FavoriteCompaniesStepViewModel::makeCompanyRequestForm()
 // reports the name it sent.
 void FavoriteCompaniesStepViewModel::releaseCompanyRequestForm()
 {
-    CompanyRequestForm *form = std::exchange(m_companyRequestForm, nullptr);
+    CompanyRequestForm *form = m_companyRequestForm.data();
+    m_companyRequestForm.clear();
     if (!form)
         return;
     if (!form->isSubmitting()) {

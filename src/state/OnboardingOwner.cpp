@@ -12,6 +12,11 @@ OnboardingOwner OnboardingOwner::of(AppState &store)
     return owner;
 }
 
+AppState *OnboardingOwner::store() const
+{
+    return m_store.data();
+}
+
 bool OnboardingOwner::holds() const
 {
     return m_store && m_store->resetGeneration() == m_resetGeneration

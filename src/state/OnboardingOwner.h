@@ -19,7 +19,7 @@ public:
     bool holds() const;
     std::optional<qint64> accountId() const { return m_accountId; }
     // The store, or null once it is gone.
-    AppState *store() const { return m_store.data(); }
+    AppState *store() const;
 
 private:
     QPointer<AppState> m_store;

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
@@ -73,7 +74,8 @@ Item {
 }
 )";
 
-enum ImageStatus { Null = 0, Ready = 1, Loading = 2 };
+// QQuickImage::Status.
+enum ImageStatus { Ready = 1, Loading = 2 };
 
 struct PreviewStage
 {
