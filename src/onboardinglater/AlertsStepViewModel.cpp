@@ -50,15 +50,21 @@ void AlertsStepViewModel::appear()
 // earlier showing must not decide what a later scope result overwrites.
 void AlertsStepViewModel::startFreshShowing()
 {
+    clearRequestAndEdits();
+    m_notificationStateSessionId.reset();
+    m_scopeTask.cancel();
+    m_scopeTaskId.reset();
+}
+
+// No request running, no edits, the scope not checked yet.
+void AlertsStepViewModel::clearRequestAndEdits()
+{
     m_requestTask.cancel();
     m_isRequesting = false;
     m_hasEditedNotificationSelection = false;
     m_hasEditedFavoriteOnlySelection = false;
     m_hasEditedFavoriteDigestSelection = false;
     m_favoriteScopeStatus = FavoriteAlertScopeStatus::Checking;
-    m_notificationStateSessionId.reset();
-    m_scopeTask.cancel();
-    m_scopeTaskId.reset();
 }
 
 void AlertsStepViewModel::disappear()
@@ -148,12 +154,7 @@ void AlertsStepViewModel::prepareNotificationStateForCurrentSession()
     const OnboardingNotificationSessionSeed seed = AlertRules::onboardingNotificationSessionSeed(
         m_notificationStateSessionId, current, boundNotificationSettings(),
         {saved.notificationFrequency, saved.notificationsFavoritesOnly, saved.favoritesDailyDigest});
-    m_requestTask.cancel();
-    m_isRequesting = false;
-    m_hasEditedNotificationSelection = false;
-    m_hasEditedFavoriteOnlySelection = false;
-    m_hasEditedFavoriteDigestSelection = false;
-    m_favoriteScopeStatus = FavoriteAlertScopeStatus::Checking;
+    clearRequestAndEdits();
     if (seed.resetsBindings && m_deps.host.resetForSession) {
         m_deps.host.resetForSession(seed.settings);
         m_lastBoundSettings = boundNotificationSettings();

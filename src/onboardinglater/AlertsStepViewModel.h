@@ -150,6 +150,7 @@ private:
     std::optional<NotificationSettingsSelection> resolvedNotificationSettings();
     void applyNotificationSettings(const NotificationSettingsSelection &settings);
     void startFreshShowing();
+    void clearRequestAndEdits();
     void prepareNotificationStateForCurrentSession();
     void applyScopeStatus(FavoriteAlertScopeStatus status);
     void restartScopeTaskIfNeeded();

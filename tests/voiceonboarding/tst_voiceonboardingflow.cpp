@@ -83,6 +83,22 @@ struct FlowFixture : OnboardingFixture
         return bodies;
     }
 
+    // A call left on its summary whose background completion's save fails: the save is
+    // kept for the account.
+    void keepAFailedBackgroundSave()
+    {
+        backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
+        backend().enqueue("PUT", preferencesPath(),
+                          QList<FakeReply>{FakeReply::json(200, QJsonObject{{"success", true}}),
+                                           FakeReply::json(500, QJsonObject{{"error", "down"}})});
+        startLiveCall();
+        fill(QJsonObject{{"location", "us"}});
+        vm->endCallPressed();
+        spinUntil([&] { return vm->phase() == Phase::Summary; });
+        vm->disappeared();
+        spinUntil([&] { return outcomes().contains("abandoned_completion_failed"); });
+    }
+
     QStringList outcomes() const
     {
         QStringList list;
@@ -310,16 +326,7 @@ private slots:
     void failedBackgroundSaveIsKeptAndResent()
     {
         FlowFixture f;
-        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
-        f.backend().enqueue("PUT", f.preferencesPath(),
-                            QList<FakeReply>{FakeReply::json(200, QJsonObject{{"success", true}}),
-                                             FakeReply::json(500, QJsonObject{{"error", "down"}})});
-        f.startLiveCall();
-        f.fill(QJsonObject{{"location", "us"}});
-        f.vm->endCallPressed();
-        spinUntil([&] { return f.vm->phase() == Phase::Summary; });
-        f.vm->disappeared();
-        spinUntil([&] { return f.outcomes().contains("abandoned_completion_failed"); });
+        f.keepAFailedBackgroundSave();
         QVERIFY(f.completion->hasPendingSave());
         auto resend = f.completion->resendPendingSave();
         spinUntil([&] { return !f.completion->hasPendingSave(); });
@@ -341,16 +348,7 @@ private slots:
     {
         QFETCH(QString, event);
         FlowFixture f;
-        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
-        f.backend().enqueue("PUT", f.preferencesPath(),
-                            QList<FakeReply>{FakeReply::json(200, QJsonObject{{"success", true}}),
-                                             FakeReply::json(500, QJsonObject{{"error", "down"}})});
-        f.startLiveCall();
-        f.fill(QJsonObject{{"location", "us"}});
-        f.vm->endCallPressed();
-        spinUntil([&] { return f.vm->phase() == Phase::Summary; });
-        f.vm->disappeared();
-        spinUntil([&] { return f.outcomes().contains("abandoned_completion_failed"); });
+        f.keepAFailedBackgroundSave();
         QVERIFY(f.completion->hasPendingSave());
         const int savesBefore = f.backend().requestCount("PUT", f.preferencesPath());
 
