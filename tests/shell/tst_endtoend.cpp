@@ -849,12 +849,20 @@ void TestEndToEnd::aFavouriteTheServiceRefusesIsSettledByTheStep()
         expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
     }
 
-    // Two suggested companies: the first one's write is refused, the second one's held.
-    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("onboarding.company-card."))
-                                     .size() >= 2,
-                             kEndToEndWaitMs);
-    const QList<QQuickItem *> cards =
-        AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("onboarding.company-card."));
+    // Two suggested companies in view: the first one's write is refused, the second one's
+    // held.
+    const auto cardsInView = [this] {
+        QList<QQuickItem *> inView;
+        const QRectF window(QPointF(0, 0), m_window->size());
+        for (QQuickItem *card :
+             AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("onboarding.company-card."))) {
+            if (window.contains(card->mapToScene(QPointF(card->width() / 2, card->height() / 2))))
+                inView.append(card);
+        }
+        return inView;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(cardsInView().size() >= 2, kEndToEndWaitMs);
+    const QList<QQuickItem *> cards = cardsInView();
     const QString refused = cards.at(0)->objectName().section(u'.', -1);
     const QString held = cards.at(1)->objectName().section(u'.', -1);
     const QString refusedPath = QStringLiteral("/api/roleseek/companies/%1/favorite").arg(refused);
