@@ -783,7 +783,8 @@ void TestEndToEnd::aNewAccountOfferedVoiceChoosesTheForm()
 // nothing again.
 void TestEndToEnd::aVoiceOnboardingWithoutASummaryCompletesOnce()
 {
-    ScriptedVoiceTransport transport;
+    // Kept for the process: the voice screen's call may outlive this function.
+    static ScriptedVoiceTransport transport;
     VoiceTransports::setStandardForProcess(&transport);
     const QString callPath = QStringLiteral("/sample-realtime/calls");
     const QString summaryPath = QStringLiteral("/api/roleseek/voice-onboarding/summary");
