@@ -76,8 +76,10 @@ struct PreviewStage
     }
     ~PreviewStage()
     {
-        // Every draw this stage started ends before the next test's stage begins.
+        // Every draw this stage started ends before the next test's stage begins, and the
+        // documents the draws held last are freed (handed back to this thread).
         QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
     }
     QList<QQuickItem *> pages() const
     {
