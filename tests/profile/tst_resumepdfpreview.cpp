@@ -41,7 +41,7 @@ import QtQuick
 import Pellora
 Item {
     id: stage
-    property var pdf
+    property var pdf: new ArrayBuffer(0)
     property bool open: true
     width: 600
     height: 700
@@ -67,6 +67,9 @@ struct PreviewStage
         });
         QQmlComponent component(&engine);
         component.setData(stageQml, QUrl(QStringLiteral("memory:/PreviewStage.qml")));
+        // The module's types may load on the engine's loader thread.
+        while (component.isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         root.reset(qobject_cast<QQuickItem *>(component.create()));
         if (!root)
             qFatal("%s", qPrintable(component.errorString()));

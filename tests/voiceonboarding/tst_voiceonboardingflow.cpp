@@ -359,8 +359,20 @@ private slots:
                            FakeReply::json(200, QJsonObject{{"success", true},
                                                             {"user", QJsonObject{{"id", 7},
                                                                                  {"email", "ada@example.com"},
+                                                                                 {"preferences", QJsonObject{{"wantsPM", false},
+                                                                                                             {"wantsStrategyOps", false},
+                                                                                                             {"wantsPartnerships", false},
+                                                                                                             {"locationFilter", "us"},
+                                                                                                             {"needsSponsorship", false}}},
+                                                                                 {"subscription", QJsonObject{{"status", "active"}}},
                                                                                  {"onboardingCompleted", true}}}}));
-            QVERIFY(await(f.store->syncFromBackend(false)));
+            // The account read of a store over this test's client and the same settings.
+            AppState::Dependencies deps;
+            deps.userDefaults = f.defaults.get();
+            deps.apiClient = f.client.client.get();
+            deps.clock = &f.clock;
+            AppState reading(deps);
+            QVERIFY(await(reading.syncFromBackend(false)));
         } else if (event == "newer-save") {
             JobPreferences newer;
             newer.needsSponsorship = true;
