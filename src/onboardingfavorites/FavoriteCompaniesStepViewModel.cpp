@@ -183,7 +183,10 @@ void FavoriteCompaniesStepViewModel::refreshRows()
         pending.append({company, false, false});
     m_pendingRows->setRows(std::move(pending));
     m_reviewRows->setCommitting(m_isCommittingBulk);
-    m_reviewRows->setLeftOutRows(leftOutReviewRows());
+    // A commit changes the selection row by row; the cards keep what they said when it
+    // started until it ends.
+    if (!m_isCommittingBulk)
+        m_reviewRows->setLeftOutRows(leftOutReviewRows());
 }
 
 // --- reads ---

@@ -24,6 +24,8 @@ Item {
             const wizard = testWorld.makeOnboardingWizard()
             const view = createTemporaryObject(containerComponent, root, { wizard: wizard })
             verify(view)
+            // The account's gates never load here: the gate gives way to the form flow.
+            testWorld.advanceClock(10)
             tryVerify(() => !wizard.showsFlagGate && wizard.displayedStep === "roles", 5000)
             wizard.toggleJobFunction(wizard.roleFamilies()[0].raw)
             wizard.goForward()
