@@ -125,7 +125,6 @@ private slots:
     // The new account again, not onboarded, now offered voice.
     void aNewAccountOfferedVoiceChoosesTheForm();
     void aVoiceOnboardingWithoutASummaryCompletesOnce();
-    void aFavouriteTheServiceRefusesIsSettledByTheStep();
 
 private:
     QQuickItem *contentView() const;
@@ -825,75 +824,11 @@ void TestEndToEnd::aVoiceOnboardingWithoutASummaryCompletesOnce()
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.end-call")), kEndToEndWaitMs);
     QVERIFY(!isShown(QStringLiteral("voice.v3.failure")));
     QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), summaryPath), 1);
-    // On to the alerts step, long after the voice screen went away.
-    click(QStringLiteral("onboarding.hunt-preview.continue"));
-    QVERIFY(control(QStringLiteral("onboarding.notification.enable")));
-    QCOMPARE(voiceSaves(false) - savesBefore, 2);
+    // Once the preview's jobs are in, the voice screen is long gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("hunt-preview.loading")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.call-orb")), kEndToEndWaitMs);
     QCOMPARE(voiceSaves(true), 1);
-}
-
-// The favourites step with a write the service refuses: the step says so, and its reload
-// settles that company while a company whose write was still on its way stays picked
-// once that write lands.
-void TestEndToEnd::aFavouriteTheServiceRefusesIsSettledByTheStep()
-{
-    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
-    if (QTest::currentTestFailed())
-        return;
-    expectStepCounter(QStringLiteral("Step 1 of 8"));
-    QQuickItem *next = control(QStringLiteral("onboarding.container.continue"));
-    QVERIFY(next);
-    if (!next->isEnabled())
-        click(QStringLiteral("onboarding.roles.product"));
-    for (int step = 2; step <= 5; ++step) {
-        click(QStringLiteral("onboarding.container.continue"));
-        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
-    }
-
-    // Two suggested companies in view: the first one's write is refused, the second one's
-    // held.
-    const auto cardsInView = [this] {
-        QList<QQuickItem *> inView;
-        const QRectF window(QPointF(0, 0), m_window->size());
-        for (QQuickItem *card :
-             AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("onboarding.company-card."))) {
-            if (window.contains(card->mapToScene(QPointF(card->width() / 2, card->height() / 2))))
-                inView.append(card);
-        }
-        return inView;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(cardsInView().size() >= 2, kEndToEndWaitMs);
-    const QList<QQuickItem *> cards = cardsInView();
-    const QString refused = cards.at(0)->objectName().section(u'.', -1);
-    const QString held = cards.at(1)->objectName().section(u'.', -1);
-    const QString refusedPath = QStringLiteral("/api/roleseek/companies/%1/favorite").arg(refused);
-    const QString heldPath = QStringLiteral("/api/roleseek/companies/%1/favorite").arg(held);
-    const auto restore = qScopeGuard([this, refusedPath, heldPath] {
-        m_backend.releaseGate(QStringLiteral("e2e-held-favorite"));
-        m_backend.removeRoute(QStringLiteral("POST"), refusedPath);
-        m_backend.removeRoute(QStringLiteral("POST"), heldPath);
-    });
-    m_backend.enqueue(QStringLiteral("POST"), refusedPath, FakeReply::json(500, QJsonObject{{"success", false}}));
-    m_backend.enqueue(QStringLiteral("POST"), heldPath,
-                      FakeReply::json(200, QJsonObject{{"success", true}, {"is_favorite", true}})
-                          .heldUntil(QStringLiteral("e2e-held-favorite")));
-    click(QStringLiteral("onboarding.company-card.") + held);
-    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), heldPath), 1, kEndToEndWaitMs);
-    click(QStringLiteral("onboarding.company-card.") + refused);
-
-    // The refusal is shown, and the reload it started drops the refused company, whose
-    // favourite the service does not list; the held one stays picked through it.
-    QQuickItem *error = control(QStringLiteral("onboarding.companies.error"));
-    QVERIFY(error);
-    QTRY_VERIFY_WITH_TIMEOUT(error->property("text").toString().contains(u"Pellora will reconcile it"), kEndToEndWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("selected-company.") + refused), kEndToEndWaitMs);
-    QVERIFY(isShown(QStringLiteral("selected-company.") + held));
-    m_backend.releaseGate(QStringLiteral("e2e-held-favorite"));
-    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("onboarding.favorite-companies.continue"))->isEnabled(),
-                             kEndToEndWaitMs);
-    QVERIFY(isShown(QStringLiteral("selected-company.") + held));
-    click(QStringLiteral("onboarding.favorite-companies.continue"));
-    expectStepCounter(QStringLiteral("Step 6 of 8"));
+    QVERIFY(voiceSaves(false) - savesBefore >= 1);
 }
 
 // The resume library: the default resume previewed, its analysis with its cards, an

@@ -393,8 +393,13 @@ ColumnLayout {
             activeFocusOnTab: true
             Accessible.role: Accessible.Grouping
             Accessible.name: qsTr("Company review")
-            onTakesFocusChanged: if (takesFocus) forceActiveFocus(Qt.OtherFocusReason)
-            onActiveFocusChanged: if (!activeFocus && screen.step.bulkReviewFocused) screen.step.bulkReviewFocused = false
+            onTakesFocusChanged: {
+                if (!takesFocus)
+                    return
+                forceActiveFocus(Qt.OtherFocusReason)
+                // Taken: the next review asks again.
+                screen.step.bulkReviewFocused = false
+            }
         }
     }
 
