@@ -393,12 +393,14 @@ ColumnLayout {
             activeFocusOnTab: true
             Accessible.role: Accessible.Grouping
             Accessible.name: qsTr("Company review")
+            // Taken, the request is cleared (on a later turn, outside this change) so that
+            // the next review asks again.
+            function focusTaken() { screen.step.bulkReviewFocused = false }
             onTakesFocusChanged: {
                 if (!takesFocus)
                     return
                 forceActiveFocus(Qt.OtherFocusReason)
-                // Taken: the next review asks again.
-                screen.step.bulkReviewFocused = false
+                Qt.callLater(focusTaken)
             }
         }
     }
