@@ -19,9 +19,13 @@
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
+#include "harness/SilentVoiceTransport.h"
 #include "voice/VoiceEndpoints.h"
+#include "voice/VoiceTransports.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QScopeGuard>
 #include <QFile>
 #include <QJsonObject>
 #include <QPointer>
@@ -47,6 +51,52 @@ constexpr int kEndToEndWaitMs = 40000;
 #else
 constexpr int kEndToEndWaitMs = 10000;
 #endif
+
+// A voice call's peer connection with nothing behind it: every step of the connection
+// succeeds at once, and the test opens the events channel and speaks for the agent.
+class ScriptedVoicePeer final : public VoicePeer
+{
+public:
+    using VoicePeer::VoicePeer;
+    static constexpr quintptr eventsChannel = 7;
+
+    bool createDataChannel(const QString &) override { return true; }
+    quintptr localChannelId() const override { return eventsChannel; }
+    bool channelIsOpen(quintptr channel) const override { return channel == eventsChannel && m_open; }
+    bool sendText(quintptr channel, const QString &) override { return channelIsOpen(channel); }
+    QCoro::Task<Outcome> createOffer() override { co_return Outcome{QStringLiteral("v=0"), {}}; }
+    QCoro::Task<Outcome> setLocalDescription(QString) override { co_return Outcome{}; }
+    QCoro::Task<Outcome> setRemoteAnswer(QString) override { co_return Outcome{}; }
+    void setMicMuted(bool) override {}
+    void close() override { m_open = false; }
+
+    void openEvents()
+    {
+        m_open = true;
+        emit dataChannelStateChanged(eventsChannel, ChannelOpen);
+    }
+    void receive(const QJsonObject &event)
+    {
+        emit messageReceived(eventsChannel, QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)),
+                             QDateTime::currentDateTimeUtc());
+    }
+
+private:
+    bool m_open = false;
+};
+
+class ScriptedVoiceTransport final : public VoiceTransport
+{
+public:
+    VoicePeer *createPeer(const VoicePeerSettings &, QObject *parent) override
+    {
+        peer = new ScriptedVoicePeer(parent);
+        return peer;
+    }
+    bool microphoneAvailable() override { return true; }
+
+    QPointer<ScriptedVoicePeer> peer;
+};
 
 } // namespace
 
@@ -75,6 +125,7 @@ private slots:
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account again, not onboarded, now offered voice.
     void aNewAccountOfferedVoiceChoosesTheForm();
+    void aVoiceOnboardingWithoutASummaryCompletesOnce();
 
 private:
     QQuickItem *contentView() const;
@@ -728,6 +779,60 @@ void TestEndToEnd::aNewAccountOfferedVoiceChoosesTheForm()
     QCOMPARE(m_backend.requests(QStringLiteral("POST"), VoiceEndpoints::realtimeTokenEndpoint()).size(),
              mintsBefore);
     QVERIFY(!NewAccount::isOnboarded());
+}
+
+// A voice onboarding whose summary fails is finished with the call's own answers, once:
+// the wizard moves on to the hunt preview, and the voice screen going away then saves
+// nothing again.
+void TestEndToEnd::aVoiceOnboardingWithoutASummaryCompletesOnce()
+{
+    // Kept for the process: the voice screen's call may outlive this function.
+    static ScriptedVoiceTransport transport;
+    VoiceTransports::setStandardForProcess(&transport);
+    const QString callPath = QStringLiteral("/sample-realtime/calls");
+    const QString summaryPath = QStringLiteral("/api/roleseek/voice-onboarding/summary");
+    const auto restore = qScopeGuard([this, callPath, summaryPath] {
+        SilentVoiceTransport::install();
+        m_backend.removeRoute(QStringLiteral("POST"), callPath);
+        m_backend.removeRoute(QStringLiteral("POST"), summaryPath);
+    });
+    m_backend.on(QStringLiteral("POST"), callPath, FakeReply::raw(201, "v=0\r\n", "application/sdp"));
+    m_backend.enqueue(QStringLiteral("POST"), summaryPath,
+                      FakeReply::json(500, QJsonObject{{"success", false}, {"error", "The summary is unavailable"}}));
+    signInAsNewAccount({/*voiceOnboarding*/ true, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    const auto voiceSaves = [this](bool completedOnly) {
+        int count = 0;
+        for (const RecordedRequest &save :
+             m_backend.requests(QStringLiteral("PUT"), QStringLiteral("/api/roleseek/preferences"))) {
+            const QJsonObject body = save.jsonObject();
+            if (body.contains(u"voicePrefsNormalized") || body.contains(u"voiceOnboardingCompleted"))
+                count += !completedOnly || body.value(u"voiceOnboardingCompleted").toBool();
+        }
+        return count;
+    };
+    const int savesBefore = voiceSaves(false);
+
+    click(QStringLiteral("voice.v3.start-call"));
+    // Live once the answer is applied; then the events channel opens and the user speaks.
+    QVERIFY(control(QStringLiteral("voice.v3.end-call")));
+    QVERIFY(transport.peer);
+    transport.peer->openEvents();
+    transport.peer->receive({{"type", "conversation.item.input_audio_transcription.completed"},
+                             {"transcript", "I want product roles in New York."}});
+    click(QStringLiteral("voice.v3.end-call"));
+
+    // No summary: the step is done and the wizard shows the hunt preview.
+    QVERIFY(control(QStringLiteral("onboarding.hunt-preview.continue")));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.end-call")), kEndToEndWaitMs);
+    QVERIFY(!isShown(QStringLiteral("voice.v3.failure")));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), summaryPath), 1);
+    // Once the preview's jobs are in, the voice screen is long gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("hunt-preview.loading")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.call-orb")), kEndToEndWaitMs);
+    QCOMPARE(voiceSaves(true), 1);
+    QVERIFY(voiceSaves(false) - savesBefore >= 1);
 }
 
 // The resume library: the default resume previewed, its analysis with its cards, an

@@ -142,6 +142,7 @@ Item {
                 scoringScored: view.shell.scoring.scored
                 scoringTotal: view.shell.scoring.total
                 estimatedSecondsRemaining: view.shell.scoring.estimatedSecondsRemaining
+                scoringAnnouncement: view.shell.scoring.announcement
                 // Its popup makes this at once; the card itself is made the first time the
                 // help is shown, and kept.
                 shortcutHelp: Component {
