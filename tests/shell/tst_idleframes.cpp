@@ -6,29 +6,9 @@
 
 #include "AppDriver.h"
 #include "FakeBackend.h"
-#include "SampleData.h"
 #include "SignedInMainWindow.h"
 
-#include <QElapsedTimer>
 #include <QTest>
-
-#include <atomic>
-
-namespace {
-
-// Long enough for every entrance and fade to end, and for a new job's ring to pulse its
-// three times.
-constexpr int kIdleSettleMs = 5000;
-// The stretch that must pass without a frame.
-constexpr int kIdleStretchMs = 1000;
-// On a slow build (a sanitized one under load) rows made in idle time and finite animations
-// are still drawing after the settle time: Qt Quick's animation driver may step an animation
-// by a display interval per frame, however long the frame took. A window counts as idle once
-// a whole stretch passes without a frame within this long; an animation that never ends
-// keeps drawing through all of it.
-constexpr int kIdleDeadlineMs = 30000;
-
-} // namespace
 
 class TestIdleFrames : public QObject
 {
@@ -43,19 +23,13 @@ private slots:
     void theOpenTourWindowDrawsNoFrameWhenSettled();
 
 private:
-    // After the settle time, waits for a whole stretch in which none of `windows` swaps a
-    // frame; empty when one came, else what was still drawing.
-    QString idleFailure(const QList<QQuickWindow *> &windows);
-
     FakeBackend m_backend;
     SignedInMainWindow m_main;
 };
 
 void TestIdleFrames::initTestCase()
 {
-    SampleData::install(m_backend);
-    QVERIFY(m_backend.start());
-    QVERIFY(m_main.start(m_backend));
+    QVERIFY(m_main.startOverSampleData(m_backend));
 }
 
 void TestIdleFrames::cleanupTestCase()
@@ -94,8 +68,8 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
         QVERIFY(SignedInMainWindow::waitFor([&] { return !m_main.showsPlaceholder(); }));
     }
 
-    const QString failure = idleFailure({m_main.window()});
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QString report;
+    QVERIFY2(m_main.idlesWithoutFrames(&report), qPrintable(report));
 }
 
 void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled_data()
@@ -133,36 +107,10 @@ void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled()
         }
     }
 
-    const QString failure = idleFailure({m_main.window(), tourWindow});
+    QString report;
+    const bool idle = m_main.idlesWithoutFrames(&report, {tourWindow});
     tourWindow->close();
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-}
-
-QString TestIdleFrames::idleFailure(const QList<QQuickWindow *> &windows)
-{
-    QTest::qWait(kIdleSettleMs);
-    // Swapped on the render thread when the render loop is threaded.
-    std::atomic<int> frames = 0;
-    QList<QMetaObject::Connection> counting;
-    for (QQuickWindow *window : windows)
-        counting.append(connect(window, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; },
-                                Qt::DirectConnection));
-    QElapsedTimer waited;
-    waited.start();
-    int lastStretch = 0;
-    do {
-        frames = 0;
-        QTest::qWait(kIdleStretchMs);
-        lastStretch = frames;
-    } while (lastStretch > 0 && waited.elapsed() < kIdleDeadlineMs);
-    for (const QMetaObject::Connection &connection : counting)
-        disconnect(connection);
-    if (lastStretch == 0)
-        return {};
-    return QStringLiteral("%1 frames in %2 ms of idling, still after %3 ms")
-        .arg(lastStretch)
-        .arg(kIdleStretchMs)
-        .arg(waited.elapsed());
+    QVERIFY2(idle, qPrintable(report));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestIdleFrames)
