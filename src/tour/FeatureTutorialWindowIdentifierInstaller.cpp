@@ -7,6 +7,9 @@
 FeatureTutorialWindowIdentifierInstaller::FeatureTutorialWindowIdentifierInstaller(QQuickItem *parent)
     : QQuickItem(parent)
 {
+    // Made inside a window, the scene change came while this was still being built, before
+    // itemChange could be this class's own.
+    markWindow(window());
 }
 
 FeatureTutorialWindowIdentifierInstaller::~FeatureTutorialWindowIdentifierInstaller()

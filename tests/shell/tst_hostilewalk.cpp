@@ -51,11 +51,13 @@ private slots:
     void trackerDrawsPlainText();
     void resumeLibraryDrawsPlainText();
     void chatDrawsPlainText();
+    void theTourDrawsPlainTextAndCallsNoServer();
     void nothingOpenedAndNoImageFetched();
 
 private:
     QObject *sidebar() const;
-    void walkWindow(const char *screen);
+    // Walks `window`, the main window when none is given.
+    void walkWindow(const char *screen, QQuickWindow *window = nullptr);
     QString descriptionHtml() const;
 
     FakeBackend m_backend;
@@ -151,7 +153,7 @@ QObject *TestHostileWalk::sidebar() const
     return mainView ? mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>() : nullptr;
 }
 
-void TestHostileWalk::walkWindow(const char *screen)
+void TestHostileWalk::walkWindow(const char *screen, QQuickWindow *window)
 {
     // Rows a list makes ahead in idle time stay incomplete until their incubation ends, their
     // bindings (the text format among them) not yet applied: walk the screen once they are made.
@@ -159,7 +161,7 @@ void TestHostileWalk::walkWindow(const char *screen)
         QVERIFY2(QTest::qWaitFor([incubation] { return incubation->incubatingObjectCount() == 0; }, 60000),
                  "objects still being made after a minute");
     }
-    const QStringList found = MarkupWalker::findings(m_window->contentItem());
+    const QStringList found = MarkupWalker::findings((window ? window : m_window)->contentItem());
     QVERIFY2(found.isEmpty(), qPrintable(QString::fromLatin1(screen) + u":\n"_qs + found.join(u'\n')));
 }
 
@@ -189,6 +191,8 @@ void TestHostileWalk::signInToTheHostileAccount()
 
 void TestHostileWalk::feedAndSidebarDrawPlainText()
 {
+    QVERIFY(m_app.control(QStringLiteral("feature-tutorial-invitation")));
+    walkWindow("tour invitation");
     QVERIFY(m_app.click(QStringLiteral("feature-tutorial-invitation-dismiss")));
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("feature-tutorial-invitation")), AppDriver::waitMs);
     m_window->requestActivate();
@@ -331,6 +335,39 @@ void TestHostileWalk::chatDrawsPlainText()
     QVERIFY(block);
     QVERIFY2(block->property("text").toString().contains(QStringLiteral("&lt;img")), qPrintable(block->property("text").toString().mid(300, 900)));
     QVERIFY(m_app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
+}
+
+// The tour replayed from the Help menu over the hostile account: each of its eight steps,
+// the practice done by its keys, draws plain text, and the whole replay asks nothing of the
+// server.
+void TestHostileWalk::theTourDrawsPlainTextAndCallsNoServer()
+{
+    const int requestsBefore = m_backend.requestCount();
+    QVERIFY(QMetaObject::invokeMethod(m_window, "openFeatureTour"));
+    auto *tourWindow = m_window->property("featureTourWindow").value<QQuickWindow *>();
+    QVERIFY(tourWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
+    tourWindow->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(tourWindow));
+    const AppDriver tour(tourWindow);
+    QQuickItem *progress = tour.control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(progress);
+    for (int step = 1; step <= 8; ++step) {
+        QTRY_COMPARE_WITH_TIMEOUT(progress->property("text").toString(), QStringLiteral("Step %1 of 8").arg(step),
+                                  AppDriver::waitMs);
+        walkWindow(qPrintable(QStringLiteral("tour step %1").arg(step)), tourWindow);
+        if (step == 4) {
+            QObject *practice = tour.control(QStringLiteral("tutorial-triage-practice"))->property("sandbox").value<QObject *>();
+            for (const char key : {'a', 's', 'd'}) {
+                QTRY_COMPARE_WITH_TIMEOUT(practice->property("expectedKey").toString(), QString(QChar(key)),
+                                          AppDriver::waitMs);
+                QTest::keyClick(tourWindow, key);
+            }
+        }
+        QVERIFY(tour.click(QStringLiteral("feature-tutorial-continue")));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!tourWindow->isVisible(), AppDriver::waitMs);
+    QCOMPARE(m_backend.requestCount(), requestsBefore);
 }
 
 void TestHostileWalk::nothingOpenedAndNoImageFetched()

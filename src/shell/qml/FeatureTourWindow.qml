@@ -12,6 +12,8 @@ SingleWindow {
 
     readonly property bool isReplay: true
     readonly property string entrySource: "help"
+    // The store the replay reports to and whose clock it runs on; the shared one when null.
+    property QtObject appState: null
     readonly property Item tour: tourLoader.item
 
     objectName: FeatureTutorialWindowCoordinator.identifier
@@ -27,6 +29,7 @@ SingleWindow {
         active: window.visible
         focus: true
         sourceComponent: FeatureTutorialView {
+            appState: window.appState
             isReplay: window.isReplay
             entrySource: window.entrySource
             onReplayFinished: window.close()

@@ -1,12 +1,11 @@
 pragma Singleton
 import QtQuick
-import Pellora
 
 // What the tour's drawings share: the asset names of the five sample-company logos (SVGs
 // in tour/logos), which every drawing passes to TutorialBrandLogoView, and the desktop's
 // standard purple that several drawings tint with.
 QtObject {
-    readonly property color systemPurple: Theme.colorFromHex("BF5AF2")
+    readonly property color systemPurple: "#BF5AF2"
 
     readonly property string paylark: "TourLogoPaylark"
     readonly property string brushloft: "TourLogoBrushloft"

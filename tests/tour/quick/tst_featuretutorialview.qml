@@ -41,6 +41,9 @@ Item {
         function init() {
             tourWorld.setReducedMotion(false)
             tourWorld.clearEvents()
+            // A tour window an earlier test opened took the activation; the practice takes
+            // only the active window's keys.
+            verify(tourWorld.activate(root.Window.window))
         }
 
         function makeTour(isReplay, entrySource, stored) {
@@ -56,7 +59,11 @@ Item {
             verify(item, name)
             return item
         }
+        // Presses the button once the step on screen has arrived, as a person who sees it would.
         function press(scope, name) {
+            const steps = findChild(scope, "feature-tutorial-steps")
+            if (steps)
+                tryVerify(() => !steps.busy, 2000, "the step has arrived")
             const button = control(scope, name)
             verify(button.visible && button.enabled, name + " can be pressed")
             mouseClick(button)
@@ -81,6 +88,9 @@ Item {
                 press(view, "feature-tutorial-continue")
             }
             compare(view.controller.currentStep, step)
+            // The step has arrived: a stack in its transition lets no press through.
+            const steps = control(view, "feature-tutorial-steps")
+            tryVerify(() => !steps.busy, 2000, "the step has arrived")
         }
 
         function test_theFirstRunsLastStepReportsItThenCompletesTheTour() {
@@ -103,7 +113,8 @@ Item {
         }
 
         function test_doneInTheTourWindowReportsAndClosesIt() {
-            const window = createTemporaryObject(tourWindowComponent, root)
+            const store = tourWorld.makeStore({ onboarded: true, featureTutorialCompleted: true, featureTutorialVersionSeen: 2 })
+            const window = createTemporaryObject(tourWindowComponent, root, { appState: store })
             window.open()
             tryVerify(() => window.tour !== null)
             compare(window.objectName, "pellora.feature-tutorial-window")
