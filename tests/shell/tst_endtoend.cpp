@@ -366,9 +366,23 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QVERIFY(mainView);
     QObject *sidebar = mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>();
     QVERIFY(sidebar);
-    // The sample account has seen the first tour only: the new one is offered first.
-    click(QStringLiteral("feature-tutorial-invitation-dismiss"));
+    // The sample account has seen the first tour only: the new one is offered first. Taken,
+    // it runs in the same sheet from its first step, and Close tour leaves it for good.
+    click(QStringLiteral("feature-tutorial-invitation-start"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial-invitation")), kEndToEndWaitMs);
+    QQuickItem *replayProgress = control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(replayProgress);
+    QCOMPARE(replayProgress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    click(QStringLiteral("feature-tutorial-continue"));
+    QTRY_COMPARE_WITH_TIMEOUT(replayProgress->property("text").toString(), QStringLiteral("Step 2 of 8"), kEndToEndWaitMs);
+    // The step has arrived: the stack lets no press through while it slides.
+    QQuickItem *steps = control(QStringLiteral("feature-tutorial-steps"));
+    QTRY_VERIFY_WITH_TIMEOUT(!steps->property("busy").toBool(), kEndToEndWaitMs);
+    QQuickItem *closeTour = control(QStringLiteral("feature-tutorial-skip"));
+    QCOMPARE(closeTour->property("text").toString(), QStringLiteral("Close tour"));
+    click(QStringLiteral("feature-tutorial-skip"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial")), kEndToEndWaitMs);
+    QCOMPARE(AppState::shared().featureTutorialVersionSeen(), 2);
     // Window shortcuts go to the active window.
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
