@@ -8,6 +8,7 @@
 #include "FakeBackend.h"
 #include "SignedInMainWindow.h"
 
+#include <QPointer>
 #include <QTest>
 
 class TestIdleFrames : public QObject
@@ -97,12 +98,17 @@ void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled()
         QVERIFY(tour.click(QStringLiteral("feature-tutorial-continue")));
         if (step != 3)
             continue;
-        QQuickItem *practiceView = tour.control(QStringLiteral("tutorial-triage-practice"));
-        QVERIFY(practiceView);
-        QObject *practice = practiceView->property("sandbox").value<QObject *>();
+        // The practice of this showing of the tour, not of one closed before.
+        QQuickItem *practiceView = nullptr;
+        QVERIFY(SignedInMainWindow::waitFor([&] {
+            return (practiceView = AppDriver::shownItemNamed(tourWindow->property("tour").value<QQuickItem *>(),
+                                                             QStringLiteral("tutorial-triage-practice")))
+                != nullptr;
+        }));
+        const QPointer<QObject> practice = practiceView->property("sandbox").value<QObject *>();
         for (const char *key : {"a", "s", "d"}) {
-            QTRY_COMPARE_WITH_TIMEOUT(practice->property("expectedKey").toString(), QString::fromLatin1(key),
-                                      AppDriver::waitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(practice && practice->property("expectedKey").toString() == QString::fromLatin1(key),
+                                     AppDriver::waitMs);
             QTest::keyClick(tourWindow, *key);
         }
     }

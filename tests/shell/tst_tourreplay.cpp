@@ -9,6 +9,7 @@
 #include "SampleData.h"
 #include "SignedInMainWindow.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void practiceKeysInTheTourWindowFileNoJob();
+    void aClosedTourWindowReopensOnItsFirstStep();
 
 private:
     int jobActionsSent() const;
@@ -118,6 +120,34 @@ void TestTourReplay::practiceKeysInTheTourWindowFileNoJob()
     QVERIFY(QTest::qWaitForWindowActive(m_main.window()));
     type(m_main.window(), Qt::Key_S);
     QTRY_COMPARE_WITH_TIMEOUT(jobActionsSent(), sentBefore + 1, AppDriver::waitMs);
+}
+
+// Closed by the window's own close button halfway through, the tour goes with the window:
+// opened again from the Help menu, it starts on its first step.
+void TestTourReplay::aClosedTourWindowReopensOnItsFirstStep()
+{
+    QVERIFY(QMetaObject::invokeMethod(m_main.window(), "openFeatureTour"));
+    auto *tourWindow = m_main.window()->property("featureTourWindow").value<QQuickWindow *>();
+    QVERIFY(tourWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
+    tourWindow->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(tourWindow));
+    const AppDriver tour(tourWindow);
+    QQuickItem *progress = tour.control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(progress);
+    QVERIFY(tour.click(QStringLiteral("feature-tutorial-continue")));
+    QTRY_COMPARE_WITH_TIMEOUT(progress->property("text").toString(), QStringLiteral("Step 2 of 8"), AppDriver::waitMs);
+    const QPointer<QQuickItem> closedTour = tourWindow->property("tour").value<QQuickItem *>();
+
+    QVERIFY(tourWindow->close());
+    QTRY_VERIFY_WITH_TIMEOUT(!closedTour, AppDriver::waitMs);
+
+    QVERIFY(QMetaObject::invokeMethod(m_main.window(), "openFeatureTour"));
+    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
+    QQuickItem *reopened = tour.control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(reopened);
+    QCOMPARE(reopened->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    tourWindow->close();
 }
 
 PELLORA_TEST_QUICK_MAIN(TestTourReplay)

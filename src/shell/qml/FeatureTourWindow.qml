@@ -23,10 +23,15 @@ SingleWindow {
     minimumWidth: 760
     minimumHeight: 680
 
+    // The tour goes on `closing`: the window's visibility is not told to QML until it is
+    // shown again (a closed window would keep its tour, and its step, to be reopened on).
+    onClosing: tourLoader.active = false
+    onVisibleChanged: if (visible) tourLoader.active = true
+
     Loader {
         id: tourLoader
         anchors.fill: parent
-        active: window.visible
+        active: false
         focus: true
         sourceComponent: FeatureTutorialView {
             appState: window.appState
