@@ -182,6 +182,23 @@ bool SignedInMainWindow::showSection(const QString &section)
     return waitFor([&] { return model->property("selectedSection").toString() == section && !showsPlaceholder(); });
 }
 
+QQuickWindow *SignedInMainWindow::openFeatureTour() const
+{
+    auto *tourWindow = QMetaObject::invokeMethod(m_window, "openFeatureTour")
+                           ? m_window->property("featureTourWindow").value<QQuickWindow *>()
+                           : nullptr;
+    if (!tourWindow || !QTest::qWaitForWindowExposed(tourWindow)) {
+        fail(QStringLiteral("the tour window did not open"));
+        return nullptr;
+    }
+    tourWindow->requestActivate();
+    if (!QTest::qWaitForWindowActive(tourWindow)) {
+        fail(QStringLiteral("the tour window did not become active"));
+        return nullptr;
+    }
+    return tourWindow;
+}
+
 bool SignedInMainWindow::idlesWithoutFrames(QString *report, const QList<QQuickWindow *> &others) const
 {
     QTest::qWait(kIdleSettleMs);

@@ -87,12 +87,8 @@ void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled()
 {
     QFETCH(int, continues);
     QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
-    QVERIFY(QMetaObject::invokeMethod(m_main.window(), "openFeatureTour"));
-    auto *tourWindow = m_main.window()->property("featureTourWindow").value<QQuickWindow *>();
+    QQuickWindow *tourWindow = m_main.openFeatureTour();
     QVERIFY(tourWindow);
-    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
-    tourWindow->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(tourWindow));
     const AppDriver tour(tourWindow);
     for (int step = 1; step <= continues; ++step) {
         QVERIFY(tour.click(QStringLiteral("feature-tutorial-continue")));

@@ -79,12 +79,8 @@ void TestTourReplay::practiceKeysInTheTourWindowFileNoJob()
     QVERIFY(SignedInMainWindow::waitFor([&] { return sidebar->property("detailJobId").isValid(); }));
 
     // The replay from the Help menu, beside it.
-    QVERIFY(QMetaObject::invokeMethod(m_main.window(), "openFeatureTour"));
-    auto *tourWindow = m_main.window()->property("featureTourWindow").value<QQuickWindow *>();
+    QQuickWindow *tourWindow = m_main.openFeatureTour();
     QVERIFY(tourWindow);
-    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
-    tourWindow->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(tourWindow));
     const AppDriver tour(tourWindow);
     for (int step = 0; step < 3; ++step)
         QVERIFY(tour.click(QStringLiteral("feature-tutorial-continue")));
@@ -126,12 +122,8 @@ void TestTourReplay::practiceKeysInTheTourWindowFileNoJob()
 // opened again from the Help menu, it starts on its first step.
 void TestTourReplay::aClosedTourWindowReopensOnItsFirstStep()
 {
-    QVERIFY(QMetaObject::invokeMethod(m_main.window(), "openFeatureTour"));
-    auto *tourWindow = m_main.window()->property("featureTourWindow").value<QQuickWindow *>();
+    QQuickWindow *tourWindow = m_main.openFeatureTour();
     QVERIFY(tourWindow);
-    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
-    tourWindow->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(tourWindow));
     const AppDriver tour(tourWindow);
     QQuickItem *progress = tour.control(QStringLiteral("feature-tutorial-progress-text"));
     QVERIFY(progress);
