@@ -777,7 +777,9 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
 void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
 {
     // The completion bridge's "Take tour" (the bridge's screen is not built yet), as its
-    // button tells the store.
+    // button tells the store, once the server has the onboarding: until then a sync brings
+    // the bridge back.
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
     if (rootRoute() == u"completionBridge")
         AppState::shared().startFeatureTutorialAfterOnboardingBridge();
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
