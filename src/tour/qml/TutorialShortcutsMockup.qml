@@ -95,7 +95,6 @@ Rectangle {
                             required property var modelData
                             readonly property var entry: drawing.descriptor(modelData.id)
                             objectName: "tutorial-shortcut-" + modelData.id
-                            Layout.fillWidth: true
                             spacing: 8
                             TutorialKeyCap { text: parent.entry.keys; keyColor: parent.modelData.tint }
                             Text {
@@ -104,9 +103,7 @@ Rectangle {
                                 textFormat: Text.PlainText
                                 font: Theme.font(11, Font.Medium)
                                 color: Theme.textSecondary
-                                // Ctrl and Shift spelt out make wider caps than the symbols
-                                // they stand for: a title wraps rather than losing its end.
-                                wrapMode: Text.WordWrap
+                                elide: Text.ElideRight
                             }
                         }
                     }
