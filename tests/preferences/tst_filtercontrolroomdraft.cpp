@@ -1,4 +1,5 @@
 #include "harness/TestRegistry.h"
+#include "jobs/JobFunction.h"
 #include "preferences/BrowseFilterState.h"
 #include "preferences/FilterCommitPlan.h"
 #include "preferences/FilterControlRoomDraft.h"
@@ -26,6 +27,15 @@ FilterControlRoomDraft edited(F edit, FilterControlRoomDraft draft = usDraft())
 {
     edit(draft);
     return draft;
+}
+
+QString describedPlan(const FilterCommitPlan &plan)
+{
+    if (const auto *browse = std::get_if<FilterCommitPlans::BrowseOnly>(&plan))
+        return browse->shouldRefresh ? QStringLiteral("browse, refresh") : QStringLiteral("browse");
+    if (const auto *save = std::get_if<FilterCommitPlans::SavePreferences>(&plan))
+        return save->shouldRefresh ? QStringLiteral("save, refresh") : QStringLiteral("save");
+    return QStringLiteral("nothing");
 }
 
 QStringList everyFunction()
@@ -502,26 +512,26 @@ private slots:
     void commitPlan_data()
     {
         QTest::addColumn<FilterControlRoomDraft>("draft");
-        QTest::addColumn<FilterCommitPlan>("plan");
-        QTest::newRow("nothing") << usDraft() << FilterCommitPlan(FilterCommitPlans::NoOp{});
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("nothing") << usDraft() << "nothing";
         QTest::newRow("session filters alone") << edited([](auto &d) {
             d.workArrangements = {JobWorkArrangement::Remote};
             d.sponsorshipFilter = SponsorshipFilterMode::OnlyYes;
-        }) << FilterCommitPlan(FilterCommitPlans::BrowseOnly{true});
+        }) << "browse, refresh";
         QTest::newRow("roles") << edited([](auto &d) { d.wantedJobFunctions = {QStringLiteral("data")}; })
-                               << FilterCommitPlan(FilterCommitPlans::SavePreferences{true});
+                               << "save, refresh";
         QTest::newRow("alert frequency alone") << edited([](auto &d) { d.notificationFrequency = QStringLiteral("off"); })
-                                               << FilterCommitPlan(FilterCommitPlans::SavePreferences{false});
+                                               << "save";
         QTest::newRow("sponsorship need with a session filter") << edited([](auto &d) {
             d.needsSponsorship = true;
             d.workArrangements = {JobWorkArrangement::Hybrid};
-        }) << FilterCommitPlan(FilterCommitPlans::SavePreferences{true});
+        }) << "save, refresh";
     }
     void commitPlan()
     {
         QFETCH(FilterControlRoomDraft, draft);
-        QFETCH(FilterCommitPlan, plan);
-        QVERIFY(FilterCommitPlan::make(usDraft(), draft) == plan);
+        QFETCH(QString, plan);
+        QCOMPARE(describedPlan(FilterCommitPlan::make(usDraft(), draft)), plan);
     }
 };
 
