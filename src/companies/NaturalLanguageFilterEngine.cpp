@@ -28,82 +28,78 @@ const QSet<QString> &stopWords()
 }
 
 using Vocabulary = QHash<QString, QString>;
+using VocabularyGroups = QList<std::pair<const char *, QStringList>>;
+
+// Each word of a group to the group's name.
+Vocabulary vocabularyOf(const VocabularyGroups &groups)
+{
+    Vocabulary out;
+    for (const auto &[name, words] : groups) {
+        for (const QString &word : words)
+            out.insert(word, QString::fromLatin1(name));
+    }
+    return out;
+}
 
 // Keyword to job function (its server string).
 const Vocabulary &jobFunctionKeywords()
 {
-    static const Vocabulary table = [] {
-        const QList<std::pair<const char *, QStringList>> groups{
-            {"product", {"pm", "product", "product manager", "product management"}},
-            {"engineering", {"engineering", "engineer", "swe", "software", "backend", "frontend", "fullstack"}},
-            {"design", {"design", "designer", "ux", "ui"}},
-            {"data", {"data", "analytics", "data science", "ml", "machine learning"}},
-            {"marketing", {"marketing", "growth"}},
-            {"sales", {"sales", "account executive", "ae"}},
-            {"partnerships", {"partnership", "partnerships", "alliances", "business development", "bd"}},
-            {"finance", {"finance", "accounting", "financial"}},
-            {"strategy", {"strategy", "chief of staff"}},
-            {"operations", {"ops", "operations", "bizops"}},
-            {"people", {"people", "hr", "recruiting", "talent"}},
-            {"legal", {"legal", "lawyer", "attorney", "compliance", "counsel"}},
-            {"support", {"support", "customer support", "customer service", "cx", "customer success", "help desk"}},
-        };
-        Vocabulary out;
-        for (const auto &[function, keywords] : groups) {
-            for (const QString &keyword : keywords)
-                out.insert(keyword, QString::fromLatin1(function));
-        }
-        return out;
-    }();
+    static const Vocabulary table = vocabularyOf({
+        {"product", {"pm", "product", "product manager", "product management"}},
+        {"engineering", {"engineering", "engineer", "swe", "software", "backend", "frontend", "fullstack"}},
+        {"design", {"design", "designer", "ux", "ui"}},
+        {"data", {"data", "analytics", "data science", "ml", "machine learning"}},
+        {"marketing", {"marketing", "growth"}},
+        {"sales", {"sales", "account executive", "ae"}},
+        {"partnerships", {"partnership", "partnerships", "alliances", "business development", "bd"}},
+        {"finance", {"finance", "accounting", "financial"}},
+        {"strategy", {"strategy", "chief of staff"}},
+        {"operations", {"ops", "operations", "bizops"}},
+        {"people", {"people", "hr", "recruiting", "talent"}},
+        {"legal", {"legal", "lawyer", "attorney", "compliance", "counsel"}},
+        {"support", {"support", "customer support", "customer service", "cx", "customer success", "help desk"}},
+    });
     return table;
 }
 
 // Synonym to industry slug; a company belongs to an industry when its slug is exactly it.
 const Vocabulary &industrySynonyms()
 {
-    static const Vocabulary table = [] {
-        const QList<std::pair<const char *, QStringList>> groups{
-            {"fintech", {"fintech", "finance", "banking", "payments", "neobank"}},
-            {"healthtech", {"health", "healthcare", "medical", "healthtech", "telemedicine", "digital health"}},
-            {"cybersecurity", {"security", "cyber", "cybersecurity", "infosec"}},
-            {"devtools", {"dev tools", "developer tools", "devtools", "developer platform"}},
-            {"enterprise-saas", {"saas", "b2b", "enterprise"}},
-            {"climate-cleantech", {"climate", "clean", "cleantech", "sustainability", "clean energy"}},
-            {"ai-ml", {"ai", "machine learning", "ml", "artificial intelligence", "deep learning", "generative ai"}},
-            {"crypto-web3", {"crypto", "web3", "blockchain", "defi"}},
-            {"gaming", {"gaming", "games", "esports"}},
-            {"ecommerce", {"ecommerce", "marketplace", "shopping"}},
-            {"edtech", {"edtech", "education", "learning", "online learning"}},
-            {"robotics", {"robotics", "robot", "autonomous", "drones"}},
-            {"insurance", {"insurance", "insuretech", "insurtech"}},
-            {"proptech", {"real estate", "proptech", "property"}},
-            {"biotech-pharma", {"biotech", "pharma", "pharmaceutical", "life sciences"}},
-            {"hardware-semiconductors", {"hardware", "semiconductor", "chip", "chips"}},
-            {"automotive", {"automotive", "auto", "ev", "electric vehicle"}},
-            {"telecom", {"telecom", "5g", "telecommunications"}},
-            {"logistics-supply-chain", {"logistics", "supply chain", "shipping", "freight"}},
-            {"media-entertainment", {"media", "entertainment", "streaming", "content"}},
-            {"food-agriculture", {"food", "agriculture", "agtech", "foodtech"}},
-            {"travel-hospitality", {"travel", "hospitality", "tourism"}},
-            {"retail", {"retail", "commerce"}},
-            {"legaltech", {"legal", "legaltech"}},
-            {"cloud-infrastructure", {"cloud", "infrastructure", "devops"}},
-            {"data-analytics", {"data", "analytics", "big data", "business intelligence"}},
-            {"consulting-services", {"consulting", "professional services"}},
-            {"social-media", {"social", "social media"}},
-            {"aerospace", {"aerospace", "space", "defense", "defence"}},
-            {"hr-recruiting", {"recruiting", "hr", "human resources", "talent"}},
-            {"construction", {"construction", "building"}},
-            {"govtech", {"government", "govtech", "civic"}},
-            {"nonprofit", {"nonprofit", "ngo"}},
-        };
-        Vocabulary out;
-        for (const auto &[slug, synonyms] : groups) {
-            for (const QString &synonym : synonyms)
-                out.insert(synonym, QString::fromLatin1(slug));
-        }
-        return out;
-    }();
+    static const Vocabulary table = vocabularyOf({
+        {"fintech", {"fintech", "finance", "banking", "payments", "neobank"}},
+        {"healthtech", {"health", "healthcare", "medical", "healthtech", "telemedicine", "digital health"}},
+        {"cybersecurity", {"security", "cyber", "cybersecurity", "infosec"}},
+        {"devtools", {"dev tools", "developer tools", "devtools", "developer platform"}},
+        {"enterprise-saas", {"saas", "b2b", "enterprise"}},
+        {"climate-cleantech", {"climate", "clean", "cleantech", "sustainability", "clean energy"}},
+        {"ai-ml", {"ai", "machine learning", "ml", "artificial intelligence", "deep learning", "generative ai"}},
+        {"crypto-web3", {"crypto", "web3", "blockchain", "defi"}},
+        {"gaming", {"gaming", "games", "esports"}},
+        {"ecommerce", {"ecommerce", "marketplace", "shopping"}},
+        {"edtech", {"edtech", "education", "learning", "online learning"}},
+        {"robotics", {"robotics", "robot", "autonomous", "drones"}},
+        {"insurance", {"insurance", "insuretech", "insurtech"}},
+        {"proptech", {"real estate", "proptech", "property"}},
+        {"biotech-pharma", {"biotech", "pharma", "pharmaceutical", "life sciences"}},
+        {"hardware-semiconductors", {"hardware", "semiconductor", "chip", "chips"}},
+        {"automotive", {"automotive", "auto", "ev", "electric vehicle"}},
+        {"telecom", {"telecom", "5g", "telecommunications"}},
+        {"logistics-supply-chain", {"logistics", "supply chain", "shipping", "freight"}},
+        {"media-entertainment", {"media", "entertainment", "streaming", "content"}},
+        {"food-agriculture", {"food", "agriculture", "agtech", "foodtech"}},
+        {"travel-hospitality", {"travel", "hospitality", "tourism"}},
+        {"retail", {"retail", "commerce"}},
+        {"legaltech", {"legal", "legaltech"}},
+        {"cloud-infrastructure", {"cloud", "infrastructure", "devops"}},
+        {"data-analytics", {"data", "analytics", "big data", "business intelligence"}},
+        {"consulting-services", {"consulting", "professional services"}},
+        {"social-media", {"social", "social media"}},
+        {"aerospace", {"aerospace", "space", "defense", "defence"}},
+        {"hr-recruiting", {"recruiting", "hr", "human resources", "talent"}},
+        {"construction", {"construction", "building"}},
+        {"govtech", {"government", "govtech", "civic"}},
+        {"nonprofit", {"nonprofit", "ngo"}},
+    });
     return table;
 }
 

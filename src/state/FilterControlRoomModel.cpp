@@ -6,6 +6,7 @@
 #include "net/APIClient.h"
 #include "onboarding/CandidateExperience.h"
 #include "preferences/PreferenceEndpoints.h"
+#include "preferences/SortedTexts.h"
 
 #include <algorithm>
 #include <utility>
@@ -33,22 +34,22 @@ QCoro::Task<std::optional<int>> countFavoritesThroughClient(QPointer<APIClient> 
     co_return int(reply.value().companies.size());
 }
 
-template<typename T, typename RawValue>
-QStringList sortedRawValuesOf(const QSet<T> &values, RawValue rawValue)
-{
-    QStringList out;
-    for (const T &value : values)
-        out.append(rawValue(value));
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // `value` in or out of `set`.
 template<typename T>
 void toggleMember(QSet<T> &set, const T &value)
 {
     if (!set.remove(value))
         set.insert(value);
+}
+
+// The codes a location menu ("usStates" or "caProvinces") edits; none for another name.
+QSet<QString> *locationCodesOf(FilterControlRoomDraft &draft, const QString &menu)
+{
+    if (menu == u"usStates")
+        return &draft.usStateFilters;
+    if (menu == u"caProvinces")
+        return &draft.caProvinceFilters;
+    return nullptr;
 }
 
 std::optional<JobFeedOptions> feedOptionsFrom(const QVariant &options)
@@ -298,20 +299,16 @@ void FilterControlRoomModel::selectExperienceYears(const QVariant &years)
 void FilterControlRoomModel::toggleLocationCode(const QString &menu, const QString &code)
 {
     editDraft([&](FilterControlRoomDraft &draft) {
-        if (menu == u"usStates")
-            toggleMember(draft.usStateFilters, code);
-        else if (menu == u"caProvinces")
-            toggleMember(draft.caProvinceFilters, code);
+        if (QSet<QString> *codes = locationCodesOf(draft, menu))
+            toggleMember(*codes, code);
     });
 }
 
 void FilterControlRoomModel::clearLocationCodes(const QString &menu)
 {
     editDraft([&](FilterControlRoomDraft &draft) {
-        if (menu == u"usStates")
-            draft.usStateFilters.clear();
-        else if (menu == u"caProvinces")
-            draft.caProvinceFilters.clear();
+        if (QSet<QString> *codes = locationCodesOf(draft, menu))
+            codes->clear();
     });
 }
 
@@ -322,21 +319,17 @@ QStringList FilterControlRoomModel::selectedRoles() const
 
 QStringList FilterControlRoomModel::regions() const
 {
-    return sortedRawValuesOf(m_draft.locationFilters, LocationRegions::rawValue);
+    return sortedTexts(m_draft.locationFilters, LocationRegions::rawValue);
 }
 
 QStringList FilterControlRoomModel::usStates() const
 {
-    QStringList codes(m_draft.usStateFilters.cbegin(), m_draft.usStateFilters.cend());
-    std::sort(codes.begin(), codes.end());
-    return codes;
+    return sortedTexts(m_draft.usStateFilters, [](const QString &code) { return code; });
 }
 
 QStringList FilterControlRoomModel::caProvinces() const
 {
-    QStringList codes(m_draft.caProvinceFilters.cbegin(), m_draft.caProvinceFilters.cend());
-    std::sort(codes.begin(), codes.end());
-    return codes;
+    return sortedTexts(m_draft.caProvinceFilters, [](const QString &code) { return code; });
 }
 
 QString FilterControlRoomModel::jobModality() const { return JobModalities::rawValue(m_draft.jobModality); }
@@ -358,17 +351,17 @@ void FilterControlRoomModel::selectJobModality(const QString &raw)
 
 QStringList FilterControlRoomModel::workArrangements() const
 {
-    return sortedRawValuesOf(m_draft.workArrangements, JobWorkArrangements::rawValue);
+    return sortedTexts(m_draft.workArrangements, JobWorkArrangements::rawValue);
 }
 
 QStringList FilterControlRoomModel::internshipLevels() const
 {
-    return sortedRawValuesOf(m_draft.internshipLevels, InternshipLevels::rawValue);
+    return sortedTexts(m_draft.internshipLevels, InternshipLevels::rawValue);
 }
 
 QStringList FilterControlRoomModel::legacyExperienceRanges() const
 {
-    return sortedRawValuesOf(m_draft.legacyExperienceRanges, ExperienceRanges::rawValue);
+    return sortedTexts(m_draft.legacyExperienceRanges, ExperienceRanges::rawValue);
 }
 
 void FilterControlRoomModel::setNeedsSponsorship(bool needs)

@@ -2,23 +2,13 @@
 
 #include "jobs/JobFunction.h"
 #include "onboarding/CandidateExperience.h"
+#include "preferences/SortedTexts.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 
 namespace {
-
-// The display names of `values`, sorted.
-template<typename T, typename Name>
-QStringList sortedDisplayNames(const QSet<T> &values, Name displayName)
-{
-    QStringList out;
-    for (const T &value : values)
-        out.append(displayName(value));
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 QString separated(const QString &base, const QStringList &details)
 {
@@ -51,16 +41,12 @@ QString locationSummary(const FilterControlRoomDraft &draft)
         }
         base = names.join(QStringLiteral(" + "));
     }
+    const auto code = [](const QString &text) { return text; };
     QStringList codes;
-    const auto appendSorted = [&codes](const QSet<QString> &set) {
-        QStringList sorted(set.cbegin(), set.cend());
-        std::sort(sorted.begin(), sorted.end());
-        codes += sorted;
-    };
     if (regions.contains(LocationRegion::Us))
-        appendSorted(JobPreferences::normalizedUSStateCodes(draft.usStateFilters));
+        codes += sortedTexts(JobPreferences::normalizedUSStateCodes(draft.usStateFilters), code);
     if (regions.contains(LocationRegion::Canada))
-        appendSorted(JobPreferences::normalizedCanadaProvinceCodes(draft.caProvinceFilters));
+        codes += sortedTexts(JobPreferences::normalizedCanadaProvinceCodes(draft.caProvinceFilters), code);
     return separated(base, codes);
 }
 
@@ -69,16 +55,16 @@ QString jobTypeSummary(const FilterControlRoomDraft &draft)
     if (draft.jobModality == JobModality::FullTime)
         return JobModalities::displayName(JobModality::FullTime);
     return separated(JobModalities::displayName(draft.jobModality),
-                     sortedDisplayNames(draft.internshipLevels, InternshipLevels::displayName));
+                     sortedTexts(draft.internshipLevels, InternshipLevels::displayName));
 }
 
 QStringList additionalDetailsOf(const FilterControlRoomDraft &draft)
 {
-    QStringList details = sortedDisplayNames(draft.workArrangements, JobWorkArrangements::displayName);
+    QStringList details = sortedTexts(draft.workArrangements, JobWorkArrangements::displayName);
     if (JobModalities::includesFullTime(draft.jobModality)) {
         if (draft.experienceFilterActive && draft.candidateExperienceYears)
             details.append(CandidateExperience::displayName(draft.candidateExperienceYears));
-        details += sortedDisplayNames(draft.legacyExperienceRanges, ExperienceRanges::displayName);
+        details += sortedTexts(draft.legacyExperienceRanges, ExperienceRanges::displayName);
     }
     if (draft.sponsorshipFilter != SponsorshipFilterMode::All)
         details.append(SponsorshipFilterModes::displayName(draft.sponsorshipFilter));

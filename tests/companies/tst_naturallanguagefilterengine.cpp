@@ -33,10 +33,18 @@ CompanyListItem listItem(const EngineCompany &spec)
     return item;
 }
 
-// A small market: fintech, legal and hospitality names, an MBA employer, a product tool.
+QList<CompanyListItem> listOf(const QList<EngineCompany> &specs)
+{
+    QList<CompanyListItem> out;
+    for (const EngineCompany &spec : specs)
+        out.append(listItem(spec));
+    return out;
+}
+
+// A small market: fintech, legal and hospitality names, an MBA employer, product tools.
 QList<CompanyListItem> market()
 {
-    const QList<EngineCompany> specs{
+    return listOf({
         {1, "Stripe", "stripe.com", "fintech", {{"product", 5}, {"engineering", 10}}, 0, 40},
         {2, "Plaid", "plaid.com", "fintech", {{"engineering", 3}}, 0, 20},
         {3, "Ramp", "ramp.com", "fintech", {{"product", 2}}, 0, 10},
@@ -47,11 +55,7 @@ QList<CompanyListItem> market()
         {8, "Embassy Suites", "embassysuites.com", "travel-hospitality", {{"operations", 2}}, 0, 5},
         {9, "Productboard", "productboard.com", "enterprise-saas", {{"product", 3}, {"engineering", 1}}, 0, 15},
         {10, "Product Labs", "productlabs.com", "enterprise-saas", {{"product", 2}}, 0, 2},
-    };
-    QList<CompanyListItem> out;
-    for (const EngineCompany &spec : specs)
-        out.append(listItem(spec));
-    return out;
+    });
 }
 
 QStringList namesOf(const QList<CompanyListItem> &companies)
@@ -237,32 +241,28 @@ private slots:
 
     void canonicallyEqualFormsMatch()
     {
-        const QList<CompanyListItem> companies{listItem({1, QStringLiteral("Cafe\u0301 Luna"), "luna.example"}),
-                                               listItem({2, QStringLiteral("Cafeteria"), "cafeteria.example"})};
+        const QList<CompanyListItem> companies = listOf({{1, QStringLiteral("Cafe\u0301 Luna"), "luna.example"},
+                                                         {2, QStringLiteral("Cafeteria"), "cafeteria.example"}});
         QCOMPARE(filtered(companies, QStringLiteral("caf\u00e9")), QStringList{QStringLiteral("Cafe\u0301 Luna")});
     }
 
     // Equal rank and open jobs: the name without regard to case, then the list's order.
     void tiesSortByNameThenKeepTheirOrder()
     {
-        QList<CompanyListItem> companies;
-        for (const EngineCompany &spec : QList<EngineCompany>{{1, "zeta", "zeta.example", "gaming", {}, 0, 5},
-                                                             {2, "Alpha", "alpha.example", "gaming", {}, 0, 5},
-                                                             {3, "beta", "beta.example", "gaming", {}, 0, 9},
-                                                             {4, "alpha", "alpha2.example", "gaming", {}, 0, 5}})
-            companies.append(listItem(spec));
+        const QList<CompanyListItem> companies = listOf({{1, "zeta", "zeta.example", "gaming", {}, 0, 5},
+                                                         {2, "Alpha", "alpha.example", "gaming", {}, 0, 5},
+                                                         {3, "beta", "beta.example", "gaming", {}, 0, 9},
+                                                         {4, "alpha", "alpha2.example", "gaming", {}, 0, 5}});
         QCOMPARE(filtered(companies, QStringLiteral("gaming")), (QStringList{"beta", "Alpha", "alpha", "zeta"}));
     }
 
     // Recency lifts only companies that scored, by a whole 0 to 80.
     void recencyBoostsOnlyScoredCompanies()
     {
-        QList<CompanyListItem> companies;
-        for (const EngineCompany &spec : QList<EngineCompany>{{1, "Giant Gaming", "giant.example", "other", {}, 0, 9},
-                                                             {2, "Pixel Gaming", "pixel.example", "other", {}, 0, 1},
-                                                             {3, "Riot", "riot.example", "gaming", {}, 0, 100},
-                                                             {4, "Valve", "valve.example", "gaming", {}, 0, 50}})
-            companies.append(listItem(spec));
+        const QList<CompanyListItem> companies = listOf({{1, "Giant Gaming", "giant.example", "other", {}, 0, 9},
+                                                         {2, "Pixel Gaming", "pixel.example", "other", {}, 0, 1},
+                                                         {3, "Riot", "riot.example", "gaming", {}, 0, 100},
+                                                         {4, "Valve", "valve.example", "gaming", {}, 0, 50}});
         QHash<qint64, double> boosts{{2, 0.5}, {3, 1.0}};
         const auto boost = [&boosts](qint64 id) { return boosts.value(id); };
         QCOMPARE(filtered(companies, QStringLiteral("gaming"), boost),
@@ -277,8 +277,8 @@ private slots:
     {
         QCOMPARE(Engine::matchedIndustryTags(QStringLiteral("big data and dev tools"), {"big", "data", "dev", "tools"}),
                  (QSet<QString>{"data-analytics", "devtools"}));
-        QList<CompanyListItem> companies{listItem({1, "Loud", "loud.example", "Gaming", {}, 0, 1})};
-        QVERIFY(Engine::parse(QStringLiteral("gaming"), companies).matchedCompanyIDs.isEmpty());
+        QVERIFY(Engine::parse(QStringLiteral("gaming"), listOf({{1, "Loud", "loud.example", "Gaming", {}, 0, 1}}))
+                    .matchedCompanyIDs.isEmpty());
     }
 };
 

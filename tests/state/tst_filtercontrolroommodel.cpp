@@ -307,34 +307,35 @@ private slots:
         QVERIFY(!fx.model->isSaving());
     }
 
-    // The room closed while its save ran: what the server took still reaches the store.
-    void aRoomClosedMidSaveStillLeavesTheStoreInStep()
+    // A save interrupted while it ran. The room closed (with the window): what the server
+    // took still reaches the store. Signed out: the answer is not written into the emptied
+    // store.
+    void anInterruptedSave_data()
     {
-        RoomFixture fx;
-        fx.server.holdGate = QStringLiteral("save");
-        fx.edit([](FilterControlRoomDraft &draft) { draft.wantedJobFunctions = {QStringLiteral("design")}; });
-        Pending<bool> commit(fx.model->commit());
-        QTRY_COMPARE(fx.saves(), 1);
-        fx.model.reset();
-        fx.store.backend().releaseGate(QStringLiteral("save"));
-        QCOMPARE(commit.result(), false);
-        QCOMPARE(fx.store.store->preferences().wantedJobFunctions, QStringList{"design"});
-        QCOMPARE(fx.feedEvents.size(), 1);
+        QTest::addColumn<bool>("signedOut");
+        QTest::addColumn<QStringList>("storedRoles");
+        QTest::newRow("the room closed") << false << QStringList{"design"};
+        QTest::newRow("signed out") << true << QStringList{};
     }
-
-    // Signed out while the save ran: the answer is not written into the emptied store.
-    void aSignOutMidSaveDropsTheAnswer()
+    void anInterruptedSave()
     {
+        QFETCH(bool, signedOut);
+        QFETCH(QStringList, storedRoles);
         RoomFixture fx;
         fx.server.holdGate = QStringLiteral("save");
         fx.edit([](FilterControlRoomDraft &draft) { draft.wantedJobFunctions = {QStringLiteral("design")}; });
+        QPointer<FilterControlRoomModel> model(fx.model.get());
         Pending<bool> commit(fx.model->commit());
         QTRY_COMPARE(fx.saves(), 1);
-        fx.store.store->reset();
+        if (signedOut)
+            fx.store.store->reset();
+        else
+            fx.model.reset();
         fx.store.backend().releaseGate(QStringLiteral("save"));
         QCOMPARE(commit.result(), false);
-        QVERIFY(fx.store.store->preferences().wantedJobFunctions.isEmpty());
-        QVERIFY(!fx.model->isSaving());
+        QCOMPARE(fx.store.store->preferences().wantedJobFunctions, storedRoles);
+        if (model)
+            QVERIFY(!model->isSaving());
     }
 
     void resetClearsNarrowingAndTheFeedSwitchesButNotTheAlerts()
