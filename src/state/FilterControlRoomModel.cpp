@@ -125,6 +125,8 @@ void FilterControlRoomModel::start()
     connect(this, &FilterControlRoomModel::feedOptionsChanged, this, &FilterControlRoomModel::countsChanged);
     connect(m_deps.appState, &AppState::candidateExperienceFilterAvailableChanged, this,
             &FilterControlRoomModel::shownBlocksChanged);
+    // Made in QML, the sheet's bindings have read the empty draft before this point.
+    emit draftChanged();
 }
 
 void FilterControlRoomModel::setAppState(AppState *appState)

@@ -132,6 +132,16 @@ Item {
     component SheetButton: Button {
         id: sheetButton
         property color textColor: Theme.textPrimary
+        // Done, the default action, is filled with the accent; the others are surface buttons.
+        background: Rectangle {
+            implicitWidth: 84
+            implicitHeight: 32
+            radius: 6
+            color: sheetButton.highlighted ? Theme.accent : Theme.bgElevated
+            opacity: sheetButton.enabled ? 1 : 0.5
+            border.width: sheetButton.visualFocus ? 2 : 0
+            border.color: Theme.borderFocus
+        }
         contentItem: Text {
             text: sheetButton.text
             textFormat: Text.PlainText

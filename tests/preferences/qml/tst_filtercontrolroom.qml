@@ -106,8 +106,11 @@ Item {
 
         function test_deselectingTheUSHidesAndClearsItsStates() {
             const room = openRoom()
-            click(room, "filters.region.canada")
             const states = control(room, "filters.usStates")
+            // The US chosen when the room opens: its state menu shows from the start.
+            verify(states.visible)
+            verify(!control(room, "filters.caProvinces").visible)
+            click(room, "filters.region.canada")
             verify(states.visible)
             verify(control(room, "filters.caProvinces").visible)
             compare(states.Accessible.description, "All")
