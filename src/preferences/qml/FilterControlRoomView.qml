@@ -79,6 +79,14 @@ Item {
                 room.applyFeedOptions(change)
             room.dismissed()
         }
+        // A refused Done is reported only by the banners above the sections: bring them
+        // into view, wherever the sections were scrolled to.
+        function onErrorMessageChanged() { room.showBanners(room.model.errorMessage) }
+        function onConflictMessageChanged() { room.showBanners(room.model.conflictMessage) }
+    }
+    function showBanners(message) {
+        if (message !== "")
+            scroller.contentY = 0
     }
 
     component Heading: Text {

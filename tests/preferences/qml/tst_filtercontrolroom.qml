@@ -233,6 +233,25 @@ Item {
             compare(testWorld.requestCount("PUT", preferencesPath), 0)
         }
 
+        // Done refused while the alerts are in view: the error banner comes into view, the
+        // sheet stays open with the edit, and Done again is a new save.
+        function test_aRefusedSaveShowsItsBanner() {
+            const room = openRoom()
+            click(room, "filters.role.sales")
+            scrollTo(room, control(room, "filters.alerts.dailyDigest"))
+            const scroller = control(room, "filters.scroll")
+            verify(scroller.contentY > 0)
+            testWorld.reply("PUT", preferencesPath, 500, { success: false, message: "Saving is paused" })
+            click(room, "filters.done")
+            const banner = control(room, "filters.errorBanner")
+            tryVerify(() => banner.visible)
+            compare(findChild(banner, "bannerText").text, "Saving is paused")
+            compare(scroller.contentY, 0)
+            verify(room.sheet.opened)
+            compare(dismissals.count, 0)
+            compare(room.model.selectedRoles, ["sales"])
+        }
+
         function test_keyboard() {
             const room = openRoom()
             // Space works a focused row; Tab moves on.
