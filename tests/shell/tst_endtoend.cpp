@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -121,6 +122,7 @@ private slots:
     void aJobOpenedInACompanyReachesTheCoPilot();
     void resumeLibraryPreviewAnalysisAndUpload();
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
+    void rolesChangedInTheFilterRoomReachTheJobList();
     void confirmedChatActionsReachTheJobsAndCompanies();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
@@ -1101,6 +1103,49 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
     click(QStringLiteral("chat-new-chat"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));
     click(QStringLiteral("jobs-pellora-toggle-jobs"));
+}
+
+// The filter control room from the job list's filter bar: the sample account's three roles
+// cleared; Done saves them once, the list reloads without a role filter and the Filters
+// badge counts one filter fewer.
+void TestEndToEnd::rolesChangedInTheFilterRoomReachTheJobList()
+{
+    const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
+    const QString jobsPath = QStringLiteral("/api/roleseek/jobs");
+    click(QStringLiteral("sidebar-newJobs"));
+    QQuickItem *filterBar = control(QStringLiteral("feed.filter-bar"));
+    QVERIFY(filterBar);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("feed.job-list-rows")), kEndToEndWaitMs);
+    const int badgeBefore = filterBar->property("activeFilterCount").toInt();
+    QVERIFY(badgeBefore >= 1);
+    const int savesBefore = m_backend.requestCount(QStringLiteral("PUT"), preferencesPath);
+    const int listsBefore = m_backend.requestCount(QStringLiteral("GET"), jobsPath);
+
+    click(QStringLiteral("filters.open"));
+    QVERIFY(control(QStringLiteral("filters.controlRoom")));
+    // From three roles to every role: Product by the mouse, then Strategy and Operations
+    // further down the grid by Tab and Space.
+    click(QStringLiteral("filters.role.product"));
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("filters.role.product"))->hasActiveFocus(), kEndToEndWaitMs);
+    for (int row = 0; row < 8; ++row) // Engineering, Design, ... Finance, Strategy
+        press(Qt::Key_Tab);
+    QVERIFY(control(QStringLiteral("filters.role.strategy"))->hasActiveFocus());
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    QVERIFY(control(QStringLiteral("filters.role.operations"))->hasActiveFocus());
+    press(Qt::Key_Space);
+    click(QStringLiteral("filters.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("filters.controlRoom")), kEndToEndWaitMs);
+
+    QTRY_COMPARE_WITH_TIMEOUT(filterBar->property("activeFilterCount").toInt(), badgeBefore - 1, kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("PUT"), preferencesPath), savesBefore + 1);
+    QCOMPARE(m_backend.requests(QStringLiteral("PUT"), preferencesPath).last().jsonObject().value("wantedJobFunctions"),
+             QJsonValue(QJsonArray()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), jobsPath) > listsBefore, kEndToEndWaitMs);
+    // An empty role list: every role.
+    QCOMPARE(m_backend.requests(QStringLiteral("GET"), jobsPath).last().queryValue(QStringLiteral("jobFunction")),
+             QString());
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("feed.job-list-rows")), kEndToEndWaitMs);
 }
 
 void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)
