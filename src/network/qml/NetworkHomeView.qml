@@ -18,9 +18,14 @@ Rectangle {
     objectName: "network.screen"
     color: Theme.bgBase
 
-    onVisibleChanged: visible ? model.appear() : model.disappear()
+    onVisibleChanged: {
+        if (visible)
+            model.appear()
+        else
+            model.disappear()
+    }
     Component.onCompleted: if (visible) model.appear()
-    Component.onDestruction: model.disappear()
+    Component.onDestruction: if (model) model.disappear()
 
     Flickable {
         id: scroller
@@ -107,17 +112,14 @@ Rectangle {
         }
     }
 
+    // The sheet opens with each fresh controller the model makes for it.
+    readonly property NetworkImportController importController: model.importController
+    onImportControllerChanged: if (importController && !sheet.visible) sheet.open()
+
     NetworkImportSheet {
         id: sheet
         objectName: "network.import-sheet"
-        controller: screen.model.importController
+        controller: screen.importController
         onClosed: screen.model.showImport = false
-    }
-    Connections {
-        target: screen.model
-        function onImportControllerChanged() {
-            if (screen.model.showImport && !sheet.visible)
-                sheet.open()
-        }
     }
 }

@@ -130,18 +130,13 @@ Rectangle {
         }
     }
 
+    // The question shows while the model asks it.
+    readonly property bool confirming: model.showClearConnectionsConfirm
+    onConfirmingChanged: confirming ? confirmation.open() : confirmation.close()
+
     NetworkRemoveConfirmation {
         id: confirmation
         onRemove: panel.model.clearConnections()
         onDismissed: panel.model.showClearConnectionsConfirm = false
-    }
-    Connections {
-        target: panel.model
-        function onStateChanged() {
-            if (panel.model.showClearConnectionsConfirm && !confirmation.visible)
-                confirmation.open()
-            else if (!panel.model.showClearConnectionsConfirm && confirmation.visible)
-                confirmation.close()
-        }
     }
 }
