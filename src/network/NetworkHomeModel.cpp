@@ -101,6 +101,20 @@ void NetworkHomeModel::setClearing(bool clearing)
     emit stateChanged();
 }
 
+void NetworkHomeModel::applyStatus(const Result<VaultImportStatusResponse, APIError> &reply)
+{
+    if (reply.ok()) {
+        m_vaultStatus = reply.value();
+        m_hasLoadedImportStatus = true;
+        store().reconcileNetworkContactsImportStatus(reply.value().hasConnections());
+        return;
+    }
+    // Not shown or kept: the panels say the check failed and offer to try again.
+    m_vaultStatus.reset();
+    m_hasLoadedImportStatus = false;
+    m_importStatusFailed = true;
+}
+
 void NetworkHomeModel::applyPeople(QList<NetworkPerson> people, const QString &search)
 {
     m_people = std::move(people);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/KeyedListModel.h"
+#include "core/Result.h"
 #include "core/TaskHandle.h"
+#include "net/APIError.h"
 #include "network/NetworkCoverageResponse.h"
 #include "network/NetworkImportController.h"
 #include "network/NetworkImportPanelText.h"
@@ -160,8 +162,13 @@ private:
     static QCoro::Task<> refreshInOrder(QPointer<NetworkHomeModel> self, CancellationToken token);
     static QCoro::Task<> debouncedSearch(QPointer<NetworkHomeModel> self, Clock *clock, CancellationToken token);
     static QCoro::Task<> removeAll(QPointer<NetworkHomeModel> self, CancellationToken token);
+    // Takes the next number of a kind of load and raises its loading flag; the flag is
+    // lowered by the load holding the current number when it ends.
+    quint64 beginLoad(quint64 &counter, bool &loading);
+    void endLoad(bool &loading);
     void reloadCoverage(bool force);
     void scheduleSearch();
+    void applyStatus(const Result<VaultImportStatusResponse, APIError> &reply);
     void applyPeople(QList<NetworkPerson> people, const QString &search);
     void applyPeopleFailure(const QString &search);
     void applyRemoval();

@@ -75,6 +75,19 @@ void NetworkHomeModel::clearConnections()
     m_clearTask.start([self](CancellationToken token) { return removeAll(self, token); });
 }
 
+quint64 NetworkHomeModel::beginLoad(quint64 &counter, bool &loading)
+{
+    loading = true;
+    emit stateChanged();
+    return ++counter;
+}
+
+void NetworkHomeModel::endLoad(bool &loading)
+{
+    loading = false;
+    emit stateChanged();
+}
+
 QCoro::Task<> NetworkHomeModel::refreshInOrder(QPointer<NetworkHomeModel> self, CancellationToken token)
 {
     auto status = loadImportStatus(self, true, token);
@@ -99,52 +112,35 @@ QCoro::Task<> NetworkHomeModel::loadImportStatus(QPointer<NetworkHomeModel> self
 {
     if (!force && self->m_hasLoadedImportStatus)
         co_return;
-    const quint64 number = ++self->m_importStatusFetchSeq;
-    self->m_isLoadingImportStatus = true;
     self->m_importStatusFailed = false;
-    emit self->stateChanged();
+    const quint64 number = self->beginLoad(self->m_importStatusFetchSeq, self->m_isLoadingImportStatus);
     auto call = NetworkEndpoints::getConnectionsVaultStatus(self->api(), token);
     const auto reply = co_await call;
     if (!self || self->m_importStatusFetchSeq != number)
         co_return;
-    if (!token.isCancelled()) {
-        if (reply.ok()) {
-            self->m_vaultStatus = reply.value();
-            self->m_hasLoadedImportStatus = true;
-            self->store().reconcileNetworkContactsImportStatus(reply.value().hasConnections());
-        } else {
-            // Not shown or kept: the panels say the check failed and offer to try again.
-            self->m_vaultStatus.reset();
-            self->m_hasLoadedImportStatus = false;
-            self->m_importStatusFailed = true;
-        }
-    }
-    self->m_isLoadingImportStatus = false;
-    emit self->stateChanged();
+    // A cancelled load writes nothing; only the newest load lowers the flag.
+    if (!token.isCancelled())
+        self->applyStatus(reply);
+    self->endLoad(self->m_isLoadingImportStatus);
 }
 
 QCoro::Task<> NetworkHomeModel::loadPeople(QPointer<NetworkHomeModel> self, bool force, CancellationToken token)
 {
     if (!force && self->m_hasLoaded)
         co_return;
-    const quint64 number = ++self->m_peopleFetchSeq;
     const QString search = self->m_searchText.trimmed();
-    self->m_isLoading = true;
     self->m_errorMessage.reset();
-    emit self->stateChanged();
+    const quint64 number = self->beginLoad(self->m_peopleFetchSeq, self->m_isLoading);
     auto call = NetworkEndpoints::getNetworkPeople(self->api(), search.isEmpty() ? std::nullopt : std::optional(search),
                                                    token);
     auto reply = co_await call;
     if (!self || self->m_peopleFetchSeq != number)
         co_return;
-    if (!token.isCancelled()) {
-        if (reply.ok())
-            self->applyPeople(std::move(reply).value(), search);
-        else
-            self->applyPeopleFailure(search);
-    }
-    self->m_isLoading = false;
-    emit self->stateChanged();
+    if (!token.isCancelled() && reply.ok())
+        self->applyPeople(std::move(reply).value(), search);
+    else if (!token.isCancelled())
+        self->applyPeopleFailure(search);
+    self->endLoad(self->m_isLoading);
 }
 
 QCoro::Task<> NetworkHomeModel::loadCoverage(QPointer<NetworkHomeModel> self, bool force, CancellationToken token)
