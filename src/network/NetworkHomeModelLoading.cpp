@@ -187,13 +187,10 @@ QCoro::Task<> NetworkHomeModel::removeAll(QPointer<NetworkHomeModel> self, Cance
         self->setClearing(false);
         co_return;
     }
+    // Status, then people, then coverage: the panels settle in the order they read.
     self->m_clearReloading = true;
-    auto status = loadImportStatus(self, true, token);
-    co_await status;
-    if (!self || token.isCancelled())
-        co_return;
-    auto people = loadPeople(self, true, token);
-    co_await people;
+    auto reloads = refreshInOrder(self, token);
+    co_await reloads;
     if (!self || token.isCancelled())
         co_return;
     self->reloadCoverage(true);
