@@ -80,13 +80,16 @@ Rectangle {
                 Menu {
                     id: manageMenu
                     y: manage.height
-                    MenuItem {
+                    NetworkMenuItem {
                         objectName: "network.update-connections"
+                        symbol: "arrow.up.doc"
                         text: qsTr("Update Connections.csv")
                         onTriggered: panel.model.openImport("network_home_panel")
                     }
-                    MenuItem {
+                    NetworkMenuItem {
                         objectName: "network-clear-connections-button"
+                        symbol: "trash"
+                        destructive: true
                         text: qsTr("Remove connections")
                         onTriggered: panel.model.showClearConnectionsConfirm = true
                     }
