@@ -45,6 +45,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("checkmark"), 0xe5ca},                  // check
         {QStringLiteral("checkmark.circle"), 0xe92d},           // check_circle_outline
         {QStringLiteral("checkmark.circle.fill"), 0xe86c},      // check_circle
+        {QStringLiteral("checkmark.seal"), 0xef76},             // verified
         {QStringLiteral("checkmark.seal.fill"), 0xef76},        // verified
         {QStringLiteral("checkmark.shield.fill"), 0xe8e8},      // verified_user
         {QStringLiteral("checkmark.square.fill"), 0xe834},      // check_box
@@ -108,6 +109,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("person.2.fill"), 0xf233},               // groups
         {QStringLiteral("person.crop.circle"), 0xe853},         // account_circle
         {QStringLiteral("person.crop.circle.badge.exclamationmark"), 0xe853}, // account_circle
+        {QStringLiteral("person.crop.circle.badge.plus"), 0xe7fe}, // person_add
         {QStringLiteral("person.fill.badge.plus"), 0xe7fe},     // person_add
         {QStringLiteral("person.line.dotted.person.fill"), 0xf06f}, // handshake
         {QStringLiteral("plus"), 0xe145},                       // add

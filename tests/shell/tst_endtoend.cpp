@@ -11,6 +11,7 @@
 
 #include "NewAccount.h"
 #include "SampleData.h"
+#include "SampleNetwork.h"
 #include "SampleSignIn.h"
 #include "auth/AccessGatePolicy.h"
 #include "auth/AuthService.h"
@@ -124,6 +125,7 @@ private slots:
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
     void rolesChangedInTheFilterRoomReachTheJobList();
     void confirmedChatActionsReachTheJobsAndCompanies();
+    void connectionsAreImportedSearchedAndRemoved();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account again, not onboarded, now offered voice.
@@ -1060,6 +1062,77 @@ void TestEndToEnd::resumeLibraryPreviewAnalysisAndUpload()
     QVERIFY(control(QStringLiteral("resume.upload-zone")));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("resume.scoring.sidebar")), kEndToEndWaitMs);
     shoot(QStringLiteral("empty-upload-zone"));
+}
+
+// The network screen: a Connections.csv imported through the sheet (the sample backend
+// stores its rows), the people it listed searched by company, and the import removed after
+// its confirmation.
+void TestEndToEnd::connectionsAreImportedSearchedAndRemoved()
+{
+    const QString people = QStringLiteral("network.person.");
+    const auto listed = [&] { return AppDriver::shownItemsWithPrefix(m_window->contentItem(), people).size(); };
+    click(QStringLiteral("sidebar-network"));
+    QQuickItem *title = control(QStringLiteral("network.import-panel-title"));
+    QVERIFY(title);
+    QTRY_COMPARE_WITH_TIMEOUT(title->property("text").toString(), QStringLiteral("Import LinkedIn connections"),
+                              kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("network.people-empty-title")));
+
+    click(QStringLiteral("network-import-entry-button"));
+    QVERIFY(control(QStringLiteral("connections-choose-file-button")));
+    // The system file dialog is not ours to drive: the chosen file goes to the sheet's
+    // controller as the dialog would hand it over.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Connections.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SampleNetwork::sampleConnectionsCsv());
+    }
+    QQuickItem *screen = control(QStringLiteral("network.screen"));
+    QVERIFY(screen);
+    QObject *importer = screen->property("model").value<QObject *>()->property("importController").value<QObject *>();
+    QVERIFY(importer);
+    QMetaObject::invokeMethod(importer, "importFile", Q_ARG(QUrl, QUrl::fromLocalFile(path)));
+    QQuickItem *stored = control(QStringLiteral("network.sheet-stored"));
+    QVERIFY(stored);
+    QTRY_COMPARE_WITH_TIMEOUT(stored->property("text").toString(), QStringLiteral("Stored 20 connections"),
+                              kEndToEndWaitMs);
+    QVERIFY(m_backend.requests(QStringLiteral("POST"), QStringLiteral("/api/linkedin/import/connections-vault"))
+                .last()
+                .body.contains(SampleNetwork::sampleConnectionsCsv()));
+    click(QStringLiteral("network.sheet-close"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("network.sheet-stored")), kEndToEndWaitMs);
+
+    // The screen reloaded: the stored count, the coverage card and the first twelve people.
+    QTRY_COMPARE_WITH_TIMEOUT(title->property("text").toString(), QStringLiteral("Stored 20 connections"),
+                              kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("network.coverage-headline")));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), 12, kEndToEndWaitMs);
+
+    const AppDriver driver(m_window);
+    QQuickItem *scroller = control(QStringLiteral("network.scroller"));
+    QVERIFY(driver.scrollTo(scroller, QStringLiteral("network.people")));
+    typeInto(QStringLiteral("network.people-search"), QStringLiteral("Tidal"));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), 2, kEndToEndWaitMs);
+    QCOMPARE(m_backend.requests(QStringLiteral("GET"), QStringLiteral("/api/network/people")).last().queryValue("search"),
+             QStringLiteral("Tidal"));
+    // Cleared, the whole list is back.
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), 12, kEndToEndWaitMs);
+
+    QVERIFY(driver.scrollTo(scroller, QStringLiteral("network.import-panel")));
+    click(QStringLiteral("network-manage-menu-button"));
+    click(QStringLiteral("network-clear-connections-button"));
+    click(QStringLiteral("network.remove-confirm"));
+    QQuickItem *empty = control(QStringLiteral("network.people-empty-title"));
+    QVERIFY(empty);
+    QTRY_COMPARE_WITH_TIMEOUT(empty->property("text").toString(), QStringLiteral("No contacts imported yet"),
+                              kEndToEndWaitMs);
+    QCOMPARE(listed(), 0);
+    QCOMPARE(title->property("text").toString(), QStringLiteral("Import LinkedIn connections"));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("DELETE"), QStringLiteral("/api/linkedin/imports")), 1);
 }
 
 void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()

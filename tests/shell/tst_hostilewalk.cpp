@@ -50,6 +50,7 @@ private slots:
     void companiesDrawPlainText();
     void trackerDrawsPlainText();
     void resumeLibraryDrawsPlainText();
+    void networkDrawsPlainText();
     void chatDrawsPlainText();
     void filterRoomDrawsPlainText();
     void nothingOpenedAndNoImageFetched();
@@ -310,6 +311,38 @@ void TestHostileWalk::resumeLibraryDrawsPlainText()
     walkWindow("resume analysis");
     QVERIFY(m_app.click(QStringLiteral("resume.insights-done")));
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("resume.insights")), AppDriver::waitMs);
+}
+
+// The account's imported connections and their coverage, every name, title, company and
+// function key marked up and every profile address one that must not open: the people,
+// the coverage card and the import sheet draw plain text, and the profile buttons offered
+// open nothing outside the gate.
+void TestHostileWalk::networkDrawsPlainText()
+{
+    QVERIFY(m_app.click(QStringLiteral("sidebar-network")));
+    QVERIFY(m_app.control(QStringLiteral("network.screen")));
+    QList<QQuickItem *> rows;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("network.person."))).isEmpty(),
+        AppDriver::waitMs);
+    QVERIFY(m_app.control(QStringLiteral("network.warm-intro-0")));
+    walkWindow("network");
+    // The people below the fold brought up, and every profile button offered pressed.
+    QQuickItem *scroller = m_app.control(QStringLiteral("network.scroller"));
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("network.people-list")));
+    QTest::qWait(0);
+    const QRectF window(QPointF(0, 0), m_window->size());
+    for (QQuickItem *button : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("network.person-profile"))) {
+        if (window.contains(button->mapToScene(QPointF(button->width() / 2, button->height() / 2))))
+            QVERIFY(m_app.clickItem(button));
+    }
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("network.import-panel")));
+    QVERIFY(m_app.click(QStringLiteral("network-manage-menu-button")));
+    QVERIFY(m_app.click(QStringLiteral("network.update-connections")));
+    QVERIFY(m_app.control(QStringLiteral("connections-choose-file-button")));
+    walkWindow("import sheet");
+    QVERIFY(m_app.click(QStringLiteral("network.sheet-close")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("connections-choose-file-button")), AppDriver::waitMs);
 }
 
 // The history, a stored chat and a streamed reply whose every text is marked up: the
