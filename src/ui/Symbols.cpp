@@ -15,6 +15,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("arrow.down.doc"), 0xe2c4},             // file_download
         {QStringLiteral("arrow.right"), 0xe5c8},                // arrow_forward
         {QStringLiteral("arrow.right.circle"), 0xeaaa},         // arrow_circle_right
+        {QStringLiteral("arrow.triangle.2.circlepath"), 0xe627}, // sync
         {QStringLiteral("arrow.triangle.branch"), 0xe0b6},      // call_split
         {QStringLiteral("arrow.up"), 0xe5d8},                   // arrow_upward
         {QStringLiteral("arrow.up.circle.fill"), 0xf182},       // arrow_circle_up
@@ -44,6 +45,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("checkmark"), 0xe5ca},                  // check
         {QStringLiteral("checkmark.circle"), 0xe92d},           // check_circle_outline
         {QStringLiteral("checkmark.circle.fill"), 0xe86c},      // check_circle
+        {QStringLiteral("checkmark.seal"), 0xef76},             // verified
         {QStringLiteral("checkmark.seal.fill"), 0xef76},        // verified
         {QStringLiteral("checkmark.shield.fill"), 0xe8e8},      // verified_user
         {QStringLiteral("checkmark.square.fill"), 0xe834},      // check_box
@@ -52,6 +54,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("chevron.left.forwardslash.chevron.right"), 0xe86f}, // code
         {QStringLiteral("chevron.right"), 0xe5cc},              // chevron_right
         {QStringLiteral("chevron.up"), 0xe5ce},                 // expand_less
+        {QStringLiteral("chevron.up.chevron.down"), 0xe5d7},    // unfold_more
         {QStringLiteral("circle"), 0xe836},                     // radio_button_unchecked
         {QStringLiteral("circle.fill"), 0xe3fa},                // brightness_1
         {QStringLiteral("clock"), 0xe8b5},                      // schedule
@@ -113,6 +116,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("person.2.fill"), 0xf233},               // groups
         {QStringLiteral("person.crop.circle"), 0xe853},         // account_circle
         {QStringLiteral("person.crop.circle.badge.exclamationmark"), 0xe853}, // account_circle
+        {QStringLiteral("person.crop.circle.badge.plus"), 0xe7fe}, // person_add
         {QStringLiteral("person.fill.badge.plus"), 0xe7fe},     // person_add
         {QStringLiteral("person.line.dotted.person.fill"), 0xf06f}, // handshake
         {QStringLiteral("plus"), 0xe145},                       // add

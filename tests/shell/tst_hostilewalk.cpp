@@ -50,7 +50,9 @@ private slots:
     void companiesDrawPlainText();
     void trackerDrawsPlainText();
     void resumeLibraryDrawsPlainText();
+    void networkDrawsPlainText();
     void chatDrawsPlainText();
+    void filterRoomDrawsPlainText();
     void theTourDrawsPlainTextAndCallsNoServer();
     void nothingOpenedAndNoImageFetched();
 
@@ -315,6 +317,38 @@ void TestHostileWalk::resumeLibraryDrawsPlainText()
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("resume.insights")), AppDriver::waitMs);
 }
 
+// The account's imported connections and their coverage, every name, title, company and
+// function key marked up and every profile address one that must not open: the people,
+// the coverage card and the import sheet draw plain text, and the profile buttons offered
+// open nothing outside the gate.
+void TestHostileWalk::networkDrawsPlainText()
+{
+    QVERIFY(m_app.click(QStringLiteral("sidebar-network")));
+    QVERIFY(m_app.control(QStringLiteral("network.screen")));
+    QList<QQuickItem *> rows;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("network.person."))).isEmpty(),
+        AppDriver::waitMs);
+    QVERIFY(m_app.control(QStringLiteral("network.warm-intro-0")));
+    walkWindow("network");
+    // The people below the fold brought up, and every profile button offered pressed.
+    QQuickItem *scroller = m_app.control(QStringLiteral("network.scroller"));
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("network.people-list")));
+    QTest::qWait(0);
+    const QRectF window(QPointF(0, 0), m_window->size());
+    for (QQuickItem *button : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("network.person-profile"))) {
+        if (window.contains(button->mapToScene(QPointF(button->width() / 2, button->height() / 2))))
+            QVERIFY(m_app.clickItem(button));
+    }
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("network.import-panel")));
+    QVERIFY(m_app.click(QStringLiteral("network-manage-menu-button")));
+    QVERIFY(m_app.click(QStringLiteral("network.update-connections")));
+    QVERIFY(m_app.control(QStringLiteral("connections-choose-file-button")));
+    walkWindow("import sheet");
+    QVERIFY(m_app.click(QStringLiteral("network.sheet-close")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("connections-choose-file-button")), AppDriver::waitMs);
+}
+
 // The history, a stored chat and a streamed reply whose every text is marked up: the
 // reply's own renderer escapes it, and nothing else shows it as markup.
 void TestHostileWalk::chatDrawsPlainText()
@@ -368,6 +402,34 @@ void TestHostileWalk::theTourDrawsPlainTextAndCallsNoServer()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!tourWindow->isVisible(), AppDriver::waitMs);
     QCOMPARE(m_backend.requestCount(), requestsBefore);
+}
+
+// The filter control room from the job list's filter bar, and a save the server refuses
+// with a marked-up message: the error banner shows it as the text it is.
+void TestHostileWalk::filterRoomDrawsPlainText()
+{
+    const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
+    QVERIFY(m_app.click(QStringLiteral("sidebar-newJobs")));
+    QVERIFY(m_app.click(QStringLiteral("filters.open")));
+    QVERIFY(m_app.control(QStringLiteral("filters.controlRoom")));
+    walkWindow("filter room");
+
+    m_backend.enqueue(QStringLiteral("PUT"), preferencesPath,
+                      FakeReply::json(500, QJsonObject{{"success", false},
+                                                       {"message", HostileAccount::marked(QStringLiteral("Refused"),
+                                                                                          m_backend.url().toString())}}));
+    QVERIFY(m_app.click(QStringLiteral("filters.role.product")));
+    QVERIFY(m_app.click(QStringLiteral("filters.done")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("filters.errorBanner")), AppDriver::waitMs);
+    QQuickItem *banner = m_app.control(QStringLiteral("filters.errorBanner"));
+    QVERIFY(banner->property("message").toString().contains(QStringLiteral("<b>Refused</b>")));
+    walkWindow("filter room error");
+
+    QVERIFY(m_app.click(QStringLiteral("filters.cancel")));
+    QVERIFY(m_app.control(QStringLiteral("filters.discardAlert.discard")));
+    walkWindow("filter room discard alert");
+    QVERIFY(m_app.click(QStringLiteral("filters.discardAlert.discard")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("filters.controlRoom")), AppDriver::waitMs);
 }
 
 void TestHostileWalk::nothingOpenedAndNoImageFetched()

@@ -54,6 +54,7 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle_data()
     QTest::newRow("favourite companies") << "companyFavs" << "";
     QTest::newRow("tracker") << "tracker" << "";
     QTest::newRow("tracker, a job open") << "tracker" << "tracker.row.";
+    QTest::newRow("network") << "network" << "";
 }
 
 void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
