@@ -182,7 +182,10 @@ Item {
     }
     Component {
         id: completionBridgeScreen
-        ScreenPlaceholder { title: qsTr("You’re all set") }
+        OnboardingCompletionBridgeView {
+            appState: root.appState
+            current: root.rootRoute === "completionBridge"
+        }
     }
     Component {
         id: sharedMainViewModel
