@@ -19,6 +19,7 @@
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
+#include "state/AppState.h"
 #include "voice/VoiceEndpoints.h"
 
 #include <QDir>
@@ -632,7 +633,8 @@ void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 }
 
 // A new account goes through the form flow with the keyboard alone; quitting midway and
-// starting again brings back the step and the answers; finishing leaves the wizard.
+// starting again brings back the step and the answers; finishing reaches the completion
+// bridge, which lasts through a restart until "Start browsing" opens the main shell.
 void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
 {
     signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
@@ -694,9 +696,38 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QCOMPARE(roles, (QStringList{"engineering", "product"}));
     QCOMPARE(body.value("locationFilter").toString(), QStringLiteral("non_us"));
     QCOMPARE(body.value("needsSponsorship").toBool(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(rootRoute() == u"completionBridge" || rootRoute() == u"mainShell"
-                                 || rootRoute() == u"tutorial",
-                             kEndToEndWaitMs);
+
+    // Onboarding ends on the completion bridge, previewing a job the hunt preview found,
+    // with the keyboard on "Start browsing".
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    QQuickItem *previewTitle = control(QStringLiteral("onboarding.bridge.jobTitle"));
+    QVERIFY(previewTitle);
+    QVERIFY(!previewTitle->property("text").toString().isEmpty());
+    QQuickItem *startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QVERIFY(startBrowsing);
+    QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+
+    // A restart keeps the bridge until a way on is chosen; Return browses into the main shell,
+    // and a later start goes straight there. (The restart waits for the completion to be
+    // settled with the server: while it is still owed, the launch's account read marks the
+    // bridge pending again.)
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+    m_window = nullptr;
+    m_engine.reset();
+    loadMainWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QVERIFY(startBrowsing);
+    QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("mainwindow")));
+    m_window = nullptr;
+    m_engine.reset();
+    loadMainWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
 }
 
 // A new account offered voice onboarding lands on the voice step; choosing the form there
