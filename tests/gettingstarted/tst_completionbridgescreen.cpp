@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <atomic>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
@@ -136,6 +137,8 @@ private slots:
     void longTextsAtTheSmallestWindow();
     void theContentStaysNarrowInAWideWindow();
     void hoverLooksChangeAtOnceUnderReducedMotion();
+    void aSettledBridgeDrawsNoFrame_data();
+    void aSettledBridgeDrawsNoFrame();
 };
 
 void TestCompletionBridgeScreen::initTestCase()
@@ -342,6 +345,52 @@ void TestCompletionBridgeScreen::hoverLooksChangeAtOnceUnderReducedMotion()
     QTest::mouseMove(&stage.view, QPoint(5, 5));
     QTRY_VERIFY(!tour->property("hovered").toBool());
     QCOMPARE(colour(), resting);
+}
+
+void TestCompletionBridgeScreen::aSettledBridgeDrawsNoFrame_data()
+{
+    QTest::addColumn<bool>("reduceMotion");
+    QTest::newRow("with motion") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+// Once its arrival and the pointer's visit are over, the bridge draws no frame: a pulse or
+// a hover fade that never ends would keep the window drawing. Under reduced motion the
+// orb never breathes at all.
+void TestCompletionBridgeScreen::aSettledBridgeDrawsNoFrame()
+{
+    QFETCH(bool, reduceMotion);
+    MotionPreferences::shared().setReduceMotion(reduceMotion);
+    BridgeStage stage;
+    QVERIFY2(stage.show(), qPrintable(stage.warnings.join('\n')));
+    QQuickItem *orb = stage.item("onboarding.bridge.orb");
+    QVERIFY(orb);
+    if (reduceMotion)
+        QVERIFY(!orb->property("showingPulse").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!orb->property("showingPulse").toBool(), 10000);
+
+    for (const QString &button : {QStringLiteral("onboarding.bridge.startBrowsing"), QStringLiteral("onboarding.bridge.tour")}) {
+        QTest::mouseMove(&stage.view, stage.centreOf(button));
+        QTRY_VERIFY(stage.item(button)->property("hovered").toBool());
+    }
+    QTest::mouseMove(&stage.view, QPoint(5, 5));
+    QTRY_VERIFY(!stage.item("onboarding.bridge.tour")->property("hovered").toBool());
+
+    // Quiet stretches are awaited, so that a slow machine finishing a fade still passes;
+    // an animation without end never gives one.
+    std::atomic<int> frames = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        &stage.view, &QQuickWindow::frameSwapped, &stage.view, [&frames] { ++frames; }, Qt::DirectConnection);
+    const bool quiet = QTest::qWaitFor(
+        [&frames] {
+            frames = 0;
+            QTest::qWait(400);
+            return frames == 0;
+        },
+        15000);
+    QObject::disconnect(counting);
+    QVERIFY2(quiet, qPrintable(QStringLiteral("%1 frames in the last 400 ms").arg(int(frames))));
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestCompletionBridgeScreen)

@@ -84,7 +84,7 @@ Item {
                     implicitHeight: 58
                     radius: 29
                     color: Theme.withOpacity(Theme.agentAccent, 0.13)
-                    PelloraOrb { anchors.centerIn: parent; size: 30; pulses: true }
+                    PelloraOrb { objectName: "onboarding.bridge.orb"; anchors.centerIn: parent; size: 30; pulses: true }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
