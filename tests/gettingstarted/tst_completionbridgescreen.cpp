@@ -139,6 +139,8 @@ private slots:
     void hoverLooksChangeAtOnceUnderReducedMotion();
     void aSettledBridgeDrawsNoFrame_data();
     void aSettledBridgeDrawsNoFrame();
+    void everyTextStaysInsideItsBlock_data();
+    void everyTextStaysInsideItsBlock();
 };
 
 void TestCompletionBridgeScreen::initTestCase()
@@ -390,6 +392,59 @@ void TestCompletionBridgeScreen::aSettledBridgeDrawsNoFrame()
         15000);
     QObject::disconnect(counting);
     QVERIFY2(quiet, qPrintable(QStringLiteral("%1 frames in the last 400 ms").arg(int(frames))));
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void TestCompletionBridgeScreen::everyTextStaysInsideItsBlock_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title"); // empty: no job to preview
+
+    const QString twoLines = QStringLiteral("Senior Staff Product Manager, Payments Infrastructure and Risk");
+    QTest::newRow("default window, one-line title") << QSize(1200, 745) << QStringLiteral("Lead Operations Lead");
+    QTest::newRow("default window, two-line title") << QSize(1200, 745) << twoLines;
+    QTest::newRow("smallest window, long title") << QSize(900, 600) << twoLines.repeated(4);
+    QTest::newRow("wide window, two-line title") << QSize(1600, 1000) << twoLines;
+    QTest::newRow("smallest window, no job") << QSize(900, 600) << QString();
+}
+
+// Texts whose height follows their width (a wrapping title, wrapping notes) must leave
+// room for what comes after them: every shown text lies inside each block that holds it,
+// so nothing is drawn over the badges, the next row or the panel's edge.
+void TestCompletionBridgeScreen::everyTextStaysInsideItsBlock()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, title);
+
+    BridgeStage stage(size);
+    if (!title.isEmpty()) {
+        stage.store->setOnboardingPreviewFavoriteJobs(
+            {job(4, title, 56, QStringLiteral("Nimbus Cloud"), QStringLiteral("New York, NY"))});
+    }
+    QVERIFY2(stage.show(), qPrintable(stage.warnings.join('\n')));
+    QQuickItem *bridge = stage.item("bridge");
+    QTRY_VERIFY(stage.item("onboarding.bridge.startBrowsing")->hasActiveFocus());
+    QTest::qWait(0); // the layouts' polish after the first frame
+
+    QStringList spills;
+    const auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    for (QQuickItem *text : bridge->findChildren<QQuickItem *>()) {
+        if (!text->inherits("QQuickText") || !text->isVisible() || text->property("text").toString().isEmpty())
+            continue;
+        const QRectF own = box(text).adjusted(0.5, 0.5, -0.5, -0.5);
+        for (QQuickItem *holder = text->parentItem(); holder && holder != bridge; holder = holder->parentItem()) {
+            if (holder->inherits("QQuickFlickable") || holder->width() <= 0)
+                break; // the scrolled content's own box
+            if (!box(holder).contains(own)) {
+                spills << QStringLiteral("\"%1\" (%2) leaves its %3")
+                              .arg(text->property("text").toString().left(40), QStringLiteral("%1,%2 %3x%4")
+                                   .arg(own.x()).arg(own.y()).arg(own.width()).arg(own.height()),
+                                   QString::fromLatin1(holder->metaObject()->className()));
+                break;
+            }
+        }
+    }
+    QVERIFY2(spills.isEmpty(), qPrintable(spills.join('\n')));
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 

@@ -1,11 +1,13 @@
 import QtQuick
-import QtQuick.Layouts
 import Pellora
 
 // The body of the bridge's first-match panel: the previewed job (logo, title, company,
 // location, then its match badge and role chip), or, without one, a note that the inbox
 // loads on entry. Every text is the server's, shown as plain text.
-ColumnLayout {
+//
+// Positioners, not layouts: the title's height follows its width, and a layout here kept
+// the height of the title's first, narrower pass, so the text spilled over the badges.
+Column {
     id: body
 
     // OnboardingCompletionBridgeViewModel.previewJob; empty when there is none.
@@ -14,23 +16,24 @@ ColumnLayout {
 
     spacing: 14
 
-    RowLayout {
-        Layout.fillWidth: true
+    Item {
+        width: body.width
+        height: Math.max(logo.height, heading.implicitHeight)
         visible: body.hasJob
-        spacing: 12
         CompanyLogoView {
-            Layout.alignment: Qt.AlignTop
+            id: logo
             url: body.job.logoUrl || ""
             companyName: body.job.companyName || ""
             size: 42
         }
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignTop
+        Column {
+            id: heading
+            x: logo.width + 12
+            width: parent.width - x
             spacing: 4
             Text {
                 objectName: "onboarding.bridge.jobTitle"
-                Layout.fillWidth: true
+                width: parent.width
                 text: body.job.title || ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -41,7 +44,7 @@ ColumnLayout {
             }
             Text {
                 objectName: "onboarding.bridge.jobCompany"
-                Layout.fillWidth: true
+                width: parent.width
                 text: body.job.companyName || ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -50,7 +53,7 @@ ColumnLayout {
             }
             Text {
                 objectName: "onboarding.bridge.jobLocation"
-                Layout.fillWidth: true
+                width: parent.width
                 text: body.job.location || ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -59,14 +62,13 @@ ColumnLayout {
             }
         }
     }
-    RowLayout {
-        Layout.fillWidth: true
+    Row {
         visible: body.hasJob
         spacing: 8
         // The match badge: a still orb and the score, or "Scoring soon".
         Rectangle {
-            implicitWidth: badge.implicitWidth + 18
-            implicitHeight: badge.implicitHeight + 10
+            width: badge.implicitWidth + 18
+            height: badge.implicitHeight + 10
             radius: height / 2
             color: Theme.withOpacity(Theme.agentAccent, 0.12)
             Row {
@@ -85,9 +87,8 @@ ColumnLayout {
             }
         }
         Rectangle {
-            Layout.maximumWidth: body.width / 2
-            implicitWidth: role.implicitWidth + 16
-            implicitHeight: role.implicitHeight + 10
+            width: Math.min(role.implicitWidth + 16, body.width / 2)
+            height: role.implicitHeight + 10
             radius: height / 2
             color: Theme.bgSurface
             Text {
@@ -104,15 +105,14 @@ ColumnLayout {
                 color: Theme.textSecondary
             }
         }
-        Item { Layout.fillWidth: true }
     }
 
-    ColumnLayout {
-        Layout.fillWidth: true
+    Column {
+        width: body.width
         visible: !body.hasJob
         spacing: 8
         Text {
-            Layout.fillWidth: true
+            width: parent.width
             text: qsTr("Your filtered inbox is ready")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -120,7 +120,7 @@ ColumnLayout {
             color: Theme.textPrimary
         }
         Text {
-            Layout.fillWidth: true
+            width: parent.width
             text: qsTr("Pellora will load your first matches when you enter the app.")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
