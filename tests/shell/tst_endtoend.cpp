@@ -778,7 +778,12 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
     press(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
-    QVERIFY(control(QStringLiteral("mainwindow")));
+    QQuickItem *mainView = control(QStringLiteral("mainwindow"));
+    QVERIFY(mainView);
+    // Browsing was chosen over the tour: the main shell does not offer it at once.
+    QObject *shell = mainView->property("shell").value<QObject *>();
+    QVERIFY(shell);
+    QCOMPARE(shell->property("featureTutorialSheet").toString(), QString());
     m_window = nullptr;
     m_engine.reset();
     loadMainWindow();
