@@ -145,6 +145,8 @@ private:
     void expectInfoToast(const QString &expected);
     // Loads the main window, as the application's start does.
     void loadMainWindow();
+    // Quits and starts again; the route is `route` and the window active.
+    void restartOn(const QString &route);
     // Presses a key in the window and lets the screens settle.
     void press(Qt::Key key);
     // The wizard's step counter text once it reads `expected`.
@@ -670,6 +672,16 @@ void TestEndToEnd::expectStepCounter(const QString &expected)
     QTRY_COMPARE_WITH_TIMEOUT(counter->property("text").toString(), expected, kEndToEndWaitMs);
 }
 
+void TestEndToEnd::restartOn(const QString &route)
+{
+    m_window = nullptr;
+    m_engine.reset();
+    loadMainWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), route, kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
 void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 {
     NewAccount::configure(gates);
@@ -714,12 +726,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     expectStepCounter(QStringLiteral("Step 4 of 8"));
 
     // Quit and start again: the draft brings back the step and the answers.
-    m_window = nullptr;
-    m_engine.reset();
-    loadMainWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
-    m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    restartOn(QStringLiteral("onboarding"));
     expectStepCounter(QStringLiteral("Step 4 of 8"));
 
     // Sponsorship: Space turns it on; then the hosted steps' own buttons, by Return.
@@ -767,27 +774,17 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     // settled with the server: while it is still owed, the launch's account read marks the
     // bridge pending again.)
     QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
-    m_window = nullptr;
-    m_engine.reset();
-    loadMainWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
-    m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    restartOn(QStringLiteral("completionBridge"));
     startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
     QVERIFY(startBrowsing);
     QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
     press(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
-    QQuickItem *mainView = control(QStringLiteral("mainwindow"));
-    QVERIFY(mainView);
     // Browsing was chosen over the tour: the main shell does not offer it at once.
-    QObject *shell = mainView->property("shell").value<QObject *>();
-    QVERIFY(shell);
-    QCOMPARE(shell->property("featureTutorialSheet").toString(), QString());
-    m_window = nullptr;
-    m_engine.reset();
-    loadMainWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    QObject *mainShell = shell();
+    QVERIFY(mainShell);
+    QCOMPARE(mainShell->property("featureTutorialSheet").toString(), QString());
+    restartOn(QStringLiteral("mainShell"));
 }
 
 // A new account offered voice onboarding lands on the voice step; choosing the form there
