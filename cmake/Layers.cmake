@@ -31,7 +31,8 @@ set(PELLORA_LAYERS
   "onboardingfavorites:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,companyscreens"
   "onboardinglater:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,push,voice"
   "tour:core,ui,analytics,onboarding,state"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,network,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater"
+  "gettingstarted:core,net,ui,analytics,jobs,preferences,companies,onboarding,state"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,network,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater,gettingstarted"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.

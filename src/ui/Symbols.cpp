@@ -119,6 +119,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("person.crop.circle.badge.plus"), 0xe7fe}, // person_add
         {QStringLiteral("person.fill.badge.plus"), 0xe7fe},     // person_add
         {QStringLiteral("person.line.dotted.person.fill"), 0xf06f}, // handshake
+        {QStringLiteral("play.circle"), 0xe039},                // play_circle_outline
         {QStringLiteral("plus"), 0xe145},                       // add
         {QStringLiteral("plus.circle.fill"), 0xe147},           // add_circle
         {QStringLiteral("questionmark.bubble.fill"), 0xf0e2},    // support_agent

@@ -153,6 +153,8 @@ private:
     void expectInfoToast(const QString &expected);
     // Loads the main window, as the application's start does.
     void loadMainWindow();
+    // Quits and starts again; the route is `route` and the window active.
+    void restartOn(const QString &route);
     // Presses a key in the window and lets the screens settle.
     void press(Qt::Key key);
     // The wizard's step counter text once it reads `expected`.
@@ -711,6 +713,16 @@ void TestEndToEnd::expectStepCounter(const QString &expected)
     QTRY_COMPARE_WITH_TIMEOUT(counter->property("text").toString(), expected, kEndToEndWaitMs);
 }
 
+void TestEndToEnd::restartOn(const QString &route)
+{
+    m_window = nullptr;
+    m_engine.reset();
+    loadMainWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), route, kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
 void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 {
     NewAccount::configure(gates);
@@ -729,7 +741,8 @@ void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 }
 
 // A new account goes through the form flow with the keyboard alone; quitting midway and
-// starting again brings back the step and the answers; finishing leaves the wizard.
+// starting again brings back the step and the answers; finishing reaches the completion
+// bridge, which lasts through a restart until "Start browsing" opens the main shell.
 void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
 {
     signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
@@ -754,12 +767,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     expectStepCounter(QStringLiteral("Step 4 of 8"));
 
     // Quit and start again: the draft brings back the step and the answers.
-    m_window = nullptr;
-    m_engine.reset();
-    loadMainWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
-    m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    restartOn(QStringLiteral("onboarding"));
     expectStepCounter(QStringLiteral("Step 4 of 8"));
 
     // Sponsorship: Space turns it on; then the hosted steps' own buttons, by Return.
@@ -791,9 +799,33 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QCOMPARE(roles, (QStringList{"engineering", "product"}));
     QCOMPARE(body.value("locationFilter").toString(), QStringLiteral("non_us"));
     QCOMPARE(body.value("needsSponsorship").toBool(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(rootRoute() == u"completionBridge" || rootRoute() == u"mainShell"
-                                 || rootRoute() == u"tutorial",
-                             kEndToEndWaitMs);
+
+    // Onboarding ends on the completion bridge, previewing a job the hunt preview found,
+    // with the keyboard on "Start browsing".
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    QQuickItem *previewTitle = control(QStringLiteral("onboarding.bridge.jobTitle"));
+    QVERIFY(previewTitle);
+    QVERIFY(!previewTitle->property("text").toString().isEmpty());
+    QQuickItem *startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QVERIFY(startBrowsing);
+    QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+
+    // A restart keeps the bridge until a way on is chosen; Return browses into the main shell,
+    // and a later start goes straight there. (The restart waits for the completion to be
+    // settled with the server: while it is still owed, the launch's account read marks the
+    // bridge pending again.)
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+    restartOn(QStringLiteral("completionBridge"));
+    startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QVERIFY(startBrowsing);
+    QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    // Browsing was chosen over the tour: the main shell does not offer it at once.
+    QObject *mainShell = shell();
+    QVERIFY(mainShell);
+    QCOMPARE(mainShell->property("featureTutorialSheet").toString(), QString());
+    restartOn(QStringLiteral("mainShell"));
 }
 
 // The first-run tour by the keyboard alone: Return moves on, the practice is done with A, S

@@ -18,7 +18,9 @@
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
+#include "onboardinglater/HuntPreviewViewModel.h"
 #include "shell/LaunchConfiguration.h"
+#include "state/AppState.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -53,6 +55,7 @@ private slots:
     void networkDrawsPlainText();
     void chatDrawsPlainText();
     void filterRoomDrawsPlainText();
+    void completionBridgeDrawsPlainText();
     void theTourDrawsPlainTextAndCallsNoServer();
     void nothingOpenedAndNoImageFetched();
 
@@ -430,6 +433,34 @@ void TestHostileWalk::filterRoomDrawsPlainText()
     walkWindow("filter room discard alert");
     QVERIFY(m_app.click(QStringLiteral("filters.discardAlert.discard")));
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("filters.controlRoom")), AppDriver::waitMs);
+}
+
+// The completion bridge previews a job the onboarding's hunt preview left in the store. The
+// hostile account finished onboarding long ago, so its hunt preview is run here, over the
+// signed-in client as the wizard runs it, and the bridge is brought back as a fresh
+// onboarding leaves it; "Start browsing" then leads back into the main shell.
+void TestHostileWalk::completionBridgeDrawsPlainText()
+{
+    AppState &store = AppState::shared();
+    HuntPreviewViewModel::Dependencies previewDependencies;
+    previewDependencies.store = &store;
+    HuntPreviewViewModel preview(std::move(previewDependencies));
+    preview.appear();
+    QTRY_VERIFY_WITH_TIMEOUT(!preview.isLoading() && !store.onboardingPreviewTopJobs().isEmpty(), AppDriver::waitMs);
+    preview.disappear();
+
+    QQuickItem *content = m_window->property("contentView").value<QQuickItem *>();
+    store.setHasPendingOnboardingCompletionBridge(true);
+    QTRY_COMPARE_WITH_TIMEOUT(content->property("rootRoute").toString(), QStringLiteral("completionBridge"), AppDriver::waitMs);
+    // The main shell fades out above the bridge and takes the pointer until it is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("mainwindow")), AppDriver::waitMs);
+    QQuickItem *title = m_app.control(QStringLiteral("onboarding.bridge.jobTitle"));
+    QVERIFY(title);
+    QVERIFY2(title->property("text").toString().contains(u"<b>"), qPrintable(title->property("text").toString()));
+    walkWindow("completion bridge");
+
+    QVERIFY(m_app.click(QStringLiteral("onboarding.bridge.startBrowsing")));
+    QTRY_COMPARE_WITH_TIMEOUT(content->property("rootRoute").toString(), QStringLiteral("mainShell"), AppDriver::waitMs);
 }
 
 void TestHostileWalk::nothingOpenedAndNoImageFetched()
