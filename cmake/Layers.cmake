@@ -30,7 +30,9 @@ set(PELLORA_LAYERS
   "voiceonboarding:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,voice"
   "onboardingfavorites:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,companyscreens"
   "onboardinglater:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,push,voice"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,network,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater"
+  "tour:core,ui,analytics,onboarding,state"
+  "gettingstarted:core,net,ui,analytics,jobs,preferences,companies,onboarding,state"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,network,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater,gettingstarted"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.

@@ -21,6 +21,7 @@
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
 #include "harness/SilentVoiceTransport.h"
+#include "state/AppState.h"
 #include "voice/VoiceEndpoints.h"
 #include "voice/VoiceTransports.h"
 
@@ -128,6 +129,8 @@ private slots:
     void connectionsAreImportedSearchedAndRemoved();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
+    // The same account, onboarded: its first-run tour, then the replay from the Help menu.
+    void aNewAccountTakesTheTourByKeyboardAndReplaysIt();
     // The new account again, not onboarded, now offered voice.
     void aNewAccountOfferedVoiceChoosesTheForm();
     void aVoiceOnboardingWithoutASummaryCompletesOnce();
@@ -150,6 +153,8 @@ private:
     void expectInfoToast(const QString &expected);
     // Loads the main window, as the application's start does.
     void loadMainWindow();
+    // Quits and starts again; the route is `route` and the window active.
+    void restartOn(const QString &route);
     // Presses a key in the window and lets the screens settle.
     void press(Qt::Key key);
     // The wizard's step counter text once it reads `expected`.
@@ -388,9 +393,23 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QVERIFY(mainView);
     QObject *sidebar = mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>();
     QVERIFY(sidebar);
-    // The sample account has seen the first tour only: the new one is offered first.
-    click(QStringLiteral("mainwindow.feature-tutorial-dismiss"));
-    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.feature-tutorial-invitation")), kEndToEndWaitMs);
+    // The sample account has seen the first tour only: the new one is offered first. Taken,
+    // it runs in the same sheet from its first step, and Close tour leaves it for good.
+    click(QStringLiteral("feature-tutorial-invitation-start"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial-invitation")), kEndToEndWaitMs);
+    QQuickItem *replayProgress = control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(replayProgress);
+    QCOMPARE(replayProgress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    click(QStringLiteral("feature-tutorial-continue"));
+    QTRY_COMPARE_WITH_TIMEOUT(replayProgress->property("text").toString(), QStringLiteral("Step 2 of 8"), kEndToEndWaitMs);
+    // The step has arrived: the stack lets no press through while it slides.
+    QQuickItem *steps = control(QStringLiteral("feature-tutorial-steps"));
+    QTRY_VERIFY_WITH_TIMEOUT(!steps->property("busy").toBool(), kEndToEndWaitMs);
+    QQuickItem *closeTour = control(QStringLiteral("feature-tutorial-skip"));
+    QCOMPARE(closeTour->property("text").toString(), QStringLiteral("Close tour"));
+    click(QStringLiteral("feature-tutorial-skip"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial")), kEndToEndWaitMs);
+    QCOMPARE(AppState::shared().featureTutorialVersionSeen(), 2);
     // Window shortcuts go to the active window.
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -694,6 +713,16 @@ void TestEndToEnd::expectStepCounter(const QString &expected)
     QTRY_COMPARE_WITH_TIMEOUT(counter->property("text").toString(), expected, kEndToEndWaitMs);
 }
 
+void TestEndToEnd::restartOn(const QString &route)
+{
+    m_window = nullptr;
+    m_engine.reset();
+    loadMainWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), route, kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
 void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 {
     NewAccount::configure(gates);
@@ -712,7 +741,8 @@ void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 }
 
 // A new account goes through the form flow with the keyboard alone; quitting midway and
-// starting again brings back the step and the answers; finishing leaves the wizard.
+// starting again brings back the step and the answers; finishing reaches the completion
+// bridge, which lasts through a restart until "Start browsing" opens the main shell.
 void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
 {
     signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
@@ -737,12 +767,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     expectStepCounter(QStringLiteral("Step 4 of 8"));
 
     // Quit and start again: the draft brings back the step and the answers.
-    m_window = nullptr;
-    m_engine.reset();
-    loadMainWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
-    m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    restartOn(QStringLiteral("onboarding"));
     expectStepCounter(QStringLiteral("Step 4 of 8"));
 
     // Sponsorship: Space turns it on; then the hosted steps' own buttons, by Return.
@@ -774,9 +799,113 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QCOMPARE(roles, (QStringList{"engineering", "product"}));
     QCOMPARE(body.value("locationFilter").toString(), QStringLiteral("non_us"));
     QCOMPARE(body.value("needsSponsorship").toBool(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(rootRoute() == u"completionBridge" || rootRoute() == u"mainShell"
-                                 || rootRoute() == u"tutorial",
-                             kEndToEndWaitMs);
+
+    // Onboarding ends on the completion bridge, previewing a job the hunt preview found,
+    // with the keyboard on "Start browsing".
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    QQuickItem *previewTitle = control(QStringLiteral("onboarding.bridge.jobTitle"));
+    QVERIFY(previewTitle);
+    QVERIFY(!previewTitle->property("text").toString().isEmpty());
+    QQuickItem *startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QVERIFY(startBrowsing);
+    QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+
+    // A restart keeps the bridge until a way on is chosen; Return browses into the main shell,
+    // and a later start goes straight there. (The restart waits for the completion to be
+    // settled with the server: while it is still owed, the launch's account read marks the
+    // bridge pending again.)
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+    restartOn(QStringLiteral("completionBridge"));
+    startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QVERIFY(startBrowsing);
+    QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    // Browsing was chosen over the tour: the main shell does not offer it at once.
+    QObject *mainShell = shell();
+    QVERIFY(mainShell);
+    QCOMPARE(mainShell->property("featureTutorialSheet").toString(), QString());
+    restartOn(QStringLiteral("mainShell"));
+}
+
+// The first-run tour by the keyboard alone: Return moves on, the practice is done with A, S
+// and D, and Start browsing leaves the tour for the main shell. The Help menu then replays
+// the tour in its own window, from its first step, and Close tour closes it.
+void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
+{
+    // The completion bridge's "Take tour" (the bridge's screen is not built yet), as its
+    // button tells the store, once the server has the onboarding: until then a sync brings
+    // the bridge back.
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+    if (rootRoute() == u"completionBridge")
+        AppState::shared().startFeatureTutorialAfterOnboardingBridge();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QQuickItem *next = control(QStringLiteral("feature-tutorial-continue"));
+    QVERIFY(next);
+    QTRY_VERIFY_WITH_TIMEOUT(next->hasActiveFocus(), kEndToEndWaitMs);
+    QQuickItem *progress = control(QStringLiteral("feature-tutorial-progress-text"));
+    QCOMPARE(progress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    for (int step = 2; step <= 4; ++step) {
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(progress->property("text").toString(), QStringLiteral("Step %1 of 8").arg(step),
+                                  kEndToEndWaitMs);
+    }
+
+    // The practice takes the keys; Continue waits for it, then has the focus again.
+    QVERIFY(!next->isEnabled());
+    QQuickItem *practiceView = control(QStringLiteral("tutorial-triage-practice"));
+    QVERIFY(practiceView);
+    QObject *practice = practiceView->property("sandbox").value<QObject *>();
+    for (const char key : {'a', 's', 'd'}) {
+        QTRY_COMPARE_WITH_TIMEOUT(practice->property("expectedKey").toString(), QString(QChar(key)), kEndToEndWaitMs);
+        press(Qt::Key(Qt::Key_A + (key - 'a')));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled() && next->hasActiveFocus(), kEndToEndWaitMs);
+    for (int step = 5; step <= 8; ++step) {
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(progress->property("text").toString(), QStringLiteral("Step %1 of 8").arg(step),
+                                  kEndToEndWaitMs);
+    }
+    QCOMPARE(next->property("text").toString(), QStringLiteral("Start browsing"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("mainwindow")));
+    QVERIFY(AppState::shared().featureTutorialCompleted());
+    // Finished at the current version: no invitation to take it again.
+    QVERIFY(!isShown(QStringLiteral("feature-tutorial-invitation")));
+
+    // Help, then Replay Pellora Tour.
+    auto *menuBar = m_window->property("menuBar").value<QQuickItem *>();
+    QVERIFY(menuBar);
+    QQuickItem *help = nullptr;
+    for (QQuickItem *item : AppDriver::shownItemsWithPrefix(menuBar, QString())) {
+        if (item->property("text").toString() == u"&Help")
+            help = item;
+    }
+    QVERIFY(help);
+    const QPointF helpCentre = help->mapToScene(QPointF(help->width() / 2, help->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, helpCentre.toPoint());
+    click(QStringLiteral("replayTour"));
+
+    auto *tourWindow = m_window->property("featureTourWindow").value<QQuickWindow *>();
+    QVERIFY(tourWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
+    QCOMPARE(tourWindow->objectName(), QStringLiteral("pellora.feature-tutorial-window"));
+    QCOMPARE(tourWindow->title(), QStringLiteral("Pellora Tour"));
+    const AppDriver tour(tourWindow);
+    QQuickItem *replayProgress = tour.control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(replayProgress);
+    QCOMPARE(replayProgress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    QQuickItem *close = tour.control(QStringLiteral("feature-tutorial-skip"));
+    QVERIFY(close);
+    QCOMPARE(close->property("text").toString(), QStringLiteral("Close tour"));
+    QVERIFY(tour.clickItem(close));
+    QTRY_VERIFY_WITH_TIMEOUT(!tourWindow->isVisible(), kEndToEndWaitMs);
+    // A replay leaves the tour's state as it was.
+    QVERIFY(AppState::shared().featureTutorialCompleted());
+    QCOMPARE(rootRoute(), QStringLiteral("mainShell"));
 }
 
 // A new account offered voice onboarding lands on the voice step; choosing the form there
