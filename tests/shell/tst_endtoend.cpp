@@ -810,22 +810,14 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QVERIFY(startBrowsing);
     QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
 
-    // A restart keeps the bridge until a way on is chosen; Return browses into the main shell,
-    // and a later start goes straight there. (The restart waits for the completion to be
-    // settled with the server: while it is still owed, the launch's account read marks the
-    // bridge pending again.)
+    // A restart keeps the bridge until a way on is chosen (the next walk takes the tour from
+    // it). The restart waits for the completion to be settled with the server: while it is
+    // still owed, the launch's account read marks the bridge pending again.
     QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
     restartOn(QStringLiteral("completionBridge"));
     startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
     QVERIFY(startBrowsing);
     QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
-    press(Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
-    // Browsing was chosen over the tour: the main shell does not offer it at once.
-    QObject *mainShell = shell();
-    QVERIFY(mainShell);
-    QCOMPARE(mainShell->property("featureTutorialSheet").toString(), QString());
-    restartOn(QStringLiteral("mainShell"));
 }
 
 // The first-run tour by the keyboard alone: Return moves on, the practice is done with A, S
@@ -833,12 +825,11 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
 // the tour in its own window, from its first step, and Close tour closes it.
 void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
 {
-    // The completion bridge's "Take tour" (the bridge's screen is not built yet), as its
-    // button tells the store, once the server has the onboarding: until then a sync brings
-    // the bridge back.
+    // The completion bridge's "Take tour", once the server has the onboarding: until then a
+    // sync brings the bridge back.
     QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
-    if (rootRoute() == u"completionBridge")
-        AppState::shared().startFeatureTutorialAfterOnboardingBridge();
+    QCOMPARE(rootRoute(), QStringLiteral("completionBridge"));
+    click(QStringLiteral("onboarding.bridge.tour"));
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));

@@ -54,9 +54,9 @@ private slots:
     void resumeLibraryDrawsPlainText();
     void networkDrawsPlainText();
     void chatDrawsPlainText();
+    void theTourDrawsPlainTextAndCallsNoServer();
     void filterRoomDrawsPlainText();
     void completionBridgeDrawsPlainText();
-    void theTourDrawsPlainTextAndCallsNoServer();
     void nothingOpenedAndNoImageFetched();
 
 private:
