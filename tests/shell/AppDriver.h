@@ -82,10 +82,20 @@ public:
         return shownItemNamed(m_window->contentItem(), identifier) != nullptr;
     }
 
+    // The opacity the item is drawn with: a page still fading in takes no clicks, though the
+    // control's own opacity is whole.
+    static qreal shownOpacity(const QQuickItem *item)
+    {
+        qreal opacity = 1;
+        for (; item; item = item->parentItem())
+            opacity *= item->opacity();
+        return opacity;
+    }
+
     // Clicks the centre of `item` once it is enabled and settled; false when it cannot be.
     bool clickItem(QQuickItem *item) const
     {
-        if (!item || !QTest::qWaitFor([&] { return item->isEnabled() && item->opacity() > 0.99; }, waitMs))
+        if (!item || !QTest::qWaitFor([&] { return item->isEnabled() && shownOpacity(item) > 0.99; }, waitMs))
             return false;
         if (item->width() <= 0 || item->height() <= 0)
             return false;

@@ -255,20 +255,6 @@ bool TestEndToEnd::isShown(const QString &identifier) const
     return AppDriver::shownItemNamed(m_window->contentItem(), identifier) != nullptr;
 }
 
-namespace {
-
-// The opacity the item is drawn with: a page still fading in takes no clicks, though the
-// control's own opacity is whole.
-qreal shownOpacity(const QQuickItem *item)
-{
-    qreal opacity = 1;
-    for (; item; item = item->parentItem())
-        opacity *= item->opacity();
-    return opacity;
-}
-
-} // namespace
-
 void TestEndToEnd::click(const QString &identifier)
 {
     // Pressed once it is laid out and settled: enabled, faded in with its page, inside the window (a toast
@@ -280,7 +266,7 @@ void TestEndToEnd::click(const QString &identifier)
     const auto settled = [&] {
         if (!item)
             item = AppDriver::shownItemNamed(m_window->contentItem(), identifier);
-        if (!item || !item->isEnabled() || shownOpacity(item) <= 0.99 || item->width() <= 0 || item->height() <= 0
+        if (!item || !item->isEnabled() || AppDriver::shownOpacity(item) <= 0.99 || item->width() <= 0 || item->height() <= 0
             || QQuickTest::qIsPolishScheduled(m_window))
             return false;
         centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
