@@ -129,7 +129,7 @@ private slots:
     void connectionsAreImportedSearchedAndRemoved();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
-    // The same account, onboarded: its first-run tour, then the replay from the Help menu.
+    // The new account onboarded again: its first-run tour from the bridge, then the replay.
     void aNewAccountTakesTheTourByKeyboardAndReplaysIt();
     // The new account again, not onboarded, now offered voice.
     void aNewAccountOfferedVoiceChoosesTheForm();
@@ -167,6 +167,8 @@ private:
     void signInAsNewAccount(NewAccount::Gates gates);
     // The form's first four steps by keyboard, up to the favourites step.
     void walkFormToFavourites();
+    // The form's last four steps by their forward buttons, from the favourites step.
+    void finishFormFromFavourites();
     // Ids of up to `count` company cards on the favourites step, neither picked nor already
     // favourites, that a click reaches.
     QList<qint64> unpickedCompanyCards(int count);
@@ -761,18 +763,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
                              kEndToEndWaitMs);
     press(Qt::Key_Space);
     press(Qt::Key_Return);
-    for (int step = 5; step <= 8; ++step) {
-        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
-        // The alerts step's forward button takes the focus once the favourites are checked.
-        static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
-                                              QStringLiteral("onboarding.hunt-preview.continue"),
-                                              QStringLiteral("onboarding.notification.enable"),
-                                              QStringLiteral("onboarding.resume.continue")};
-        QQuickItem *forward = control(forwardNames.at(step - 5));
-        QVERIFY(forward);
-        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
-        press(Qt::Key_Return);
-    }
+    finishFormFromFavourites();
 
     // The completion names its onboarding session and carries the answers.
     QTRY_VERIFY_WITH_TIMEOUT(rootRoute() != u"onboarding", kEndToEndWaitMs);
@@ -796,14 +787,39 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QVERIFY(startBrowsing);
     QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
 
-    // A restart keeps the bridge until a way on is chosen (the next walk takes the tour from
-    // it). The restart waits for the completion to be settled with the server: while it is
-    // still owed, the launch's account read marks the bridge pending again.
+    // A restart keeps the bridge until a way on is chosen; Return browses into the main shell,
+    // and a later start goes straight there. (The restart waits for the completion to be
+    // settled with the server: while it is still owed, the launch's account read marks the
+    // bridge pending again.)
     QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
     restartOn(QStringLiteral("completionBridge"));
     startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
     QVERIFY(startBrowsing);
     QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    // Browsing was chosen over the tour: the main shell does not offer it at once.
+    QObject *mainShell = shell();
+    QVERIFY(mainShell);
+    QCOMPARE(mainShell->property("featureTutorialSheet").toString(), QString());
+    restartOn(QStringLiteral("mainShell"));
+}
+
+void TestEndToEnd::finishFormFromFavourites()
+{
+    // Each step's forward button takes the focus once its content is in (the alerts step's
+    // once the favourites are checked).
+    static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
+                                          QStringLiteral("onboarding.hunt-preview.continue"),
+                                          QStringLiteral("onboarding.notification.enable"),
+                                          QStringLiteral("onboarding.resume.continue")};
+    for (int step = 5; step <= 8; ++step) {
+        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
+        QQuickItem *forward = control(forwardNames.at(step - 5));
+        QVERIFY(forward);
+        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
+        press(Qt::Key_Return);
+    }
 }
 
 // The first-run tour by the keyboard alone: Return moves on, the practice is done with A, S
@@ -811,10 +827,17 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
 // the tour in its own window, from its first step, and Close tour closes it.
 void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
 {
-    // The completion bridge's "Take tour", once the server has the onboarding: until then a
-    // sync brings the bridge back.
+    // The new account onboarded again, this time taking the tour from the completion bridge
+    // once the server has the onboarding (until then a sync brings the bridge back).
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    finishFormFromFavourites();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
-    QCOMPARE(rootRoute(), QStringLiteral("completionBridge"));
     click(QStringLiteral("onboarding.bridge.tour"));
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
     m_window->requestActivate();
