@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite headless.
+# Installs what is missing, builds everything and runs the whole test suite headless (every
+# fuzz target among it, replaying its seeds). Prints the wall time of each phase at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/phases.sh
 
-scripts/install-deps.sh
+phase packages scripts/install-deps.sh
 
 build_dir=${PELLORA_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug ${PELLORA_CMAKE_ARGS:-}
-cmake --build "$build_dir"
+phase configure cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug ${PELLORA_CMAKE_ARGS:-}
+phase build cmake --build "$build_dir"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build_dir"
-ctest --output-on-failure -j"$(nproc)"
+phase test ctest --output-on-failure -j"$(nproc)"
