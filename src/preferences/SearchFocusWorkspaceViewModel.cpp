@@ -4,6 +4,7 @@
 #include "core/PropertySetter.h"
 #include "net/APIClient.h"
 #include "preferences/BrowseFilterState.h"
+#include "preferences/SearchFocusPalette.h"
 
 #include <QVariantMap>
 
@@ -23,7 +24,8 @@ QVariant focusRowData(const SearchFocusRow &row)
                        {QStringLiteral("query"), row.focus.query},
                        {QStringLiteral("enabled"), row.focus.enabled},
                        {QStringLiteral("status"), SearchFocus::rawValue(row.focus.status)},
-                       {QStringLiteral("selected"), row.selected}};
+                       {QStringLiteral("selected"), row.selected},
+                       {QStringLiteral("color"), SearchFocusPalette::color(row.focus.id)}};
 }
 
 QString trimmedLower(const QString &text)
@@ -307,19 +309,6 @@ void SearchFocusWorkspaceViewModel::closeFilterPanel()
 }
 
 // --- unstructured starts from the views ---------------------------------------------------
-
-void SearchFocusWorkspaceViewModel::appear()
-{
-    m_appearTask.start([this](CancellationToken token) -> QCoro::Task<> {
-        auto task = loadIfNeeded(token);
-        co_await task;
-    });
-}
-
-void SearchFocusWorkspaceViewModel::cancelLoad()
-{
-    m_appearTask.cancel();
-}
 
 void SearchFocusWorkspaceViewModel::startReloadFocuses()
 {

@@ -144,7 +144,7 @@ public:
 
     // --- operations (each also started from QML, which neither keeps nor awaits it) ---
     // The column came on screen: forget unsettled removals and reload the focus list (and
-    // through it the jobs). The load is cancelled by cancelLoad(), when the column goes.
+    // through it the jobs). A cancelled token ends the load without a message.
     QCoro::Task<> loadIfNeeded(CancellationToken token = CancellationToken::none());
     QCoro::Task<> reloadFocuses(CancellationToken token = CancellationToken::none());
     // None on success (the list is reloaded by then), else the message to show.
@@ -160,8 +160,6 @@ public:
     QCoro::Task<> confirmTriagedJob(qint64 jobId);
     QCoro::Task<> revertTriagedJob(std::optional<qint64> jobId);
 
-    Q_INVOKABLE void appear();
-    Q_INVOKABLE void cancelLoad();
     Q_INVOKABLE void startReloadFocuses();
     Q_INVOKABLE void startReloadJobs();
     Q_INVOKABLE void startLoadMore();
@@ -287,6 +285,5 @@ private:
     SearchFocusRowsModel *m_focusRows = nullptr;
     SearchFocusJobRowsModel *m_jobRows = nullptr;
     SearchFocusJobRowsModel *m_visibleJobRows = nullptr;
-    TaskHandle m_appearTask;
     TaskHandle m_filterPanelExit;
 };

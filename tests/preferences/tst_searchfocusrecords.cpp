@@ -5,6 +5,7 @@
 #include "preferences/SearchFocusJobsResponse.h"
 #include "preferences/SearchFocusListResponse.h"
 #include "preferences/SearchFocusPalette.h"
+#include "preferences/SearchFocusSelectionReconciliation.h"
 #include "preferences/SearchFocusWorkspaceViewModel.h"
 
 #include <QJsonArray>
@@ -176,6 +177,50 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, label);
         QCOMPARE(SearchFocusWorkspaceViewModel::selectorCountLabel(count), label);
+    }
+
+    void listUpdateReconciliation_data()
+    {
+        using Ids = QList<qint64>;
+        QTest::addColumn<Ids>("oldIds");
+        QTest::addColumn<Ids>("newIds");
+        QTest::addColumn<QVariant>("selected");
+        QTest::addColumn<QVariant>("detail");
+        QTest::addColumn<QVariant>("protectedDetail");
+        QTest::addColumn<QVariant>("wantSelected");
+        QTest::addColumn<QVariant>("wantDetail");
+        const QVariant none;
+        QTest::newRow("protected detail dropped stays open") << Ids{1, 2} << Ids{3} << none << QVariant(2) << QVariant(2) << none << QVariant(2);
+        QTest::newRow("unprotected user pick moves to first") << Ids{1, 2} << Ids{3, 4} << QVariant(2) << QVariant(2) << none << QVariant(3) << QVariant(3);
+        QTest::newRow("emptied list clears both") << Ids{1, 2} << Ids{} << QVariant(2) << QVariant(2) << none << none << none;
+        QTest::newRow("detail never listed stays, selection cleared") << Ids{1} << Ids{1, 2} << QVariant(1) << QVariant(9) << none << none << QVariant(9);
+        QTest::newRow("detail follows a kept selection") << Ids{1, 2} << Ids{1, 3} << QVariant(1) << QVariant(2) << none << QVariant(1) << QVariant(1);
+        QTest::newRow("listed detail becomes the selection") << Ids{1} << Ids{1, 9} << none << QVariant(9) << none << QVariant(9) << QVariant(9);
+        QTest::newRow("both kept") << Ids{1, 2} << Ids{2, 1} << QVariant(1) << QVariant(2) << none << QVariant(1) << QVariant(2);
+    }
+    void listUpdateReconciliation()
+    {
+        QFETCH(QList<qint64>, oldIds);
+        QFETCH(QList<qint64>, newIds);
+        QFETCH(QVariant, selected);
+        QFETCH(QVariant, detail);
+        QFETCH(QVariant, protectedDetail);
+        QFETCH(QVariant, wantSelected);
+        QFETCH(QVariant, wantDetail);
+        const auto id = [](const QVariant &v) { return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt; };
+        const auto result = SearchFocusSelectionReconciliation::reconciled(oldIds, newIds, id(selected), id(detail),
+                                                                           id(protectedDetail));
+        QCOMPARE(result.selected, id(wantSelected));
+        QCOMPARE(result.detail, id(wantDetail));
+    }
+
+    void detailChangeReconciliation()
+    {
+        using SearchFocusSelectionReconciliation::detailChangeSelection;
+        QCOMPARE(detailChangeSelection(2, std::nullopt, {1, 2}), 2);
+        QCOMPARE(detailChangeSelection(2, 1, {1, 2}), std::nullopt);
+        QCOMPARE(detailChangeSelection(5, std::nullopt, {1, 2}), std::nullopt);
+        QCOMPARE(detailChangeSelection(std::nullopt, std::nullopt, {1, 2}), std::nullopt);
     }
 
     void messages_data()
