@@ -223,12 +223,13 @@ private:
     int beginBrowse(bool reset);
     void endBrowse(int generation);
     bool isStale(int generation) const { return generation != m_browseGeneration; }
-    QList<qint64> sortedSelection() const;
+    std::optional<QList<qint64>> focusIdsToBrowse();
+    int requestedOffset(bool reset, int cursor) const;
     QList<JobPosting> withoutRemoved(QList<JobPosting> jobs, const QSet<qint64> &selection) const;
     int pendingRemovalCount(const QSet<qint64> &selection) const;
     NewJobsFilterSnapshot filterSnapshot() const;
     QList<JobPosting> postings(QList<APIJobPosting> listings) const;
-    bool regularPageHasMore(const JobsResponse &page, int offset, qint64 nextOffset) const;
+    bool regularPageHasMore(const JobsResponse &page, qint64 nextOffset) const;
 
     void setPhase(Phase phase, const QString &message = {});
     void setComposition(Composition composition);

@@ -6,6 +6,8 @@
 #include "core/Clock.h"
 #include "preferences/BrowseFilterState.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace {
@@ -38,11 +40,23 @@ void SearchFocusWorkspaceViewModel::endBrowse(int generation)
         setLoading(false, false);
 }
 
-QList<qint64> SearchFocusWorkspaceViewModel::sortedSelection() const
+// The selected focus ids, ascending; with none selected the list is cleared and nothing is
+// asked for (no selection is no error).
+std::optional<QList<qint64>> SearchFocusWorkspaceViewModel::focusIdsToBrowse()
 {
     QList<qint64> ids(m_selectedFocusIds.cbegin(), m_selectedFocusIds.cend());
+    if (ids.isEmpty()) {
+        invalidateBrowseAndClearJobs();
+        return std::nullopt;
+    }
     std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+// A reset starts every layer at 0; a load-more continues from the layer's cursor, capped.
+int SearchFocusWorkspaceViewModel::requestedOffset(bool reset, int cursor) const
+{
+    return reset ? 0 : std::min(cursor, m_maxBrowseOffset);
 }
 
 NewJobsFilterSnapshot SearchFocusWorkspaceViewModel::filterSnapshot() const
@@ -70,9 +84,8 @@ int SearchFocusWorkspaceViewModel::pendingRemovalCount(const QSet<qint64> &selec
     return int(std::count(m_optimisticRemovalFocusIds.cbegin(), m_optimisticRemovalFocusIds.cend(), selection));
 }
 
-bool SearchFocusWorkspaceViewModel::regularPageHasMore(const JobsResponse &page, int offset, qint64 nextOffset) const
+bool SearchFocusWorkspaceViewModel::regularPageHasMore(const JobsResponse &page, qint64 nextOffset) const
 {
-    Q_UNUSED(offset);
     if (page.receivedJobCount <= 0)
         return false;
     if (page.hasMore)
@@ -154,13 +167,15 @@ QCoro::Task<> SearchFocusWorkspaceViewModel::browseRegular(bool reset, std::opti
 {
     QPointer<SearchFocusWorkspaceViewModel> self(this);
     const NewJobsFilterSnapshot snapshot = filterSnapshot();
-    const int offset = reset ? 0 : std::min(m_regularNextOffset, m_maxBrowseOffset);
+    const int offset = requestedOffset(reset, m_regularNextOffset);
     const int generation = beginBrowse(reset);
     auto pageTask = service().browseRegularJobs(snapshot, m_pageSize, offset);
     const auto reply = co_await pageTask;
     if (!self || isStale(generation))
         co_return;
-    endBrowse(generation);
+    // The loading flags clear last, once the page is applied whole: a view that reacts to
+    // a change on the way (a footer that comes into view) finds the browse still running.
+    const auto finish = qScopeGuard([this, generation] { endBrowse(generation); });
     std::optional<APIError> failure;
     if (!reply.ok())
         failure = reply.error();
@@ -181,7 +196,7 @@ QCoro::Task<> SearchFocusWorkspaceViewModel::browseRegular(bool reset, std::opti
     else
         setTotal(offset + page.receivedJobCount, true);
     m_regularNextOffset = int(offset + page.receivedJobCount);
-    m_regularHasMore = regularPageHasMore(page, offset, m_regularNextOffset);
+    m_regularHasMore = regularPageHasMore(page, m_regularNextOffset);
     m_focusHasMore = false;
     setHasMore(m_regularHasMore);
     setShowingFallbackFeed(markFallbackOnSuccess || (m_isShowingFallbackFeed && !reset));
@@ -191,31 +206,33 @@ QCoro::Task<> SearchFocusWorkspaceViewModel::browseRegular(bool reset, std::opti
 QCoro::Task<> SearchFocusWorkspaceViewModel::browseFocusOnly(bool reset, CancellationToken token)
 {
     QPointer<SearchFocusWorkspaceViewModel> self(this);
-    const QList<qint64> ids = sortedSelection();
-    if (ids.isEmpty()) {
-        invalidateBrowseAndClearJobs();
+    const std::optional<QList<qint64>> ids = focusIdsToBrowse();
+    if (!ids)
         co_return;
-    }
     const QSet<qint64> selection = m_selectedFocusIds;
-    const int offset = reset ? 0 : std::min(m_focusNextOffset, m_maxBrowseOffset);
+    const int offset = requestedOffset(reset, m_focusNextOffset);
     const int generation = beginBrowse(reset);
-    auto pageTask = service().browseSearchFocusJobs(ids, false, std::nullopt, m_pageSize, offset);
+    auto pageTask = service().browseSearchFocusJobs(*ids, false, std::nullopt, m_pageSize, offset);
     const auto reply = co_await pageTask;
     if (!self || isStale(generation))
         co_return;
-    endBrowse(generation);
     if (!reply.ok()) {
-        if (isCancellation(reply.error(), token))
+        if (isCancellation(reply.error(), token)) {
+            endBrowse(generation);
             co_return;
+        }
         const QString message = friendlyMessage(reply.error());
         if (!reset) {
             setBannerMessage(message);
+            endBrowse(generation);
             co_return;
         }
+        // The fallback takes the loading flags over: it starts before they would clear.
         auto fallback = browseRegular(true, message + u' ' + fallbackSuffix, true, token);
         co_await fallback;
         co_return;
     }
+    const auto finish = qScopeGuard([this, generation] { endBrowse(generation); });
     if (token.isCancelled())
         co_return;
     const SearchFocusJobsResponse &page = reply.value();
@@ -268,15 +285,13 @@ SearchFocusWorkspaceViewModel::fetchRegularPage(NewJobsFilterSnapshot snapshot, 
 QCoro::Task<> SearchFocusWorkspaceViewModel::browseUnion(bool reset, CancellationToken token)
 {
     QPointer<SearchFocusWorkspaceViewModel> self(this);
-    const QList<qint64> ids = sortedSelection();
-    if (ids.isEmpty()) {
-        invalidateBrowseAndClearJobs();
+    const std::optional<QList<qint64>> ids = focusIdsToBrowse();
+    if (!ids)
         co_return;
-    }
     const QSet<qint64> selection = m_selectedFocusIds;
     const NewJobsFilterSnapshot snapshot = filterSnapshot();
-    const int focusOffset = reset ? 0 : std::min(m_focusNextOffset, m_maxBrowseOffset);
-    const int regularOffset = reset ? 0 : std::min(m_regularNextOffset, m_maxBrowseOffset);
+    const int focusOffset = requestedOffset(reset, m_focusNextOffset);
+    const int regularOffset = requestedOffset(reset, m_regularNextOffset);
     const bool wantsFocus = reset || m_focusHasMore;
     const bool wantsRegular = reset || m_regularHasMore;
     if (!wantsFocus && !wantsRegular) {
@@ -290,7 +305,7 @@ QCoro::Task<> SearchFocusWorkspaceViewModel::browseUnion(bool reset, Cancellatio
     std::optional<QCoro::Task<LayerOutcome<SearchFocusJobsResponse>>> focusTask;
     std::optional<QCoro::Task<LayerOutcome<JobsResponse>>> regularTask;
     if (wantsFocus)
-        focusTask.emplace(fetchFocusPage(ids, focusOffset));
+        focusTask.emplace(fetchFocusPage(*ids, focusOffset));
     if (wantsRegular)
         regularTask.emplace(fetchRegularPage(snapshot, regularOffset));
     LayerOutcome<SearchFocusJobsResponse> focus;
@@ -305,7 +320,7 @@ QCoro::Task<> SearchFocusWorkspaceViewModel::browseUnion(bool reset, Cancellatio
     }
     if (!self || isStale(generation))
         co_return;
-    endBrowse(generation);
+    const auto finish = qScopeGuard([this, generation] { endBrowse(generation); });
     if ((focus.error && isCancellation(*focus.error, token)) || (regular.error && isCancellation(*regular.error, token))
         || token.isCancelled())
         co_return;
@@ -333,7 +348,7 @@ void SearchFocusWorkspaceViewModel::applyUnion(bool reset, const LayerOutcome<Se
         combined.append(postings(regular.page->jobs.value_or(QList<APIJobPosting>())));
         m_regularNextOffset = int(regularOffset + regular.page->receivedJobCount);
         m_regularHasMore = regularOffset < m_maxBrowseOffset
-                           && regularPageHasMore(*regular.page, regularOffset, m_regularNextOffset);
+                           && regularPageHasMore(*regular.page, m_regularNextOffset);
     }
 
     std::optional<QString> banner;

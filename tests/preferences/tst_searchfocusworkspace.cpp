@@ -371,6 +371,27 @@ private slots:
         QVERIFY(!w.model->jobsBannerMessage());
     }
 
+    // A view that reacts to a change on the way (a footer coming into view as has-more turns
+    // on) finds the browse still running, so it starts no load-more of the failed layer.
+    void loadingEndsOnlyOnceThePageIsApplied()
+    {
+        World w;
+        w.listFocuses({focus(1)});
+        w.focusPages[0] = page({10});
+        w.load();
+        w.run(w.model->setFiltersEnabled(false));
+        w.focusPages[0] = failure();
+        w.regularPages[0] = page({20, 21, 22}, true);
+        connect(w.model.get(), &Model::hasMoreChanged, w.model.get(), [&w] {
+            auto task = w.model->loadMoreJobs();
+            Q_UNUSED(task);
+        });
+        w.run(w.model->reloadJobs());
+        QCOMPARE(w.pageRequests(true).size(), 3);
+        QVERIFY(w.model->isShowingFallbackFeed());
+        QCOMPARE(w.model->jobsBannerMessage(), QStringLiteral("Server down Showing your filtered feed instead."));
+    }
+
     // A job triaged away stays hidden while the selection it was removed under holds, and
     // a focus-only total leaves it out; another selection lists it again.
     void removalsAreKeyedBySelection()

@@ -408,7 +408,9 @@ void TestHostileWalk::searchFocusWorkspaceDrawsPlainText()
     QVERIFY(m_app.click(QStringLiteral("searchFocus.filtersButton")));
     QVERIFY(m_app.control(QStringLiteral("searchFocus.filterPanel")));
     walkWindow("search focus filter slide-in");
-    QVERIFY(m_app.click(QStringLiteral("searchFocus.filterPanel.close")));
+    // Clicked once the panel has come to rest.
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.click(QStringLiteral("searchFocus.filterPanel.close")), AppDriver::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("searchFocus.filterPanel")), AppDriver::waitMs);
 }
 
 void TestHostileWalk::nothingOpenedAndNoImageFetched()

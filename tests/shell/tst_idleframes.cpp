@@ -63,7 +63,7 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
     QFETCH(QString, section);
     QFETCH(QString, openRow);
     QFETCH(bool, searchFocus);
-    QQuickItem *mainView = m_main.window()->contentItem()->findChild<QQuickItem *>(QStringLiteral("mainwindow"));
+    QQuickItem *mainView = m_main.shownItemNamed(QStringLiteral("mainwindow"));
     QVERIFY(mainView);
     QObject *shell = mainView->property("shell").value<QObject *>();
     shell->setProperty("searchFocusPreviewEnabled", searchFocus);
