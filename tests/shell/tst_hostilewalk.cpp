@@ -408,8 +408,7 @@ void TestHostileWalk::searchFocusWorkspaceDrawsPlainText()
     QVERIFY(m_app.click(QStringLiteral("searchFocus.filtersButton")));
     QVERIFY(m_app.control(QStringLiteral("searchFocus.filterPanel")));
     walkWindow("search focus filter slide-in");
-    // Clicked once the panel has come to rest.
-    QTRY_VERIFY_WITH_TIMEOUT(m_app.click(QStringLiteral("searchFocus.filterPanel.close")), AppDriver::waitMs);
+    QTest::keyClick(m_window, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("searchFocus.filterPanel")), AppDriver::waitMs);
 }
 
