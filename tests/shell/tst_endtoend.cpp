@@ -127,6 +127,7 @@ private slots:
     void rolesChangedInTheFilterRoomReachTheJobList();
     void confirmedChatActionsReachTheJobsAndCompanies();
     void connectionsAreImportedSearchedAndRemoved();
+    void theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account onboarded again: its first-run tour from the bridge, then the replay.
@@ -1348,6 +1349,51 @@ void TestEndToEnd::rolesChangedInTheFilterRoomReachTheJobList()
     QCOMPARE(m_backend.requests(QStringLiteral("GET"), jobsPath).last().queryValue(QStringLiteral("jobFunction")),
              QString());
     QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("feed.job-list-rows")), kEndToEndWaitMs);
+}
+
+// With the search focus preview on, New Jobs is the workspace: a focus created in the
+// manager is listed and its matches merge with the filtered feed; a job triaged from the
+// merged list leaves it, the count drops and the next job opens.
+void TestEndToEnd::theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList()
+{
+    const QString focusesPath = QStringLiteral("/api/roleseek/search-focuses");
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    QObject *workspace = shell()->property("searchFocusWorkspace").value<QObject *>();
+    shell()->setProperty("searchFocusPreviewEnabled", true);
+    auto restore = qScopeGuard([this] { shell()->setProperty("searchFocusPreviewEnabled", false); });
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(control(QStringLiteral("searchFocus.column")));
+    QTRY_COMPARE_WITH_TIMEOUT(workspace->property("phase").toString(), QStringLiteral("ready"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("feed.job-row.")), kEndToEndWaitMs);
+    QCOMPARE(control(QStringLiteral("searchFocus.selectorCount"))->property("text").toString(), QStringLiteral("2 focuses"));
+
+    const int createsBefore = m_backend.requestCount(QStringLiteral("POST"), focusesPath);
+    click(QStringLiteral("searchFocus.focusesButton"));
+    click(QStringLiteral("searchFocus.manager.new"));
+    typeInto(QStringLiteral("searchFocus.editor.name"), QStringLiteral("Design craft"));
+    typeInto(QStringLiteral("searchFocus.editor.query"), QStringLiteral("design systems work"));
+    click(QStringLiteral("searchFocus.editor.create"));
+    QVERIFY(control(QStringLiteral("searchFocus.manager.row.3")));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), focusesPath), createsBefore + 1);
+    QCOMPARE(control(QStringLiteral("searchFocus.focusesButton.badge"))->property("text").toString(), QStringLiteral("3"));
+    click(QStringLiteral("searchFocus.manager.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("searchFocus.manager")), kEndToEndWaitMs);
+
+    const qint64 jobId = clickFirstRow(QStringLiteral("feed.job-row.")).toLongLong();
+    QVERIFY(jobId > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), jobId, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!workspace->property("isLoadingJobs").toBool(), kEndToEndWaitMs);
+    const QString summaryBefore = control(QStringLiteral("searchFocus.resultSummary"))->property("text").toString();
+    const QString actionPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(jobId);
+    click(QStringLiteral("job-detail.action.check_later"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.job-row.") + QString::number(jobId)), kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), actionPath), 1, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong() != jobId, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("searchFocus.resultSummary"))->property("text").toString() != summaryBefore,
+                             kEndToEndWaitMs);
+    // Settled by the server, the job stays out of the reloaded list.
+    QTRY_VERIFY_WITH_TIMEOUT(!workspace->property("isLoadingJobs").toBool(), kEndToEndWaitMs);
+    QVERIFY(!isShown(QStringLiteral("feed.job-row.") + QString::number(jobId)));
 }
 
 void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)

@@ -28,6 +28,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -56,6 +57,7 @@ private slots:
     void chatDrawsPlainText();
     void theTourDrawsPlainTextAndCallsNoServer();
     void filterRoomDrawsPlainText();
+    void searchFocusWorkspaceDrawsPlainText();
     void completionBridgeDrawsPlainText();
     void nothingOpenedAndNoImageFetched();
 
@@ -461,6 +463,54 @@ void TestHostileWalk::completionBridgeDrawsPlainText()
 
     QVERIFY(m_app.click(QStringLiteral("onboarding.bridge.startBrowsing")));
     QTRY_COMPARE_WITH_TIMEOUT(content->property("rootRoute").toString(), QStringLiteral("mainShell"), AppDriver::waitMs);
+}
+
+// The search focus workspace with marked-up focus names, queries and jobs: the column with
+// its chips, the manager's rows, a refused create's message, the failing layer's banner and
+// the filter slide-in.
+void TestHostileWalk::searchFocusWorkspaceDrawsPlainText()
+{
+    QQuickItem *mainView = m_app.control(QStringLiteral("mainwindow"));
+    QVERIFY(mainView);
+    QObject *shell = mainView->property("shell").value<QObject *>();
+    QObject *workspace = shell->property("searchFocusWorkspace").value<QObject *>();
+    shell->setProperty("searchFocusPreviewEnabled", true);
+    auto restore = qScopeGuard([shell] { shell->setProperty("searchFocusPreviewEnabled", false); });
+    QVERIFY(m_app.click(QStringLiteral("sidebar-newJobs")));
+    QVERIFY(m_app.control(QStringLiteral("searchFocus.column")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("searchFocus.chips")), AppDriver::waitMs);
+    walkWindow("search focus column");
+
+    const QString focusesPath = QStringLiteral("/api/roleseek/search-focuses");
+    m_backend.enqueue(QStringLiteral("POST"), focusesPath,
+                      FakeReply::json(200, QJsonObject{{"success", false},
+                                                       {"error", HostileAccount::marked(QStringLiteral("Refused"),
+                                                                                        m_backend.url().toString())}}));
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.focusesButton")));
+    QVERIFY(m_app.control(QStringLiteral("searchFocus.manager.row.1")));
+    walkWindow("search focus manager");
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.manager.new")));
+    QVERIFY(m_app.typeInto(QStringLiteral("searchFocus.editor.name"), QStringLiteral("Focus")));
+    QVERIFY(m_app.typeInto(QStringLiteral("searchFocus.editor.query"), QStringLiteral("Work")));
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.editor.create")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("searchFocus.editor.error")), AppDriver::waitMs);
+    walkWindow("search focus editor error");
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.editor.cancel")));
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.manager.done")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("searchFocus.manager")), AppDriver::waitMs);
+
+    m_backend.enqueue(QStringLiteral("GET"), QStringLiteral("/api/roleseek/jobs"),
+                      FakeReply::json(503, QJsonObject{{"success", false},
+                                                       {"message", HostileAccount::marked(QStringLiteral("Paused"),
+                                                                                          m_backend.url().toString())}}));
+    QVERIFY(QMetaObject::invokeMethod(workspace, "startReloadJobs"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("searchFocus.systemBanner")), AppDriver::waitMs);
+    walkWindow("search focus banner");
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.filtersButton")));
+    QVERIFY(m_app.control(QStringLiteral("searchFocus.filterPanel")));
+    walkWindow("search focus filter slide-in");
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("searchFocus.filterPanel")), AppDriver::waitMs);
 }
 
 void TestHostileWalk::nothingOpenedAndNoImageFetched()

@@ -9,6 +9,8 @@
 #include "SignedInMainWindow.h"
 
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 class TestIdleFrames : public QObject
@@ -43,25 +45,40 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle_data()
     QTest::addColumn<QString>("section");
     // The prefix of the list's rows whose first row is opened, or empty for the list alone.
     QTest::addColumn<QString>("openRow");
+    // New Jobs shows the search focus workspace.
+    QTest::addColumn<bool>("searchFocus");
 
-    QTest::newRow("new jobs") << "newJobs" << "";
-    QTest::newRow("new jobs, a job open") << "newJobs" << "feed.job-row.";
-    QTest::newRow("check later") << "checkLater" << "";
-    QTest::newRow("applied") << "applied" << "";
-    QTest::newRow("not interested") << "notInterested" << "";
-    QTest::newRow("companies") << "companyAll" << "";
-    QTest::newRow("companies, one open") << "companyAll" << "companies.row-";
-    QTest::newRow("favourite companies") << "companyFavs" << "";
-    QTest::newRow("tracker") << "tracker" << "";
-    QTest::newRow("tracker, a job open") << "tracker" << "tracker.row.";
-    QTest::newRow("network") << "network" << "";
+    QTest::newRow("new jobs") << "newJobs" << "" << false;
+    QTest::newRow("new jobs, a job open") << "newJobs" << "feed.job-row." << false;
+    QTest::newRow("check later") << "checkLater" << "" << false;
+    QTest::newRow("applied") << "applied" << "" << false;
+    QTest::newRow("not interested") << "notInterested" << "" << false;
+    QTest::newRow("companies") << "companyAll" << "" << false;
+    QTest::newRow("companies, one open") << "companyAll" << "companies.row-" << false;
+    QTest::newRow("favourite companies") << "companyFavs" << "" << false;
+    QTest::newRow("tracker") << "tracker" << "" << false;
+    QTest::newRow("tracker, a job open") << "tracker" << "tracker.row." << false;
+    QTest::newRow("search focus workspace") << "newJobs" << "" << true;
+    QTest::newRow("search focus workspace, a job open") << "newJobs" << "feed.job-row." << true;
+    QTest::newRow("network") << "network" << "" << false;
 }
 
 void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
 {
     QFETCH(QString, section);
     QFETCH(QString, openRow);
+    QFETCH(bool, searchFocus);
+    QQuickItem *mainView = m_main.shownItemNamed(QStringLiteral("mainwindow"));
+    QVERIFY(mainView);
+    QObject *shell = mainView->property("shell").value<QObject *>();
+    shell->setProperty("searchFocusPreviewEnabled", searchFocus);
     QVERIFY(m_main.showSection(section));
+    if (searchFocus) {
+        QObject *workspace = shell->property("searchFocusWorkspace").value<QObject *>();
+        QVERIFY(SignedInMainWindow::waitFor([&] {
+            return workspace->property("phase").toString() == u"ready" && !workspace->property("isLoadingJobs").toBool();
+        }));
+    }
     if (!openRow.isEmpty()) {
         QQuickItem *row = nullptr;
         QVERIFY(SignedInMainWindow::waitFor([&] { return (row = m_main.shownItemWithPrefix(openRow)) != nullptr; }));

@@ -260,6 +260,17 @@ Item {
         }
     }
 
+    // The global filters over the search focus workspace, made afresh for each opening.
+    Loader {
+        objectName: "mainwindow.search-focus-filter-layer"
+        anchors.fill: parent
+        anchors.topMargin: toolbar.height
+        z: 45
+        active: view.shell.isSearchFocusWorkspaceActive && view.shell.searchFocusWorkspace.isFilterPanelOpen
+        Component.onCompleted: setSource(Qt.resolvedUrl("SearchFocusFilterSlideIn.qml"),
+                                         { workspace: view.shell.searchFocusWorkspace })
+    }
+
     // Made at the first Ctrl+K and kept, hidden, between uses: opening it again only shows it.
     Loader {
         id: paletteLayer
