@@ -1,14 +1,23 @@
 // The candidate's own records as the server sends them (resume library, analysis,
-// application profile, voice credential and summary) and the file name a download offers.
-// Beyond not crashing: every file name is one harmless name (no path, no control
-// character, no leading dot, at most 255 UTF-8 bytes, never empty), a lenient analysis
-// count is never below what truncation allows, and a resume or profile written back and
-// read again gives the same form.
+// application profile, the synced profile's schema, answers and save reply, voice
+// credential and summary) and the file name a download offers. Beyond not crashing: every
+// file name is one harmless name (no path, no control character, no leading dot, at most
+// 255 UTF-8 bytes, never empty), a lenient analysis count is never below what truncation
+// allows, and a resume or profile written back and read again gives the same form. An
+// answer value equals itself read back from its request form, an integral one shows as the
+// digits of its integer, and the rules and editors take any text the user might type.
 #include "core/Json.h"
 #include "fuzz/FuzzInput.h"
 #include "jobs/ResumeScoringProgressResponse.h"
 #include "profile/ApplicationProfileResponse.h"
+#include "profile/ApplicationProfileChangeV2.h"
+#include "profile/ApplicationProfileFieldRow.h"
+#include "profile/ApplicationProfileFieldRules.h"
 #include "profile/ApplicationProfileSchemaV2Response.h"
+#include "profile/ApplicationProfileUpdateV2Response.h"
+#include "profile/ApplicationProfileV2Response.h"
+#include "profile/ApplicationProfileValueInput.h"
+#include "profile/ApplyJSONValue.h"
 #include "resumes/ContentDispositionFileName.h"
 #include "resumes/ResumeInsightsResponse.h"
 #include "resumes/ResumeScoringPhase.h"
@@ -18,7 +27,58 @@
 #include "voice/RealtimeTokenResponse.h"
 #include "voice/VoiceSummaryResponse.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
 namespace {
+
+void checkAnswerValue(const ApplyJSONValue &value)
+{
+    const auto again = ApplyJSONValue::fromJson(value.foundationValue());
+    FuzzInput::check(again.has_value() && *again == value);
+    const QString shown = value.displayString();
+    if (const double *number = value.numberValue(); number && std::trunc(*number) == *number
+                                                     && *number >= -9223372036854775808.0
+                                                     && *number < 9223372036854775808.0) {
+        bool isInteger = false;
+        FuzzInput::check(shown.toLongLong(&isInteger) == qint64(*number) && isInteger);
+    }
+}
+
+// The synced profile's answers and a schema read from the same bytes, as the form meets
+// them: every answer makes a row and a change, and its own field's message.
+void checkSyncedProfile(const ApplicationProfileV2 &profile, const std::optional<ApplicationProfileSchemaV2Response> &schema)
+{
+    const auto again = ApplicationProfileV2::fromJson(profile.toJson());
+    FuzzInput::check(again.has_value() && *again == profile);
+    for (auto it = profile.fields.cbegin(); it != profile.fields.cend(); ++it) {
+        if (it->value)
+            checkAnswerValue(*it->value);
+        const ApplicationProfileChangeV2 change{it.key(), it->state, it->value, it->scope, it->scopeValue};
+        const QJsonObject body = change.foundationValue();
+        FuzzInput::check(body.value(QStringLiteral("key")).toString() == it.key());
+        FuzzInput::check(body.contains(QStringLiteral("value")) == (it->state == u"answered"));
+        if (!schema)
+            continue;
+        for (const ApplicationProfileFieldDefinitionV2 &field : schema->fields) {
+            (void)applicationProfileValidationError(*it, field);
+            (void)ApplicationProfileFieldRow::make(field, *it, field.category, true);
+        }
+    }
+}
+
+void checkTypedText(const QString &text)
+{
+    (void)applicationProfileDateIsValid(text);
+    for (const QString &type : {QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("boolean"),
+                                QStringLiteral("multiselect"), QStringLiteral("text")}) {
+        (void)applicationProfileEducationValueIsValid(text, type);
+        if (const auto value = ApplicationProfileValueInput::fromText(type, text))
+            (void)value->displayString();
+    }
+}
 
 void checkFileName(const QString &name)
 {
@@ -81,7 +141,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzInput::check(again.has_value() && again->toJson() == written);
         FuzzInput::check(profile.value().profile->updateBody().size() >= 24);
     }
-    (void)Json::decode<ApplicationProfileSchemaV2Response>(body);
+    const auto schema = Json::decode<ApplicationProfileSchemaV2Response>(body);
+    const auto schemaRead = schema.ok() ? std::optional(schema.value()) : std::nullopt;
+    if (schemaRead) {
+        for (const ApplicationProfileFieldDefinitionV2 &field : schemaRead->fields) {
+            const QStringList states = applicationProfileAllowedStates(field.allowedUnansweredStates);
+            FuzzInput::check(states.size() >= 2 && states.size() <= 4 && states.first() == u"unknown");
+        }
+    }
+    if (const auto synced = Json::decode<ApplicationProfileV2Response>(body); synced.ok())
+        checkSyncedProfile(synced.value().profile, schemaRead);
+    (void)Json::decode<ApplicationProfileUpdateV2Response>(body);
+    // The bytes as one answer value, and as text typed into the form.
+    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + body + "]");
+    if (wrapped.isArray() && wrapped.array().size() == 1) {
+        if (const auto value = ApplyJSONValue::fromJson(wrapped.array().first()))
+            checkAnswerValue(*value);
+    }
+    checkTypedText(FuzzInput::text(data, size));
     (void)Json::decode<RealtimeTokenResponse>(body);
     (void)Json::decode<VoiceSummaryResponse>(body);
     return 0;
