@@ -105,6 +105,7 @@ ApplicationProfileFieldRow ApplicationProfileFieldRow::make(const ApplicationPro
         {QStringLiteral("section"), section},
         {QStringLiteral("startsSection"), startsSection},
         {QStringLiteral("states"), statesOf(states)},
+        {QStringLiteral("state"), value.state},
         {QStringLiteral("stateIndex"), int(states.indexOf(value.state))},
         {QStringLiteral("editor"), editor},
         {QStringLiteral("showValueEditor"), value.state == u"answered"},

@@ -12,7 +12,7 @@
 struct ApplicationProfileFieldRow
 {
     QString key;
-    // Read by QML: key, label, section, startsSection, states [{value, label}], stateIndex,
+    // Read by QML: key, label, section, startsSection, state, states [{value, label}], stateIndex,
     // editor ("boolean", "select", "multiselect" or "text"), showValueEditor, valueText,
     // choices [{value, label}], choiceIndex, options [{value, label}], selected [bool per
     // option], showScope,

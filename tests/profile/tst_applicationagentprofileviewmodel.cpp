@@ -124,7 +124,7 @@ private slots:
         t.load();
         QVERIFY(!t.model->isLoading());
         QVERIFY(t.model->isAvailable());
-        QVERIFY(!t.model->hasMessage());
+        QVERIFY(!t.model->message());
         QCOMPARE(t.model->education().size(), 1);
         QVERIFY(!t.model->sensitiveConsent());
         QCOMPARE(t.model->baseline("legal_name").value->displayString(), "Maya Chen");
@@ -162,8 +162,8 @@ private slots:
         t.fx.backend.on("GET", schemaPath, FakeReply::json(503, QJsonObject{{"error", "Apply is resting"}}));
         t.fx.backend.on("GET", profilePath, FakeReply::json(200, profileReply()).heldUntil("profile"));
         Pending<void> load(t.model->load(false));
-        load.result();
-        QCOMPARE(t.fx.backend.heldReplyCount("profile"), 1); // never answered
+        load.result(); // while the profile's answer is still held back
+        QCOMPARE(t.reads(), 1);
         QVERIFY(!t.model->isLoading());
         QVERIFY(!t.model->isAvailable());
         QVERIFY(!t.model->profile());
@@ -178,10 +178,10 @@ private slots:
         t.load();
         t.model->setFieldValueText("years_experience", "3");
         t.fx.backend.on("GET", profilePath, FakeReply::json(404, QJsonObject{{"error", "Not enabled"}}));
-        t.fx.backend.on("GET", schemaPath, FakeReply::json(200, QJsonObject()));
+        t.fx.backend.on("GET", schemaPath, FakeReply::json(200, schemaReply(true)));
         t.load();
         QVERIFY(t.model->message()->startsWith("Not enabled"));
-        QCOMPARE(t.model->schema()->fields.size(), 5);
+        QVERIFY(!t.model->schema()->educationRequired);
         QCOMPARE(t.model->modifiedKeys(), QSet<QString>{"years_experience"});
     }
 
@@ -465,7 +465,7 @@ private slots:
         t.fx.backend.on("PATCH", profilePath, FakeReply::json(200, saveReply()).heldUntil("patch"));
         Pending<bool> first(t.model->save());
         QVERIFY(t.model->isSaving());
-        QVERIFY(!t.model->hasMessage());
+        QVERIFY(!t.model->message());
         spinUntil([&] { return t.fx.backend.heldReplyCount("patch") == 1; });
         Pending<bool> second(t.model->save());
         QVERIFY(second.done());

@@ -42,11 +42,13 @@ private slots:
         using K = ApplyJSONValue::Kind;
         row("integral number", "2", K::Number, "2", "2");
         row("fraction", "2.5", K::Number, "2.5", "2.5");
-        row("negative zero", "-0.0", K::Number, "0", "-0");
+        row("negative zero", "-0.0", K::Number, "0", "0");
         row("minus twelve", "-12", K::Number, "-12", "-12");
-        row("lowest 64-bit integer", "-9223372036854775808", K::Number, "-9223372036854775808", "-9223372036854775808");
-        row("2^63 leaves the integer path", "9223372036854775808", K::Number, "9.223372036854776e+18",
-            "9223372036854775808");
+        // Beyond 2^53 the body carries the float's shortest digits, which read back the same.
+        row("lowest 64-bit integer", "-9223372036854775808", K::Number, "-9223372036854775808", "-9223372036854776000");
+        row("2^63 leaves the integer path", "9223372036854775808", K::Number, "9223372036854776000",
+            "9223372036854776000");
+        row("huge", "1e300", K::Number, "1e+300", "1e+300");
         row("tiny", "1e-7", K::Number, "1e-07", "1e-07");
         row("true", "true", K::Bool, "true", "true");
         row("one is a number", "1", K::Number, "1", "1");

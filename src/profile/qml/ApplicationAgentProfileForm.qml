@@ -21,6 +21,9 @@ Flickable {
 
     readonly property Item focused: Window.activeFocusItem
     onFocusedChanged: reveal(focused)
+    // Again once the columns have laid out a change (an editor shown, an entry opened) that
+    // moved the focused control.
+    onContentHeightChanged: reveal(focused)
     function reveal(item) {
         let inside = false
         for (let p = item; p && !inside; p = p.parent)

@@ -23,6 +23,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     width: parent ? Math.min(760, parent.width - 32) : 760
     height: parent ? Math.min(780, parent.height - 32) : 780
     padding: 0
@@ -40,7 +41,6 @@ Dialog {
     palette.mid: Theme.bgContent
     palette.light: Theme.bgSurface
     palette.dark: Theme.textSecondary
-    Accessible.name: qsTr("Application Agent Profile")
 
     onOpened: if (viewModel) viewModel.startLoad()
     Connections {
@@ -181,7 +181,10 @@ Dialog {
                 look: "prominent"
                 tint: Theme.danger
                 text: qsTr("Remove sensitive answers")
-                background.color: down ? Qt.darker(Theme.danger, 1.15) : Theme.danger
+                background: Rectangle {
+                    radius: 6
+                    color: parent.down ? Qt.darker(Theme.danger, 1.15) : Theme.danger
+                }
                 onClicked: {
                     sheet.viewModel.disableSensitiveStorage()
                     sheet.viewModel.showDisableSensitiveConfirmation = false

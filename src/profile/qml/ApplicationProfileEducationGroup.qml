@@ -28,15 +28,30 @@ Column {
     spacing: 8
 
     ResumeButton {
+        id: toggle
         objectName: "toggle"
         look: "plain"
-        tint: Theme.textPrimary
         width: parent.width
-        text: (group.expanded ? "▾  " : "▸  ") + group.rowData.title
-        Accessible.name: group.rowData.title
+        text: group.rowData.title
         Accessible.description: group.expanded ? qsTr("Expanded") : qsTr("Collapsed")
-        contentItem.horizontalAlignment: Text.AlignLeft
         onClicked: group.expanded = !group.expanded
+        contentItem: Row {
+            spacing: 6
+            SymbolImage {
+                name: group.expanded ? "chevron.down" : "chevron.right"
+                color: Theme.textSecondary
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                width: toggle.width - 28
+                text: toggle.text
+                textFormat: Text.PlainText
+                font: Theme.bodyFont
+                color: Theme.textPrimary
+                elide: Text.ElideRight
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
     }
 
     Column {
@@ -48,20 +63,14 @@ Column {
 
         Repeater {
             model: group.columns
-            TextField {
-                id: field
+            ApplicationProfileTextField {
                 required property var modelData
                 required property int index
                 objectName: modelData.key
                 width: Math.min(420, group.width - 16)
-                placeholderText: modelData.label
-                Accessible.name: modelData.label
+                hint: modelData.label
+                storedText: group.rowData.values[index].text
                 onTextEdited: group.viewModel.updateEducation(group.rowData.index, modelData.key, text)
-                Binding on text {
-                    when: !field.activeFocus
-                    value: group.rowData.values[field.index].text
-                    restoreMode: Binding.RestoreNone
-                }
             }
         }
         ResumeButton {

@@ -78,9 +78,12 @@ Column {
         width: parent.width
         spacing: 8
 
+        Caption {
+            text: qsTr("Use this answer")
+        }
         ApplicationProfilePicker {
             objectName: "scope-picker"
-            width: Math.min(240, (parent.width - 8) / 2)
+            width: Math.min(200, (parent.width - 8) / 2)
             model: [
                 { value: "global", label: qsTr("Always") },
                 { value: "provider", label: qsTr("For an ATS provider") },
@@ -90,20 +93,13 @@ Column {
             Accessible.name: qsTr("Use this answer")
             onActivated: (index) => block.viewModel.setFieldScope(block.rowData.key, currentValue)
         }
-        TextField {
-            id: scopeValue
+        ApplicationProfileTextField {
             objectName: "scope-value"
             visible: block.rowData.showScopeValue
-            width: Math.min(320, parent.width - 248)
-            placeholderText: block.rowData.scopeValuePlaceholder
-            Accessible.name: block.rowData.scopeValuePlaceholder
+            width: Math.max(120, Math.min(280, parent.width - 340))
+            hint: block.rowData.scopeValuePlaceholder
+            storedText: block.rowData.scopeValue
             onTextEdited: block.viewModel.setFieldScopeValue(block.rowData.key, text)
-            // What is typed stays as typed while the field has the focus.
-            Binding on text {
-                when: !scopeValue.activeFocus
-                value: block.rowData.scopeValue
-                restoreMode: Binding.RestoreNone
-            }
         }
     }
 
@@ -132,30 +128,29 @@ Column {
 
     Component {
         id: picker
-        ApplicationProfilePicker {
-            objectName: "choice"
-            model: block.choices
-            currentIndex: block.rowData.choiceIndex
-            Accessible.name: qsTr("Answer")
-            onActivated: (index) => block.viewModel.setFieldValueText(block.rowData.key, block.choices[index].value)
+        Row {
+            spacing: 8
+            Caption {
+                text: qsTr("Answer")
+            }
+            ApplicationProfilePicker {
+                objectName: "choice"
+                width: Math.min(320, block.width - 80)
+                model: block.choices
+                currentIndex: block.rowData.choiceIndex
+                Accessible.name: qsTr("Answer")
+                onActivated: (index) => block.viewModel.setFieldValueText(block.rowData.key, block.choices[index].value)
+            }
         }
     }
 
     Component {
         id: textEditor
-        TextField {
-            id: field
+        ApplicationProfileTextField {
             objectName: "value"
-            placeholderText: block.rowData.label
-            Accessible.name: block.rowData.label
+            hint: block.rowData.label
+            storedText: block.rowData.valueText
             onTextEdited: block.viewModel.setFieldValueText(block.rowData.key, text)
-            // A number reads back in its own form ("12." shows as 12): shown once the field
-            // loses the focus, never under the user's fingers.
-            Binding on text {
-                when: !field.activeFocus
-                value: block.rowData.valueText
-                restoreMode: Binding.RestoreNone
-            }
         }
     }
 
@@ -178,5 +173,12 @@ Column {
                 }
             }
         }
+    }
+
+    component Caption: Text {
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        textFormat: Text.PlainText
+        font: Theme.captionFont
+        color: Theme.textSecondary
     }
 }

@@ -185,8 +185,9 @@ Item {
                   message: "Years of experience needs a valid number." },
                 { tag: "number, all blank is no value", key: "years", text: "   ",
                   message: "Every answered field needs a value. Choose intentionally blank when appropriate." },
-                { tag: "list typed without options", key: "tags", text: "a, b,,c ", sent: ["a", "b", "c"],
-                  shown: "a, b, c" },
+                // A multiple choice without options can hold a list, but no selection is valid.
+                { tag: "list typed without options", key: "tags", text: "a, b,,c ", shown: "a, b, c",
+                  message: "Tags contains an unsupported selection." },
                 { tag: "date as typed", key: "start_date", text: "2027-02-01", sent: "2027-02-01",
                   shown: "2027-02-01" },
                 { tag: "yes", key: "relocate", pick: 1, sent: true },
@@ -257,18 +258,20 @@ Item {
         function test_stateAndScope(data) {
             const sheet = openSheet()
             compare(part(sheet, "legal_name", "state").count, 4)
-            for (const state of data.states || [])
+            for (const state of data.states || []) {
                 choose(part(sheet, "legal_name", "state"), state)
-            if (data.states && data.states[0] === 0)
-                verify(!part(sheet, "legal_name", "editor").visible)
+                // The value only while answered; not answered, the state picker and captions alone.
+                compare(part(sheet, "legal_name", "editor").visible, state === 1)
+                compare(part(sheet, "legal_name", "scope").visible, state !== 0)
+            }
             if (data.scope !== undefined) {
                 choose(part(sheet, "legal_name", "scope-picker"), data.scope)
                 compare(part(sheet, "legal_name", "scope-value").text, "")
-                compare(part(sheet, "legal_name", "scope-value").placeholderText, "Company")
+                compare(part(sheet, "legal_name", "scope-value").hint, "Company")
             }
             if (data.scopeValue !== undefined) {
                 const field = part(sheet, "legal_name", "scope-value")
-                compare(field.placeholderText, data.scope === undefined ? "ATS provider" : "Company")
+                compare(field.hint, data.scope === undefined ? "ATS provider" : "Company")
                 type(field, data.scopeValue)
                 if (data.scopeValue === "")
                     compare(row(sheet, "legal_name").scopeValue, "")
@@ -445,20 +448,29 @@ Item {
                               "choice", "option.en", "option.fr", "school", "gpa", "remove",
                               "profile.agent.add-education", "profile.agent.confirm", "profile.agent.save"]
             const seen = {}
+            const order = []
             findChild(sheet.contentItem, "profile.agent.sensitive-storage").forceActiveFocus()
             for (let i = 0; i < 60; ++i) {
                 const item = root.Window.activeFocusItem
+                if (!seen[item.objectName])
+                    order.push(item.objectName)
                 seen[item.objectName] = true
                 let inForm = false
                 for (let p = item; p && !inForm; p = p.parent)
                     inForm = p === form
-                const top = item.mapToItem(form, 0, 0).y
                 if (inForm)
-                    verify(top >= -1 && top + item.height <= form.height + 1, "in view: " + item.objectName)
+                    tryVerify(() => {
+                        const top = item.mapToItem(form, 0, 0).y
+                        return top >= -1 && top + item.height <= form.height + 1
+                    }, 1000, "in view: " + item.objectName)
                 keyClick(Qt.Key_Tab)
             }
             for (const name of expected)
                 verify(seen[name], name)
+            const unique = ["profile.agent.sensitive-storage", "school", "gpa", "remove", "profile.agent.add-education",
+                            "profile.agent.confirm", "profile.agent.save"]
+            for (let i = 1; i < unique.length; ++i)
+                verify(order.indexOf(unique[i - 1]) < order.indexOf(unique[i]), unique[i])
         }
 
         // Server text in labels, options, captions and messages is drawn as text.
