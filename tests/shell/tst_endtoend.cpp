@@ -19,9 +19,13 @@
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
+#include "harness/SilentVoiceTransport.h"
 #include "voice/VoiceEndpoints.h"
+#include "voice/VoiceTransports.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QScopeGuard>
 #include <QFile>
 #include <QJsonObject>
 #include <QPointer>
@@ -48,6 +52,52 @@ constexpr int kEndToEndWaitMs = 40000;
 constexpr int kEndToEndWaitMs = 10000;
 #endif
 
+// A voice call's peer connection with nothing behind it: every step of the connection
+// succeeds at once, and the test opens the events channel and speaks for the agent.
+class ScriptedVoicePeer final : public VoicePeer
+{
+public:
+    using VoicePeer::VoicePeer;
+    static constexpr quintptr eventsChannel = 7;
+
+    bool createDataChannel(const QString &) override { return true; }
+    quintptr localChannelId() const override { return eventsChannel; }
+    bool channelIsOpen(quintptr channel) const override { return channel == eventsChannel && m_open; }
+    bool sendText(quintptr channel, const QString &) override { return channelIsOpen(channel); }
+    QCoro::Task<Outcome> createOffer() override { co_return Outcome{QStringLiteral("v=0"), {}}; }
+    QCoro::Task<Outcome> setLocalDescription(QString) override { co_return Outcome{}; }
+    QCoro::Task<Outcome> setRemoteAnswer(QString) override { co_return Outcome{}; }
+    void setMicMuted(bool) override {}
+    void close() override { m_open = false; }
+
+    void openEvents()
+    {
+        m_open = true;
+        emit dataChannelStateChanged(eventsChannel, ChannelOpen);
+    }
+    void receive(const QJsonObject &event)
+    {
+        emit messageReceived(eventsChannel, QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)),
+                             QDateTime::currentDateTimeUtc());
+    }
+
+private:
+    bool m_open = false;
+};
+
+class ScriptedVoiceTransport final : public VoiceTransport
+{
+public:
+    VoicePeer *createPeer(const VoicePeerSettings &, QObject *parent) override
+    {
+        peer = new ScriptedVoicePeer(parent);
+        return peer;
+    }
+    bool microphoneAvailable() override { return true; }
+
+    QPointer<ScriptedVoicePeer> peer;
+};
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -70,10 +120,12 @@ private slots:
     void aJobOpenedInACompanyReachesTheCoPilot();
     void resumeLibraryPreviewAnalysisAndUpload();
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
+    void confirmedChatActionsReachTheJobsAndCompanies();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account again, not onboarded, now offered voice.
     void aNewAccountOfferedVoiceChoosesTheForm();
+    void aVoiceOnboardingWithoutASummaryCompletesOnce();
 
 private:
     QQuickItem *contentView() const;
@@ -96,6 +148,9 @@ private:
     void press(Qt::Key key);
     // The wizard's step counter text once it reads `expected`.
     void expectStepCounter(const QString &expected);
+    // Sends `text` from the shown composer and confirms the action the reply proposes,
+    // whose summary reads `summary`.
+    void askAndConfirm(const QString &text, const QString &summary);
     // Signs out and in again as the new account, not onboarded, with these gates; the
     // wizard shows.
     void signInAsNewAccount(NewAccount::Gates gates);
@@ -726,6 +781,60 @@ void TestEndToEnd::aNewAccountOfferedVoiceChoosesTheForm()
     QVERIFY(!NewAccount::isOnboarded());
 }
 
+// A voice onboarding whose summary fails is finished with the call's own answers, once:
+// the wizard moves on to the hunt preview, and the voice screen going away then saves
+// nothing again.
+void TestEndToEnd::aVoiceOnboardingWithoutASummaryCompletesOnce()
+{
+    // Kept for the process: the voice screen's call may outlive this function.
+    static ScriptedVoiceTransport transport;
+    VoiceTransports::setStandardForProcess(&transport);
+    const QString callPath = QStringLiteral("/sample-realtime/calls");
+    const QString summaryPath = QStringLiteral("/api/roleseek/voice-onboarding/summary");
+    const auto restore = qScopeGuard([this, callPath, summaryPath] {
+        SilentVoiceTransport::install();
+        m_backend.removeRoute(QStringLiteral("POST"), callPath);
+        m_backend.removeRoute(QStringLiteral("POST"), summaryPath);
+    });
+    m_backend.on(QStringLiteral("POST"), callPath, FakeReply::raw(201, "v=0\r\n", "application/sdp"));
+    m_backend.enqueue(QStringLiteral("POST"), summaryPath,
+                      FakeReply::json(500, QJsonObject{{"success", false}, {"error", "The summary is unavailable"}}));
+    signInAsNewAccount({/*voiceOnboarding*/ true, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    const auto voiceSaves = [this](bool completedOnly) {
+        int count = 0;
+        for (const RecordedRequest &save :
+             m_backend.requests(QStringLiteral("PUT"), QStringLiteral("/api/roleseek/preferences"))) {
+            const QJsonObject body = save.jsonObject();
+            if (body.contains(u"voicePrefsNormalized") || body.contains(u"voiceOnboardingCompleted"))
+                count += !completedOnly || body.value(u"voiceOnboardingCompleted").toBool();
+        }
+        return count;
+    };
+    const int savesBefore = voiceSaves(false);
+
+    click(QStringLiteral("voice.v3.start-call"));
+    // Live once the answer is applied; then the events channel opens and the user speaks.
+    QVERIFY(control(QStringLiteral("voice.v3.end-call")));
+    QVERIFY(transport.peer);
+    transport.peer->openEvents();
+    transport.peer->receive({{"type", "conversation.item.input_audio_transcription.completed"},
+                             {"transcript", "I want product roles in New York."}});
+    click(QStringLiteral("voice.v3.end-call"));
+
+    // No summary: the step is done and the wizard shows the hunt preview.
+    QVERIFY(control(QStringLiteral("onboarding.hunt-preview.continue")));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.end-call")), kEndToEndWaitMs);
+    QVERIFY(!isShown(QStringLiteral("voice.v3.failure")));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), summaryPath), 1);
+    // Once the preview's jobs are in, the voice screen is long gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("hunt-preview.loading")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.call-orb")), kEndToEndWaitMs);
+    QCOMPARE(voiceSaves(true), 1);
+    QVERIFY(voiceSaves(false) - savesBefore >= 1);
+}
+
 // The resume library: the default resume previewed, its analysis with its cards, an
 // upload that starts the sidebar's scoring card, and the upload zone once the library is
 // empty. Pictures of each land in the temporary folder ("pellora-resume-shots").
@@ -844,6 +953,71 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
     click(QStringLiteral("chat-new-chat"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));
     click(QStringLiteral("jobs-pellora-toggle-jobs"));
+}
+
+void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)
+{
+    typeInto(QStringLiteral("chat-composer-input"), text);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QQuickItem *proposed = control(QStringLiteral("chat.confirm-summary"));
+    QVERIFY(proposed);
+    QCOMPARE(proposed->property("text").toString(), summary);
+    click(QStringLiteral("chat.confirm-button"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("chat-confirm-gate")), kEndToEndWaitMs);
+}
+
+// An action the assistant proposed and the user confirmed changes the rest of the window
+// at once, with no refresh: from the full-window chat, a job marked applied leaves New
+// for Applied with both counts moved; from the co-pilot beside a company, the company is
+// starred in Companies.
+void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    click(QStringLiteral("sidebar-newJobs"));
+    const QString jobId = clickFirstRow(QStringLiteral("feed.job-row."));
+    QVERIFY(!jobId.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("newJobs")) > 0, kEndToEndWaitMs);
+    const int newBefore = badgeCount(sidebar, QStringLiteral("newJobs"));
+    const int appliedBefore = badgeCount(sidebar, QStringLiteral("applied"));
+
+    click(QStringLiteral("jobs-pellora-toggle-pellora"));
+    askAndConfirm(QStringLiteral("I applied to job %1").arg(jobId), QStringLiteral("Mark job %1 as applied").arg(jobId));
+    click(QStringLiteral("jobs-pellora-toggle-jobs"));
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("newJobs")), newBefore - 1, kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("applied")), appliedBefore + 1, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.job-row.") + jobId), kEndToEndWaitMs);
+    click(QStringLiteral("sidebar-applied"));
+    QVERIFY(control(QStringLiteral("feed.job-row.") + jobId));
+
+    // A company not yet a favourite, open in Companies.
+    click(QStringLiteral("sidebar-companyAll"));
+    qint64 companyId = 0;
+    for (int row = 3; row < 12 && companyId == 0; ++row) {
+        click(QStringLiteral("companies.row-%1").arg(row));
+        QQuickItem *star = control(QStringLiteral("company-detail-star"));
+        QVERIFY(star);
+        const qint64 selected = sidebar->property("selectedCompany").toMap().value(QStringLiteral("id")).toLongLong();
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("company-row-star-%1").arg(selected)), kEndToEndWaitMs);
+        if (control(QStringLiteral("company-row-star-%1").arg(selected))->property("name").toString() == u"star")
+            companyId = selected;
+    }
+    QVERIFY(companyId > 0);
+    const QString rowStar = QStringLiteral("company-row-star-%1").arg(companyId);
+
+    // Without the sidebar the window has room to dock the co-pilot beside the company.
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    click(QStringLiteral("copilot-fab"));
+    QVERIFY(control(QStringLiteral("copilot-panel")));
+    askAndConfirm(QStringLiteral("Add this company to my favorites"),
+                  QStringLiteral("Add company %1 to your favorites").arg(companyId));
+    QTRY_COMPARE_WITH_TIMEOUT(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"),
+                              kEndToEndWaitMs);
+    click(QStringLiteral("copilot-close"));
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    click(QStringLiteral("sidebar-companyFavs"));
+    QVERIFY(control(rowStar));
+    QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
+    click(QStringLiteral("sidebar-newJobs"));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

@@ -298,6 +298,32 @@ FakeReply SampleJobBoard::jobAction(qint64 id, const RecordedRequest &request)
     return FakeReply::json(404, QJsonObject{{"success", false}, {"error", "Job not found"}});
 }
 
+void SampleJobBoard::applyConfirmedChatAction(const QString &toolName, const QJsonObject &preview)
+{
+    if (toolName == u"favorite_company") {
+        const int index = preview.value("company_id").toInt() - 1;
+        if (index < 0 || index >= m_companies.size())
+            return;
+        if (preview.value("is_favorite").toBool(true))
+            m_favorites.insert(index);
+        else
+            m_favorites.remove(index);
+        return;
+    }
+    if (toolName != u"update_application_status")
+        return;
+    static const QHash<QString, QString> statuses{{"applied", "applied_confirmed"},
+                                                  {"applied_confirmed", "applied_confirmed"},
+                                                  {"applying", "check_later"}, {"check_later", "check_later"},
+                                                  {"not_interested", "not_interested"}};
+    const QString action = preview.value("action").toString();
+    const qint64 id = preview.value("job_id").toInteger();
+    for (Job &job : m_jobs) {
+        if (job.id == id && statuses.contains(action))
+            job.status = statuses.value(action);
+    }
+}
+
 FakeReply SampleJobBoard::logo(int index) const
 {
     static const QStringList colors{"#4F7CFF", "#2BB673", "#F5A623", "#E5484D", "#8E4EC6", "#12A594"};
