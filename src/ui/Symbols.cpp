@@ -15,6 +15,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("arrow.down.doc"), 0xe2c4},             // file_download
         {QStringLiteral("arrow.right"), 0xe5c8},                // arrow_forward
         {QStringLiteral("arrow.right.circle"), 0xeaaa},         // arrow_circle_right
+        {QStringLiteral("arrow.triangle.2.circlepath"), 0xe627}, // sync
         {QStringLiteral("arrow.triangle.branch"), 0xe0b6},      // call_split
         {QStringLiteral("arrow.up"), 0xe5d8},                   // arrow_upward
         {QStringLiteral("arrow.up.circle.fill"), 0xf182},       // arrow_circle_up
