@@ -5,7 +5,9 @@
 // 255 UTF-8 bytes, never empty), a lenient analysis count is never below what truncation
 // allows, and a resume or profile written back and read again gives the same form. An
 // answer value equals itself read back from its request form, an integral one shows as the
-// digits of its integer, and the rules and editors take any text the user might type.
+// digits of its integer, and the rules and editors take any text the user might type. A
+// multiple choice toggled keeps offered options only, and a save of the profile as read
+// sends every education row as its six columns, never its id.
 #include "core/Json.h"
 #include "fuzz/FuzzInput.h"
 #include "jobs/ResumeScoringProgressResponse.h"
@@ -18,6 +20,7 @@
 #include "profile/ApplicationProfileV2Response.h"
 #include "profile/ApplicationProfileValueInput.h"
 #include "profile/ApplyJSONValue.h"
+#include "profile/ProfileEndpoints.h"
 #include "resumes/ContentDispositionFileName.h"
 #include "resumes/ResumeInsightsResponse.h"
 #include "resumes/ResumeScoringPhase.h"
@@ -30,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,12 +51,54 @@ void checkAnswerValue(const ApplyJSONValue &value)
     }
 }
 
+// A toggle of a multiple choice leaves a list of offered option values only, holding the
+// toggled one exactly when it was turned on.
+void checkOptionToggles(const std::optional<ApplyJSONValue> &value, const ApplicationProfileFieldDefinitionV2 &field)
+{
+    const QList<ApplicationProfileOptionV2> options = field.options.value_or(QList<ApplicationProfileOptionV2>());
+    (void)applicationProfileMultiselectIsValid(value, field.options);
+    for (const ApplicationProfileOptionV2 &option : options) {
+        for (const bool on : {true, false}) {
+            const ApplyJSONValue toggled = ApplicationProfileValueInput::toggled(value, options, option.value, on);
+            FuzzInput::check(toggled.arrayValue() != nullptr);
+            int copies = 0;
+            for (const ApplyJSONValue &element : *toggled.arrayValue()) {
+                const QString *text = element.stringValue();
+                FuzzInput::check(text && std::any_of(options.cbegin(), options.cend(),
+                                                     [&](const ApplicationProfileOptionV2 &o) { return o.value == *text; }));
+                copies += *text == option.value ? 1 : 0;
+            }
+            FuzzInput::check(on ? copies >= 1 : copies == 0);
+        }
+    }
+}
+
+// The request a save of the profile as read would make: its fixed keys, and every
+// education row as the six columns without its id.
+void checkSaveBody(const ApplicationProfileV2 &profile)
+{
+    ProfileEndpoints::ProfileUpdateV2 update;
+    update.expectedRevision = profile.revision;
+    update.education = profile.education;
+    for (auto it = profile.fields.cbegin(); it != profile.fields.cend(); ++it)
+        update.changes.append(ApplicationProfileChangeV2{it.key(), it->state, it->value, it->scope, it->scopeValue});
+    const QJsonObject body = ProfileEndpoints::makeApplicationProfileV2Body(update);
+    FuzzInput::check(body.value(QStringLiteral("changes")).toArray().size() == update.changes.size());
+    FuzzInput::check(body.value(QStringLiteral("expectedRevision")).toInteger() == profile.revision);
+    for (const QJsonValue &row : body.value(QStringLiteral("education")).toArray()) {
+        const QJsonObject columns = row.toObject();
+        FuzzInput::check(columns.size() == 6 && !columns.contains(QStringLiteral("id"))
+                         && columns.value(QStringLiteral("school")).isString());
+    }
+}
+
 // The synced profile's answers and a schema read from the same bytes, as the form meets
 // them: every answer makes a row and a change, and its own field's message.
 void checkSyncedProfile(const ApplicationProfileV2 &profile, const std::optional<ApplicationProfileSchemaV2Response> &schema)
 {
     const auto again = ApplicationProfileV2::fromJson(profile.toJson());
     FuzzInput::check(again.has_value() && *again == profile);
+    checkSaveBody(profile);
     for (auto it = profile.fields.cbegin(); it != profile.fields.cend(); ++it) {
         if (it->value)
             checkAnswerValue(*it->value);
@@ -65,6 +111,7 @@ void checkSyncedProfile(const ApplicationProfileV2 &profile, const std::optional
         for (const ApplicationProfileFieldDefinitionV2 &field : schema->fields) {
             (void)applicationProfileValidationError(*it, field);
             (void)ApplicationProfileFieldRow::make(field, *it, field.category, true);
+            checkOptionToggles(it->value, field);
         }
     }
 }
