@@ -82,7 +82,9 @@ inline const QSet<QString> &textKeys()
                                     "label", "fileName", "skill", "explanation", "matchedSkills", "missingSkills",
                                     "technical", "soft", "tools", "keywords", "industries",
                                     // chats: history, stored messages and streamed events
-                                    "content", "message", "summary", "displayTitle", "steps"};
+                                    "content", "message", "summary", "displayTitle", "steps",
+                                    // the synced application profile
+                                    "help_text", "school"};
     return keys;
 }
 

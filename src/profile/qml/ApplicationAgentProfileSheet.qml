@@ -22,12 +22,6 @@ Item {
             return presented
         const sheet = sheetComponent.createObject(host)
         sheet.viewModel = makeViewModel(sheet)
-        sheet.saved.connect(host.saved)
-        sheet.closed.connect(() => {
-            if (presented === sheet)
-                presented = null
-            sheet.destroy()
-        })
         presented = sheet
         sheet.open()
         return sheet
@@ -37,8 +31,18 @@ Item {
         id: defaultModel
         ApplicationAgentProfileViewModel {}
     }
+    // Its handlers go with it: a sheet still open when the window goes is destroyed with the
+    // host, without a closing handler that would outlive the host's scope.
     Component {
         id: sheetComponent
-        ApplicationAgentProfileView {}
+        ApplicationAgentProfileView {
+            id: sheet
+            onSaved: host.saved()
+            onClosed: {
+                if (host.presented === sheet)
+                    host.presented = null
+                sheet.destroy()
+            }
+        }
     }
 }

@@ -117,6 +117,21 @@ Item {
             tryVerify(() => entry.sheetHost.presented === null)
         }
 
+        // The screen goes (another section, the window closed) with the sheet open and its
+        // load on the way: the sheet and its model go too, and the late reply finds nobody.
+        function test_theScreenGoesWithTheSheetOpen() {
+            const entry = makeEntry(200, schema(true))
+            testWorld.replyHeld("GET", path, 200, profile(3), "profile on its way")
+            mouseClick(card(entry))
+            verify(entry.sheetHost.presented)
+            tryVerify(() => testWorld.requestCount("GET", path) === 1)
+            const shown = root.children.length
+            entry.destroy()
+            tryVerify(() => root.children.length === shown - 1)
+            testWorld.release("profile on its way")
+            verify(testWorld.settle())
+        }
+
         Component {
             id: spyComponent
             SignalSpy {}
