@@ -128,10 +128,12 @@ Dialog {
                                                                      : qsTr("Pellora Apply is not enabled for this account yet.")
         }
 
+        // Hidden, not made again, while a reload runs: after a conflict or a save the user
+        // finds the form where they left it, with the message beside the save button.
         Loader {
             anchors.fill: parent
-            active: sheet.viewModel !== null && !sheet.viewModel.isLoading && sheet.viewModel.isAvailable
-            visible: active
+            active: sheet.viewModel !== null && sheet.viewModel.isAvailable
+            visible: active && !sheet.viewModel.isLoading
             sourceComponent: ApplicationAgentProfileForm {
                 viewModel: sheet.viewModel
                 enabled: !sheet.isSaving

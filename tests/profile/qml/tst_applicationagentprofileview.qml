@@ -388,6 +388,11 @@ Item {
             const message = findChild(sheet.contentItem, "profile.agent.message")
             compare(message.text, "This profile changed in another client. Loaded the newest revision and kept your edits.")
             compare(message.color, Theme.warning)
+            // The form is not made again by the reload: the message shows where the user
+            // pressed the button.
+            const form = findChild(sheet.contentItem, "profile.agent.form")
+            const top = message.mapToItem(form, 0, 0).y
+            verify(top >= 0 && top + message.height <= form.height, "the message is in view")
             compare(findChild(findChild(sheet.contentItem, "profile.agent.revision"), "value").text, "14")
             compare(row(sheet, "years").valueText, "7")
             compare(savedSpy.count, 0)
