@@ -13,9 +13,10 @@ ComboBox {
     font: Theme.bodyFont
     Accessible.name: displayText
 
+    // The control's own right padding already leaves room for the indicator.
     contentItem: Text {
         leftPadding: 10
-        rightPadding: picker.indicator.width + 4
+        rightPadding: 4
         text: picker.displayText
         textFormat: Text.PlainText
         font: picker.font
