@@ -53,6 +53,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("chevron.left.forwardslash.chevron.right"), 0xe86f}, // code
         {QStringLiteral("chevron.right"), 0xe5cc},              // chevron_right
         {QStringLiteral("chevron.up"), 0xe5ce},                 // expand_less
+        {QStringLiteral("chevron.up.chevron.down"), 0xe5d7},    // unfold_more
         {QStringLiteral("circle"), 0xe836},                     // radio_button_unchecked
         {QStringLiteral("circle.fill"), 0xe3fa},                // brightness_1
         {QStringLiteral("clock"), 0xe8b5},                      // schedule

@@ -24,10 +24,11 @@
 #include "voice/VoiceTransports.h"
 
 #include <QDir>
-#include <QJsonArray>
+#include <QJSValue>
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -122,12 +123,14 @@ private slots:
     void resumeLibraryPreviewAnalysisAndUpload();
     void theSyncedProfileIsEditedSavedAndShown();
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
+    void rolesChangedInTheFilterRoomReachTheJobList();
     void confirmedChatActionsReachTheJobsAndCompanies();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account again, not onboarded, now offered voice.
     void aNewAccountOfferedVoiceChoosesTheForm();
     void aVoiceOnboardingWithoutASummaryCompletesOnce();
+    void aRefusedFavouriteLeavesTheOtherPicksAlone();
 
 private:
     QQuickItem *contentView() const;
@@ -157,6 +160,11 @@ private:
     // Signs out and in again as the new account, not onboarded, with these gates; the
     // wizard shows.
     void signInAsNewAccount(NewAccount::Gates gates);
+    // The form's first four steps by keyboard, up to the favourites step.
+    void walkFormToFavourites();
+    // Ids of up to `count` company cards on the favourites step, neither picked nor already
+    // favourites, that a click reaches.
+    QList<qint64> unpickedCompanyCards(int count);
 
     FakeBackend m_backend;
     std::shared_ptr<InMemoryKeychainStore> m_keychain = std::make_shared<InMemoryKeychainStore>();
@@ -242,9 +250,23 @@ bool TestEndToEnd::isShown(const QString &identifier) const
     return AppDriver::shownItemNamed(m_window->contentItem(), identifier) != nullptr;
 }
 
+namespace {
+
+// The opacity the item is drawn with: a page still fading in takes no clicks, though the
+// control's own opacity is whole.
+qreal shownOpacity(const QQuickItem *item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+} // namespace
+
 void TestEndToEnd::click(const QString &identifier, const QString &within)
 {
-    // Pressed once it is laid out and settled: enabled, faded in, inside the window (a toast
+    // Pressed once it is laid out and settled: enabled, faded in with its page, inside the window (a toast
     // or sheet slides in) and with no layout pending (positioners move controls on the next
     // polish, so a message shown just before would leave the press where the control was).
     // Rows come and go while we wait, so the control is looked up again whenever it goes.
@@ -257,7 +279,7 @@ void TestEndToEnd::click(const QString &identifier, const QString &within)
                 scope = AppDriver::shownItemNamed(scope, within);
             item = AppDriver::shownItemNamed(scope, identifier);
         }
-        if (!item || !item->isEnabled() || item->opacity() <= 0.99 || item->width() <= 0 || item->height() <= 0
+        if (!item || !item->isEnabled() || shownOpacity(item) <= 0.99 || item->width() <= 0 || item->height() <= 0
             || QQuickTest::qIsPolishScheduled(m_window))
             return false;
         centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -842,6 +864,133 @@ void TestEndToEnd::aVoiceOnboardingWithoutASummaryCompletesOnce()
     QVERIFY(voiceSaves(false) - savesBefore >= 1);
 }
 
+void TestEndToEnd::walkFormToFavourites()
+{
+    QQuickItem *counter = control(QStringLiteral("onboarding.container.stepCounter"));
+    QVERIFY(counter);
+    const auto shownStep = [counter] {
+        static const QRegularExpression number(QStringLiteral("^Step (\\d+) of 8$"));
+        return number.match(counter->property("text").toString()).captured(1).toInt();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownStep() > 0, kEndToEndWaitMs);
+    // An earlier walk may have left a draft that brings the wizard back past this step.
+    while (shownStep() > 5) {
+        const int step = shownStep();
+        click(QStringLiteral("onboarding.container.back"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownStep(), step - 1, kEndToEndWaitMs);
+    }
+    if (shownStep() == 1) {
+        QQuickItem *product = control(QStringLiteral("onboarding.roles.product"));
+        QVERIFY(product);
+        QTRY_VERIFY_WITH_TIMEOUT(product->hasActiveFocus(), kEndToEndWaitMs);
+        press(Qt::Key_Space);
+        press(Qt::Key_Return);
+    }
+    while (shownStep() < 5) {
+        const int step = shownStep();
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStep(), step + 1, kEndToEndWaitMs);
+    }
+}
+
+namespace {
+
+// Whether the item's centre shows through every clipping item above it: a card scrolled
+// under the wizard's footer is in the window but takes no click.
+bool insideItsClips(QQuickItem *item)
+{
+    const QPointF centre(item->width() / 2, item->height() / 2);
+    for (QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+        if (above->clip() && !above->contains(item->mapToItem(above, centre)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<qint64> TestEndToEnd::unpickedCompanyCards(int count)
+{
+    const QString prefix = QStringLiteral("onboarding.company-card.");
+    QList<qint64> ids;
+    const auto collect = [&] {
+        ids.clear();
+        QQuickItem *grid = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("onboarding.companies.grid"));
+        if (!grid)
+            return false;
+        for (QQuickItem *card : AppDriver::shownItemsWithPrefix(grid, prefix)) {
+            const bool favourite = card->property("company").value<QJSValue>().property("isFavorite").toBool();
+            if (card->property("isSelected").toBool() || favourite || !insideItsClips(card))
+                continue;
+            ids.append(card->objectName().mid(prefix.size()).toLongLong());
+            if (ids.size() == count)
+                return true;
+        }
+        return false;
+    };
+    (void)QTest::qWaitFor(collect, kEndToEndWaitMs);
+    return ids;
+}
+
+// The favourites step with one write refused while another is still on its way: the
+// refusal is said, the reload it starts leaves the other pick alone, and once that write
+// lands the company shows as picked and the step goes on.
+void TestEndToEnd::aRefusedFavouriteLeavesTheOtherPicksAlone()
+{
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    // Tall enough to show two cards beside those the sample account already favours.
+    const QSize size = m_window->size();
+    const auto restoreSize = qScopeGuard([this, size] { m_window->resize(size); });
+    m_window->resize(size.width(), std::max(size.height(), 1100));
+    const QList<qint64> ids = unpickedCompanyCards(2);
+    QCOMPARE(ids.size(), 2);
+    const qint64 refused = ids.at(0);
+    const qint64 slow = ids.at(1);
+    const auto favoritePath = [](qint64 id) { return QStringLiteral("/api/roleseek/companies/%1/favorite").arg(id); };
+    const QString favoritesPath = QStringLiteral("/api/roleseek/companies/favorites");
+    const QString gate = QStringLiteral("slow-favourite");
+    const auto restore = qScopeGuard([this, favoritePath, refused, slow, gate] {
+        m_backend.releaseGate(gate);
+        m_backend.removeRoute(QStringLiteral("POST"), favoritePath(refused));
+        m_backend.removeRoute(QStringLiteral("POST"), favoritePath(slow));
+    });
+    m_backend.enqueue(QStringLiteral("POST"), favoritePath(slow),
+                      FakeReply::json(200, QJsonObject{{"success", true}, {"is_favorite", true}}).heldUntil(gate));
+    m_backend.enqueue(QStringLiteral("POST"), favoritePath(refused),
+                      FakeReply::json(500, QJsonObject{{"success", false}}));
+
+    click(QStringLiteral("onboarding.company-card.%1").arg(slow));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(gate), 1, kEndToEndWaitMs);
+    const int reloadsBefore = m_backend.requestCount(QStringLiteral("GET"), favoritesPath);
+    click(QStringLiteral("onboarding.company-card.%1").arg(refused));
+
+    // The refusal is said on the step, and its reload has come back.
+    QQuickItem *error = control(QStringLiteral("onboarding.companies.error"));
+    QVERIFY(error);
+    QTRY_VERIFY2_WITH_TIMEOUT(error->property("text").toString().startsWith(u"Could not confirm"),
+                              qPrintable(error->property("text").toString()), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), favoritesPath) > reloadsBefore,
+                             kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("onboarding.companies.grid")), kEndToEndWaitMs);
+    // The company still on its way stays picked through that reload.
+    QVERIFY(isShown(QStringLiteral("selected-company.%1").arg(slow)));
+
+    m_backend.releaseGate(gate);
+    QQuickItem *slowCard = control(QStringLiteral("onboarding.company-card.%1").arg(slow));
+    QVERIFY(slowCard);
+    QTRY_VERIFY_WITH_TIMEOUT(!slowCard->property("isUpdating").toBool(), kEndToEndWaitMs);
+    QVERIFY(slowCard->property("isSelected").toBool());
+    QVERIFY(isShown(QStringLiteral("selected-company.%1").arg(slow)));
+
+    click(QStringLiteral("onboarding.favorite-companies.continue"));
+    expectStepCounter(QStringLiteral("Step 6 of 8"));
+}
+
 // The resume library: the default resume previewed, its analysis with its cards, an
 // upload that starts the sidebar's scoring card, and the upload zone once the library is
 // empty. Pictures of each land in the temporary folder ("pellora-resume-shots").
@@ -1013,6 +1162,49 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
     click(QStringLiteral("chat-new-chat"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));
     click(QStringLiteral("jobs-pellora-toggle-jobs"));
+}
+
+// The filter control room from the job list's filter bar: the sample account's three roles
+// cleared; Done saves them once, the list reloads without a role filter and the Filters
+// badge counts one filter fewer.
+void TestEndToEnd::rolesChangedInTheFilterRoomReachTheJobList()
+{
+    const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
+    const QString jobsPath = QStringLiteral("/api/roleseek/jobs");
+    click(QStringLiteral("sidebar-newJobs"));
+    QQuickItem *filterBar = control(QStringLiteral("feed.filter-bar"));
+    QVERIFY(filterBar);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("feed.job-list-rows")), kEndToEndWaitMs);
+    const int badgeBefore = filterBar->property("activeFilterCount").toInt();
+    QVERIFY(badgeBefore >= 1);
+    const int savesBefore = m_backend.requestCount(QStringLiteral("PUT"), preferencesPath);
+    const int listsBefore = m_backend.requestCount(QStringLiteral("GET"), jobsPath);
+
+    click(QStringLiteral("filters.open"));
+    QVERIFY(control(QStringLiteral("filters.controlRoom")));
+    // From three roles to every role: Product by the mouse, then Strategy and Operations
+    // further down the grid by Tab and Space.
+    click(QStringLiteral("filters.role.product"));
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("filters.role.product"))->hasActiveFocus(), kEndToEndWaitMs);
+    for (int row = 0; row < 8; ++row) // Engineering, Design, ... Finance, Strategy
+        press(Qt::Key_Tab);
+    QVERIFY(control(QStringLiteral("filters.role.strategy"))->hasActiveFocus());
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    QVERIFY(control(QStringLiteral("filters.role.operations"))->hasActiveFocus());
+    press(Qt::Key_Space);
+    click(QStringLiteral("filters.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("filters.controlRoom")), kEndToEndWaitMs);
+
+    QTRY_COMPARE_WITH_TIMEOUT(filterBar->property("activeFilterCount").toInt(), badgeBefore - 1, kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("PUT"), preferencesPath), savesBefore + 1);
+    QCOMPARE(m_backend.requests(QStringLiteral("PUT"), preferencesPath).last().jsonObject().value("wantedJobFunctions"),
+             QJsonValue(QJsonArray()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), jobsPath) > listsBefore, kEndToEndWaitMs);
+    // An empty role list: every role.
+    QCOMPARE(m_backend.requests(QStringLiteral("GET"), jobsPath).last().queryValue(QStringLiteral("jobFunction")),
+             QString());
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("feed.job-list-rows")), kEndToEndWaitMs);
 }
 
 void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)
