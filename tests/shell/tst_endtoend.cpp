@@ -123,6 +123,7 @@ private slots:
     void refusedJobActionsSaySoAndKeepTheCounts();
     void aJobOpenedInACompanyReachesTheCoPilot();
     void resumeLibraryPreviewAnalysisAndUpload();
+    void theSyncedProfileIsEditedSavedAndShown();
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
     void rolesChangedInTheFilterRoomReachTheJobList();
     void confirmedChatActionsReachTheJobsAndCompanies();
@@ -144,7 +145,8 @@ private:
     // naming the identifier when it does not.
     QQuickItem *control(const QString &identifier);
     bool isShown(const QString &identifier) const;
-    void click(const QString &identifier);
+    // Clicks the control once it has settled; with `within`, the one inside that control.
+    void click(const QString &identifier, const QString &within = {});
     void typeInto(const QString &identifier, const QString &text);
     QObject *shell();
     // Clicks the first shown row whose identifier begins with `prefix`; returns the rest of
@@ -258,7 +260,7 @@ bool TestEndToEnd::isShown(const QString &identifier) const
     return AppDriver::shownItemNamed(m_window->contentItem(), identifier) != nullptr;
 }
 
-void TestEndToEnd::click(const QString &identifier)
+void TestEndToEnd::click(const QString &identifier, const QString &within)
 {
     // Pressed once it is laid out and settled: enabled, faded in with its page, inside the window (a toast
     // or sheet slides in) and with no layout pending (positioners move controls on the next
@@ -267,8 +269,12 @@ void TestEndToEnd::click(const QString &identifier)
     QPointer<QQuickItem> item;
     QPointF centre;
     const auto settled = [&] {
-        if (!item)
-            item = AppDriver::shownItemNamed(m_window->contentItem(), identifier);
+        if (!item) {
+            QQuickItem *scope = m_window->contentItem();
+            if (!within.isEmpty())
+                scope = AppDriver::shownItemNamed(scope, within);
+            item = AppDriver::shownItemNamed(scope, identifier);
+        }
         if (!item || !item->isEnabled() || AppDriver::shownOpacity(item) <= 0.99 || item->width() <= 0 || item->height() <= 0
             || QQuickTest::qIsPolishScheduled(m_window))
             return false;
@@ -1263,6 +1269,59 @@ void TestEndToEnd::connectionsAreImportedSearchedAndRemoved()
     QCOMPARE(listed(), 0);
     QCOMPARE(title->property("text").toString(), QStringLiteral("Import LinkedIn connections"));
     QCOMPARE(m_backend.requestCount(QStringLiteral("DELETE"), QStringLiteral("/api/linkedin/imports")), 1);
+}
+
+// The synced application profile from the profile section: the card opens the sheet over
+// the account's answers, an answer typed and saved is stored by the service, and the sheet
+// shows it at the new revision, as it does when opened again.
+void TestEndToEnd::theSyncedProfileIsEditedSavedAndShown()
+{
+    const QString path = QStringLiteral("/api/roleseek/application-profile");
+    const QString phone = QStringLiteral("profile.agent.field.phone");
+    const QString revision = QStringLiteral("profile.agent.revision");
+    const QString typed = QStringLiteral("+1 415 555 0199");
+    // The form is made again after every load, so its controls are looked up each time.
+    const auto shownText = [this](const QString &container, const QString &identifier) {
+        QQuickItem *item = AppDriver::shownItemNamed(control(container), identifier);
+        return item ? item->property("text").toString() : QString();
+    };
+    click(QStringLiteral("sidebar-profile"));
+    click(QStringLiteral("profile.applicationAgentProfile"));
+    QQuickItem *form = control(QStringLiteral("profile.agent.form"));
+    QVERIFY(form);
+    const qint64 before = shownText(revision, QStringLiteral("value")).toLongLong();
+    QVERIFY(before > 0);
+    QCOMPARE(shownText(phone, QStringLiteral("value")), QStringLiteral("+1 415 555 0142"));
+
+    click(QStringLiteral("value"), phone);
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : typed)
+        QTest::keyClick(m_window, character.toLatin1());
+    // The save button closes the form, below the fold.
+    form->setProperty("contentY", form->property("contentHeight").toReal() - form->height());
+    click(QStringLiteral("profile.agent.save"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownText(QStringLiteral("profile.agent.form"), QStringLiteral("profile.agent.message")),
+                              QStringLiteral("Profile saved"), kEndToEndWaitMs);
+
+    const QJsonObject sent = m_backend.requests(QStringLiteral("PATCH"), path).last().jsonObject();
+    QCOMPARE(sent.value(QStringLiteral("expectedRevision")).toInteger(), before);
+    const QJsonArray changes = sent.value(QStringLiteral("changes")).toArray();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().toObject().value(QStringLiteral("key")).toString(), QStringLiteral("phone"));
+    QCOMPARE(changes.first().toObject().value(QStringLiteral("value")).toString(), typed);
+    // Reloaded whole: the service's new revision, and the answer as stored.
+    QCOMPARE(shownText(revision, QStringLiteral("value")), QString::number(before + 1));
+    QCOMPARE(shownText(phone, QStringLiteral("value")), typed);
+
+    click(QStringLiteral("profile.agent.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("profile.agent.form")), kEndToEndWaitMs);
+    click(QStringLiteral("profile.applicationAgentProfile"));
+    QVERIFY(control(QStringLiteral("profile.agent.form")));
+    QCOMPARE(shownText(phone, QStringLiteral("value")), typed);
+    QCOMPARE(shownText(revision, QStringLiteral("value")), QString::number(before + 1));
+    QVERIFY(!isShown(QStringLiteral("profile.agent.message"))); // a new presentation starts without one
+    click(QStringLiteral("profile.agent.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("profile.agent.form")), kEndToEndWaitMs);
 }
 
 void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()

@@ -54,6 +54,7 @@ private slots:
     void trackerDrawsPlainText();
     void resumeLibraryDrawsPlainText();
     void networkDrawsPlainText();
+    void syncedProfileDrawsPlainText();
     void chatDrawsPlainText();
     void theTourDrawsPlainTextAndCallsNoServer();
     void filterRoomDrawsPlainText();
@@ -352,6 +353,23 @@ void TestHostileWalk::networkDrawsPlainText()
     walkWindow("import sheet");
     QVERIFY(m_app.click(QStringLiteral("network.sheet-close")));
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("connections-choose-file-button")), AppDriver::waitMs);
+}
+
+// The synced profile: category, field and option labels, help texts and the schools of
+// education entries arrive marked up, and show as the text they are.
+void TestHostileWalk::syncedProfileDrawsPlainText()
+{
+    QVERIFY(m_app.click(QStringLiteral("sidebar-profile")));
+    QVERIFY(m_app.click(QStringLiteral("profile.applicationAgentProfile")));
+    QVERIFY(m_app.control(QStringLiteral("profile.agent.form")));
+    QQuickItem *help = AppDriver::shownItemNamed(m_app.control(QStringLiteral("profile.agent.field.work_authorization_us")),
+                                                 QStringLiteral("help"));
+    QVERIFY(help);
+    QVERIFY2(help->property("text").toString().contains(QStringLiteral("<a href")), qPrintable(help->property("text").toString()));
+    QVERIFY(m_app.control(QStringLiteral("profile.agent.education.0")));
+    walkWindow("synced profile");
+    QVERIFY(m_app.click(QStringLiteral("profile.agent.done")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("profile.agent.form")), AppDriver::waitMs);
 }
 
 // The history, a stored chat and a streamed reply whose every text is marked up: the

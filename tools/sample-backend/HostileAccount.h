@@ -94,7 +94,9 @@ inline const QSet<QString> &textKeys()
                                     // chats: history, stored messages and streamed events
                                     "content", "message", "summary", "displayTitle", "steps",
                                     // imported connections and their coverage
-                                    "top_functions", "target_functions", "audience"};
+                                    "top_functions", "target_functions", "audience",
+                                    // the synced application profile
+                                    "help_text", "school"};
     return keys;
 }
 
