@@ -19,8 +19,3 @@ option(PELLORA_ALLOW_BASE_URL_OVERRIDE "Honour --api-base-url (loopback only)" $
 # the source, and a build without one never talks to an analytics host.
 set(PELLORA_ANALYTICS_API_KEY "" CACHE STRING "Product-analytics project key (empty: no analytics is sent)")
 set(PELLORA_ANALYTICS_HOST "" CACHE STRING "Product-analytics host (https)")
-
-# Hosts besides the API base URL's own that may receive a realtime voice offer (which carries
-# the call's ephemeral key as bearer), "host" or "host:port", separated by commas. Empty: the
-# offer goes only to the API base URL's host.
-set(PELLORA_VOICE_OFFER_HOSTS "" CACHE STRING "Extra https hosts allowed to answer a voice offer")

@@ -100,18 +100,3 @@ void invalidateAfterConfirm(const std::optional<QString> &toolName, const std::o
 }
 
 } // namespace ChatConfirmInvalidation
-
-void ChatConfirmEffects::invalidateAfterConfirm(const QString &toolName, const QVariantMap &preview)
-{
-    ConfirmationPreview read;
-    read.humanSummary = preview.value(u"humanSummary"_qs).toString();
-    if (preview.contains(u"jobId"_qs))
-        read.jobId = preview.value(u"jobId"_qs).toLongLong();
-    if (preview.contains(u"action"_qs))
-        read.action = preview.value(u"action"_qs).toString();
-    if (preview.contains(u"companyId"_qs))
-        read.companyId = preview.value(u"companyId"_qs).toLongLong();
-    if (preview.contains(u"isFavorite"_qs))
-        read.isFavorite = preview.value(u"isFavorite"_qs).toBool();
-    ChatConfirmInvalidation::invalidateAfterConfirm(toolName.isEmpty() ? std::nullopt : std::optional(toolName), read);
-}

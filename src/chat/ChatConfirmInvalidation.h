@@ -4,10 +4,7 @@
 #include "onboarding/ChatOnboardingRecording.h"
 #include "state/ChatNudgeScheduling.h"
 
-#include <QObject>
 #include <QString>
-#include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -37,17 +34,3 @@ void invalidateAfterConfirm(const std::optional<QString> &toolName, const std::o
 void invalidateAfterConfirm(const std::optional<QString> &toolName, const std::optional<ConfirmationPreview> &preview);
 
 } // namespace ChatConfirmInvalidation
-
-// The same for the chat screens: the confirm handler calls it with the pending
-// confirmation's "toolName" and "preview" (as the conversation's pendingConfirmation gives
-// them) once confirming succeeded.
-class ChatConfirmEffects : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-public:
-    using QObject::QObject;
-
-    Q_INVOKABLE static void invalidateAfterConfirm(const QString &toolName, const QVariantMap &preview);
-};

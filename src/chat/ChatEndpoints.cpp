@@ -6,7 +6,6 @@
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
-#include <QRegularExpression>
 
 namespace ChatEndpoints {
 
@@ -57,8 +56,8 @@ QCoro::Task<Outcome<APIError>> deleteChatSession(APIClient &api, qint64 id)
 
 bool isValidActionId(const QString &actionId)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
-    return pattern.match(actionId).hasMatch();
+    constexpr qsizetype longest = 128;
+    return !actionId.isEmpty() && actionId.size() <= longest && actionId != u"." && actionId != u"..";
 }
 
 QCoro::Task<Result<ChatConfirmOutcome, APIError>> confirmChatAction(APIClient &client, QString actionId)

@@ -22,9 +22,10 @@ QCoro::Task<Result<ChatSessionDetail, APIError>> chatSessionDetail(APIClient &ap
 // "DELETE" "/api/chat/sessions/{id}"; only 2xx succeeds.
 QCoro::Task<Outcome<APIError>> deleteChatSession(APIClient &api, qint64 id);
 
-// An action id is one path segment of letters, digits, "_" and "-", 1 to 128 long. The id
-// comes from the agent's output, so anything else ("/", "..", spaces, "?") could aim the
-// request at another endpoint and is never sent.
+// The server names its actions freely ("a.b", "x:y", "~"): any id of 1 to 128 characters
+// is sent, encoded whole as one path segment, so no "/", "?" or "#" in it can aim the
+// request elsewhere. Only the ids that no encoding keeps in their place are never sent:
+// the empty one, "." and "..", which a URL resolves as steps of the path.
 bool isValidActionId(const QString &actionId);
 
 // "POST" "/api/chat/confirm/{actionId}" without a body, under the sign-in generation read

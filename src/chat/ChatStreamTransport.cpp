@@ -59,9 +59,14 @@ ChatStreamStep turnFailure(APIError error, bool responseStarted)
     return ChatStreamError{std::move(error), responseStarted};
 }
 
-ChatStreamStep turnErrorEvent(AgentErrorCode code, const QString &message)
+ChatStreamItem errorItem(AgentErrorCode code, const QString &message)
 {
     return ChatStreamItem::event(AgentEvent{AgentEvent::Error{code, message}});
+}
+
+ChatStreamStep turnErrorEvent(AgentErrorCode code, const QString &message)
+{
+    return errorItem(code, message);
 }
 
 // A "meta" frame is the session record; every other frame goes to the event decoder.
@@ -226,8 +231,8 @@ QCoro::AsyncGenerator<ChatStreamStep> ChatStreamTransport::stream(APIClient *cli
         }
 
         // The event stream, framed line by line as the bytes arrive.
-        SSELineSplitter splitter;
-        SSEFrameBuffer frames;
+        SSELineSplitter splitter(limits.lineBytes);
+        SSEFrameBuffer frames(limits.blockBytes);
         QList<ChatStreamItem> ready;
         bool done = false;
         bool stale = false;
@@ -238,13 +243,19 @@ QCoro::AsyncGenerator<ChatStreamStep> ChatStreamTransport::stream(APIClient *cli
                 return false;
             }
             frames.pushLine(line, onFrame);
-            return !done;
+            return !done && !frames.overflowed();
         };
         while (true) {
             QNetworkReply *r = reply.get();
             bool ended = false;
             if (r && r->bytesAvailable() > 0) {
                 splitter.feed(r->readAll(), onLine);
+                if (splitter.overflowed() || frames.overflowed()) {
+                    // The events before the oversized one still count; the rest is not read.
+                    r->abort();
+                    ready.append(errorItem(AgentErrorCode::Interrupted, oversizedMessage()));
+                    done = true;
+                }
             } else if (cancel.isCancelled()) {
                 co_return;
             } else if (!r) {

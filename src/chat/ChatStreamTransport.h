@@ -2,6 +2,8 @@
 
 #include "chat/ChatStreamError.h"
 #include "chat/ChatStreamItem.h"
+#include "chat/SSEEventBlock.h"
+#include "chat/SSELineSplitter.h"
 #include "core/Cancellation.h"
 #include "core/Result.h"
 
@@ -39,7 +41,9 @@ struct ChatStreamRequest
 // changes (before sending, at the head, between lines, at the end, after an error body)
 // the stream ends with a stale error. A transfer that stalls for the transfer time-out, or
 // runs past the cap, ends with a TimeoutError. Reading stops after the "done" event, even
-// on a connection the server holds open.
+// on a connection the server holds open. A line or an event block longer than its limit
+// ends the turn with an error event and closes the connection: what the server sends is
+// held in memory only up to those limits.
 //
 // The request is sent once: the network layer never resends it on a dropped connection.
 // Cancelling the token aborts the reply and ends the stream normally, without an error;
@@ -53,7 +57,12 @@ public:
         std::chrono::milliseconds transferTimeout{45'000};
         // Longest turn, measured on the client's clock.
         std::chrono::milliseconds cap{600'000};
+        // Longest line, and most data in one event block, held while they arrive.
+        qsizetype lineBytes = SSELineSplitter::defaultMaxLineBytes;
+        qsizetype blockBytes = SSEEventBlock::defaultMaxDataBytes;
     };
+    // The error event's text when a line or a block ran past its limit.
+    static QString oversizedMessage() { return QStringLiteral("That response was too large to read."); }
     static constexpr qsizetype errorBodyByteLimit = 4096;
     static QString endpoint() { return QStringLiteral("/api/chat/jobs/stream"); }
 

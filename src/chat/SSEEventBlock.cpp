@@ -18,12 +18,18 @@ constexpr qsizetype keptDataCapacity = 64 * 1024;
 
 void SSEEventBlock::addLine(QByteArrayView line)
 {
-    if (line.isEmpty() || line.front() == ':')
+    if (m_overflowed || line.isEmpty() || line.front() == ':')
         return;
     if (line.startsWith("data:")) {
         QByteArrayView rest = line.sliced(5);
         if (rest.startsWith(' '))
             rest = rest.sliced(1);
+        if (m_data.size() + (m_hasData ? 1 : 0) + rest.size() > m_maxDataBytes) {
+            m_overflowed = true;
+            m_hasData = false;
+            m_data = QByteArray();
+            return;
+        }
         if (m_hasData)
             m_data.append('\n');
         m_data.append(rest);

@@ -17,6 +17,8 @@
 class SSEFrameBuffer
 {
 public:
+    explicit SSEFrameBuffer(qsizetype maxBlockBytes = SSEEventBlock::defaultMaxDataBytes) : m_block(maxBlockBytes) {}
+
     // Text of any shape (the transport pushes each line with one line feed). Carriage
     // returns are dropped wherever they stand. Gives the frames of the blocks it finished.
     QList<SSEFrame> push(const QString &text);
@@ -49,6 +51,10 @@ public:
     }
     // The same, as a frame of its own.
     std::optional<SSEFrame> flush();
+
+    // A block's data ran past its limit: it gave no frame, and no later line counts.
+    bool overflowed() const { return m_block.overflowed(); }
+    qsizetype heldBytes() const { return m_block.heldBytes() + m_partial.capacity(); }
 
 private:
     void finishPartial();

@@ -20,23 +20,32 @@
 // line by line, since a line feed never stands inside a character); only a chunk that
 // fails, or holds a lone carriage return, is checked again line by line. The partial line
 // and the scratch line keep their capacity from line to line.
+//
+// A line is at most `maxLineBytes` long. The server decides where lines end, so a body that
+// never sends a line feed would otherwise grow the partial line for as long as the turn
+// lasts. A longer line ends the reading for good (`overflowed()`), its bytes dropped.
 class SSELineSplitter
 {
 public:
+    // Far above any real event line (a few kilobytes of JSON at most).
+    static constexpr qsizetype defaultMaxLineBytes = 1024 * 1024;
+
+    explicit SSELineSplitter(qsizetype maxLineBytes = defaultMaxLineBytes) : m_maxLineBytes(maxLineBytes) {}
+
     // Calls `onLine(QByteArrayView)` for every line the chunk completes. A callback that
     // returns false stops the reading: the rest of the chunk and the partial line are dropped.
+    // Nothing more is read once a line was too long.
     template<typename F>
     void feed(QByteArrayView chunk, F &&onLine)
     {
+        if (m_overflowed)
+            return;
         const char *p = chunk.data();
         const char *const end = p + chunk.size();
         if (!m_partial.isEmpty() && p != end) {
             const auto *found = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-            if (!found) {
-                m_partial.append(p, end - p);
+            if (!keepPartial(p, (found ? found : end) - p) || !found)
                 return;
-            }
-            m_partial.append(p, found - p);
             const bool goOn = emitLine(QByteArrayView(m_partial), LineCheck{}, onLine);
             m_partial.resize(0);
             if (!goOn)
@@ -48,12 +57,16 @@ public:
             const LineCheck check = checkLines(QByteArrayView(p, last + 1));
             while (p <= last) {
                 const auto *found = static_cast<const char *>(std::memchr(p, '\n', size_t(last + 1 - p)));
+                if (found - p > m_maxLineBytes) {
+                    overflow();
+                    return;
+                }
                 if (!emitLine(QByteArrayView(p, found), check, onLine))
                     return;
                 p = found + 1;
             }
         }
-        m_partial.append(p, end - p);
+        keepPartial(p, end - p);
     }
 
     // The body ended normally: an unfinished line that is not empty is a line too.
@@ -64,6 +77,11 @@ public:
             emitLine(QByteArrayView(m_partial), LineCheck{}, onLine);
         m_partial.resize(0);
     }
+
+    // A line ran past `maxLineBytes`: the reading stopped there.
+    bool overflowed() const { return m_overflowed; }
+    // The bytes held for the unfinished line and the scratch line.
+    qsizetype heldBytes() const { return m_partial.capacity() + m_scratch.capacity(); }
 
 private:
     // What a run of whole lines is known to be; the defaults know nothing.
@@ -100,6 +118,24 @@ private:
     }
     QByteArrayView readUncheckedLine(QByteArrayView line, LineCheck check);
 
+    // Adds to the unfinished line unless that makes it too long; false once it would.
+    bool keepPartial(const char *from, qsizetype size)
+    {
+        if (m_partial.size() + size > m_maxLineBytes) {
+            overflow();
+            return false;
+        }
+        m_partial.append(from, size);
+        return true;
+    }
+    void overflow()
+    {
+        m_overflowed = true;
+        m_partial = QByteArray();
+    }
+
+    qsizetype m_maxLineBytes;
+    bool m_overflowed = false;
     QByteArray m_partial;
     // A line with carriage returns inside, without them.
     QByteArray m_scratch;

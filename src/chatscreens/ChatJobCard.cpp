@@ -113,7 +113,7 @@ std::optional<QUrl> ChatJobCard::postingUrl(const QVariantMap &card)
     if (!address)
         return std::nullopt;
     const QUrl url(*address, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty() || !LinkGate::isAllowed(url))
+    if (!url.isValid() || !LinkGate::isAllowed(url))
         return std::nullopt;
     return url;
 }

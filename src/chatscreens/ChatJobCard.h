@@ -12,7 +12,7 @@
 // What a job card of the chat timeline shows of a job the agent put forward (the card's
 // fields as the timeline model gives them, camelCase keys): the snippet, the footer's
 // chips and fit label, and the posting link. The title opens the job in the window; the
-// posting opens in the browser only over https, through the link gate.
+// posting opens in the browser through the link gate, as every posting link does.
 class ChatJobCard : public QObject
 {
     Q_OBJECT
@@ -46,7 +46,7 @@ public:
     static QStringList chips(const QVariantMap &card, const QDateTime &now);
     // "Fit 87"; empty without a finite score.
     static QString fitLabel(const QVariantMap &card);
-    // The posting's address when it is https with a host.
+    // The posting's address when the link gate lets it open (http or https with a host).
     static std::optional<QUrl> postingUrl(const QVariantMap &card);
 
     // Asks the window to open the job (with its posting address, when it has one).

@@ -3,6 +3,7 @@
 #include "chat/ChatConversation.h"
 #include "chat/ChatMarkdownModel.h"
 #include "chat/ChatServiceFactory.h"
+#include "chat/ChatSessionsViewModel.h"
 #include "chatscreens/ChatErrorActions.h"
 #include "chatscreens/ConfirmGateController.h"
 #include "core/Clock.h"
@@ -55,9 +56,27 @@ void ChatScreen::setSurfaceName(const QString &name)
     m_surface = name == ChatAnalytics::rawValue(ChatSurface::Copilot) ? ChatSurface::Copilot : ChatSurface::Pellora;
 }
 
+void ChatScreen::setSessions(ChatSessionsViewModel *sessions)
+{
+    if (m_sessions == sessions)
+        return;
+    m_sessions = sessions;
+    emit sessionsChanged();
+}
+
 bool ChatScreen::send(const QString &text, const QVariant &contextPreamble, const QString &contextType)
 {
-    return m_conversation && m_conversation->send(text, contextPreamble, contextType);
+    if (!m_conversation)
+        return false;
+    if (m_sessions)
+        m_sessions->resetSelection();
+    const bool startsSession = !m_conversation->sessionId();
+    const bool sent = m_conversation->send(text, contextPreamble, contextType);
+    // Only a turn that went out: a refused message never ends a stream, so nothing would
+    // take a provisional row away again.
+    if (sent && startsSession && m_sessions)
+        m_sessions->beginOptimisticSession(text);
+    return sent;
 }
 
 int ChatScreen::reservedBytes(const QVariant &contextPreamble)
@@ -69,8 +88,11 @@ int ChatScreen::reservedBytes(const QVariant &contextPreamble)
 
 void ChatScreen::retry()
 {
-    if (m_conversation)
-        m_conversation->retryLastTurn();
+    if (!m_conversation)
+        return;
+    if (m_sessions)
+        m_sessions->resetSelection();
+    m_conversation->retryLastTurn();
 }
 
 void ChatScreen::stop()
@@ -81,8 +103,13 @@ void ChatScreen::stop()
 
 void ChatScreen::newChat()
 {
-    if (m_conversation)
-        m_conversation->clear();
+    if (!m_conversation)
+        return;
+    if (m_sessions) {
+        m_sessions->resetSelection();
+        m_sessions->clearOptimisticSession();
+    }
+    m_conversation->clear();
 }
 
 void ChatScreen::requestAccess()

@@ -15,13 +15,19 @@
 
 class ChatConversation;
 class ChatService;
+class ChatSessionsViewModel;
 class Clock;
 
 // One chat surface over its conversation: the actions of the full-window chat screen and
 // the co-pilot panel (send, retry, stop, new chat, request access, link clicks and copy),
 // and the confirmation bar. Made in QML it builds its own conversation over the shared
 // client once its `surface` is known; tests and hosts hand it a conversation and a clock.
+//
+// The full-window chat keeps the history list in step: every send, retry and new chat
+// forgets a stored chat still being opened (its late answer would replace the turn the user
+// is in), a first message heads the list as a provisional row, and a new chat drops it.
 Q_MOC_INCLUDE("chat/ChatConversation.h")
+Q_MOC_INCLUDE("chat/ChatSessionsViewModel.h")
 
 class ChatScreen : public QObject, public QQmlParserStatus
 {
@@ -34,6 +40,8 @@ class ChatScreen : public QObject, public QQmlParserStatus
     // otherwise the screen builds its own.
     Q_PROPERTY(ChatConversation *conversation READ conversation WRITE setConversation NOTIFY conversationChanged)
     Q_PROPERTY(ConfirmGateController *confirmGate READ confirmGate NOTIFY conversationChanged)
+    // The history list this screen keeps in step; none for the co-pilot.
+    Q_PROPERTY(ChatSessionsViewModel *sessions READ sessions WRITE setSessions NOTIFY sessionsChanged)
     // Ids of the replies whose Copy button shows its confirmation.
     Q_PROPERTY(QStringList copiedIds READ copiedIds NOTIFY copiedIdsChanged)
 
@@ -53,6 +61,8 @@ public:
     // Only once, before the screen has a conversation.
     void setConversation(ChatConversation *conversation);
     ConfirmGateController *confirmGate() const { return m_confirmGate; }
+    ChatSessionsViewModel *sessions() const { return m_sessions; }
+    void setSessions(ChatSessionsViewModel *sessions);
     QStringList copiedIds() const { return m_copied.keys(); }
 
     // The message, with the context preamble (or null) and its type ("job", "company",
@@ -77,6 +87,7 @@ public:
 
 signals:
     void conversationChanged();
+    void sessionsChanged();
     void copiedIdsChanged();
 
 private:
@@ -87,6 +98,7 @@ private:
     std::unique_ptr<ChatConversation> m_ownedConversation;
     ChatConversation *m_conversation = nullptr;
     ConfirmGateController *m_confirmGate = nullptr;
+    QPointer<ChatSessionsViewModel> m_sessions;
     Clock *m_clock;
     QHash<QString, std::shared_ptr<TaskHandle>> m_copied;
 };

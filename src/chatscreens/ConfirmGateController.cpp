@@ -1,5 +1,6 @@
 #include "chatscreens/ConfirmGateController.h"
 
+#include "chat/ChatConfirmInvalidation.h"
 #include "chat/ChatConversation.h"
 #include "core/Clock.h"
 #include "core/DateParsing.h"
@@ -9,7 +10,10 @@
 using namespace std::chrono_literals;
 
 ConfirmGateController::ConfirmGateController(ChatConversation &conversation, Clock &clock, QObject *parent)
-    : QObject(parent), m_conversation(&conversation), m_clock(clock)
+    : QObject(parent), m_conversation(&conversation), m_clock(clock),
+      m_confirmedEffect([](const QString &toolName, const ConfirmationPreview &preview) {
+          ChatConfirmInvalidation::invalidateAfterConfirm(toolName, preview);
+      })
 {
     connect(&conversation, &ChatConversation::stateChanged, this, &ConfirmGateController::followConversation);
     followConversation();
@@ -47,13 +51,32 @@ void ConfirmGateController::followConversation()
     emit pendingChanged();
     // The real time left from the first frame, never a flash of the expired face. The
     // expired face depends on the action too: told even when the seconds stay at 0.
-    tick();
+    resumeCountdown();
     emit remainingChanged();
-    if (m_pending) {
-        m_countdown.start([self = QPointer<ConfirmGateController>(this)](CancellationToken token) {
-            return countdown(self, token);
-        });
+}
+
+void ConfirmGateController::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    emit shownChanged();
+    if (shown)
+        resumeCountdown();
+    else
+        m_countdown.cancel();
+}
+
+void ConfirmGateController::resumeCountdown()
+{
+    tick();
+    if (!m_pending || !m_shown || m_remaining == 0) {
+        m_countdown.cancel();
+        return;
     }
+    m_countdown.start([self = QPointer<ConfirmGateController>(this)](CancellationToken token) {
+        return countdown(self, token);
+    });
 }
 
 void ConfirmGateController::tick()
@@ -67,7 +90,8 @@ void ConfirmGateController::tick()
 
 QCoro::Task<> ConfirmGateController::countdown(QPointer<ConfirmGateController> self, CancellationToken token)
 {
-    while (self && !token.isCancelled()) {
+    // Once the time is up the face stays expired: there is nothing left to count.
+    while (self && !token.isCancelled() && self->m_remaining > 0) {
         auto pause = self->m_clock.sleep(1s, token);
         const bool slept = co_await pause;
         if (!slept || !self || token.isCancelled())
@@ -90,22 +114,25 @@ void ConfirmGateController::confirm()
     if (m_submitting || !m_pending || !m_conversation)
         return;
     setSubmitting(true);
-    runConfirm(QPointer<ConfirmGateController>(this), m_conversation, *m_pending);
+    runConfirm(QPointer<ConfirmGateController>(this), m_conversation, *m_pending, m_confirmedEffect);
 }
 
+// The effect is held by the task, not read from the bar: an action the server carried out
+// reaches the rest of the application even when its bar went away during the call.
 QCoro::Task<> ConfirmGateController::runConfirm(QPointer<ConfirmGateController> self,
-                                                QPointer<ChatConversation> conversation, PendingConfirmation pending)
+                                                QPointer<ChatConversation> conversation, PendingConfirmation pending,
+                                                ConfirmedEffect effect)
 {
     auto confirmTask = conversation->confirm();
     const ChatConfirmOutcome outcome = co_await confirmTask;
+    if (outcome == ChatConfirmOutcome::Success && effect)
+        effect(pending.toolName, pending.preview);
     if (!self)
         co_return;
-    if (outcome == ChatConfirmOutcome::Success)
-        emit self->actionConfirmed(pending.toolName, pending.preview);
     // A newer action may have replaced this one meanwhile; its bar is already idle.
     if (self->m_pending && self->m_pending->actionId == pending.actionId) {
         self->setSubmitting(false);
-        self->tick();
+        self->resumeCountdown();
     }
 }
 

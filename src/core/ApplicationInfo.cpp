@@ -3,18 +3,11 @@
 #include "ApplicationInfoValues.h"
 
 #include <QHostAddress>
-#include <QRegularExpression>
 
 QUrl &ApplicationInfo::overrideUrl()
 {
     static QUrl url;
     return url;
-}
-
-QStringList &ApplicationInfo::extraVoiceOfferHosts()
-{
-    static QStringList hosts;
-    return hosts;
 }
 
 QUrl ApplicationInfo::apiBaseUrl()
@@ -39,39 +32,8 @@ bool ApplicationInfo::isLoopback(const QUrl &url)
     return !address.isNull() && address.isLoopback();
 }
 
-QStringList ApplicationInfo::voiceOfferHosts()
-{
-    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
-    QStringList hosts = QStringLiteral(PELLORA_INFO_VOICE_OFFER_HOSTS).split(separators, Qt::SkipEmptyParts);
-    hosts.append(extraVoiceOfferHosts());
-    return hosts;
-}
-
-bool ApplicationInfo::applyVoiceOfferHosts(const QStringList &arguments, QString *error)
-{
-    const QString flag = QStringLiteral("--voice-offer-host");
-    for (qsizetype index = arguments.indexOf(flag); index >= 0; index = arguments.indexOf(flag, index + 1)) {
-#ifdef PELLORA_ALLOW_BASE_URL_OVERRIDE
-        if (index + 1 >= arguments.size() || arguments.at(index + 1).startsWith(u'-')) {
-            if (error)
-                *error = QStringLiteral("--voice-offer-host needs a host");
-            return false;
-        }
-        if (!extraVoiceOfferHosts().contains(arguments.at(index + 1)))
-            extraVoiceOfferHosts().append(arguments.at(index + 1));
-#else
-        if (error)
-            *error = QStringLiteral("--voice-offer-host is not available in release builds");
-        return false;
-#endif
-    }
-    return true;
-}
-
 bool ApplicationInfo::applyCommandLine(const QStringList &arguments, QString *error)
 {
-    if (!applyVoiceOfferHosts(arguments, error))
-        return false;
     const qsizetype index = arguments.indexOf(QStringLiteral("--api-base-url"));
     if (index < 0)
         return true;

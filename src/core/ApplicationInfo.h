@@ -24,13 +24,6 @@ public:
     // True for http(s) URLs whose host is a loopback address.
     static bool isLoopback(const QUrl &url);
 
-    // Hosts ("host" or "host:port") besides the API base URL's own that may answer a
-    // realtime voice offer: the build's list, and in developer builds any given with
-    // --voice-offer-host on the command line.
-    static QStringList voiceOfferHosts();
-
 private:
     static QUrl &overrideUrl();
-    static QStringList &extraVoiceOfferHosts();
-    static bool applyVoiceOfferHosts(const QStringList &arguments, QString *error);
 };

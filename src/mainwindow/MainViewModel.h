@@ -267,6 +267,7 @@ private:
     void removeKeyMonitors();
     void closeCoPilot();
     void bindCoPilot();
+    void followCoPilotJob();
     // Points chat deletions at the signed-in account's outbox and sends what a previous
     // run left waiting.
     void attachChatDeleteOutbox();

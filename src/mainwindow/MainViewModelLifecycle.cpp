@@ -27,7 +27,7 @@ void MainViewModel::connectModelHooks()
     connect(m_sidebar, &SidebarViewModel::selectedCompanyChanged, this, &MainViewModel::onSelectedCompanyChanged);
     connect(m_sidebar, &SidebarViewModel::selectedJobIdChanged, this, &MainViewModel::layoutChanged);
     // A job picked in the list is the co-pilot's context until a detail opens.
-    connect(m_sidebar, &SidebarViewModel::effectiveActionJobIdChanged, m_coPilot, &CoPilotController::contextDidChange);
+    connect(m_sidebar, &SidebarViewModel::effectiveActionJobIdChanged, this, &MainViewModel::followCoPilotJob);
     connect(m_searchFocus, &SearchFocusWorkspaceViewModel::isFilterPanelOpenChanged, this,
             [this] { emit layoutChanged(); });
     connect(m_coPilot, &CoPilotController::isOpenChanged, this, [this] {
@@ -71,9 +71,17 @@ void MainViewModel::onDetailJobChanged()
     const std::optional<qint64> detail = m_sidebar->detailJobId();
     if (m_hideApplyConfirmationForPushedJobId && detail != m_hideApplyConfirmationForPushedJobId)
         setHideApplyConfirmationForPushedJobId(std::nullopt);
-    m_coPilot->contextDidChange();
+    followCoPilotJob();
     emit layoutChanged();
     emit applyConfirmationVisibilityChanged();
+}
+
+// A docked co-pilot names the job now in view, not the one before: its title is fetched
+// as the job changes, not only when the dock opens.
+void MainViewModel::followCoPilotJob()
+{
+    m_coPilot->contextDidChange();
+    m_coPilot->refreshActiveJobLabel();
 }
 
 void MainViewModel::onSelectedSectionChanged()

@@ -15,6 +15,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("arrow.down.doc"), 0xe2c4},             // file_download
         {QStringLiteral("arrow.right"), 0xe5c8},                // arrow_forward
         {QStringLiteral("arrow.right.circle"), 0xeaaa},         // arrow_circle_right
+        {QStringLiteral("arrow.triangle.2.circlepath"), 0xe627}, // sync
         {QStringLiteral("arrow.triangle.branch"), 0xe0b6},      // call_split
         {QStringLiteral("arrow.up"), 0xe5d8},                   // arrow_upward
         {QStringLiteral("arrow.up.circle.fill"), 0xf182},       // arrow_circle_up
@@ -52,6 +53,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("chevron.left.forwardslash.chevron.right"), 0xe86f}, // code
         {QStringLiteral("chevron.right"), 0xe5cc},              // chevron_right
         {QStringLiteral("chevron.up"), 0xe5ce},                 // expand_less
+        {QStringLiteral("chevron.up.chevron.down"), 0xe5d7},    // unfold_more
         {QStringLiteral("circle"), 0xe836},                     // radio_button_unchecked
         {QStringLiteral("circle.fill"), 0xe3fa},                // brightness_1
         {QStringLiteral("clock"), 0xe8b5},                      // schedule

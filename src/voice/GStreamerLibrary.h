@@ -19,6 +19,7 @@
     X(core, gst_bin_get_type)                                                                                           \
     X(core, gst_buffer_map)                                                                                             \
     X(core, gst_buffer_unmap)                                                                                           \
+    X(core, gst_bus_set_sync_handler)                                                                                   \
     X(core, gst_caps_get_structure)                                                                                     \
     X(core, gst_device_monitor_add_filter)                                                                              \
     X(core, gst_device_monitor_get_devices)                                                                             \
@@ -27,10 +28,12 @@
     X(core, gst_device_monitor_stop)                                                                                    \
     X(core, gst_element_factory_find)                                                                                   \
     X(core, gst_element_factory_make)                                                                                   \
+    X(core, gst_element_get_bus)                                                                                        \
     X(core, gst_element_get_static_pad)                                                                                 \
     X(core, gst_element_get_type)                                                                                       \
     X(core, gst_element_set_state)                                                                                      \
     X(core, gst_element_sync_state_with_parent)                                                                         \
+    X(core, gst_message_parse_error)                                                                                    \
     X(core, gst_mini_object_unref)                                                                                      \
     X(core, gst_object_get_parent)                                                                                      \
     X(core, gst_object_ref)                                                                                             \

@@ -103,8 +103,9 @@ void onOfferCreated(GstPromise *promise, gpointer data)
             gst.gst_webrtc_session_description_free(offer);
         }
     }
-    gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(promise));
+    // The context belongs to the promise: it is read before the promise is let go.
     resolveLater(context, std::move(outcome));
+    gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(promise));
 }
 
 void onDescriptionSet(GstPromise *promise, gpointer data)
@@ -116,11 +117,34 @@ void onDescriptionSet(GstPromise *promise, gpointer data)
         outcome.error = QStringLiteral("description was not applied");
     else
         outcome.error = replyError(gst, gst.gst_promise_get_reply(promise));
-    gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(promise));
+    // As above: the context is read before the promise is let go.
     resolveLater(context, std::move(outcome));
+    gst.gst_mini_object_unref(GST_MINI_OBJECT_CAST(promise));
 }
 
 void freeWaiterContext(gpointer data) { delete static_cast<WaiterContext *>(data); }
+
+void freeCallbackContext(gpointer data) { delete static_cast<GStreamerVoicePeer::CallbackContext *>(data); }
+
+// Which side of the call an error came from: the element that posted it, or one of its
+// parents, is the capture or the playback bin.
+int mediaFailureOf(const GStreamerLibrary &gst, GstObject *source)
+{
+    int failure = VoicePeer::PipelineFailed;
+    auto *object = source ? static_cast<GstObject *>(gst.gst_object_ref(source)) : nullptr;
+    while (object && failure == VoicePeer::PipelineFailed) {
+        if (g_strcmp0(GST_OBJECT_NAME(object), "capture") == 0)
+            failure = VoicePeer::CaptureFailed;
+        else if (g_strcmp0(GST_OBJECT_NAME(object), "playback") == 0)
+            failure = VoicePeer::PlaybackFailed;
+        GstObject *parent = gst.gst_object_get_parent(object);
+        gst.gst_object_unref(object);
+        object = parent;
+    }
+    if (object)
+        gst.gst_object_unref(object);
+    return failure;
+}
 
 // GStreamer's checked casts name its type functions, which are reached through the library.
 GstBin *asBin(const GStreamerLibrary &gst, GstElement *element)
@@ -169,11 +193,13 @@ struct GStreamerVoicePeerCallbacks
     static void onDataChannel(GstElement *, GstWebRTCDataChannel *channel, gpointer data)
     {
         auto *context = static_cast<Context *>(data);
-        context->gst->gst_object_ref(channel);
-        post(context, [channel](GStreamerVoicePeer &p) {
-            p.acceptChannel(channel, true);
-            p.m_gst.gst_object_unref(channel);
-        });
+        const GStreamerLibrary *gst = context->gst;
+        // The reference taken here goes with the posted work, which releases it whether it
+        // runs or not: a channel announced while the peer closes is not kept alive.
+        gst->gst_object_ref(channel);
+        const std::shared_ptr<GstWebRTCDataChannel> held(channel,
+                                                         [gst](GstWebRTCDataChannel *c) { gst->gst_object_unref(c); });
+        post(context, [held](GStreamerVoicePeer &p) { p.acceptChannel(held.get(), true); });
     }
     static void onChannelOpen(GstWebRTCDataChannel *channel, gpointer data)
     {
@@ -240,6 +266,25 @@ struct GStreamerVoicePeerCallbacks
         gst.gst_object_unref(sink);
         gst.gst_object_unref(pipeline);
     }
+    // Every message of the pipeline's bus passes here, on the thread that posts it. Only
+    // errors matter; every message is dropped after, as nothing else reads this bus.
+    static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
+    {
+        if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR)
+            return GST_BUS_DROP;
+        auto *context = static_cast<Context *>(data);
+        const GStreamerLibrary &gst = *context->gst;
+        GError *error = nullptr;
+        gchar *debug = nullptr;
+        gst.gst_message_parse_error(message, &error, &debug);
+        const QString detail = error && error->message ? QString::fromUtf8(error->message) : QStringLiteral("media error");
+        if (error)
+            g_error_free(error);
+        g_free(debug);
+        const int failure = mediaFailureOf(gst, GST_MESSAGE_SRC(message));
+        post(context, [failure, detail](GStreamerVoicePeer &p) { p.reportMediaFailure(failure, detail); });
+        return GST_BUS_DROP;
+    }
     static GstPadProbeReturn onPlayedBuffer(GstPad *, GstPadProbeInfo *info, gpointer data)
     {
         const GStreamerLibrary &gst = *static_cast<Context *>(data)->gst;
@@ -276,11 +321,12 @@ GStreamerVoicePeer::GStreamerVoicePeer(const VoicePeerSettings &settings, const 
     const QString echoProbe = media.echoCancellation ? QStringLiteral("webrtcechoprobe name=%1 ! ").arg(probe) : QString();
     const QString description =
         QStringLiteral("webrtcbin name=webrtc bundle-policy=max-bundle %1 "
-                       "%2 ! audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=48000,channels=1 ! %3"
+                       "( name=capture %2 ) ! audioconvert ! audioresample ! "
+                       "audio/x-raw,format=S16LE,rate=48000,channels=1 ! %3"
                        "volume name=mic ! audioconvert ! opusenc ! rtpopuspay pt=111 ! "
                        "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000 ! webrtc. "
                        "audioconvert name=rx ! audioresample ! audio/x-raw,format=S16LE,rate=48000,channels=1 ! %4"
-                       "audioconvert name=rxout ! %5")
+                       "audioconvert name=rxout ! ( name=playback %5 )")
             .arg(settings.stunServer.isEmpty() ? QString() : QStringLiteral("stun-server=") + settings.stunServer,
                  media.sourceDescription, dsp, echoProbe, media.sinkDescription);
     GError *error = nullptr;
@@ -293,6 +339,13 @@ GStreamerVoicePeer::GStreamerVoicePeer(const VoicePeerSettings &settings, const 
         return;
     }
     m_pipeline = pipeline;
+    // The bus keeps its own context, freed with the bus, since a message may be on its way
+    // through the handler while the peer closes.
+    if (GstBus *bus = m_gst.gst_element_get_bus(pipeline)) {
+        m_gst.gst_bus_set_sync_handler(bus, GStreamerVoicePeerCallbacks::onBusMessage,
+                                       new CallbackContext{m_bridge, &m_gst}, freeCallbackContext);
+        m_gst.gst_object_unref(bus);
+    }
     m_webrtc = m_gst.gst_bin_get_by_name(asBin(m_gst, pipeline), "webrtc");
     g_signal_connect(m_webrtc, "notify::ice-connection-state", G_CALLBACK(GStreamerVoicePeerCallbacks::onIceState), m_context);
     g_signal_connect(m_webrtc, "notify::connection-state", G_CALLBACK(GStreamerVoicePeerCallbacks::onConnectionState), m_context);
@@ -480,6 +533,17 @@ void GStreamerVoicePeer::setGatheringState(int state)
 {
     m_gatheringState = state;
     emit iceGatheringStateChanged(state);
+}
+
+void GStreamerVoicePeer::reportMediaFailure(int failure, const QString &detail)
+{
+    // One error brings others behind it (a failed source stops the stream after it): the
+    // first says what happened.
+    if (m_closed || m_mediaFailed)
+        return;
+    m_mediaFailed = true;
+    qCWarning(lcVoiceRtc, "voice media failed (%d): %s", failure, qUtf8Printable(detail));
+    emit mediaFailed(failure, detail);
 }
 
 void GStreamerVoicePeer::deliverLevel(double rms)

@@ -19,7 +19,9 @@ class GStreamerLibrary;
 
 // One attempt's webrtcbin pipeline. GStreamer reports on its own threads; every report is
 // handed to the main thread through a weak bridge, so a report that arrives after the
-// peer closed finds nothing and is dropped.
+// peer closed finds nothing and is dropped. The pipeline's bus is watched for errors: the
+// capture side (the source the media settings give) and the playback side (their sink)
+// sit in bins of their own, "capture" and "playback", so an error says which side failed.
 class GStreamerVoicePeer final : public VoicePeer
 {
     Q_OBJECT
@@ -59,6 +61,7 @@ public:
     void channelStateChanged(quintptr channel, int state);
     void setGatheringState(int state);
     void deliverLevel(double rms);
+    void reportMediaFailure(int failure, const QString &detail);
     const VoiceMediaSettings &media() const { return m_media; }
 
 private:
@@ -77,6 +80,7 @@ private:
     QHash<quintptr, int> m_channelStates;
     QList<std::weak_ptr<VoiceOutcomeWaiter>> m_waiters;
     int m_gatheringState = 0;
+    bool m_mediaFailed = false;
     bool m_closed = false;
 
     friend struct GStreamerVoicePeerCallbacks;

@@ -48,8 +48,9 @@ JobVoiceAssistantController::Dependencies withDefaults(JobVoiceAssistantControll
     if (!deps.startSession)
         deps.startSession = [](RealtimeVoiceSession &session) { session.start(); };
     if (!deps.closeSession)
-        deps.closeSession = [](SessionCloseSnapshot snapshot) {
-            return VoiceEndpoints::closeRealtimeSession(APIClient::shared(), std::move(snapshot), 2);
+        deps.closeSession = [](SessionCloseSnapshot snapshot, CancellationToken cancel) {
+            return VoiceEndpoints::closeRealtimeSession(APIClient::shared(), std::move(snapshot), 2, std::nullopt,
+                                                        std::move(cancel));
         };
     if (!deps.checkMicPermission)
         deps.checkMicPermission = []() -> QCoro::Task<bool> { co_return VoiceTransports::standard().microphoneAvailable(); };
@@ -65,7 +66,7 @@ QCoro::Task<> runCloseLeg(std::shared_ptr<VoiceCloseRace> race, SessionCloseSnap
     }
     if (race->outcome)
         co_return;
-    auto closing = close(std::move(snapshot));
+    auto closing = close(std::move(snapshot), race->closeToken);
     const bool confirmed = co_await closing;
     race->resolve(confirmed ? VoiceCloseRace::Confirmed : VoiceCloseRace::Unconfirmed);
 }
@@ -81,6 +82,9 @@ QCoro::Task<> runTimeoutLeg(std::shared_ptr<VoiceCloseRace> race, std::chrono::m
     if (awaiting)
         awaiting->cancel();
     race->resolve(VoiceCloseRace::TimedOut);
+    // The close lost the race: its request is aborted, not left to land unseen. (Decided
+    // first, so that the aborted close cannot answer for the race.)
+    race->closeToken.cancel();
 }
 
 } // namespace
@@ -174,21 +178,20 @@ void JobVoiceAssistantController::startCall(qint64 jobId)
 {
     if (m_phase != Idle && m_phase != Failed)
         return;
-    if (m_closeRunning)
+    if (m_closeRunning || m_pendingCloseInFlight)
         return;
     const quint64 generation = ++m_activeGeneration;
     m_capHit = false;
     setPhase(Preparing);
     m_startToken.cancel();
     m_startToken = CancellationToken();
-    m_startRunning = true;
     auto start = runStart(generation, jobId);
     Q_UNUSED(start);
 }
 
-bool JobVoiceAssistantController::startIsCurrent(quint64 generation) const
+bool JobVoiceAssistantController::startIsCurrent(quint64 generation, const CancellationToken &token) const
 {
-    return !m_startToken.isCancelled() && m_activeGeneration == generation && m_phase == Preparing;
+    return !token.isCancelled() && m_activeGeneration == generation && m_phase == Preparing;
 }
 
 QCoro::Task<> JobVoiceAssistantController::runStart(quint64 generation, qint64 jobId)
@@ -197,50 +200,49 @@ QCoro::Task<> JobVoiceAssistantController::runStart(quint64 generation, qint64 j
     const CancellationToken token = m_startToken;
     auto check = m_deps.checkMicPermission();
     const bool granted = co_await check;
-    if (!self || token.isCancelled() || !startIsCurrent(generation))
+    if (!self || !startIsCurrent(generation, token))
         co_return;
     if (!granted) {
-        m_startRunning = false;
         setPhase(Failed, micPermissionCopy);
         co_return;
     }
-    // Closes the backend did not confirm go out again beside the new call, never before it.
-    auto resend = resendPendingCloses();
-    Q_UNUSED(resend);
-    if (!startIsCurrent(generation))
-        co_return;
+    // Closes the backend has not confirmed go out again first, oldest first, each after the
+    // one before it was confirmed; the new call is made only once all of them are.
+    while (!m_pendingCloseSnapshots.isEmpty()) {
+        auto resend = resendOldestPendingClose();
+        const bool confirmed = co_await resend;
+        if (!self || !startIsCurrent(generation, token))
+            co_return;
+        if (!confirmed) {
+            setPhase(Failed, genericFailureCopy);
+            co_return;
+        }
+    }
     SessionPointer session = m_deps.makeSession(jobId);
     m_delegateProxy = std::make_unique<DelegateProxy>(this, session.get());
     session->setDelegate(m_delegateProxy.get());
     bind(session);
     m_session = session;
-    m_startRunning = false;
     m_deps.startSession(*session);
 }
 
-void JobVoiceAssistantController::keepUnconfirmed(const SessionCloseSnapshot &snapshot, int attempts)
+QCoro::Task<bool> JobVoiceAssistantController::resendOldestPendingClose()
 {
-    if (attempts >= maxCloseAttempts)
-        return; // given up: the backend ends the session on its own
-    m_pendingCloseSnapshots.append(PendingClose{snapshot, attempts});
-}
-
-QCoro::Task<> JobVoiceAssistantController::resendPendingCloses()
-{
-    if (m_resendingCloses || m_pendingCloseSnapshots.isEmpty())
-        co_return;
-    m_resendingCloses = true;
     QPointer<JobVoiceAssistantController> self(this);
-    const QList<PendingClose> batch = std::exchange(m_pendingCloseSnapshots, {});
-    for (const PendingClose &pending : batch) {
-        auto close = boundedClose(pending.snapshot, m_deps.closeSession, m_closeTimeout, nullptr, m_clock);
-        const CloseOutcome outcome = co_await close;
-        if (!self)
-            co_return;
-        if (outcome != CloseOutcome::Confirmed)
-            keepUnconfirmed(pending.snapshot, pending.attempts + 1);
-    }
-    m_resendingCloses = false;
+    m_pendingCloseInFlight = true;
+    auto close = boundedClose(m_pendingCloseSnapshots.constFirst(), m_deps.closeSession, m_closeTimeout, nullptr,
+                              m_clock);
+    const CloseOutcome outcome = co_await close;
+    if (!self)
+        co_return false;
+    m_pendingCloseInFlight = false;
+    // Only this removes pending closes and only appends add them, so the first is still the
+    // one sent. A confirmed close is done with even when its start was given up meanwhile:
+    // sending it again would close the same backend session twice.
+    const bool confirmed = outcome == CloseOutcome::Confirmed;
+    if (confirmed)
+        m_pendingCloseSnapshots.removeFirst();
+    co_return confirmed;
 }
 
 void JobVoiceAssistantController::bind(const SessionPointer &session)
@@ -333,7 +335,6 @@ void JobVoiceAssistantController::endCall()
     if (m_phase == Preparing && !m_session) {
         ++m_activeGeneration;
         m_startToken.cancel();
-        m_startRunning = false;
         setPhase(Idle);
         return;
     }
@@ -365,7 +366,7 @@ QCoro::Task<> JobVoiceAssistantController::runClose(SessionPointer session, Sess
     if (!self)
         co_return;
     if (outcome == CloseOutcome::Unconfirmed)
-        keepUnconfirmed(snapshot, 1);
+        m_pendingCloseSnapshots.append(snapshot);
     const bool settled = outcome == CloseOutcome::Confirmed || outcome == CloseOutcome::Unconfirmed;
     if (settled && session->unresolvedCancelledMintClose()) {
         auto extra = boundedClose(*session->unresolvedCancelledMintClose(), m_deps.closeSession, m_closeTimeout, nullptr,
@@ -374,7 +375,7 @@ QCoro::Task<> JobVoiceAssistantController::runClose(SessionPointer session, Sess
         if (!self)
             co_return;
         if (extraOutcome == CloseOutcome::Unconfirmed)
-            keepUnconfirmed(*session->unresolvedCancelledMintClose(), 1);
+            m_pendingCloseSnapshots.append(*session->unresolvedCancelledMintClose());
     }
     // Whatever the generation now, this close is over; a newer call can only have
     // started after it, so nothing else is running.

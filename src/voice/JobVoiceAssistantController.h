@@ -15,9 +15,10 @@ class Clock;
 
 // The per-job voice assistant of one main window: at most one call at a time about one
 // job, shown by the talk/end control as a phase. Every finished call is closed with the
-// backend within a bounded wait; closes the backend did not confirm are sent again before
-// the next call. The main window ends the call whenever its context changes (another job,
-// section, mode or company, the co-pilot closing, the window going to the background).
+// backend within a bounded wait; closes the backend did not confirm are kept, oldest first,
+// and the next call starts only once each of them has been sent again and confirmed. The
+// main window ends the call whenever its context changes (another job, section, mode or
+// company, the co-pilot closing, the window going to the background).
 class JobVoiceAssistantController : public QObject
 {
     Q_OBJECT
@@ -42,7 +43,9 @@ public:
     using SessionPointer = std::shared_ptr<RealtimeVoiceSession>;
     using MakeSession = std::function<SessionPointer(qint64 jobId)>;
     using StartSession = std::function<void(RealtimeVoiceSession &)>;
-    using CloseSession = std::function<QCoro::Task<bool>(SessionCloseSnapshot)>;
+    // Closes a finished call with the backend; true when the backend confirmed it.
+    // Cancelling the token abandons the close and aborts its request.
+    using CloseSession = std::function<QCoro::Task<bool>(SessionCloseSnapshot, CancellationToken)>;
     using CheckMicPermission = std::function<QCoro::Task<bool>()>;
 
     struct Dependencies
@@ -60,8 +63,6 @@ public:
     static inline const QString durationCapCopy = QStringLiteral("Voice chat time limit reached.");
     static inline const QString genericFailureCopy = QStringLiteral("Voice isn't connecting right now. Try again in a moment.");
     static constexpr std::chrono::milliseconds closeSettleTimeout{10'000};
-    // How many times in all an unconfirmed close is sent before it is dropped.
-    static constexpr int maxCloseAttempts = 3;
 
     explicit JobVoiceAssistantController(std::chrono::milliseconds closeTimeout = closeSettleTimeout,
                                          QObject *parent = nullptr);
@@ -85,7 +86,8 @@ public:
     Q_INVOKABLE void endCall();
 
     // One close bounded by `timeout`, after waiting (within the same bound) for `awaiting`,
-    // the call's connect sequence, which is abandoned when the time runs out.
+    // the call's connect sequence. When the time runs out first, the connect sequence is
+    // abandoned and the close's request aborted.
     static QCoro::Task<CloseOutcome> boundedClose(SessionCloseSnapshot snapshot, CloseSession close,
                                                   std::chrono::milliseconds timeout,
                                                   std::shared_ptr<VoiceConnectRun> awaiting, Clock &clock);
@@ -108,9 +110,8 @@ private:
     void setPhase(Phase phase, QString message = {});
     void setAgentSpeaking(bool speaking);
     QCoro::Task<> runStart(quint64 generation, qint64 jobId);
-    void keepUnconfirmed(const SessionCloseSnapshot &snapshot, int attempts);
-    QCoro::Task<> resendPendingCloses();
-    bool startIsCurrent(quint64 generation) const;
+    QCoro::Task<bool> resendOldestPendingClose();
+    bool startIsCurrent(quint64 generation, const CancellationToken &token) const;
     void bind(const SessionPointer &session);
     void releaseSession(RealtimeVoiceSession *session);
     void finishSession(RealtimeVoiceSession *session, Phase terminal, QString message = {});
@@ -129,15 +130,13 @@ private:
     std::unique_ptr<DelegateProxy> m_delegateProxy;
     QList<QMetaObject::Connection> m_subscriptions;
     CancellationToken m_startToken;
-    bool m_startRunning = false;
     bool m_closeRunning = false;
     quint64 m_activeGeneration = 0;
     bool m_capHit = false;
-    struct PendingClose
-    {
-        SessionCloseSnapshot snapshot;
-        int attempts = 1;
-    };
-    QList<PendingClose> m_pendingCloseSnapshots;
-    bool m_resendingCloses = false;
+    // Closes the backend did not confirm, oldest first. Each stays until a close of it is
+    // confirmed; there is no limit on their number.
+    QList<SessionCloseSnapshot> m_pendingCloseSnapshots;
+    // A pending close is on the wire. A start given up meanwhile leaves it running, and no
+    // other start begins until it has settled, so no close is ever sent twice at once.
+    bool m_pendingCloseInFlight = false;
 };

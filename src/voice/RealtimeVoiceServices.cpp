@@ -50,13 +50,8 @@ RealtimeVoiceServices RealtimeVoiceServices::live(APIClient *client)
             return []() -> QCoro::Task<bool> { co_return false; }();
         return VoiceEndpoints::closeRealtimeSession(*api, std::move(snapshot), maxAttempts, timeout);
     };
-    // Onboarding events carry the voice step; the onboarding screen may route them through
-    // the application store instead by replacing this sink.
-    services.onboardingAnalytics = [](const QString &event, const QVariantMap &properties) {
-        QVariantMap withStep = properties;
-        withStep.insert(QStringLiteral("step"), QStringLiteral("voice_intro"));
-        AnalyticsService::shared().track(event, withStep);
-    };
+    // No onboarding sink: an onboarding event carries the store's onboarding context, which
+    // this folder cannot reach. The onboarding call fills it in (voiceonboarding/VoiceCall).
     services.jobAnalytics = [](const QString &event, const QVariantMap &properties) {
         AnalyticsService::shared().track(event, properties);
     };

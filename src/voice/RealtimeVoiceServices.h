@@ -38,9 +38,12 @@ struct RealtimeVoiceServices
     ConnectFailurePost postConnectFailure;
     ObservabilityPost postObservability;
     CloseFunction closeSession;
+    // Onboarding calls' events; they belong on the store's onboarding event path, which the
+    // owner of an onboarding call supplies. Without one they are not sent.
     AnalyticsSink onboardingAnalytics;
     AnalyticsSink jobAnalytics;
 
-    // Over the given client (the shared one by default) and the process's analytics.
+    // Over the given client (the shared one by default) and the process's analytics, with
+    // no onboarding sink.
     static RealtimeVoiceServices live(APIClient *api = nullptr);
 };

@@ -217,6 +217,7 @@ void RealtimeVoiceSession::attachPeer(VoicePeer *peer)
     QObject::connect(peer, &VoicePeer::remoteDataChannelOpened, this, &RealtimeVoiceSession::onRemoteDataChannelOpened);
     QObject::connect(peer, &VoicePeer::dataChannelStateChanged, this, &RealtimeVoiceSession::onDataChannelStateChanged);
     QObject::connect(peer, &VoicePeer::messageReceived, this, &RealtimeVoiceSession::onMessageReceived);
+    QObject::connect(peer, &VoicePeer::mediaFailed, this, &RealtimeVoiceSession::onMediaFailed);
 }
 
 void RealtimeVoiceSession::releasePeer()
@@ -433,6 +434,28 @@ void RealtimeVoiceSession::onMessageReceived(quintptr channel, const QString &te
     if (!isCurrentPeer(sender()) || !m_activeEventChannels.contains(channel))
         return;
     handleRealtimeEvent(text, receivedAt);
+}
+
+// The microphone or the speaker is gone, or the media stack stopped: no audio flows any
+// more, so the call ends now, saying why, instead of listening to a dead microphone. A new
+// connection would meet the same device, so nothing is retried.
+void RealtimeVoiceSession::onMediaFailed(int failure, const QString &detail)
+{
+    if (!isCurrentPeer(sender()))
+        return;
+    switch (failure) {
+    case VoicePeer::CaptureFailed:
+        failForAudioDevice(QStringLiteral("Voice lost the microphone. Check that one is connected, then try again."),
+                           detail);
+        break;
+    case VoicePeer::PlaybackFailed:
+        failForAudioDevice(
+            QStringLiteral("Voice could not play sound. Check your speakers or headphones, then try again."), detail);
+        break;
+    default:
+        failSession(QStringLiteral("The voice connection ended unexpectedly."), VoiceFailureKind::Generic, 0, detail);
+        break;
+    }
 }
 
 QString RealtimeVoiceSession::iceStateName(int state)

@@ -273,6 +273,9 @@ private:
     void tearDownPeerForInitialRetry();
     void clearInitialConnectBackendSessionState();
     void failSession(const QString &message, VoiceFailureKind kind, int attemptIndex, std::optional<QString> errorMessage);
+    void failForAudioDevice(const QString &message, const QString &detail);
+    void reportCallFailure(const QString &telemetryKind, const QString &detail, bool formFallback);
+    void enterFailedState(const QString &message);
     QCoro::Task<> closeStaleMintedSession(RealtimeTokenResponse token);
     void armDurationCap();
     void armLiveStallWatchdog(qint64 generation);
@@ -284,6 +287,7 @@ private:
     void onRemoteDataChannelOpened(quintptr channel);
     void onDataChannelStateChanged(quintptr channel, int state);
     void onMessageReceived(quintptr channel, const QString &text, const QDateTime &receivedAt);
+    void onMediaFailed(int failure, const QString &detail);
 
     // 19.109 telemetry
     bool shouldEmitOnboardingTelemetry() const { return m_config.mode == Mode::Onboarding; }

@@ -134,10 +134,7 @@ void RealtimeVoiceSession::failSession(const QString &message, VoiceFailureKind 
                msSinceMintForLog());
     m_lastFailureKind = kind;
     emit lastFailureKindChanged();
-    emitLifecycle(QStringLiteral("session_error"),
-                  QJsonObject{{QStringLiteral("kind"), VoiceFailureKinds::rawValue(kind)}, {QStringLiteral("message"), detail}});
-    if (kind != VoiceFailureKind::MidCallDisconnect && m_config.mode == Mode::Onboarding)
-        emitLifecycle(QStringLiteral("form_fallback"));
+    reportCallFailure(VoiceFailureKinds::rawValue(kind), detail, kind != VoiceFailureKind::MidCallDisconnect);
     if (m_services.postConnectFailure) {
         VoiceEndpoints::ConnectFailure failure;
         failure.sessionId = m_backendSessionId;
@@ -150,8 +147,38 @@ void RealtimeVoiceSession::failSession(const QString &message, VoiceFailureKind 
         failure.clientVersion = ClientPlatform::voiceClientVersion();
         m_services.postConnectFailure(failure);
     }
+    enterFailedState(message);
+}
+
+// A device of the call failed, not its connection: no failure kind is set (owners show the
+// message as it is), the lifecycle names the kind "audioSession", and no connect-failure
+// report is sent, as the connection itself did not fail.
+void RealtimeVoiceSession::failForAudioDevice(const QString &message, const QString &detail)
+{
+    if (m_state.kind == State::Kind::Ended || m_state.kind == State::Kind::Failed)
+        return;
+    qCCritical(lcVoiceRtc, "session failed: audio device, lastStage=%s (+%lldms)",
+               qUtf8Printable(m_lastLifecycleStage.value_or(QStringLiteral("nil"))), msSinceMintForLog());
+    reportCallFailure(QStringLiteral("audioSession"), detail, true);
+    enterFailedState(message);
+}
+
+void RealtimeVoiceSession::reportCallFailure(const QString &telemetryKind, const QString &detail, bool formFallback)
+{
+    emitLifecycle(QStringLiteral("session_error"),
+                  QJsonObject{{QStringLiteral("kind"), telemetryKind}, {QStringLiteral("message"), detail}});
+    if (formFallback && m_config.mode == Mode::Onboarding)
+        emitLifecycle(QStringLiteral("form_fallback"));
+}
+
+void RealtimeVoiceSession::enterFailedState(const QString &message)
+{
+    // An owner may let the session go when it hears of the failure; its destructor then
+    // releases what end() would have.
+    QPointer<RealtimeVoiceSession> self(this);
     setState(State::failed(message));
-    end(EndReason::Error);
+    if (self)
+        end(EndReason::Error);
 }
 
 QCoro::Task<> RealtimeVoiceSession::closeStaleMintedSession(RealtimeTokenResponse token)

@@ -34,13 +34,13 @@ struct DeleteLater
 
 std::optional<QUrl> answerUrl(const QString &webrtcUrl, const QString &model)
 {
-    return answerUrl(webrtcUrl, model, VoiceOfferAllowList::configured());
+    return answerUrl(webrtcUrl, model, VoiceOfferPolicy::configured());
 }
 
-std::optional<QUrl> answerUrl(const QString &webrtcUrl, const QString &model, const VoiceOfferAllowList &allowList)
+std::optional<QUrl> answerUrl(const QString &webrtcUrl, const QString &model, const VoiceOfferPolicy &policy)
 {
     QUrl url(webrtcUrl, QUrl::StrictMode);
-    if (!allowList.permits(url))
+    if (!policy.permits(url))
         return std::nullopt;
     // The address's own items stay as they are, in their order; the model goes last.
     QString query = url.query(QUrl::FullyEncoded);
@@ -75,15 +75,15 @@ QCoro::Task<Result<QString, VoiceConnectError>> exchange(QNetworkAccessManager *
                                                          CancellationToken token)
 {
     return exchange(session, std::move(url), std::move(ephemeralKey), std::move(offerSdp), std::move(token),
-                    VoiceOfferAllowList::configured());
+                    VoiceOfferPolicy::configured());
 }
 
 QCoro::Task<Result<QString, VoiceConnectError>> exchange(QNetworkAccessManager *session, QUrl url,
                                                          QString ephemeralKey, QString offerSdp,
-                                                         CancellationToken token, VoiceOfferAllowList allowList)
+                                                         CancellationToken token, VoiceOfferPolicy policy)
 {
     // Checked again here, where the key is put on the wire, so no caller can skip it.
-    if (!allowList.permits(url))
+    if (!policy.permits(url))
         co_return VoiceConnectError::badWebrtcUrl();
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + ephemeralKey.toUtf8());

@@ -3,7 +3,7 @@
 #include "core/Cancellation.h"
 #include "core/Result.h"
 #include "voice/VoiceConnectError.h"
-#include "voice/VoiceOfferAllowList.h"
+#include "voice/VoiceOfferPolicy.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -21,9 +21,9 @@ namespace SdpExchange {
 
 // The answer endpoint: the credential's address with "model" appended to its query (its
 // own items kept in order). The credential is a secret, so it only ever goes where the
-// allow-list permits (https to a listed host, certificates checked; loopback only beside a
-// loopback backend). Nothing (misconfigured) otherwise. Without a list, the process's.
-std::optional<QUrl> answerUrl(const QString &webrtcUrl, const QString &model, const VoiceOfferAllowList &allowList);
+// policy permits (https, certificates checked; loopback only beside a loopback backend).
+// Nothing (misconfigured) otherwise. Without a policy, the process's.
+std::optional<QUrl> answerUrl(const QString &webrtcUrl, const QString &model, const VoiceOfferPolicy &policy);
 std::optional<QUrl> answerUrl(const QString &webrtcUrl, const QString &model);
 
 // Counts the "a=candidate" lines of an SDP text.
@@ -32,10 +32,10 @@ int candidateCount(const QString &sdp);
 // POSTs the offer and returns the answer text. A 2xx with an empty body fails with status
 // 0; other statuses fail with their number; no answer at all is a network failure. The
 // whole exchange is bounded at 20 s. Cancelling the token aborts it. An address the
-// allow-list refuses fails as misconfigured before anything is sent.
+// policy refuses fails as misconfigured before anything is sent.
 QCoro::Task<Result<QString, VoiceConnectError>> exchange(QNetworkAccessManager *session, QUrl url,
                                                          QString ephemeralKey, QString offerSdp,
-                                                         CancellationToken token, VoiceOfferAllowList allowList);
+                                                         CancellationToken token, VoiceOfferPolicy policy);
 QCoro::Task<Result<QString, VoiceConnectError>> exchange(QNetworkAccessManager *session, QUrl url,
                                                          QString ephemeralKey, QString offerSdp,
                                                          CancellationToken token);

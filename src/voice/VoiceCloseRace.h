@@ -7,7 +7,8 @@
 #include <optional>
 
 // The shared state of one bounded close: the first answer (the close itself or the
-// time-out) decides, once, and stops the time-out.
+// time-out) decides, once, and stops the time-out. A close that loses to the time-out has
+// its request aborted through `closeToken`.
 class VoiceCloseRace : public QObject
 {
     Q_OBJECT
@@ -16,6 +17,7 @@ public:
 
     std::optional<Outcome> outcome;
     CancellationToken timeoutToken;
+    CancellationToken closeToken;
 
     void resolve(Outcome value)
     {

@@ -94,7 +94,7 @@ QJsonObject makeSessionCloseBody(const SessionCloseSnapshot &s)
 }
 
 QCoro::Task<bool> closeRealtimeSession(APIClient &api, SessionCloseSnapshot snapshot, int maxAttempts,
-                                       std::optional<std::chrono::milliseconds> timeout)
+                                       std::optional<std::chrono::milliseconds> timeout, CancellationToken cancel)
 {
     // Without a minted credential the backend never opened a session.
     if (!snapshot.mintSucceeded)
@@ -104,7 +104,8 @@ QCoro::Task<bool> closeRealtimeSession(APIClient &api, SessionCloseSnapshot snap
     APIClient::RequestOptions options = post(makeSessionCloseBody(snapshot));
     if (timeout)
         options.timeoutOverrideMs = int(timeout->count());
-    for (int attempt = 1; self; ++attempt) {
+    options.cancel = cancel;
+    for (int attempt = 1; self && !cancel.isCancelled(); ++attempt) {
         auto call = self->makeRequest<BasicResponse>(voicePath + QStringLiteral("session-close"), options);
         const auto reply = co_await call;
         if (reply.ok()) {
@@ -114,6 +115,9 @@ QCoro::Task<bool> closeRealtimeSession(APIClient &api, SessionCloseSnapshot snap
                           qUtf8Printable(reply.value().error.value_or(QString())));
             co_return true;
         }
+        // Given up by its owner: not a failure of the service, and no attempt follows.
+        if (cancel.isCancelled())
+            co_return false;
         const QString description = reply.error().errorDescription();
         if (attempt >= attempts || !self) {
             qCCritical(lcVoiceOnboarding, "Voice realtime session-close failed after retry: %s",
@@ -122,8 +126,7 @@ QCoro::Task<bool> closeRealtimeSession(APIClient &api, SessionCloseSnapshot snap
         }
         qCCritical(lcVoiceOnboarding, "Voice realtime session-close failed on attempt %d: %s", attempt,
                    qUtf8Printable(description));
-        // A cancelled pause is no reason to give up: the next attempt follows at once.
-        auto pause = self->clock().sleep(closeRetryPause);
+        auto pause = self->clock().sleep(closeRetryPause, cancel);
         co_await pause;
     }
     co_return false;

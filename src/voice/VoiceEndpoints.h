@@ -36,9 +36,11 @@ QCoro::Task<Result<RealtimeTokenResponse, APIError>> fetchJobAssistantToken(APIC
 QJsonObject makeSessionCloseBody(const SessionCloseSnapshot &snapshot);
 // True once a close was delivered (any decoded reply), or when no credential was minted
 // and there is nothing to close. Tries `maxAttempts` times (at least once), 0.5 s apart
-// on the client's clock; `timeout` bounds each attempt.
+// on the client's clock; `timeout` bounds each attempt. Cancelling `cancel` aborts the
+// request on the wire and ends the close unconfirmed, with no further attempt.
 QCoro::Task<bool> closeRealtimeSession(APIClient &api, SessionCloseSnapshot snapshot, int maxAttempts = 2,
-                                       std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+                                       std::optional<std::chrono::milliseconds> timeout = std::nullopt,
+                                       CancellationToken cancel = CancellationToken::none());
 
 struct TranscriptLine
 {

@@ -22,6 +22,8 @@ public:
     enum SignalingState { SigStable, SigHaveLocalOffer, SigHaveLocalPrAnswer, SigHaveRemoteOffer, SigHaveRemotePrAnswer, SigClosed };
     enum GatheringState { GatherNew, GatherGathering, GatherComplete };
     enum ChannelState { ChannelConnecting, ChannelOpen, ChannelClosing, ChannelClosed };
+    // Where the media stopped: the microphone's side, the speaker's, or the stack itself.
+    enum MediaFailure { CaptureFailed, PlaybackFailed, PipelineFailed };
 
     // An answer from the stack: a text (an SDP) or nothing, or the stack's error.
     struct Outcome
@@ -59,6 +61,9 @@ signals:
     void dataChannelStateChanged(quintptr channel, int state);
     // Text messages only: binary ones and text that is not UTF-8 never get here.
     void messageReceived(quintptr channel, const QString &text, const QDateTime &receivedAt);
+    // The media stopped with an error (a microphone unplugged, no output device, the stack
+    // failing); no audio flows after it. Reported once; `detail` is the stack's own text.
+    void mediaFailed(int failure, const QString &detail);
 };
 
 // What one voice call needs of a peer connection.

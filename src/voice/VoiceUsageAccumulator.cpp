@@ -1,5 +1,6 @@
 #include "voice/VoiceUsageAccumulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,19 +30,14 @@ std::optional<QJsonObject> details(const QJsonObject &usage, const char *snake, 
     return usage.value(key).toObject();
 }
 
-void add(std::optional<qint64> &counter, const std::optional<QJsonValue> &raw)
+void keepLargest(std::optional<qint64> &counter, const std::optional<QJsonValue> &raw)
 {
     if (!raw)
         return;
     const auto value = VoiceUsageAccumulator::intValue(*raw);
-    if (!value)
+    if (!value || *value < 0)
         return;
-    // Counts from the server are summed per response; hostile or absurd ones saturate
-    // instead of overflowing.
-    qint64 sum = 0;
-    if (__builtin_add_overflow(counter.value_or(0), *value, &sum))
-        sum = *value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    counter = sum;
+    counter = std::max(counter.value_or(0), *value);
 }
 
 } // namespace
@@ -76,9 +72,9 @@ void VoiceUsageAccumulator::absorb(const QJsonObject &usage)
 {
     const auto input = details(usage, "input_token_details", "inputTokenDetails");
     const auto output = details(usage, "output_token_details", "outputTokenDetails");
-    add(inputAudioTokens, firstPresent(usage, "input_audio_tokens", "inputAudioTokens", input, "audio_tokens", "audioTokens"));
-    add(outputAudioTokens, firstPresent(usage, "output_audio_tokens", "outputAudioTokens", output, "audio_tokens", "audioTokens"));
-    add(cachedInputTokens, firstPresent(usage, "cached_input_tokens", "cachedInputTokens", input, "cached_tokens", "cachedTokens"));
-    add(textInputTokens, firstPresent(usage, "text_input_tokens", "textInputTokens", input, "text_tokens", "textTokens"));
-    add(textOutputTokens, firstPresent(usage, "text_output_tokens", "textOutputTokens", output, "text_tokens", "textTokens"));
+    keepLargest(inputAudioTokens, firstPresent(usage, "input_audio_tokens", "inputAudioTokens", input, "audio_tokens", "audioTokens"));
+    keepLargest(outputAudioTokens, firstPresent(usage, "output_audio_tokens", "outputAudioTokens", output, "audio_tokens", "audioTokens"));
+    keepLargest(cachedInputTokens, firstPresent(usage, "cached_input_tokens", "cachedInputTokens", input, "cached_tokens", "cachedTokens"));
+    keepLargest(textInputTokens, firstPresent(usage, "text_input_tokens", "textInputTokens", input, "text_tokens", "textTokens"));
+    keepLargest(textOutputTokens, firstPresent(usage, "text_output_tokens", "textOutputTokens", output, "text_tokens", "textTokens"));
 }

@@ -7,9 +7,9 @@
 
 // The token usage of one call, from the "usage" objects of its completed responses.
 //
-// Each response reports the usage of that response alone, so the call's usage is their
-// sum (keeping only the largest figure would under-report every call of more than one
-// response).
+// The backend reads each counter as the largest count any response of the call reported,
+// never a sum: a later, smaller figure changes nothing. A count that is negative or not a
+// number is ignored, so a counter never goes down and never below zero.
 struct VoiceUsageAccumulator
 {
     std::optional<qint64> inputAudioTokens;

@@ -1,5 +1,9 @@
 #include "voiceonboarding/VoiceCall.h"
 
+#include "state/AppState.h"
+
+#include <QPointer>
+
 namespace {
 
 class LiveVoiceCall final : public VoiceCall
@@ -35,7 +39,19 @@ std::unique_ptr<VoiceCall> VoiceCall::live(RealtimeVoiceSession::Dependencies de
 }
 
 std::unique_ptr<VoiceCall> VoiceCall::live(RealtimeVoiceSession::Config config,
-                                           RealtimeVoiceSession::Dependencies dependencies)
+                                           RealtimeVoiceSession::Dependencies dependencies, AppState *store)
 {
+    if (!dependencies.services)
+        dependencies.services = RealtimeVoiceServices::live();
+    if (!dependencies.services->onboardingAnalytics)
+        dependencies.services->onboardingAnalytics = onboardingAnalytics(store ? *store : AppState::shared());
     return std::make_unique<LiveVoiceCall>(std::move(config), std::move(dependencies));
+}
+
+RealtimeVoiceServices::AnalyticsSink VoiceCall::onboardingAnalytics(AppState &store)
+{
+    return [store = QPointer<AppState>(&store)](const QString &event, const QVariantMap &properties) {
+        if (store)
+            store->trackOnboardingEvent(event, OnboardingStep::VoiceIntro, properties);
+    };
 }

@@ -96,18 +96,48 @@ private slots:
         QVERIFY(sent.body.isEmpty());
     }
 
-    // The id comes from the agent's output: anything but one plain segment is never sent.
-    void confirmRefusesUnsafeIds_data()
+    // The server names its actions freely: any id is sent, encoded whole as the one last
+    // segment of the path, so nothing in it reaches another endpoint.
+    void confirmSendsAnyIdAsOneSegment_data()
     {
         QTest::addColumn<QString>("actionId");
-        QTest::newRow("parent") << "../x";
-        QTest::newRow("slash") << "a/b";
-        QTest::newRow("space and query") << "a b?c";
-        QTest::newRow("empty") << "";
-        QTest::newRow("too long") << QString(129, u'a');
-        QTest::newRow("percent") << "a%2Fb";
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("plain") << "act_9-Z" << QByteArray("/api/chat/confirm/act_9-Z");
+        QTest::newRow("dot") << "a.b" << QByteArray("/api/chat/confirm/a.b");
+        QTest::newRow("colon") << "x:y" << QByteArray("/api/chat/confirm/x%3Ay");
+        QTest::newRow("tilde") << "~" << QByteArray("/api/chat/confirm/~");
+        QTest::newRow("slash") << "a/b" << QByteArray("/api/chat/confirm/a%2Fb");
+        QTest::newRow("climbing") << "../x" << QByteArray("/api/chat/confirm/..%2Fx");
+        QTest::newRow("space and query") << "a b?c#d" << QByteArray("/api/chat/confirm/a%20b%3Fc%23d");
+        QTest::newRow("percent") << "a%2Fb" << QByteArray("/api/chat/confirm/a%252Fb");
+        QTest::newRow("128 characters") << QString(128, u'a') << "/api/chat/confirm/" + QByteArray(128, 'a');
     }
-    void confirmRefusesUnsafeIds()
+    void confirmSendsAnyIdAsOneSegment()
+    {
+        QFETCH(QString, actionId);
+        QFETCH(QByteArray, path);
+        ClientFixture f;
+        QVERIFY(f.client->setTokens("access-1", "refresh-1", false));
+        f.backend.onPrefix("POST", "/api/chat/confirm/", FakeReply::json(200, QJsonObject{}));
+        const auto answer = await(ChatEndpoints::confirmChatAction(*f.client, actionId));
+        QVERIFY(answer.ok());
+        QCOMPARE(answer.value(), ChatConfirmOutcome::Success);
+        QCOMPARE(f.backend.requestCount(), 1);
+        QCOMPARE(f.backend.lastRequest().rawPath, path);
+        QVERIFY(!f.backend.lastRequest().hasQuery);
+    }
+
+    // Only the ids no encoding keeps in their place, and overlong ones, are never sent;
+    // the confirmation fails as any refused one does.
+    void confirmRefusesIdsThatCannotBeASegment_data()
+    {
+        QTest::addColumn<QString>("actionId");
+        QTest::newRow("empty") << "";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("two dots") << "..";
+        QTest::newRow("too long") << QString(129, u'a');
+    }
+    void confirmRefusesIdsThatCannotBeASegment()
     {
         QFETCH(QString, actionId);
         ClientFixture f;
@@ -115,7 +145,6 @@ private slots:
         QVERIFY(answer.ok());
         QCOMPARE(answer.value(), ChatConfirmOutcome::Failed);
         QCOMPARE(f.backend.requestCount(), 0);
-        QVERIFY(ChatEndpoints::isValidActionId(QString(128, u'a')));
     }
 
     void confirmRefreshesOnce_data()

@@ -269,6 +269,32 @@ private slots:
         QVERIFY(steps[1].error().responseStarted);
     }
 
+    // A line or an event block past its limit (here 1 KB and 4 KB) ends the turn with an
+    // error event at once and closes the connection, however long the server would go
+    // on; the events before it still count.
+    void oversizedInputEndsTheTurn_data()
+    {
+        QTest::addColumn<QByteArray>("flood");
+        QTest::newRow("a line without a line feed") << QByteArray(64 * 1024, 'x');
+        QTest::newRow("data lines without a blank line")
+            << QByteArray("data: " + QByteArray(1000, 'y') + "\n").repeated(64);
+    }
+    void oversizedInputEndsTheTurn()
+    {
+        QFETCH(QByteArray, flood);
+        ClientFixture f;
+        f.backend.on("POST", ChatTestSupport::streamPath(), Stream::reply({Stream::delta("before"), flood}).keepingOpen());
+        ChatStreamTransport::Limits limits;
+        limits.lineBytes = 1024;
+        limits.blockBytes = 4096;
+        // A reader that waited for more would end on the silence instead.
+        limits.transferTimeout = std::chrono::seconds(5);
+        QCOMPARE(items(run(f, request(), limits)),
+                 (QList<ChatStreamItem>{ChatStreamItem::event(AgentEvent{AgentEvent::Delta{"before"}}),
+                                        errorItem(AgentErrorCode::Interrupted, ChatStreamTransport::oversizedMessage())}));
+        QTRY_COMPARE(f.backend.openConnectionCount(), 0);
+    }
+
     // The cap runs on the client's clock and ends the turn as a time-out.
     void capEndsALongTurn()
     {

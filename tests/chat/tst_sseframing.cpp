@@ -1,5 +1,6 @@
 #include "ChatTestSupport.h"
 #include "chat/ChatSSEParser.h"
+#include "chat/SSELineSplitter.h"
 #include "harness/TestRegistry.h"
 
 #include <QTest>
@@ -132,6 +133,60 @@ private slots:
         }
         body += "\n";
         QCOMPARE(framesOf(body, 4096), Frames{frame("message", expected)});
+    }
+
+    // What the server sends is held only up to the limits (here lines of 100 bytes, blocks
+    // of 128 bytes of data): a longer line or block stops the reading for good, however
+    // the bytes are cut, keeping the frames before it; the bytes held stay small while a
+    // flood goes on.
+    void limitsBoundWhatIsHeld_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("overflows");
+        QTest::addColumn<Frames>("expected");
+        const QByteArray a60 = QByteArray(60, 'a');
+        const QByteArray b67 = QByteArray(67, 'b');
+        QTest::newRow("a line at the limit") << "data: " + QByteArray(94, 'x') + "\n\n" << false
+                                             << Frames{frame("message", QByteArray(94, 'x'))};
+        QTest::newRow("a line past it") << "data: a\n\ndata: " + QByteArray(95, 'x') + "\n\n" << true
+                                        << Frames{frame("message", "a")};
+        QTest::newRow("a line never ended") << "data: a\n\n" + QByteArray(100000, 'x') << true
+                                            << Frames{frame("message", "a")};
+        QTest::newRow("a block at the limit") << "data: " + a60 + "\ndata: " + b67 + "\n\n" << false
+                                              << Frames{frame("message", a60 + "\n" + b67)};
+        QTest::newRow("a block past it") << "data: " + a60 + "\ndata: " + b67 + "b\n\ndata: c\n\n" << true
+                                         << Frames{};
+        QTest::newRow("a block never ended") << "data: a\n\n" + QByteArray("data: " + a60 + "\n").repeated(2000)
+                                             << true << Frames{frame("message", "a")};
+    }
+    void limitsBoundWhatIsHeld()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, overflows);
+        QFETCH(Frames, expected);
+        for (const qsizetype chunk : {body.size() + 1, qsizetype(1), qsizetype(7), qsizetype(4096)}) {
+            SSELineSplitter splitter(100);
+            SSEFrameBuffer buffer(128);
+            Frames frames;
+            const auto keep = [&frames](const SSEFrameView &view) { frames.append(view.toFrame()); };
+            const auto onLine = [&](QByteArrayView line) {
+                buffer.pushLine(line, keep);
+                return !buffer.overflowed();
+            };
+            qsizetype mostHeld = 0;
+            for (qsizetype at = 0; at < body.size(); at += chunk) {
+                splitter.feed(QByteArrayView(body).sliced(at, std::min(chunk, body.size() - at)), onLine);
+                mostHeld = std::max(mostHeld, splitter.heldBytes() + buffer.heldBytes());
+            }
+            const bool overflowed = splitter.overflowed() || buffer.overflowed();
+            if (!overflowed) {
+                splitter.finish(onLine);
+                buffer.flush(keep);
+            }
+            QCOMPARE(overflowed, overflows);
+            QCOMPARE(frames, expected);
+            QVERIFY2(mostHeld < 1024, qPrintable(QString::number(mostHeld)));
+        }
     }
 };
 

@@ -281,17 +281,19 @@ private slots:
         QTEST(ChatJobCard::fitLabel(card), "fit");
     }
 
-    void postingOpensOnlyHttps_data()
+    void postingOpensThroughTheLinkGate_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("opens");
         QTest::newRow("https") << "https://jobs.example.com/a" << true;
-        QTest::newRow("http") << "http://jobs.example.com/a" << false;
+        QTest::newRow("http") << "http://jobs.example.com/a" << true;
+        QTest::newRow("no host") << "https:///a" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("javascript") << "javascript:alert(1)" << false;
         QTest::newRow("user info") << "https://me:pw@jobs.example.com/" << false;
         QTest::newRow("not a url") << "::" << false;
     }
-    void postingOpensOnlyHttps()
+    void postingOpensThroughTheLinkGate()
     {
         QFETCH(QString, url);
         QTEST(ChatJobCard::postingUrl({{"jobUrl", url}}).has_value(), "opens");

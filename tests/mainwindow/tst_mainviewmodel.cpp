@@ -147,6 +147,32 @@ private slots:
         QCOMPARE(shell.dockWidth(), 380.0);
     }
 
+    // A docked co-pilot names the job now in view: every job shown while it is open gets
+    // its title, whether it opens in the detail column or is picked in the list, so the
+    // chip never keeps "this job" or the title of the job before.
+    void dockedCoPilotNamesEachJobShown()
+    {
+        MainWindowFixture fx;
+        for (const auto &[id, title] : {std::pair{11, "Designer"}, std::pair{12, "Analyst"}, std::pair{13, "Editor"}})
+            fx.f.backend.on("GET", QStringLiteral("/api/roleseek/jobs/%1").arg(id),
+                            FakeReply::json(200, QJsonObject{{"success", true},
+                                                             {"job", QJsonObject{{"id", id}, {"title", title}}}}));
+        MainViewModel &shell = fx.shell();
+        shell.appear(1500);
+        CoPilotController &coPilot = *shell.coPilot();
+        const auto label = [&] { return coPilot.activeContext() ? coPilot.activeContext()->label : QString(); };
+        fx.sidebar().setDetailJobId(11);
+        shell.toggleCoPilot();
+        QVERIFY(coPilot.isOpen());
+        QTRY_COMPARE(label(), QStringLiteral("Designer"));
+        fx.sidebar().setDetailJobId(12);
+        QTRY_COMPARE(label(), QStringLiteral("Analyst"));
+        fx.sidebar().setDetailJobId(std::nullopt);
+        fx.sidebar().setSelectedJobId(13);
+        QTRY_COMPARE(label(), QStringLiteral("Editor"));
+        shell.disappear();
+    }
+
     void infoToastKeepsFiveSecondsFromItsOwnArrival()
     {
         MainWindowFixture fx;

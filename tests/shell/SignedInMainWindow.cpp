@@ -1,6 +1,7 @@
 #include "SignedInMainWindow.h"
 
 #include "FakeBackend.h"
+#include "SampleData.h"
 #include "SampleSignIn.h"
 #include "harness/LoopbackImages.h"
 #include "shell/AppDriver.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+
+#include <atomic>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -37,6 +40,18 @@ QQuickItem *findShown(QQuickItem *item, const std::function<bool(QQuickItem *)> 
     }
     return nullptr;
 }
+
+// Long enough for every entrance and fade to end, and for a new job's ring to pulse its
+// three times.
+constexpr int kIdleSettleMs = 5000;
+// The stretch that must pass without a frame.
+constexpr int kIdleStretchMs = 1000;
+// On a slow build (a sanitized one under load) rows made in idle time and finite animations
+// are still drawing after the settle time: Qt Quick's animation driver may step an animation
+// by a display interval per frame, however long the frame took. A window counts as idle once
+// a whole stretch passes without a frame within this long; an animation that never ends
+// keeps drawing through all of it.
+constexpr int kIdleDeadlineMs = 30000;
 
 bool fail(const QString &message)
 {
@@ -95,6 +110,12 @@ bool SignedInMainWindow::start(FakeBackend &backend)
     if (!QTest::qWaitForWindowActive(m_window))
         return fail(QStringLiteral("the main window does not become active"));
     return true;
+}
+
+bool SignedInMainWindow::startOverSampleData(FakeBackend &backend)
+{
+    SampleData::install(backend);
+    return backend.start() && start(backend);
 }
 
 QObject *SignedInMainWindow::sidebar() const
@@ -159,6 +180,31 @@ bool SignedInMainWindow::showSection(const QString &section)
         return false;
     QMetaObject::invokeMethod(model, "setSection", Q_ARG(QString, section), Q_ARG(bool, true), Q_ARG(bool, true));
     return waitFor([&] { return model->property("selectedSection").toString() == section && !showsPlaceholder(); });
+}
+
+bool SignedInMainWindow::idlesWithoutFrames(QString *report) const
+{
+    QTest::qWait(kIdleSettleMs);
+    // Swapped on the render thread when the render loop is threaded.
+    std::atomic<int> frames = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        m_window, &QQuickWindow::frameSwapped, m_window, [&frames] { ++frames; }, Qt::DirectConnection);
+    QElapsedTimer waited;
+    waited.start();
+    int lastStretch = 0;
+    do {
+        frames = 0;
+        QTest::qWait(kIdleStretchMs);
+        lastStretch = frames;
+    } while (lastStretch > 0 && waited.elapsed() < kIdleDeadlineMs);
+    QObject::disconnect(counting);
+    if (lastStretch > 0 && report) {
+        *report = QStringLiteral("%1 frames in %2 ms of idling, still after %3 ms")
+                      .arg(lastStretch)
+                      .arg(kIdleStretchMs)
+                      .arg(waited.elapsed());
+    }
+    return lastStretch == 0;
 }
 
 double SignedInMainWindow::processCpuSeconds()

@@ -30,6 +30,8 @@ public:
     // Loads the main window against `backend` and signs in; false (with a message on
     // stderr) when the main shell does not come up.
     bool start(FakeBackend &backend);
+    // Serves the sample data on `backend`, starts it, then start(backend).
+    bool startOverSampleData(FakeBackend &backend);
 
     QQuickWindow *window() const { return m_window; }
     // Every QML warning since start().
@@ -49,6 +51,9 @@ public:
     void click(QQuickItem *item) const;
     // Shows a sidebar section and waits until its content has loaded.
     bool showSection(const QString &section);
+    // Waits for the window's entrances to settle, then whether a whole stretch passes
+    // without a frame before the deadline; `report` tells what was drawn when not.
+    bool idlesWithoutFrames(QString *report) const;
 
     static double processCpuSeconds();
     static double residentMegabytes();

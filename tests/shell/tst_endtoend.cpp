@@ -19,10 +19,16 @@
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
+#include "harness/SilentVoiceTransport.h"
 #include "voice/VoiceEndpoints.h"
+#include "voice/VoiceTransports.h"
 
 #include <QDir>
+#include <QJSValue>
+#include <QJsonDocument>
+#include <QScopeGuard>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -48,6 +54,52 @@ constexpr int kEndToEndWaitMs = 40000;
 constexpr int kEndToEndWaitMs = 10000;
 #endif
 
+// A voice call's peer connection with nothing behind it: every step of the connection
+// succeeds at once, and the test opens the events channel and speaks for the agent.
+class ScriptedVoicePeer final : public VoicePeer
+{
+public:
+    using VoicePeer::VoicePeer;
+    static constexpr quintptr eventsChannel = 7;
+
+    bool createDataChannel(const QString &) override { return true; }
+    quintptr localChannelId() const override { return eventsChannel; }
+    bool channelIsOpen(quintptr channel) const override { return channel == eventsChannel && m_open; }
+    bool sendText(quintptr channel, const QString &) override { return channelIsOpen(channel); }
+    QCoro::Task<Outcome> createOffer() override { co_return Outcome{QStringLiteral("v=0"), {}}; }
+    QCoro::Task<Outcome> setLocalDescription(QString) override { co_return Outcome{}; }
+    QCoro::Task<Outcome> setRemoteAnswer(QString) override { co_return Outcome{}; }
+    void setMicMuted(bool) override {}
+    void close() override { m_open = false; }
+
+    void openEvents()
+    {
+        m_open = true;
+        emit dataChannelStateChanged(eventsChannel, ChannelOpen);
+    }
+    void receive(const QJsonObject &event)
+    {
+        emit messageReceived(eventsChannel, QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)),
+                             QDateTime::currentDateTimeUtc());
+    }
+
+private:
+    bool m_open = false;
+};
+
+class ScriptedVoiceTransport final : public VoiceTransport
+{
+public:
+    VoicePeer *createPeer(const VoicePeerSettings &, QObject *parent) override
+    {
+        peer = new ScriptedVoicePeer(parent);
+        return peer;
+    }
+    bool microphoneAvailable() override { return true; }
+
+    QPointer<ScriptedVoicePeer> peer;
+};
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -70,10 +122,14 @@ private slots:
     void aJobOpenedInACompanyReachesTheCoPilot();
     void resumeLibraryPreviewAnalysisAndUpload();
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
+    void rolesChangedInTheFilterRoomReachTheJobList();
+    void confirmedChatActionsReachTheJobsAndCompanies();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account again, not onboarded, now offered voice.
     void aNewAccountOfferedVoiceChoosesTheForm();
+    void aVoiceOnboardingWithoutASummaryCompletesOnce();
+    void aRefusedFavouriteLeavesTheOtherPicksAlone();
 
 private:
     QQuickItem *contentView() const;
@@ -96,9 +152,17 @@ private:
     void press(Qt::Key key);
     // The wizard's step counter text once it reads `expected`.
     void expectStepCounter(const QString &expected);
+    // Sends `text` from the shown composer and confirms the action the reply proposes,
+    // whose summary reads `summary`.
+    void askAndConfirm(const QString &text, const QString &summary);
     // Signs out and in again as the new account, not onboarded, with these gates; the
     // wizard shows.
     void signInAsNewAccount(NewAccount::Gates gates);
+    // The form's first four steps by keyboard, up to the favourites step.
+    void walkFormToFavourites();
+    // Ids of up to `count` company cards on the favourites step, neither picked nor already
+    // favourites, that a click reaches.
+    QList<qint64> unpickedCompanyCards(int count);
 
     FakeBackend m_backend;
     std::shared_ptr<InMemoryKeychainStore> m_keychain = std::make_shared<InMemoryKeychainStore>();
@@ -184,9 +248,23 @@ bool TestEndToEnd::isShown(const QString &identifier) const
     return AppDriver::shownItemNamed(m_window->contentItem(), identifier) != nullptr;
 }
 
+namespace {
+
+// The opacity the item is drawn with: a page still fading in takes no clicks, though the
+// control's own opacity is whole.
+qreal shownOpacity(const QQuickItem *item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+} // namespace
+
 void TestEndToEnd::click(const QString &identifier)
 {
-    // Pressed once it is laid out and settled: enabled, faded in, inside the window (a toast
+    // Pressed once it is laid out and settled: enabled, faded in with its page, inside the window (a toast
     // or sheet slides in) and with no layout pending (positioners move controls on the next
     // polish, so a message shown just before would leave the press where the control was).
     // Rows come and go while we wait, so the control is looked up again whenever it goes.
@@ -195,7 +273,7 @@ void TestEndToEnd::click(const QString &identifier)
     const auto settled = [&] {
         if (!item)
             item = AppDriver::shownItemNamed(m_window->contentItem(), identifier);
-        if (!item || !item->isEnabled() || item->opacity() <= 0.99 || item->width() <= 0 || item->height() <= 0
+        if (!item || !item->isEnabled() || shownOpacity(item) <= 0.99 || item->width() <= 0 || item->height() <= 0
             || QQuickTest::qIsPolishScheduled(m_window))
             return false;
         centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -726,6 +804,187 @@ void TestEndToEnd::aNewAccountOfferedVoiceChoosesTheForm()
     QVERIFY(!NewAccount::isOnboarded());
 }
 
+// A voice onboarding whose summary fails is finished with the call's own answers, once:
+// the wizard moves on to the hunt preview, and the voice screen going away then saves
+// nothing again.
+void TestEndToEnd::aVoiceOnboardingWithoutASummaryCompletesOnce()
+{
+    // Kept for the process: the voice screen's call may outlive this function.
+    static ScriptedVoiceTransport transport;
+    VoiceTransports::setStandardForProcess(&transport);
+    const QString callPath = QStringLiteral("/sample-realtime/calls");
+    const QString summaryPath = QStringLiteral("/api/roleseek/voice-onboarding/summary");
+    const auto restore = qScopeGuard([this, callPath, summaryPath] {
+        SilentVoiceTransport::install();
+        m_backend.removeRoute(QStringLiteral("POST"), callPath);
+        m_backend.removeRoute(QStringLiteral("POST"), summaryPath);
+    });
+    m_backend.on(QStringLiteral("POST"), callPath, FakeReply::raw(201, "v=0\r\n", "application/sdp"));
+    m_backend.enqueue(QStringLiteral("POST"), summaryPath,
+                      FakeReply::json(500, QJsonObject{{"success", false}, {"error", "The summary is unavailable"}}));
+    signInAsNewAccount({/*voiceOnboarding*/ true, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    const auto voiceSaves = [this](bool completedOnly) {
+        int count = 0;
+        for (const RecordedRequest &save :
+             m_backend.requests(QStringLiteral("PUT"), QStringLiteral("/api/roleseek/preferences"))) {
+            const QJsonObject body = save.jsonObject();
+            if (body.contains(u"voicePrefsNormalized") || body.contains(u"voiceOnboardingCompleted"))
+                count += !completedOnly || body.value(u"voiceOnboardingCompleted").toBool();
+        }
+        return count;
+    };
+    const int savesBefore = voiceSaves(false);
+
+    click(QStringLiteral("voice.v3.start-call"));
+    // Live once the answer is applied; then the events channel opens and the user speaks.
+    QVERIFY(control(QStringLiteral("voice.v3.end-call")));
+    QVERIFY(transport.peer);
+    transport.peer->openEvents();
+    transport.peer->receive({{"type", "conversation.item.input_audio_transcription.completed"},
+                             {"transcript", "I want product roles in New York."}});
+    click(QStringLiteral("voice.v3.end-call"));
+
+    // No summary: the step is done and the wizard shows the hunt preview.
+    QVERIFY(control(QStringLiteral("onboarding.hunt-preview.continue")));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.end-call")), kEndToEndWaitMs);
+    QVERIFY(!isShown(QStringLiteral("voice.v3.failure")));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), summaryPath), 1);
+    // Once the preview's jobs are in, the voice screen is long gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("hunt-preview.loading")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.call-orb")), kEndToEndWaitMs);
+    QCOMPARE(voiceSaves(true), 1);
+    QVERIFY(voiceSaves(false) - savesBefore >= 1);
+}
+
+void TestEndToEnd::walkFormToFavourites()
+{
+    QQuickItem *counter = control(QStringLiteral("onboarding.container.stepCounter"));
+    QVERIFY(counter);
+    const auto shownStep = [counter] {
+        static const QRegularExpression number(QStringLiteral("^Step (\\d+) of 8$"));
+        return number.match(counter->property("text").toString()).captured(1).toInt();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownStep() > 0, kEndToEndWaitMs);
+    // An earlier walk may have left a draft that brings the wizard back past this step.
+    while (shownStep() > 5) {
+        const int step = shownStep();
+        click(QStringLiteral("onboarding.container.back"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownStep(), step - 1, kEndToEndWaitMs);
+    }
+    if (shownStep() == 1) {
+        QQuickItem *product = control(QStringLiteral("onboarding.roles.product"));
+        QVERIFY(product);
+        QTRY_VERIFY_WITH_TIMEOUT(product->hasActiveFocus(), kEndToEndWaitMs);
+        press(Qt::Key_Space);
+        press(Qt::Key_Return);
+    }
+    while (shownStep() < 5) {
+        const int step = shownStep();
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStep(), step + 1, kEndToEndWaitMs);
+    }
+}
+
+namespace {
+
+// Whether the item's centre shows through every clipping item above it: a card scrolled
+// under the wizard's footer is in the window but takes no click.
+bool insideItsClips(QQuickItem *item)
+{
+    const QPointF centre(item->width() / 2, item->height() / 2);
+    for (QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+        if (above->clip() && !above->contains(item->mapToItem(above, centre)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<qint64> TestEndToEnd::unpickedCompanyCards(int count)
+{
+    const QString prefix = QStringLiteral("onboarding.company-card.");
+    QList<qint64> ids;
+    const auto collect = [&] {
+        ids.clear();
+        QQuickItem *grid = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("onboarding.companies.grid"));
+        if (!grid)
+            return false;
+        for (QQuickItem *card : AppDriver::shownItemsWithPrefix(grid, prefix)) {
+            const bool favourite = card->property("company").value<QJSValue>().property("isFavorite").toBool();
+            if (card->property("isSelected").toBool() || favourite || !insideItsClips(card))
+                continue;
+            ids.append(card->objectName().mid(prefix.size()).toLongLong());
+            if (ids.size() == count)
+                return true;
+        }
+        return false;
+    };
+    (void)QTest::qWaitFor(collect, kEndToEndWaitMs);
+    return ids;
+}
+
+// The favourites step with one write refused while another is still on its way: the
+// refusal is said, the reload it starts leaves the other pick alone, and once that write
+// lands the company shows as picked and the step goes on.
+void TestEndToEnd::aRefusedFavouriteLeavesTheOtherPicksAlone()
+{
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    // Tall enough to show two cards beside those the sample account already favours.
+    const QSize size = m_window->size();
+    const auto restoreSize = qScopeGuard([this, size] { m_window->resize(size); });
+    m_window->resize(size.width(), std::max(size.height(), 1100));
+    const QList<qint64> ids = unpickedCompanyCards(2);
+    QCOMPARE(ids.size(), 2);
+    const qint64 refused = ids.at(0);
+    const qint64 slow = ids.at(1);
+    const auto favoritePath = [](qint64 id) { return QStringLiteral("/api/roleseek/companies/%1/favorite").arg(id); };
+    const QString favoritesPath = QStringLiteral("/api/roleseek/companies/favorites");
+    const QString gate = QStringLiteral("slow-favourite");
+    const auto restore = qScopeGuard([this, favoritePath, refused, slow, gate] {
+        m_backend.releaseGate(gate);
+        m_backend.removeRoute(QStringLiteral("POST"), favoritePath(refused));
+        m_backend.removeRoute(QStringLiteral("POST"), favoritePath(slow));
+    });
+    m_backend.enqueue(QStringLiteral("POST"), favoritePath(slow),
+                      FakeReply::json(200, QJsonObject{{"success", true}, {"is_favorite", true}}).heldUntil(gate));
+    m_backend.enqueue(QStringLiteral("POST"), favoritePath(refused),
+                      FakeReply::json(500, QJsonObject{{"success", false}}));
+
+    click(QStringLiteral("onboarding.company-card.%1").arg(slow));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(gate), 1, kEndToEndWaitMs);
+    const int reloadsBefore = m_backend.requestCount(QStringLiteral("GET"), favoritesPath);
+    click(QStringLiteral("onboarding.company-card.%1").arg(refused));
+
+    // The refusal is said on the step, and its reload has come back.
+    QQuickItem *error = control(QStringLiteral("onboarding.companies.error"));
+    QVERIFY(error);
+    QTRY_VERIFY2_WITH_TIMEOUT(error->property("text").toString().startsWith(u"Could not confirm"),
+                              qPrintable(error->property("text").toString()), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), favoritesPath) > reloadsBefore,
+                             kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("onboarding.companies.grid")), kEndToEndWaitMs);
+    // The company still on its way stays picked through that reload.
+    QVERIFY(isShown(QStringLiteral("selected-company.%1").arg(slow)));
+
+    m_backend.releaseGate(gate);
+    QQuickItem *slowCard = control(QStringLiteral("onboarding.company-card.%1").arg(slow));
+    QVERIFY(slowCard);
+    QTRY_VERIFY_WITH_TIMEOUT(!slowCard->property("isUpdating").toBool(), kEndToEndWaitMs);
+    QVERIFY(slowCard->property("isSelected").toBool());
+    QVERIFY(isShown(QStringLiteral("selected-company.%1").arg(slow)));
+
+    click(QStringLiteral("onboarding.favorite-companies.continue"));
+    expectStepCounter(QStringLiteral("Step 6 of 8"));
+}
+
 // The resume library: the default resume previewed, its analysis with its cards, an
 // upload that starts the sidebar's scoring card, and the upload zone once the library is
 // empty. Pictures of each land in the temporary folder ("pellora-resume-shots").
@@ -844,6 +1103,114 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
     click(QStringLiteral("chat-new-chat"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));
     click(QStringLiteral("jobs-pellora-toggle-jobs"));
+}
+
+// The filter control room from the job list's filter bar: the sample account's three roles
+// cleared; Done saves them once, the list reloads without a role filter and the Filters
+// badge counts one filter fewer.
+void TestEndToEnd::rolesChangedInTheFilterRoomReachTheJobList()
+{
+    const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
+    const QString jobsPath = QStringLiteral("/api/roleseek/jobs");
+    click(QStringLiteral("sidebar-newJobs"));
+    QQuickItem *filterBar = control(QStringLiteral("feed.filter-bar"));
+    QVERIFY(filterBar);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("feed.job-list-rows")), kEndToEndWaitMs);
+    const int badgeBefore = filterBar->property("activeFilterCount").toInt();
+    QVERIFY(badgeBefore >= 1);
+    const int savesBefore = m_backend.requestCount(QStringLiteral("PUT"), preferencesPath);
+    const int listsBefore = m_backend.requestCount(QStringLiteral("GET"), jobsPath);
+
+    click(QStringLiteral("filters.open"));
+    QVERIFY(control(QStringLiteral("filters.controlRoom")));
+    // From three roles to every role: Product by the mouse, then Strategy and Operations
+    // further down the grid by Tab and Space.
+    click(QStringLiteral("filters.role.product"));
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("filters.role.product"))->hasActiveFocus(), kEndToEndWaitMs);
+    for (int row = 0; row < 8; ++row) // Engineering, Design, ... Finance, Strategy
+        press(Qt::Key_Tab);
+    QVERIFY(control(QStringLiteral("filters.role.strategy"))->hasActiveFocus());
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    QVERIFY(control(QStringLiteral("filters.role.operations"))->hasActiveFocus());
+    press(Qt::Key_Space);
+    click(QStringLiteral("filters.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("filters.controlRoom")), kEndToEndWaitMs);
+
+    QTRY_COMPARE_WITH_TIMEOUT(filterBar->property("activeFilterCount").toInt(), badgeBefore - 1, kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("PUT"), preferencesPath), savesBefore + 1);
+    QCOMPARE(m_backend.requests(QStringLiteral("PUT"), preferencesPath).last().jsonObject().value("wantedJobFunctions"),
+             QJsonValue(QJsonArray()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), jobsPath) > listsBefore, kEndToEndWaitMs);
+    // An empty role list: every role.
+    QCOMPARE(m_backend.requests(QStringLiteral("GET"), jobsPath).last().queryValue(QStringLiteral("jobFunction")),
+             QString());
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("feed.job-list-rows")), kEndToEndWaitMs);
+}
+
+void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)
+{
+    typeInto(QStringLiteral("chat-composer-input"), text);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QQuickItem *proposed = control(QStringLiteral("chat.confirm-summary"));
+    QVERIFY(proposed);
+    QCOMPARE(proposed->property("text").toString(), summary);
+    click(QStringLiteral("chat.confirm-button"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("chat-confirm-gate")), kEndToEndWaitMs);
+}
+
+// An action the assistant proposed and the user confirmed changes the rest of the window
+// at once, with no refresh: from the full-window chat, a job marked applied leaves New
+// for Applied with both counts moved; from the co-pilot beside a company, the company is
+// starred in Companies.
+void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    click(QStringLiteral("sidebar-newJobs"));
+    const QString jobId = clickFirstRow(QStringLiteral("feed.job-row."));
+    QVERIFY(!jobId.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("newJobs")) > 0, kEndToEndWaitMs);
+    const int newBefore = badgeCount(sidebar, QStringLiteral("newJobs"));
+    const int appliedBefore = badgeCount(sidebar, QStringLiteral("applied"));
+
+    click(QStringLiteral("jobs-pellora-toggle-pellora"));
+    askAndConfirm(QStringLiteral("I applied to job %1").arg(jobId), QStringLiteral("Mark job %1 as applied").arg(jobId));
+    click(QStringLiteral("jobs-pellora-toggle-jobs"));
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("newJobs")), newBefore - 1, kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("applied")), appliedBefore + 1, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.job-row.") + jobId), kEndToEndWaitMs);
+    click(QStringLiteral("sidebar-applied"));
+    QVERIFY(control(QStringLiteral("feed.job-row.") + jobId));
+
+    // A company not yet a favourite, open in Companies.
+    click(QStringLiteral("sidebar-companyAll"));
+    qint64 companyId = 0;
+    for (int row = 3; row < 12 && companyId == 0; ++row) {
+        click(QStringLiteral("companies.row-%1").arg(row));
+        QQuickItem *star = control(QStringLiteral("company-detail-star"));
+        QVERIFY(star);
+        const qint64 selected = sidebar->property("selectedCompany").toMap().value(QStringLiteral("id")).toLongLong();
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("company-row-star-%1").arg(selected)), kEndToEndWaitMs);
+        if (control(QStringLiteral("company-row-star-%1").arg(selected))->property("name").toString() == u"star")
+            companyId = selected;
+    }
+    QVERIFY(companyId > 0);
+    const QString rowStar = QStringLiteral("company-row-star-%1").arg(companyId);
+
+    // Without the sidebar the window has room to dock the co-pilot beside the company.
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    click(QStringLiteral("copilot-fab"));
+    QVERIFY(control(QStringLiteral("copilot-panel")));
+    askAndConfirm(QStringLiteral("Add this company to my favorites"),
+                  QStringLiteral("Add company %1 to your favorites").arg(companyId));
+    QTRY_COMPARE_WITH_TIMEOUT(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"),
+                              kEndToEndWaitMs);
+    click(QStringLiteral("copilot-close"));
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    click(QStringLiteral("sidebar-companyFavs"));
+    QVERIFY(control(rowStar));
+    QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
+    click(QStringLiteral("sidebar-newJobs"));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

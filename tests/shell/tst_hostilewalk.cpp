@@ -51,6 +51,7 @@ private slots:
     void trackerDrawsPlainText();
     void resumeLibraryDrawsPlainText();
     void chatDrawsPlainText();
+    void filterRoomDrawsPlainText();
     void nothingOpenedAndNoImageFetched();
 
 private:
@@ -331,6 +332,34 @@ void TestHostileWalk::chatDrawsPlainText()
     QVERIFY(block);
     QVERIFY2(block->property("text").toString().contains(QStringLiteral("&lt;img")), qPrintable(block->property("text").toString().mid(300, 900)));
     QVERIFY(m_app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
+}
+
+// The filter control room from the job list's filter bar, and a save the server refuses
+// with a marked-up message: the error banner shows it as the text it is.
+void TestHostileWalk::filterRoomDrawsPlainText()
+{
+    const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
+    QVERIFY(m_app.click(QStringLiteral("sidebar-newJobs")));
+    QVERIFY(m_app.click(QStringLiteral("filters.open")));
+    QVERIFY(m_app.control(QStringLiteral("filters.controlRoom")));
+    walkWindow("filter room");
+
+    m_backend.enqueue(QStringLiteral("PUT"), preferencesPath,
+                      FakeReply::json(500, QJsonObject{{"success", false},
+                                                       {"message", HostileAccount::marked(QStringLiteral("Refused"),
+                                                                                          m_backend.url().toString())}}));
+    QVERIFY(m_app.click(QStringLiteral("filters.role.product")));
+    QVERIFY(m_app.click(QStringLiteral("filters.done")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("filters.errorBanner")), AppDriver::waitMs);
+    QQuickItem *banner = m_app.control(QStringLiteral("filters.errorBanner"));
+    QVERIFY(banner->property("message").toString().contains(QStringLiteral("<b>Refused</b>")));
+    walkWindow("filter room error");
+
+    QVERIFY(m_app.click(QStringLiteral("filters.cancel")));
+    QVERIFY(m_app.control(QStringLiteral("filters.discardAlert.discard")));
+    walkWindow("filter room discard alert");
+    QVERIFY(m_app.click(QStringLiteral("filters.discardAlert.discard")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("filters.controlRoom")), AppDriver::waitMs);
 }
 
 void TestHostileWalk::nothingOpenedAndNoImageFetched()

@@ -5,29 +5,9 @@
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
-#include "SampleData.h"
 #include "SignedInMainWindow.h"
 
-#include <QElapsedTimer>
 #include <QTest>
-
-#include <atomic>
-
-namespace {
-
-// Long enough for every entrance and fade to end, and for a new job's ring to pulse its
-// three times.
-constexpr int kIdleSettleMs = 5000;
-// The stretch that must pass without a frame.
-constexpr int kIdleStretchMs = 1000;
-// On a slow build (a sanitized one under load) rows made in idle time and finite animations
-// are still drawing after the settle time: Qt Quick's animation driver may step an animation
-// by a display interval per frame, however long the frame took. A window counts as idle once
-// a whole stretch passes without a frame within this long; an animation that never ends
-// keeps drawing through all of it.
-constexpr int kIdleDeadlineMs = 30000;
-
-} // namespace
 
 class TestIdleFrames : public QObject
 {
@@ -46,9 +26,7 @@ private:
 
 void TestIdleFrames::initTestCase()
 {
-    SampleData::install(m_backend);
-    QVERIFY(m_backend.start());
-    QVERIFY(m_main.start(m_backend));
+    QVERIFY(m_main.startOverSampleData(m_backend));
 }
 
 void TestIdleFrames::cleanupTestCase()
@@ -87,25 +65,8 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
         QVERIFY(SignedInMainWindow::waitFor([&] { return !m_main.showsPlaceholder(); }));
     }
 
-    QTest::qWait(kIdleSettleMs);
-    // Swapped on the render thread when the render loop is threaded.
-    std::atomic<int> frames = 0;
-    const QMetaObject::Connection counting = connect(m_main.window(), &QQuickWindow::frameSwapped, this,
-                                                     [&frames] { ++frames; }, Qt::DirectConnection);
-    QElapsedTimer waited;
-    waited.start();
-    int lastStretch = 0;
-    do {
-        frames = 0;
-        QTest::qWait(kIdleStretchMs);
-        lastStretch = frames;
-    } while (lastStretch > 0 && waited.elapsed() < kIdleDeadlineMs);
-    disconnect(counting);
-    QVERIFY2(lastStretch == 0,
-             qPrintable(QStringLiteral("%1 frames in %2 ms of idling, still after %3 ms")
-                            .arg(lastStretch)
-                            .arg(kIdleStretchMs)
-                            .arg(waited.elapsed())));
+    QString report;
+    QVERIFY2(m_main.idlesWithoutFrames(&report), qPrintable(report));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestIdleFrames)

@@ -12,6 +12,7 @@ struct ControllerRig
     bool micGranted = true;
     QPointer<VoiceGate> micGate;
     QList<SessionCloseSnapshot> controllerCloses;
+    QList<CancellationToken> closeTokens;
     std::deque<bool> closeAnswers; // empty: confirmed
     QPointer<VoiceGate> closeGate;
     QList<qint64> madeFor;
@@ -32,10 +33,16 @@ struct ControllerRig
             d.clock = &clock;
             d.transport = &transport;
             d.services = recorder.services();
-            return std::make_shared<RealtimeVoiceSession>(std::move(config), std::move(d));
+            // Let go later, as the main window's sessions are: a session may report the state
+            // whose handling releases it.
+            return JobVoiceAssistantController::SessionPointer(new RealtimeVoiceSession(std::move(config), std::move(d)),
+                                                               [](RealtimeVoiceSession *s) { s->deleteLater(); });
         };
         deps.checkMicPermission = [this]() { return mic(this); };
-        deps.closeSession = [this](SessionCloseSnapshot s) { return close(this, s); };
+        deps.closeSession = [this](SessionCloseSnapshot s, CancellationToken cancel) {
+            closeTokens.append(cancel);
+            return close(this, s);
+        };
         controller = std::make_unique<JobVoiceAssistantController>(std::move(deps), std::chrono::seconds(10));
     }
     static QCoro::Task<bool> mic(ControllerRig *self)

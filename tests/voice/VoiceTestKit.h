@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ApplicationInfo.h"
 #include "core/ManualClock.h"
 #include "voice/JobVoiceAssistantController.h"
 #include "voice/RealtimeVoiceSession.h"
@@ -175,10 +174,6 @@ struct VoiceRecorder
 
     static RealtimeTokenResponse token(qint64 sessionId = 42)
     {
-        // The kit's credential names a speech host of its own: list it, as a developer
-        // pointing the app at another speech service would.
-        ApplicationInfo::applyCommandLine(
-            {QStringLiteral("pellora"), QStringLiteral("--voice-offer-host"), QStringLiteral("realtime.example")});
         RealtimeTokenResponse t;
         t.success = true;
         t.ephemeralKey = QStringLiteral("ek_test_secret");

@@ -1,5 +1,7 @@
 #include "ControllerRig.h"
+#include "harness/Await.h"
 #include "harness/TestRegistry.h"
+#include "net/ClientFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +12,39 @@
 namespace {
 
 using Phase = JobVoiceAssistantController::Phase;
+
+QStringList sessionIds(const QList<SessionCloseSnapshot> &closes)
+{
+    QStringList ids;
+    for (const SessionCloseSnapshot &close : closes)
+        ids.append(close.backendSessionId ? QString::number(*close.backendSessionId) : QStringLiteral("none"));
+    return ids;
+}
+
+// Leaves one or two closes the backend did not confirm and returns their backend session
+// ids, oldest first.
+QStringList leavePendingCloses(ControllerRig &rig, int count)
+{
+    const int before = int(rig.controllerCloses.size());
+    if (count == 1) {
+        rig.closeAnswers = {false};
+        rig.controller->startCall(7);
+        rig.controller->endCall();
+    } else {
+        // Ended while its credential was on the way: the session's own close of the late
+        // credential is not confirmed either, and joins the call's close in the list.
+        VoiceGate mint;
+        rig.recorder.mintGate = &mint;
+        rig.recorder.closeConfirms = false;
+        rig.closeAnswers = {false, false};
+        rig.controller->startCall(7);
+        rig.controller->endCall();
+        mint.release();
+        rig.recorder.closeConfirms = true;
+    }
+    rig.closeAnswers.clear();
+    return sessionIds(rig.controllerCloses.mid(before));
+}
 
 } // namespace
 
@@ -80,51 +115,135 @@ private slots:
         QCOMPARE(rig.phase(), Phase::Idle);
     }
 
-    // An unconfirmed close never keeps the user from talking: it goes out again beside the
-    // next call, three times in all, and is then dropped.
-    void unconfirmedCloseIsResentBesideTheNextCall()
+    // Closes the backend did not confirm are sent again, oldest first, before the next call;
+    // the call is made only once every one of them is confirmed. Answers are one letter per
+    // close sent again: y confirmed, n not.
+    void pendingClosesBeforeTheNextCall_data()
     {
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<int>("resent");
+        QTest::addColumn<bool>("callMade");
+        QTest::addColumn<int>("left");
+        QTest::newRow("one, confirmed: the call is made") << 1 << "y" << 1 << true << 0;
+        QTest::newRow("one, not confirmed: no call") << 1 << "n" << 1 << false << 1;
+        QTest::newRow("two, both confirmed, oldest first") << 2 << "yy" << 2 << true << 0;
+        QTest::newRow("two, the oldest not confirmed: the second waits") << 2 << "n" << 1 << false << 2;
+        QTest::newRow("two, the second not confirmed") << 2 << "yn" << 2 << false << 1;
+    }
+    void pendingClosesBeforeTheNextCall()
+    {
+        QFETCH(int, pending);
+        QFETCH(QString, answers);
+        QFETCH(int, resent);
+        QFETCH(bool, callMade);
+        QFETCH(int, left);
         ControllerRig rig;
-        rig.closeAnswers = {false};
-        rig.controller->startCall(7);
+        const QStringList ids = leavePendingCloses(rig, pending);
+        QCOMPARE(rig.controller->pendingCloseCount(), pending);
+        const int mintsBefore = rig.recorder.mintCount;
+        const int closesBefore = int(rig.controllerCloses.size());
+        for (QChar answer : answers)
+            rig.closeAnswers.push_back(answer == u'y');
+
+        rig.controller->startCall(8);
+        QCOMPARE(sessionIds(rig.controllerCloses.mid(closesBefore)), ids.mid(0, resent));
+        QCOMPARE(rig.madeFor.contains(8), callMade);
+        QCOMPARE(rig.recorder.mintCount > mintsBefore, callMade); // no credential without every close
+        QCOMPARE(rig.phase(), callMade ? Phase::Live : Phase::Failed);
+        QCOMPARE(rig.controller->pendingCloseCount(), left);
+        if (callMade)
+            return;
+        QCOMPARE(rig.controller->failureMessage(), JobVoiceAssistantController::genericFailureCopy);
+
+        // The close that was not confirmed stays first and goes out first at the next start.
         rig.controller->endCall();
         QCOMPARE(rig.phase(), Phase::Idle);
-        QCOMPARE(rig.controller->pendingCloseCount(), 1);
-        const auto firstSession = rig.controllerCloses[0].backendSessionId;
-
-        rig.closeAnswers = {false};
-        rig.controller->startCall(8);
-        QCOMPARE(rig.phase(), Phase::Live);
-        QCOMPARE(rig.madeFor, (QList<qint64>{7, 8}));
-        QCOMPARE(rig.controllerCloses.size(), 2);
-        QCOMPARE(rig.controllerCloses[1].backendSessionId, firstSession);
-        QCOMPARE(rig.controller->pendingCloseCount(), 1);
-
-        rig.controller->endCall(); // confirmed
-        QCOMPARE(rig.controller->pendingCloseCount(), 1);
-        rig.closeAnswers = {false};
+        const int retriedFrom = int(rig.controllerCloses.size());
         rig.controller->startCall(9);
+        QCOMPARE(sessionIds(rig.controllerCloses.mid(retriedFrom)), ids.mid(pending - left));
         QCOMPARE(rig.phase(), Phase::Live);
-        QCOMPARE(rig.controllerCloses.last().backendSessionId, firstSession);
-        QCOMPARE(rig.controller->pendingCloseCount(), 0); // third refusal: dropped
+        QCOMPARE(rig.controller->pendingCloseCount(), 0);
     }
 
-    void closeGivesUpAfter10Seconds()
+    // A pending close that outlasts its time-out is not confirmed: the start fails, the
+    // close stays first, and its request is abandoned.
+    void pendingCloseTimingOut()
     {
         ControllerRig rig;
+        leavePendingCloses(rig, 1);
         VoiceGate gate;
         rig.closeGate = &gate;
-        rig.controller->startCall(7);
-        rig.controller->endCall();
+        rig.controller->startCall(8);
         rig.advance(9'999);
-        QCOMPARE(rig.phase(), Phase::Ending);
+        QCOMPARE(rig.phase(), Phase::Preparing);
+        QVERIFY(!rig.closeTokens.last().isCancelled());
         rig.advance(1);
+        QCOMPARE(rig.phase(), Phase::Failed);
+        QCOMPARE(rig.controller->failureMessage(), JobVoiceAssistantController::genericFailureCopy);
+        QVERIFY(rig.closeTokens.last().isCancelled());
+        QCOMPARE(rig.controller->pendingCloseCount(), 1);
+        QCOMPARE(rig.recorder.mintCount, 1);
+        gate.release(); // the abandoned close's late answer confirms nothing
+        QCOMPARE(rig.controller->pendingCloseCount(), 1);
+    }
+
+    // Cancel while a pending close is out: the control is idle at once; the close settles on
+    // its own, and until it has, no other start can send it a second time.
+    void cancelWhileAPendingCloseIsOut_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("then confirmed") << true;
+        QTest::newRow("then not confirmed") << false;
+    }
+    void cancelWhileAPendingCloseIsOut()
+    {
+        QFETCH(bool, confirmed);
+        ControllerRig rig;
+        leavePendingCloses(rig, 1);
+        VoiceGate gate;
+        rig.closeGate = &gate;
+        rig.closeAnswers = {confirmed};
+        rig.controller->startCall(8);
+        QCOMPARE(rig.controllerCloses.size(), 2);
+        rig.controller->endCall();
         QCOMPARE(rig.phase(), Phase::Idle);
-        QCOMPARE(rig.controller->pendingCloseCount(), 0);
-        gate.release(); // a late answer changes nothing
-        QCOMPARE(rig.controller->pendingCloseCount(), 0);
-        rig.controller->startCall(7);
-        QCOMPARE(rig.madeFor.size(), 2);
+        rig.controller->startCall(8);
+        QCOMPARE(rig.phase(), Phase::Idle);
+        QCOMPARE(rig.controllerCloses.size(), 2);
+        gate.release();
+        QCOMPARE(rig.phase(), Phase::Idle);
+        QCOMPARE(rig.madeFor, QList<qint64>{7});
+        QCOMPARE(rig.controller->pendingCloseCount(), confirmed ? 0 : 1);
+
+        rig.controller->startCall(8);
+        QCOMPARE(rig.phase(), Phase::Live);
+        QCOMPARE(rig.controllerCloses.size(), confirmed ? 2 : 3);
+    }
+
+    // The close over the real client: one that outlasts its time-out has its request
+    // aborted (the connection is dropped), and no second attempt follows.
+    void timedOutCloseAbortsItsRequest()
+    {
+        ManualClock clock;
+        ClientFixture fx(false, {}, &clock);
+        fx.backend.on("POST", "/api/roleseek/voice-onboarding/session-close", FakeReply::noResponse());
+        SessionCloseSnapshot snapshot;
+        snapshot.mintSucceeded = true;
+        snapshot.backendSessionId = 42;
+        const auto close = [&fx](SessionCloseSnapshot s, CancellationToken cancel) {
+            return VoiceEndpoints::closeRealtimeSession(*fx.client, std::move(s), 2, std::nullopt, std::move(cancel));
+        };
+        Pending<JobVoiceAssistantController::CloseOutcome> outcome(
+            JobVoiceAssistantController::boundedClose(snapshot, close, std::chrono::seconds(10), nullptr, clock));
+        QVERIFY(fx.backend.waitForRequestCount(1));
+        QCOMPARE(fx.backend.openConnectionCount(), 1);
+        clock.advance(std::chrono::seconds(10));
+        QCOMPARE(outcome.result(), JobVoiceAssistantController::CloseOutcome::TimedOut);
+        spinUntil([&] { return fx.backend.openConnectionCount() == 0; });
+        clock.advance(std::chrono::seconds(1));
+        settle();
+        QCOMPARE(fx.backend.requestCount(), 1);
     }
 
     void closeWaitsForTheConnectSequence()
@@ -166,6 +285,21 @@ private slots:
         QCOMPARE(rig.controller->failureMessage(), message);
         rig.controller->endCall();
         QCOMPARE(rig.phase(), Phase::Idle);
+    }
+
+    // A dead microphone ends the call with the session's own words and closes it.
+    void deviceFailureEndsTheCallWithItsMessage()
+    {
+        ControllerRig rig;
+        rig.controller->startCall(7);
+        rig.transport.last()->openChannel();
+        QCOMPARE(rig.phase(), Phase::Live);
+        emit rig.transport.last()->mediaFailed(VoicePeer::CaptureFailed, QStringLiteral("Device disconnected"));
+        QCOMPARE(rig.phase(), Phase::Failed);
+        QCOMPARE(rig.controller->failureMessage(),
+                 QStringLiteral("Voice lost the microphone. Check that one is connected, then try again."));
+        QCOMPARE(rig.controllerCloses.size(), 1);
+        QCOMPARE(rig.controllerCloses[0].backendSessionId, std::optional<qint64>(42));
     }
 
     void durationCapShowsItsFailure()

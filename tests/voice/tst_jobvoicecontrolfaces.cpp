@@ -28,6 +28,27 @@ class TestJobVoiceControlFaces : public QObject
         QQuickItem *item = view.rootObject()->findChild<QQuickItem *>(QString::fromLatin1(name));
         return item && item->isVisible();
     }
+    void click(QQuickView &view, const char *name)
+    {
+        QQuickItem *item = view.rootObject()->findChild<QQuickItem *>(QString::fromLatin1(name));
+        QVERIFY(item);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    // Shows the header strip over the rig's controller; QML warnings land in `warnings`.
+    void load(QQuickView &view, ControllerRig &rig, QStringList &warnings, QVariantMap properties = {})
+    {
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        connect(view.engine(), &QQmlEngine::warnings, this, [&warnings](const QList<QQmlError> &errors) {
+            for (const QQmlError &error : errors)
+                warnings << error.toString();
+        });
+        properties.insert(QStringLiteral("controller"), QVariant::fromValue(rig.controller.get()));
+        view.setInitialProperties(properties);
+        view.setSource(QUrl::fromLocalFile(QStringLiteral(VOICE_CONTROL_STAGE_QML)));
+        QVERIFY2(view.status() == QQuickView::Ready, qPrintable(warnings.join('\n')));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
     void shoot(QQuickView &view, const QString &phase)
     {
         QTest::qWait(250); // the 0.16 s change animation settles
@@ -41,17 +62,10 @@ private slots:
     {
         ControllerRig rig;
         QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         QStringList warnings;
-        connect(view.engine(), &QQmlEngine::warnings, this, [&warnings](const QList<QQmlError> &errors) {
-            for (const QQmlError &error : errors)
-                warnings << error.toString();
-        });
-        view.setInitialProperties({{"controller", QVariant::fromValue(rig.controller.get())}});
-        view.setSource(QUrl::fromLocalFile(QStringLiteral(VOICE_CONTROL_STAGE_QML)));
-        QVERIFY2(view.status() == QQuickView::Ready, qPrintable(warnings.join('\n')));
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        load(view, rig, warnings);
+        if (QTest::currentTestFailed())
+            return;
 
         QVERIFY(shown(view, "job-voice-talk"));
         QVERIFY(!shown(view, "job-voice-capsule"));
@@ -100,10 +114,24 @@ private slots:
         shoot(view, "failed");
 
         // The one button dismisses the failure: the Talk button is back.
-        QQuickItem *button = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-end"));
-        QTest::mouseClick(&view, Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        click(view, "job-voice-end");
         QCOMPARE(rig.controller->phase(), JobVoiceAssistantController::Idle);
         QVERIFY(shown(view, "job-voice-talk"));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // Job ids are 64-bit: Talk starts the call about the very job shown, past 32 bits too.
+    void talkCarriesTheWholeJobId()
+    {
+        ControllerRig rig;
+        QQuickView view;
+        QStringList warnings;
+        load(view, rig, warnings, {{QStringLiteral("jobId"), 5'000'000'123.0}});
+        if (QTest::currentTestFailed())
+            return;
+        click(view, "job-voice-talk");
+        QCOMPARE(rig.madeFor, QList<qint64>{5'000'000'123});
+        QCOMPARE(rig.controller->phase(), JobVoiceAssistantController::Live);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 };

@@ -437,7 +437,8 @@ private slots:
         QCOMPARE(rig.session->transcript()[0].role, QStringLiteral("user"));
     }
 
-    void usageIsSummedOverResponses()
+    // The close reports the largest count of each kind over the call's responses.
+    void usageKeepsTheLargestCountOverResponses()
     {
         VoiceRig rig;
         rig.goLive();
@@ -447,11 +448,12 @@ private slots:
         done(QJsonObject{{"input_token_details", QJsonObject{{"audio_tokens", 120}, {"cached_tokens", 64}, {"text_tokens", 30}}},
                          {"output_token_details", QJsonObject{{"audio_tokens", 200}, {"text_tokens", 15}}}});
         done(QJsonObject{{"input_audio_tokens", "150"}, {"output_audio_tokens", 12.9}});
-        done(QJsonObject{{"input_audio_tokens", QJsonValue::Null}, {"input_token_details", QJsonObject{{"audio_tokens", 50}}}});
+        done(QJsonObject{{"input_audio_tokens", QJsonValue::Null}, {"input_token_details", QJsonObject{{"audio_tokens", 500}}}});
+        done(QJsonObject{{"input_audio_tokens", 90}, {"text_input_tokens", "-7"}});
         rig.session->end();
         const SessionCloseSnapshot s = rig.session->sessionCloseSnapshot();
-        QCOMPARE(s.inputAudioTokens, std::optional<qint64>(270));
-        QCOMPARE(s.outputAudioTokens, std::optional<qint64>(212));
+        QCOMPARE(s.inputAudioTokens, std::optional<qint64>(150));
+        QCOMPARE(s.outputAudioTokens, std::optional<qint64>(200));
         QCOMPARE(s.cachedInputTokens, std::optional<qint64>(64));
         QCOMPARE(s.textInputTokens, std::optional<qint64>(30));
         QCOMPARE(s.textOutputTokens, std::optional<qint64>(15));
@@ -584,9 +586,58 @@ private slots:
         QPointer<FakeVoicePeer> first = rig.peer();
         rig.advance(1000);
         QVERIFY(rig.peer() != first.data());
-        if (first)
+        if (first) {
             emit first->iceConnectionStateChanged(VoicePeer::IceFailed);
+            emit first->mediaFailed(VoicePeer::CaptureFailed, QStringLiteral("gone"));
+        }
         QCOMPARE(rig.state(), Kind::Live);
+    }
+
+    // A dead microphone or speaker ends the call at once with a message that says which; no
+    // failure kind is set, so owners show that message. The media stack failing ends the
+    // call as a generic failure. Nothing is retried.
+    void mediaFailureEndsTheCall_data()
+    {
+        QTest::addColumn<bool>("onboarding");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QJsonObject>("errorMetadata");
+        QTest::addColumn<bool>("connectFailureReport");
+        const QString microphone = QStringLiteral("Voice lost the microphone. Check that one is connected, then try again.");
+        const QString speaker = QStringLiteral("Voice could not play sound. Check your speakers or headphones, then try again.");
+        const QJsonObject device{{"kind", "audioSession"}, {"message", "Device disconnected"}};
+        // clang-format off
+        QTest::newRow("microphone, onboarding") << true << int(VoicePeer::CaptureFailed) << microphone << device << false;
+        QTest::newRow("speaker, onboarding") << true << int(VoicePeer::PlaybackFailed) << speaker << device << false;
+        QTest::newRow("microphone, job: the message stays home") << false << int(VoicePeer::CaptureFailed) << microphone
+                                                                 << QJsonObject{{"kind", "audioSession"}} << false;
+        QTest::newRow("the stack") << true << int(VoicePeer::PipelineFailed)
+                                   << QStringLiteral("The voice connection ended unexpectedly.")
+                                   << QJsonObject{{"kind", "generic"}, {"message", "Device disconnected"}} << true;
+        // clang-format on
+    }
+    void mediaFailureEndsTheCall()
+    {
+        QFETCH(bool, onboarding);
+        QFETCH(int, failure);
+        QFETCH(QString, message);
+        QFETCH(QJsonObject, errorMetadata);
+        QFETCH(bool, connectFailureReport);
+        VoiceRig rig(onboarding ? RealtimeVoiceSession::Mode::Onboarding : RealtimeVoiceSession::Mode::JobAssistant);
+        rig.goLive();
+        QPointer<FakeVoicePeer> peer = rig.peer();
+        emit peer->mediaFailed(failure, QStringLiteral("Device disconnected"));
+        QCOMPARE(rig.session->state(), RealtimeVoiceSession::State::failed(message));
+        QCOMPARE(rig.session->lastFailureKind().has_value(), failure == VoicePeer::PipelineFailed);
+        QVERIFY(!peer || peer->closed);
+        const auto error = std::find_if(rig.recorder.lifecycle.cbegin(), rig.recorder.lifecycle.cend(),
+                                        [](const auto &l) { return l.stage == u"session_error"; });
+        QVERIFY(error != rig.recorder.lifecycle.cend());
+        QCOMPARE(error->metadata, std::optional(errorMetadata));
+        QCOMPARE(rig.recorder.stages().contains("form_fallback"), onboarding);
+        QCOMPARE(rig.recorder.failures.size(), connectFailureReport ? 1 : 0);
+        rig.advance(10'000);
+        QCOMPARE(rig.transport.peers.size(), 1); // no new connection
     }
 
     void durationCapEndsALiveCall()

@@ -36,13 +36,11 @@ class TestSdpExchange : public QObject
     Q_OBJECT
 private slots:
     // The fake backend stands on loopback, which may receive the offer only beside a
-    // loopback backend, as in a developer build pointed at a local one; the speech host of
-    // the address table is listed.
+    // loopback backend, as in a developer build pointed at a local one.
     void initTestCase()
     {
         QVERIFY(ApplicationInfo::applyCommandLine({QStringLiteral("pellora"), QStringLiteral("--api-base-url"),
-                                                   QStringLiteral("http://127.0.0.1:8787"),
-                                                   QStringLiteral("--voice-offer-host"), QStringLiteral("rt.example")}));
+                                                   QStringLiteral("http://127.0.0.1:8787")}));
     }
 
     void answerUrl_data()

@@ -206,6 +206,59 @@ private slots:
         qInfo("echo: %.4f rms without webrtcdsp, %.4f with it: %.1f dB attenuation", without, with, attenuation);
     }
 
+    // A capture device that fails mid-call (here a source whose stream errors after about
+    // twelve seconds, as an unplugged microphone's does) ends the call from the pipeline's
+    // bus: the job assistant says why, and the backend session is closed.
+    void deadMicrophoneEndsTheCall()
+    {
+        ClientFixture fx;
+        APIClient *api = fx.client.get();
+        const QString url = QStringLiteral("http://127.0.0.1:%1/v1/realtime?scenario=normal").arg(m_port);
+        fx.backend.on("POST", VoiceEndpoints::jobAssistantTokenEndpoint(), FakeReply::json(200, tokenFor(url)));
+        fx.backend.setDefaultHandler(
+            [](const RecordedRequest &) { return FakeReply::json(200, QJsonObject{{"success", true}}); });
+        VoiceMediaSettings media;
+        media.sourceDescription = QStringLiteral(
+            "audiotestsrc is-live=true wave=sine freq=660 volume=0.3 samplesperbuffer=4800 ! identity error-after=120");
+        media.sinkDescription = QStringLiteral("fakesink sync=true async=false");
+        media.echoCancellation = false;
+        GStreamerVoiceTransport transport(media);
+        JobVoiceAssistantController::Dependencies deps;
+        deps.makeSession = [api, &transport](qint64 jobId) {
+            RealtimeVoiceSession::Config config = RealtimeVoiceSession::Config::jobAssistant(jobId);
+            config.tokenProvider = [api, jobId] { return VoiceEndpoints::fetchJobAssistantToken(*api, jobId); };
+            RealtimeVoiceSession::Dependencies d = liveDependencies(&transport, api);
+            d.stunServer = QString();
+            return JobVoiceAssistantController::SessionPointer(new RealtimeVoiceSession(std::move(config), std::move(d)),
+                                                               [](RealtimeVoiceSession *s) { s->deleteLater(); });
+        };
+        deps.checkMicPermission = []() -> QCoro::Task<bool> { co_return true; };
+        deps.closeSession = [api](SessionCloseSnapshot snapshot, CancellationToken cancel) {
+            return VoiceEndpoints::closeRealtimeSession(*api, std::move(snapshot), 2, std::nullopt, std::move(cancel));
+        };
+        JobVoiceAssistantController controller(std::move(deps), JobVoiceAssistantController::closeSettleTimeout);
+        bool wasLive = false;
+        connect(&controller, &JobVoiceAssistantController::phaseChanged, this,
+                [&] { wasLive = wasLive || controller.phase() == JobVoiceAssistantController::Live; });
+
+        controller.startCall(77);
+        QVERIFY(waitFor([&] { return controller.phase() == JobVoiceAssistantController::Failed; }, 30000));
+        QVERIFY(wasLive);
+        QCOMPARE(controller.failureMessage(),
+                 QStringLiteral("Voice lost the microphone. Check that one is connected, then try again."));
+        const QString closePath = QStringLiteral("/api/roleseek/voice-onboarding/session-close");
+        QVERIFY(waitFor([&] { return fx.backend.requestCount("POST", closePath) == 1; }, 5000));
+        QCOMPARE(fx.backend.requests("POST", closePath).constFirst().jsonObject().value("sessionId").toInt(), 501);
+        const auto reported = [&] {
+            for (const RecordedRequest &r : fx.backend.requests("POST", "/api/roleseek/voice-onboarding/lifecycle-event"))
+                if (r.jsonObject().value("stage").toString() == u"session_error"
+                    && r.jsonObject().value("metadata").toObject() == QJsonObject{{"kind", "audioSession"}})
+                    return true;
+            return false;
+        };
+        QVERIFY(waitFor(reported, 5000));
+    }
+
     void channelThatNeverOpensRetries()
     {
         const int offersBefore = peerStats().value("offers").toInt();

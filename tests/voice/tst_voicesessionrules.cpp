@@ -137,19 +137,49 @@ private slots:
         QCOMPARE(VoiceUsageAccumulator::intValue(QJsonValue(true)), std::optional<qint64>());
     }
 
-    // Per-response counts are summed; absurd ones from the server saturate, never overflow.
-    void usageSumsSaturate()
+    // Each counter keeps the largest count any response reported. Counts are written
+    // "input,output,cached,textIn,textOut", an empty field for a counter never set.
+    void usageKeepsTheLargestCount_data()
     {
-        const QJsonObject huge{{"input_audio_tokens", "8198552921648689586"}, {"output_audio_tokens", "-8198552921648689586"}};
+        QTest::addColumn<QJsonArray>("responses");
+        QTest::addColumn<QString>("counters");
+        const QJsonObject details{
+            {"input_token_details", QJsonObject{{"audio_tokens", 120}, {"cached_tokens", 64}, {"text_tokens", 30}}},
+            {"output_token_details", QJsonObject{{"audio_tokens", 200}, {"text_tokens", 15}}}};
+        const auto input = [](const QJsonValue &value) { return QJsonObject{{"input_audio_tokens", value}}; };
+        // clang-format off
+        QTest::newRow("details into an empty call") << QJsonArray{details} << "120,200,64,30,15";
+        QTest::newRow("a smaller count later changes nothing") << QJsonArray{details, input(90)} << "120,200,64,30,15";
+        QTest::newRow("a larger count as text raises it") << QJsonArray{details, input("150")} << "150,200,64,30,15";
+        QTest::newRow("never a sum") << QJsonArray{input(3), input(4)} << "4,,,,";
+        QTest::newRow("a fraction is cut") << QJsonArray{input(12.9)} << "12,,,,";
+        QTest::newRow("camel case keys") << QJsonArray{QJsonObject{{"textOutputTokens", 9}}} << ",,,,9";
+        QTest::newRow("a present null wins over the details")
+            << QJsonArray{input(80), QJsonObject{{"input_audio_tokens", QJsonValue::Null},
+                                                 {"input_token_details", QJsonObject{{"audio_tokens", 500}}}}}
+            << "80,,,,";
+        QTest::newRow("-7 as text is ignored") << QJsonArray{input(5), input("-7")} << "5,,,,";
+        QTest::newRow("-7 into an empty counter") << QJsonArray{input(-7)} << ",,,,";
+        QTest::newRow("2^63 as text is ignored") << QJsonArray{input(10), input("9223372036854775808")} << "10,,,,";
+        QTest::newRow("2^63 as a number is ignored") << QJsonArray{input(10), input(9223372036854775808.0)} << "10,,,,";
+        QTest::newRow("2^63 - 1 is the largest count") << QJsonArray{input(10), input("9223372036854775807")}
+                                                       << "9223372036854775807,,,,";
+        QTest::newRow("not numbers") << QJsonArray{input(true), input("12a"), input(QJsonObject{})} << ",,,,";
+        QTest::newRow("no known key") << QJsonArray{QJsonObject{{"total_tokens", 999}}} << ",,,,";
+        // clang-format on
+    }
+    void usageKeepsTheLargestCount()
+    {
+        QFETCH(QJsonArray, responses);
+        QFETCH(QString, counters);
         VoiceUsageAccumulator usage;
-        usage.absorb(QJsonObject{{"input_audio_tokens", 3}});
-        usage.absorb(QJsonObject{{"input_audio_tokens", 4}});
-        QCOMPARE(usage.inputAudioTokens, std::optional<qint64>(7));
-        usage.reset();
-        usage.absorb(huge);
-        usage.absorb(huge);
-        QCOMPARE(usage.inputAudioTokens, std::optional<qint64>(std::numeric_limits<qint64>::max()));
-        QCOMPARE(usage.outputAudioTokens, std::optional<qint64>(std::numeric_limits<qint64>::min()));
+        for (const QJsonValue &response : std::as_const(responses))
+            usage.absorb(response.toObject());
+        QStringList kept;
+        for (const auto &counter : {usage.inputAudioTokens, usage.outputAudioTokens, usage.cachedInputTokens,
+                                    usage.textInputTokens, usage.textOutputTokens})
+            kept.append(counter ? QString::number(*counter) : QString());
+        QCOMPARE(kept.join(u','), counters);
     }
 
     void stateNames()

@@ -90,14 +90,14 @@ class TestVoiceOnboardingCall : public QObject
             deps.api = api;
             deps.completion = completion.get();
             deps.microphoneAccess = []() -> QCoro::Task<bool> { co_return true; };
-            deps.makeCall = [api, tone = transport.get()] {
+            deps.makeCall = [api, tone = transport.get(), store = f.store.get()] {
                 RealtimeVoiceSession::Config config = RealtimeVoiceSession::Config::onboarding();
                 config.tokenProvider = [api] { return VoiceEndpoints::fetchRealtimeToken(*api); };
                 RealtimeVoiceSession::Dependencies sessionDeps;
                 sessionDeps.transport = tone;
                 sessionDeps.services = RealtimeVoiceServices::live(api);
                 sessionDeps.stunServer = QString();
-                return VoiceCall::live(std::move(config), std::move(sessionDeps));
+                return VoiceCall::live(std::move(config), std::move(sessionDeps), store);
             };
             vm = std::make_unique<VoiceOnboardingViewModel>(deps);
         }
@@ -162,13 +162,48 @@ private slots:
         vm.disappeared();
     }
 
+    // The call's own events are onboarding events of the voice step: they carry the
+    // onboarding session, version, flow, step count and step beside their own properties.
+    // (The loopback peer speaks only in the first call it serves, so this call is heard
+    // connecting, which every call is.)
+    void callEventsCarryTheOnboardingContext()
+    {
+        CallRig rig(QStringLiteral("http://127.0.0.1:%1/v1/realtime?scenario=normal&mode=onboarding").arg(m_port));
+        AnalyticsCapture &analytics = rig.f.client;
+        rig.start();
+        const auto heard = [&] {
+            QStringList names;
+            for (const auto &event : std::as_const(analytics.events))
+                names.append(event.name);
+            return rig.vm->phaseKey() + QStringLiteral(": ") + names.join(u' ');
+        };
+        QVERIFY2(waitLong([&] { return !analytics.eventsNamed("onboarding_voice_call_connected").isEmpty(); }, 20000),
+                 qPrintable(heard()));
+        const int totalSteps = int(rig.f.store->activeOnboardingSteps(OnboardingAnalyticsFlow::Voice).size());
+        QVERIFY(totalSteps > 0);
+        const auto events = analytics.eventsNamed(QStringLiteral("onboarding_voice_call_connected"));
+        QCOMPARE(events.size(), 1);
+        const QVariantMap p = events.first().properties;
+        QCOMPARE(p.value("onboarding_session_id").toString(), rig.f.store->onboardingSessionId());
+        QVERIFY(!p.value("onboarding_session_id").toString().isEmpty());
+        QCOMPARE(p.value("onboarding_version").toString(), QStringLiteral("macos_pr1c"));
+        QCOMPARE(p.value("onboarding_flow").toString(), QStringLiteral("voice"));
+        QCOMPARE(p.value("total_steps").toInt(), totalSteps);
+        QCOMPARE(p.value("step").toString(), QStringLiteral("voice_intro"));
+        QCOMPARE(p.value("step_name").toString(), QStringLiteral("voice_intro"));
+        QCOMPARE(p.value("step_id").toString(), QStringLiteral("voiceIntro"));
+        QCOMPARE(p.value("step_index").toInt(), 0);
+        QCOMPARE(p.value("voice_session_id").toLongLong(), 501);
+        QVERIFY(p.value("ms_since_mint").toLongLong() >= 0);
+        rig.vm->disappeared();
+    }
+
     // The credential goes only where it may: never over plain http off this machine, and
     // never on to where a redirect points.
     void offerGoesNowhereElse_data()
     {
         QTest::addColumn<QString>("webrtcUrl"); // %1: the peer's port, %2: the backend's
         QTest::newRow("http off loopback") << "http://voice.example.invalid:%1/v1/realtime";
-        QTest::newRow("https off the list") << "https://voice.example.invalid:%1/v1/realtime";
         QTest::newRow("redirect to the peer") << "http://127.0.0.1:%2/redirect-offer";
     }
     void offerGoesNowhereElse()

@@ -9,10 +9,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // The sample backend's chat assistant. Every turn streams the whole event vocabulary at a
@@ -20,24 +23,37 @@
 // small deltas, a job card and a company card, an action to confirm, a safety notice,
 // token usage and the end. Turns are kept as stored sessions that can be listed, opened
 // and deleted; each proposed action can be confirmed once (a second time answers 409).
+//
+// The action proposed follows the question: "I applied to job 1005" (or, from the
+// co-pilot beside a job, "I applied to this job") proposes "update_application_status",
+// "Add company 5 to my favorites" (or a company in view) proposes "favorite_company", and
+// anything else saving the card's job for later. A confirmed action is handed to
+// `onConfirmed`, so the job board can carry it out.
 // Kept in this header so that every target that serves the sample data builds it without a
 // source list of its own.
 class SampleChat
 {
 public:
+    // A confirmed action: its tool and its preview as proposed (snake_case keys).
+    using ConfirmedAction = std::function<void(const QString &toolName, const QJsonObject &preview)>;
+
     // `stepDelayMs` paces the events of a turn (a reading pace by default).
-    explicit SampleChat(int stepDelayMs = 60) : m_stepDelayMs(stepDelayMs) {}
+    explicit SampleChat(int stepDelayMs = 60, ConfirmedAction onConfirmed = {})
+        : m_stepDelayMs(stepDelayMs), m_onConfirmed(std::move(onConfirmed))
+    {
+    }
 
     // `withHistory` starts with stored chats to browse, reopen and delete.
-    static void install(FakeBackend &backend, int stepDelayMs = 60, bool withHistory = false)
+    static void install(FakeBackend &backend, int stepDelayMs = 60, bool withHistory = false,
+                        ConfirmedAction onConfirmed = {})
     {
-        backend.onPrefix("*", prefix(), handler(stepDelayMs, withHistory));
+        backend.onPrefix("*", prefix(), handler(stepDelayMs, withHistory, std::move(onConfirmed)));
     }
     static QString prefix() { return QStringLiteral("/api/chat/"); }
     // The answers under prefix(), for a caller that serves them through its own wrapper.
-    static FakeBackend::Handler handler(int stepDelayMs, bool withHistory)
+    static FakeBackend::Handler handler(int stepDelayMs, bool withHistory, ConfirmedAction onConfirmed = {})
     {
-        auto chat = std::make_shared<SampleChat>(stepDelayMs);
+        auto chat = std::make_shared<SampleChat>(stepDelayMs, std::move(onConfirmed));
         if (withHistory)
             chat->seedHistory();
         return [chat](const RecordedRequest &request) { return chat->answer(request); };
@@ -69,6 +85,9 @@ public:
             if (!m_proposed.contains(actionId))
                 return notFound();
             m_confirmed.insert(actionId);
+            const Proposal &proposal = m_proposed[actionId];
+            if (m_onConfirmed)
+                m_onConfirmed(proposal.toolName, proposal.preview);
             return FakeReply::json(200, QJsonObject{{"success", true}});
         }
         return notFound();
@@ -81,6 +100,47 @@ private:
         QJsonArray messages;
         QString lastMessageAt;
     };
+
+    struct Proposal
+    {
+        QString toolName;
+        QJsonObject preview;
+    };
+
+    // The id after `pattern` in the question, else in the whole message (the co-pilot's
+    // preamble names the job or company in view); 0 when neither has one.
+    static qint64 idNamed(const QString &pattern, const QString &question, const QString &message)
+    {
+        const QRegularExpression named(pattern, QRegularExpression::CaseInsensitiveOption);
+        for (const QString &text : {question, message}) {
+            if (const QRegularExpressionMatch match = named.match(text); match.hasMatch())
+                return match.captured(1).toLongLong();
+        }
+        return 0;
+    }
+
+    static Proposal proposalFor(const QString &question, const QString &message)
+    {
+        const QString asked = question.toLower();
+        const qint64 jobId = idNamed(QStringLiteral("\\bjob (?:id )?(\\d+)"), question, message);
+        if (asked.contains(QStringLiteral("applied")) && jobId > 0) {
+            return {QStringLiteral("update_application_status"),
+                    {{"human_summary", QStringLiteral("Mark job %1 as applied").arg(jobId)},
+                     {"job_id", jobId},
+                     {"action", "applied"}}};
+        }
+        const qint64 companyId = idNamed(QStringLiteral("\\bcompany (?:id )?(\\d+)"), question, message);
+        if ((asked.contains(QStringLiteral("favorite")) || asked.contains(QStringLiteral("favourite"))) && companyId > 0) {
+            return {QStringLiteral("favorite_company"),
+                    {{"human_summary", QStringLiteral("Add company %1 to your favorites").arg(companyId)},
+                     {"company_id", companyId},
+                     {"is_favorite", true}}};
+        }
+        return {QStringLiteral("set_job_status"),
+                {{"human_summary", "Save Senior Product Manager at Northwind Labs for later"},
+                 {"job_id", 90412},
+                 {"action", "check_later"}}};
+    }
 
     // Ten minutes from now, or a minute ago when the question asks for an expired one, so
     // that both faces of the confirmation bar can be seen.
@@ -118,7 +178,8 @@ private:
         if (session.title.isEmpty())
             session.title = question.left(40);
         const QString actionId = QStringLiteral("act_sample_%1").arg(++m_lastAction);
-        m_proposed.insert(actionId);
+        const Proposal proposal = proposalFor(question, message);
+        m_proposed.insert(actionId, proposal);
         // Markdown as the agent writes it: a heading, a list, a link to a job, a code span
         // and a block, and a closing notice line.
         const QString reply = QStringLiteral(
@@ -179,12 +240,10 @@ private:
                                    {"open_role_count", 14}}),
             frame("requires_confirmation",
                   {{"tool_id", "tool_2"},
-                   {"tool_name", "set_job_status"},
+                   {"tool_name", proposal.toolName},
                    {"action_id", actionId},
                    {"expires_at", expiresAt(question)},
-                   {"preview", QJsonObject{{"human_summary", "Save Senior Product Manager at Northwind Labs for later"},
-                                           {"job_id", 90412},
-                                           {"action", "check_later"}}}}),
+                   {"preview", proposal.preview}}),
             frame("plan_step", {{"index", 1}, {"status", "completed"}}),
             frame("safety_notice", {{"code", "contact_info_redacted"}, {"message", "A phone number was removed."}}),
             frame("usage", {{"input_tokens", 1830}, {"output_tokens", 212}, {"cache_read", 1200}, {"cache_write", 0}}),
@@ -262,8 +321,9 @@ private:
     }
 
     int m_stepDelayMs;
+    ConfirmedAction m_onConfirmed;
     QMap<qint64, Session> m_sessions;
-    QSet<QString> m_proposed;
+    QHash<QString, Proposal> m_proposed;
     QSet<QString> m_confirmed;
     qint64 m_lastSessionId = 5000;
     qint64 m_lastMessage = 0;

@@ -148,10 +148,13 @@ void install(FakeBackend &backend)
     const QList<Route> table = routes();
     for (const Route &route : table)
         backend.on(route.method, route.path, served(route.handler));
-    backend.onPrefix("*", SampleChat::prefix(), served(SampleChat::handler(60, true)));
     // The tracker and the job board answer their own families of paths (with ids in them);
-    // the rest is 404.
+    // the rest is 404. An action confirmed in the chat changes the board, as on the service.
     auto board = std::make_shared<SampleJobBoard>();
+    backend.onPrefix("*", SampleChat::prefix(),
+                     served(SampleChat::handler(60, true, [board](const QString &toolName, const QJsonObject &preview) {
+                         board->applyConfirmedChatAction(toolName, preview);
+                     })));
     auto tracker = std::make_shared<SampleTracker>();
     // The sample user has a resume on file, so her jobs carry match scores.
     auto resumes = std::make_shared<SampleResumes>();

@@ -14,6 +14,14 @@ const QStringList companyNames{
     "Summit Education", "Tidal Payments", "Umbra Design", "Vantage Motors", "Willow Care", "Xylo Music",
     "Yarrow Farms", "Zephyr Travel", "Atlas Freight", "Beacon Devices", "Cinder Studio", "Delta Quantum",
     "Evergreen Homes", "Foundry AI", "Glacier Data", "Harbor Telecom", "Indigo Fashion"};
+// The industry slug of each company above, in the same order.
+const QStringList industries{
+    "enterprise-saas", "data-analytics", "robotics", "healthtech", "gaming", "climate-cleantech",
+    "enterprise-saas", "fintech", "biotech-pharma", "cybersecurity", "retail", "aerospace", "media-entertainment",
+    "logistics-supply-chain", "cloud-infrastructure", "food-agriculture", "insurance", "construction", "legaltech",
+    "edtech", "fintech", "devtools", "automotive", "healthtech", "media-entertainment",
+    "food-agriculture", "travel-hospitality", "logistics-supply-chain", "hardware-semiconductors", "media-entertainment", "ai-ml",
+    "proptech", "ai-ml", "data-analytics", "telecom", "ecommerce"};
 const QStringList functions{"product", "engineering", "design", "data", "marketing", "sales", "finance", "operations"};
 const QStringList titles{"Product Manager", "Software Engineer", "Product Designer", "Data Scientist",
                          "Growth Marketer", "Account Executive", "Financial Analyst", "Operations Lead"};
@@ -70,7 +78,7 @@ QJsonObject SampleJobBoard::companyJson(int index, const QString &origin) const
     QJsonObject json{{"id", index + 1}, {"name", m_companies.at(index)}, {"domain", domain + ".com"},
                      {"logo_url", origin + QStringLiteral("/logos/%1.svg").arg(index + 1)},
                      {"is_favorite", m_favorites.contains(index)}, {"total_job_count", total},
-                     {"function_counts", functionCounts}, {"industry", "technology"}};
+                     {"function_counts", functionCounts}, {"industry", industries.value(index, "other")}};
     if (index % 3 != 2) {
         json.insert("funding_series", series.at(index % series.size()));
         json.insert("valuation_millions", 120.0 * (index + 1));
@@ -296,6 +304,32 @@ FakeReply SampleJobBoard::jobAction(qint64 id, const RecordedRequest &request)
         }
     }
     return FakeReply::json(404, QJsonObject{{"success", false}, {"error", "Job not found"}});
+}
+
+void SampleJobBoard::applyConfirmedChatAction(const QString &toolName, const QJsonObject &preview)
+{
+    if (toolName == u"favorite_company") {
+        const int index = preview.value("company_id").toInt() - 1;
+        if (index < 0 || index >= m_companies.size())
+            return;
+        if (preview.value("is_favorite").toBool(true))
+            m_favorites.insert(index);
+        else
+            m_favorites.remove(index);
+        return;
+    }
+    if (toolName != u"update_application_status")
+        return;
+    static const QHash<QString, QString> statuses{{"applied", "applied_confirmed"},
+                                                  {"applied_confirmed", "applied_confirmed"},
+                                                  {"applying", "check_later"}, {"check_later", "check_later"},
+                                                  {"not_interested", "not_interested"}};
+    const QString action = preview.value("action").toString();
+    const qint64 id = preview.value("job_id").toInteger();
+    for (Job &job : m_jobs) {
+        if (job.id == id && statuses.contains(action))
+            job.status = statuses.value(action);
+    }
 }
 
 FakeReply SampleJobBoard::logo(int index) const

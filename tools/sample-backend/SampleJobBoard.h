@@ -24,6 +24,11 @@ public:
     // The reply for the job, company, count and focus endpoints; nothing for other paths.
     std::optional<FakeReply> answer(const RecordedRequest &request);
 
+    // An action the chat assistant proposed and the user confirmed, as the service carries
+    // it out: "update_application_status" files the preview's job under its status,
+    // "favorite_company" stars or unstars its company. Other tools change nothing.
+    void applyConfirmedChatAction(const QString &toolName, const QJsonObject &preview);
+
 private:
     struct Job
     {

@@ -20,12 +20,8 @@ Rectangle {
     readonly property bool hasItems: conversation !== null && conversation.items.count > 0
 
     // A message typed or picked from the suggested prompts.
-    signal messageSent(string text, bool startedSession)
-
     function send(text) {
-        const startsSession = view.conversation.sessionId === undefined
-        if (view.screen.send(text))
-            view.messageSent(text, startsSession)
+        view.screen.send(text)
     }
 
     objectName: "chat.conversation"

@@ -3,7 +3,7 @@ import Pellora
 import Pellora.Core
 
 // A job the assistant put forward: the title opens it in the window, the side button opens
-// the posting in the browser (https only, its host in the tooltip), and a footer of how
+// the posting in the browser (http or https, its host in the tooltip), and a footer of how
 // long ago it was posted, the salary, sponsorship and the fit.
 Rectangle {
     id: card

@@ -155,6 +155,7 @@ Item {
                     x: 16
                     width: list.width - 32
                     planSteps: steps
+                    live: timeline.conversation !== null && timeline.conversation.isStreaming
                 }
             }
             DelegateChoice {

@@ -2,15 +2,19 @@ import QtQuick
 import Pellora
 
 // The capsule that names what the co-pilot is told about, with a button to stop using it.
+// It sizes to its content up to its parent's width; a longer label is cut at its end, so
+// "Viewing: " always shows. The label's room comes from the parent, not from the chip,
+// whose width comes from the label: reading it back would fold the chip to nothing.
 Rectangle {
     id: chip
 
     property string label
+    readonly property real widest: parent ? parent.width : Number.POSITIVE_INFINITY
 
     signal dismiss()
 
     objectName: "copilot-context-chip"
-    width: Math.min(row.implicitWidth + 20, parent ? parent.width : row.implicitWidth + 20)
+    width: row.implicitWidth + 20
     height: row.implicitHeight + 10
     radius: height / 2
     color: Theme.agentAccentTint
@@ -29,7 +33,7 @@ Rectangle {
         Text {
             objectName: "copilot-context-label"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, chip.width - 20 - 11 - 6 - 6 - dismiss.width)
+            width: Math.max(0, Math.min(implicitWidth, chip.widest - 20 - 11 - 6 - 6 - dismiss.width))
             text: qsTr("Viewing: %1").arg(chip.label)
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -39,6 +43,7 @@ Rectangle {
         }
         Item {
             id: dismiss
+            objectName: "copilot-context-dismiss"
             anchors.verticalCenter: parent.verticalCenter
             width: 14
             height: 14

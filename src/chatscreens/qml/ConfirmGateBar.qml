@@ -17,6 +17,15 @@ Rectangle {
     color: showsConfirm ? Theme.agentAccentTint : Theme.bgElevated
     border.color: showsConfirm ? Theme.agentAccentRing : Theme.borderDefault
 
+    // The count rests while the bar is hidden (its chat behind the jobs): each second's new
+    // text would have the window draw a frame nobody sees. Shown again, it tells the time
+    // left at once.
+    Binding {
+        target: bar.gate
+        property: "shown"
+        value: bar.visible
+    }
+
     Column {
         id: confirmView
         visible: bar.showsConfirm
@@ -59,9 +68,7 @@ Rectangle {
                     id: countdownText
                     objectName: "chat.confirm-countdown"
                     anchors.centerIn: parent
-                    // Not rewritten while the bar is hidden (the chat behind the jobs): each
-                    // second's new text would have the window draw a frame nobody sees.
-                    text: bar.visible ? bar.gate.remainingText : ""
+                    text: bar.gate.remainingText
                     textFormat: Text.PlainText
                     font.family: Theme.monoFontFamily
                     font.pixelSize: 11

@@ -3,12 +3,16 @@ import QtQuick.Controls.Basic
 import Pellora
 
 // The plan the assistant announced for this turn: a "Plan" header with resolved/total and
-// one row per step with its status. An empty plan draws nothing.
+// one row per step with its status. An empty plan draws nothing. A started step spins only
+// while its reply streams: a turn the user stopped leaves its step started, and a spinner
+// that turns for nothing keeps the window drawing.
 Rectangle {
     id: card
 
     // [{text, status}], status "pending", "started", "completed" or "skipped".
     property var planSteps: []
+    // Whether the reply this plan belongs to is still streaming.
+    property bool live: true
     readonly property int resolvedCount: planSteps.filter(s => s.status === "completed" || s.status === "skipped").length
 
     objectName: "chat-plan-checklist"
@@ -59,17 +63,21 @@ Rectangle {
                     height: 14
                     Accessible.name: step.status === "started" ? qsTr("in progress") : qsTr(step.status)
                     SymbolImage {
+                        objectName: "chat.plan-step-icon"
                         anchors.centerIn: parent
-                        visible: step.status !== "started"
+                        visible: !spinner.visible
                         name: step.status === "completed" ? "checkmark" : step.status === "skipped" ? "minus" : "circle"
                         size: 11
                         color: step.status === "completed" ? Theme.agentAccent
                              : step.status === "skipped" ? Theme.textMuted
+                             : step.status === "started" ? Theme.textPrimary
                              : Qt.rgba(1, 1, 1, 0.26)
                     }
                     BusyIndicator {
+                        id: spinner
+                        objectName: "chat.plan-step-spinner"
                         anchors.centerIn: parent
-                        visible: step.status === "started"
+                        visible: step.status === "started" && card.live
                         running: visible
                         width: 14
                         height: 14

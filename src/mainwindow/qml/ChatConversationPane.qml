@@ -19,8 +19,6 @@ ChatConversationView {
     // What the history list was last told: the session id and whether a reply ran.
     property var knownSessionId: undefined
     property bool wasStreaming: false
-    // The first message of a new chat heads the history list until the server has it.
-    onMessageSent: (text, startedSession) => { if (startedSession) sessions.beginOptimisticSession(text) }
     Connections {
         target: chatView.conversation
         function onStateChanged() { chatView.syncHistory() }

@@ -8,14 +8,15 @@ Rectangle {
 
     signal tap()
 
-    objectName: "mainwindow.copilot-fab"
+    objectName: "copilot-fab"
     width: 44
     height: 44
     radius: 22
     color: mouse.containsMouse ? Theme.agentAccentStrong : Theme.agentAccent
     border.color: Theme.agentAccentRing
     Accessible.role: Accessible.Button
-    Accessible.name: qsTr("Open co-pilot (%1)").arg(ShortcutCatalog.keysText("copilot"))
+    Accessible.name: qsTr("Open pellora co-pilot")
+    Accessible.description: qsTr("Or press %1").arg(ShortcutCatalog.keysText("copilot"))
     Accessible.onPressAction: tap()
 
     SymbolImage {

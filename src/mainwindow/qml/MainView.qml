@@ -29,7 +29,10 @@ Item {
     }
     Component {
         id: mainChatComponent
-        ChatScreen { surface: "pellora" }
+        ChatScreen {
+            surface: "pellora"
+            sessions: view.shell.chatSessions
+        }
     }
     Connections {
         target: view.sidebar
@@ -139,6 +142,7 @@ Item {
                 scoringScored: view.shell.scoring.scored
                 scoringTotal: view.shell.scoring.total
                 estimatedSecondsRemaining: view.shell.scoring.estimatedSecondsRemaining
+                scoringAnnouncement: view.shell.scoring.announcement
                 // Its popup makes this at once; the card itself is made the first time the
                 // help is shown, and kept.
                 shortcutHelp: Component {

@@ -54,6 +54,7 @@ Rectangle {
 
     FileDialog {
         id: filePicker
+        objectName: "resume.file-picker"
         title: qsTr("Choose your resume PDF")
         fileMode: FileDialog.OpenFile
         nameFilters: [qsTr("PDF documents (*.pdf *.PDF)")]

@@ -10,7 +10,9 @@ Item {
     id: control
 
     property JobVoiceAssistantController controller
-    property int jobId: 0
+    // A 64-bit job id: a double holds every id up to 2^53 exactly, where an int would cut
+    // it to 32 bits and start a call about another job.
+    property double jobId: 0
 
     // The Talk button's hover help.
     readonly property string talkHelpText: qsTr("Talk with Pellora about this job")

@@ -89,6 +89,15 @@ ChatScreensWorld::ChatScreensWorld(QObject *parent) : QObject(parent)
         m_navigations.append(QVariantMap{{"kind", "company"}, {"info", info}});
         emit navigationsChanged();
     });
+    const auto record = [this](const QString &name) {
+        return [this, name](const QVariantMap &info) {
+            m_appEvents.append(QVariantMap{{"name", name}, {"info", info}});
+            emit appEventsChanged();
+        };
+    };
+    connect(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange, this, record("jobStatus"));
+    connect(&AppEvents::shared(), &AppEvents::pelloraActionConfirmed, this, record("actionConfirmed"));
+    connect(&AppEvents::shared(), &AppEvents::pelloraCompanyFavoriteDidChange, this, record("companyFavorite"));
 }
 
 ChatScreensWorld::~ChatScreensWorld()
@@ -166,8 +175,10 @@ void ChatScreensWorld::reset()
     m_fixture->client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
     m_openedUrls.clear();
     m_navigations.clear();
+    m_appEvents.clear();
     emit openedUrlsChanged();
     emit navigationsChanged();
+    emit appEventsChanged();
 }
 
 void ChatScreensWorld::replyStream(const QVariantList &frames, int delayMs, bool keepOpen)
@@ -225,9 +236,14 @@ void ChatScreensWorld::setState(QObject *screen, const QVariantMap &spec)
         state.items.append(item(entry.toMap()));
     if (spec.contains("pending")) {
         const QVariantMap pending = spec.value("pending").toMap();
+        const QVariant isFavorite = pending.value("isFavorite");
         state.pendingConfirmation = PendingConfirmation{
             pending.value("actionId").toString(), pending.value("toolName").toString(),
-            pending.value("expiresAt").toString(), ConfirmationPreview{pending.value("summary").toString()}};
+            pending.value("expiresAt").toString(),
+            ConfirmationPreview{pending.value("summary").toString(), optionalInteger(pending, "jobId"),
+                                optionalText(pending, "action"), optionalInteger(pending, "companyId"),
+                                isFavorite.isValid() && !isFavorite.isNull() ? std::optional(isFavorite.toBool())
+                                                                             : std::nullopt}};
     }
     chat->conversation()->setState(std::move(state));
 }

@@ -29,6 +29,9 @@ class ChatScreensWorld : public QObject
     Q_OBJECT
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY openedUrlsChanged)
     Q_PROPERTY(QVariantList navigations READ navigations NOTIFY navigationsChanged)
+    // What the rest of the application heard of a confirmed action: [{name, info}] of the
+    // job-status, action-confirmed and favourite events, in order.
+    Q_PROPERTY(QVariantList appEvents READ appEvents NOTIFY appEventsChanged)
     // The deployment's support mailbox, which request-access drafts are addressed to.
     Q_PROPERTY(QString supportMailbox READ supportMailbox CONSTANT)
 
@@ -38,6 +41,7 @@ public:
 
     QStringList openedUrls() const { return m_openedUrls; }
     QVariantList navigations() const { return m_navigations; }
+    QVariantList appEvents() const { return m_appEvents; }
     static QString supportMailbox();
 
     // A fresh screen ("pellora" or "copilot") over a fresh conversation; earlier screens
@@ -53,8 +57,8 @@ public:
     Q_INVOKABLE void release(const QString &gate);
     Q_INVOKABLE int requestCount(const QString &method, const QString &pathPrefix) const;
     // The conversation's state: {sessionId, isStreaming, currentToolName, items: [...],
-    // pending: {actionId, toolName, expiresAt, summary}}. Items are {kind, id, ...} with
-    // the timeline model's role names.
+    // pending: {actionId, toolName, expiresAt, summary, jobId, action, companyId,
+    // isFavorite}}. Items are {kind, id, ...} with the timeline model's role names.
     Q_INVOKABLE void setState(QObject *screen, const QVariantMap &state);
     // The history column's models over the same backend and clock; live until reset().
     Q_INVOKABLE QObject *makeSessions();
@@ -80,6 +84,7 @@ public:
 signals:
     void openedUrlsChanged();
     void navigationsChanged();
+    void appEventsChanged();
 
 private:
     ManualClock m_clock;
@@ -89,4 +94,5 @@ private:
     std::vector<std::unique_ptr<QObject>> m_models;
     QStringList m_openedUrls;
     QVariantList m_navigations;
+    QVariantList m_appEvents;
 };

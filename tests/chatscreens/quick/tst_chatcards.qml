@@ -4,7 +4,7 @@ import Pellora
 import Pellora.Core
 
 // The job and company cards as the stream delivers them: the texts they show, the job and
-// company they open in the window, and the posting that opens only over https.
+// company they open in the window, and the posting that opens through the link gate.
 Item {
     id: root
     width: 600
@@ -51,14 +51,14 @@ TestCase {
         verify(!findChild(card, "chat.job-card-open-posting").visible)
     }
 
-    function test_postingOpensOnlyHttps_data() {
+    function test_postingOpensThroughTheLinkGate_data() {
         return [
             { tag: "https", url: "https://jobs.example.com/northwind/90412", opens: true },
-            { tag: "http", url: "http://jobs.example.com/northwind/90412", opens: false },
+            { tag: "http", url: "http://jobs.example.com/northwind/90412", opens: true },
             { tag: "javascript", url: "javascript:alert(1)", opens: false }
         ]
     }
-    function test_postingOpensOnlyHttps(data) {
+    function test_postingOpensThroughTheLinkGate(data) {
         const card = createTemporaryObject(jobComponent, root, {
             cardData: { jobId: 1, title: "PM", company: "Northwind", jobUrl: data.url } })
         const button = findChild(card, "chat.job-card-open-posting")

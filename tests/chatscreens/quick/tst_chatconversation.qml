@@ -43,22 +43,41 @@ TestCase {
 
     function test_promptStreamsAReply() {
         const made = make()
+        made.screen.sessions = chatWorld.makeSessions()
         chatWorld.replyStream(frames(), 5)
         verify(!findChild(made.view, "chat-new-chat").visible)
-        let sent = []
-        made.view.messageSent.connect((text, starts) => sent.push([text, starts]))
+        // A picked prompt is sent as if typed, and heads the history as a new chat.
         mouseClick(findChild(made.view, "chat-suggested-prompt-0"))
-        compare(sent, [["PM internships in NYC that don't need H1B sponsorship", true]])
+        compare(made.screen.sessions.sessions.count, 1)
+        verify(made.screen.sessions.sessions.get(0).isProvisional)
+        compare(made.screen.sessions.sessions.get(0).title, "PM internships in NYC that don't need H1B sponsorship")
         verify(findChild(made.view, "chat-new-chat").visible)
         tryCompare(made.screen.conversation, "isStreaming", false)
         tryVerify(() => findChild(made.view, "chat-job-card-90412") !== null)
-        verify(findChild(made.view, "chat-company-card-3120") !== null)
-        verify(findChild(made.view, "chat-plan-checklist") !== null)
+        // Rows below the first card may be made on a later frame on a busy machine.
+        tryVerify(() => findChild(made.view, "chat-company-card-3120") !== null)
+        tryVerify(() => findChild(made.view, "chat-plan-checklist") !== null)
         compare(chatWorld.requestCount("POST", "/api/chat/jobs/stream"), 1)
 
         mouseClick(findChild(made.view, "chat-new-chat"))
         compare(made.screen.conversation.items.count, 0)
         verify(findChild(made.view, "chat.empty-state").visible)
+    }
+
+    // A started step spins only while its reply streams: stopped, it rests.
+    function test_aStoppedPlanStepRests() {
+        const made = make()
+        chatWorld.replyStream([
+            { event: "plan", data: { steps: ["Search roles", "Check sponsorship"] } },
+            { event: "plan_step", data: { index: 0, status: "started" } }], 0, true)
+        made.view.send("Find roles")
+        tryVerify(() => findChild(made.view, "chat.plan-step-spinner") !== null
+                        && findChild(made.view, "chat.plan-step-spinner").running)
+        mouseClick(findChild(made.view, "chat-composer-stop"))
+        compare(made.screen.conversation.isStreaming, false)
+        const spinner = findChild(made.view, "chat.plan-step-spinner")
+        verify(!spinner.running)
+        verify(!spinner.visible)
     }
 
     function test_copyTwiceKeepsCopiedFor1600msAfterTheSecond() {

@@ -4,8 +4,9 @@ import Pellora
 import Pellora.Core
 
 // The confirmation bar over a real conversation and the loopback backend: the countdown
-// from its first frame, the expired face with Dismiss, and one confirm call however fast
-// Confirm is pressed twice.
+// from its first frame, the expired face with Dismiss, one confirm call however fast
+// Confirm is pressed twice, and what a confirmed action tells the rest of the application
+// from the full-window chat and from the co-pilot.
 Item {
     id: root
     width: 600
@@ -61,12 +62,14 @@ TestCase {
         compare(chatWorld.requestCount("POST", "/api/chat/confirm/"), 0)
     }
 
-    // A hidden bar (its chat behind the jobs) still counts, but its text stays put, so the
-    // window draws no frame each second; shown again, it tells the time left at once.
-    function test_hiddenBarKeepsItsTextStill() {
+    // A hidden bar (its chat behind the jobs) rests: its text stays put, so the window
+    // draws no frame each second; shown again, it tells the time left at once.
+    function test_hiddenBarRests() {
         const made = pendingScreen(75)
         const countdown = findChild(made.bar, "chat.confirm-countdown")
+        verify(made.screen.confirmGate.shown)
         made.bar.visible = false
+        verify(!made.screen.confirmGate.shown)
         const hiddenText = countdown.text
         let changes = 0
         const counting = () => { ++changes }
@@ -80,6 +83,50 @@ TestCase {
         compare(countdown.text, "1:13")
         chatWorld.advanceClock(73)
         verify(findChild(made.bar, "chat.confirm-expired").visible)
+    }
+
+    // The application hears of an action the server carried out, from either surface: the
+    // job's new status (with a fresh operation id, then the confirmation) or the company's
+    // favourite; an action it did not carry out changes nothing.
+    function test_confirmedActionReachesTheApplication_data() {
+        const applied = { toolName: "update_application_status", jobId: 12, action: "applied" }
+        const later = { toolName: "update_application_status", jobId: 12, action: "applying" }
+        const starred = { toolName: "favorite_company", companyId: 5 }
+        const unstarred = { toolName: "favorite_company", companyId: 5, isFavorite: false }
+        const status = (action, raw) => [["jobStatus", 12, action, raw], ["actionConfirmed", 12, action, raw]]
+        return [
+            { tag: "applied, chat", surface: "pellora", status: 200, pending: applied,
+              events: status("confirm_applied", "applied_confirmed") },
+            { tag: "applied, co-pilot", surface: "copilot", status: 200, pending: applied,
+              events: status("confirm_applied", "applied_confirmed") },
+            { tag: "applying, co-pilot", surface: "copilot", status: 200, pending: later,
+              events: status("check_later", "check_later") },
+            { tag: "starred, co-pilot", surface: "copilot", status: 200, pending: starred,
+              events: [["companyFavorite", 5, true]] },
+            { tag: "unstarred, chat", surface: "pellora", status: 200, pending: unstarred,
+              events: [["companyFavorite", 5, false]] },
+            { tag: "another tool", surface: "pellora", status: 200, pending: { toolName: "draft_email", jobId: 12 },
+              events: [] },
+            { tag: "already carried out", surface: "pellora", status: 409, pending: applied, events: [] },
+            { tag: "expired", surface: "copilot", status: 410, pending: starred, events: [] }
+        ]
+    }
+    function test_confirmedActionReachesTheApplication(data) {
+        chatWorld.reset()
+        const screen = chatWorld.makeScreen(data.surface)
+        const pending = Object.assign({ actionId: "act_7", expiresAt: chatWorld.isoFromNow(120),
+                                        summary: "Do it" }, data.pending)
+        chatWorld.setState(screen, { items: [{ kind: "userMessage", id: "u1", text: "Do it" }], pending: pending })
+        const bar = createTemporaryObject(barComponent, root, { gate: screen.confirmGate })
+        chatWorld.replyConfirm(data.status)
+        mouseClick(findChild(bar, "chat.confirm-button"))
+        tryCompare(screen.conversation, "hasPendingConfirmation", false)
+        const heard = chatWorld.appEvents.map(e => e.name === "companyFavorite"
+                                              ? [e.name, e.info.companyId, e.info.isFavorite]
+                                              : [e.name, e.info.jobId, e.info.action, e.info.status])
+        compare(heard, data.events)
+        if (data.events.length === 2)
+            verify(/^[0-9A-F-]{36}$/.test(chatWorld.appEvents[0].info.statusOperationID))
     }
 
     function test_twoQuickPressesMakeOneCall() {

@@ -58,6 +58,38 @@ TestCase {
         compare(chatWorld.openedUrls, ["mailto:" + chatWorld.supportMailbox + "?subject=Pellora Chat access&body="])
     }
 
+    // The chip sizes to its label, the dismiss button after it inside the capsule; a label
+    // too long for the panel is cut at its end within the panel's width.
+    function test_chipSizesToItsLabel_data() {
+        return [
+            { tag: "short", label: "Designer", cut: false },
+            { tag: "too long", label: "Principal Staff Product Manager, Payments Infrastructure and Risk Platform", cut: true }
+        ]
+    }
+    function test_chipSizesToItsLabel(data) {
+        const holder = createTemporaryObject(chipComponent, root, { label: data.label })
+        const chip = findChild(holder, "copilot-context-chip")
+        const text = findChild(chip, "copilot-context-label")
+        const dismiss = findChild(chip, "copilot-context-dismiss")
+        compare(text.text, "Viewing: " + data.label)
+        verify(text.width > 0)
+        compare(text.truncated, data.cut)
+        verify(chip.width <= holder.width)
+        verify(dismiss.mapToItem(chip, 0, 0).x >= text.mapToItem(chip, 0, 0).x + text.width)
+        verify(dismiss.mapToItem(chip, 0, 0).x + dismiss.width <= chip.width)
+        if (!data.cut)
+            compare(text.width, text.implicitWidth)
+    }
+
+    Component {
+        id: chipComponent
+        Item {
+            width: 400
+            property alias label: inner.label
+            CoPilotContextChip { id: inner }
+        }
+    }
+
     function test_dismissingTheChipFreesTheBytes() {
         const panel = panelFor(12345)
         panel.dismissContext()

@@ -189,13 +189,20 @@ Item {
         function test_ctrlJDocksTheCoPilotAndEscapeClosesIt() {
             const view = makeView()
             compare(view.shell.windowWidth, 1500)
-            verify(findChild(view, "mainwindow.copilot-fab").visible)
+            const fab = findChild(view, "copilot-fab")
+            verify(fab.visible)
+            compare(fab.Accessible.name, "Open pellora co-pilot")
+            compare(fab.Accessible.description, "Or press Ctrl+J")
             keyClick(Qt.Key_J, Qt.ControlModifier)
             verify(view.shell.coPilot.isOpen)
             verify(findChild(view, "mainwindow.copilot-panel").visible)
-            verify(!findChild(view, "mainwindow.copilot-fab").visible)
+            verify(!findChild(view, "copilot-fab").visible)
             keyClick(Qt.Key_Escape)
             verify(!view.shell.coPilot.isOpen)
+            // The button docks it as the keys do.
+            tryVerify(() => fab.visible)
+            mouseClick(fab)
+            verify(view.shell.coPilot.isOpen)
         }
 
         function test_sidebarButtonHidesTheSidebar() {

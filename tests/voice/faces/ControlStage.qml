@@ -6,6 +6,7 @@ import Pellora.Core
 Rectangle {
     id: stage
     property JobVoiceAssistantController controller
+    property double jobId: 4242
     width: 420
     height: 44
     color: Theme.bgContent
@@ -16,6 +17,6 @@ Rectangle {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         controller: stage.controller
-        jobId: 4242
+        jobId: stage.jobId
     }
 }
