@@ -328,8 +328,10 @@ int tokenPoints(const CompanyFilterSubject &company, const PreparedQuery &query)
             points += 75 * repeats;
         if (containsText(company.scoredDomain, token))
             points += 60 * repeats;
+        // Named again: clang before 16 cannot capture a structured binding.
+        const auto &word = token;
         if (std::any_of(company.aliases.cbegin(), company.aliases.cend(),
-                        [&](const QString &alias) { return containsText(alias, token); }))
+                        [&](const QString &alias) { return containsText(alias, word); }))
             points += 66 * repeats;
     }
     return points;

@@ -18,26 +18,26 @@ struct EngineCompany
     qint64 jobs = 0;
 };
 
-CompanyListItem listItem(const EngineCompany &spec)
+CompanyListItem listItem(const EngineCompany &fixture)
 {
     APICompany wire;
-    wire.id = spec.id;
-    wire.name = spec.name;
-    wire.domain = spec.domain;
+    wire.id = fixture.id;
+    wire.name = fixture.name;
+    wire.domain = fixture.domain;
     CompanyListItem item(wire);
-    item.industry = spec.industry;
-    item.functionCounts = spec.functions;
-    item.mbaInternships = spec.mbaInternships;
-    item.totalJobCount = spec.jobs;
+    item.industry = fixture.industry;
+    item.functionCounts = fixture.functions;
+    item.mbaInternships = fixture.mbaInternships;
+    item.totalJobCount = fixture.jobs;
     item.aliases.clear(); // only what a case gives
     return item;
 }
 
-QList<CompanyListItem> listOf(const QList<EngineCompany> &specs)
+QList<CompanyListItem> listOf(const QList<EngineCompany> &fixtures)
 {
     QList<CompanyListItem> out;
-    for (const EngineCompany &spec : specs)
-        out.append(listItem(spec));
+    for (const EngineCompany &fixture : fixtures)
+        out.append(listItem(fixture));
     return out;
 }
 

@@ -11,6 +11,7 @@
 
 #include "NewAccount.h"
 #include "SampleData.h"
+#include "SampleNetwork.h"
 #include "SampleSignIn.h"
 #include "auth/AccessGatePolicy.h"
 #include "auth/AuthService.h"
@@ -20,6 +21,7 @@
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
 #include "harness/SilentVoiceTransport.h"
+#include "state/AppState.h"
 #include "voice/VoiceEndpoints.h"
 #include "voice/VoiceTransports.h"
 
@@ -124,8 +126,11 @@ private slots:
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
     void rolesChangedInTheFilterRoomReachTheJobList();
     void confirmedChatActionsReachTheJobsAndCompanies();
+    void connectionsAreImportedSearchedAndRemoved();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
+    // The new account onboarded again: its first-run tour from the bridge, then the replay.
+    void aNewAccountTakesTheTourByKeyboardAndReplaysIt();
     // The new account again, not onboarded, now offered voice.
     void aNewAccountOfferedVoiceChoosesTheForm();
     void aVoiceOnboardingWithoutASummaryCompletesOnce();
@@ -148,6 +153,8 @@ private:
     void expectInfoToast(const QString &expected);
     // Loads the main window, as the application's start does.
     void loadMainWindow();
+    // Quits and starts again; the route is `route` and the window active.
+    void restartOn(const QString &route);
     // Presses a key in the window and lets the screens settle.
     void press(Qt::Key key);
     // The wizard's step counter text once it reads `expected`.
@@ -160,6 +167,8 @@ private:
     void signInAsNewAccount(NewAccount::Gates gates);
     // The form's first four steps by keyboard, up to the favourites step.
     void walkFormToFavourites();
+    // The form's last four steps by their forward buttons, from the favourites step.
+    void finishFormFromFavourites();
     // Ids of up to `count` company cards on the favourites step, neither picked nor already
     // favourites, that a click reaches.
     QList<qint64> unpickedCompanyCards(int count);
@@ -248,20 +257,6 @@ bool TestEndToEnd::isShown(const QString &identifier) const
     return AppDriver::shownItemNamed(m_window->contentItem(), identifier) != nullptr;
 }
 
-namespace {
-
-// The opacity the item is drawn with: a page still fading in takes no clicks, though the
-// control's own opacity is whole.
-qreal shownOpacity(const QQuickItem *item)
-{
-    qreal opacity = 1;
-    for (; item; item = item->parentItem())
-        opacity *= item->opacity();
-    return opacity;
-}
-
-} // namespace
-
 void TestEndToEnd::click(const QString &identifier)
 {
     // Pressed once it is laid out and settled: enabled, faded in with its page, inside the window (a toast
@@ -273,7 +268,7 @@ void TestEndToEnd::click(const QString &identifier)
     const auto settled = [&] {
         if (!item)
             item = AppDriver::shownItemNamed(m_window->contentItem(), identifier);
-        if (!item || !item->isEnabled() || shownOpacity(item) <= 0.99 || item->width() <= 0 || item->height() <= 0
+        if (!item || !item->isEnabled() || AppDriver::shownOpacity(item) <= 0.99 || item->width() <= 0 || item->height() <= 0
             || QQuickTest::qIsPolishScheduled(m_window))
             return false;
         centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -386,9 +381,23 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QVERIFY(mainView);
     QObject *sidebar = mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>();
     QVERIFY(sidebar);
-    // The sample account has seen the first tour only: the new one is offered first.
-    click(QStringLiteral("mainwindow.feature-tutorial-dismiss"));
-    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.feature-tutorial-invitation")), kEndToEndWaitMs);
+    // The sample account has seen the first tour only: the new one is offered first. Taken,
+    // it runs in the same sheet from its first step, and Close tour leaves it for good.
+    click(QStringLiteral("feature-tutorial-invitation-start"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial-invitation")), kEndToEndWaitMs);
+    QQuickItem *replayProgress = control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(replayProgress);
+    QCOMPARE(replayProgress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    click(QStringLiteral("feature-tutorial-continue"));
+    QTRY_COMPARE_WITH_TIMEOUT(replayProgress->property("text").toString(), QStringLiteral("Step 2 of 8"), kEndToEndWaitMs);
+    // The step has arrived: the stack lets no press through while it slides.
+    QQuickItem *steps = control(QStringLiteral("feature-tutorial-steps"));
+    QTRY_VERIFY_WITH_TIMEOUT(!steps->property("busy").toBool(), kEndToEndWaitMs);
+    QQuickItem *closeTour = control(QStringLiteral("feature-tutorial-skip"));
+    QCOMPARE(closeTour->property("text").toString(), QStringLiteral("Close tour"));
+    click(QStringLiteral("feature-tutorial-skip"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial")), kEndToEndWaitMs);
+    QCOMPARE(AppState::shared().featureTutorialVersionSeen(), 2);
     // Window shortcuts go to the active window.
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -692,6 +701,16 @@ void TestEndToEnd::expectStepCounter(const QString &expected)
     QTRY_COMPARE_WITH_TIMEOUT(counter->property("text").toString(), expected, kEndToEndWaitMs);
 }
 
+void TestEndToEnd::restartOn(const QString &route)
+{
+    m_window = nullptr;
+    m_engine.reset();
+    loadMainWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), route, kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
 void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 {
     NewAccount::configure(gates);
@@ -710,7 +729,8 @@ void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 }
 
 // A new account goes through the form flow with the keyboard alone; quitting midway and
-// starting again brings back the step and the answers; finishing leaves the wizard.
+// starting again brings back the step and the answers; finishing reaches the completion
+// bridge, which lasts through a restart until "Start browsing" opens the main shell.
 void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
 {
     signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
@@ -735,12 +755,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     expectStepCounter(QStringLiteral("Step 4 of 8"));
 
     // Quit and start again: the draft brings back the step and the answers.
-    m_window = nullptr;
-    m_engine.reset();
-    loadMainWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
-    m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    restartOn(QStringLiteral("onboarding"));
     expectStepCounter(QStringLiteral("Step 4 of 8"));
 
     // Sponsorship: Space turns it on; then the hosted steps' own buttons, by Return.
@@ -748,18 +763,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
                              kEndToEndWaitMs);
     press(Qt::Key_Space);
     press(Qt::Key_Return);
-    for (int step = 5; step <= 8; ++step) {
-        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
-        // The alerts step's forward button takes the focus once the favourites are checked.
-        static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
-                                              QStringLiteral("onboarding.hunt-preview.continue"),
-                                              QStringLiteral("onboarding.notification.enable"),
-                                              QStringLiteral("onboarding.resume.continue")};
-        QQuickItem *forward = control(forwardNames.at(step - 5));
-        QVERIFY(forward);
-        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
-        press(Qt::Key_Return);
-    }
+    finishFormFromFavourites();
 
     // The completion names its onboarding session and carries the answers.
     QTRY_VERIFY_WITH_TIMEOUT(rootRoute() != u"onboarding", kEndToEndWaitMs);
@@ -772,9 +776,136 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QCOMPARE(roles, (QStringList{"engineering", "product"}));
     QCOMPARE(body.value("locationFilter").toString(), QStringLiteral("non_us"));
     QCOMPARE(body.value("needsSponsorship").toBool(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(rootRoute() == u"completionBridge" || rootRoute() == u"mainShell"
-                                 || rootRoute() == u"tutorial",
-                             kEndToEndWaitMs);
+
+    // Onboarding ends on the completion bridge, previewing a job the hunt preview found,
+    // with the keyboard on "Start browsing".
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    QQuickItem *previewTitle = control(QStringLiteral("onboarding.bridge.jobTitle"));
+    QVERIFY(previewTitle);
+    QVERIFY(!previewTitle->property("text").toString().isEmpty());
+    QQuickItem *startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QVERIFY(startBrowsing);
+    QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+
+    // A restart keeps the bridge until a way on is chosen; Return browses into the main shell,
+    // and a later start goes straight there. (The restart waits for the completion to be
+    // settled with the server: while it is still owed, the launch's account read marks the
+    // bridge pending again.)
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+    restartOn(QStringLiteral("completionBridge"));
+    startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QVERIFY(startBrowsing);
+    QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    // Browsing was chosen over the tour: the main shell does not offer it at once.
+    QObject *mainShell = shell();
+    QVERIFY(mainShell);
+    QCOMPARE(mainShell->property("featureTutorialSheet").toString(), QString());
+    restartOn(QStringLiteral("mainShell"));
+}
+
+void TestEndToEnd::finishFormFromFavourites()
+{
+    // Each step's forward button takes the focus once its content is in (the alerts step's
+    // once the favourites are checked).
+    static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
+                                          QStringLiteral("onboarding.hunt-preview.continue"),
+                                          QStringLiteral("onboarding.notification.enable"),
+                                          QStringLiteral("onboarding.resume.continue")};
+    for (int step = 5; step <= 8; ++step) {
+        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
+        QQuickItem *forward = control(forwardNames.at(step - 5));
+        QVERIFY(forward);
+        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
+        press(Qt::Key_Return);
+    }
+}
+
+// The first-run tour by the keyboard alone: Return moves on, the practice is done with A, S
+// and D, and Start browsing leaves the tour for the main shell. The Help menu then replays
+// the tour in its own window, from its first step, and Close tour closes it.
+void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
+{
+    // The new account onboarded again, this time taking the tour from the completion bridge
+    // once the server has the onboarding (until then a sync brings the bridge back).
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    finishFormFromFavourites();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+    click(QStringLiteral("onboarding.bridge.tour"));
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QQuickItem *next = control(QStringLiteral("feature-tutorial-continue"));
+    QVERIFY(next);
+    QTRY_VERIFY_WITH_TIMEOUT(next->hasActiveFocus(), kEndToEndWaitMs);
+    QQuickItem *progress = control(QStringLiteral("feature-tutorial-progress-text"));
+    QCOMPARE(progress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    for (int step = 2; step <= 4; ++step) {
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(progress->property("text").toString(), QStringLiteral("Step %1 of 8").arg(step),
+                                  kEndToEndWaitMs);
+    }
+
+    // The practice takes the keys; Continue waits for it, then has the focus again.
+    QVERIFY(!next->isEnabled());
+    QQuickItem *practiceView = control(QStringLiteral("tutorial-triage-practice"));
+    QVERIFY(practiceView);
+    QObject *practice = practiceView->property("sandbox").value<QObject *>();
+    for (const char key : {'a', 's', 'd'}) {
+        QTRY_COMPARE_WITH_TIMEOUT(practice->property("expectedKey").toString(), QString(QChar(key)), kEndToEndWaitMs);
+        press(Qt::Key(Qt::Key_A + (key - 'a')));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled() && next->hasActiveFocus(), kEndToEndWaitMs);
+    for (int step = 5; step <= 8; ++step) {
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(progress->property("text").toString(), QStringLiteral("Step %1 of 8").arg(step),
+                                  kEndToEndWaitMs);
+    }
+    QCOMPARE(next->property("text").toString(), QStringLiteral("Start browsing"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("mainwindow")));
+    QVERIFY(AppState::shared().featureTutorialCompleted());
+    // Finished at the current version: no invitation to take it again.
+    QVERIFY(!isShown(QStringLiteral("feature-tutorial-invitation")));
+
+    // Help, then Replay Pellora Tour.
+    auto *menuBar = m_window->property("menuBar").value<QQuickItem *>();
+    QVERIFY(menuBar);
+    QQuickItem *help = nullptr;
+    for (QQuickItem *item : AppDriver::shownItemsWithPrefix(menuBar, QString())) {
+        if (item->property("text").toString() == u"&Help")
+            help = item;
+    }
+    QVERIFY(help);
+    const QPointF helpCentre = help->mapToScene(QPointF(help->width() / 2, help->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, helpCentre.toPoint());
+    click(QStringLiteral("replayTour"));
+
+    auto *tourWindow = m_window->property("featureTourWindow").value<QQuickWindow *>();
+    QVERIFY(tourWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
+    QCOMPARE(tourWindow->objectName(), QStringLiteral("pellora.feature-tutorial-window"));
+    QCOMPARE(tourWindow->title(), QStringLiteral("Pellora Tour"));
+    const AppDriver tour(tourWindow);
+    QQuickItem *replayProgress = tour.control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(replayProgress);
+    QCOMPARE(replayProgress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    QQuickItem *close = tour.control(QStringLiteral("feature-tutorial-skip"));
+    QVERIFY(close);
+    QCOMPARE(close->property("text").toString(), QStringLiteral("Close tour"));
+    QVERIFY(tour.clickItem(close));
+    QTRY_VERIFY_WITH_TIMEOUT(!tourWindow->isVisible(), kEndToEndWaitMs);
+    // A replay leaves the tour's state as it was.
+    QVERIFY(AppState::shared().featureTutorialCompleted());
+    QCOMPARE(rootRoute(), QStringLiteral("mainShell"));
 }
 
 // A new account offered voice onboarding lands on the voice step; choosing the form there
@@ -1060,6 +1191,77 @@ void TestEndToEnd::resumeLibraryPreviewAnalysisAndUpload()
     QVERIFY(control(QStringLiteral("resume.upload-zone")));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("resume.scoring.sidebar")), kEndToEndWaitMs);
     shoot(QStringLiteral("empty-upload-zone"));
+}
+
+// The network screen: a Connections.csv imported through the sheet (the sample backend
+// stores its rows), the people it listed searched by company, and the import removed after
+// its confirmation.
+void TestEndToEnd::connectionsAreImportedSearchedAndRemoved()
+{
+    const QString people = QStringLiteral("network.person.");
+    const auto listed = [&] { return AppDriver::shownItemsWithPrefix(m_window->contentItem(), people).size(); };
+    click(QStringLiteral("sidebar-network"));
+    QQuickItem *title = control(QStringLiteral("network.import-panel-title"));
+    QVERIFY(title);
+    QTRY_COMPARE_WITH_TIMEOUT(title->property("text").toString(), QStringLiteral("Import LinkedIn connections"),
+                              kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("network.people-empty-title")));
+
+    click(QStringLiteral("network-import-entry-button"));
+    QVERIFY(control(QStringLiteral("connections-choose-file-button")));
+    // The system file dialog is not ours to drive: the chosen file goes to the sheet's
+    // controller as the dialog would hand it over.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Connections.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SampleNetwork::sampleConnectionsCsv());
+    }
+    QQuickItem *screen = control(QStringLiteral("network.screen"));
+    QVERIFY(screen);
+    QObject *importer = screen->property("model").value<QObject *>()->property("importController").value<QObject *>();
+    QVERIFY(importer);
+    QMetaObject::invokeMethod(importer, "importFile", Q_ARG(QUrl, QUrl::fromLocalFile(path)));
+    QQuickItem *stored = control(QStringLiteral("network.sheet-stored"));
+    QVERIFY(stored);
+    QTRY_COMPARE_WITH_TIMEOUT(stored->property("text").toString(), QStringLiteral("Stored 20 connections"),
+                              kEndToEndWaitMs);
+    QVERIFY(m_backend.requests(QStringLiteral("POST"), QStringLiteral("/api/linkedin/import/connections-vault"))
+                .last()
+                .body.contains(SampleNetwork::sampleConnectionsCsv()));
+    click(QStringLiteral("network.sheet-close"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("network.sheet-stored")), kEndToEndWaitMs);
+
+    // The screen reloaded: the stored count, the coverage card and the first twelve people.
+    QTRY_COMPARE_WITH_TIMEOUT(title->property("text").toString(), QStringLiteral("Stored 20 connections"),
+                              kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("network.coverage-headline")));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), 12, kEndToEndWaitMs);
+
+    const AppDriver driver(m_window);
+    QQuickItem *scroller = control(QStringLiteral("network.scroller"));
+    QVERIFY(driver.scrollTo(scroller, QStringLiteral("network.people")));
+    typeInto(QStringLiteral("network.people-search"), QStringLiteral("Tidal"));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), 2, kEndToEndWaitMs);
+    QCOMPARE(m_backend.requests(QStringLiteral("GET"), QStringLiteral("/api/network/people")).last().queryValue("search"),
+             QStringLiteral("Tidal"));
+    // Cleared, the whole list is back.
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), 12, kEndToEndWaitMs);
+
+    QVERIFY(driver.scrollTo(scroller, QStringLiteral("network.import-panel")));
+    click(QStringLiteral("network-manage-menu-button"));
+    click(QStringLiteral("network-clear-connections-button"));
+    click(QStringLiteral("network.remove-confirm"));
+    QQuickItem *empty = control(QStringLiteral("network.people-empty-title"));
+    QVERIFY(empty);
+    QTRY_COMPARE_WITH_TIMEOUT(empty->property("text").toString(), QStringLiteral("No contacts imported yet"),
+                              kEndToEndWaitMs);
+    QCOMPARE(listed(), 0);
+    QCOMPARE(title->property("text").toString(), QStringLiteral("Import LinkedIn connections"));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("DELETE"), QStringLiteral("/api/linkedin/imports")), 1);
 }
 
 void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()

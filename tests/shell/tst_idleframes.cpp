@@ -4,9 +4,11 @@
 // hidden placeholder, a pulse that never ends) keeps the render loop drawing every frame.
 #include "harness/TestRegistry.h"
 
+#include "AppDriver.h"
 #include "FakeBackend.h"
 #include "SignedInMainWindow.h"
 
+#include <QPointer>
 #include <QTest>
 
 class TestIdleFrames : public QObject
@@ -18,6 +20,8 @@ private slots:
     void cleanupTestCase();
     void aShownSectionDrawsNoFrameWhenIdle_data();
     void aShownSectionDrawsNoFrameWhenIdle();
+    void theOpenTourWindowDrawsNoFrameWhenSettled_data();
+    void theOpenTourWindowDrawsNoFrameWhenSettled();
 
 private:
     FakeBackend m_backend;
@@ -50,6 +54,7 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle_data()
     QTest::newRow("favourite companies") << "companyFavs" << "";
     QTest::newRow("tracker") << "tracker" << "";
     QTest::newRow("tracker, a job open") << "tracker" << "tracker.row.";
+    QTest::newRow("network") << "network" << "";
 }
 
 void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
@@ -67,6 +72,48 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
 
     QString report;
     QVERIFY2(m_main.idlesWithoutFrames(&report), qPrintable(report));
+}
+
+void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled_data()
+{
+    // The tour window's Continue pressed this many times; the practice, on the way, is done
+    // by its keys.
+    QTest::addColumn<int>("continues");
+    QTest::newRow("first step") << 0;
+    QTest::newRow("the practice, done") << 3;
+    QTest::newRow("the workspace") << 7;
+}
+
+void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled()
+{
+    QFETCH(int, continues);
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QQuickWindow *tourWindow = m_main.openFeatureTour();
+    QVERIFY(tourWindow);
+    const AppDriver tour(tourWindow);
+    for (int step = 1; step <= continues; ++step) {
+        QVERIFY(tour.click(QStringLiteral("feature-tutorial-continue")));
+        if (step != 3)
+            continue;
+        // The practice of this showing of the tour, not of one closed before.
+        QQuickItem *practiceView = nullptr;
+        QVERIFY(SignedInMainWindow::waitFor([&] {
+            return (practiceView = AppDriver::shownItemNamed(tourWindow->property("tour").value<QQuickItem *>(),
+                                                             QStringLiteral("tutorial-triage-practice")))
+                != nullptr;
+        }));
+        const QPointer<QObject> practice = practiceView->property("sandbox").value<QObject *>();
+        for (const char *key : {"a", "s", "d"}) {
+            QTRY_VERIFY_WITH_TIMEOUT(practice && practice->property("expectedKey").toString() == QString::fromLatin1(key),
+                                     AppDriver::waitMs);
+            QTest::keyClick(tourWindow, *key);
+        }
+    }
+
+    QString report;
+    const bool idle = m_main.idlesWithoutFrames(&report, {tourWindow});
+    tourWindow->close();
+    QVERIFY2(idle, qPrintable(report));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestIdleFrames)
