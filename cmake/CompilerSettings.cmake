@@ -1,7 +1,18 @@
 # Warnings, ccache and the optional sanitizers, shared by every target.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  # Shared by every clone on the machine: ccache hashes the paths under the clone relative
+  # to it (base dir), and the compiler writes them relative into the debug info and
+  # __FILE__ (prefix map), so a build in a second clone hits what the first one cached.
+  # Precompiled headers are cached only with the sloppiness named here (ccache cannot see
+  # their macros); generated sources are newer than the build's start, which the mtime and
+  # ctime sloppiness lets ccache cache too.
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+    ${CMAKE_COMMAND} -E env
+    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${CCACHE_PROGRAM})
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 endif()
 
 add_compile_options(-Wall -Wextra)

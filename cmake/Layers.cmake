@@ -18,6 +18,7 @@ set(PELLORA_LAYERS
   "resumes:core,net,jobs"
   "profile:core,net,jobs,resumes"
   "settings:core"
+  "network:core,net,ui,analytics,jobs,state"
   "tracker:core,net,ui,analytics,jobs,preferences,companies,state"
   "description:core,net,ui,analytics,jobs,preferences,companies,state"
   "sidebar:core,net,ui,analytics,jobs,preferences,companies,state"
@@ -25,11 +26,13 @@ set(PELLORA_LAYERS
   "feed:core,net,ui,analytics,jobs,preferences,companies,state,tracker,sidebar"
   "jobdetail:core,net,ui,analytics,jobs,preferences,companies,state,push,chat,voice,resumes,settings,tracker,description,sidebar"
   "chatscreens:core,net,ui,analytics,jobs,preferences,companies,state,chat"
-  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens"
+  "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,profile,settings,network,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens"
   "voiceonboarding:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,voice"
   "onboardingfavorites:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,companyscreens"
   "onboardinglater:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,push,voice"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater"
+  "tour:core,ui,analytics,onboarding,state"
+  "gettingstarted:core,net,ui,analytics,jobs,preferences,companies,onboarding,state"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,network,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater,gettingstarted"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.

@@ -19,16 +19,9 @@ public:
 
 void quietMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    static QCoreApplication application(*argc, *argv);
-    qInstallMessageHandler(quietMessages);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+// Out of the extern "C" entry point: g++ 12 gives the parts of a coroutine lambda inside an
+// extern "C" function one and the same symbol, which fails to assemble.
+int replayEvents(const uint8_t *data, size_t size)
 {
     ManualClock clock;
     NoTransport transport;
@@ -58,4 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput::check(!snapshot.durationSeconds || *snapshot.durationSeconds >= 0);
     session.end();
     return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication application(*argc, *argv);
+    qInstallMessageHandler(quietMessages);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    return replayEvents(data, size);
 }

@@ -13,6 +13,9 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qml6-module-qtqml-models qml6-module-qt-labs-qmlmodels qt6-qpa-plugins
+  # Qt's own non-native file dialog (used where the desktop offers no native one) is
+  # QML that imports this module: without it opening the dialog crashes the app.
+  qml6-module-qt-labs-folderlistmodel
   qcoro-qt6-dev libsecret-1-dev libgumbo-dev qt6-pdf-dev qt6-shadertools-dev libicu-dev libfontconfig-dev
   fonts-inter fonts-material-design-icons-iconfont
   dbus dbus-x11 gnome-keyring
@@ -25,9 +28,14 @@ if [ "${1:-}" = --fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 
+# One query for them all: a query per package costs seconds on every run of the scripts.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

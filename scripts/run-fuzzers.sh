@@ -3,7 +3,8 @@
 # number of seconds, starting from its seed corpus; prints executions, coverage and
 # findings per target. Crashing inputs are kept in build-fuzz/findings/<target>/.
 # Usage: scripts/run-fuzzers.sh [-jN] [seconds per target, default 60] [target...]
-#        scripts/run-fuzzers.sh [-jN] --build-only      (what CI does: compile and link all)
+#        scripts/run-fuzzers.sh [-jN] --build-only      (compile and link them all, run none)
+# (The test suite builds every target with g++ and replays its seeds; this is the fuzzing.)
 # -jN runs N compile jobs (default: Ninja's) and fuzzes N targets at a time (default: one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +31,7 @@ CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELLO
 cmake --build "$build_dir" ${jobs:+-j"$jobs"} --target pellora_fuzzers
 $build_only && exit 0
 
-# Every target fuzz/CMakeLists.txt declares, unless some were named.
+# Every target of fuzz/, unless some were named.
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < "$build_dir/fuzz-targets.txt"

@@ -1,25 +1,12 @@
 #include "chat/JSONValue.h"
 
+#include "core/CLocaleNumber.h"
 #include "core/Json.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
-
-namespace {
-
-// The POSIX locale, so that a decimal comma of the user's locale never reads.
-locale_t cLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return locale;
-}
-
-} // namespace
 
 std::optional<JSONValue> JSONValue::fromJson(const QJsonValue &value)
 {
@@ -108,18 +95,7 @@ std::optional<JSONValue::Object> JSONValue::objectValue() const
 
 std::optional<double> JSONValue::readNumber(const QString &text)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    const QByteArray bytes = text.toUtf8();
-    // strtod skips leading white space; the text must start with the number itself.
-    const unsigned char first = static_cast<unsigned char>(bytes.front());
-    if (std::isspace(first))
-        return std::nullopt;
-    char *end = nullptr;
-    const double value = strtod_l(bytes.constData(), &end, cLocale());
-    if (end != bytes.constData() + bytes.size())
-        return std::nullopt;
-    return value;
+    return CLocaleNumber::read(text);
 }
 
 std::optional<double> JSONValue::numberValue() const

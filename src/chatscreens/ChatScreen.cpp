@@ -56,6 +56,12 @@ void ChatScreen::setSurfaceName(const QString &name)
     m_surface = name == ChatAnalytics::rawValue(ChatSurface::Copilot) ? ChatSurface::Copilot : ChatSurface::Pellora;
 }
 
+ChatSessionsViewModel *ChatScreen::sessions() const
+{
+    // Out of line: the pointer converts only where the type is complete.
+    return m_sessions;
+}
+
 void ChatScreen::setSessions(ChatSessionsViewModel *sessions)
 {
     if (m_sessions == sessions)

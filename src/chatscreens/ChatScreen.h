@@ -61,7 +61,7 @@ public:
     // Only once, before the screen has a conversation.
     void setConversation(ChatConversation *conversation);
     ConfirmGateController *confirmGate() const { return m_confirmGate; }
-    ChatSessionsViewModel *sessions() const { return m_sessions; }
+    ChatSessionsViewModel *sessions() const;
     void setSessions(ChatSessionsViewModel *sessions);
     QStringList copiedIds() const { return m_copied.keys(); }
 

@@ -4,7 +4,7 @@
 #include "companies/CompanyEndpoints.h"
 #include "companies/CompanyFavoriteWriter.h"
 #include "companies/CompanyRecencyService.h"
-#include "companies/CompanyTextFilter.h"
+#include "companies/NaturalLanguageFilterEngine.h"
 #include "companyscreens/CompanyBrowseDefaults.h"
 #include "core/AppEvents.h"
 #include "companies/CompanyFavoriteEvents.h"
@@ -16,7 +16,6 @@
 #include <QCollator>
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -143,6 +142,7 @@ void CompaniesViewModel::rebuildEntries()
 {
     m_entries.clear();
     m_entries.reserve(m_companies.size());
+    m_filterSubjects = NaturalLanguageFilterEngine::subjectsOf(m_companies);
     // Names are folded and given their collation key once per company, so that ordering
     // never converts or collates a name per comparison. The default collator orders as
     // QString::localeAwareCompare does.
@@ -150,7 +150,7 @@ void CompaniesViewModel::rebuildEntries()
     std::vector<QCollatorSortKey> names;
     names.reserve(size_t(m_companies.size()));
     for (const CompanyListItem &company : std::as_const(m_companies)) {
-        m_entries.append({std::make_shared<const CompanyListItem>(company), CompanyTextFilter::searchKey(company), 0});
+        m_entries.append({std::make_shared<const CompanyListItem>(company)});
         names.push_back(collator.sortKey(company.name.toLower()));
     }
     m_entriesByRank.resize(m_entries.size());
@@ -163,12 +163,6 @@ void CompaniesViewModel::rebuildEntries()
         return names[size_t(a)].compare(names[size_t(b)]) < 0;
     };
     std::stable_sort(m_entriesByRank.begin(), m_entriesByRank.end(), before);
-    int rank = 0;
-    for (qsizetype i = 0; i < m_entriesByRank.size(); ++i) {
-        if (i > 0 && before(m_entriesByRank.at(i - 1), m_entriesByRank.at(i)))
-            ++rank;
-        m_entries[m_entriesByRank.at(i)].rank = rank;
-    }
 }
 
 void CompaniesViewModel::recomputeFilteredCompanies()
@@ -190,30 +184,10 @@ void CompaniesViewModel::recomputeFilteredCompanies()
     refreshRows();
 }
 
-// The matches in the list's order; companies that tie there keep the filter's own order:
-// the stronger match (with its personal boost) first, then the order they were loaded in.
-QList<CompaniesViewModel::Match> CompaniesViewModel::localMatches(const QString &query) const
+QList<qsizetype> CompaniesViewModel::localMatches(const QString &query) const
 {
-    const CompanyTextFilter::Query folded = CompanyTextFilter::query(query);
-    QList<Match> matches;
-    for (const int i : m_entriesByRank) {
-        const Entry &entry = m_entries.at(i);
-        if (folded.words.isEmpty()) {
-            matches.append({i, entry.rank, 0});
-            continue;
-        }
-        const int score = CompanyTextFilter::matchScore(*entry.company, entry.key, folded);
-        if (score > 0) {
-            const double boost = m_deps.personalBoost ? m_deps.personalBoost(entry.company->id) : 0.0;
-            matches.append({i, entry.rank, score + qint64(std::lround(80 * boost))});
-        }
-    }
-    std::stable_sort(matches.begin(), matches.end(), [](const Match &a, const Match &b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        return a.score > b.score;
-    });
-    return matches;
+    const CompanyFilterIntent intent = NaturalLanguageFilterEngine::parse(query, m_filterSubjects);
+    return NaturalLanguageFilterEngine::rank(m_filterSubjects, query, intent, m_deps.personalBoost);
 }
 
 QList<CompanyRow> CompaniesViewModel::rowsFor(CompanyListMode mode) const
@@ -232,8 +206,8 @@ QList<CompanyRow> CompaniesViewModel::rowsFor(CompanyListMode mode) const
         break;
     case RowSource::Local:
         rows.reserve(m_matches.size());
-        for (const Match &match : m_matches)
-            add(m_entries.at(match.entry).company);
+        for (const qsizetype position : m_matches)
+            add(m_entries.at(position).company);
         break;
     case RowSource::Server:
         for (const auto &company : m_serverRows)

@@ -5,13 +5,14 @@
 #include "companies/CompanySearchResolution.h"
 #include "companies/CompanySearchResponse.h"
 #include "companies/CompaniesResponse.h"
-#include "companies/CompanyTextFilter.h"
+#include "companies/CompanyFilterSubject.h"
 #include "companyscreens/CompanyRow.h"
 #include "core/Cancellation.h"
 #include "core/TaskHandle.h"
 #include "jobs/CompanyDiscoveryFilters.h"
 #include "jobs/JobModality.h"
 #include "net/APIError.h"
+#include "preferences/BrowseFilterState.h"
 #include "preferences/JobPreferences.h"
 
 #include <QCoroTask>
@@ -27,7 +28,6 @@
 #include <optional>
 
 class APIClient;
-class BrowseFilterState;
 class Clock;
 class InternalDiagnosticsService;
 enum class InternalPerfRoute;
@@ -58,6 +58,8 @@ class CompaniesViewModel : public QObject
     Q_PROPERTY(quint64 autoSelectGeneration READ autoSelectGeneration NOTIFY autoSelectGenerationChanged)
     Q_PROPERTY(bool shouldShowMissingCompanyState READ shouldShowMissingCompanyState NOTIFY searchStateChanged)
     Q_PROPERTY(QString browseLocationDisplaySummary READ browseLocationDisplaySummary NOTIFY browseFiltersChanged)
+    // The browse filters the list is loaded under.
+    Q_PROPERTY(BrowseFilterState *browseFilters READ browseFilters CONSTANT)
     // True while the window is active: checks for a stale list every minute.
     Q_PROPERTY(bool watchesStaleness READ watchesStaleness WRITE setWatchesStaleness NOTIFY watchesStalenessChanged)
 public:
@@ -106,6 +108,7 @@ public:
     bool forceAutoSelectOnNextLoad() const { return m_forceAutoSelectOnNextLoad; }
     bool shouldShowMissingCompanyState() const;
 
+    BrowseFilterState *browseFilters() const { return m_deps.browseFilters; }
     JobModality browseModality() const;
     void setBrowseModality(JobModality modality);
     QString browseLocationString() const;
@@ -209,28 +212,18 @@ private:
     // The current mode's rows, in the order prepared at load, handed to the model row by row,
     // and the version raised.
     void refreshRows();
-    // A loaded company with what the list reads of it, prepared once per change of the
-    // loaded companies rather than once per keystroke.
+    // A loaded company, shared by the rows that show it.
     struct Entry
     {
         std::shared_ptr<const CompanyListItem> company;
-        CompanyTextFilter::SearchKey key;
-        // Its place in the list's order (more open roles first, then the name); companies
-        // that tie share one.
-        int rank = 0;
-    };
-    struct Match
-    {
-        int entry;
-        int rank;
-        qint64 score;
     };
     // Where the rows come from: every loaded company, the local filter's matches, or the
     // server search's answer.
     enum class RowSource { Everything, Local, Server };
 
     void rebuildEntries();
-    QList<Match> localMatches(const QString &query) const;
+    // The positions in m_entries of the local filter's matches, in the filter's order.
+    QList<qsizetype> localMatches(const QString &query) const;
     QList<CompanyRow> rowsFor(CompanyListMode mode) const;
     static std::shared_ptr<const CompanyListItem> restarred(std::shared_ptr<const CompanyListItem> &company,
                                                             bool isFavorite);
@@ -267,9 +260,12 @@ private:
     std::optional<QList<CompanyListItem>> m_serverSearchCompanies;
     QList<CompanyListItem> m_similarCompanies;
     QList<Entry> m_entries;    // one per element of m_companies, in the same order
+    // The same companies as the local filter reads them, prepared once per change of the
+    // loaded companies rather than once per keystroke.
+    QList<CompanyFilterSubject> m_filterSubjects;
     QList<int> m_entriesByRank; // positions in m_entries in the list's order
     RowSource m_rowSource = RowSource::Everything;
-    QList<Match> m_matches;    // the local filter's, in the list's order
+    QList<qsizetype> m_matches; // the local filter's, in its order
     QList<std::shared_ptr<const CompanyListItem>> m_serverRows; // the server's, in its order
     CompanyRowsModel *m_rows = nullptr;
     std::optional<CompanySearchResolution> m_searchResolution;

@@ -9,6 +9,7 @@
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 #include "mainwindow/CommandPaletteViewModel.h"
+#include "mainwindow/SearchFocusJobRowData.h"
 #include "net/APIClient.h"
 #include "preferences/SearchFocusWorkspaceViewModel.h"
 #include "resumes/ResumeScoringCoordinator.h"
@@ -81,7 +82,16 @@ void MainViewModel::buildModels()
     m_chatSessions = new ChatSessionsViewModel(chat, this);
     m_chatDeleteUndo = new ChatSessionDeleteUndoCoordinator(chat, &clock(), this);
     m_voice = new JobVoiceAssistantController(std::chrono::seconds(10), this);
-    m_searchFocus = new SearchFocusWorkspaceViewModel(50, 1000000, this);
+    SearchFocusWorkspaceViewModel::Dependencies searchFocus;
+    searchFocus.service = std::make_shared<APISearchFocusService>(api());
+    searchFocus.preferences = [store = QPointer<AppState>(&appState())] {
+        return store ? store->preferences() : JobPreferences();
+    };
+    searchFocus.clock = &clock();
+    searchFocus.presentJob = [clock = &clock()](const JobPosting &job) {
+        return QVariant(SearchFocusJobRowData::rowData(job, clock->now()));
+    };
+    m_searchFocus = new SearchFocusWorkspaceViewModel(std::move(searchFocus), 50, 1000000, this);
 }
 
 // --- the services -------------------------------------------------------------------------

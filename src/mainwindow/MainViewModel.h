@@ -43,6 +43,7 @@ Q_MOC_INCLUDE("resumes/ResumeScoringCoordinator.h")
 Q_MOC_INCLUDE("sidebar/SidebarViewModel.h")
 Q_MOC_INCLUDE("state/ActionToastCoordinator.h")
 Q_MOC_INCLUDE("state/ApplyConfirmationCoordinator.h")
+Q_MOC_INCLUDE("state/AppState.h")
 Q_MOC_INCLUDE("voice/JobVoiceAssistantController.h")
 
 // The state and rules of the main shell: it builds, once, the models the window shares
@@ -94,6 +95,8 @@ class MainViewModel : public QObject
     Q_PROPERTY(bool isShortcutHelpPresented READ isShortcutHelpPresented WRITE setShortcutHelpPresented NOTIFY shortcutHelpPresentedChanged)
     Q_PROPERTY(bool isSidebarCoachMarkPresented READ isSidebarCoachMarkPresented WRITE setSidebarCoachMarkPresented NOTIFY coachMarkChanged)
     Q_PROPERTY(QString featureTutorialSheet READ featureTutorialSheetValue NOTIFY featureTutorialSheetChanged)
+    // The store the shell reports to, which its what's-new replay of the tour reports to too.
+    Q_PROPERTY(AppState *appState READ appStateObject CONSTANT)
     Q_PROPERTY(bool searchFocusPreviewEnabled READ searchFocusPreviewEnabled WRITE setSearchFocusPreviewEnabled NOTIFY searchFocusPreviewEnabledChanged)
     Q_PROPERTY(bool isSearchFocusWorkspaceActive READ isSearchFocusWorkspaceActive NOTIFY layoutChanged)
 
@@ -273,6 +276,7 @@ private:
     void attachChatDeleteOutbox();
     QVariant activeVoiceJobIdValue() const;
     QString featureTutorialSheetValue() const;
+    AppState *appStateObject() const { return &appState(); }
     QString folderRevealRequestIDValue() const;
     bool isUnitTestHost() const;
 

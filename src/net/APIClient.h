@@ -70,10 +70,20 @@ public:
         Clock *clock = nullptr;
     };
 
+    // A body sent byte for byte under its own content type (a multipart upload), in place
+    // of a JSON one.
+    struct RawBody
+    {
+        QByteArray bytes;
+        QByteArray contentType;
+    };
+
     struct RequestOptions
     {
         QString method = QStringLiteral("GET");
         std::optional<QJsonObject> body;
+        // Wins over `body` when both are set.
+        std::optional<RawBody> rawBody;
         // Set last; they replace any field set before, Authorization included.
         Headers additionalHeaders;
         bool includeAuthorization = true;

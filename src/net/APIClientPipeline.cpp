@@ -250,7 +250,9 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
     request.setTransferTimeout(options.timeoutOverrideMs.value_or(defaultRequestTimeoutMs));
     if (options.cachePolicy)
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, *options.cachePolicy);
-    if (options.body || road.contentTypeWithoutBody)
+    if (options.rawBody)
+        request.setRawHeader("Content-Type", options.rawBody->contentType);
+    else if (options.body || road.contentTypeWithoutBody)
         request.setRawHeader("Content-Type", "application/json");
     const QByteArray requestId = newRequestId();
     request.setRawHeader("X-Request-Id", requestId);
@@ -264,7 +266,9 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
     for (const auto &[name, value] : options.additionalHeaders)
         request.setRawHeader(name, value);
     std::optional<QByteArray> body;
-    if (options.body)
+    if (options.rawBody)
+        body = options.rawBody->bytes;
+    else if (options.body)
         body = QJsonDocument(*options.body).toJson(QJsonDocument::Compact);
 
     if (requestCancelled(options.cancel))

@@ -51,31 +51,44 @@ QString trimmedName(const QList<QStringView> &clusters, qsizetype from, qsizetyp
     return name;
 }
 
-// How many leading clusters to keep: all when within the limit; otherwise up to the last
-// separator that ends a whole name at or before the limit.
-qsizetype keptClusterCount(const QList<QStringView> &clusters)
-{
-    const qsizetype limit = BoundedBulkCompanyInput::maximumCharacters;
-    if (clusters.size() <= limit || isSeparator(clusters.at(limit)))
-        return std::min(clusters.size(), limit);
-    for (qsizetype i = limit - 1; i >= 0; --i) {
-        if (isSeparator(clusters.at(i)))
-            return i;
-    }
-    return 0;
-}
+// Code units looked at for a cut of N characters: a cluster of more units than this (a
+// base under dozens of combining marks) counts as cut off.
+constexpr qsizetype unitsPerCharacterBound = 64;
 
 } // namespace
 
+BoundedBulkCompanyInput::Cut BoundedBulkCompanyInput::firstCharacters(const QString &text, int characters)
+{
+    // A cluster is at least one code unit, so a text this short has no more clusters.
+    if (text.size() <= characters)
+        return {text, false};
+    const qsizetype bound = qsizetype(characters + 1) * unitsPerCharacterBound;
+    const bool prefixOnly = text.size() > bound;
+    const QString prefix = prefixOnly ? text.first(bound) : text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, prefix);
+    int counted = 0;
+    qsizetype end = 0;
+    while (counted < characters) {
+        const qsizetype next = finder.toNextBoundary();
+        // The prefix's last boundary is its own end, not necessarily a cluster's.
+        if (next == -1 || (prefixOnly && next == prefix.size()))
+            break;
+        end = next;
+        ++counted;
+    }
+    const bool cut = counted == characters ? end < text.size() : prefixOnly;
+    return {text.first(end), cut};
+}
+
 BoundedBulkCompanyInput BoundedBulkCompanyInput::from(const QString &pasted)
 {
-    const QList<QStringView> clusters = graphemes(pasted);
-    const qsizetype kept = keptClusterCount(clusters);
+    const Cut kept = firstCharacters(pasted, maximumCharacters);
+    const QList<QStringView> clusters = graphemes(kept.text);
     BoundedBulkCompanyInput bounded;
-    bounded.wasTruncated = clusters.size() > maximumCharacters;
+    bounded.wasTruncated = kept.wasCut;
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= kept; ++i) {
-        if (i < kept && !isSeparator(clusters.at(i)))
+    for (qsizetype i = 0; i <= clusters.size(); ++i) {
+        if (i < clusters.size() && !isSeparator(clusters.at(i)))
             continue;
         const QString name = trimmedName(clusters, start, i);
         start = i + 1;

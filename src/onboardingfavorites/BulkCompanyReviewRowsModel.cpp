@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+#include <utility>
+
 using Kind = CompanySearchResolutionKind;
 using DispositionKind = BulkCompanyReviewDisposition::Kind;
 
@@ -44,10 +46,12 @@ QVariant BulkCompanyReviewRowsModel::data(const QModelIndex &index, int role) co
         case DispositionKind::Removed: return QStringLiteral("removed");
         }
         return {};
-    case OutcomeRole: return dispositionLabel(item);
+    case OutcomeRole: return outcome(item);
     case EditedNameRole: return item.editedName;
     case CanRequestRole: return item.hasValidEditedName();
-    case ActionsRole: return actions(item);
+    case ActionsRole:
+        // A left-out request offers no "Will request" beside its remove control.
+        return m_leftOut.contains(item.id) && actions(item) == u"willRequest" ? QStringLiteral("remove") : actions(item);
     default: return {};
     }
 }
@@ -121,6 +125,24 @@ void BulkCompanyReviewRowsModel::setCommitting(bool committing)
         return;
     m_isCommitting = committing;
     emit isCommittingChanged();
+}
+
+void BulkCompanyReviewRowsModel::setLeftOutRows(const QHash<qint64, QString> &reasons)
+{
+    if (reasons == m_leftOut)
+        return;
+    const QHash<qint64, QString> before = std::exchange(m_leftOut, reasons);
+    for (int row = 0; row < m_items.size(); ++row) {
+        const qint64 id = m_items.at(row).id;
+        if (before.value(id) != m_leftOut.value(id))
+            emit dataChanged(index(row), index(row), {OutcomeRole, ActionsRole});
+    }
+}
+
+QString BulkCompanyReviewRowsModel::outcome(const BulkCompanyReviewItem &item) const
+{
+    const auto reason = m_leftOut.constFind(item.id);
+    return reason != m_leftOut.cend() ? reason.value() : dispositionLabel(item);
 }
 
 QObject *BulkCompanyReviewRowsModel::foundRows() const { return m_found; }

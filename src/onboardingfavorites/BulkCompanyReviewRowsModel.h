@@ -3,6 +3,7 @@
 #include "companies/BulkCompanyReviewItem.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
@@ -60,6 +61,10 @@ public:
                      const std::function<void(BulkCompanyReviewItem &)> &change);
     bool isCommitting() const { return m_isCommitting; }
     void setCommitting(bool committing);
+    // Rows a confirmation would leave out although they read as added or requested (the
+    // company already picked, the name already requested, a line repeated), by row id,
+    // with the reason the card shows instead, so that the card and the confirmation agree.
+    void setLeftOutRows(const QHash<qint64, QString> &reasons);
 
     QObject *foundRows() const;
     QObject *similarRows() const;
@@ -77,6 +82,8 @@ public:
     // Which controls the card offers: "choice" (use match, request typed, remove),
     // "request" (request again), "willRequest" (remove), "restore", or "remove".
     static QString actions(const BulkCompanyReviewItem &item);
+    // What the card says will happen: the disposition's label, or why the row is left out.
+    QString outcome(const BulkCompanyReviewItem &item) const;
 
 signals:
     void countChanged();
@@ -88,6 +95,7 @@ private:
     void changeFirst(qint64 rowId, const std::function<void(BulkCompanyReviewItem &)> &change);
 
     QList<BulkCompanyReviewItem> m_items;
+    QHash<qint64, QString> m_leftOut;
     bool m_isCommitting = false;
     BulkCompanyReviewSectionModel *m_found = nullptr;
     BulkCompanyReviewSectionModel *m_similar = nullptr;

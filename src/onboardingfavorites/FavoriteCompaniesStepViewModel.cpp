@@ -183,6 +183,10 @@ void FavoriteCompaniesStepViewModel::refreshRows()
         pending.append({company, false, false});
     m_pendingRows->setRows(std::move(pending));
     m_reviewRows->setCommitting(m_isCommittingBulk);
+    // A commit changes the selection row by row; the cards keep what they said when it
+    // started until it ends.
+    if (!m_isCommittingBulk)
+        m_reviewRows->setLeftOutRows(leftOutReviewRows());
 }
 
 // --- reads ---
@@ -416,11 +420,32 @@ void FavoriteCompaniesStepViewModel::companyRequestClosed()
 {
     // The session stays remembered: a submission reported while the sheet closes still
     // belongs to it. A new session or the step going away clears it.
+    releaseCompanyRequestForm();
 }
 
 QObject *FavoriteCompaniesStepViewModel::makeCompanyRequestForm()
 {
-    return new CompanyRequestForm(*m_deps.api, this);
+    releaseCompanyRequestForm();
+    m_companyRequestForm = new CompanyRequestForm(*m_deps.api, this);
+    return m_companyRequestForm;
+}
+
+// A form whose request is still out goes once its answer is in, so that the answer still
+// reports the name it sent.
+void FavoriteCompaniesStepViewModel::releaseCompanyRequestForm()
+{
+    CompanyRequestForm *form = m_companyRequestForm.data();
+    m_companyRequestForm.clear();
+    if (!form)
+        return;
+    if (!form->isSubmitting()) {
+        form->deleteLater();
+        return;
+    }
+    connect(form, &CompanyRequestForm::stateChanged, form, [form] {
+        if (!form->isSubmitting())
+            form->deleteLater();
+    });
 }
 
 // A sheet opened under an earlier session (or before the step went away) still sends its

@@ -21,6 +21,7 @@
 #include <optional>
 
 class APIClient;
+class CompanyRequestForm;
 class AppState;
 class Clock;
 
@@ -62,7 +63,9 @@ class FavoriteCompaniesStepViewModel : public QObject
     Q_PROPERTY(bool requestWasSubmitted READ requestWasSubmitted NOTIFY changed)
     Q_PROPERTY(QVariantList similarCompanies READ similarCompanyMaps NOTIFY changed)
     Q_PROPERTY(bool missingSearchFocused READ missingSearchFocused NOTIFY changed)
-    Q_PROPERTY(bool bulkReviewFocused READ bulkReviewFocused NOTIFY changed)
+    // Set when a review's rows arrive: the screen moves focus to them, and clears it once
+    // focus has left them, so that the next review moves it again.
+    Q_PROPERTY(bool bulkReviewFocused READ bulkReviewFocused WRITE setBulkReviewFocused NOTIFY changed)
     Q_PROPERTY(QString selectedSummary READ selectedSummary NOTIFY changed)
     Q_PROPERTY(bool isPrimaryActionBusy READ isPrimaryActionBusy NOTIFY changed)
     Q_PROPERTY(QString primaryAction READ primaryActionName NOTIFY changed)
@@ -94,6 +97,9 @@ public:
     static constexpr int seededSelectionLimit = 8;
     static constexpr int searchLimit = 12;
     static constexpr std::chrono::milliseconds searchDebounce{250};
+    // No company name is longer: a longer text (a paste into the field) is cut here before
+    // it is trimmed, kept or sent.
+    static constexpr int maximumSearchCharacters = 200;
 
     explicit FavoriteCompaniesStepViewModel(Dependencies dependencies, QObject *parent = nullptr);
     ~FavoriteCompaniesStepViewModel() override;
@@ -123,14 +129,17 @@ public:
     Q_INVOKABLE void companyRequestClosed();
     // The sheet sent a request for `name`; recorded only within the session it opened in.
     Q_INVOKABLE void companyRequestSubmitted(const QString &name);
-    // A fresh form for one presentation of the request sheet.
+    // A fresh form for one presentation of the request sheet. The step keeps one form at a
+    // time: the one before goes, and the sheet's closing lets go of this one.
     Q_INVOKABLE QObject *makeCompanyRequestForm();
     void recordSubmittedCompanyRequest(const QString &name);
+    void releaseCompanyRequestForm();
 
     // --- pasted list ---
     bool canStartBulkReview() const;
     void resolvePastedCompanies();
     QList<BulkCompanyReviewItem> uniqueCommittableBulkReviewItems() const;
+    QHash<qint64, QString> leftOutReviewRows() const;
     QList<CompanyListItem> pendingBulkCompanyList() const;
     Q_INVOKABLE void removePendingBulkCompany(qint64 companyId);
     void commitBulkReview();
@@ -177,6 +186,7 @@ public:
     QVariantList similarCompanyMaps() const;
     bool missingSearchFocused() const { return m_missingSearchFocused; }
     bool bulkReviewFocused() const { return m_bulkReviewFocused; }
+    void setBulkReviewFocused(bool focused);
     QString selectedSummary() const;
     QString announcement() const { return m_announcement; }
     QStringList preferenceSummaries() const;
@@ -212,6 +222,8 @@ private:
         QSet<qint64> favoriteIdsToReconcile;
         QSet<qint64> membershipIds;
         QSet<qint64> snapshotIds;
+        // Companies whose own write runs when the load starts: that write settles them.
+        QSet<qint64> writesInFlight;
         CompanyDiscoveryFilters filters;
     };
     enum class CommitResult { Committed, Failed, SessionChanged };
@@ -301,6 +313,7 @@ private:
     std::optional<CompanySearchResolution> m_searchResolution;
     std::optional<CompanySearchRequestAction> m_searchRequest;
     std::optional<QString> m_companyRequestSessionId;
+    QPointer<CompanyRequestForm> m_companyRequestForm;
     QSet<QString> m_submittedCompanyRequests;
     QString m_pastedCompanies;
     bool m_isResolvingBulk = false;

@@ -48,6 +48,14 @@ void FavoriteCompaniesStepViewModel::invalidateBulkReviewForEdit()
     m_bulkErrorMessage.reset();
 }
 
+void FavoriteCompaniesStepViewModel::setBulkReviewFocused(bool focused)
+{
+    if (focused == m_bulkReviewFocused)
+        return;
+    m_bulkReviewFocused = focused;
+    emit changed();
+}
+
 bool FavoriteCompaniesStepViewModel::canStartBulkReview() const
 {
     return Policy::canStartReview(m_pastedCompanies, m_isResolvingBulk, m_isCommittingBulk);
@@ -126,6 +134,29 @@ QList<BulkCompanyReviewItem> FavoriteCompaniesStepViewModel::uniqueCommittableBu
             && m_submittedCompanyRequests.contains(Policy::canonicalRequestName(item.disposition.requestName));
     });
     return items;
+}
+
+// The rows that read as added or requested but that a confirmation would not send, with
+// what their cards say instead.
+QHash<qint64, QString> FavoriteCompaniesStepViewModel::leftOutReviewRows() const
+{
+    QSet<qint64> committed;
+    for (const BulkCompanyReviewItem &item : uniqueCommittableBulkReviewItems())
+        committed.insert(item.id);
+    QHash<qint64, QString> reasons;
+    for (const BulkCompanyReviewItem &item : m_reviewRows->items()) {
+        if (committed.contains(item.id))
+            continue;
+        if (const auto identity = item.disposition.favoriteIdentity()) {
+            reasons.insert(item.id, isSelected(identity->id) ? tr("Already in your companies") : tr("Listed above"));
+        } else if (item.disposition.kind == DispositionKind::Request) {
+            const QString canonical = Policy::canonicalRequestName(item.disposition.requestName);
+            reasons.insert(item.id, canonical.isEmpty()                            ? tr("No name to request")
+                                    : m_submittedCompanyRequests.contains(canonical) ? tr("Already requested")
+                                                                                     : tr("Listed above"));
+        }
+    }
+    return reasons;
 }
 
 QList<CompanyListItem> FavoriteCompaniesStepViewModel::pendingBulkCompanyList() const

@@ -51,6 +51,7 @@ void FavoriteCompaniesStepViewModel::loadCompanies()
         m_favoriteWritesInFlight, m_favoriteReconciliationIds);
     plan.snapshotIds = plan.membershipIds;
     plan.snapshotIds.unite(plan.restoredIds);
+    plan.writesInFlight = m_favoriteWritesInFlight;
     plan.filters = discoveryFilters(m_deps.preferences());
     m_loadTask.start([self = QPointer(this), plan](CancellationToken token) {
         return runLoad(self, plan, std::move(token));
@@ -111,14 +112,22 @@ void FavoriteCompaniesStepViewModel::applyLoad(const LoadPlan &plan, const QList
     const FavoriteList &authoritative = plan.snapshotIds.isEmpty() ? existing : snapshot;
     m_preexistingFavoriteCompanyIds = idsOfCompanies(authoritative.companies);
     m_didLoadExistingFavorites = authoritative.loaded;
+    // A company whose write ran while the lists were read (started before the load or
+    // since) may be missing from them only because the write had not landed yet: the
+    // write's own answer settles it, so the load neither drops nor rejects it.
+    QSet<qint64> settledByTheirWrites = plan.writesInFlight;
+    settledByTheirWrites.unite(m_favoriteWritesInFlight);
+    const QSet<qint64> restoredIds = QSet<qint64>(plan.restoredIds).subtract(settledByTheirWrites);
+    QSet<qint64> favoriteIdsToReconcile = plan.favoriteIdsToReconcile;
+    favoriteIdsToReconcile.subtract(QSet<qint64>(m_favoriteWritesInFlight).subtract(m_favoriteReconciliationIds));
     if (authoritative.loaded) {
-        m_store.reconcileRestoredOnboardingCompanies(plan.restoredIds, authoritative.companies);
+        m_store.reconcileRestoredOnboardingCompanies(restoredIds, authoritative.companies);
         if (m_deps.onAuthoritativeFavoritesLoaded)
             m_deps.onAuthoritativeFavoritesLoaded();
     }
     if (snapshot.loaded) {
         reconcilePendingUnfavorites(snapshot.companies);
-        reconcilePendingFavorites(plan.favoriteIdsToReconcile, snapshot.companies);
+        reconcilePendingFavorites(favoriteIdsToReconcile, snapshot.companies);
         m_reconciliationErrorMessage.reset();
     } else if (!plan.membershipIds.isEmpty()) {
         m_reconciliationErrorMessage = FavoriteRules::reconciliationFailureText();

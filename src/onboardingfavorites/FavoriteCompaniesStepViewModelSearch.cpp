@@ -1,14 +1,21 @@
 #include "onboardingfavorites/FavoriteCompaniesStepViewModel.h"
 
+#include "onboardingfavorites/BoundedBulkCompanyInput.h"
+
 #include "companies/CompanyEndpoints.h"
 #include "core/Clock.h"
 
 namespace Policy = BulkCompanyResolutionPolicy;
 
-void FavoriteCompaniesStepViewModel::setSearchText(const QString &text)
+void FavoriteCompaniesStepViewModel::setSearchText(const QString &typed)
 {
-    if (text == m_searchText)
+    const QString text = BoundedBulkCompanyInput::firstCharacters(typed, maximumSearchCharacters).text;
+    if (text == m_searchText) {
+        // The field shows the cut text again when the user typed past the limit.
+        if (typed != text)
+            notify();
         return;
+    }
     m_searchText = text;
     scheduleSearch(text);
 }

@@ -38,10 +38,33 @@ void AlertsStepViewModel::appear()
         connect(&m_store, &AppState::onboardingPreviewFavoriteJobsChanged, this, notify),
     };
     m_store.trackOnboardingStepViewed(OnboardingStep::PushPermission);
+    startFreshShowing();
     m_lastBoundSettings = boundNotificationSettings();
     loadNotificationSelection(m_lastBoundSettings);
     restartScopeTaskIfNeeded();
     emit changed();
+}
+
+// The step is built once per wizard but shown many times: each showing starts from the
+// wizard's values with no edits and an unchecked scope, as a new screen would. Edits of an
+// earlier showing must not decide what a later scope result overwrites.
+void AlertsStepViewModel::startFreshShowing()
+{
+    clearRequestAndEdits();
+    m_notificationStateSessionId.reset();
+    m_scopeTask.cancel();
+    m_scopeTaskId.reset();
+}
+
+// No request running, no edits, the scope not checked yet.
+void AlertsStepViewModel::clearRequestAndEdits()
+{
+    m_requestTask.cancel();
+    m_isRequesting = false;
+    m_hasEditedNotificationSelection = false;
+    m_hasEditedFavoriteOnlySelection = false;
+    m_hasEditedFavoriteDigestSelection = false;
+    m_favoriteScopeStatus = FavoriteAlertScopeStatus::Checking;
 }
 
 void AlertsStepViewModel::disappear()
@@ -131,12 +154,7 @@ void AlertsStepViewModel::prepareNotificationStateForCurrentSession()
     const OnboardingNotificationSessionSeed seed = AlertRules::onboardingNotificationSessionSeed(
         m_notificationStateSessionId, current, boundNotificationSettings(),
         {saved.notificationFrequency, saved.notificationsFavoritesOnly, saved.favoritesDailyDigest});
-    m_requestTask.cancel();
-    m_isRequesting = false;
-    m_hasEditedNotificationSelection = false;
-    m_hasEditedFavoriteOnlySelection = false;
-    m_hasEditedFavoriteDigestSelection = false;
-    m_favoriteScopeStatus = FavoriteAlertScopeStatus::Checking;
+    clearRequestAndEdits();
     if (seed.resetsBindings && m_deps.host.resetForSession) {
         m_deps.host.resetForSession(seed.settings);
         m_lastBoundSettings = boundNotificationSettings();

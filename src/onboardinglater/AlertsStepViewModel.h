@@ -24,9 +24,10 @@ class AppState;
 // preview and the permission request. It writes only the wizard's three alert values (the
 // wizard sends them with the preferences when onboarding completes).
 //
-// It acts only while shown (appear() to disappear()). Its one scope check runs per
-// onboarding session and favourite context; a result is applied only while that task
-// lives and the onboarding session id is unchanged.
+// It acts only while shown (appear() to disappear()), and each showing starts afresh from
+// the wizard's values (no edits, the scope unchecked). Its one scope check runs per
+// showing, onboarding session and favourite context; a result is applied only while that
+// task lives and the onboarding session id is unchanged.
 class AlertsStepViewModel : public QObject
 {
     Q_OBJECT
@@ -148,6 +149,8 @@ private:
     void loadNotificationSelection(const NotificationSettingsSelection &settings);
     std::optional<NotificationSettingsSelection> resolvedNotificationSettings();
     void applyNotificationSettings(const NotificationSettingsSelection &settings);
+    void startFreshShowing();
+    void clearRequestAndEdits();
     void prepareNotificationStateForCurrentSession();
     void applyScopeStatus(FavoriteAlertScopeStatus status);
     void restartScopeTaskIfNeeded();

@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/PropertySetter.h"
+#include "preferences/SortedTexts.h"
 
 #include <QQmlEngine>
 
@@ -13,16 +14,6 @@ const QSet<InternshipLevel> &allInternshipLevels()
 {
     static const QSet<InternshipLevel> levels(InternshipLevels::allCases().cbegin(), InternshipLevels::allCases().cend());
     return levels;
-}
-
-template<typename T, typename RawValue>
-QStringList sortedRawValues(const QSet<T> &values, RawValue rawValue)
-{
-    QStringList out;
-    for (const T &value : values)
-        out.append(rawValue(value));
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 // Unknown names are dropped: QML hands in plain strings.
@@ -190,7 +181,7 @@ JobPreferences BrowseFilterState::preferenceSnapshot(const JobPreferences &apply
     out.setLocationFilterValue(LocationRegions::apiBrowseValue(m_locationFilters));
     out.jobModality = m_modality;
     const bool internships = JobModalities::includesInternships(m_modality);
-    out.internshipLevels = internships ? sortedRawValues(m_internshipLevels, InternshipLevels::rawValue) : QStringList{};
+    out.internshipLevels = internships ? sortedTexts(m_internshipLevels, InternshipLevels::rawValue) : QStringList{};
     out.internshipLevelsExplicitlySet = internships;
     return out;
 }
@@ -206,7 +197,7 @@ NewJobsFilterSnapshot BrowseFilterState::newJobsFilterSnapshot(const JobPreferen
     s.internshipLevels = internshipLevelsAPIValue();
     s.workArrangements = workArrangementsAPIValue();
     if (JobModalities::includesFullTime(m_modality) && !preferences.experienceRanges.isEmpty())
-        s.experienceRanges = sortedRawValues(preferences.experienceRanges, ExperienceRanges::rawValue);
+        s.experienceRanges = sortedTexts(preferences.experienceRanges, ExperienceRanges::rawValue);
     s.usStates = preferences.usStateFilterAPIValue(m_locationFilters);
     s.caProvinces = preferences.caProvinceFilterAPIValue(m_locationFilters);
     s.preferenceRevision = preferences.discoveryPreferenceRevision;
@@ -229,14 +220,14 @@ std::optional<QStringList> BrowseFilterState::internshipLevelsAPIValue() const
 {
     if (m_internshipLevels.isEmpty())
         return std::nullopt;
-    return sortedRawValues(m_internshipLevels, InternshipLevels::rawValue);
+    return sortedTexts(m_internshipLevels, InternshipLevels::rawValue);
 }
 
 std::optional<QString> BrowseFilterState::workArrangementsAPIValue() const
 {
     if (m_workArrangements.isEmpty() || m_workArrangements.size() == JobWorkArrangements::allCases().size())
         return std::nullopt;
-    return sortedRawValues(m_workArrangements, JobWorkArrangements::rawValue).join(u',');
+    return sortedTexts(m_workArrangements, JobWorkArrangements::rawValue).join(u',');
 }
 
 QString BrowseFilterState::locationString() const { return LocationRegions::apiBrowseValue(m_locationFilters); }
@@ -250,7 +241,7 @@ QString BrowseFilterState::workArrangementDisplaySummary() const
 {
     if (m_workArrangements.isEmpty() || m_workArrangements.size() == JobWorkArrangements::allCases().size())
         return QStringLiteral("Arrangement");
-    const QStringList names = sortedRawValues(m_workArrangements, JobWorkArrangements::displayName);
+    const QStringList names = sortedTexts(m_workArrangements, JobWorkArrangements::displayName);
     if (names.size() <= 2)
         return names.join(QStringLiteral(", "));
     return QStringLiteral("%1, %2 +%3").arg(names[0], names[1]).arg(names.size() - 2);
@@ -283,7 +274,7 @@ void BrowseFilterState::selectModality(const QString &modality)
 
 QStringList BrowseFilterState::locationFilterValues() const
 {
-    return sortedRawValues(m_locationFilters, LocationRegions::rawValue);
+    return sortedTexts(m_locationFilters, LocationRegions::rawValue);
 }
 
 void BrowseFilterState::setLocationFilterValues(const QStringList &regions)
@@ -293,7 +284,7 @@ void BrowseFilterState::setLocationFilterValues(const QStringList &regions)
 
 QStringList BrowseFilterState::internshipLevelValues() const
 {
-    return sortedRawValues(m_internshipLevels, InternshipLevels::rawValue);
+    return sortedTexts(m_internshipLevels, InternshipLevels::rawValue);
 }
 
 void BrowseFilterState::setInternshipLevelValues(const QStringList &levels)
@@ -303,7 +294,7 @@ void BrowseFilterState::setInternshipLevelValues(const QStringList &levels)
 
 QStringList BrowseFilterState::workArrangementValues() const
 {
-    return sortedRawValues(m_workArrangements, JobWorkArrangements::rawValue);
+    return sortedTexts(m_workArrangements, JobWorkArrangements::rawValue);
 }
 
 void BrowseFilterState::setWorkArrangementValues(const QStringList &arrangements)

@@ -1,7 +1,12 @@
 #include "preferences/FilterVocabulary.h"
 
 #include "preferences/BrowseFunctionToggle.h"
+#include "jobs/ExperienceRange.h"
+#include "jobs/InternshipLevel.h"
+#include "jobs/JobModality.h"
+#include "jobs/JobWorkArrangement.h"
 #include "jobs/LocationRegion.h"
+#include "jobs/SponsorshipFilterMode.h"
 
 #include <QVariantMap>
 
@@ -17,19 +22,63 @@ QList<JobFunction> functionsOf(const QStringList &raws)
     return out;
 }
 
+// [{value, title}] of every case, by server string and display name.
+template<typename T, typename RawValue, typename DisplayName>
+QVariantList vocabularyOptions(const QList<T> &cases, RawValue rawValue, DisplayName displayName)
+{
+    QVariantList out;
+    for (const T &value : cases)
+        out.append(QVariantMap{{QStringLiteral("value"), rawValue(value)}, {QStringLiteral("title"), displayName(value)}});
+    return out;
+}
+
+QVariantList stateOptions(const QList<LocationStateOption> &options)
+{
+    QVariantList out;
+    for (const LocationStateOption &option : options)
+        out.append(QVariantMap{{QStringLiteral("abbr"), option.abbr}, {QStringLiteral("name"), option.name}});
+    return out;
+}
+
 } // namespace
 
 FilterVocabulary::FilterVocabulary(QObject *parent) : QObject(parent) {}
 
 QVariantList FilterVocabulary::regions() const
 {
-    QVariantList out;
-    for (LocationRegion region : LocationRegions::allCases()) {
-        out.append(QVariantMap{{QStringLiteral("value"), LocationRegions::rawValue(region)},
-                               {QStringLiteral("title"), LocationRegions::displayName(region)}});
-    }
-    return out;
+    return vocabularyOptions(LocationRegions::allCases(), LocationRegions::rawValue, LocationRegions::displayName);
 }
+
+QVariantList FilterVocabulary::jobModalities() const
+{
+    return vocabularyOptions(JobModalities::allCases(), JobModalities::rawValue, JobModalities::displayName);
+}
+
+QVariantList FilterVocabulary::workArrangements() const
+{
+    return vocabularyOptions(JobWorkArrangements::allCases(), JobWorkArrangements::rawValue,
+                             JobWorkArrangements::displayName);
+}
+
+QVariantList FilterVocabulary::internshipLevels() const
+{
+    return vocabularyOptions(InternshipLevels::allCases(), InternshipLevels::rawValue, InternshipLevels::displayName);
+}
+
+QVariantList FilterVocabulary::experienceRanges() const
+{
+    return vocabularyOptions(ExperienceRanges::allCases(), ExperienceRanges::rawValue, ExperienceRanges::displayName);
+}
+
+QVariantList FilterVocabulary::sponsorshipModes() const
+{
+    return vocabularyOptions(SponsorshipFilterModes::allCases(), SponsorshipFilterModes::rawValue,
+                             SponsorshipFilterModes::displayName);
+}
+
+QVariantList FilterVocabulary::usStates() const { return stateOptions(LocationRegions::usStates()); }
+
+QVariantList FilterVocabulary::canadaProvinces() const { return stateOptions(LocationRegions::canadaProvinces()); }
 
 QVariantList FilterVocabulary::jobFunctions() const
 {

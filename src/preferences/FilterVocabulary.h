@@ -17,12 +17,28 @@ class FilterVocabulary : public QObject
     Q_PROPERTY(QVariantList regions READ regions CONSTANT)
     // [{value, title, color}] in case order.
     Q_PROPERTY(QVariantList jobFunctions READ jobFunctions CONSTANT)
+    // [{value, title}] in case order.
+    Q_PROPERTY(QVariantList jobModalities READ jobModalities CONSTANT)
+    Q_PROPERTY(QVariantList workArrangements READ workArrangements CONSTANT)
+    Q_PROPERTY(QVariantList internshipLevels READ internshipLevels CONSTANT)
+    Q_PROPERTY(QVariantList experienceRanges READ experienceRanges CONSTANT)
+    Q_PROPERTY(QVariantList sponsorshipModes READ sponsorshipModes CONSTANT)
+    // [{abbr, name}] in menu order.
+    Q_PROPERTY(QVariantList usStates READ usStates CONSTANT)
+    Q_PROPERTY(QVariantList canadaProvinces READ canadaProvinces CONSTANT)
 
 public:
     explicit FilterVocabulary(QObject *parent = nullptr);
 
     QVariantList regions() const;
     QVariantList jobFunctions() const;
+    QVariantList jobModalities() const;
+    QVariantList workArrangements() const;
+    QVariantList internshipLevels() const;
+    QVariantList experienceRanges() const;
+    QVariantList sponsorshipModes() const;
+    QVariantList usStates() const;
+    QVariantList canadaProvinces() const;
 
     // "All Regions", up to three names, or "A, B +n more"; unknown names are ignored.
     Q_INVOKABLE QString regionSummary(const QStringList &regions) const;

@@ -6,10 +6,10 @@ std::optional<SearchFocusCreateResponse> SearchFocusCreateResponse::fromJson(con
 {
     auto r = APIResponses::reader(object);
     SearchFocusCreateResponse reply;
-    reply.success = r.lenient<bool>(u"success");
-    reply.focus = r.lenient<SearchFocus>(u"focus");
-    reply.error = r.lenient<QString>(u"error");
-    reply.message = r.lenient<QString>(u"message");
+    reply.success = r.optional<bool>(u"success");
+    reply.focus = r.optional<SearchFocus>(u"focus");
+    reply.error = r.optional<QString>(u"error");
+    reply.message = r.optional<QString>(u"message");
     if (!r.ok())
         return std::nullopt;
     return reply;

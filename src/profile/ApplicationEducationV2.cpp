@@ -18,6 +18,23 @@ std::optional<ApplicationEducationV2> ApplicationEducationV2::fromJson(const QJs
     return out;
 }
 
+QJsonObject ApplicationEducationV2::toJson() const
+{
+    QJsonObject out{{QStringLiteral("school"), school}};
+    if (id)
+        out.insert(QStringLiteral("id"), *id);
+    const auto put = [&out](const char *key, const std::optional<QString> &value) {
+        if (value)
+            out.insert(QLatin1String(key), *value);
+    };
+    put("degree", degree);
+    put("fieldOfStudy", fieldOfStudy);
+    put("gpa", gpa);
+    put("startDate", startDate);
+    put("endDate", endDate);
+    return out;
+}
+
 QJsonObject ApplicationEducationV2::foundationValue() const
 {
     const auto text = [](const std::optional<QString> &value) {

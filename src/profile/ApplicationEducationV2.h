@@ -18,7 +18,10 @@ struct ApplicationEducationV2
     std::optional<QString> endDate;
 
     static std::optional<ApplicationEducationV2> fromJson(const QJsonObject &object);
+    // The row as read: every field under its key, the missing ones left out.
+    QJsonObject toJson() const;
     // The row as a save sends it: exactly "school", "degree", "fieldOfStudy", "gpa",
     // "startDate" and "endDate", missing ones as null; never the id.
     QJsonObject foundationValue() const;
+    bool operator==(const ApplicationEducationV2 &) const = default;
 };

@@ -13,11 +13,13 @@ const QString syncedProfile = QStringLiteral("/api/roleseek/application-profile"
 
 template<typename T>
 QCoro::Task<Result<T, APIError>> call(APIClient &api, QString endpoint, QString method,
-                                      std::optional<QJsonObject> body = std::nullopt)
+                                      std::optional<QJsonObject> body = std::nullopt,
+                                      std::optional<CancellationToken> cancel = std::nullopt)
 {
     APIClient::RequestOptions options;
     options.method = std::move(method);
     options.body = std::move(body);
+    options.cancel = std::move(cancel);
     auto request = api.makeRequest<T>(std::move(endpoint), std::move(options));
     co_return co_await request;
 }
@@ -40,10 +42,11 @@ QCoro::Task<Result<ApplicationProfileSchemaV2Response, APIError>> getApplication
                                                     QStringLiteral("GET"));
 }
 
-QCoro::Task<Result<ApplicationProfileV2Response, APIError>> getApplicationProfileV2(APIClient &api)
+QCoro::Task<Result<ApplicationProfileV2Response, APIError>> getApplicationProfileV2(APIClient &api,
+                                                                                  std::optional<CancellationToken> cancel)
 {
     return call<ApplicationProfileV2Response>(api, syncedProfile + QStringLiteral("?includeSensitive=true"),
-                                              QStringLiteral("GET"));
+                                              QStringLiteral("GET"), std::nullopt, std::move(cancel));
 }
 
 QJsonObject makeApplicationProfileV2Body(const ProfileUpdateV2 &update)

@@ -21,7 +21,9 @@ QCoro::Task<Result<BasicResponse, APIError>> updateApplicationProfile(APIClient 
 
 QCoro::Task<Result<ApplicationProfileSchemaV2Response, APIError>> getApplicationProfileSchemaV2(APIClient &api);
 // Always with the sensitive answers: the editor shows them. The reply lives in memory only.
-QCoro::Task<Result<ApplicationProfileV2Response, APIError>> getApplicationProfileV2(APIClient &api);
+// A cancelled read is aborted and ends as a cancelled transport error.
+QCoro::Task<Result<ApplicationProfileV2Response, APIError>> getApplicationProfileV2(
+    APIClient &api, std::optional<CancellationToken> cancel = std::nullopt);
 
 struct ProfileUpdateV2
 {

@@ -4,10 +4,13 @@
 #include "core/DateParsing.h"
 #include "jobs/JobFormatters.h"
 #include "net/APIClient.h"
+#include "profile/ApplicationAgentProfileAvailability.h"
+#include "profile/ApplicationAgentProfileViewModel.h"
 #include "resumes/ResumeEndpoints.h"
 #include "resumes/ResumeFileValidator.h"
 #include "resumes/ResumeScoringCoordinator.h"
 
+#include <QQmlEngine>
 #include <QSet>
 #include <QVariantMap>
 
@@ -54,6 +57,20 @@ APIClient &ProfileViewModel::api() const { return m_deps.api ? *m_deps.api : API
 ResumeScoringCoordinator &ProfileViewModel::scoring() const
 {
     return m_deps.scoring ? *m_deps.scoring : ResumeScoringCoordinator::shared();
+}
+
+QObject *ProfileViewModel::makeSyncedProfileAvailability(QObject *owner) const
+{
+    auto *made = new ApplicationAgentProfileAvailability(ApplicationAgentProfileAvailability::Dependencies{&api()}, owner);
+    QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
+    return made;
+}
+
+QObject *ProfileViewModel::makeSyncedProfileViewModel(QObject *owner) const
+{
+    auto *made = new ApplicationAgentProfileViewModel(ApplicationAgentProfileViewModel::Dependencies{&api()}, owner);
+    QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
+    return made;
 }
 
 QString ProfileViewModel::defaultResumeUploadLabel(const QList<Resume> &existing)

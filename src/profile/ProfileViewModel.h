@@ -105,6 +105,12 @@ public:
     Q_INVOKABLE void startSetDefault(qint64 id);
     Q_INVOKABLE void startDelete(qint64 id);
 
+    // The synced application profile, over this model's client: whether the account may
+    // open it, and the model of one presentation of its sheet. Each is a child of `owner`,
+    // so that it goes with the screen or sheet that asked.
+    Q_INVOKABLE QObject *makeSyncedProfileAvailability(QObject *owner) const;
+    Q_INVOKABLE QObject *makeSyncedProfileViewModel(QObject *owner) const;
+
 signals:
     void stateChanged();
     void messagesChanged();

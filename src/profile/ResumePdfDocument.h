@@ -7,9 +7,6 @@
 
 #include <memory>
 
-class QBuffer;
-class QPdfDocument;
-
 // One resume PDF held in memory for the preview: its bytes go through a QBuffer into a
 // QPdfDocument (never to disk), and its pages are drawn off the GUI thread by the
 // "resumepdf" image provider at the width the view asks for
@@ -38,6 +35,9 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
+    // The bytes with the document read from them, shared with the jobs drawing its pages.
+    struct LoadedPdf;
+
 signals:
     void dataChanged();
     void pagesChanged();
@@ -47,6 +47,5 @@ private:
 
     QByteArray m_data;
     QString m_key;
-    std::shared_ptr<QPdfDocument> m_document;
-    std::unique_ptr<QBuffer> m_buffer;
+    std::shared_ptr<LoadedPdf> m_pdf;
 };

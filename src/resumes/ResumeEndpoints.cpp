@@ -64,8 +64,15 @@ QCoro::Task<Result<ResumeUploadResponse, APIError>> uploadResume(APIClient &api,
     options.method = QStringLiteral("POST");
     options.body = makeResumeUploadBody(fileName, fileType, fileDataBase64, label);
     options.uploadProgress = std::move(progress);
+    // An upload takes long enough for the user to sign out meanwhile (the screen is still
+    // fading out when the answer lands). The answer then belongs to a sign-in that is gone:
+    // nothing may start scoring or reload the library on it.
+    const APIClient::Generation generation = api.currentGeneration();
     auto call = api.makeRequest<ResumeUploadResponse>(currentResume, std::move(options));
-    co_return co_await call;
+    auto reply = co_await call;
+    if (reply.ok() && !api.isCurrent(generation))
+        co_return APIError::stale();
+    co_return reply;
 }
 
 QCoro::Task<Result<ResumeSummaryResponse, APIError>> getResumeSummary(APIClient &api)

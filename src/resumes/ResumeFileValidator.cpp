@@ -1,13 +1,10 @@
 #include "resumes/ResumeFileValidator.h"
 
+#include "core/CheckedFileRead.h"
+
 #include <QCoroFuture>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 QString userMessage(ResumeFileValidationError error)
 {
@@ -26,21 +23,6 @@ QString userMessage(ResumeFileValidationError error)
 
 namespace ResumeFileValidator {
 
-namespace {
-
-// Closes the descriptor however the read ends.
-struct Descriptor
-{
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-} // namespace
-
 std::optional<ResumeFileValidationError> validate(std::optional<qint64> fileSize, const QString &pathExtension)
 {
     if (!fileSize)
@@ -56,40 +38,16 @@ std::optional<ResumeFileValidationError> validate(std::optional<qint64> fileSize
 
 Result<QByteArray, ResumeFileValidationError> readCheckedNow(const QString &path)
 {
-    const QByteArray encoded = QFile::encodeName(path);
-    Descriptor file;
-    do {
-        file.fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    } while (file.fd < 0 && errno == EINTR);
-    if (file.fd < 0)
-        return ResumeFileValidationError::Unreadable;
-    struct stat status {};
-    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return ResumeFileValidationError::Unreadable;
+    const auto read = CheckedFileRead::readNow(path, maximumFileSize);
+    if (!read.ok()) {
+        return read.error() == CheckedFileRead::Failure::TooLarge ? ResumeFileValidationError::TooLarge
+                                                                   : ResumeFileValidationError::Unreadable;
+    }
     // QFileInfo::suffix is the text after the last dot of the name: "pdf" of "resume.pdf",
     // "txt" of "resume.pdf.txt", nothing of "resume".
-    if (const auto refused = validate(qint64(status.st_size), QFileInfo(path).suffix()))
+    if (const auto refused = validate(read.value().size(), QFileInfo(path).suffix()))
         return *refused;
-
-    QByteArray bytes(maximumFileSize + 1, Qt::Uninitialized);
-    qint64 filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(file.fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return ResumeFileValidationError::Unreadable;
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    // The file may have changed since fstat: what was read decides.
-    if (filled > maximumFileSize)
-        return ResumeFileValidationError::TooLarge;
-    if (filled == 0)
-        return ResumeFileValidationError::Empty;
-    bytes.truncate(filled);
-    return bytes;
+    return read.value();
 }
 
 QCoro::Task<Result<QByteArray, ResumeFileValidationError>> readChecked(QString path)

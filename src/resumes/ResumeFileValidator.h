@@ -19,10 +19,9 @@ constexpr qint64 maximumFileSize = 10 * 1024 * 1024;
 // The size and name part of the check; no size means it could not be read.
 std::optional<ResumeFileValidationError> validate(std::optional<qint64> fileSize, const QString &pathExtension);
 
-// Opens `path` once, without following a final link and without blocking on a FIFO,
-// checks what that descriptor is and reads it, so a file swapped or grown between check
-// and read is refused rather than read. At most one byte past the limit is read. Blocking
-// I/O: call it off the GUI thread (`readChecked` does).
+// Reads `path` through CheckedFileRead (one open, no link, no FIFO, at most one byte past
+// the limit), then checks what was read. Blocking I/O: call it off the GUI thread
+// (`readChecked` does).
 Result<QByteArray, ResumeFileValidationError> readCheckedNow(const QString &path);
 // The same on a worker thread; the result comes back on the caller's thread.
 QCoro::Task<Result<QByteArray, ResumeFileValidationError>> readChecked(QString path);

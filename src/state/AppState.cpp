@@ -1,4 +1,5 @@
 #include "state/AppState.h"
+#include "state/PendingVoiceCompletion.h"
 
 #include "preferences/PreferenceEndpoints.h"
 #include "core/PayloadValues.h"
@@ -704,6 +705,8 @@ void AppState::reset()
     d.remove(AppStateKeys::pendingServerCompletionPreferences());
     d.remove(AppStateKeys::pendingServerCompletionBaseline());
     d.remove(AppStateKeys::onboardingWizardDraft());
+    // A kept voice save belongs to the account that signed out.
+    PendingVoiceCompletion::drop(d);
 
     m_pendingCompletionRetryFailureCount = 0;
     m_nextPendingCompletionAttemptAt.reset();

@@ -23,8 +23,9 @@ QVariantMap tourProperties(std::optional<FeatureTutorialEntrySource> entrySource
 void AppState::startBrowsingAfterOnboardingBridge()
 {
     setHasPendingOnboardingCompletionBridge(false);
-    setFeatureTutorialCompleted(true);
+    // The version first (see completeFeatureTutorial).
     setFeatureTutorialVersionSeen(currentFeatureTutorialVersion);
+    setFeatureTutorialCompleted(true);
     setHasEnteredMainShellFromPushNavigation(false);
     saveState();
     trackOnboardingEvent(QStringLiteral("onboarding_completion_bridge_start_browsing"), std::nullopt);
@@ -58,8 +59,10 @@ void AppState::completeFeatureTutorialPractice(FeatureTutorialEntrySource entryS
 void AppState::completeFeatureTutorial(FeatureTutorialEntrySource entrySource)
 {
     setHasPendingOnboardingCompletionBridge(false);
-    setFeatureTutorialCompleted(true);
+    // The version first: the main window that completion brings up must not find a tour
+    // completed at an older version and invite the user to the one just finished.
     setFeatureTutorialVersionSeen(currentFeatureTutorialVersion);
+    setFeatureTutorialCompleted(true);
     setHasEnteredMainShellFromPushNavigation(false);
     setHasDismissedQuickStart(true);
     setHasDismissedShortcutTutorial(true);
@@ -74,8 +77,9 @@ void AppState::skipFeatureTutorial(int atStep, FeatureTutorialEntrySource entryS
 {
     // The quick-start card and the walkthrough stay as they are.
     setHasPendingOnboardingCompletionBridge(false);
-    setFeatureTutorialCompleted(true);
+    // The version first (see completeFeatureTutorial).
     setFeatureTutorialVersionSeen(currentFeatureTutorialVersion);
+    setFeatureTutorialCompleted(true);
     setHasEnteredMainShellFromPushNavigation(false);
     saveState();
     AnalyticsService::shared().track(QStringLiteral("feature_tutorial_skipped"),

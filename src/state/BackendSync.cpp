@@ -1,4 +1,5 @@
 #include "state/BackendSync.h"
+#include "state/PendingVoiceCompletion.h"
 
 #include "auth/AuthEndpoints.h"
 
@@ -191,6 +192,9 @@ void BackendSync::applyAccount(const PelloraUser &user, std::optional<bool> wasO
     const JobPreferences server = serverDiscoveryPreferences(user.preferences);
     if (user.onboardingCompleted == true) {
         m_store.setIsOnboarded(true);
+        // Onboarded by whatever path: a kept voice save would only overwrite what the
+        // account holds now.
+        PendingVoiceCompletion::drop(m_store.userDefaults());
         reconcileServerResolvedFeatureTutorial(user.id, wasOnboarded == true);
     } else if (user.onboardingCompleted == false && !m_store.isOnboarded()) {
         m_store.setIsOnboarded(false);

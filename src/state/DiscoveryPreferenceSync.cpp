@@ -1,4 +1,5 @@
 #include "state/DiscoveryPreferenceSync.h"
+#include "state/PendingVoiceCompletion.h"
 
 #include "state/AppState.h"
 #include "core/AppEvents.h"
@@ -235,6 +236,8 @@ void DiscoveryPreferenceSync::adoptUploadedCopy(const JobPreferences &server, co
 {
     m_discoveryPreferenceConflictPauseCount = 0;
     m_lastDiscoveryPreferenceSyncSucceeded = true;
+    // Newer preferences were accepted: a kept voice save is older than them.
+    PendingVoiceCompletion::drop(m_store.userDefaults());
 
     if (server.discoveryPreferenceRevision < m_store.authoritativeDiscoveryPreferences().discoveryPreferenceRevision) {
         // An answer older than the copy we already hold: keep the local record.

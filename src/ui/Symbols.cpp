@@ -15,6 +15,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("arrow.down.doc"), 0xe2c4},             // file_download
         {QStringLiteral("arrow.right"), 0xe5c8},                // arrow_forward
         {QStringLiteral("arrow.right.circle"), 0xeaaa},         // arrow_circle_right
+        {QStringLiteral("arrow.triangle.2.circlepath"), 0xe627}, // sync
         {QStringLiteral("arrow.triangle.branch"), 0xe0b6},      // call_split
         {QStringLiteral("arrow.up"), 0xe5d8},                   // arrow_upward
         {QStringLiteral("arrow.up.circle.fill"), 0xf182},       // arrow_circle_up
@@ -44,6 +45,7 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("checkmark"), 0xe5ca},                  // check
         {QStringLiteral("checkmark.circle"), 0xe92d},           // check_circle_outline
         {QStringLiteral("checkmark.circle.fill"), 0xe86c},      // check_circle
+        {QStringLiteral("checkmark.seal"), 0xef76},             // verified
         {QStringLiteral("checkmark.seal.fill"), 0xef76},        // verified
         {QStringLiteral("checkmark.shield.fill"), 0xe8e8},      // verified_user
         {QStringLiteral("checkmark.square.fill"), 0xe834},      // check_box
@@ -52,11 +54,13 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("chevron.left.forwardslash.chevron.right"), 0xe86f}, // code
         {QStringLiteral("chevron.right"), 0xe5cc},              // chevron_right
         {QStringLiteral("chevron.up"), 0xe5ce},                 // expand_less
+        {QStringLiteral("chevron.up.chevron.down"), 0xe5d7},    // unfold_more
         {QStringLiteral("circle"), 0xe836},                     // radio_button_unchecked
         {QStringLiteral("circle.fill"), 0xe3fa},                // brightness_1
         {QStringLiteral("clock"), 0xe8b5},                      // schedule
         {QStringLiteral("clock.badge.exclamationmark"), 0xf17d}, // history_toggle_off
         {QStringLiteral("clock.badge.questionmark"), 0xf1bb},   // pending_actions
+        {QStringLiteral("command"), 0xeae7},             // keyboard_command_key
         {QStringLiteral("cube.fill"), 0xe574},                   // category
         {QStringLiteral("doc.on.doc"), 0xe14d},                 // content_copy
         {QStringLiteral("doc.text"), 0xe873},                   // description
@@ -66,22 +70,27 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("ellipsis"), 0xe5d3},                   // more_horiz
         {QStringLiteral("ellipsis.circle.fill"), 0xe5d3},        // more_horiz
         {QStringLiteral("envelope"), 0xe158},                   // mail
+        {QStringLiteral("envelope.fill"), 0xe0be},       // email
         {QStringLiteral("exclamationmark.circle.fill"), 0xe000},// error
         {QStringLiteral("exclamationmark.triangle"), 0xe002},   // warning
         {QStringLiteral("exclamationmark.triangle.fill"), 0xe002}, // warning
+        {QStringLiteral("eye.slash"), 0xe8f5},           // visibility_off
         {QStringLiteral("flag"), 0xe153},                       // flag
         {QStringLiteral("gauge.with.needle"), 0xe9e4},          // speed
         {QStringLiteral("gearshape"), 0xe8b8},                  // settings
         {QStringLiteral("gearshape.2.fill"), 0xf05e},            // settings_suggest
         {QStringLiteral("globe"), 0xe80b},                      // public
+        {QStringLiteral("globe.americas.fill"), 0xe80b}, // public
         {QStringLiteral("graduationcap.fill"), 0xe80c},         // school
         {QStringLiteral("hammer.fill"), 0xe869},                // build
         {QStringLiteral("hand.raised"), 0xe925},                // pan_tool
+        {QStringLiteral("hand.tap"), 0xe913},            // touch_app
         {QStringLiteral("hand.thumbsdown"), 0xe8db},            // thumb_down
         {QStringLiteral("hourglass"), 0xe88b},                  // hourglass_empty
         {QStringLiteral("house"), 0xe88a},                      // home
         {QStringLiteral("info.circle"), 0xe88e},                // info
         {QStringLiteral("keyboard"), 0xe312},                   // keyboard
+        {QStringLiteral("keyboard.fill"), 0xe312},       // keyboard
         {QStringLiteral("line.3.horizontal.decrease"), 0xe152}, // filter_list
         {QStringLiteral("link"), 0xe157},                       // link
         {QStringLiteral("list.bullet.clipboard"), 0xe85d},      // assignment
@@ -100,20 +109,25 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("paperplane.fill"), 0xe163},            // send
         {QStringLiteral("pause.circle"), 0xe036},               // pause_circle_outline
         {QStringLiteral("pencil"), 0xe3c9},                     // edit
+        {QStringLiteral("person.text.rectangle.fill"), 0xea67}, // badge
         {QStringLiteral("phone.down.fill"), 0xe0b1},            // call_end
         {QStringLiteral("person"), 0xe7fd},                     // person
         {QStringLiteral("person.2"), 0xe7fb},                   // people
         {QStringLiteral("person.2.fill"), 0xf233},               // groups
         {QStringLiteral("person.crop.circle"), 0xe853},         // account_circle
         {QStringLiteral("person.crop.circle.badge.exclamationmark"), 0xe853}, // account_circle
+        {QStringLiteral("person.crop.circle.badge.plus"), 0xe7fe}, // person_add
         {QStringLiteral("person.fill.badge.plus"), 0xe7fe},     // person_add
         {QStringLiteral("person.line.dotted.person.fill"), 0xf06f}, // handshake
+        {QStringLiteral("play.circle"), 0xe039},                // play_circle_outline
         {QStringLiteral("plus"), 0xe145},                       // add
         {QStringLiteral("plus.circle.fill"), 0xe147},           // add_circle
         {QStringLiteral("questionmark.bubble.fill"), 0xf0e2},    // support_agent
         {QStringLiteral("questionmark.circle"), 0xe8fd},        // help_outline
         {QStringLiteral("questionmark.shield.fill"), 0xf014},   // gpp_maybe
         {QStringLiteral("radar"), 0xf04e},                       // radar
+        {QStringLiteral("rectangle.split.2x1"), 0xe949}, // vertical_split
+        {QStringLiteral("rectangle.split.3x1"), 0xe8ec}, // view_column
         {QStringLiteral("safari"), 0xe87a},                     // explore
         {QStringLiteral("scale.3d"), 0xeaf6},                    // balance
         {QStringLiteral("scope"), 0xe1b3},                      // gps_fixed

@@ -6,9 +6,9 @@
 #include "jobs/LocationRegion.h"
 #include "onboarding/OnboardingStep.h"
 #include "state/AppState.h"
+#include "state/OnboardingOwner.h"
 #include "voice/VoiceCompanyNames.h"
 
-#include <QPointer>
 
 namespace VoiceDreamCompanies {
 
@@ -33,14 +33,14 @@ CompanyDiscoveryFilters searchFilters(const JobPreferences &preferences)
     return filters;
 }
 
-QCoro::Task<QList<CompanyListItem>> resolve(APIClient &api, QPointer<AppState> store, QStringList names)
+QCoro::Task<QList<CompanyListItem>> resolve(APIClient &api, OnboardingOwner owner, QStringList names)
 {
     QList<CompanyListItem> resolved;
     for (const QString &name : names.mid(0, maxResolvedNames)) {
-        if (!store)
+        if (!owner.holds())
             co_return resolved;
         auto search = CompanyEndpoints::searchCompanies(api, VoiceCompanyNames::correctedVoiceCompanySearchQuery(name),
-                                                        searchFilters(store->preferences()), searchLimit, 0);
+                                                        searchFilters(owner.store()->preferences()), searchLimit, 0);
         const auto reply = co_await search;
         if (!reply.ok())
             continue;
@@ -81,15 +81,18 @@ std::optional<CompanyListItem> bestCompanyMatch(const QString &name, const QList
 
 QCoro::Task<> seedResolved(APIClient &api, AppState &storeRef, QStringList names)
 {
-    QPointer<AppState> store = &storeRef;
+    // Signed out (or the onboarding started over) while a search or a write ran: the
+    // matches belong to the onboarding that is gone, never to the next account's.
+    const OnboardingOwner owner = OnboardingOwner::of(storeRef);
+    AppState *store = &storeRef;
     names = VoiceCompanyNames::normalizedDreamCompanyNames(names);
     if (names.isEmpty()) {
         trackResolution(storeRef, 0, 0, 0);
         co_return;
     }
-    auto resolving = resolve(api, store, names);
+    auto resolving = resolve(api, owner, names);
     const QList<CompanyListItem> resolved = co_await resolving;
-    if (!store)
+    if (!owner.holds())
         co_return;
 
     QSet<qint64> known;
@@ -106,7 +109,7 @@ QCoro::Task<> seedResolved(APIClient &api, AppState &storeRef, QStringList names
         }
         auto write = CompanyEndpoints::setCompanyFavorite(api, row.id, true);
         const auto reply = co_await write;
-        if (!store)
+        if (!owner.holds())
             co_return;
         if (!reply.ok()) {
             store->trackOnboardingEvent(QStringLiteral("onboarding_voice_company_favorite_failed"),

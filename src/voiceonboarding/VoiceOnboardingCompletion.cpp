@@ -7,12 +7,13 @@
 #include "onboarding/OnboardingStep.h"
 #include "preferences/BrowseFilterState.h"
 #include "state/AppState.h"
+#include "state/OnboardingOwner.h"
+#include "state/PendingVoiceCompletion.h"
 #include "voice/VoiceCompanyNames.h"
 #include "voice/VoicePreferenceEndpoints.h"
 #include "voiceonboarding/VoiceDreamCompanies.h"
 #include "voiceonboarding/VoiceFieldFill.h"
 
-#include <QJsonDocument>
 
 namespace {
 
@@ -102,13 +103,23 @@ QCoro::Task<> VoiceOnboardingCompletion::runAbandoned(VoiceOnboardingAnswers ans
                                                       bool appliedSummary, std::optional<qint64> sessionId)
 {
     QPointer<VoiceOnboardingCompletion> self = this;
+    // The completion outlives the screen and may outlive the sign-in: once the account
+    // or its onboarding is gone it writes nothing more, locally or to the server.
+    const OnboardingOwner owner = OnboardingOwner::of(*m_deps.store);
     auto seeding = seedLocalPreferences(answers, dreamCompanies);
     co_await seeding;
     if (!self)
         co_return;
+    if (!owner.holds()) {
+        m_running = false;
+        co_return;
+    }
     auto save = VoicePreferenceEndpoints::saveVoicePreferences(*m_deps.api, answers, true, VoiceFieldFill::clientVersionV3);
     const auto saved = co_await save;
     if (!self)
+        co_return;
+    m_running = false;
+    if (!owner.holds())
         co_return;
     if (saved.ok()) {
         trackSummaryOutcome(*m_deps.store,
@@ -118,45 +129,42 @@ QCoro::Task<> VoiceOnboardingCompletion::runAbandoned(VoiceOnboardingAnswers ans
     } else {
         trackSummaryOutcome(*m_deps.store, QStringLiteral("abandoned_completion_failed"), sessionId,
                             saved.error().errorDescription());
-        keepPendingSave(answers);
+        keepPendingSave(owner, answers);
     }
-    m_running = false;
 }
 
-void VoiceOnboardingCompletion::keepPendingSave(const VoiceOnboardingAnswers &answers)
+void VoiceOnboardingCompletion::keepPendingSave(const OnboardingOwner &owner, const VoiceOnboardingAnswers &answers)
 {
-    const auto account = m_deps.store->currentAuthenticatedAccountId();
-    if (!account)
+    if (!owner.accountId())
         return;
-    const QJsonObject body =
-        VoicePreferenceEndpoints::makeVoicePreferencesBody(answers, true, VoiceFieldFill::clientVersionV3);
-    const QJsonObject kept{{"accountId", *account}, {"body", body}};
-    m_deps.store->userDefaults().setValue(pendingSaveKey(),
-                                          QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
+    PendingVoiceCompletion::keep(
+        m_deps.store->userDefaults(), *owner.accountId(),
+        VoicePreferenceEndpoints::makeVoicePreferencesBody(answers, true, VoiceFieldFill::clientVersionV3));
 }
 
 bool VoiceOnboardingCompletion::hasPendingSave() const
 {
-    return !m_deps.store->userDefaults().stringValue(pendingSaveKey()).isEmpty();
+    return PendingVoiceCompletion::read(m_deps.store->userDefaults()).has_value();
 }
 
 QCoro::Task<> VoiceOnboardingCompletion::resendPendingSave()
 {
     QPointer<VoiceOnboardingCompletion> self = this;
-    const QString text = m_deps.store->userDefaults().stringValue(pendingSaveKey());
-    const QJsonObject kept = QJsonDocument::fromJson(text.toUtf8()).object();
-    const auto account = m_deps.store->currentAuthenticatedAccountId();
-    if (m_resending || kept.isEmpty() || !account || kept.value(u"accountId").toInteger(-1) != *account)
+    const auto kept = PendingVoiceCompletion::read(m_deps.store->userDefaults());
+    const OnboardingOwner owner = OnboardingOwner::of(*m_deps.store);
+    if (m_resending || !kept || owner.accountId() != kept->accountId)
         co_return;
     m_resending = true;
     APIClient::RequestOptions options;
     options.method = QStringLiteral("PUT");
-    options.body = kept.value(u"body").toObject();
+    options.body = kept->body;
     auto send = m_deps.api->makeRequest<BasicResponse>(QStringLiteral("/api/roleseek/preferences"), std::move(options));
     const auto reply = co_await send;
     if (!self)
         co_return;
     m_resending = false;
-    if (reply.ok() && reply.value().success)
-        m_deps.store->userDefaults().remove(pendingSaveKey());
+    // Sent once more, then settled: accepted, or refused by the server (the same body
+    // would be refused again). Only a save that never got an answer waits for the next sync.
+    if (reply.ok() && owner.holds())
+        PendingVoiceCompletion::drop(m_deps.store->userDefaults());
 }

@@ -12,12 +12,14 @@
 class APIClient;
 class AppState;
 class BrowseFilterState;
+class OnboardingOwner;
 
 // What finishes a voice onboarding outside its screen: seeding the local preferences and
 // followed companies from the answers, and the background completion of a flow the user
 // left while its summary was being written, reviewed or saved. It lives with the
 // application, so a background completion outlives the screen; one that fails is kept for
-// its account and sent again at the next start or account sync.
+// its account and sent again at the next start or account sync (see PendingVoiceCompletion
+// for when a kept save is dropped).
 class VoiceOnboardingCompletion : public QObject
 {
     Q_OBJECT
@@ -29,9 +31,6 @@ public:
         // None: the shared browse filters.
         BrowseFilterState *browseFilters = nullptr;
     };
-
-    // The defaults key of a kept background save: {"accountId", "body"}.
-    static QString pendingSaveKey() { return QStringLiteral("pellora_voice_onboarding_pending_completion"); }
 
     explicit VoiceOnboardingCompletion(Dependencies dependencies, QObject *parent = nullptr);
     // Over the shared store and client.
@@ -47,7 +46,7 @@ public:
                            std::optional<qint64> sessionId);
     bool isCompletingAbandoned() const { return m_running; }
 
-    // Sends a kept background save of the current account again; drops one of another
+    // Sends a kept background save of the current account again; leaves one of another
     // account untouched. Resolves once the attempt is over.
     QCoro::Task<> resendPendingSave();
     bool hasPendingSave() const;
@@ -58,7 +57,7 @@ public:
 private:
     QCoro::Task<> runAbandoned(VoiceOnboardingAnswers answers, QStringList dreamCompanies, bool appliedSummary,
                                std::optional<qint64> sessionId);
-    void keepPendingSave(const VoiceOnboardingAnswers &answers);
+    void keepPendingSave(const OnboardingOwner &owner, const VoiceOnboardingAnswers &answers);
 
     Dependencies m_deps;
     bool m_running = false;

@@ -268,6 +268,8 @@ void VoiceOnboardingViewModel::armIntro()
 
 void VoiceOnboardingViewModel::abandonIfNeeded()
 {
+    if (m_stepCompleted)
+        return;
     // The completion starts nothing while an earlier one runs; the abandonment is recorded
     // either way.
     VoiceOnboardingCompletion &completion = *m_deps.completion;
@@ -290,6 +292,12 @@ void VoiceOnboardingViewModel::abandonIfNeeded()
             VoiceFieldFill::dreamCompanies(m_answers) + m_capturedDreamCompanyNames);
         completion.completeAbandoned(m_answers, names, false, sessionId);
     }
+}
+
+void VoiceOnboardingViewModel::completeStep(bool autoAppliedSummary)
+{
+    m_stepCompleted = true;
+    emit completed(autoAppliedSummary);
 }
 
 void VoiceOnboardingViewModel::disappeared()
@@ -482,6 +490,7 @@ QCoro::Task<> VoiceOnboardingViewModel::startCall(CancellationToken token)
     }
     m_persistInFlight = false;
     m_closeSessionQueued = false;
+    m_stepCompleted = false;
     if (m_isMuted) {
         m_isMuted = false;
         emit isMutedChanged();
@@ -581,7 +590,7 @@ QCoro::Task<> VoiceOnboardingViewModel::persist(VoiceCall::EndReason reason, Can
         co_return;
     m_persistInFlight = false;
     if (!token.isCancelled())
-        emit completed(false);
+        completeStep(false);
 }
 
 QCoro::Task<VoiceOnboardingViewModel::SummaryOutcome>
@@ -666,5 +675,5 @@ QCoro::Task<> VoiceOnboardingViewModel::continueWithSummary(VoiceSummaryResponse
         co_return;
     trackSummaryOutcome(QStringLiteral("succeeded"), sessionId);
     m_approvedSummarySaveAnswers.reset();
-    emit completed(true);
+    completeStep(true);
 }

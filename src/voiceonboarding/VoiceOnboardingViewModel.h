@@ -155,6 +155,7 @@ private:
     void closeRealtimeSessionIfNeeded(const SessionCloseSnapshot &snapshot);
     void trackSummaryOutcome(const QString &outcome, std::optional<qint64> sessionId, const QString &error = {});
     void abandonIfNeeded();
+    void completeStep(bool autoAppliedSummary);
     QStringList reviewDreamCompanies() const;
 
     QCoro::Task<> startCall(CancellationToken token);
@@ -182,6 +183,9 @@ private:
     std::optional<qint64> m_currentSummarySessionId;
     std::optional<QString> m_summaryErrorMessage;
     std::optional<VoiceOnboardingAnswers> m_approvedSummarySaveAnswers;
+    // The step was handed back through `completed`: the call is finished, so leaving the
+    // screen afterwards (the wizard moving on) has nothing left to complete.
+    bool m_stepCompleted = false;
     bool m_introActionsArmed = false;
     TaskHandle m_voiceAction;
     TaskHandle m_introArming;

@@ -32,20 +32,21 @@ private slots:
         QCOMPARE(rows->rowCount(), 40);
 
         f.type("3", 0); // one character: the local filter only
-        QCOMPARE(rowNames(f), QStringList({"Company 3", "Company 13", "Company 23", "Company 30", "Company 31",
-                                           "Company 32", "Company 33", "Company 34", "Company 35", "Company 36",
-                                           "Company 37", "Company 38", "Company 39"}));
+        // A word of the name starting with it outranks the name merely containing it.
+        QCOMPARE(rowNames(f), QStringList({"Company 3", "Company 30", "Company 31", "Company 32", "Company 33",
+                                           "Company 34", "Company 35", "Company 36", "Company 37", "Company 38",
+                                           "Company 39", "Company 13", "Company 23"}));
         QSignalSpy changes(rows, &QAbstractItemModel::dataChanged);
         f.heldGates.insert("favorite");
         Pending<std::optional<bool>> toggle(f.model->toggleFavorite(13));
         QCOMPARE(changes.size(), 1);
-        QCOMPARE(changes.first().at(0).toModelIndex().row(), 1);
-        const QVariantMap busy = rows->get(1).toMap();
+        QCOMPARE(changes.first().at(0).toModelIndex().row(), 11);
+        const QVariantMap busy = rows->get(11).toMap();
         QVERIFY(busy.value("isFavorite").toBool());
         QVERIFY(busy.value("favoriteUpdating").toBool());
         f.client.backend.releaseGate("favorite");
         QCOMPARE(toggle.result(), std::optional<bool>(true));
-        QVERIFY(!rows->get(1).toMap().value("favoriteUpdating").toBool());
+        QVERIFY(!rows->get(11).toMap().value("favoriteUpdating").toBool());
 
         f.model->setSearchText(QString());
         QCOMPARE(rows->rowCount(), 40);
@@ -54,8 +55,8 @@ private slots:
     }
 
     // The list's order: more open roles first, then the name in the reader's collation with
-    // case folded; companies tied on both keep the filter's order (the stronger match, with
-    // the recency boost) and then the order they were loaded in.
+    // case folded. Typing orders by the filter instead: the stronger match (with the recency
+    // boost), then open roles, then the name without case, then the order of loading.
     void filteredOrder_data()
     {
         QTest::addColumn<QString>("query");
@@ -64,14 +65,13 @@ private slots:
         QTest::newRow("everything") << "" << qint64(0)
                                     << QStringList{"Beta Acme", "Acme", "acme", "Acme Labs", "\u00c9mile", "Zeta"};
         QTest::newRow("one letter") << "a" << qint64(0)
-                                    << QStringList{"Beta Acme", "Acme", "acme", "Acme Labs", "Zeta"};
+                                    << QStringList{"Acme Labs", "Acme", "acme", "Beta Acme", "Zeta"};
         QTest::newRow("a boost orders a tie") << "a" << qint64(2)
-                                              << QStringList{"Beta Acme", "acme", "Acme", "Acme Labs", "Zeta"};
+                                              << QStringList{"Acme Labs", "acme", "Acme", "Beta Acme", "Zeta"};
         QTest::newRow("a boost moves nothing else") << "a" << qint64(4)
-                                                    << QStringList{"Beta Acme", "Acme", "acme", "Acme Labs", "Zeta"};
+                                                    << QStringList{"Acme Labs", "Acme", "acme", "Beta Acme", "Zeta"};
         QTest::newRow("no match") << "q" << qint64(0) << QStringList{};
-        QTest::newRow("only separators match all") << "." << qint64(0)
-                                                   << QStringList{"Beta Acme", "Acme", "acme", "Acme Labs", "\u00c9mile", "Zeta"};
+        QTest::newRow("only separators match none") << "." << qint64(0) << QStringList{};
     }
     void filteredOrder()
     {

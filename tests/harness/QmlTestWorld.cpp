@@ -25,6 +25,7 @@
 #include "mainwindow/MainViewModel.h"
 #include "feed/JobListController.h"
 #include "jobdetail/JobDetailScreen.h"
+#include "profile/ApplicationAgentProfileViewModel.h"
 #include "profile/ProfileViewModel.h"
 #include "resumes/ResumeScoringCoordinator.h"
 #include "settings/UpdateService.h"
@@ -599,6 +600,14 @@ QObject *QmlTestWorld::makeProfileViewModel()
     deps.api = m_client.get();
     deps.scoring = new ResumeScoringCoordinator(std::move(scoring), this);
     auto *model = new ProfileViewModel(deps, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
+QObject *QmlTestWorld::makeApplicationAgentProfileViewModel(QObject *owner)
+{
+    m_client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    auto *model = new ApplicationAgentProfileViewModel(ApplicationAgentProfileViewModel::Dependencies{m_client.get()}, owner);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }

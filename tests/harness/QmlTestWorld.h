@@ -142,6 +142,9 @@ public:
     // A resume library over the current client (signed in with placeholder tokens), with its
     // own scoring coordinator on in-memory settings. It lives until the next call.
     Q_INVOKABLE QObject *makeProfileViewModel();
+    // A synced application profile model over the current client (signed in with
+    // placeholder tokens), a child of `owner`, so that it goes when its sheet goes.
+    Q_INVOKABLE QObject *makeApplicationAgentProfileViewModel(QObject *owner);
     // The decoded query of the last such request, or an empty map.
     Q_INVOKABLE QVariantMap lastRequestQuery(const QString &method, const QString &path) const;
     // The share dialog model of a job made from `job` (fields of a job detail reply) over the

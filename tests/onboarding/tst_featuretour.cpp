@@ -19,6 +19,7 @@ class TestFeatureTour : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void entrySourceNames_data();
     void entrySourceNames();
     void startBrowsingLeavesTheBridgeForTheMainWindow();
     void takingTheTourLeavesTheVersionAlone();
@@ -27,6 +28,8 @@ private slots:
     void completingDismissesQuickStartAndWalkthrough();
     void invitationAnswerStopsFurtherInvitations_data();
     void invitationAnswerStopsFurtherInvitations();
+    void aFirstTourEndedIsNeverOfferedAgainOnTheWay_data();
+    void aFirstTourEndedIsNeverOfferedAgainOnTheWay();
     void practiceCompletesTheWalkthrough();
     void dismissingTwiceKeepsTheFirstTimeAndSavesOnce();
     void completingAfterDismissalKeepsTheDismissalTime();
@@ -41,11 +44,26 @@ void TestFeatureTour::initTestCase()
     UserDefaults::setStandard(UserDefaults::inMemory(this));
 }
 
+void TestFeatureTour::entrySourceNames_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<std::optional<Source>>("source");
+    QTest::newRow("onboarding") << "onboarding" << std::optional(Source::Onboarding);
+    QTest::newRow("whats_new") << "whats_new" << std::optional(Source::WhatsNew);
+    QTest::newRow("help") << "help" << std::optional(Source::Help);
+    QTest::newRow("settings") << "settings" << std::optional(Source::Settings);
+    QTest::newRow("the case name is no source") << "whatsNew" << std::optional<Source>();
+    QTest::newRow("names are matched exactly") << "Help" << std::optional<Source>();
+    QTest::newRow("empty") << "" << std::optional<Source>();
+}
+
 void TestFeatureTour::entrySourceNames()
 {
-    QCOMPARE(FeatureTutorialEntrySources::rawValue(Source::WhatsNew), "whats_new");
-    QCOMPARE(FeatureTutorialEntrySources::fromRawValue(u"settings"), std::optional(Source::Settings));
-    QCOMPARE(FeatureTutorialEntrySources::fromRawValue(u"whatsNew"), std::nullopt);
+    QFETCH(QString, raw);
+    QFETCH(std::optional<Source>, source);
+    QCOMPARE(FeatureTutorialEntrySources::fromRawValue(raw), source);
+    if (source)
+        QCOMPARE(FeatureTutorialEntrySources::rawValue(*source), raw);
 }
 
 void TestFeatureTour::startBrowsingLeavesTheBridgeForTheMainWindow()
@@ -157,6 +175,44 @@ void TestFeatureTour::invitationAnswerStopsFurtherInvitations()
     const QVariantMap event = f.lastEvent("feature_tutorial_invitation_dismissed");
     QCOMPARE(event.value("started_tour").toBool(), startingTour);
     QCOMPARE(event.value("tutorial_version").toInt(), 2);
+}
+
+void TestFeatureTour::aFirstTourEndedIsNeverOfferedAgainOnTheWay_data()
+{
+    // How the first tour ends: completed, skipped, or browsing chosen on the bridge instead.
+    QTest::addColumn<QString>("end");
+    QTest::newRow("completed") << "complete";
+    QTest::newRow("skipped") << "skip";
+    QTest::newRow("browsing chosen on the bridge") << "browse";
+}
+
+// The main window comes up as soon as the first tour is recorded as ended, and asks then
+// whether to invite the user to the new tour: at no step of the change may the store say
+// yes to a user who has just seen it.
+void TestFeatureTour::aFirstTourEndedIsNeverOfferedAgainOnTheWay()
+{
+    QFETCH(QString, end);
+    OnboardingFixture f;
+    f.store->completeOnboardingAfterVoice(wizardPreferences());
+    QVERIFY(!f.store->featureTutorialCompleted());
+    QCOMPARE(f.store->featureTutorialVersionSeen(), 0);
+    QStringList offeredWhen;
+    const auto check = [&](const char *change) {
+        if (f.store->shouldOfferFeatureTutorialV2())
+            offeredWhen.append(QString::fromLatin1(change));
+    };
+    connect(f.store.get(), &AppState::featureTutorialCompletedChanged, this, [&] { check("completed"); });
+    connect(f.store.get(), &AppState::featureTutorialVersionSeenChanged, this, [&] { check("version seen"); });
+    connect(f.store.get(), &AppState::derivedFlagsChanged, this, [&] { check("main shell"); });
+
+    if (end == u"complete")
+        f.store->completeFeatureTutorial(Source::Onboarding);
+    else if (end == u"skip")
+        f.store->skipFeatureTutorial(3, Source::Onboarding);
+    else
+        f.store->startBrowsingAfterOnboardingBridge();
+    QVERIFY(f.store->shouldPresentMainShell());
+    QCOMPARE(offeredWhen, QStringList());
 }
 
 void TestFeatureTour::practiceCompletesTheWalkthrough()

@@ -49,14 +49,21 @@ private slots:
                                           << false;
         QTest::newRow("5,001 characters, cut between names")
             << head + QString(99, 'y') + ",z" << heads + QStringList{QString(99, 'y')} << true;
-        QTest::newRow("5,001 characters, cut inside a name") << head + QString(101, 'y') << heads << true;
+        // The first 5,000 characters are sent even when the cut falls inside a name.
+        QTest::newRow("5,001 characters, cut inside a name") << head + QString(101, 'y')
+                                                             << heads + QStringList{QString(100, 'y')} << true;
         QTest::newRow("5,001 characters, separator just past the limit")
             << head + QString(100, 'y') + "," << heads + QStringList{QString(100, 'y')} << true;
-        QTest::newRow("one name longer than the limit") << QString(5001, 'n') << QStringList{} << true;
+        QTest::newRow("one name longer than the limit") << QString(5001, 'n') << QStringList{QString(5000, 'n')}
+                                                        << true;
+        QTest::newRow("megabytes without a separator") << QString(2'000'000, 'n')
+                                                       << QStringList{QString(5000, 'n')} << true;
         // A combining mark joins its base into one character as the user sees it.
         const QString accented = QString::fromUtf16(u"e\u0301");
         QTest::newRow("graphemes counted, not code units")
             << head + accented.repeated(100) << heads + QStringList{accented.repeated(100)} << false;
+        QTest::newRow("5,001 characters of combined letters, cut whole")
+            << accented.repeated(5001) << QStringList{accented.repeated(5000)} << true;
         QTest::newRow("comma carrying a mark is text") << QString::fromUtf16(u"Acme,\u0301Globex")
                                                        << QStringList{QString::fromUtf16(u"Acme,\u0301Globex")}
                                                        << false;

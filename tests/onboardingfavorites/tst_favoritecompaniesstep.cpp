@@ -2,6 +2,7 @@
 #include "onboardingfavorites/FavoriteStepFixture.h"
 
 #include "companies/CompanyFavoriteEvents.h"
+#include "companies/CompanyRequestForm.h"
 #include "core/AppEvents.h"
 
 #include <QSignalSpy>
@@ -169,6 +170,30 @@ private slots:
         QCOMPARE(f.store->onboardingFavoritedCompanyIds(), QSet<qint64>({31}));
     }
 
+    // A reload started by one failed write leaves a company whose own write is still in
+    // flight to that write: the reloaded favourites do not list it yet, and the write's
+    // later success keeps it picked and counted as this onboarding's favourite.
+    void reloadLeavesAWriteInFlightToItsAnswer()
+    {
+        FavoriteStepFixture f;
+        f.allCompanies = {FavoriteStepFixture::company(31, "Globex"), FavoriteStepFixture::company(32, "Initech")};
+        f.appear();
+        f.heldGates = {"favorite:32"};
+        f.favoriteReplies["31"] = {FakeReply::json(500, QJsonObject{{"success", false}})};
+        f.step->toggleCompany(32);
+        f.step->toggleCompany(31);
+        spinUntil([&f] { return f.step->favoriteWritesInFlight() == QSet<qint64>({32}) && !f.step->isLoading(); });
+        QCOMPARE(f.count("GET", "/api/roleseek/companies"), 2);
+        QVERIFY(f.selectedIds().contains(32));
+        QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().contains(32));
+
+        f.release("favorite:32");
+        f.settle();
+        QCOMPARE(f.selectedIds(), QList<qint64>({32}));
+        QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().isEmpty());
+        QCOMPARE(f.store->onboardingFavoritedCompanyIds(), QSet<qint64>({32}));
+    }
+
     // A company that was a favourite before onboarding keeps its chip until the server
     // confirms the removal.
     void removalKeepsChipUntilTheAnswer()
@@ -225,6 +250,40 @@ private slots:
         QVERIFY(notices.posted.isEmpty());
         QVERIFY(f.client.eventsNamed("company_favorited").isEmpty());
         QVERIFY(f.step->isLoading());
+    }
+
+    // Each opening of the request sheet makes one form, freed when the sheet closes or the
+    // next one opens; a form still sending stays until its answer is in.
+    void requestSheetFormsAreFreed()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        const auto forms = [&f] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return f.step->findChildren<CompanyRequestForm *>().size();
+        };
+        for (int i = 0; i < 3; ++i) {
+            f.step->openCompanyRequest();
+            QVERIFY(f.step->makeCompanyRequestForm());
+            f.step->companyRequestClosed();
+        }
+        QCOMPARE(forms(), 0);
+        f.step->makeCompanyRequestForm();
+        f.step->makeCompanyRequestForm();
+        QCOMPARE(forms(), 1);
+
+        f.heldGates = {"request"};
+        f.step->openCompanyRequest();
+        auto *form = qobject_cast<CompanyRequestForm *>(f.step->makeCompanyRequestForm());
+        form->setCompanyName("Orbit");
+        form->submit();
+        QVERIFY(form->isSubmitting());
+        QSignalSpy sent(form, &CompanyRequestForm::sent);
+        f.step->companyRequestClosed();
+        QCOMPARE(forms(), 1);
+        f.release("request");
+        QTRY_COMPARE(sent.count(), 1);
+        QTRY_COMPARE(forms(), 0);
     }
 
     void threeKeystrokesGiveOneSearch()
@@ -332,6 +391,43 @@ private slots:
         QCOMPARE(f.count("POST", "/api/roleseek/companies/request"), 1);
     }
 
+    // Every card says what the confirmation will do with its row: a name already
+    // requested, a company already picked or a repeated line reads as left out, never as
+    // "Will request" or "Will add".
+    void cardsAgreeWithTheConfirmation()
+    {
+        FavoriteStepFixture f;
+        f.store->setOnboardingDreamCompanyNames({"NIMBUS labs"});
+        f.store->setOnboardingSelectedCompanies({listed(81, "Acme", true)});
+        f.favoriteCompanies = {FavoriteStepFixture::company(81, "Acme", 1, true)};
+        f.appear();
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, "Nimbus  Labs", "missing"),
+                            FavoriteStepFixture::bulkRow(1, "Orbit", "missing"),
+                            FavoriteStepFixture::bulkRow(2, "orbit", "missing"),
+                            FavoriteStepFixture::bulkRow(3, "Acme", "exact", 81, "Acme"),
+                            FavoriteStepFixture::bulkRow(4, "Globex", "exact", 82, "Globex"),
+                            FavoriteStepFixture::bulkRow(5, "Globex", "exact", 82, "Globex")});
+        f.review("Nimbus  Labs, Orbit, orbit, Acme, Globex, Globex");
+        QSet<qint64> committed;
+        for (const BulkCompanyReviewItem &item : f.step->uniqueCommittableBulkReviewItems())
+            committed.insert(item.id);
+        QCOMPARE(committed, QSet<qint64>({1, 4}));
+        const BulkCompanyReviewRowsModel &rows = *f.step->reviewRows();
+        QStringList outcomes;
+        for (int row = 0; row < rows.count(); ++row) {
+            const QModelIndex index = rows.index(row);
+            const qint64 id = rows.data(index, BulkCompanyReviewRowsModel::RowIdRole).toLongLong();
+            const QString outcome = rows.data(index, BulkCompanyReviewRowsModel::OutcomeRole).toString();
+            const QString actions = rows.data(index, BulkCompanyReviewRowsModel::ActionsRole).toString();
+            const bool promises = outcome.startsWith("Will request") || outcome.startsWith("Will add")
+                || actions == "willRequest";
+            QVERIFY2(promises == committed.contains(id), qPrintable(QString::number(id) + ": " + outcome));
+            outcomes << outcome;
+        }
+        QCOMPARE(outcomes, (QStringList{"Already requested", "Will request Orbit", "Listed above",
+                                        "Already in your companies", "Will add Globex", "Listed above"}));
+    }
+
     // A request that failed stays for the retry; one sent before (here by the voice
     // interview) is never committable again.
     void alreadyRequestedNameIsNotCommittable()
@@ -354,6 +450,31 @@ private slots:
         QCOMPARE(f.count("POST", "/api/roleseek/companies/request"), 2);
         QCOMPARE(f.step->reviewRows()->count(), 1);
         QCOMPARE(f.step->primaryActionTitle(), QStringLiteral("Continue without these companies"));
+    }
+
+    // A paste past 5,000 characters with no separator at all still reviews: the first
+    // 5,000 characters go out as one name, with the notice. A paste into the search field
+    // is cut to a name's length before it is searched.
+    void overlongPastesAreCutNotIgnored()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, QString(5000, 'n'), "missing")});
+        f.review(QString(6000, 'n'));
+        const auto sent = f.client.backend.requests("POST", "/api/roleseek/companies/resolve-bulk");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().jsonObject().value("text").toString(), QString(5000, 'n'));
+        QCOMPARE(f.step->bulkErrorMessage(),
+                 std::optional<QString>("Only the first 50 company names can be reviewed at once."));
+        QCOMPARE(f.step->reviewRows()->count(), 1);
+
+        f.step->setPickerMode(Mode::Search);
+        f.step->setSearchText(QStringLiteral(" ") + QString(1'000'000, 's'));
+        QCOMPARE(f.step->searchText().size(), FavoriteCompaniesStepViewModel::maximumSearchCharacters);
+        f.clock.advance(FavoriteCompaniesStepViewModel::searchDebounce);
+        QTRY_COMPARE(f.count("GET", "/api/roleseek/companies/search"), 1);
+        QCOMPARE(f.client.backend.requests("GET", "/api/roleseek/companies/search").first().queryValue("q"),
+                 QString(FavoriteCompaniesStepViewModel::maximumSearchCharacters - 1, 's'));
     }
 
     // A truncated paste keeps its notice beside the rows; an edit while resolving drops

@@ -212,6 +212,33 @@ private slots:
         QVERIFY(w.wizard.resolved.isEmpty());
     }
 
+    // Each showing starts fresh: edits made the first time do not let a later failed
+    // check clear the saved digest, nor mark the wizard's choice as confirmed.
+    void aSecondShowingForgetsTheFirstShowingsEdits()
+    {
+        World w;
+        w.favoritesAnswer({QJsonObject{{"id", 7}, {"name", "Stripe"}, {"isFavorite", true}}});
+        w.wizard.values = {QStringLiteral("realtime"), false, true};
+        w.step->appear();
+        QTRY_COMPARE(w.step->favoriteScopeStatus(), Status::Confirmed);
+        w.step->toggleFavoriteDigest();
+        w.step->toggleFavoriteDigest();
+        QCOMPARE(w.wizard.values, (NotificationSettingsSelection{QStringLiteral("realtime"), false, true}));
+        w.step->disappear();
+
+        w.wizard.confirmed = false;
+        w.fixture.client.backend.on("GET", favoritesPath, FakeReply::json(500, QJsonObject{{"success", false}}));
+        w.step->appear();
+        QVERIFY(!w.step->hasEditedNotificationSelection());
+        QVERIFY(!w.step->hasEditedFavoriteDigestSelection());
+        QCOMPARE(w.step->favoriteScopeStatus(), Status::Checking);
+        QTRY_COMPARE(w.step->favoriteScopeStatus(), Status::Failed);
+        QVERIFY(!w.step->favoriteDigestEnabled());
+        QCOMPARE(w.wizard.values, (NotificationSettingsSelection{QStringLiteral("realtime"), false, true}));
+        QVERIFY(!w.wizard.confirmed);
+        QCOMPARE(w.wizard.resets, 0);
+    }
+
     void onboardingFavouritesConfirmTheScopeWithoutAsking()
     {
         World w;

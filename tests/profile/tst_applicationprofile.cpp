@@ -12,6 +12,52 @@ namespace {
 
 QJsonObject object(const char *json) { return QJsonDocument::fromJson(json).object(); }
 
+// A stored synced profile with every required part: one answer under an underscored key
+// and one education row.
+const char *syncedProfileReply =
+    R"({"success":true,"profile":{"schema_version":"2","revision":4,"sensitive_storage":{"consented":false},)"
+    R"("fields":{"work_authorization_us":{"state":"answered","value":"citizen","sensitivity":"standard",)"
+    R"("scope":"company","scope_value":"Acme"}},"education":[{"id":7,"school":"MIT","field_of_study":"CS"}],)"
+    R"("completeness":{"completed":1,"total":3,"percent":33,"missing_keys":["phone"]}}})";
+
+// A schema of one category with a select field and a text field, and one education column.
+const char *syncedSchemaReply =
+    R"({"success":true,"schema_version":"2","categories":[{"key":"work","label":"Work"}],)"
+    R"("fields":[{"key":"work_authorization_us","category":"work","label":"Work authorization","input_type":"select",)"
+    R"("sensitivity":"standard","required_for_onboarding":true,"storage":"answer",)"
+    R"("options":[{"value":"citizen","label":"Citizen"}]},)"
+    R"({"key":"phone","category":"work","label":"Phone","input_type":"text","sensitivity":"standard",)"
+    R"("required_for_onboarding":false,"storage":"answer"}],)"
+    R"("education_fields":[{"key":"gpa","label":"GPA","input_type":"number","required":false}],"education_required":true})";
+
+// `root` with the member at `path` (object keys and array positions) set to `value`, or
+// removed when `value` is undefined.
+QJsonValue withMember(const QJsonValue &root, QStringList path, const QJsonValue &value)
+{
+    if (path.isEmpty())
+        return value;
+    const QString step = path.takeFirst();
+    if (root.isArray()) {
+        QJsonArray array = root.toArray();
+        const int at = step.toInt();
+        if (value.isUndefined() && path.isEmpty())
+            array.removeAt(at);
+        else if (at == array.size())
+            array.append(withMember(QJsonValue(), path, value));
+        else
+            array[at] = withMember(array.at(at), path, value);
+        return array;
+    }
+    QJsonObject members = root.toObject();
+    if (value.isUndefined() && path.isEmpty())
+        members.remove(step);
+    else
+        members.insert(step, withMember(members.value(step), path, value));
+    return members;
+}
+
+QString joined(const QStringList &parts) { return parts.join(u','); }
+
 QStringList sortedKeys(const QJsonObject &o)
 {
     QStringList keys = o.keys();
@@ -230,9 +276,110 @@ private slots:
         QFETCH(bool, hasValue);
         QFETCH(bool, hasScopeValue);
         QFETCH(QJsonObject, expected);
-        ApplicationProfileChangeV2 change{"k", state, hasValue ? std::optional(QJsonValue(5)) : std::nullopt, scope,
+        ApplicationProfileChangeV2 change{"k", state, hasValue ? std::optional(ApplyJSONValue::number(5)) : std::nullopt, scope,
                                           hasScopeValue ? std::optional<QString>("Acme") : std::nullopt};
         QCOMPARE(change.foundationValue(), expected);
+    }
+
+    void syncedRecords_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QString>("expected");
+        const QJsonValue removed;
+        // An empty expectation: the reply fails as a whole.
+        QTest::newRow("schema as sent") << "schema" << "" << removed << "fields" << "work_authorization_us,phone";
+        QTest::newRow("schema, education required missing")
+            << "schema" << "education_required" << removed << "educationRequired" << "false";
+        QTest::newRow("schema, education required null")
+            << "schema" << "education_required" << QJsonValue(QJsonValue::Null) << "educationRequired" << "false";
+        QTest::newRow("schema, education required as a string")
+            << "schema" << "education_required" << QJsonValue("true") << "fields" << "";
+        QTest::newRow("schema without categories") << "schema" << "categories" << removed << "fields" << "";
+        QTest::newRow("schema, categories not a list")
+            << "schema" << "categories" << QJsonValue(QJsonObject()) << "fields" << "";
+        QTest::newRow("schema, a null category dropped")
+            << "schema" << "categories/1" << QJsonValue(QJsonValue::Null) << "categories" << "work";
+        QTest::newRow("definition without storage, dropped alone")
+            << "schema" << "fields/1/storage" << removed << "fields" << "work_authorization_us";
+        QTest::newRow("option without label drops its definition")
+            << "schema" << "fields/0/options/0/label" << removed << "fields" << "phone";
+        QTest::newRow("empty option list") << "schema" << "fields/0/options" << QJsonValue(QJsonArray()) << "options" << "0";
+        QTest::newRow("no option list") << "schema" << "fields/0/options" << removed << "options" << "none";
+        QTest::newRow("a state that is not a string drops its definition")
+            << "schema" << "fields/1/allowed_unanswered_states" << QJsonValue(QJsonArray{"declined", 3}) << "fields"
+            << "work_authorization_us";
+
+        QTest::newRow("profile as sent, underscored key kept")
+            << "profile" << "" << removed << "keys" << "work_authorization_us";
+        QTest::newRow("answer and scope read")
+            << "profile" << "" << removed << "value" << "citizen company Acme";
+        QTest::newRow("value null is no value")
+            << "profile" << "profile/fields/work_authorization_us/value" << QJsonValue(QJsonValue::Null) << "value"
+            << "(none) company Acme";
+        QTest::newRow("object value")
+            << "profile" << "profile/fields/work_authorization_us/value" << QJsonValue(QJsonObject{{"min_pay", 1}})
+            << "value" << " company Acme";
+        QTest::newRow("value without scope fails the profile")
+            << "profile" << "profile/fields/work_authorization_us/scope" << removed << "keys" << "";
+        QTest::newRow("value of an answer not an object")
+            << "profile" << "profile/fields/work_authorization_us" << QJsonValue("citizen") << "keys" << "";
+        QTest::newRow("row without school fails the profile")
+            << "profile" << "profile/education/0/school" << removed << "keys" << "";
+        QTest::newRow("gpa as a number fails the profile")
+            << "profile" << "profile/education/0/gpa" << QJsonValue(3.8) << "keys" << "";
+        QTest::newRow("no storage consent") << "profile" << "profile/sensitive_storage" << removed << "keys" << "";
+        QTest::newRow("a missing key not a string")
+            << "profile" << "profile/completeness/missing_keys/0" << QJsonValue(4) << "keys" << "";
+        QTest::newRow("confirmation time kept as sent")
+            << "profile" << "profile/confirmed_at" << QJsonValue("2026-11-03T18:20:00Z") << "confirmedAt"
+            << "2026-11-03T18:20:00Z";
+        QTest::newRow("confirmation time not a string")
+            << "profile" << "profile/confirmed_at" << QJsonValue(1) << "keys" << "";
+    }
+    void syncedRecords()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, path);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, probe);
+        QFETCH(QString, expected);
+        const QJsonObject base = object(reply == u"schema" ? syncedSchemaReply : syncedProfileReply);
+        const QStringList steps = path.isEmpty() ? QStringList() : path.split(u'/');
+        const QJsonObject body = path.isEmpty() ? base : withMember(base, steps, value).toObject();
+        const QByteArray bytes = QJsonDocument(body).toJson();
+        QString actual;
+        if (reply == u"schema") {
+            const auto schema = Json::decode<ApplicationProfileSchemaV2Response>(bytes);
+            if (schema.ok()) {
+                const ApplicationProfileSchemaV2Response &s = schema.value();
+                QStringList names;
+                for (const auto &field : s.fields)
+                    names.append(field.key);
+                QStringList categories;
+                for (const auto &category : s.categories)
+                    categories.append(category.key);
+                const auto options = s.fields.isEmpty() ? std::nullopt : s.fields.first().options;
+                actual = probe == u"fields"              ? joined(names)
+                         : probe == u"categories"        ? joined(categories)
+                         : probe == u"educationRequired" ? QString(s.educationRequired ? "true" : "false")
+                         : options                        ? QString::number(options->size())
+                                                          : QStringLiteral("none");
+            }
+        } else if (const auto read = Json::decode<ApplicationProfileV2Response>(bytes); read.ok()) {
+            const ApplicationProfileV2 &p = read.value().profile;
+            const ApplicationProfileFieldValueV2 answer = p.fields.value("work_authorization_us");
+            actual = probe == u"keys"   ? joined(p.fields.keys())
+                     : probe == u"value" ? QStringList{answer.value ? answer.value->displayString() : "(none)",
+                                                       answer.scope, answer.scopeValue.value_or("-")}.join(u' ')
+                                         : p.confirmedAt.value_or("-");
+            // What is read is written back and read again alike.
+            const auto again = ApplicationProfileV2::fromJson(p.toJson());
+            QVERIFY(again && *again == p);
+        }
+        QCOMPARE(actual, expected);
     }
 
     void syncedProfileOverTheWire()
@@ -243,7 +390,7 @@ private slots:
                                                   R"("fields":[{"key":"f","category":"a","label":"F","input_type":"text","sensitivity":"standard",)"
                                                   R"("required_for_onboarding":true,"storage":"plain","options":[{"value":"x"}]}],"education_fields":[]})")));
         fx.backend.on("GET", "/api/roleseek/application-profile",
-                      FakeReply::json(200, object(R"({"success":true,"profile":{"schema_version":"2","revision":4}})")));
+                      FakeReply::json(200, object(syncedProfileReply)));
         fx.backend.on("PATCH", "/api/roleseek/application-profile",
                       FakeReply::json(409, object(R"({"error":"Profile changed","code":"stale_revision"})")));
 

@@ -98,6 +98,28 @@ private slots:
         QCOMPARE(t.model->uploadProgress(), -1.0);
     }
 
+    // Signed out while the upload's answer was on its way (the pane still fading out): the
+    // answer belongs to the sign-in that left, so no scoring starts and nothing reloads.
+    void uploadAnsweredAfterSignOutStartsNothing()
+    {
+        LibraryFixture t;
+        QVERIFY(t.fx.client->setTokens("access", "refresh", false));
+        const QString path = t.writePdf("%PDF-1.4 small");
+        t.fx.backend.on("POST", "/api/roleseek/resume",
+                        FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(31, "Resume")}})
+                            .heldUntil("upload"));
+        t.fx.backend.on("GET", "/api/roleseek/resumes", FakeReply::json(200, library({stored(31, "Resume", true)})));
+        Pending<void> upload(t.model->uploadResume(QUrl::fromLocalFile(path), "Resume"));
+        spinUntil([&t] { return t.fx.backend.heldReplyCount("upload") == 1; });
+        t.fx.client->clearTokens();
+        t.fx.backend.releaseGate("upload");
+        upload.result();
+        QCOMPARE(t.scoring->activeResumeId(), std::nullopt);
+        QCOMPARE(t.scoring->phaseValue(), ResumeScoringPhase::idle());
+        QCOMPARE(t.fx.backend.requestCount("GET", "/api/roleseek/resumes"), 0);
+        QCOMPARE(t.model->successMessage(), std::nullopt);
+    }
+
     void uploadOutcomes_data()
     {
         QTest::addColumn<QJsonObject>("reply");

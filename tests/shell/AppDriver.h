@@ -4,6 +4,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+
 // Drives a loaded main window the way a person does: finds controls by their
 // accessibility identifiers (object names), waits for them to show, and clicks and types.
 // A failed step fails the running test, naming the control.
@@ -80,10 +82,20 @@ public:
         return shownItemNamed(m_window->contentItem(), identifier) != nullptr;
     }
 
+    // The opacity the item is drawn with: a page still fading in takes no clicks, though the
+    // control's own opacity is whole.
+    static qreal shownOpacity(const QQuickItem *item)
+    {
+        qreal opacity = 1;
+        for (; item; item = item->parentItem())
+            opacity *= item->opacity();
+        return opacity;
+    }
+
     // Clicks the centre of `item` once it is enabled and settled; false when it cannot be.
     bool clickItem(QQuickItem *item) const
     {
-        if (!item || !QTest::qWaitFor([&] { return item->isEnabled() && item->opacity() > 0.99; }, waitMs))
+        if (!item || !QTest::qWaitFor([&] { return item->isEnabled() && shownOpacity(item) > 0.99; }, waitMs))
             return false;
         if (item->width() <= 0 || item->height() <= 0)
             return false;
@@ -95,6 +107,20 @@ public:
     }
 
     bool click(const QString &identifier) const { return clickItem(control(identifier)); }
+
+    // Scrolls `flickable` so that the shown control `identifier` inside it stands near its
+    // top, as a person scrolls to it; false when there is no such control.
+    bool scrollTo(QQuickItem *flickable, const QString &identifier) const
+    {
+        QQuickItem *item = control(identifier);
+        if (!flickable || !item)
+            return false;
+        const auto content = flickable->property("contentItem").value<QQuickItem *>();
+        const qreal top = item->mapToItem(content, QPointF(0, 0)).y() - 16;
+        const qreal bottom = flickable->property("contentHeight").toReal() - flickable->height();
+        flickable->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, bottom)));
+        return true;
+    }
 
     // Clicks the field and types `text` into it, one key at a time.
     bool typeInto(const QString &identifier, const QString &text) const

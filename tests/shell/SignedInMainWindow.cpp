@@ -102,7 +102,7 @@ bool SignedInMainWindow::start(FakeBackend &backend)
         return fail(QStringLiteral("the main shell did not come up"));
     QQuickItem *dismiss = nullptr;
     if (waitFor([&] {
-            dismiss = shownItemNamed(QStringLiteral("mainwindow.feature-tutorial-dismiss"));
+            dismiss = shownItemNamed(QStringLiteral("feature-tutorial-invitation-dismiss"));
             return dismiss && dismiss->opacity() > 0.99 && dismiss->isEnabled();
         }, 5000))
         click(dismiss);
@@ -182,13 +182,32 @@ bool SignedInMainWindow::showSection(const QString &section)
     return waitFor([&] { return model->property("selectedSection").toString() == section && !showsPlaceholder(); });
 }
 
-bool SignedInMainWindow::idlesWithoutFrames(QString *report) const
+QQuickWindow *SignedInMainWindow::openFeatureTour() const
+{
+    auto *tourWindow = QMetaObject::invokeMethod(m_window, "openFeatureTour")
+                           ? m_window->property("featureTourWindow").value<QQuickWindow *>()
+                           : nullptr;
+    if (!tourWindow || !QTest::qWaitForWindowExposed(tourWindow)) {
+        fail(QStringLiteral("the tour window did not open"));
+        return nullptr;
+    }
+    tourWindow->requestActivate();
+    if (!QTest::qWaitForWindowActive(tourWindow)) {
+        fail(QStringLiteral("the tour window did not become active"));
+        return nullptr;
+    }
+    return tourWindow;
+}
+
+bool SignedInMainWindow::idlesWithoutFrames(QString *report, const QList<QQuickWindow *> &others) const
 {
     QTest::qWait(kIdleSettleMs);
     // Swapped on the render thread when the render loop is threaded.
     std::atomic<int> frames = 0;
-    const QMetaObject::Connection counting = QObject::connect(
-        m_window, &QQuickWindow::frameSwapped, m_window, [&frames] { ++frames; }, Qt::DirectConnection);
+    QList<QMetaObject::Connection> counting;
+    for (QQuickWindow *window : QList<QQuickWindow *>{m_window} + others)
+        counting.append(QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; }, Qt::DirectConnection));
     QElapsedTimer waited;
     waited.start();
     int lastStretch = 0;
@@ -197,7 +216,8 @@ bool SignedInMainWindow::idlesWithoutFrames(QString *report) const
         QTest::qWait(kIdleStretchMs);
         lastStretch = frames;
     } while (lastStretch > 0 && waited.elapsed() < kIdleDeadlineMs);
-    QObject::disconnect(counting);
+    for (const QMetaObject::Connection &connection : counting)
+        QObject::disconnect(connection);
     if (lastStretch > 0 && report) {
         *report = QStringLiteral("%1 frames in %2 ms of idling, still after %3 ms")
                       .arg(lastStretch)

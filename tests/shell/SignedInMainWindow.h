@@ -51,9 +51,13 @@ public:
     void click(QQuickItem *item) const;
     // Shows a sidebar section and waits until its content has loaded.
     bool showSection(const QString &section);
+    // The tour window, opened as the Help menu's "Replay Pellora Tour" does, shown and active;
+    // null (with a message on stderr) when it does not come up.
+    QQuickWindow *openFeatureTour() const;
     // Waits for the window's entrances to settle, then whether a whole stretch passes
-    // without a frame before the deadline; `report` tells what was drawn when not.
-    bool idlesWithoutFrames(QString *report) const;
+    // without a frame before the deadline, in the main window and in `others` (a window it
+    // opened); `report` tells what was drawn when not.
+    bool idlesWithoutFrames(QString *report, const QList<QQuickWindow *> &others = {}) const;
 
     static double processCpuSeconds();
     static double residentMegabytes();

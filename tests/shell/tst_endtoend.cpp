@@ -11,6 +11,7 @@
 
 #include "NewAccount.h"
 #include "SampleData.h"
+#include "SampleNetwork.h"
 #include "SampleSignIn.h"
 #include "auth/AccessGatePolicy.h"
 #include "auth/AuthService.h"
@@ -19,10 +20,17 @@
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
 #include "shell/LaunchConfiguration.h"
+#include "harness/SilentVoiceTransport.h"
+#include "state/AppState.h"
 #include "voice/VoiceEndpoints.h"
+#include "voice/VoiceTransports.h"
 
 #include <QDir>
+#include <QJSValue>
+#include <QJsonDocument>
+#include <QScopeGuard>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -48,6 +56,52 @@ constexpr int kEndToEndWaitMs = 40000;
 constexpr int kEndToEndWaitMs = 10000;
 #endif
 
+// A voice call's peer connection with nothing behind it: every step of the connection
+// succeeds at once, and the test opens the events channel and speaks for the agent.
+class ScriptedVoicePeer final : public VoicePeer
+{
+public:
+    using VoicePeer::VoicePeer;
+    static constexpr quintptr eventsChannel = 7;
+
+    bool createDataChannel(const QString &) override { return true; }
+    quintptr localChannelId() const override { return eventsChannel; }
+    bool channelIsOpen(quintptr channel) const override { return channel == eventsChannel && m_open; }
+    bool sendText(quintptr channel, const QString &) override { return channelIsOpen(channel); }
+    QCoro::Task<Outcome> createOffer() override { co_return Outcome{QStringLiteral("v=0"), {}}; }
+    QCoro::Task<Outcome> setLocalDescription(QString) override { co_return Outcome{}; }
+    QCoro::Task<Outcome> setRemoteAnswer(QString) override { co_return Outcome{}; }
+    void setMicMuted(bool) override {}
+    void close() override { m_open = false; }
+
+    void openEvents()
+    {
+        m_open = true;
+        emit dataChannelStateChanged(eventsChannel, ChannelOpen);
+    }
+    void receive(const QJsonObject &event)
+    {
+        emit messageReceived(eventsChannel, QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)),
+                             QDateTime::currentDateTimeUtc());
+    }
+
+private:
+    bool m_open = false;
+};
+
+class ScriptedVoiceTransport final : public VoiceTransport
+{
+public:
+    VoicePeer *createPeer(const VoicePeerSettings &, QObject *parent) override
+    {
+        peer = new ScriptedVoicePeer(parent);
+        return peer;
+    }
+    bool microphoneAvailable() override { return true; }
+
+    QPointer<ScriptedVoicePeer> peer;
+};
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -69,12 +123,20 @@ private slots:
     void refusedJobActionsSaySoAndKeepTheCounts();
     void aJobOpenedInACompanyReachesTheCoPilot();
     void resumeLibraryPreviewAnalysisAndUpload();
+    void theSyncedProfileIsEditedSavedAndShown();
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
+    void rolesChangedInTheFilterRoomReachTheJobList();
     void confirmedChatActionsReachTheJobsAndCompanies();
+    void connectionsAreImportedSearchedAndRemoved();
+    void theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
+    // The new account onboarded again: its first-run tour from the bridge, then the replay.
+    void aNewAccountTakesTheTourByKeyboardAndReplaysIt();
     // The new account again, not onboarded, now offered voice.
     void aNewAccountOfferedVoiceChoosesTheForm();
+    void aVoiceOnboardingWithoutASummaryCompletesOnce();
+    void aRefusedFavouriteLeavesTheOtherPicksAlone();
 
 private:
     QQuickItem *contentView() const;
@@ -83,7 +145,8 @@ private:
     // naming the identifier when it does not.
     QQuickItem *control(const QString &identifier);
     bool isShown(const QString &identifier) const;
-    void click(const QString &identifier);
+    // Clicks the control once it has settled; with `within`, the one inside that control.
+    void click(const QString &identifier, const QString &within = {});
     void typeInto(const QString &identifier, const QString &text);
     QObject *shell();
     // Clicks the first shown row whose identifier begins with `prefix`; returns the rest of
@@ -93,6 +156,8 @@ private:
     void expectInfoToast(const QString &expected);
     // Loads the main window, as the application's start does.
     void loadMainWindow();
+    // Quits and starts again; the route is `route` and the window active.
+    void restartOn(const QString &route);
     // Presses a key in the window and lets the screens settle.
     void press(Qt::Key key);
     // The wizard's step counter text once it reads `expected`.
@@ -103,6 +168,13 @@ private:
     // Signs out and in again as the new account, not onboarded, with these gates; the
     // wizard shows.
     void signInAsNewAccount(NewAccount::Gates gates);
+    // The form's first four steps by keyboard, up to the favourites step.
+    void walkFormToFavourites();
+    // The form's last four steps by their forward buttons, from the favourites step.
+    void finishFormFromFavourites();
+    // Ids of up to `count` company cards on the favourites step, neither picked nor already
+    // favourites, that a click reaches.
+    QList<qint64> unpickedCompanyCards(int count);
 
     FakeBackend m_backend;
     std::shared_ptr<InMemoryKeychainStore> m_keychain = std::make_shared<InMemoryKeychainStore>();
@@ -188,18 +260,22 @@ bool TestEndToEnd::isShown(const QString &identifier) const
     return AppDriver::shownItemNamed(m_window->contentItem(), identifier) != nullptr;
 }
 
-void TestEndToEnd::click(const QString &identifier)
+void TestEndToEnd::click(const QString &identifier, const QString &within)
 {
-    // Pressed once it is laid out and settled: enabled, faded in, inside the window (a toast
+    // Pressed once it is laid out and settled: enabled, faded in with its page, inside the window (a toast
     // or sheet slides in) and with no layout pending (positioners move controls on the next
     // polish, so a message shown just before would leave the press where the control was).
     // Rows come and go while we wait, so the control is looked up again whenever it goes.
     QPointer<QQuickItem> item;
     QPointF centre;
     const auto settled = [&] {
-        if (!item)
-            item = AppDriver::shownItemNamed(m_window->contentItem(), identifier);
-        if (!item || !item->isEnabled() || item->opacity() <= 0.99 || item->width() <= 0 || item->height() <= 0
+        if (!item) {
+            QQuickItem *scope = m_window->contentItem();
+            if (!within.isEmpty())
+                scope = AppDriver::shownItemNamed(scope, within);
+            item = AppDriver::shownItemNamed(scope, identifier);
+        }
+        if (!item || !item->isEnabled() || AppDriver::shownOpacity(item) <= 0.99 || item->width() <= 0 || item->height() <= 0
             || QQuickTest::qIsPolishScheduled(m_window))
             return false;
         centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -312,9 +388,23 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QVERIFY(mainView);
     QObject *sidebar = mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>();
     QVERIFY(sidebar);
-    // The sample account has seen the first tour only: the new one is offered first.
-    click(QStringLiteral("mainwindow.feature-tutorial-dismiss"));
-    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.feature-tutorial-invitation")), kEndToEndWaitMs);
+    // The sample account has seen the first tour only: the new one is offered first. Taken,
+    // it runs in the same sheet from its first step, and Close tour leaves it for good.
+    click(QStringLiteral("feature-tutorial-invitation-start"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial-invitation")), kEndToEndWaitMs);
+    QQuickItem *replayProgress = control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(replayProgress);
+    QCOMPARE(replayProgress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    click(QStringLiteral("feature-tutorial-continue"));
+    QTRY_COMPARE_WITH_TIMEOUT(replayProgress->property("text").toString(), QStringLiteral("Step 2 of 8"), kEndToEndWaitMs);
+    // The step has arrived: the stack lets no press through while it slides.
+    QQuickItem *steps = control(QStringLiteral("feature-tutorial-steps"));
+    QTRY_VERIFY_WITH_TIMEOUT(!steps->property("busy").toBool(), kEndToEndWaitMs);
+    QQuickItem *closeTour = control(QStringLiteral("feature-tutorial-skip"));
+    QCOMPARE(closeTour->property("text").toString(), QStringLiteral("Close tour"));
+    click(QStringLiteral("feature-tutorial-skip"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial")), kEndToEndWaitMs);
+    QCOMPARE(AppState::shared().featureTutorialVersionSeen(), 2);
     // Window shortcuts go to the active window.
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -618,6 +708,16 @@ void TestEndToEnd::expectStepCounter(const QString &expected)
     QTRY_COMPARE_WITH_TIMEOUT(counter->property("text").toString(), expected, kEndToEndWaitMs);
 }
 
+void TestEndToEnd::restartOn(const QString &route)
+{
+    m_window = nullptr;
+    m_engine.reset();
+    loadMainWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), route, kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
 void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 {
     NewAccount::configure(gates);
@@ -636,7 +736,8 @@ void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 }
 
 // A new account goes through the form flow with the keyboard alone; quitting midway and
-// starting again brings back the step and the answers; finishing leaves the wizard.
+// starting again brings back the step and the answers; finishing reaches the completion
+// bridge, which lasts through a restart until "Start browsing" opens the main shell.
 void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
 {
     signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
@@ -661,12 +762,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     expectStepCounter(QStringLiteral("Step 4 of 8"));
 
     // Quit and start again: the draft brings back the step and the answers.
-    m_window = nullptr;
-    m_engine.reset();
-    loadMainWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
-    m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    restartOn(QStringLiteral("onboarding"));
     expectStepCounter(QStringLiteral("Step 4 of 8"));
 
     // Sponsorship: Space turns it on; then the hosted steps' own buttons, by Return.
@@ -674,18 +770,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
                              kEndToEndWaitMs);
     press(Qt::Key_Space);
     press(Qt::Key_Return);
-    for (int step = 5; step <= 8; ++step) {
-        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
-        // The alerts step's forward button takes the focus once the favourites are checked.
-        static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
-                                              QStringLiteral("onboarding.hunt-preview.continue"),
-                                              QStringLiteral("onboarding.notification.enable"),
-                                              QStringLiteral("onboarding.resume.continue")};
-        QQuickItem *forward = control(forwardNames.at(step - 5));
-        QVERIFY(forward);
-        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
-        press(Qt::Key_Return);
-    }
+    finishFormFromFavourites();
 
     // The completion names its onboarding session and carries the answers.
     QTRY_VERIFY_WITH_TIMEOUT(rootRoute() != u"onboarding", kEndToEndWaitMs);
@@ -698,9 +783,136 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QCOMPARE(roles, (QStringList{"engineering", "product"}));
     QCOMPARE(body.value("locationFilter").toString(), QStringLiteral("non_us"));
     QCOMPARE(body.value("needsSponsorship").toBool(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(rootRoute() == u"completionBridge" || rootRoute() == u"mainShell"
-                                 || rootRoute() == u"tutorial",
-                             kEndToEndWaitMs);
+
+    // Onboarding ends on the completion bridge, previewing a job the hunt preview found,
+    // with the keyboard on "Start browsing".
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    QQuickItem *previewTitle = control(QStringLiteral("onboarding.bridge.jobTitle"));
+    QVERIFY(previewTitle);
+    QVERIFY(!previewTitle->property("text").toString().isEmpty());
+    QQuickItem *startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QVERIFY(startBrowsing);
+    QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+
+    // A restart keeps the bridge until a way on is chosen; Return browses into the main shell,
+    // and a later start goes straight there. (The restart waits for the completion to be
+    // settled with the server: while it is still owed, the launch's account read marks the
+    // bridge pending again.)
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+    restartOn(QStringLiteral("completionBridge"));
+    startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QVERIFY(startBrowsing);
+    QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    // Browsing was chosen over the tour: the main shell does not offer it at once.
+    QObject *mainShell = shell();
+    QVERIFY(mainShell);
+    QCOMPARE(mainShell->property("featureTutorialSheet").toString(), QString());
+    restartOn(QStringLiteral("mainShell"));
+}
+
+void TestEndToEnd::finishFormFromFavourites()
+{
+    // Each step's forward button takes the focus once its content is in (the alerts step's
+    // once the favourites are checked).
+    static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
+                                          QStringLiteral("onboarding.hunt-preview.continue"),
+                                          QStringLiteral("onboarding.notification.enable"),
+                                          QStringLiteral("onboarding.resume.continue")};
+    for (int step = 5; step <= 8; ++step) {
+        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
+        QQuickItem *forward = control(forwardNames.at(step - 5));
+        QVERIFY(forward);
+        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
+        press(Qt::Key_Return);
+    }
+}
+
+// The first-run tour by the keyboard alone: Return moves on, the practice is done with A, S
+// and D, and Start browsing leaves the tour for the main shell. The Help menu then replays
+// the tour in its own window, from its first step, and Close tour closes it.
+void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
+{
+    // The new account onboarded again, this time taking the tour from the completion bridge
+    // once the server has the onboarding (until then a sync brings the bridge back).
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    finishFormFromFavourites();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+    click(QStringLiteral("onboarding.bridge.tour"));
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QQuickItem *next = control(QStringLiteral("feature-tutorial-continue"));
+    QVERIFY(next);
+    QTRY_VERIFY_WITH_TIMEOUT(next->hasActiveFocus(), kEndToEndWaitMs);
+    QQuickItem *progress = control(QStringLiteral("feature-tutorial-progress-text"));
+    QCOMPARE(progress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    for (int step = 2; step <= 4; ++step) {
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(progress->property("text").toString(), QStringLiteral("Step %1 of 8").arg(step),
+                                  kEndToEndWaitMs);
+    }
+
+    // The practice takes the keys; Continue waits for it, then has the focus again.
+    QVERIFY(!next->isEnabled());
+    QQuickItem *practiceView = control(QStringLiteral("tutorial-triage-practice"));
+    QVERIFY(practiceView);
+    QObject *practice = practiceView->property("sandbox").value<QObject *>();
+    for (const char key : {'a', 's', 'd'}) {
+        QTRY_COMPARE_WITH_TIMEOUT(practice->property("expectedKey").toString(), QString(QChar(key)), kEndToEndWaitMs);
+        press(Qt::Key(Qt::Key_A + (key - 'a')));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled() && next->hasActiveFocus(), kEndToEndWaitMs);
+    for (int step = 5; step <= 8; ++step) {
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(progress->property("text").toString(), QStringLiteral("Step %1 of 8").arg(step),
+                                  kEndToEndWaitMs);
+    }
+    QCOMPARE(next->property("text").toString(), QStringLiteral("Start browsing"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("mainwindow")));
+    QVERIFY(AppState::shared().featureTutorialCompleted());
+    // Finished at the current version: no invitation to take it again.
+    QVERIFY(!isShown(QStringLiteral("feature-tutorial-invitation")));
+
+    // Help, then Replay Pellora Tour.
+    auto *menuBar = m_window->property("menuBar").value<QQuickItem *>();
+    QVERIFY(menuBar);
+    QQuickItem *help = nullptr;
+    for (QQuickItem *item : AppDriver::shownItemsWithPrefix(menuBar, QString())) {
+        if (item->property("text").toString() == u"&Help")
+            help = item;
+    }
+    QVERIFY(help);
+    const QPointF helpCentre = help->mapToScene(QPointF(help->width() / 2, help->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, helpCentre.toPoint());
+    click(QStringLiteral("replayTour"));
+
+    auto *tourWindow = m_window->property("featureTourWindow").value<QQuickWindow *>();
+    QVERIFY(tourWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
+    QCOMPARE(tourWindow->objectName(), QStringLiteral("pellora.feature-tutorial-window"));
+    QCOMPARE(tourWindow->title(), QStringLiteral("Pellora Tour"));
+    const AppDriver tour(tourWindow);
+    QQuickItem *replayProgress = tour.control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(replayProgress);
+    QCOMPARE(replayProgress->property("text").toString(), QStringLiteral("Step 1 of 8"));
+    QQuickItem *close = tour.control(QStringLiteral("feature-tutorial-skip"));
+    QVERIFY(close);
+    QCOMPARE(close->property("text").toString(), QStringLiteral("Close tour"));
+    QVERIFY(tour.clickItem(close));
+    QTRY_VERIFY_WITH_TIMEOUT(!tourWindow->isVisible(), kEndToEndWaitMs);
+    // A replay leaves the tour's state as it was.
+    QVERIFY(AppState::shared().featureTutorialCompleted());
+    QCOMPARE(rootRoute(), QStringLiteral("mainShell"));
 }
 
 // A new account offered voice onboarding lands on the voice step; choosing the form there
@@ -728,6 +940,187 @@ void TestEndToEnd::aNewAccountOfferedVoiceChoosesTheForm()
     QCOMPARE(m_backend.requests(QStringLiteral("POST"), VoiceEndpoints::realtimeTokenEndpoint()).size(),
              mintsBefore);
     QVERIFY(!NewAccount::isOnboarded());
+}
+
+// A voice onboarding whose summary fails is finished with the call's own answers, once:
+// the wizard moves on to the hunt preview, and the voice screen going away then saves
+// nothing again.
+void TestEndToEnd::aVoiceOnboardingWithoutASummaryCompletesOnce()
+{
+    // Kept for the process: the voice screen's call may outlive this function.
+    static ScriptedVoiceTransport transport;
+    VoiceTransports::setStandardForProcess(&transport);
+    const QString callPath = QStringLiteral("/sample-realtime/calls");
+    const QString summaryPath = QStringLiteral("/api/roleseek/voice-onboarding/summary");
+    const auto restore = qScopeGuard([this, callPath, summaryPath] {
+        SilentVoiceTransport::install();
+        m_backend.removeRoute(QStringLiteral("POST"), callPath);
+        m_backend.removeRoute(QStringLiteral("POST"), summaryPath);
+    });
+    m_backend.on(QStringLiteral("POST"), callPath, FakeReply::raw(201, "v=0\r\n", "application/sdp"));
+    m_backend.enqueue(QStringLiteral("POST"), summaryPath,
+                      FakeReply::json(500, QJsonObject{{"success", false}, {"error", "The summary is unavailable"}}));
+    signInAsNewAccount({/*voiceOnboarding*/ true, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    const auto voiceSaves = [this](bool completedOnly) {
+        int count = 0;
+        for (const RecordedRequest &save :
+             m_backend.requests(QStringLiteral("PUT"), QStringLiteral("/api/roleseek/preferences"))) {
+            const QJsonObject body = save.jsonObject();
+            if (body.contains(u"voicePrefsNormalized") || body.contains(u"voiceOnboardingCompleted"))
+                count += !completedOnly || body.value(u"voiceOnboardingCompleted").toBool();
+        }
+        return count;
+    };
+    const int savesBefore = voiceSaves(false);
+
+    click(QStringLiteral("voice.v3.start-call"));
+    // Live once the answer is applied; then the events channel opens and the user speaks.
+    QVERIFY(control(QStringLiteral("voice.v3.end-call")));
+    QVERIFY(transport.peer);
+    transport.peer->openEvents();
+    transport.peer->receive({{"type", "conversation.item.input_audio_transcription.completed"},
+                             {"transcript", "I want product roles in New York."}});
+    click(QStringLiteral("voice.v3.end-call"));
+
+    // No summary: the step is done and the wizard shows the hunt preview.
+    QVERIFY(control(QStringLiteral("onboarding.hunt-preview.continue")));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.end-call")), kEndToEndWaitMs);
+    QVERIFY(!isShown(QStringLiteral("voice.v3.failure")));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), summaryPath), 1);
+    // Once the preview's jobs are in, the voice screen is long gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("hunt-preview.loading")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("voice.v3.call-orb")), kEndToEndWaitMs);
+    QCOMPARE(voiceSaves(true), 1);
+    QVERIFY(voiceSaves(false) - savesBefore >= 1);
+}
+
+void TestEndToEnd::walkFormToFavourites()
+{
+    QQuickItem *counter = control(QStringLiteral("onboarding.container.stepCounter"));
+    QVERIFY(counter);
+    const auto shownStep = [counter] {
+        static const QRegularExpression number(QStringLiteral("^Step (\\d+) of 8$"));
+        return number.match(counter->property("text").toString()).captured(1).toInt();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownStep() > 0, kEndToEndWaitMs);
+    // An earlier walk may have left a draft that brings the wizard back past this step.
+    while (shownStep() > 5) {
+        const int step = shownStep();
+        click(QStringLiteral("onboarding.container.back"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownStep(), step - 1, kEndToEndWaitMs);
+    }
+    if (shownStep() == 1) {
+        QQuickItem *product = control(QStringLiteral("onboarding.roles.product"));
+        QVERIFY(product);
+        QTRY_VERIFY_WITH_TIMEOUT(product->hasActiveFocus(), kEndToEndWaitMs);
+        press(Qt::Key_Space);
+        press(Qt::Key_Return);
+    }
+    while (shownStep() < 5) {
+        const int step = shownStep();
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStep(), step + 1, kEndToEndWaitMs);
+    }
+}
+
+namespace {
+
+// Whether the item's centre shows through every clipping item above it: a card scrolled
+// under the wizard's footer is in the window but takes no click.
+bool insideItsClips(QQuickItem *item)
+{
+    const QPointF centre(item->width() / 2, item->height() / 2);
+    for (QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+        if (above->clip() && !above->contains(item->mapToItem(above, centre)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<qint64> TestEndToEnd::unpickedCompanyCards(int count)
+{
+    const QString prefix = QStringLiteral("onboarding.company-card.");
+    QList<qint64> ids;
+    const auto collect = [&] {
+        ids.clear();
+        QQuickItem *grid = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("onboarding.companies.grid"));
+        if (!grid)
+            return false;
+        for (QQuickItem *card : AppDriver::shownItemsWithPrefix(grid, prefix)) {
+            const bool favourite = card->property("company").value<QJSValue>().property("isFavorite").toBool();
+            if (card->property("isSelected").toBool() || favourite || !insideItsClips(card))
+                continue;
+            ids.append(card->objectName().mid(prefix.size()).toLongLong());
+            if (ids.size() == count)
+                return true;
+        }
+        return false;
+    };
+    (void)QTest::qWaitFor(collect, kEndToEndWaitMs);
+    return ids;
+}
+
+// The favourites step with one write refused while another is still on its way: the
+// refusal is said, the reload it starts leaves the other pick alone, and once that write
+// lands the company shows as picked and the step goes on.
+void TestEndToEnd::aRefusedFavouriteLeavesTheOtherPicksAlone()
+{
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    // Tall enough to show two cards beside those the sample account already favours.
+    const QSize size = m_window->size();
+    const auto restoreSize = qScopeGuard([this, size] { m_window->resize(size); });
+    m_window->resize(size.width(), std::max(size.height(), 1100));
+    const QList<qint64> ids = unpickedCompanyCards(2);
+    QCOMPARE(ids.size(), 2);
+    const qint64 refused = ids.at(0);
+    const qint64 slow = ids.at(1);
+    const auto favoritePath = [](qint64 id) { return QStringLiteral("/api/roleseek/companies/%1/favorite").arg(id); };
+    const QString favoritesPath = QStringLiteral("/api/roleseek/companies/favorites");
+    const QString gate = QStringLiteral("slow-favourite");
+    const auto restore = qScopeGuard([this, favoritePath, refused, slow, gate] {
+        m_backend.releaseGate(gate);
+        m_backend.removeRoute(QStringLiteral("POST"), favoritePath(refused));
+        m_backend.removeRoute(QStringLiteral("POST"), favoritePath(slow));
+    });
+    m_backend.enqueue(QStringLiteral("POST"), favoritePath(slow),
+                      FakeReply::json(200, QJsonObject{{"success", true}, {"is_favorite", true}}).heldUntil(gate));
+    m_backend.enqueue(QStringLiteral("POST"), favoritePath(refused),
+                      FakeReply::json(500, QJsonObject{{"success", false}}));
+
+    click(QStringLiteral("onboarding.company-card.%1").arg(slow));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(gate), 1, kEndToEndWaitMs);
+    const int reloadsBefore = m_backend.requestCount(QStringLiteral("GET"), favoritesPath);
+    click(QStringLiteral("onboarding.company-card.%1").arg(refused));
+
+    // The refusal is said on the step, and its reload has come back.
+    QQuickItem *error = control(QStringLiteral("onboarding.companies.error"));
+    QVERIFY(error);
+    QTRY_VERIFY2_WITH_TIMEOUT(error->property("text").toString().startsWith(u"Could not confirm"),
+                              qPrintable(error->property("text").toString()), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), favoritesPath) > reloadsBefore,
+                             kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("onboarding.companies.grid")), kEndToEndWaitMs);
+    // The company still on its way stays picked through that reload.
+    QVERIFY(isShown(QStringLiteral("selected-company.%1").arg(slow)));
+
+    m_backend.releaseGate(gate);
+    QQuickItem *slowCard = control(QStringLiteral("onboarding.company-card.%1").arg(slow));
+    QVERIFY(slowCard);
+    QTRY_VERIFY_WITH_TIMEOUT(!slowCard->property("isUpdating").toBool(), kEndToEndWaitMs);
+    QVERIFY(slowCard->property("isSelected").toBool());
+    QVERIFY(isShown(QStringLiteral("selected-company.%1").arg(slow)));
+
+    click(QStringLiteral("onboarding.favorite-companies.continue"));
+    expectStepCounter(QStringLiteral("Step 6 of 8"));
 }
 
 // The resume library: the default resume previewed, its analysis with its cards, an
@@ -807,6 +1200,130 @@ void TestEndToEnd::resumeLibraryPreviewAnalysisAndUpload()
     shoot(QStringLiteral("empty-upload-zone"));
 }
 
+// The network screen: a Connections.csv imported through the sheet (the sample backend
+// stores its rows), the people it listed searched by company, and the import removed after
+// its confirmation.
+void TestEndToEnd::connectionsAreImportedSearchedAndRemoved()
+{
+    const QString people = QStringLiteral("network.person.");
+    const auto listed = [&] { return AppDriver::shownItemsWithPrefix(m_window->contentItem(), people).size(); };
+    click(QStringLiteral("sidebar-network"));
+    QQuickItem *title = control(QStringLiteral("network.import-panel-title"));
+    QVERIFY(title);
+    QTRY_COMPARE_WITH_TIMEOUT(title->property("text").toString(), QStringLiteral("Import LinkedIn connections"),
+                              kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("network.people-empty-title")));
+
+    click(QStringLiteral("network-import-entry-button"));
+    QVERIFY(control(QStringLiteral("connections-choose-file-button")));
+    // The system file dialog is not ours to drive: the chosen file goes to the sheet's
+    // controller as the dialog would hand it over.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Connections.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SampleNetwork::sampleConnectionsCsv());
+    }
+    QQuickItem *screen = control(QStringLiteral("network.screen"));
+    QVERIFY(screen);
+    QObject *importer = screen->property("model").value<QObject *>()->property("importController").value<QObject *>();
+    QVERIFY(importer);
+    QMetaObject::invokeMethod(importer, "importFile", Q_ARG(QUrl, QUrl::fromLocalFile(path)));
+    QQuickItem *stored = control(QStringLiteral("network.sheet-stored"));
+    QVERIFY(stored);
+    QTRY_COMPARE_WITH_TIMEOUT(stored->property("text").toString(), QStringLiteral("Stored 20 connections"),
+                              kEndToEndWaitMs);
+    QVERIFY(m_backend.requests(QStringLiteral("POST"), QStringLiteral("/api/linkedin/import/connections-vault"))
+                .last()
+                .body.contains(SampleNetwork::sampleConnectionsCsv()));
+    click(QStringLiteral("network.sheet-close"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("network.sheet-stored")), kEndToEndWaitMs);
+
+    // The screen reloaded: the stored count, the coverage card and the first twelve people.
+    QTRY_COMPARE_WITH_TIMEOUT(title->property("text").toString(), QStringLiteral("Stored 20 connections"),
+                              kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("network.coverage-headline")));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), 12, kEndToEndWaitMs);
+
+    const AppDriver driver(m_window);
+    QQuickItem *scroller = control(QStringLiteral("network.scroller"));
+    QVERIFY(driver.scrollTo(scroller, QStringLiteral("network.people")));
+    typeInto(QStringLiteral("network.people-search"), QStringLiteral("Tidal"));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), 2, kEndToEndWaitMs);
+    QCOMPARE(m_backend.requests(QStringLiteral("GET"), QStringLiteral("/api/network/people")).last().queryValue("search"),
+             QStringLiteral("Tidal"));
+    // Cleared, the whole list is back.
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), 12, kEndToEndWaitMs);
+
+    QVERIFY(driver.scrollTo(scroller, QStringLiteral("network.import-panel")));
+    click(QStringLiteral("network-manage-menu-button"));
+    click(QStringLiteral("network-clear-connections-button"));
+    click(QStringLiteral("network.remove-confirm"));
+    QQuickItem *empty = control(QStringLiteral("network.people-empty-title"));
+    QVERIFY(empty);
+    QTRY_COMPARE_WITH_TIMEOUT(empty->property("text").toString(), QStringLiteral("No contacts imported yet"),
+                              kEndToEndWaitMs);
+    QCOMPARE(listed(), 0);
+    QCOMPARE(title->property("text").toString(), QStringLiteral("Import LinkedIn connections"));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("DELETE"), QStringLiteral("/api/linkedin/imports")), 1);
+}
+
+// The synced application profile from the profile section: the card opens the sheet over
+// the account's answers, an answer typed and saved is stored by the service, and the sheet
+// shows it at the new revision, as it does when opened again.
+void TestEndToEnd::theSyncedProfileIsEditedSavedAndShown()
+{
+    const QString path = QStringLiteral("/api/roleseek/application-profile");
+    const QString phone = QStringLiteral("profile.agent.field.phone");
+    const QString revision = QStringLiteral("profile.agent.revision");
+    const QString typed = QStringLiteral("+1 415 555 0199");
+    // The form is made again after every load, so its controls are looked up each time.
+    const auto shownText = [this](const QString &container, const QString &identifier) {
+        QQuickItem *item = AppDriver::shownItemNamed(control(container), identifier);
+        return item ? item->property("text").toString() : QString();
+    };
+    click(QStringLiteral("sidebar-profile"));
+    click(QStringLiteral("profile.applicationAgentProfile"));
+    QQuickItem *form = control(QStringLiteral("profile.agent.form"));
+    QVERIFY(form);
+    const qint64 before = shownText(revision, QStringLiteral("value")).toLongLong();
+    QVERIFY(before > 0);
+    QCOMPARE(shownText(phone, QStringLiteral("value")), QStringLiteral("+1 415 555 0142"));
+
+    click(QStringLiteral("value"), phone);
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : typed)
+        QTest::keyClick(m_window, character.toLatin1());
+    // The save button closes the form, below the fold.
+    form->setProperty("contentY", form->property("contentHeight").toReal() - form->height());
+    click(QStringLiteral("profile.agent.save"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownText(QStringLiteral("profile.agent.form"), QStringLiteral("profile.agent.message")),
+                              QStringLiteral("Profile saved"), kEndToEndWaitMs);
+
+    const QJsonObject sent = m_backend.requests(QStringLiteral("PATCH"), path).last().jsonObject();
+    QCOMPARE(sent.value(QStringLiteral("expectedRevision")).toInteger(), before);
+    const QJsonArray changes = sent.value(QStringLiteral("changes")).toArray();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().toObject().value(QStringLiteral("key")).toString(), QStringLiteral("phone"));
+    QCOMPARE(changes.first().toObject().value(QStringLiteral("value")).toString(), typed);
+    // Reloaded whole: the service's new revision, and the answer as stored.
+    QCOMPARE(shownText(revision, QStringLiteral("value")), QString::number(before + 1));
+    QCOMPARE(shownText(phone, QStringLiteral("value")), typed);
+
+    click(QStringLiteral("profile.agent.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("profile.agent.form")), kEndToEndWaitMs);
+    click(QStringLiteral("profile.applicationAgentProfile"));
+    QVERIFY(control(QStringLiteral("profile.agent.form")));
+    QCOMPARE(shownText(phone, QStringLiteral("value")), typed);
+    QCOMPARE(shownText(revision, QStringLiteral("value")), QString::number(before + 1));
+    QVERIFY(!isShown(QStringLiteral("profile.agent.message"))); // a new presentation starts without one
+    click(QStringLiteral("profile.agent.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("profile.agent.form")), kEndToEndWaitMs);
+}
+
 void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
 {
     click(QStringLiteral("jobs-pellora-toggle-pellora"));
@@ -848,6 +1365,94 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
     click(QStringLiteral("chat-new-chat"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));
     click(QStringLiteral("jobs-pellora-toggle-jobs"));
+}
+
+// The filter control room from the job list's filter bar: the sample account's three roles
+// cleared; Done saves them once, the list reloads without a role filter and the Filters
+// badge counts one filter fewer.
+void TestEndToEnd::rolesChangedInTheFilterRoomReachTheJobList()
+{
+    const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
+    const QString jobsPath = QStringLiteral("/api/roleseek/jobs");
+    click(QStringLiteral("sidebar-newJobs"));
+    QQuickItem *filterBar = control(QStringLiteral("feed.filter-bar"));
+    QVERIFY(filterBar);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("feed.job-list-rows")), kEndToEndWaitMs);
+    const int badgeBefore = filterBar->property("activeFilterCount").toInt();
+    QVERIFY(badgeBefore >= 1);
+    const int savesBefore = m_backend.requestCount(QStringLiteral("PUT"), preferencesPath);
+    const int listsBefore = m_backend.requestCount(QStringLiteral("GET"), jobsPath);
+
+    click(QStringLiteral("filters.open"));
+    QVERIFY(control(QStringLiteral("filters.controlRoom")));
+    // From three roles to every role: Product by the mouse, then Strategy and Operations
+    // further down the grid by Tab and Space.
+    click(QStringLiteral("filters.role.product"));
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("filters.role.product"))->hasActiveFocus(), kEndToEndWaitMs);
+    for (int row = 0; row < 8; ++row) // Engineering, Design, ... Finance, Strategy
+        press(Qt::Key_Tab);
+    QVERIFY(control(QStringLiteral("filters.role.strategy"))->hasActiveFocus());
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    QVERIFY(control(QStringLiteral("filters.role.operations"))->hasActiveFocus());
+    press(Qt::Key_Space);
+    click(QStringLiteral("filters.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("filters.controlRoom")), kEndToEndWaitMs);
+
+    QTRY_COMPARE_WITH_TIMEOUT(filterBar->property("activeFilterCount").toInt(), badgeBefore - 1, kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("PUT"), preferencesPath), savesBefore + 1);
+    QCOMPARE(m_backend.requests(QStringLiteral("PUT"), preferencesPath).last().jsonObject().value("wantedJobFunctions"),
+             QJsonValue(QJsonArray()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), jobsPath) > listsBefore, kEndToEndWaitMs);
+    // An empty role list: every role.
+    QCOMPARE(m_backend.requests(QStringLiteral("GET"), jobsPath).last().queryValue(QStringLiteral("jobFunction")),
+             QString());
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("feed.job-list-rows")), kEndToEndWaitMs);
+}
+
+// With the search focus preview on, New Jobs is the workspace: a focus created in the
+// manager is listed and its matches merge with the filtered feed; a job triaged from the
+// merged list leaves it, the count drops and the next job opens.
+void TestEndToEnd::theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList()
+{
+    const QString focusesPath = QStringLiteral("/api/roleseek/search-focuses");
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    QObject *workspace = shell()->property("searchFocusWorkspace").value<QObject *>();
+    shell()->setProperty("searchFocusPreviewEnabled", true);
+    auto restore = qScopeGuard([this] { shell()->setProperty("searchFocusPreviewEnabled", false); });
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(control(QStringLiteral("searchFocus.column")));
+    QTRY_COMPARE_WITH_TIMEOUT(workspace->property("phase").toString(), QStringLiteral("ready"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("feed.job-row.")), kEndToEndWaitMs);
+    QCOMPARE(control(QStringLiteral("searchFocus.selectorCount"))->property("text").toString(), QStringLiteral("2 focuses"));
+
+    const int createsBefore = m_backend.requestCount(QStringLiteral("POST"), focusesPath);
+    click(QStringLiteral("searchFocus.focusesButton"));
+    click(QStringLiteral("searchFocus.manager.new"));
+    typeInto(QStringLiteral("searchFocus.editor.name"), QStringLiteral("Design craft"));
+    typeInto(QStringLiteral("searchFocus.editor.query"), QStringLiteral("design systems work"));
+    click(QStringLiteral("searchFocus.editor.create"));
+    QVERIFY(control(QStringLiteral("searchFocus.manager.row.3")));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), focusesPath), createsBefore + 1);
+    QCOMPARE(control(QStringLiteral("searchFocus.focusesButton.badge"))->property("text").toString(), QStringLiteral("3"));
+    click(QStringLiteral("searchFocus.manager.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("searchFocus.manager")), kEndToEndWaitMs);
+
+    const qint64 jobId = clickFirstRow(QStringLiteral("feed.job-row.")).toLongLong();
+    QVERIFY(jobId > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), jobId, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!workspace->property("isLoadingJobs").toBool(), kEndToEndWaitMs);
+    const QString summaryBefore = control(QStringLiteral("searchFocus.resultSummary"))->property("text").toString();
+    const QString actionPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(jobId);
+    click(QStringLiteral("job-detail.action.check_later"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.job-row.") + QString::number(jobId)), kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), actionPath), 1, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong() != jobId, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("searchFocus.resultSummary"))->property("text").toString() != summaryBefore,
+                             kEndToEndWaitMs);
+    // Settled by the server, the job stays out of the reloaded list.
+    QTRY_VERIFY_WITH_TIMEOUT(!workspace->property("isLoadingJobs").toBool(), kEndToEndWaitMs);
+    QVERIFY(!isShown(QStringLiteral("feed.job-row.") + QString::number(jobId)));
 }
 
 void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)

@@ -18,7 +18,9 @@
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
+#include "onboardinglater/HuntPreviewViewModel.h"
 #include "shell/LaunchConfiguration.h"
+#include "state/AppState.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -26,6 +28,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -50,12 +53,19 @@ private slots:
     void companiesDrawPlainText();
     void trackerDrawsPlainText();
     void resumeLibraryDrawsPlainText();
+    void networkDrawsPlainText();
+    void syncedProfileDrawsPlainText();
     void chatDrawsPlainText();
+    void theTourDrawsPlainTextAndCallsNoServer();
+    void filterRoomDrawsPlainText();
+    void searchFocusWorkspaceDrawsPlainText();
+    void completionBridgeDrawsPlainText();
     void nothingOpenedAndNoImageFetched();
 
 private:
     QObject *sidebar() const;
-    void walkWindow(const char *screen);
+    // Walks `window`, the main window when none is given.
+    void walkWindow(const char *screen, QQuickWindow *window = nullptr);
     QString descriptionHtml() const;
 
     FakeBackend m_backend;
@@ -151,7 +161,7 @@ QObject *TestHostileWalk::sidebar() const
     return mainView ? mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>() : nullptr;
 }
 
-void TestHostileWalk::walkWindow(const char *screen)
+void TestHostileWalk::walkWindow(const char *screen, QQuickWindow *window)
 {
     // Rows a list makes ahead in idle time stay incomplete until their incubation ends, their
     // bindings (the text format among them) not yet applied: walk the screen once they are made.
@@ -159,7 +169,7 @@ void TestHostileWalk::walkWindow(const char *screen)
         QVERIFY2(QTest::qWaitFor([incubation] { return incubation->incubatingObjectCount() == 0; }, 60000),
                  "objects still being made after a minute");
     }
-    const QStringList found = MarkupWalker::findings(m_window->contentItem());
+    const QStringList found = MarkupWalker::findings((window ? window : m_window)->contentItem());
     QVERIFY2(found.isEmpty(), qPrintable(QString::fromLatin1(screen) + u":\n"_qs + found.join(u'\n')));
 }
 
@@ -189,8 +199,10 @@ void TestHostileWalk::signInToTheHostileAccount()
 
 void TestHostileWalk::feedAndSidebarDrawPlainText()
 {
-    QVERIFY(m_app.click(QStringLiteral("mainwindow.feature-tutorial-dismiss")));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("mainwindow.feature-tutorial-invitation")), AppDriver::waitMs);
+    QVERIFY(m_app.control(QStringLiteral("feature-tutorial-invitation")));
+    walkWindow("tour invitation");
+    QVERIFY(m_app.click(QStringLiteral("feature-tutorial-invitation-dismiss")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("feature-tutorial-invitation")), AppDriver::waitMs);
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QVERIFY(m_app.click(QStringLiteral("sidebar-newJobs")));
@@ -311,6 +323,55 @@ void TestHostileWalk::resumeLibraryDrawsPlainText()
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("resume.insights")), AppDriver::waitMs);
 }
 
+// The account's imported connections and their coverage, every name, title, company and
+// function key marked up and every profile address one that must not open: the people,
+// the coverage card and the import sheet draw plain text, and the profile buttons offered
+// open nothing outside the gate.
+void TestHostileWalk::networkDrawsPlainText()
+{
+    QVERIFY(m_app.click(QStringLiteral("sidebar-network")));
+    QVERIFY(m_app.control(QStringLiteral("network.screen")));
+    QList<QQuickItem *> rows;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("network.person."))).isEmpty(),
+        AppDriver::waitMs);
+    QVERIFY(m_app.control(QStringLiteral("network.warm-intro-0")));
+    walkWindow("network");
+    // The people below the fold brought up, and every profile button offered pressed.
+    QQuickItem *scroller = m_app.control(QStringLiteral("network.scroller"));
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("network.people-list")));
+    QTest::qWait(0);
+    const QRectF window(QPointF(0, 0), m_window->size());
+    for (QQuickItem *button : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("network.person-profile"))) {
+        if (window.contains(button->mapToScene(QPointF(button->width() / 2, button->height() / 2))))
+            QVERIFY(m_app.clickItem(button));
+    }
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("network.import-panel")));
+    QVERIFY(m_app.click(QStringLiteral("network-manage-menu-button")));
+    QVERIFY(m_app.click(QStringLiteral("network.update-connections")));
+    QVERIFY(m_app.control(QStringLiteral("connections-choose-file-button")));
+    walkWindow("import sheet");
+    QVERIFY(m_app.click(QStringLiteral("network.sheet-close")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("connections-choose-file-button")), AppDriver::waitMs);
+}
+
+// The synced profile: category, field and option labels, help texts and the schools of
+// education entries arrive marked up, and show as the text they are.
+void TestHostileWalk::syncedProfileDrawsPlainText()
+{
+    QVERIFY(m_app.click(QStringLiteral("sidebar-profile")));
+    QVERIFY(m_app.click(QStringLiteral("profile.applicationAgentProfile")));
+    QVERIFY(m_app.control(QStringLiteral("profile.agent.form")));
+    QQuickItem *help = AppDriver::shownItemNamed(m_app.control(QStringLiteral("profile.agent.field.work_authorization_us")),
+                                                 QStringLiteral("help"));
+    QVERIFY(help);
+    QVERIFY2(help->property("text").toString().contains(QStringLiteral("<a href")), qPrintable(help->property("text").toString()));
+    QVERIFY(m_app.control(QStringLiteral("profile.agent.education.0")));
+    walkWindow("synced profile");
+    QVERIFY(m_app.click(QStringLiteral("profile.agent.done")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("profile.agent.form")), AppDriver::waitMs);
+}
+
 // The history, a stored chat and a streamed reply whose every text is marked up: the
 // reply's own renderer escapes it, and nothing else shows it as markup.
 void TestHostileWalk::chatDrawsPlainText()
@@ -331,6 +392,143 @@ void TestHostileWalk::chatDrawsPlainText()
     QVERIFY(block);
     QVERIFY2(block->property("text").toString().contains(QStringLiteral("&lt;img")), qPrintable(block->property("text").toString().mid(300, 900)));
     QVERIFY(m_app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
+}
+
+// The tour replayed from the Help menu over the hostile account: each of its eight steps,
+// the practice done by its keys, draws plain text, and the whole replay asks nothing of the
+// server.
+void TestHostileWalk::theTourDrawsPlainTextAndCallsNoServer()
+{
+    const int requestsBefore = m_backend.requestCount();
+    QVERIFY(QMetaObject::invokeMethod(m_window, "openFeatureTour"));
+    auto *tourWindow = m_window->property("featureTourWindow").value<QQuickWindow *>();
+    QVERIFY(tourWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(tourWindow));
+    tourWindow->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(tourWindow));
+    const AppDriver tour(tourWindow);
+    QQuickItem *progress = tour.control(QStringLiteral("feature-tutorial-progress-text"));
+    QVERIFY(progress);
+    for (int step = 1; step <= 8; ++step) {
+        QTRY_COMPARE_WITH_TIMEOUT(progress->property("text").toString(), QStringLiteral("Step %1 of 8").arg(step),
+                                  AppDriver::waitMs);
+        walkWindow(qPrintable(QStringLiteral("tour step %1").arg(step)), tourWindow);
+        if (step == 4) {
+            QObject *practice = tour.control(QStringLiteral("tutorial-triage-practice"))->property("sandbox").value<QObject *>();
+            for (const char key : {'a', 's', 'd'}) {
+                QTRY_COMPARE_WITH_TIMEOUT(practice->property("expectedKey").toString(), QString(QChar(key)),
+                                          AppDriver::waitMs);
+                QTest::keyClick(tourWindow, key);
+            }
+        }
+        QVERIFY(tour.click(QStringLiteral("feature-tutorial-continue")));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!tourWindow->isVisible(), AppDriver::waitMs);
+    QCOMPARE(m_backend.requestCount(), requestsBefore);
+}
+
+// The filter control room from the job list's filter bar, and a save the server refuses
+// with a marked-up message: the error banner shows it as the text it is.
+void TestHostileWalk::filterRoomDrawsPlainText()
+{
+    const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
+    QVERIFY(m_app.click(QStringLiteral("sidebar-newJobs")));
+    QVERIFY(m_app.click(QStringLiteral("filters.open")));
+    QVERIFY(m_app.control(QStringLiteral("filters.controlRoom")));
+    walkWindow("filter room");
+
+    m_backend.enqueue(QStringLiteral("PUT"), preferencesPath,
+                      FakeReply::json(500, QJsonObject{{"success", false},
+                                                       {"message", HostileAccount::marked(QStringLiteral("Refused"),
+                                                                                          m_backend.url().toString())}}));
+    QVERIFY(m_app.click(QStringLiteral("filters.role.product")));
+    QVERIFY(m_app.click(QStringLiteral("filters.done")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("filters.errorBanner")), AppDriver::waitMs);
+    QQuickItem *banner = m_app.control(QStringLiteral("filters.errorBanner"));
+    QVERIFY(banner->property("message").toString().contains(QStringLiteral("<b>Refused</b>")));
+    walkWindow("filter room error");
+
+    QVERIFY(m_app.click(QStringLiteral("filters.cancel")));
+    QVERIFY(m_app.control(QStringLiteral("filters.discardAlert.discard")));
+    walkWindow("filter room discard alert");
+    QVERIFY(m_app.click(QStringLiteral("filters.discardAlert.discard")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("filters.controlRoom")), AppDriver::waitMs);
+}
+
+// The completion bridge previews a job the onboarding's hunt preview left in the store. The
+// hostile account finished onboarding long ago, so its hunt preview is run here, over the
+// signed-in client as the wizard runs it, and the bridge is brought back as a fresh
+// onboarding leaves it; "Start browsing" then leads back into the main shell.
+void TestHostileWalk::completionBridgeDrawsPlainText()
+{
+    AppState &store = AppState::shared();
+    HuntPreviewViewModel::Dependencies previewDependencies;
+    previewDependencies.store = &store;
+    HuntPreviewViewModel preview(std::move(previewDependencies));
+    preview.appear();
+    QTRY_VERIFY_WITH_TIMEOUT(!preview.isLoading() && !store.onboardingPreviewTopJobs().isEmpty(), AppDriver::waitMs);
+    preview.disappear();
+
+    QQuickItem *content = m_window->property("contentView").value<QQuickItem *>();
+    store.setHasPendingOnboardingCompletionBridge(true);
+    QTRY_COMPARE_WITH_TIMEOUT(content->property("rootRoute").toString(), QStringLiteral("completionBridge"), AppDriver::waitMs);
+    // The main shell fades out above the bridge and takes the pointer until it is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("mainwindow")), AppDriver::waitMs);
+    QQuickItem *title = m_app.control(QStringLiteral("onboarding.bridge.jobTitle"));
+    QVERIFY(title);
+    QVERIFY2(title->property("text").toString().contains(u"<b>"), qPrintable(title->property("text").toString()));
+    walkWindow("completion bridge");
+
+    QVERIFY(m_app.click(QStringLiteral("onboarding.bridge.startBrowsing")));
+    QTRY_COMPARE_WITH_TIMEOUT(content->property("rootRoute").toString(), QStringLiteral("mainShell"), AppDriver::waitMs);
+}
+
+// The search focus workspace with marked-up focus names, queries and jobs: the column with
+// its chips, the manager's rows, a refused create's message, the failing layer's banner and
+// the filter slide-in.
+void TestHostileWalk::searchFocusWorkspaceDrawsPlainText()
+{
+    QQuickItem *mainView = m_app.control(QStringLiteral("mainwindow"));
+    QVERIFY(mainView);
+    QObject *shell = mainView->property("shell").value<QObject *>();
+    QObject *workspace = shell->property("searchFocusWorkspace").value<QObject *>();
+    shell->setProperty("searchFocusPreviewEnabled", true);
+    auto restore = qScopeGuard([shell] { shell->setProperty("searchFocusPreviewEnabled", false); });
+    QVERIFY(m_app.click(QStringLiteral("sidebar-newJobs")));
+    QVERIFY(m_app.control(QStringLiteral("searchFocus.column")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("searchFocus.chips")), AppDriver::waitMs);
+    walkWindow("search focus column");
+
+    const QString focusesPath = QStringLiteral("/api/roleseek/search-focuses");
+    m_backend.enqueue(QStringLiteral("POST"), focusesPath,
+                      FakeReply::json(200, QJsonObject{{"success", false},
+                                                       {"error", HostileAccount::marked(QStringLiteral("Refused"),
+                                                                                        m_backend.url().toString())}}));
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.focusesButton")));
+    QVERIFY(m_app.control(QStringLiteral("searchFocus.manager.row.1")));
+    walkWindow("search focus manager");
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.manager.new")));
+    QVERIFY(m_app.typeInto(QStringLiteral("searchFocus.editor.name"), QStringLiteral("Focus")));
+    QVERIFY(m_app.typeInto(QStringLiteral("searchFocus.editor.query"), QStringLiteral("Work")));
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.editor.create")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("searchFocus.editor.error")), AppDriver::waitMs);
+    walkWindow("search focus editor error");
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.editor.cancel")));
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.manager.done")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("searchFocus.manager")), AppDriver::waitMs);
+
+    m_backend.enqueue(QStringLiteral("GET"), QStringLiteral("/api/roleseek/jobs"),
+                      FakeReply::json(503, QJsonObject{{"success", false},
+                                                       {"message", HostileAccount::marked(QStringLiteral("Paused"),
+                                                                                          m_backend.url().toString())}}));
+    QVERIFY(QMetaObject::invokeMethod(workspace, "startReloadJobs"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("searchFocus.systemBanner")), AppDriver::waitMs);
+    walkWindow("search focus banner");
+    QVERIFY(m_app.click(QStringLiteral("searchFocus.filtersButton")));
+    QVERIFY(m_app.control(QStringLiteral("searchFocus.filterPanel")));
+    walkWindow("search focus filter slide-in");
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("searchFocus.filterPanel")), AppDriver::waitMs);
 }
 
 void TestHostileWalk::nothingOpenedAndNoImageFetched()

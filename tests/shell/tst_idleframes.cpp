@@ -4,9 +4,13 @@
 // hidden placeholder, a pulse that never ends) keeps the render loop drawing every frame.
 #include "harness/TestRegistry.h"
 
+#include "AppDriver.h"
 #include "FakeBackend.h"
 #include "SignedInMainWindow.h"
 
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 class TestIdleFrames : public QObject
@@ -18,6 +22,8 @@ private slots:
     void cleanupTestCase();
     void aShownSectionDrawsNoFrameWhenIdle_data();
     void aShownSectionDrawsNoFrameWhenIdle();
+    void theOpenTourWindowDrawsNoFrameWhenSettled_data();
+    void theOpenTourWindowDrawsNoFrameWhenSettled();
 
 private:
     FakeBackend m_backend;
@@ -39,24 +45,40 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle_data()
     QTest::addColumn<QString>("section");
     // The prefix of the list's rows whose first row is opened, or empty for the list alone.
     QTest::addColumn<QString>("openRow");
+    // New Jobs shows the search focus workspace.
+    QTest::addColumn<bool>("searchFocus");
 
-    QTest::newRow("new jobs") << "newJobs" << "";
-    QTest::newRow("new jobs, a job open") << "newJobs" << "feed.job-row.";
-    QTest::newRow("check later") << "checkLater" << "";
-    QTest::newRow("applied") << "applied" << "";
-    QTest::newRow("not interested") << "notInterested" << "";
-    QTest::newRow("companies") << "companyAll" << "";
-    QTest::newRow("companies, one open") << "companyAll" << "companies.row-";
-    QTest::newRow("favourite companies") << "companyFavs" << "";
-    QTest::newRow("tracker") << "tracker" << "";
-    QTest::newRow("tracker, a job open") << "tracker" << "tracker.row.";
+    QTest::newRow("new jobs") << "newJobs" << "" << false;
+    QTest::newRow("new jobs, a job open") << "newJobs" << "feed.job-row." << false;
+    QTest::newRow("check later") << "checkLater" << "" << false;
+    QTest::newRow("applied") << "applied" << "" << false;
+    QTest::newRow("not interested") << "notInterested" << "" << false;
+    QTest::newRow("companies") << "companyAll" << "" << false;
+    QTest::newRow("companies, one open") << "companyAll" << "companies.row-" << false;
+    QTest::newRow("favourite companies") << "companyFavs" << "" << false;
+    QTest::newRow("tracker") << "tracker" << "" << false;
+    QTest::newRow("tracker, a job open") << "tracker" << "tracker.row." << false;
+    QTest::newRow("search focus workspace") << "newJobs" << "" << true;
+    QTest::newRow("search focus workspace, a job open") << "newJobs" << "feed.job-row." << true;
+    QTest::newRow("network") << "network" << "" << false;
 }
 
 void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
 {
     QFETCH(QString, section);
     QFETCH(QString, openRow);
+    QFETCH(bool, searchFocus);
+    QQuickItem *mainView = m_main.shownItemNamed(QStringLiteral("mainwindow"));
+    QVERIFY(mainView);
+    QObject *shell = mainView->property("shell").value<QObject *>();
+    shell->setProperty("searchFocusPreviewEnabled", searchFocus);
     QVERIFY(m_main.showSection(section));
+    if (searchFocus) {
+        QObject *workspace = shell->property("searchFocusWorkspace").value<QObject *>();
+        QVERIFY(SignedInMainWindow::waitFor([&] {
+            return workspace->property("phase").toString() == u"ready" && !workspace->property("isLoadingJobs").toBool();
+        }));
+    }
     if (!openRow.isEmpty()) {
         QQuickItem *row = nullptr;
         QVERIFY(SignedInMainWindow::waitFor([&] { return (row = m_main.shownItemWithPrefix(openRow)) != nullptr; }));
@@ -67,6 +89,48 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
 
     QString report;
     QVERIFY2(m_main.idlesWithoutFrames(&report), qPrintable(report));
+}
+
+void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled_data()
+{
+    // The tour window's Continue pressed this many times; the practice, on the way, is done
+    // by its keys.
+    QTest::addColumn<int>("continues");
+    QTest::newRow("first step") << 0;
+    QTest::newRow("the practice, done") << 3;
+    QTest::newRow("the workspace") << 7;
+}
+
+void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled()
+{
+    QFETCH(int, continues);
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QQuickWindow *tourWindow = m_main.openFeatureTour();
+    QVERIFY(tourWindow);
+    const AppDriver tour(tourWindow);
+    for (int step = 1; step <= continues; ++step) {
+        QVERIFY(tour.click(QStringLiteral("feature-tutorial-continue")));
+        if (step != 3)
+            continue;
+        // The practice of this showing of the tour, not of one closed before.
+        QQuickItem *practiceView = nullptr;
+        QVERIFY(SignedInMainWindow::waitFor([&] {
+            return (practiceView = AppDriver::shownItemNamed(tourWindow->property("tour").value<QQuickItem *>(),
+                                                             QStringLiteral("tutorial-triage-practice")))
+                != nullptr;
+        }));
+        const QPointer<QObject> practice = practiceView->property("sandbox").value<QObject *>();
+        for (const char *key : {"a", "s", "d"}) {
+            QTRY_VERIFY_WITH_TIMEOUT(practice && practice->property("expectedKey").toString() == QString::fromLatin1(key),
+                                     AppDriver::waitMs);
+            QTest::keyClick(tourWindow, *key);
+        }
+    }
+
+    QString report;
+    const bool idle = m_main.idlesWithoutFrames(&report, {tourWindow});
+    tourWindow->close();
+    QVERIFY2(idle, qPrintable(report));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestIdleFrames)

@@ -97,7 +97,16 @@ private slots:
 
         const auto schema = await(ProfileEndpoints::getApplicationProfileSchemaV2(*m_client));
         QVERIFY(schema.ok());
-        QCOMPARE(schema.value().fields.size(), 6);
+        // An editor of each kind, and number and date education columns.
+        QSet<QString> inputTypes;
+        for (const ApplicationProfileFieldDefinitionV2 &field : schema.value().fields)
+            inputTypes.insert(field.inputType);
+        for (const QString &type : {"boolean", "number", "date", "multiselect", "select", "text"})
+            QVERIFY2(inputTypes.contains(type), qPrintable(type));
+        QSet<QString> columnTypes;
+        for (const ApplicationEducationFieldV2 &column : schema.value().educationFields)
+            columnTypes.insert(column.inputType);
+        QVERIFY(columnTypes.contains("number") && columnTypes.contains("date"));
         const auto synced = await(ProfileEndpoints::getApplicationProfileV2(*m_client));
         QVERIFY(synced.ok());
         const qint64 revision = synced.value().profile.revision;
@@ -107,7 +116,7 @@ private slots:
         const auto stale = await(ProfileEndpoints::updateApplicationProfileV2(*m_client, update));
         QVERIFY(!stale.ok() && stale.error().isServerStatus(409));
         update.expectedRevision = revision;
-        update.changes = {ApplicationProfileChangeV2{"phone", "answered", QJsonValue("+1 415 555 0199"), "global", {}}};
+        update.changes = {ApplicationProfileChangeV2{"phone", "answered", ApplyJSONValue::string("+1 415 555 0199"), "global", {}}};
         const auto saved = await(ProfileEndpoints::updateApplicationProfileV2(*m_client, update));
         QVERIFY(saved.ok());
         QCOMPARE(saved.value().revision, revision + 1);

@@ -83,6 +83,22 @@ struct FlowFixture : OnboardingFixture
         return bodies;
     }
 
+    // A call left on its summary whose background completion's save fails: the save is
+    // kept for the account.
+    void keepAFailedBackgroundSave()
+    {
+        backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
+        backend().enqueue("PUT", preferencesPath(),
+                          QList<FakeReply>{FakeReply::json(200, QJsonObject{{"success", true}}),
+                                           FakeReply::json(500, QJsonObject{{"error", "down"}})});
+        startLiveCall();
+        fill(QJsonObject{{"location", "us"}});
+        vm->endCallPressed();
+        spinUntil([&] { return vm->phase() == Phase::Summary; });
+        vm->disappeared();
+        spinUntil([&] { return outcomes().contains("abandoned_completion_failed"); });
+    }
+
     QStringList outcomes() const
     {
         QStringList list;
@@ -224,6 +240,47 @@ private slots:
         QCOMPARE(f.events("onboarding_voice_summary_fetch_finished").constLast().properties.value("voice_session_id").toLongLong(), 881);
     }
 
+    void noSummaryCompletesOncePerCall_data()
+    {
+        QTest::addColumn<bool>("summaryFails");
+        QTest::newRow("summary timed out") << false;
+        QTest::newRow("summary failed") << true;
+    }
+    // Without a summary the call's own answers finish the step; the screen going away once
+    // the wizard moves on starts no second completion: no second save, no "abandoned"
+    // events, no second round of company searches.
+    void noSummaryCompletesOncePerCall()
+    {
+        QFETCH(bool, summaryFails);
+        FlowFixture f;
+        QSignalSpy completed(f.vm.get(), &VoiceOnboardingViewModel::completed);
+        f.backend().on("POST", summaryPath,
+                       summaryFails ? FakeReply::json(500, QJsonObject{{"error", "boom"}})
+                                    : FakeReply::json(200, summaryReply()).heldUntil("summary"));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"roles", QJsonArray{"data"}}, {"dream_companies", QJsonArray{"Globex"}}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.backend().requestCount("POST", summaryPath) == 1; });
+        if (!summaryFails)
+            f.clock.advance(8000ms);
+        spinUntil([&] { return completed.count() == 1; });
+        const auto searches = [&f] {
+            int count = 0;
+            for (const auto &r : f.backend().requests())
+                count += r.path.startsWith(searchPrefix) ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(searches(), 1);
+
+        f.vm->disappeared();
+        f.vm.reset();
+        QVERIFY(!f.completion->isCompletingAbandoned());
+        QCOMPARE(f.savedBodies().size(), 2);
+        QCOMPARE(f.outcomes(), QStringList{summaryFails ? "fetch_failed" : "timed_out"});
+        QCOMPARE(searches(), 1);
+        f.backend().releaseGate("summary");
+    }
+
     void leavingDuringSummarySavesDefaultsOnce()
     {
         FlowFixture f;
@@ -269,20 +326,100 @@ private slots:
     void failedBackgroundSaveIsKeptAndResent()
     {
         FlowFixture f;
-        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
-        f.backend().enqueue("PUT", f.preferencesPath(),
-                            QList<FakeReply>{FakeReply::json(200, QJsonObject{{"success", true}}),
-                                             FakeReply::json(500, QJsonObject{{"error", "down"}})});
-        f.startLiveCall();
-        f.fill(QJsonObject{{"location", "us"}});
-        f.vm->endCallPressed();
-        spinUntil([&] { return f.vm->phase() == Phase::Summary; });
-        f.vm->disappeared();
-        spinUntil([&] { return f.outcomes().contains("abandoned_completion_failed"); });
+        f.keepAFailedBackgroundSave();
         QVERIFY(f.completion->hasPendingSave());
         auto resend = f.completion->resendPendingSave();
         spinUntil([&] { return !f.completion->hasPendingSave(); });
         QCOMPARE(f.savedBodies().constLast().value("voiceOnboardingCompleted").toBool(), true);
+    }
+
+    void keptSaveEnds_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("signed out") << "sign-out";
+        QTest::newRow("onboarded by another path") << "onboarded";
+        QTest::newRow("newer preferences saved") << "newer-save";
+        QTest::newRow("resend refused") << "refused";
+    }
+    // A kept background save is one answer, never a standing order: sign-out, the account
+    // onboarded by any path, a newer accepted preference save or the server's refusal of
+    // the resend each drop it, so it cannot overwrite newer preferences later.
+    void keptSaveEnds()
+    {
+        QFETCH(QString, event);
+        FlowFixture f;
+        f.keepAFailedBackgroundSave();
+        QVERIFY(f.completion->hasPendingSave());
+        const int savesBefore = f.backend().requestCount("PUT", f.preferencesPath());
+
+        if (event == "sign-out") {
+            f.store->reset();
+        } else if (event == "onboarded") {
+            f.backend().on("GET", "/api/roleseek/me",
+                           FakeReply::json(200, QJsonObject{{"success", true},
+                                                            {"user", QJsonObject{{"id", 7},
+                                                                                 {"email", "ada@example.com"},
+                                                                                 {"preferences", QJsonObject{{"wantsPM", false},
+                                                                                                             {"wantsStrategyOps", false},
+                                                                                                             {"wantsPartnerships", false},
+                                                                                                             {"locationFilter", "us"},
+                                                                                                             {"needsSponsorship", false}}},
+                                                                                 {"subscription", QJsonObject{{"status", "active"}}},
+                                                                                 {"onboardingCompleted", true}}}}));
+            // The account read of a store over this test's client and the same settings.
+            AppState::Dependencies deps;
+            deps.userDefaults = f.defaults.get();
+            deps.apiClient = f.client.client.get();
+            deps.clock = &f.clock;
+            AppState reading(deps);
+            QVERIFY(await(reading.syncFromBackend(false)));
+        } else if (event == "newer-save") {
+            JobPreferences newer;
+            newer.needsSponsorship = true;
+            f.replySaved(newer);
+            await(f.store->flushPendingPreferenceSync(newer));
+        } else {
+            f.reply(FakeReply::json(200, QJsonObject{{"success", false}, {"error", "invalid"}}));
+            await(f.completion->resendPendingSave());
+        }
+        QVERIFY(!f.completion->hasPendingSave());
+        // Nothing of it is sent any more.
+        const int savesAfterEvent = f.backend().requestCount("PUT", f.preferencesPath());
+        await(f.completion->resendPendingSave());
+        QCOMPARE(f.backend().requestCount("PUT", f.preferencesPath()), savesAfterEvent);
+        QVERIFY(savesAfterEvent <= savesBefore + 1);
+    }
+
+    // Signed out while the background completion searched for the dream companies: the
+    // matches and the finishing save belong to the account that left, so the next
+    // account's selection, favourites and server preferences stay untouched.
+    void backgroundCompletionStopsAtSignOut()
+    {
+        FlowFixture f;
+        f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"location", "us"}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.vm->phase() == Phase::Summary; });
+        f.backend().onPrefix("GET", searchPrefix, [](const RecordedRequest &) {
+            return FakeReply::json(200, QJsonObject{{"success", true},
+                                                    {"companies", QJsonArray{QJsonObject{{"id", 51}, {"name", "Acme"}}}}})
+                .heldUntil("search");
+        });
+        f.vm->disappeared();
+        spinUntil([&] { return f.backend().heldReplyCount("search") == 1; });
+        const int savesBefore = f.savedBodies().size();
+        f.store->reset();
+        f.store->setCurrentAuthenticatedAccountId(8);
+        f.backend().releaseGate("search");
+        spinUntil([&] { return !f.completion->isCompletingAbandoned(); });
+        QVERIFY(f.store->onboardingSelectedCompanies().isEmpty());
+        QVERIFY(f.store->onboardingFavoritedCompanyIds().isEmpty());
+        QVERIFY(f.store->onboardingDreamCompanyNames().isEmpty());
+        QCOMPARE(f.backend().requestCount("PUT", "/api/roleseek/companies/51/favorite")
+                     + f.backend().requestCount("POST", "/api/roleseek/companies/51/favorite"), 0);
+        QCOMPARE(f.savedBodies().size(), savesBefore);
+        QVERIFY(!f.completion->hasPendingSave());
     }
 
     void approvedNineNamesSearchSix()

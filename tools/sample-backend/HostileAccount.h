@@ -12,7 +12,8 @@
 #include <optional>
 
 // The hostile sample account: the same job board, tracker and account as the sample user,
-// seen through a careless or compromised server. Every text the screens show carries
+// seen through a careless or compromised server (with imported connections of its own).
+// Every text the screens show carries
 // markup (<b>, <a href>, <img src> pointing back at this backend, escaped markup), every
 // job address is a mailto: with an attachment, a javascript:, a file: or an http address
 // with credentials, and the descriptions hold deep tables, span floods, deep lists and a
@@ -36,6 +37,15 @@ inline QStringList addresses()
 {
     return {QStringLiteral("mailto:x@y?attach=/home/u/.ssh/id_rsa"), QStringLiteral("javascript:alert(document.cookie)"),
             QStringLiteral("file:///etc/passwd"), QStringLiteral("http://admin:hunter2@evil.example/jobs/1")};
+}
+
+// The profile addresses the account's contacts carry, in turn: none may open, or only
+// through the link gate (which refuses the one with credentials).
+inline QStringList profileAddresses()
+{
+    return {QStringLiteral("http://www.linkedin.com/in/plain-http"), QStringLiteral("javascript:alert(document.cookie)"),
+            QStringLiteral("https://linkedin.com.evil.example/in/x"), QStringLiteral("https://evil.example/www.linkedin.com/in/x"),
+            QStringLiteral("https://admin:hunter2@www.linkedin.com/in/x"), QStringLiteral("www.linkedin.com/in/no-scheme")};
 }
 
 // A text as a hostile server sends it: the text in bold, a link, an image fetched from
@@ -82,7 +92,11 @@ inline const QSet<QString> &textKeys()
                                     "label", "fileName", "skill", "explanation", "matchedSkills", "missingSkills",
                                     "technical", "soft", "tools", "keywords", "industries",
                                     // chats: history, stored messages and streamed events
-                                    "content", "message", "summary", "displayTitle", "steps"};
+                                    "content", "message", "summary", "displayTitle", "steps",
+                                    // imported connections and their coverage
+                                    "top_functions", "target_functions", "audience",
+                                    // the synced application profile
+                                    "help_text", "school"};
     return keys;
 }
 
@@ -114,6 +128,10 @@ inline QJsonValue rewritten(const QString &key, const QJsonValue &value, const Q
     if (key == u"job_url") {
         const QStringList all = addresses();
         return all.at(int(jobId % all.size()));
+    }
+    if (key == u"linkedin_url") {
+        const QStringList all = profileAddresses();
+        return all.at(int(value.toString().size() % all.size()));
     }
     if (key == u"description") {
         const QStringList all = descriptions(origin);

@@ -38,21 +38,32 @@ QJsonObject answeredField(const QJsonValue &value, const char *source = "resume"
                        {QStringLiteral("confirmed_at"), QStringLiteral("2026-11-03T18:20:00Z")}};
 }
 
+// Sensitive answers are stored encrypted; reusable answers ("answer") may apply to one ATS
+// provider or company only; the rest are plain profile data.
 QJsonObject field(const char *key, const char *category, const char *label, const char *inputType,
-                  bool required, const char *sensitivity = "standard", QJsonArray options = {})
+                  bool required, const char *sensitivity = "standard", QJsonArray options = {},
+                  const char *storage = nullptr)
 {
+    if (!storage)
+        storage = qstrcmp(sensitivity, "standard") ? "encrypted" : "plain";
     QJsonObject out{{QStringLiteral("key"), QLatin1String(key)},
                     {QStringLiteral("category"), QLatin1String(category)},
                     {QStringLiteral("label"), QLatin1String(label)},
                     {QStringLiteral("input_type"), QLatin1String(inputType)},
                     {QStringLiteral("sensitivity"), QLatin1String(sensitivity)},
                     {QStringLiteral("required_for_onboarding"), required},
-                    {QStringLiteral("storage"), QLatin1String(qstrcmp(sensitivity, "standard") ? "encrypted" : "plain")},
+                    {QStringLiteral("storage"), QLatin1String(storage)},
                     {QStringLiteral("allowed_unanswered_states"),
                      QJsonArray{QStringLiteral("declined"), QStringLiteral("not_applicable")}}};
     if (!options.isEmpty())
         out.insert(QStringLiteral("options"), options);
     return out;
+}
+
+QJsonObject withHelp(QJsonObject field, const char *help)
+{
+    field.insert(QStringLiteral("help_text"), QLatin1String(help));
+    return field;
 }
 
 QJsonObject option(const char *value, const char *label)
@@ -105,9 +116,11 @@ SampleCandidate::SampleCandidate()
         {QStringLiteral("legal_last_name"), answeredField(QStringLiteral("Chen"))},
         {QStringLiteral("phone"), answeredField(QStringLiteral("+1 415 555 0142"))},
         {QStringLiteral("work_authorization_us"), answeredField(QStringLiteral("citizen"), "user")},
-        {QStringLiteral("salary_expectation"), answeredField(QJsonObject{{QStringLiteral("min"), 185000},
-                                                                 {QStringLiteral("currency"), QStringLiteral("USD")}},
-                                                     "user")},
+        {QStringLiteral("salary_expectation"), answeredField(185000, "user")},
+        {QStringLiteral("willing_to_relocate"), answeredField(false, "user")},
+        {QStringLiteral("earliest_start_date"), answeredField(QStringLiteral("2027-02-01"), "user")},
+        {QStringLiteral("work_arrangements"),
+         answeredField(QJsonArray{QStringLiteral("hybrid"), QStringLiteral("remote")}, "user")},
         {QStringLiteral("veteran_status"),
          QJsonObject{{QStringLiteral("state"), QStringLiteral("declined")},
                      {QStringLiteral("sensitivity"), QStringLiteral("sensitive")},
@@ -117,8 +130,9 @@ SampleCandidate::SampleCandidate()
                                                   {QStringLiteral("school"), QStringLiteral("University of Michigan")},
                                                   {QStringLiteral("degree"), QStringLiteral("B.S.")},
                                                   {QStringLiteral("field_of_study"), QStringLiteral("Economics")},
-                                                  {QStringLiteral("start_date"), QStringLiteral("2013-09")},
-                                                  {QStringLiteral("end_date"), QStringLiteral("2017-05")}}};
+                                                  {QStringLiteral("gpa"), QStringLiteral("3.7")},
+                                                  {QStringLiteral("start_date"), QStringLiteral("2013")},
+                                                  {QStringLiteral("end_date"), QStringLiteral("2017-05-06")}}};
 }
 
 QJsonObject SampleCandidate::voiceSummary()
@@ -144,16 +158,26 @@ QJsonObject SampleCandidate::profileSchema()
         QJsonObject{{QStringLiteral("key"), QStringLiteral("identity")}, {QStringLiteral("label"), QStringLiteral("Identity")}},
         QJsonObject{{QStringLiteral("key"), QStringLiteral("work_eligibility")}, {QStringLiteral("label"), QStringLiteral("Work eligibility")}},
         QJsonObject{{QStringLiteral("key"), QStringLiteral("compensation")}, {QStringLiteral("label"), QStringLiteral("Compensation")}},
+        QJsonObject{{QStringLiteral("key"), QStringLiteral("preferences")}, {QStringLiteral("label"), QStringLiteral("Work preferences")}},
+        // Education rows have their own section: a category of that key lists no fields.
+        QJsonObject{{QStringLiteral("key"), QStringLiteral("education")}, {QStringLiteral("label"), QStringLiteral("Education")}},
         QJsonObject{{QStringLiteral("key"), QStringLiteral("self_identification")}, {QStringLiteral("label"), QStringLiteral("Voluntary self-identification")}},
     };
     const QJsonArray fields{
         field("legal_first_name", "identity", "Legal first name", "text", true),
         field("legal_last_name", "identity", "Legal last name", "text", true),
         field("phone", "identity", "Phone", "phone", true),
-        field("work_authorization_us", "work_eligibility", "US work authorization", "select", true, "standard",
-              QJsonArray{option("citizen", "US citizen"), option("permanent_resident", "Permanent resident"),
-                         option("visa", "Visa holder")}),
-        field("salary_expectation", "compensation", "Salary expectation", "salary", false),
+        withHelp(field("work_authorization_us", "work_eligibility", "US work authorization", "select", true, "standard",
+                       QJsonArray{option("citizen", "US citizen"), option("permanent_resident", "Permanent resident"),
+                                  option("visa", "Visa holder")},
+                       "answer"),
+                 "Used for sponsorship and eligibility questions on US applications."),
+        field("salary_expectation", "compensation", "Salary expectation (USD a year)", "number", false, "standard", {},
+              "answer"),
+        field("willing_to_relocate", "preferences", "Willing to relocate", "boolean", false, "standard", {}, "answer"),
+        field("earliest_start_date", "preferences", "Earliest start date", "date", false, "standard", {}, "answer"),
+        field("work_arrangements", "preferences", "Work arrangements", "multiselect", false, "standard",
+              QJsonArray{option("remote", "Remote"), option("hybrid", "Hybrid"), option("onsite", "On-site")}, "answer"),
         field("veteran_status", "self_identification", "Veteran status", "select", false, "sensitive",
               QJsonArray{option("not_veteran", "I am not a protected veteran"),
                          option("veteran", "I identify as a protected veteran")}),
@@ -165,6 +189,12 @@ QJsonObject SampleCandidate::profileSchema()
                     {QStringLiteral("input_type"), QStringLiteral("text")}, {QStringLiteral("required"), false}},
         QJsonObject{{QStringLiteral("key"), QStringLiteral("fieldOfStudy")}, {QStringLiteral("label"), QStringLiteral("Field of study")},
                     {QStringLiteral("input_type"), QStringLiteral("text")}, {QStringLiteral("required"), false}},
+        QJsonObject{{QStringLiteral("key"), QStringLiteral("gpa")}, {QStringLiteral("label"), QStringLiteral("GPA")},
+                    {QStringLiteral("input_type"), QStringLiteral("number")}, {QStringLiteral("required"), false}},
+        QJsonObject{{QStringLiteral("key"), QStringLiteral("startDate")}, {QStringLiteral("label"), QStringLiteral("Start (year or date)")},
+                    {QStringLiteral("input_type"), QStringLiteral("date")}, {QStringLiteral("required"), false}},
+        QJsonObject{{QStringLiteral("key"), QStringLiteral("endDate")}, {QStringLiteral("label"), QStringLiteral("End (year or date)")},
+                    {QStringLiteral("input_type"), QStringLiteral("date")}, {QStringLiteral("required"), false}},
     };
     return QJsonObject{{QStringLiteral("success"), true},
                        {QStringLiteral("schema_version"), QStringLiteral("2026-10")},

@@ -4,6 +4,7 @@
 #include "HostileAccount.h"
 #include "NewAccount.h"
 #include "SampleJobBoard.h"
+#include "SampleNetwork.h"
 #include "SampleResumes.h"
 #include "SampleSignIn.h"
 #include "SampleChat.h"
@@ -159,8 +160,11 @@ void install(FakeBackend &backend)
     // The sample user has a resume on file, so her jobs carry match scores.
     auto resumes = std::make_shared<SampleResumes>();
     auto candidate = std::make_shared<SampleCandidate>();
-    backend.setDefaultHandler(served([board, tracker, resumes, candidate](const RecordedRequest &request) {
+    auto network = std::make_shared<SampleNetwork>();
+    backend.setDefaultHandler(served([board, tracker, resumes, candidate, network](const RecordedRequest &request) {
         if (auto reply = tracker->answer(request))
+            return *reply;
+        if (auto reply = network->answer(request, HostileAccount::owns(request)))
             return *reply;
         if (auto reply = resumes->answer(request))
             return *reply;

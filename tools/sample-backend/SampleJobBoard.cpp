@@ -14,6 +14,14 @@ const QStringList companyNames{
     "Summit Education", "Tidal Payments", "Umbra Design", "Vantage Motors", "Willow Care", "Xylo Music",
     "Yarrow Farms", "Zephyr Travel", "Atlas Freight", "Beacon Devices", "Cinder Studio", "Delta Quantum",
     "Evergreen Homes", "Foundry AI", "Glacier Data", "Harbor Telecom", "Indigo Fashion"};
+// The industry slug of each company above, in the same order.
+const QStringList industries{
+    "enterprise-saas", "data-analytics", "robotics", "healthtech", "gaming", "climate-cleantech",
+    "enterprise-saas", "fintech", "biotech-pharma", "cybersecurity", "retail", "aerospace", "media-entertainment",
+    "logistics-supply-chain", "cloud-infrastructure", "food-agriculture", "insurance", "construction", "legaltech",
+    "edtech", "fintech", "devtools", "automotive", "healthtech", "media-entertainment",
+    "food-agriculture", "travel-hospitality", "logistics-supply-chain", "hardware-semiconductors", "media-entertainment", "ai-ml",
+    "proptech", "ai-ml", "data-analytics", "telecom", "ecommerce"};
 const QStringList functions{"product", "engineering", "design", "data", "marketing", "sales", "finance", "operations"};
 const QStringList titles{"Product Manager", "Software Engineer", "Product Designer", "Data Scientist",
                          "Growth Marketer", "Account Executive", "Financial Analyst", "Operations Lead"};
@@ -49,9 +57,9 @@ SampleJobBoard::SampleJobBoard(quint32 seed) : m_companies(companyNames)
     }
     m_favorites = {0, 3, 8, 14, 21};
     m_focuses = {QJsonObject{{"id", 1}, {"name", "Payments products"}, {"query", "product roles in payments"},
-                             {"enabled", true}, {"display_order", 0}, {"revision", 1}, {"status", "active"}},
+                             {"enabled", true}, {"display_order", 0}, {"revision", 1}, {"status", "ready"}},
                  QJsonObject{{"id", 2}, {"name", "Climate data"}, {"query", "data science at climate companies"},
-                             {"enabled", true}, {"display_order", 1}, {"revision", 1}, {"status", "active"}}};
+                             {"enabled", true}, {"display_order", 1}, {"revision", 1}, {"status", "ready"}}};
 }
 
 QJsonObject SampleJobBoard::companyJson(int index, const QString &origin) const
@@ -70,7 +78,7 @@ QJsonObject SampleJobBoard::companyJson(int index, const QString &origin) const
     QJsonObject json{{"id", index + 1}, {"name", m_companies.at(index)}, {"domain", domain + ".com"},
                      {"logo_url", origin + QStringLiteral("/logos/%1.svg").arg(index + 1)},
                      {"is_favorite", m_favorites.contains(index)}, {"total_job_count", total},
-                     {"function_counts", functionCounts}, {"industry", "technology"}};
+                     {"function_counts", functionCounts}, {"industry", industries.value(index, "other")}};
     if (index % 3 != 2) {
         json.insert("funding_series", series.at(index % series.size()));
         json.insert("valuation_millions", 120.0 * (index + 1));
@@ -153,8 +161,66 @@ QJsonArray SampleJobBoard::focusList() const
     return list;
 }
 
+// A focus matches the new jobs whose role its description names ("product", "data" …);
+// a description naming none matches every third job. A selected focus whose name says
+// "offline" fails the whole focus layer, as when matching is paused on the service.
+FakeReply SampleJobBoard::focusJobs(const RecordedRequest &request) const
+{
+    QStringList roles;
+    bool matchesAny = false;
+    for (const QString &id : request.queryValue("focusIds").split(u',', Qt::SkipEmptyParts)) {
+        for (const QJsonObject &focus : m_focuses) {
+            if (focus.value("id").toInteger() != id.toLongLong())
+                continue;
+            if (focus.value("name").toString().contains(u"offline", Qt::CaseInsensitive))
+                return FakeReply::json(503, QJsonObject{{"success", false}, {"message", "Search Focus matching is paused"}});
+            const QString query = focus.value("query").toString().toLower();
+            bool named = false;
+            for (const char *role : {"product", "data", "engineering", "design", "sales", "marketing", "operations"}) {
+                if (query.contains(QLatin1String(role))) {
+                    roles.append(QLatin1String(role));
+                    named = true;
+                }
+            }
+            matchesAny = matchesAny || !named;
+        }
+    }
+    QList<const Job *> matched;
+    for (const Job *job : folder(request))
+        if (roles.contains(job->function) || (matchesAny && job->id % 3 == 0))
+            matched.append(job);
+    const int limit = std::clamp(request.queryValue("limit").toInt(), 1, 100);
+    const int offset = std::max(0, request.queryValue("offset").toInt());
+    QJsonArray page;
+    for (const Job *job : matched.mid(offset, limit))
+        page.append(jobJson(*job));
+    return FakeReply::json(200, ok({{"jobs", page},
+                                    {"pagination", QJsonObject{{"total", matched.size()}, {"limit", limit},
+                                                               {"offset", offset},
+                                                               {"hasMore", offset + limit < matched.size()}}}}));
+}
+
+// A created focus is listed from then on; the service prepares it before it is ready.
+FakeReply SampleJobBoard::createFocus(const RecordedRequest &request)
+{
+    const QJsonObject body = request.jsonObject();
+    const QString name = body.value("name").toString().trimmed();
+    const QString query = body.value("query").toString().trimmed();
+    if (name.isEmpty() || query.isEmpty())
+        return FakeReply::json(200, QJsonObject{{"success", false}, {"error", "Name and description are required."}});
+    qint64 id = 0;
+    for (const QJsonObject &focus : std::as_const(m_focuses))
+        id = std::max(id, focus.value("id").toInteger());
+    const QJsonObject focus{{"id", id + 1}, {"name", name}, {"query", query}, {"enabled", true},
+                            {"display_order", m_focuses.size()}, {"revision", 1}, {"status", "pending"}};
+    m_focuses.append(focus);
+    return FakeReply::json(200, ok({{"focus", focus}}));
+}
+
 FakeReply SampleJobBoard::jobs(const RecordedRequest &request) const
 {
+    if (!request.queryValue("focusIds").isNull())
+        return focusJobs(request);
     const QList<const Job *> all = folder(request);
     const int limit = std::clamp(request.queryValue("limit").toInt(), 1, 250);
     const int offset = std::max(0, request.queryValue("offset").toInt());
@@ -363,8 +429,10 @@ std::optional<FakeReply> SampleJobBoard::answer(const RecordedRequest &request)
     }
     if (method == u"POST" && path == u"/api/roleseek/companies/resolve-bulk")
         return resolveBulk(request);
-    if (path == u"/api/roleseek/search-focuses")
-        return FakeReply::json(200, method == u"GET" ? ok({{"focuses", focusList()}}) : ok());
+    if (method == u"GET" && path == u"/api/roleseek/search-focuses")
+        return FakeReply::json(200, ok({{"focuses", focusList()}}));
+    if (method == u"POST" && path == u"/api/roleseek/search-focuses")
+        return createFocus(request);
     if (method == u"POST" && path == u"/api/roleseek/notices/ack") {
         if (request.jsonObject().value("notice").toString() == u"pipeline_migration")
             m_pipelineNoticeAcknowledged = true;

@@ -51,6 +51,8 @@ private:
     QJsonObject companyJson(int index, const QString &origin = {}) const;
     QList<const Job *> folder(const RecordedRequest &request) const;
     FakeReply jobs(const RecordedRequest &request) const;
+    FakeReply focusJobs(const RecordedRequest &request) const;
+    FakeReply createFocus(const RecordedRequest &request);
     FakeReply count(const RecordedRequest &request) const;
     FakeReply counts() const;
     FakeReply companies(const RecordedRequest &request, bool favoritesOnly) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,8 @@
 namespace SamplePdf {
 
 QByteArray onePage(const QString &title, const QStringList &lines);
+// A US Letter page per content stream, in order, with Helvetica as font F1.
+QByteArray pages(const QList<QByteArray> &contentStreams);
 // The sample user's resume.
 QByteArray sampleResume();
 

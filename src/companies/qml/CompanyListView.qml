@@ -173,6 +173,17 @@ Rectangle {
                 if (screen.viewModel.searchText !== searchText)
                     screen.viewModel.searchText = searchText
             }
+            narrowingCount: narrowing.count
+            // A fresh room per opening; the company list has no feed switches of its own.
+            controlRoom: Component {
+                FilterControlRoomView {
+                    model: FilterControlRoomModel { browseFilters: screen.viewModel.browseFilters }
+                }
+            }
+        }
+        FilterNarrowingCount {
+            id: narrowing
+            browseFilters: screen.viewModel.browseFilters
         }
 
         Item {

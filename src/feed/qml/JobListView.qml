@@ -83,6 +83,17 @@ Rectangle {
                 if (change.bestMatch !== undefined && change.bestMatch !== (view.feed.sortOrder === "match"))
                     view.controller.toggleBestMatch()
             }
+            narrowingCount: narrowing.count
+            // A fresh room, seeded from the saved preferences and the browse filters, per opening.
+            controlRoom: Component {
+                FilterControlRoomView {
+                    model: FilterControlRoomModel { appState: view.appState }
+                }
+            }
+        }
+        FilterNarrowingCount {
+            id: narrowing
+            appState: view.appState
         }
         Rectangle { width: parent.width; height: 1; color: Theme.borderSubtle }
         JobListBanners {

@@ -30,7 +30,7 @@ Rectangle {
     }
     Loader {
         anchors.fill: parent
-        active: column.sidebar.mode === "jobs" && column.shell.isJobSection
+        active: column.sidebar.mode === "jobs" && column.shell.isJobSection && !column.shell.isSearchFocusWorkspaceActive
         sourceComponent: JobListView {
             controller: JobListController {
                 sidebar: column.sidebar
@@ -40,6 +40,14 @@ Rectangle {
             appState: AppState
             onNavigateSection: (section) => column.sidebar.setSection(section, true, true)
         }
+    }
+    // New Jobs while the search focus preview is on.
+    Loader {
+        objectName: "mainwindow.search-focus-workspace"
+        anchors.fill: parent
+        active: column.shell.isSearchFocusWorkspaceActive
+        Component.onCompleted: setSource(Qt.resolvedUrl("SearchFocusWorkspaceColumn.qml"),
+                                         { workspace: column.shell.searchFocusWorkspace, sidebar: column.sidebar })
     }
     // One company list for both company sections, built the first time one is shown and
     // kept, so switching between All and Favs changes only its mode; hidden, it is told so

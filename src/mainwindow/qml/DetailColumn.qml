@@ -146,11 +146,21 @@ Rectangle {
                 active: column.showsResumePane
                 Component.onCompleted: setSource(Qt.resolvedUrl("ResumePane.qml"), { detailColumn: column })
             }
+            // The network screen, made when the section is first shown and kept, so its
+            // loaded state outlives a switch to another section.
+            KeptLoader {
+                objectName: "mainwindow.network-pane"
+                anchors.fill: parent
+                visible: column.section === "network"
+                shown: visible
+                paneUrl: Qt.resolvedUrl("NetworkPane.qml")
+                paneProperties: ({ detailColumn: column })
+            }
             ScreenPlaceholder {
                 objectName: "mainwindow.wide-screen"
                 anchors.fill: parent
                 visible: !column.isJobSection && !column.isCompanySection && column.section !== "tracker"
-                         && !column.showsResumePane
+                         && !column.showsResumePane && column.section !== "network"
                 title: column.shell.selectedSectionTitle
             }
         }

@@ -1,70 +1,56 @@
 import QtQuick
-import QtQuick.Layouts
+import QtQuick.Controls
 import Pellora
 import Pellora.Core
 
-// The feature-tour sheet: the invitation to the new tour, or the tour itself. Only its own
-// buttons close it.
-Rectangle {
+// The main window's tour sheets, as the shell's sheet state says: the invitation to the new
+// tour, a modal dialog that only its two buttons close, and the what's-new replay, a modal
+// popup that only the tour's own Done or Close tour ends. The replay is made each time it
+// opens, so it starts on its first step.
+Item {
     id: sheet
 
-    // "invitation" or "whatsNew".
+    // "invitation", "whatsNew" or empty.
     property string kind
+    // The store the replay reports to (the shell's).
+    property QtObject appState: null
+    readonly property Dialog invitation: invitationDialog
+    readonly property Popup replay: replayPopup
 
     signal start()
     signal dismiss()
     signal replayFinished()
 
-    objectName: "mainwindow.feature-tutorial-" + kind
-    implicitWidth: kind === "whatsNew" ? 760 : 440
-    implicitHeight: kind === "whatsNew" ? 680 : content.implicitHeight + 48
-    radius: 12
-    color: Theme.bgContent
-    border.color: Theme.borderDefault
+    Dialog {
+        id: invitationDialog
+        objectName: "mainwindow.feature-tutorial-invitation-dialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 0
+        closePolicy: Popup.NoAutoClose
+        visible: sheet.kind === "invitation"
+        background: Rectangle {
+            radius: 12
+            color: Theme.bgContent
+            border.width: 1
+            border.color: Theme.borderDefault
+        }
+        onOpened: invitationCard.startButton.forceActiveFocus()
+        contentItem: FeatureTutorialInvitationView {
+            id: invitationCard
+            radius: 12
+            onStart: sheet.start()
+            onDismiss: sheet.dismiss()
+        }
+    }
 
-    ColumnLayout {
-        id: content
-        anchors.fill: parent
-        anchors.margins: 24
-        spacing: 12
-        Text {
-            textFormat: Text.PlainText
-            Layout.fillWidth: true
-            text: sheet.kind === "whatsNew" ? qsTr("What’s new in Pellora") : qsTr("Take the new tour")
-            font: Theme.titleFont
-            color: Theme.textPrimary
-            wrapMode: Text.WordWrap
-        }
-        Text {
-            textFormat: Text.PlainText
-            Layout.fillWidth: true
-            text: sheet.kind === "whatsNew"
-                  ? qsTr("Triage with %1, search commands with %2 and open the co-pilot with %3.")
-                        .arg(ShortcutCatalog.triageKeysText).arg(ShortcutCatalog.keysText("command-palette"))
-                        .arg(ShortcutCatalog.keysText("copilot"))
-                  : qsTr("See what changed in a short walk through the main window.")
-            font: Theme.bodyFont
-            color: Theme.textSecondary
-            wrapMode: Text.WordWrap
-        }
-        Item { Layout.fillHeight: sheet.kind === "whatsNew" }
-        RowLayout {
-            Layout.fillWidth: true
-            Item { Layout.fillWidth: true }
-            CardButton {
-                objectName: "mainwindow.feature-tutorial-dismiss"
-                visible: sheet.kind === "invitation"
-                text: qsTr("Not now")
-                onClicked: sheet.dismiss()
-            }
-            CardButton {
-                objectName: "mainwindow.feature-tutorial-start"
-                text: sheet.kind === "invitation" ? qsTr("Start tour") : qsTr("Done")
-                textColor: "white"
-                fill: Theme.accent
-                outline: "transparent"
-                onClicked: sheet.kind === "invitation" ? sheet.start() : sheet.replayFinished()
-            }
-        }
+    FeatureTutorialReplayPopup {
+        id: replayPopup
+        objectName: "mainwindow.feature-tutorial-replay"
+        appState: sheet.appState
+        entrySource: "whats_new"
+        visible: sheet.kind === "whatsNew"
+        onReplayFinished: sheet.replayFinished()
     }
 }

@@ -71,11 +71,11 @@ Item {
     }
 
     // Job-action keys of the detail screen are ignored while the search-focus filter panel
-    // is open.
+    // is open, and while a tour sheet is: a key the tour's practice passes on is not triage.
     Binding {
         target: MainWindowCoordinator
         property: "suppressesJobActionShortcuts"
-        value: view.shell.searchFocusWorkspace.isFilterPanelOpen
+        value: view.shell.searchFocusWorkspace.isFilterPanelOpen || view.shell.featureTutorialSheet.length > 0
     }
 
     ColumnLayout {
@@ -142,6 +142,7 @@ Item {
                 scoringScored: view.shell.scoring.scored
                 scoringTotal: view.shell.scoring.total
                 estimatedSecondsRemaining: view.shell.scoring.estimatedSecondsRemaining
+                scoringAnnouncement: view.shell.scoring.announcement
                 // Its popup makes this at once; the card itself is made the first time the
                 // help is shown, and kept.
                 shortcutHelp: Component {
@@ -259,6 +260,17 @@ Item {
         }
     }
 
+    // The global filters over the search focus workspace, made afresh for each opening.
+    Loader {
+        objectName: "mainwindow.search-focus-filter-layer"
+        anchors.fill: parent
+        anchors.topMargin: toolbar.height
+        z: 45
+        active: view.shell.isSearchFocusWorkspaceActive && view.shell.searchFocusWorkspace.isFilterPanelOpen
+        Component.onCompleted: setSource(Qt.resolvedUrl("SearchFocusFilterSlideIn.qml"),
+                                         { workspace: view.shell.searchFocusWorkspace })
+    }
+
     // Made at the first Ctrl+K and kept, hidden, between uses: opening it again only shows it.
     Loader {
         id: paletteLayer
@@ -278,19 +290,13 @@ Item {
         }
     }
 
-    Popup {
-        objectName: "mainwindow.feature-tutorial-popup"
-        anchors.centerIn: parent
-        modal: true
-        padding: 0
-        visible: view.shell.featureTutorialSheet.length > 0
-        closePolicy: Popup.NoAutoClose
-        background: null
-        // Made the first time the sheet is shown, and kept.
-        contentItem: KeptLoader {
-            shown: view.shell.featureTutorialSheet.length > 0
-            paneUrl: Qt.resolvedUrl("FeatureTutorialLayer.qml")
-            paneProperties: ({ mainView: view })
-        }
+    // The tour's invitation and what's-new replay, each a modal popup of its own; made the
+    // first time a sheet is shown, and kept.
+    KeptLoader {
+        objectName: "mainwindow.feature-tutorial-layer"
+        anchors.fill: parent
+        shown: view.shell.featureTutorialSheet.length > 0
+        paneUrl: Qt.resolvedUrl("FeatureTutorialLayer.qml")
+        paneProperties: ({ mainView: view })
     }
 }

@@ -206,6 +206,13 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Back")
                 onClicked: root.wizard.goBack()
+                // Return and Enter press the focused Back button: claimed before the
+                // window's continue shortcut can take them.
+                Keys.onShortcutOverride: event => {
+                    event.accepted = enabled && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                }
+                Keys.onReturnPressed: if (enabled) clicked()
+                Keys.onEnterPressed: if (enabled) clicked()
                 contentItem: Rectangle {
                     implicitWidth: backLabel.implicitWidth + 24
                     implicitHeight: backLabel.implicitHeight + 20

@@ -36,80 +36,15 @@ ColumnLayout {
             font: Theme.font(13)
             color: Theme.textSecondary
         }
-        PremiumButtonStyle {
+        ExperienceYearsPicker {
             id: picker
-            objectName: "onboarding.experience.picker"
+            identifier: "onboarding.experience"
             Layout.fillWidth: true
             enabled: !step.wizard.experienceBusy
-            focusPolicy: Qt.StrongFocus
-            Accessible.role: Accessible.ComboBox
-            Accessible.name: qsTr("Professional experience")
-            Accessible.description: step.wizard.experienceSelectionText
-            Keys.onReturnPressed: menu.open()
-            Keys.onEnterPressed: menu.open()
-            onClicked: menu.open()
-            contentItem: Rectangle {
-                implicitHeight: 44
-                radius: 8
-                color: Theme.withOpacity(Theme.bgElevated, 0.5)
-                border.width: picker.activeFocus ? 2 : 1
-                border.color: picker.activeFocus ? Theme.borderFocus
-                                                 : step.wizard.experienceConfirmed ? Theme.accent : Theme.borderSubtle
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: 16
-                    text: step.wizard.experienceSelectionText
-                    textFormat: Text.PlainText
-                    font: Theme.font(14, Font.Medium)
-                    color: Theme.textPrimary
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.right: parent.right
-                    anchors.rightMargin: 16
-                    text: "⇅"
-                    textFormat: Text.PlainText
-                    font: Theme.font(12, Font.DemiBold)
-                    color: Theme.textSecondary
-                    Accessible.ignored: true
-                }
-            }
-            Menu {
-                id: menu
-                objectName: "onboarding.experience.menu"
-                y: picker.height
-                width: picker.width
-                Repeater {
-                    model: step.wizard.experienceChoiceTexts()
-                    delegate: MenuItem {
-                        id: yearItem
-                        required property string modelData
-                        required property int index
-                        objectName: "onboarding.experience.years." + index
-                        text: modelData
-                        contentItem: Text {
-                            text: yearItem.text
-                            textFormat: Text.PlainText
-                            font: Theme.bodyFont
-                            color: Theme.textPrimary
-                        }
-                        onTriggered: step.wizard.chooseExperience(index)
-                    }
-                }
-                MenuSeparator {}
-                MenuItem {
-                    id: preferNotItem
-                    objectName: "onboarding.experience.preferNot"
-                    text: qsTr("Prefer not to say")
-                    contentItem: Text {
-                        text: preferNotItem.text
-                        textFormat: Text.PlainText
-                        font: Theme.bodyFont
-                        color: Theme.textPrimary
-                    }
-                    onTriggered: step.wizard.chooseExperience(undefined)
-                }
-            }
+            selectionText: step.wizard.experienceSelectionText
+            choiceTexts: step.wizard.experienceChoiceTexts()
+            confirmed: step.wizard.experienceConfirmed
+            onChosen: (years) => step.wizard.chooseExperience(years)
         }
         PremiumButtonStyle {
             objectName: "onboarding.experience.resumeSuggestion"

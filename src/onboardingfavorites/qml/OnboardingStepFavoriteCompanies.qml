@@ -27,14 +27,13 @@ ColumnLayout {
         NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
     }
 
-    // Spoken feedback: Qt 6.4 has no announcement request, so a status text changes.
-    Text {
+    // Spoken feedback; it takes no room in the column.
+    AccessibleAnnouncement {
         objectName: "onboarding.companies.announcement"
-        visible: false
+        Layout.preferredWidth: 1
+        Layout.preferredHeight: 1
+        Layout.bottomMargin: -(1 + screen.spacing)
         text: screen.step.announcement
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StatusBar
-        Accessible.name: text
     }
 
     OnboardingStepHeader {
@@ -384,9 +383,25 @@ ColumnLayout {
             color: Theme.warning
         }
         OnboardingCompanyBulkReviewView {
+            // A fresh review takes keyboard (and so screen-reader) focus once it shows.
+            readonly property bool takesFocus: visible && screen.step.bulkReviewFocused
+
+            objectName: "onboarding.companies.bulk.review"
             visible: screen.step.reviewRows.count > 0
             Layout.fillWidth: true
             rows: screen.step.reviewRows
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Grouping
+            Accessible.name: qsTr("Company review")
+            // Taken, the request is cleared (on a later turn, outside this change) so that
+            // the next review asks again.
+            function focusTaken() { screen.step.bulkReviewFocused = false }
+            onTakesFocusChanged: {
+                if (!takesFocus)
+                    return
+                forceActiveFocus(Qt.OtherFocusReason)
+                Qt.callLater(focusTaken)
+            }
         }
     }
 

@@ -54,6 +54,7 @@ Rectangle {
 
     FileDialog {
         id: filePicker
+        objectName: "resume.file-picker"
         title: qsTr("Choose your resume PDF")
         fileMode: FileDialog.OpenFile
         nameFilters: [qsTr("PDF documents (*.pdf *.PDF)")]
@@ -81,6 +82,13 @@ Rectangle {
                 textFormat: Text.PlainText
                 font: Theme.titleFont
                 color: Theme.textPrimary
+            }
+            // Until the profile form is built beside the library, the synced profile is
+            // opened from here.
+            ApplicationAgentProfileEntry {
+                width: parent.width
+                makeAvailability: owner => pane.viewModel.makeSyncedProfileAvailability(owner)
+                makeViewModel: owner => pane.viewModel.makeSyncedProfileViewModel(owner)
             }
             Text {
                 objectName: "resume.success"

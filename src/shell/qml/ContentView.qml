@@ -31,6 +31,16 @@ Item {
     readonly property bool showAccountLoadFailure: !!accountCatchUp && !!accountCatchUp.showAccountLoadFailure
     readonly property bool catchUpRunning: !!accountCatchUp && !!accountCatchUp.running
     readonly property string rootRoute: routes.routeName
+    // The route whose screen is shown: the root route once it has settled for this turn.
+    // A store operation changes the route's inputs one after another (the completion
+    // bridge's "Start browsing" clears the bridge before it marks the tour done); only where
+    // it ends is shown, and no screen is made for a state in between (a main shell made
+    // before the tour counted as seen offered the tour at once).
+    property string shownRoute: routes.routeName
+    Binding on shownRoute {
+        value: routes.routeName
+        delayed: true
+    }
     // "true:4": signed in at session revision 4. A new key runs the authentication task again.
     readonly property string authTaskKey: (isAuthenticated ? "true" : "false") + ":"
                                           + (authService ? authService.authSessionRevision : 0)
@@ -182,7 +192,10 @@ Item {
     }
     Component {
         id: completionBridgeScreen
-        ScreenPlaceholder { title: qsTr("You’re all set") }
+        OnboardingCompletionBridgeView {
+            appState: root.appState
+            current: root.shownRoute === "completionBridge"
+        }
     }
     Component {
         id: sharedMainViewModel
@@ -190,10 +203,6 @@ Item {
     }
     function makeMainViewModel() {
         return mainViewModelFactory ? mainViewModelFactory() : sharedMainViewModel.createObject(root)
-    }
-    Component {
-        id: tutorialScreen
-        ScreenPlaceholder { title: qsTr("Pellora Tour") }
     }
 
     // The large screens are files loaded by address when first shown, each handed this view
@@ -203,10 +212,10 @@ Item {
     // and onboarding). The small ones are Components.
     readonly property var screenFiles: ({
         maintenance: "MaintenanceScreen.qml", signedOut: "SignInScreen.qml",
-        onboarding: "OnboardingScreen.qml", mainShell: "MainShellScreen.qml"
+        onboarding: "OnboardingScreen.qml", mainShell: "MainShellScreen.qml", tutorial: "FeatureTutorialScreen.qml"
     })
     readonly property var screens: ({
-        resolvingAccount: resolvingScreen, completionBridge: completionBridgeScreen, tutorial: tutorialScreen
+        resolvingAccount: resolvingScreen, completionBridge: completionBridgeScreen
     })
 
     // One layer per route. The current one fades in and the previous one fades out over
@@ -215,7 +224,7 @@ Item {
         model: ["maintenance", "signedOut", "resolvingAccount", "onboarding", "completionBridge", "mainShell", "tutorial"]
         delegate: Loader {
             required property string modelData
-            readonly property bool current: root.rootRoute === modelData
+            readonly property bool current: root.shownRoute === modelData
 
             objectName: "route_" + modelData
             width: root.width

@@ -11,6 +11,8 @@ Rectangle {
 
     // "parsing", "queued", "scoring", "partial", "completed" or "failed".
     property string phase: "parsing"
+    // The analysis's last material change (partial, completed, failed), spoken once.
+    property string announcement
     property int scored: 0
     property int total: 0
     // The server's estimate in seconds; undefined when it gave none.
@@ -35,6 +37,11 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: qsTr("Resume analysis")
     Accessible.description: ResumeScoringCardText.accessibilityValue(phase, scored, total)
+
+    AccessibleAnnouncement {
+        objectName: "resume.scoring.announcement"
+        text: card.announcement
+    }
 
     Column {
         id: column

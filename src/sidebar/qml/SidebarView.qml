@@ -22,6 +22,7 @@ Rectangle {
     property int scoringScored: 0
     property int scoringTotal: 0
     property var estimatedSecondsRemaining
+    property string scoringAnnouncement
     // Read for the dot after JOBS.
     property var browseFilters: BrowseFilterState
     property string hoveredSection: ""
@@ -124,6 +125,7 @@ Rectangle {
                     scored: sidebar.scoringScored
                     total: sidebar.scoringTotal
                     estimatedSecondsRemaining: sidebar.estimatedSecondsRemaining
+                    announcement: sidebar.scoringAnnouncement
                     onOpen: sidebar.openResumeAnalysis()
                     onDismiss: sidebar.dismissResumeStatus()
                 }

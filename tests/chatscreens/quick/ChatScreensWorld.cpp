@@ -35,22 +35,22 @@ std::optional<qint64> optionalInteger(const QVariantMap &map, const QString &key
     return value.isValid() && !value.isNull() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
 }
 
-ChatTimelineItem item(const QVariantMap &spec)
+ChatTimelineItem item(const QVariantMap &fields)
 {
-    const QString kind = spec.value("kind").toString();
-    ChatTimelineItem out{spec.value("id").toString(), ChatTimelineItem::UserMessage{spec.value("text").toString()}};
+    const QString kind = fields.value("kind").toString();
+    ChatTimelineItem out{fields.value("id").toString(), ChatTimelineItem::UserMessage{fields.value("text").toString()}};
     if (kind == u"assistantMessage") {
-        out.kind = ChatTimelineItem::AssistantMessage{spec.value("text").toString(), spec.value("streaming").toBool(),
-                                                      spec.value("animateText").toBool(), {}};
+        out.kind = ChatTimelineItem::AssistantMessage{fields.value("text").toString(), fields.value("streaming").toBool(),
+                                                      fields.value("animateText").toBool(), {}};
     } else if (kind == u"toolRun") {
-        const QVariant succeeded = spec.value("succeeded");
+        const QVariant succeeded = fields.value("succeeded");
         out.kind = ChatTimelineItem::ToolRun{
-            spec.value("toolId", out.id).toString(), spec.value("name").toString(), spec.value("running").toBool(),
+            fields.value("toolId", out.id).toString(), fields.value("name").toString(), fields.value("running").toBool(),
             succeeded.isValid() && !succeeded.isNull() ? std::optional<bool>(succeeded.toBool()) : std::nullopt,
-            optionalText(spec, "summary"), optionalInteger(spec, "latencyMs")};
+            optionalText(fields, "summary"), optionalInteger(fields, "latencyMs")};
     } else if (kind == u"planChecklist") {
         QList<PlanStep> steps;
-        for (const QVariant &step : spec.value("steps").toList()) {
+        for (const QVariant &step : fields.value("steps").toList()) {
             const QVariantMap map = step.toMap();
             steps.append({map.value("text").toString(),
                           AgentVocabulary::planStepStatus(map.value("status").toString()).value_or(PlanStepStatus::Pending)});
@@ -58,11 +58,11 @@ ChatTimelineItem item(const QVariantMap &spec)
         out.kind = ChatTimelineItem::PlanChecklist{steps};
     } else if (kind == u"error") {
         out.kind = ChatTimelineItem::Error{
-            AgentVocabulary::agentErrorCode(spec.value("code").toString()).value_or(AgentErrorCode::Unknown),
-            spec.value("message").toString()};
+            AgentVocabulary::agentErrorCode(fields.value("code").toString()).value_or(AgentErrorCode::Unknown),
+            fields.value("message").toString()};
     } else if (kind == u"jobCard" || kind == u"companyCard") {
         // Through the wire decoder, as the stream would deliver it.
-        const QJsonObject card = QJsonObject::fromVariantMap(spec.value("card").toMap());
+        const QJsonObject card = QJsonObject::fromVariantMap(fields.value("card").toMap());
         if (kind == u"jobCard")
             out.kind = *JobCardEvent::fromJson(card);
         else
@@ -223,19 +223,19 @@ bool ChatScreensWorld::waitForRequests(int count, int timeoutMs)
     return m_fixture->backend.waitForRequestCount(count, timeoutMs);
 }
 
-void ChatScreensWorld::setState(QObject *screen, const QVariantMap &spec)
+void ChatScreensWorld::setState(QObject *screen, const QVariantMap &fields)
 {
     auto *chat = qobject_cast<ChatScreen *>(screen);
     if (!chat || !chat->conversation())
         return;
     ChatConversationState state;
-    state.sessionId = optionalInteger(spec, "sessionId");
-    state.isStreaming = spec.value("isStreaming").toBool();
-    state.currentToolName = optionalText(spec, "currentToolName");
-    for (const QVariant &entry : spec.value("items").toList())
+    state.sessionId = optionalInteger(fields, "sessionId");
+    state.isStreaming = fields.value("isStreaming").toBool();
+    state.currentToolName = optionalText(fields, "currentToolName");
+    for (const QVariant &entry : fields.value("items").toList())
         state.items.append(item(entry.toMap()));
-    if (spec.contains("pending")) {
-        const QVariantMap pending = spec.value("pending").toMap();
+    if (fields.contains("pending")) {
+        const QVariantMap pending = fields.value("pending").toMap();
         const QVariant isFavorite = pending.value("isFavorite");
         state.pendingConfirmation = PendingConfirmation{
             pending.value("actionId").toString(), pending.value("toolName").toString(),

@@ -54,8 +54,9 @@ TestCase {
         verify(findChild(made.view, "chat-new-chat").visible)
         tryCompare(made.screen.conversation, "isStreaming", false)
         tryVerify(() => findChild(made.view, "chat-job-card-90412") !== null)
-        verify(findChild(made.view, "chat-company-card-3120") !== null)
-        verify(findChild(made.view, "chat-plan-checklist") !== null)
+        // Rows below the first card may be made on a later frame on a busy machine.
+        tryVerify(() => findChild(made.view, "chat-company-card-3120") !== null)
+        tryVerify(() => findChild(made.view, "chat-plan-checklist") !== null)
         compare(chatWorld.requestCount("POST", "/api/chat/jobs/stream"), 1)
 
         mouseClick(findChild(made.view, "chat-new-chat"))

@@ -102,6 +102,25 @@ Item {
             verify(!findChild(pane, "resume.list").visible)
         }
 
+        // Upload Resume opens the real file dialog. On a desktop without a native one Qt
+        // builds its own from QML modules of its own (Qt.labs.folderlistmodel among them):
+        // a module missing on the machine fails here instead of crashing the app.
+        function test_uploadOpensAndClosesTheFileDialog() {
+            const pane = makePane([resume(1, "Engineering", true)])
+            const picker = findChild(pane, "resume.file-picker")
+            verify(picker, "file dialog")
+            verify(!picker.visible)
+            mouseClick(findChild(pane, "resume.upload"))
+            tryVerify(() => picker.visible, 5000)
+            picker.reject()
+            tryVerify(() => !picker.visible, 5000)
+            compare(pane.viewModel.errorMessage, "")
+            mouseClick(findChild(pane, "resume.upload"))
+            tryVerify(() => picker.visible, 5000)
+            picker.close()
+            tryVerify(() => !picker.visible, 5000)
+        }
+
         // A label long enough to push the actions off a narrow pane is cut, not wrapped
         // over them, and markup in it stays text.
         function test_longHostileLabelStaysInItsRow() {

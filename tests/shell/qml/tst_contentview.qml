@@ -19,6 +19,11 @@ Item {
         }
     }
 
+    Component {
+        id: loadSpy
+        SignalSpy { signalName: "loaded" }
+    }
+
     TestCase {
         name: "ContentView"
         when: windowShown
@@ -99,9 +104,16 @@ Item {
             compare(view.rootRoute, "completionBridge")
             const bridge = screen(view, "completionBridge")
             verify(bridge)
+            // The store's call changes the route's inputs one after another; no screen of
+            // a state in between is made (a main shell made before the tour counts as seen
+            // would offer the tour at once).
+            const passing = data.route === "mainShell" ? "tutorial" : "mainShell"
+            const madeBetween = loadSpy.createObject(view, { target: findChild(view, "route_" + passing) })
             store[data.action]()
             tryCompare(view, "rootRoute", data.route)
             verify(!store.hasPendingOnboardingCompletionBridge)
+            tryVerify(() => screen(view, data.route) !== null)
+            compare(madeBetween.count, 0, passing + " was made on the way to " + data.route)
         }
 
         function test_appearanceChecksMaintenanceAndCatchesUp() {

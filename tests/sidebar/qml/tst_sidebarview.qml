@@ -212,6 +212,20 @@ Item {
             compare(opened.count, 1)
         }
 
+        // The analysis's material changes reach assistive technology through an element
+        // that is shown (a hidden one is left out of the accessibility tree).
+        function test_scoringCardAnnounces() {
+            const view = makeSidebar({ activeScoringPhase: "scoring", scoringScored: 3, scoringTotal: 10 })
+            const announcer = findChild(view, "resume.scoring.announcement")
+            verify(announcer, "announcement element")
+            verify(announcer.visible)
+            verify(announcer.width > 0 && announcer.height > 0)
+            compare(announcer.Accessible.role, Accessible.AlertMessage)
+            view.activeScoringPhase = "completed"
+            view.scoringAnnouncement = "Resume analysis complete. 10 of 10 jobs scored."
+            compare(announcer.Accessible.name, "Resume analysis complete. 10 of 10 jobs scored.")
+        }
+
         function test_shortcutHelpButton() {
             const view = makeSidebar({ shortcutHelp: helpComponent })
             const asked = createTemporaryObject(spyComponent, root, { target: view, signalName: "shortcutHelpOpenRequested" })

@@ -2,9 +2,10 @@ import QtQuick
 import Pellora
 import Pellora.Core
 
-// The LinkedIn mark: the white "in" on its blue rounded square, in a square of `size`.
+// The LinkedIn mark: the white "in" on its blue rounded square, in a square of `size`
+// (the sidebar's network row, the import sheet and the network screen's import panel).
 Rectangle {
-    property real size: 14
+    property real size: 18
 
     width: size
     height: size

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pellora
+
+// Asks before every import is removed from the private vault.
+Popup {
+    id: dialog
+
+    signal remove()
+    // Any choice, or Escape, ends the question.
+    signal dismissed()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 400
+    modal: true
+    focus: true
+    padding: 20
+    closePolicy: Popup.CloseOnEscape
+    onClosed: dismissed()
+
+    background: Rectangle {
+        color: Theme.bgElevated
+        radius: 10
+        border.color: Theme.borderSubtle
+    }
+    contentItem: ColumnLayout {
+        spacing: 12
+        Text {
+            Layout.fillWidth: true
+            text: qsTr("Remove imported connections?")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.titleFont
+            color: Theme.textPrimary
+        }
+        Text {
+            Layout.fillWidth: true
+            text: qsTr("This deletes your imported LinkedIn connections from Pellora's private vault. You can import a fresh Connections.csv afterward.")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.bodyFont
+            color: Theme.textSecondary
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            NetworkButton {
+                objectName: "network.remove-cancel"
+                text: qsTr("Cancel")
+                onClicked: dialog.close()
+            }
+            NetworkButton {
+                objectName: "network.remove-confirm"
+                look: "destructive"
+                text: qsTr("Remove connections")
+                onClicked: {
+                    dialog.remove()
+                    dialog.close()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,15 @@
+import QtQuick
+
+// Speaks `text` to assistive technology each time it changes. Qt Quick 6.4 has no
+// announcement request, so an alert element's name changes instead. The element stays
+// shown, one transparent pixel: a hidden or fully transparent item is left out of the
+// accessibility tree, and nothing would be heard.
+Text {
+    width: 1
+    height: 1
+    clip: true
+    color: "transparent"
+    textFormat: Text.PlainText
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Pellora
+import Pellora.Core
+
+// A replay of the tour as a modal popup over its host window (the main window's what's-new
+// sheet, the settings replay): only the tour's own Done or Close tour ends it, which
+// `replayFinished` reports for the host to close it. The tour is made each time the popup
+// opens and goes when it closes, so a replay always starts on its first step and a closed
+// one acts on nothing. It asks for `minimumWidth` by `minimumHeight` and takes what the
+// window has when that is less.
+Popup {
+    id: popup
+
+    property QtObject appState: null
+    // "whats_new" or "settings".
+    property string entrySource: "settings"
+    property real minimumWidth: 760
+    property real minimumHeight: 680
+    readonly property Item tour: tourLoader.item
+
+    signal replayFinished()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(minimumWidth, parent ? parent.width - 24 : minimumWidth)
+    height: Math.min(minimumHeight, parent ? parent.height - 24 : minimumHeight)
+    modal: true
+    focus: true
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+    background: Rectangle {
+        radius: 12
+        color: Theme.bgBase
+        border.width: 1
+        border.color: Theme.borderDefault
+    }
+    contentItem: Loader {
+        id: tourLoader
+        objectName: "feature-tutorial-replay-popup"
+        active: popup.visible
+        focus: true
+        sourceComponent: FeatureTutorialView {
+            appState: popup.appState
+            isReplay: true
+            entrySource: popup.entrySource
+            onReplayFinished: popup.replayFinished()
+        }
+    }
+}

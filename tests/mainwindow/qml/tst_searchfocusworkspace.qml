@@ -1,0 +1,195 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pellora
+import Pellora.Core
+
+// The search focus workspace column, its manager sheet and the filter slide-in over the
+// real workspace model on the loopback backend.
+Item {
+    id: root
+    width: 420
+    height: 640
+
+    Component {
+        id: columnComponent
+        SearchFocusWorkspaceColumn { anchors.fill: parent }
+    }
+    Component {
+        id: slideInComponent
+        SearchFocusFilterSlideIn { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "SearchFocusWorkspace"
+        when: windowShown
+
+        readonly property string focusesPath: "/api/roleseek/search-focuses"
+        readonly property string jobsPath: "/api/roleseek/jobs"
+
+        function job(id, title) {
+            return { id: id, title: title || ("Role " + id), companyName: "Acme", companyId: 1 }
+        }
+        function jobs(ids, hasMore) {
+            return { success: true, jobs: ids.map(id => job(id)), hasMore: hasMore === true }
+        }
+        function focusJson(id, name) {
+            return { id: id, name: name || ("Focus " + id), query: "Platform work", enabled: true, status: "ready" }
+        }
+
+        function makeColumn(focuses, page) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", focusesPath, 200, { success: true, focuses: focuses })
+            testWorld.reply("GET", jobsPath, 200, page)
+            const shell = testWorld.makeMainViewModel()
+            const column = createTemporaryObject(columnComponent, root,
+                                                 { workspace: shell.searchFocusWorkspace, sidebar: shell.sidebar })
+            verify(column)
+            verify(testWorld.settle())
+            return column
+        }
+        function rowIds(column) {
+            const model = column.workspace.visibleJobs
+            const ids = []
+            for (let i = 0; i < model.count; ++i)
+                ids.push(model.get(i).jobId)
+            return ids
+        }
+
+        function test_triageFollowsTheAppEvents() {
+            const column = makeColumn([focusJson(1)], jobs([10, 11, 12]))
+            compare(rowIds(column), [10, 11, 12])
+            column.sidebar.selectJob(11)
+            compare(column.sidebar.selectedJobId, 11)
+
+            // Optimistic: the row leaves at once and the selection moves to its neighbour.
+            AppEvents.pelloraJobStatusDidChange({ jobId: 11, action: "not_interested", isOptimistic: true })
+            compare(rowIds(column), [10, 12])
+            compare(column.sidebar.selectedJobId, 12)
+            wait(0)
+            compare(column.sidebar.selectedJobId, 12, "the list update keeps the replacement")
+            compare(column.sidebar.detailJobId, 12)
+            compare(findChild(column, "searchFocus.resultSummary").text, "2 jobs")
+
+            // Undone: the list reloads and the job is offered again.
+            AppEvents.pelloraActionReverted({ jobId: 11 })
+            verify(testWorld.settle())
+            compare(rowIds(column), [10, 11, 12])
+
+            // Confirmed: the server no longer lists it.
+            AppEvents.pelloraJobStatusDidChange({ jobId: 11, action: "not_interested", isOptimistic: true })
+            testWorld.reply("GET", jobsPath, 200, jobs([10, 12]))
+            AppEvents.pelloraActionConfirmed({ jobId: 11, action: "not_interested" })
+            verify(testWorld.settle())
+            compare(rowIds(column), [10, 12])
+
+            // A hidden column hears nothing.
+            column.shown = false
+            AppEvents.pelloraJobStatusDidChange({ jobId: 10, action: "not_interested", isOptimistic: true })
+            compare(rowIds(column), [10, 12])
+        }
+
+        function test_filterGenerationReloadsUnlessOnlyFocusesFeed() {
+            const column = makeColumn([focusJson(1)], jobs([10]))
+            testWorld.reply("GET", jobsPath, 200, jobs([10, 20]))
+            BrowseFilterState.commitFilterChange(false)
+            verify(testWorld.settle())
+            compare(rowIds(column), [10, 20])
+            column.workspace.startSetFiltersEnabled(false)
+            verify(testWorld.settle())
+            const before = testWorld.requestCount("GET", jobsPath)
+            BrowseFilterState.commitFilterChange(false)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", jobsPath), before)
+        }
+
+        function test_searchHidesTheFooterAndNarrowsTheRows() {
+            const column = makeColumn([focusJson(1)], { success: true, hasMore: true,
+                                                    jobs: [job(1, "Data Engineer"), job(2, "Designer"), job(3, "Sales")] })
+            const footer = findChild(column, "searchFocus.loadMore")
+            verify(footer && footer.visible)
+            const field = findChild(column, "searchFocus.searchField")
+            mouseClick(field)
+            keyClick(Qt.Key_D)
+            keyClick(Qt.Key_A)
+            compare(column.workspace.searchText, "da")
+            compare(rowIds(column), [1])
+            verify(!footer.visible)
+            compare(findChild(column, "searchFocus.resultSummary").text, "1 of 3 loaded")
+            keyClick(Qt.Key_Backspace)
+            keyClick(Qt.Key_Backspace)
+            verify(footer.visible)
+        }
+
+        function test_managerSheetLimitsAndCreatesOnce() {
+            const column = makeColumn([], jobs([20]))
+            compare(column.workspace.phase, "noFocuses")
+            verify(findChild(column, "searchFocus.setupBanner").visible)
+            mouseClick(findChild(column, "searchFocus.focusesButton"))
+            const loader = findChild(column, "searchFocus.managerLoader")
+            tryVerify(() => loader.item !== null)
+            const sheet = loader.item
+            tryVerify(() => sheet.opened)
+            mouseClick(findChild(sheet.contentItem, "searchFocus.manager.new"))
+            const editor = sheet.editor
+            verify(editor.isCreating)
+            const create = findChild(sheet.contentItem, "searchFocus.editor.create")
+
+            editor.draftName = "   "
+            editor.draftQuery = "Infra"
+            verify(!create.enabled, "spaces only is no name")
+            editor.draftName = "x".repeat(61)
+            compare(editor.nameCount, 60)
+            editor.draftName = "👩‍💻" + "y".repeat(59) + "z"
+            compare(editor.nameCount, 60)
+            verify(editor.draftName.startsWith("👩‍💻"))
+            verify(!editor.draftName.endsWith("z"))
+
+            // A refusal keeps the editor with the server's message.
+            testWorld.reply("POST", focusesPath, 200, { success: false, error: "Too many focuses" })
+            mouseClick(create)
+            verify(testWorld.settle())
+            compare(findChild(sheet.contentItem, "searchFocus.editor.error").text, "Too many focuses")
+            verify(editor.isCreating)
+
+            // Two quick presses send one create.
+            testWorld.replyHeld("POST", focusesPath, 200, { success: true, focus: focusJson(4, "Platform") }, "create")
+            testWorld.reply("GET", focusesPath, 200, { success: true, focuses: [focusJson(4, "Platform")] })
+            editor.save()
+            editor.save()
+            verify(editor.isSaving)
+            compare(sheet.closePolicy, Popup.NoAutoClose)
+            testWorld.release("create")
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("POST", focusesPath), 2)
+            verify(!editor.isCreating)
+            compare(editor.draftName, "")
+            compare(column.workspace.phase, "ready")
+            verify(findChild(sheet.contentItem, "searchFocus.manager.row.4"))
+            sheet.close()
+            tryVerify(() => !column.workspace.isManagerOpen)
+        }
+
+        function test_slideInReopenedWithinItsExitStaysOpen() {
+            const column = makeColumn([focusJson(1)], jobs([10]))
+            const workspace = column.workspace
+            workspace.openFilterPanel()
+            const slideIn = createTemporaryObject(slideInComponent, root, { workspace: workspace })
+            verify(workspace.isFilterPanelSlidIn)
+            compare(findChild(slideIn, "searchFocus.filterPanel.more.value").text, "No additional filters")
+            compare(findChild(slideIn, "searchFocus.filterPanel.description").text,
+                    "Your saved filters and Search Focuses both contribute results.")
+            keyClick(Qt.Key_Escape)
+            verify(!workspace.isFilterPanelSlidIn)
+            testWorld.advanceClock(0.2)
+            verify(workspace.isFilterPanelOpen)
+            workspace.markFilterPanelSlidIn()
+            testWorld.advanceClock(0.2)
+            verify(workspace.isFilterPanelOpen, "reopened within its exit, it stays")
+            mouseClick(findChild(slideIn, "searchFocus.filterPanel.close"))
+            testWorld.advanceClock(0.3)
+            verify(!workspace.isFilterPanelOpen)
+        }
+    }
+}

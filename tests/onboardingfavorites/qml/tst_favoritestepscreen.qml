@@ -1,0 +1,61 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+// The favourite-companies step's screen over the wizard's real step: where focus goes and
+// what assistive technology is told.
+Item {
+    id: root
+    width: 900
+    height: 1000
+
+    Component {
+        id: screenComponent
+        OnboardingStepFavoriteCompanies { width: root.width }
+    }
+
+    TestCase {
+        name: "FavoriteStepScreen"
+        when: windowShown
+
+        function makeScreen(results) {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: [] })
+            testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [] })
+            testWorld.reply("POST", "/api/roleseek/companies/resolve-bulk", 200, { success: true, results: results })
+            const wizard = testWorld.makeOnboardingWizard()
+            const screen = createTemporaryObject(screenComponent, root, { wizard: wizard })
+            verify(screen)
+            const step = wizard.favoriteCompaniesStep
+            tryVerify(() => !step.isLoading, 5000)
+            step.pickerMode = "paste"
+            return { screen: screen, step: step }
+        }
+        function review(t, text) {
+            t.step.pastedCompanies = text
+            t.step.performPrimaryAction()
+            tryVerify(() => !t.step.isResolvingBulk, 5000)
+        }
+
+        // The rows of a review take focus when they appear, and again for the next review
+        // once focus had moved on; the announcement sits on an element assistive
+        // technology can see.
+        function test_reviewTakesFocusAndIsAnnounced() {
+            const t = makeScreen([{ input_index: 0, input: "Nimbus", kind: "missing", strategy: "name" }])
+            review(t, "Nimbus")
+            const grid = findChild(t.screen, "onboarding.companies.bulk.review")
+            tryVerify(() => grid.visible && grid.activeFocus, 5000)
+            const announcer = findChild(t.screen, "onboarding.companies.announcement")
+            verify(announcer.visible)
+            verify(announcer.width > 0 && announcer.height > 0)
+            compare(announcer.Accessible.name, "Company review ready with 1 rows")
+            compare(announcer.Accessible.role, Accessible.AlertMessage)
+
+            findChild(t.screen, "onboarding.companies.bulk.text").forceActiveFocus()
+            verify(!grid.activeFocus)
+            review(t, "Nimbus ")
+            tryVerify(() => grid.visible && grid.activeFocus, 5000)
+        }
+    }
+}

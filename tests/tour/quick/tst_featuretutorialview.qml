@@ -1,0 +1,331 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pellora
+import Pellora.Core
+
+// The tour as a person meets it, over the real controller, an in-memory store and the
+// analytics it records (tourWorld): the first run to its end or skipped, a replay in the
+// tour window, in a popup over its window and in the main window's what's-new sheet after
+// the invitation, the practice by keys, the drawings one can press, and the keyboard alone.
+Item {
+    id: root
+    width: 900
+    height: 820
+
+    Component {
+        id: tourComponent
+        FeatureTutorialView { anchors.fill: parent }
+    }
+    Component {
+        id: tourWindowComponent
+        FeatureTourWindow {}
+    }
+    Component {
+        id: replayPopupComponent
+        FeatureTutorialReplayPopup {
+            entrySource: "settings"
+            minimumWidth: 720
+            onReplayFinished: close()
+        }
+    }
+    Component {
+        id: mainViewComponent
+        MainView { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "FeatureTutorialView"
+        when: windowShown
+
+        function init() {
+            tourWorld.setReducedMotion(false)
+            tourWorld.clearEvents()
+            // A tour window an earlier test opened took the activation; the practice takes
+            // only the active window's keys.
+            verify(tourWorld.activate(root.Window.window))
+        }
+
+        function makeTour(isReplay, entrySource, stored) {
+            const store = tourWorld.makeStore(stored || { onboarded: true })
+            const view = createTemporaryObject(tourComponent, root,
+                                               { appState: store, isReplay: isReplay, entrySource: entrySource })
+            verify(view)
+            waitForRendering(view)
+            return view
+        }
+        function control(scope, name) {
+            const item = findChild(scope, name)
+            verify(item, name)
+            return item
+        }
+        // Presses the button once the step on screen has arrived, as a person who sees it would.
+        function press(scope, name) {
+            const steps = findChild(scope, "feature-tutorial-steps")
+            if (steps)
+                tryVerify(() => !steps.busy, 2000, "the step has arrived")
+            const button = control(scope, name)
+            verify(button.visible && button.enabled, name + " can be pressed")
+            mouseClick(button)
+        }
+        // The three practice keys, each card's trip run out on the store's clock; `typeIn`
+        // types them into another window than the test's.
+        function practise(typeIn) {
+            for (const key of [Qt.Key_A, Qt.Key_S, Qt.Key_D]) {
+                if (typeIn)
+                    tourWorld.keyClickIn(typeIn, key)
+                else
+                    keyClick(key)
+                tourWorld.advanceClock(500)
+            }
+        }
+        function goTo(view, step, typeIn) {
+            while (view.controller.currentStep < step) {
+                if (view.controller.isPracticeStep) {
+                    tryVerify(() => findChild(view, "tutorial-triage-practice") !== null)
+                    practise(typeIn)
+                }
+                press(view, "feature-tutorial-continue")
+            }
+            compare(view.controller.currentStep, step)
+            // The step has arrived: a stack in its transition lets no press through.
+            const steps = control(view, "feature-tutorial-steps")
+            tryVerify(() => !steps.busy, 2000, "the step has arrived")
+        }
+
+        function test_theFirstRunsLastStepReportsItThenCompletesTheTour() {
+            const view = makeTour(false, "onboarding")
+            compare(control(view, "feature-tutorial-progress-text").text, "Step 1 of 8")
+            verify(!control(view, "feature-tutorial-back").visible)
+            compare(control(view, "feature-tutorial-skip").text, "Skip tutorial")
+            goTo(view, 7)
+            compare(control(view, "feature-tutorial-continue").text, "Start browsing")
+            verify(!control(view, "feature-tutorial-skip").visible)
+            tourWorld.clearEvents()
+            press(view, "feature-tutorial-continue")
+            compare(tourWorld.eventNames, ["feature_tutorial_step_completed", "feature_tutorial_completed"])
+            const completed = tourWorld.eventsNamed("feature_tutorial_step_completed")[0]
+            compare(completed.step, 7)
+            compare(completed.step_name, "workspace")
+            compare(completed.mode, "onboarding")
+            verify(view.appState.featureTutorialCompleted)
+            verify(view.appState.shouldPresentMainShell)
+        }
+
+        function test_doneInTheTourWindowReportsAndClosesIt() {
+            const store = tourWorld.makeStore({ onboarded: true, featureTutorialCompleted: true, featureTutorialVersionSeen: 2 })
+            const window = createTemporaryObject(tourWindowComponent, root, { appState: store })
+            window.open()
+            tryVerify(() => window.tour !== null)
+            compare(window.objectName, "pellora.feature-tutorial-window")
+            verify(tourWorld.activate(window))
+            const tour = window.tour
+            compare(tourWorld.eventNames, ["feature_tutorial_replay_shown", "feature_tutorial_step_viewed"])
+            goTo(tour, 7, window)
+            compare(control(tour, "feature-tutorial-continue").text, "Done")
+            tourWorld.clearEvents()
+            press(tour, "feature-tutorial-continue")
+            compare(tourWorld.eventNames, ["feature_tutorial_step_completed", "feature_tutorial_replay_closed"])
+            for (const event of [tourWorld.eventsNamed("feature_tutorial_step_completed")[0],
+                                 tourWorld.eventsNamed("feature_tutorial_replay_closed")[0]]) {
+                compare(event.step, 7)
+                compare(event.mode, "replay")
+                compare(event.entry_source, "help")
+            }
+            tryVerify(() => !window.visible)
+            tryVerify(() => window.tour === null, 1000, "the closed tour is gone")
+
+            // Opened again, it starts over.
+            tourWorld.clearEvents()
+            window.open()
+            tryVerify(() => window.tour !== null)
+            compare(window.tour.controller.currentStep, 0)
+            compare(tourWorld.eventNames, ["feature_tutorial_replay_shown", "feature_tutorial_step_viewed"])
+            window.close()
+        }
+
+        function test_skippingAtThePracticeTellsTheStoreStepThree() {
+            const view = makeTour(false, "onboarding")
+            goTo(view, 3)
+            verify(!control(view, "feature-tutorial-continue").enabled)
+            tourWorld.clearEvents()
+            press(view, "feature-tutorial-skip")
+            compare(tourWorld.eventNames, ["feature_tutorial_skipped"])
+            compare(tourWorld.eventsNamed("feature_tutorial_skipped")[0].step, 3)
+            compare(tourWorld.eventsNamed("feature_tutorial_skipped")[0].entry_source, "onboarding")
+            verify(view.appState.featureTutorialCompleted)
+        }
+
+        function test_backOntoThePracticeAsksForItAgain() {
+            const view = makeTour(false, "onboarding")
+            goTo(view, 4)
+            press(view, "feature-tutorial-back")
+            compare(control(view, "feature-tutorial-progress-text").text, "Step 4 of 8")
+            verify(!control(view, "feature-tutorial-continue").enabled)
+            // A fresh practice: the first card, no destination reached.
+            const practice = control(view, "tutorial-triage-practice")
+            tryVerify(() => practice.sandbox.state === "waitingForA")
+            compare(practice.sandbox.completedDestinations, [])
+            practise()
+            verify(control(view, "feature-tutorial-continue").enabled)
+            compare(tourWorld.eventsNamed("feature_tutorial_practice_completed").length, 2)
+        }
+
+        function test_theInvitationsButtonsReachTheStore_data() {
+            return [
+                { tag: "Not now", button: "feature-tutorial-invitation-dismiss", keys: [], started: false, sheet: "" },
+                { tag: "Start the tour", button: "feature-tutorial-invitation-start", keys: [], started: true, sheet: "whatsNew" },
+                { tag: "Return starts", button: "", keys: [Qt.Key_Return], started: true, sheet: "whatsNew" },
+                { tag: "Tab, Return: not now", button: "", keys: [Qt.Key_Tab, Qt.Key_Return], started: false, sheet: "" }
+            ]
+        }
+        function test_theInvitationsButtonsReachTheStore(data) {
+            const store = tourWorld.makeStore({ onboarded: true, featureTutorialCompleted: true, featureTutorialVersionSeen: 1 })
+            const shell = tourWorld.makeMainViewModel()
+            const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
+            tryCompare(shell, "featureTutorialSheet", "invitation")
+            const card = findChild(Overlay.overlay, "feature-tutorial-invitation")
+            tryVerify(() => card !== null && card.visible && card.opacity === 1)
+            tourWorld.clearEvents()
+            if (data.button.length > 0) {
+                mouseClick(control(card, data.button))
+            } else {
+                tryVerify(() => control(card, "feature-tutorial-invitation-start").activeFocus)
+                for (const key of data.keys)
+                    keyClick(key)
+            }
+            compare(store.featureTutorialVersionSeen, 2)
+            const answers = tourWorld.eventsNamed("feature_tutorial_invitation_dismissed")
+            compare(answers.length, 1)
+            compare(answers[0].started_tour, data.started)
+            compare(shell.featureTutorialSheet, data.sheet)
+            tryVerify(() => !card.visible)
+            if (!data.started)
+                return
+            // The replay in the same place, its keys kept from the triage behind it.
+            const tour = findChild(Overlay.overlay, "feature-tutorial")
+            tryVerify(() => tour !== null && tour.visible)
+            verify(MainWindowCoordinator.suppressesJobActionShortcuts)
+            compare(tourWorld.eventsNamed("feature_tutorial_replay_shown")[0].entry_source, "whats_new")
+            press(tour, "feature-tutorial-skip")
+            compare(shell.featureTutorialSheet, "")
+            compare(tourWorld.eventsNamed("feature_tutorial_replay_closed")[0].entry_source, "whats_new")
+            tryVerify(() => findChild(Overlay.overlay, "feature-tutorial") === null)
+            verify(!MainWindowCoordinator.suppressesJobActionShortcuts)
+            verify(store.featureTutorialCompleted, "a replay leaves the tour's state alone")
+        }
+
+        function test_aReplayPopupTakesThePracticeKeysOfItsWindowWhileOpen() {
+            const store = tourWorld.makeStore({ onboarded: true, featureTutorialCompleted: true, featureTutorialVersionSeen: 2 })
+            const popup = createTemporaryObject(replayPopupComponent, root, { appState: store })
+            popup.open()
+            tryVerify(() => popup.tour !== null && popup.opened)
+            compare(tourWorld.eventsNamed("feature_tutorial_replay_shown")[0].entry_source, "settings")
+            goTo(popup.tour, 3)
+            const practice = control(popup.tour, "tutorial-triage-practice")
+            keyClick(Qt.Key_A)
+            compare(practice.sandbox.state, "animatingA")
+            press(popup.tour, "feature-tutorial-skip")
+            tryVerify(() => !popup.visible)
+            tryVerify(() => popup.tour === null)
+            tourWorld.advanceClock(500)
+            tourWorld.clearEvents()
+            keyClick(Qt.Key_A)
+            compare(tourWorld.eventNames, [], "a closed replay takes no key")
+            verify(store.featureTutorialCompleted, "a replay leaves the tour's state alone")
+        }
+
+        function test_theFavoriteDrawingPressedTwiceLooksAsBefore() {
+            const view = makeTour(false, "onboarding")
+            goTo(view, 6)
+            const button = control(view, "tutorial-favorite-company")
+            const hint = control(view, "tutorial-favorite-hint")
+            compare(button.text, "Favorite")
+            tourWorld.clearEvents()
+            mouseClick(button)
+            compare(button.text, "Following")
+            compare(hint.text, "Brushloft roles will appear in favorite alerts and your digest.")
+            mouseClick(button)
+            compare(button.text, "Favorite")
+            compare(hint.text, "Try favoriting Brushloft. This practice never changes your account.")
+            compare(tourWorld.eventNames, [], "a drawing records nothing")
+            verify(!view.appState.hasStarredCompany)
+        }
+
+        function test_theSidebarToggle_data() {
+            return [{ tag: "with motion", reduced: false }, { tag: "reduced motion", reduced: true }]
+        }
+        function test_theSidebarToggle(data) {
+            tourWorld.setReducedMotion(data.reduced)
+            const view = makeTour(false, "onboarding")
+            goTo(view, 7)
+            const toggle = control(view, "tutorial-sidebar-mode-toggle")
+            const sidebar = control(view, "tutorial-sidebar")
+            const detail = control(view, "tutorial-workspace-detail")
+            tryVerify(() => sidebar.opacity === 1)
+            const detailWidth = detail.width
+            compare(toggle.text, "Hide sidebar")
+            mouseClick(toggle)
+            compare(toggle.text, "Show sidebar")
+            compare(control(view, "tutorial-workspace-mode").text, "Two columns")
+            if (data.reduced)
+                compare(sidebar.opacity, 0, "gone at once")
+            else
+                verify(sidebar.opacity > 0, "still fading")
+            tryVerify(() => !sidebar.visible || sidebar.opacity === 0)
+            tryVerify(() => detail.width > detailWidth, 1000, "the detail takes the freed width")
+            mouseClick(toggle)
+            compare(toggle.text, "Hide sidebar")
+            compare(control(view, "tutorial-workspace-mode").text, "Three columns")
+            tryCompare(detail, "width", detailWidth)
+            compare(tourWorld.eventNames.filter(name => name.indexOf("sidebar") >= 0), [])
+        }
+
+        function test_theKeyboardReachesEveryButton() {
+            const view = makeTour(false, "onboarding")
+            const continueButton = control(view, "feature-tutorial-continue")
+            tryVerify(() => continueButton.activeFocus)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Return)
+            compare(view.controller.currentStep, 2)
+            keyClick(Qt.Key_Return)
+            // The practice by its keys; Continue takes the focus once it is done.
+            practise()
+            tryVerify(() => continueButton.activeFocus)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Return)
+            compare(view.controller.currentStep, 6)
+            tryVerify(() => continueButton.activeFocus)
+            // From Continue, Tab goes round to the drawing's button, then the footer's.
+            keyClick(Qt.Key_Tab)
+            const favorite = control(view, "tutorial-favorite-company")
+            verify(favorite.activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(favorite.text, "Following")
+            keyClick(Qt.Key_Tab)
+            verify(control(view, "feature-tutorial-skip").activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(control(view, "feature-tutorial-back").activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(view.controller.currentStep, 5)
+            tryVerify(() => continueButton.activeFocus)
+        }
+
+        function test_stepsChange_data() {
+            return [{ tag: "with a slide and fade", reduced: false }, { tag: "at once under reduced motion", reduced: true }]
+        }
+        function test_stepsChange(data) {
+            tourWorld.setReducedMotion(data.reduced)
+            const view = makeTour(false, "onboarding")
+            const stack = control(view, "feature-tutorial-steps")
+            press(view, "feature-tutorial-continue")
+            compare(stack.busy, !data.reduced)
+            tryVerify(() => !stack.busy)
+            compare(stack.depth, 1)
+            compare(stack.currentItem.step, 1)
+            compare(stack.currentItem.x, 0)
+            compare(stack.currentItem.opacity, 1)
+        }
+    }
+}
