@@ -1,5 +1,7 @@
 #include "settings/UpdateDeployment.h"
 
+#include "core/LinkGate.h"
+
 UpdateDeployment UpdateDeployment::released()
 {
     UpdateDeployment deployment;
@@ -16,4 +18,11 @@ UpdateDeployment UpdateDeployment::forThisBuild()
     deployment.acceptsLoopbackFeeds = true;
 #endif
     return deployment;
+}
+
+QUrl UpdateDeployment::releaseNotesPage(const std::optional<QUrl> &releaseNotes) const
+{
+    if (releaseNotes && releaseNotes->scheme() == u"https" && LinkGate::isAllowed(*releaseNotes))
+        return *releaseNotes;
+    return changelogURL;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 // Where this product's updates come from: the hosts of a deployment, fixed here rather than
 // read from the build's settings so that a changed feed entry can only choose between them.
 struct UpdateDeployment
@@ -16,6 +18,10 @@ struct UpdateDeployment
     // Developer builds read their feed from a loopback server (the sample backend): there,
     // and only there, plain http and a port pass.
     bool acceptsLoopbackFeeds = false;
+
+    // The page "See changes" opens: the offer's notes when they are an https page the link
+    // gate allows, else the changelog.
+    QUrl releaseNotesPage(const std::optional<QUrl> &releaseNotes) const;
 
     // The released product's hosts; nothing on loopback.
     static UpdateDeployment released();

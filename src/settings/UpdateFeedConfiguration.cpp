@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 const QString feedFileSuffix = QStringLiteral("/appcast.xml");
@@ -36,10 +38,11 @@ std::optional<UpdateFeedConfiguration> UpdateFeedConfiguration::fromEntries(cons
                                                                             const UpdateDeployment &deployment)
 {
     const std::optional<UpdateFeedMode> mode = modeFromRawValue(modeEntry);
-    if (!mode || feedEntry.isEmpty())
+    const std::optional<QUrl> address = addressFromText(feedEntry);
+    if (!mode || !address)
         return std::nullopt;
-    const QUrl url(feedEntry, QUrl::StrictMode);
-    if (!url.isValid() || !hasSafeHTTPSAuthority(url, deployment) || url.hasQuery())
+    const QUrl &url = *address;
+    if (!hasSafeHTTPSAuthority(url, deployment) || url.hasQuery())
         return std::nullopt;
 
     if (*mode == UpdateFeedMode::canaryBaseline) {
@@ -93,6 +96,29 @@ QString UpdateFeedConfiguration::azureRequestDateHeader(const QDateTime &date)
 {
     // The C locale writes English day and month names whatever the user's language.
     return QLocale::c().toString(date.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+}
+
+std::optional<QUrl> UpdateFeedConfiguration::addressFromText(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    // The path as written: from the first "/" after the authority to a query or fragment.
+    const qsizetype authority = text.indexOf(u"://");
+    const qsizetype pathStart = authority < 0 ? 0 : text.indexOf(u'/', authority + 3);
+    if (pathStart >= 0) {
+        qsizetype pathEnd = text.size();
+        for (const QChar end : {u'?', u'#'}) {
+            const qsizetype at = text.indexOf(end, pathStart);
+            if (at >= 0)
+                pathEnd = std::min(pathEnd, at);
+        }
+        if (QStringView(text).mid(pathStart, pathEnd - pathStart).contains(u'%'))
+            return std::nullopt;
+    }
+    return url;
 }
 
 bool UpdateFeedConfiguration::hasSafeHTTPSAuthority(const QUrl &url, const UpdateDeployment &deployment)

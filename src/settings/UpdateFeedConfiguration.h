@@ -59,6 +59,9 @@ public:
 
     // "Thu, 05 Mar 2026 14:07:09 GMT": the storage service's date format, always in UTC.
     static QString azureRequestDateHeader(const QDateTime &date);
+    // An address as a feed names it; none when it does not parse or its path holds a percent
+    // escape (QUrl would decode some escapes as it parses, hiding them from the checks).
+    static std::optional<QUrl> addressFromText(const QString &text);
 
 private:
     UpdateFeedConfiguration(UpdateFeedMode mode, QUrl feedURL, std::optional<QString> runDirectory,
