@@ -1,5 +1,7 @@
 #include "mainwindow/MainViewModel.h"
 
+#include "settings/UpdateService.h"
+
 #include "chat/ChatServiceFactory.h"
 #include "chat/ChatSessionDeleteUndoCoordinator.h"
 #include "chat/ChatSessionsViewModel.h"
@@ -120,6 +122,11 @@ ActionToastCoordinator &MainViewModel::actionToast() const
 ResumeScoringCoordinator &MainViewModel::scoring() const
 {
     return m_dependencies.scoring ? *m_dependencies.scoring : ResumeScoringCoordinator::shared();
+}
+
+UpdateService &MainViewModel::updates() const
+{
+    return m_dependencies.updates ? *m_dependencies.updates : UpdateService::shared();
 }
 
 UserDefaults &MainViewModel::defaults() const

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+
+class AppState;
+class QWindow;
+
+// Whether the main shell can show the update toast now: the account is onboarded (known, not
+// pending), the main shell is the route (no maintenance screen, completion bridge or
+// first-run tour in front) and one ordinary window is on screen, not minimised. Dialogs,
+// tool windows and popups do not count.
+namespace UpdateToastSurface {
+
+bool isAvailable(const AppState &state, const QList<QWindow *> &windows);
+
+} // namespace UpdateToastSurface
