@@ -195,7 +195,7 @@ void TestUpdateFeedConfiguration::downloadRequestsCarryHeadersOnlyToAllowedAddre
     QFETCH(QString, address);
     QFETCH(bool, carries);
     const UpdateRequestPolicy policy(isCanary ? canary() : production(), token, [] { return stamp; });
-    QNetworkRequest request(QUrl(address));
+    QNetworkRequest request{QUrl(address)};
     // Whatever was on the request before is replaced or removed.
     for (const char *name : {"Authorization", "x-ms-version", "x-ms-date"})
         request.setRawHeader(name, "stale");

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QUrl changelog(QStringLiteral("https://pellora.app/changelog"));
+const QUrl changelogPage(QStringLiteral("https://pellora.app/changelog"));
 
 QByteArray item(const QByteArray &build, const QByteArray &extra = {})
 {
@@ -222,7 +222,7 @@ void TestUpdateFeedEngine::anHttpNotesLinkOpensTheChangelog()
     QTRY_VERIFY(world.service->hasPendingUpdate());
     QCOMPARE(world.service->pendingVersion(), QStringLiteral("6"));
     world.service->openReleaseNotes();
-    QCOMPARE(world.opened, QList<QUrl>{changelog});
+    QCOMPARE(world.opened, QList<QUrl>{changelogPage});
 }
 
 PELLORA_TEST_GUILESS_MAIN(TestUpdateFeedEngine)

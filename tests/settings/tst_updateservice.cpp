@@ -60,7 +60,7 @@ public:
     int backgroundChecks = 0;
 };
 
-UpdateOffer offer(const QString &build)
+UpdateOffer offerOfBuild(const QString &build)
 {
     UpdateOffer made;
     made.buildVersion = build;
@@ -310,10 +310,10 @@ void TestUpdateService::twoStaleOffersBringOneRecheckFiveSecondsLater()
     ServiceWorld world;
     world.start();
     QTest::ignoreMessage(QtInfoMsg, "[Update] Discarded stale offer 5; installed 5");
-    world.engine->driver.showUpdateFound(offer(QStringLiteral("5")), UpdateStage::notDownloaded, [](UpdateChoice) {});
+    world.engine->driver.showUpdateFound(offerOfBuild(QStringLiteral("5")), UpdateStage::notDownloaded, [](UpdateChoice) {});
     world.clock.advance(2s);
     QTest::ignoreMessage(QtInfoMsg, "[Update] Discarded stale offer 4; installed 5");
-    world.engine->driver.showUpdateFound(offer(QStringLiteral("4")), UpdateStage::notDownloaded, [](UpdateChoice) {});
+    world.engine->driver.showUpdateFound(offerOfBuild(QStringLiteral("4")), UpdateStage::notDownloaded, [](UpdateChoice) {});
     world.clock.advance(2999ms);
     QCOMPARE(world.engine->backgroundChecks, 0);
     world.clock.advance(1ms);
@@ -329,7 +329,7 @@ void TestUpdateService::aStaleBackgroundOfferWaitsForAnIdleUpdater()
     ServiceWorld world;
     world.start();
     QTest::ignoreMessage(QtInfoMsg, "[Update] Discarded stale offer 5; installed 5");
-    world.engine->driver.showUpdateFound(offer(QStringLiteral("5")), UpdateStage::notDownloaded, [](UpdateChoice) {});
+    world.engine->driver.showUpdateFound(offerOfBuild(QStringLiteral("5")), UpdateStage::notDownloaded, [](UpdateChoice) {});
     world.engine->becomeReady(false);
     world.settle();
     world.clock.advance(5s);
@@ -348,7 +348,7 @@ void TestUpdateService::aStaleUserOfferIsRecheckedOnceWhenIdle()
     world.engine->becomeReady(false); // the session runs on
     world.settle();
     QTest::ignoreMessage(QtInfoMsg, "[Update] Discarded stale offer 5; installed 5");
-    world.engine->driver.showUpdateFound(offer(QStringLiteral("5")), UpdateStage::notDownloaded, [](UpdateChoice) {});
+    world.engine->driver.showUpdateFound(offerOfBuild(QStringLiteral("5")), UpdateStage::notDownloaded, [](UpdateChoice) {});
     world.clock.advance(5s);
     QCOMPARE(world.engine->userChecks, 1);
     // The cycle ends: the recheck starts as the user's.
@@ -361,7 +361,7 @@ void TestUpdateService::aStaleUserOfferIsRecheckedOnceWhenIdle()
 
     // A second stale offer before the next explicit check: no further recheck.
     QTest::ignoreMessage(QtInfoMsg, "[Update] Discarded stale offer 5; installed 5");
-    world.engine->driver.showUpdateFound(offer(QStringLiteral("5")), UpdateStage::notDownloaded, [](UpdateChoice) {});
+    world.engine->driver.showUpdateFound(offerOfBuild(QStringLiteral("5")), UpdateStage::notDownloaded, [](UpdateChoice) {});
     world.clock.advance(5s);
     world.engine->becomeReady(true);
     world.settle();
@@ -375,7 +375,7 @@ void TestUpdateService::theToastFollowsTheOffer()
     world.start();
     QSignalSpy changed(world.service.get(), &UpdateService::pendingUpdateChanged);
     QList<UpdateChoice> replies;
-    world.engine->driver.showUpdateFound(offer(QStringLiteral("6")), UpdateStage::notDownloaded,
+    world.engine->driver.showUpdateFound(offerOfBuild(QStringLiteral("6")), UpdateStage::notDownloaded,
                                          [&replies](UpdateChoice choice) { replies.append(choice); });
     // Taken on a later turn.
     QVERIFY(!world.service->hasPendingUpdate());
@@ -394,7 +394,7 @@ void TestUpdateService::theToastFollowsTheOffer()
     QVERIFY(!world.service->hasPendingUpdate());
 
     // "Restart now" installs.
-    world.engine->driver.showUpdateFound(offer(QStringLiteral("7")), UpdateStage::downloaded,
+    world.engine->driver.showUpdateFound(offerOfBuild(QStringLiteral("7")), UpdateStage::downloaded,
                                          [&replies](UpdateChoice choice) { replies.append(choice); });
     world.settle();
     world.service->installPendingUpdate();
@@ -428,7 +428,7 @@ void TestUpdateService::alertsComeOneAtATime()
 
     // An offer the user asked about, with no toast, comes to the front.
     world.service->checkForUpdates();
-    world.engine->driver.showUpdateFound(offer(QStringLiteral("6")), UpdateStage::notDownloaded, [](UpdateChoice) {});
+    world.engine->driver.showUpdateFound(offerOfBuild(QStringLiteral("6")), UpdateStage::notDownloaded, [](UpdateChoice) {});
     QCOMPARE(activation.count(), 1);
     QCOMPARE(world.service->alertTitle(), QStringLiteral("Update to Pellora 1.1.0?"));
 }

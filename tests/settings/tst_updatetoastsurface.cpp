@@ -57,10 +57,11 @@ void TestUpdateToastSurface::conditions()
         window.setFlags(Qt::Tool);
     else if (change == u"dialog")
         window.setFlags(Qt::Dialog);
-    if (change == u"minimised")
-        window.setWindowStates(Qt::WindowMinimized);
     if (change != u"hidden" && change != u"no-window")
         window.show();
+    // Shown first: showing a window makes it normal again.
+    if (change == u"minimised")
+        window.setWindowStates(Qt::WindowMinimized);
     const QList<QWindow *> windows = change == u"no-window" ? QList<QWindow *>() : QList<QWindow *>{&window};
     QCOMPARE(UpdateToastSurface::isAvailable(store, windows), available);
 }
