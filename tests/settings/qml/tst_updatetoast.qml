@@ -52,14 +52,14 @@ Item {
 
         // A long label widens the card; the close button keeps its distance.
         function test_aLongVersionWidensTheCard() {
-            const short = makeToast({ version: "1.0 (1)" })
-            const long = makeToast({ version: "1.0.0-beta.20260305.nightly (4711)" })
-            verify(long.width > short.width)
-            const version = findChild(long, "updates.toast-version")
-            const close = findChild(long, "updates.toast-dismiss")
-            const versionEnd = version.mapToItem(long, version.width, 0).x
-            verify(close.mapToItem(long, 0, 0).x - versionEnd >= 16 - 0.5)
-            verify(versionEnd <= long.width)
+            const narrow = makeToast({ version: "1.0 (1)" })
+            const wide = makeToast({ version: "1.0.0-beta.20260305.nightly (4711)" })
+            verify(wide.width > narrow.width)
+            const version = findChild(wide, "updates.toast-version")
+            const close = findChild(wide, "updates.toast-dismiss")
+            const versionEnd = version.mapToItem(wide, version.width, 0).x
+            verify(close.mapToItem(wide, 0, 0).x - versionEnd >= 16 - 0.5)
+            verify(versionEnd <= wide.width)
         }
 
         function test_keyboard_data() {
