@@ -6,7 +6,6 @@
 #include "core/Logging.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 UpdateService::UpdateService(QObject *parent) : UpdateService(Dependencies{}, parent) {}
 
@@ -21,12 +20,6 @@ UpdateService::~UpdateService()
     m_lifetime.cancel();
     // The engine reports to the driver and the delegate: it goes first.
     m_engine.reset();
-}
-
-UpdateService *UpdateService::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
-    return &shared();
 }
 
 Clock &UpdateService::clock() const { return m_dependencies.clock ? *m_dependencies.clock : Clock::shared(); }

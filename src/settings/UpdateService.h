@@ -34,8 +34,6 @@ class Clock;
 class UpdateService : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
     Q_PROPERTY(bool hasPendingUpdate READ hasPendingUpdate NOTIFY pendingUpdateChanged)
     Q_PROPERTY(QString pendingVersion READ pendingVersion NOTIFY pendingUpdateChanged)
@@ -73,9 +71,9 @@ public:
     explicit UpdateService(Dependencies dependencies, QObject *parent = nullptr);
     ~UpdateService() override;
 
-    // The application's service over the build's feed (made by the shell's wiring).
+    // The application's service over the build's feed (made by the shell's wiring); QML's
+    // singleton "UpdateService" (UpdateServiceForeign).
     static UpdateService &shared();
-    static UpdateService *create(class QQmlEngine *, class QJSEngine *);
 
     // Once, when launching has finished.
     void startIfSafe();

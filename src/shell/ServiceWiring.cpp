@@ -114,7 +114,8 @@ UpdateService &UpdateService::shared()
             return CanaryCredentialLoader::consumeToken(QProcessEnvironment::systemEnvironment(), ::geteuid());
         };
         dependencies.isToastSurfaceAvailable = [] {
-            return UpdateToastSurface::isAvailable(AppState::shared(), MainWindowApplication::running().windows());
+            return UpdateToastSurface::isAvailable(AppState::shared(), AuthService::shared().isAuthenticated(),
+                                                  MainWindowApplication::running().windows());
         };
         return new UpdateService(std::move(dependencies)); // lives as long as the process
     }();

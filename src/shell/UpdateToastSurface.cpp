@@ -17,9 +17,9 @@ bool canBecomeMain(const QWindow *window)
 
 } // namespace
 
-bool UpdateToastSurface::isAvailable(const AppState &state, const QList<QWindow *> &windows)
+bool UpdateToastSurface::isAvailable(const AppState &state, bool signedIn, const QList<QWindow *> &windows)
 {
-    return state.isOnboarded() == std::optional<bool>(true) && state.shouldPresentMainShell()
+    return signedIn && state.isOnboarded() == std::optional<bool>(true) && state.shouldPresentMainShell()
         && !state.maintenanceNotice().has_value() && !state.hasPendingOnboardingCompletionBridge()
         && std::any_of(windows.cbegin(), windows.cend(), [](const QWindow *window) { return canBecomeMain(window); });
 }

@@ -1,5 +1,5 @@
-// When the main shell can show the update toast: only over the main shell of an onboarded
-// account, with an ordinary window on screen.
+// When the main shell can show the update toast: only over the main shell of a signed-in,
+// onboarded account, with an ordinary window on screen.
 #include "harness/TestRegistry.h"
 
 #include "shell/UpdateToastSurface.h"
@@ -23,6 +23,7 @@ void TestUpdateToastSurface::conditions_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("available");
     QTest::newRow("main shell, window shown") << "" << true;
+    QTest::newRow("signed out") << "signed-out" << false;
     QTest::newRow("onboarding unknown") << "onboarding-unknown" << false;
     QTest::newRow("not onboarded") << "not-onboarded" << false;
     QTest::newRow("first-run tour in front") << "tour" << false;
@@ -63,7 +64,7 @@ void TestUpdateToastSurface::conditions()
     if (change == u"minimised")
         window.setWindowStates(Qt::WindowMinimized);
     const QList<QWindow *> windows = change == u"no-window" ? QList<QWindow *>() : QList<QWindow *>{&window};
-    QCOMPARE(UpdateToastSurface::isAvailable(store, windows), available);
+    QCOMPARE(UpdateToastSurface::isAvailable(store, change != u"signed-out", windows), available);
 }
 
 PELLORA_TEST_MAIN(TestUpdateToastSurface)
