@@ -1534,7 +1534,9 @@ void TestEndToEnd::checkForUpdatesFindsNothingNewer()
         return UpdateFeedConfiguration::fromEntries(QStringLiteral("production"), feed, UpdateDeployment::forThisBuild());
     };
     UpdateService updates(std::move(dependencies));
+    // The window's own is the application's service (QML would make one of its own).
     const QVariant shared = m_window->property("updateService");
+    QCOMPARE(shared.value<QObject *>(), &UpdateService::shared());
     const auto restore = qScopeGuard([this, shared] { m_window->setProperty("updateService", shared); });
     QVERIFY(m_window->setProperty("updateService", QVariant::fromValue<QObject *>(&updates)));
     updates.startIfSafe();
