@@ -2,6 +2,8 @@
 
 #include "connections/JobConnectionsViewModel.h"
 
+#include <algorithm>
+
 ConnectionExpansions::ConnectionExpansions(JobConnectionsViewModel *list,
                                            ConnectionActionViewModel::Dependencies dependencies)
     : QObject(list)

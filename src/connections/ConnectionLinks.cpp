@@ -9,7 +9,11 @@ std::optional<QUrl> ConnectionLinks::profileURL(const QString &address)
     // The scheme is compared as written: "HTTPS:" does not pass.
     if (!address.startsWith(u"https:"))
         return std::nullopt;
-    return LinkedInAddresses::validatedProfileURL(address);
+    const std::optional<QUrl> url = LinkedInAddresses::validatedProfileURL(address);
+    // A name or password in the address is a way to dress up another page; the gate refuses it too.
+    if (!url || !url->userInfo().isEmpty())
+        return std::nullopt;
+    return url;
 }
 
 bool ConnectionLinks::openProfile(const QString &address)

@@ -255,7 +255,7 @@ private slots:
         QTest::addColumn<QString>("content");
         QTest::newRow("never imported") << false << false << false << false << "prompt";
         QTest::newRow("dismissed") << false << true << false << false << "";
-        QTest::newRow("imported here") << true << false << false << false << "";
+        QTest::newRow("imported here, the status unknown") << true << false << false << true << "";
         QTest::newRow("the server holds people") << false << false << true << false << "";
         QTest::newRow("the status failed") << false << false << false << true << "";
     }
@@ -278,7 +278,6 @@ private slots:
         f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page({}, 0)));
         f.slot->resetForJob();
         bind(f, 42);
-        // An import reconciled from the server still hides the prompt: its people are elsewhere.
         QCOMPARE(f.slot->content(), content);
     }
 

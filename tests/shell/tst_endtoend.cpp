@@ -129,6 +129,7 @@ private slots:
     void confirmedChatActionsReachTheJobsAndCompanies();
     void connectionsAreImportedSearchedAndRemoved();
     void theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList();
+    void peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account onboarded again: its first-run tour from the bridge, then the replay.
@@ -1518,6 +1519,83 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     QVERIFY(control(rowStar));
     QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
     click(QStringLiteral("sidebar-newJobs"));
+}
+
+// A job where the sample user knows people: the header's chip brings them into view, a
+// person's brief and e-mail come, the month's allowance runs out on a later person, the
+// survey is answered, and the actions run again.
+void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    click(QStringLiteral("sidebar-newJobs"));
+    const QString chip = QStringLiteral("job-detail.connections-chip");
+    const AppDriver driver(m_window);
+    bool found = false;
+    for (int attempt = 0; attempt < 16 && !found; ++attempt) {
+        const auto rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."));
+        if (attempt >= rows.size())
+            break;
+        const qint64 id = rows.at(attempt)->objectName().section(u'.', -1).toLongLong();
+        QVERIFY(driver.clickItem(rows.at(attempt)));
+        QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), id, kEndToEndWaitMs);
+        found = QTest::qWaitFor([&] {
+            QQuickItem *shown = AppDriver::shownItemNamed(m_window->contentItem(), chip);
+            return shown && shown->property("count").toInt() >= 4;
+        }, 3000);
+    }
+    QVERIFY2(found, "no job among the first rows where the sample user knows four people");
+
+    click(chip);
+    QQuickItem *anchor = control(QStringLiteral("connectionsAnchor"));
+    QVERIFY(anchor);
+    QTRY_VERIFY_WITH_TIMEOUT(anchor->mapToScene(QPointF(0, 0)).y() < m_window->height() / 2.0, kEndToEndWaitMs);
+
+    QStringList names;
+    for (QQuickItem *person : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("connections.person.")))
+        names.append(person->objectName());
+    QVERIFY(names.size() >= 4);
+    const QString first = names.first();
+    const auto shownIn = [&](const QString &row, const QString &identifier) {
+        QQuickItem *scope = AppDriver::shownItemNamed(m_window->contentItem(), row);
+        return scope ? AppDriver::shownItemNamed(scope, identifier) : nullptr;
+    };
+    click(QStringLiteral("connections.row"), first);
+    click(QStringLiteral("connections.get-info"), first);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(first, QStringLiteral("connections.info-panel")), kEndToEndWaitMs);
+    click(QStringLiteral("connections.find-email"), first);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(first, QStringLiteral("connections.email")), kEndToEndWaitMs);
+    QVERIFY(shownIn(first, QStringLiteral("connections.email"))->property("text").toString().contains(u'@'));
+
+    // The next people's briefs until the month's allowance is used up.
+    QString refused;
+    QQuickItem *content = control(QStringLiteral("job-detail.content"));
+    for (int i = 1; i < names.size() && refused.isEmpty(); ++i) {
+        QVERIFY(driver.scrollTo(content, names.at(i)));
+        click(QStringLiteral("connections.row"), names.at(i));
+        click(QStringLiteral("connections.get-info"), names.at(i));
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("connections.limit-usage"))
+                                     || shownIn(names.at(i), QStringLiteral("connections.info-panel")),
+                                 kEndToEndWaitMs);
+        if (isShown(QStringLiteral("connections.limit-usage")))
+            refused = names.at(i);
+    }
+    QVERIFY2(!refused.isEmpty(), "the month's allowance never ran out");
+    click(QStringLiteral("connections.rate-8"));
+    click(QStringLiteral("connections.limit-send"));
+    QQuickItem *reward = control(QStringLiteral("connections.reward-title"));
+    QVERIFY(reward);
+    QCOMPARE(reward->property("text").toString(), QStringLiteral("20 more beta actions unlocked"));
+    QCOMPARE(m_backend.requests(QStringLiteral("POST"), QStringLiteral("/api/job-outreach/connection-actions/limit-feedback"))
+                 .last()
+                 .jsonObject()
+                 .value("rating")
+                 .toInt(),
+             8);
+    click(QStringLiteral("connections.limit-continue"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("connections.reward-title")), kEndToEndWaitMs);
+    // More actions: the refused person's brief now comes.
+    click(QStringLiteral("connections.get-info"), refused);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(refused, QStringLiteral("connections.info-panel")), kEndToEndWaitMs);
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

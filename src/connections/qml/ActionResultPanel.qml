@@ -29,7 +29,7 @@ Rectangle {
             Text {
                 text: panel.title
                 textFormat: Text.PlainText
-                font: Theme.font(11.5, Font.DemiBold)
+                font: Theme.font(12, Font.DemiBold)
                 color: Theme.textPrimary
             }
         }

@@ -98,6 +98,7 @@ ColumnLayout {
                 model: area.model ? area.model.infoLinks : []
                 AbstractButton {
                     required property var modelData
+                    objectName: "connections.source-link"
                     activeFocusOnTab: true
                     implicitWidth: linkRow.implicitWidth + 16
                     implicitHeight: linkRow.implicitHeight + 8
@@ -197,13 +198,19 @@ ColumnLayout {
         text: qsTr("Unable to verify Berkeley education.")
     }
 
+    // Popups are no items: each sheet stands in a holder the loader can make.
     Loader {
         active: area.model !== null && area.model.showOutreachSheet
-        sourceComponent: OutreachReadinessSheet {
-            model: area.model
-            companyName: area.companyName
-            jobUrl: area.jobUrl
-            onOpenResume: area.openResume()
+        sourceComponent: Item {
+            objectName: "connections.readiness-host"
+            property alias sheet: readiness
+            OutreachReadinessSheet {
+                id: readiness
+                model: area.model
+                companyName: area.companyName
+                jobUrl: area.jobUrl
+                onOpenResume: area.openResume()
+            }
         }
     }
 
@@ -214,6 +221,10 @@ ColumnLayout {
         active: false
         onKeyChanged: { active = false; active = key.length > 0 }
         Component.onCompleted: active = key.length > 0
-        sourceComponent: ConnectionActionLimitSurveySheet { actions: area.model }
+        sourceComponent: Item {
+            objectName: "connections.limit-host"
+            property alias sheet: limitSheet
+            ConnectionActionLimitSurveySheet { id: limitSheet; actions: area.model }
+        }
     }
 }

@@ -25,7 +25,7 @@ Popup {
     closePolicy: session.isSubmitting ? Popup.NoAutoClose : Popup.CloseOnEscape
     Component.onCompleted: open()
     onClosed: session.closed()
-    Component.onDestruction: session.closed()
+    Component.onDestruction: if (session) session.closed()
 
     background: Rectangle { color: Theme.bgContent; radius: 12; border.width: 1; border.color: Theme.borderDefault }
 

@@ -31,7 +31,7 @@ ColumnLayout {
                 text: modelData.body
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font: Theme.font(12.5)
+                font: Theme.font(13)
                 color: Theme.textSecondary
             }
         }

@@ -16,6 +16,7 @@ Rectangle {
     signal openResume()
 
     readonly property string key: person.key || ""
+    objectName: "connections.person." + key
     readonly property bool expanded: list !== null && list.expansions.expandedIds.indexOf(key) >= 0
 
     implicitHeight: column.implicitHeight

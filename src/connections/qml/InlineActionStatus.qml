@@ -18,7 +18,7 @@ RowLayout {
         text: line.text
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font: Theme.font(11.5, Font.Medium)
+        font: Theme.font(12, Font.Medium)
         color: line.tint
     }
 }

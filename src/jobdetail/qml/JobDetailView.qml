@@ -268,11 +268,13 @@ Rectangle {
     // The import sheet, made when the prompt's import is pressed, with a fresh controller.
     Loader {
         active: view.screen.connections.importController !== null
-        sourceComponent: NetworkImportSheet {
-            objectName: "job-detail.import-sheet"
-            controller: view.screen.connections.importController
-            Component.onCompleted: open()
-            onClosed: view.screen.connections.closeNetworkImport()
+        sourceComponent: Item {
+            NetworkImportSheet {
+                objectName: "job-detail.import-sheet"
+                controller: view.screen.connections.importController
+                Component.onCompleted: open()
+                onClosed: view.screen.connections.closeNetworkImport()
+            }
         }
     }
 
