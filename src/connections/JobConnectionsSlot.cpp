@@ -1,6 +1,7 @@
 #include "connections/JobConnectionsSlot.h"
 
 #include "analytics/AnalyticsService.h"
+#include "connections/ConnectionExpansions.h"
 #include "network/NetworkEndpoints.h"
 #include "network/NetworkImportController.h"
 #include "network/NetworkLinks.h"
@@ -137,6 +138,7 @@ void JobConnectionsSlot::stop()
     m_refreshTask.cancel();
     m_statusTask.cancel();
     m_boundPair.reset();
+    m_list->expansions()->collapseAll();
     closeNetworkImport();
 }
 

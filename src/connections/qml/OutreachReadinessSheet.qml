@@ -39,7 +39,7 @@ Popup {
         boundsBehavior: Flickable.StopAtBounds
         ColumnLayout {
             id: body
-            width: parent.width
+            width: sheet.availableWidth
             spacing: 0
 
             RowLayout {

@@ -262,7 +262,7 @@ Rectangle {
             list: view.screen.connections.list
             companyName: view.job.companyName || ""
             jobUrl: view.job.jobUrl || ""
-            onOpenResume: view.resumeRequested()
+            onOpenResume: view.openResume()
         }
     }
     // The import sheet, made when the prompt's import is pressed, with a fresh controller.
@@ -284,6 +284,13 @@ Rectangle {
         property: "contentY"
         duration: 400
         easing.type: Easing.InOutQuad
+    }
+    // The readiness sheet's profile button: the profile section, where the resumes are, in
+    // the main window; a host may also listen to `resumeRequested`.
+    function openResume() {
+        view.resumeRequested()
+        if (view.sidebar)
+            view.sidebar.selectedSection = "profile"
     }
     function scrollToConnections() {
         if (!connectionsAnchor.visible)
