@@ -9,6 +9,11 @@
 #include "net/APIClient.h"
 #include "network/OutreachActionEndpoints.h"
 
+ConnectionActionViewModel::ConnectionActionViewModel(QObject *parent)
+    : ConnectionActionViewModel(Dependencies{}, parent)
+{
+}
+
 ConnectionActionViewModel::ConnectionActionViewModel(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(dependencies)

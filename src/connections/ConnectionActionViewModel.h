@@ -94,7 +94,8 @@ public:
         return QStringLiteral("Monthly beta limit reached. Share a quick rating to help us evaluate this feature.");
     }
 
-    explicit ConnectionActionViewModel(Dependencies dependencies = {}, QObject *parent = nullptr);
+    explicit ConnectionActionViewModel(QObject *parent = nullptr);
+    explicit ConnectionActionViewModel(Dependencies dependencies, QObject *parent = nullptr);
     ~ConnectionActionViewModel() override;
 
     // The job and person the actions are for. A new job or person (by table and id)

@@ -18,7 +18,7 @@ QList<PageItem> pageItems(qint64 totalPages, qint64 page)
     QList<PageItem> items;
     if (totalPages <= 7) {
         for (qint64 n = 1; n <= totalPages; ++n)
-            items.append({n});
+            items.append(PageItem{n});
         return items;
     }
     QList<qint64> numbers{1, totalPages};
@@ -30,8 +30,8 @@ QList<PageItem> pageItems(qint64 totalPages, qint64 page)
     qint64 previous = 0;
     for (qint64 n : numbers) {
         if (n - previous >= 2)
-            items.append({0});
-        items.append({n});
+            items.append(PageItem{0});
+        items.append(PageItem{n});
         previous = n;
     }
     return items;
