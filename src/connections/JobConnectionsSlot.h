@@ -2,6 +2,7 @@
 
 #include "connections/JobConnectionsViewModel.h"
 #include "core/TaskHandle.h"
+#include "network/NetworkImportController.h"
 #include "network/VaultImportResponse.h"
 
 #include <QObject>
@@ -11,8 +12,6 @@
 #include <optional>
 
 class AppState;
-class NetworkImportController;
-Q_MOC_INCLUDE("network/NetworkImportController.h")
 
 // Job detail's one place for the people the user knows at the job's company. It keeps the
 // job's people list and the import status, and decides what fills the place: the

@@ -41,6 +41,14 @@ struct ConnectionsFixture
         backend().on("GET", statusPath, FakeReply::json(200, QJsonObject{{"active", false}, {"total_connections", 0}}));
     }
 
+    // Replies the test's models let go are deleted before the client goes.
+    ~ConnectionsFixture()
+    {
+        slot.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
     JobConnectionsViewModel &list() { return *slot->list(); }
 
     static QJsonObject person(int id, const QString &name, const QJsonObject &extra = {})

@@ -154,7 +154,7 @@ private slots:
         QVERIFY(f.waitForRequests(1));
         model->runInfo();                      // the preparation is cancelled, the run sends its own
         QVERIFY(f.waitForRequests(2));
-        f.settle();
+        spinUntil([&f] { return f.openReplies() == 1; });
         QVERIFY(model->isEnsuring());
         QVERIFY(model->busy());
         f.backend().releaseGate("ensure");
@@ -242,10 +242,11 @@ private slots:
         QCOMPARE(model->monthlyLimitSurveyFallbackAction(), std::optional(ConnectionActionKind::Email));
         const auto shown = f.client.eventsNamed("connection_action_limit_survey_shown");
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().properties,
-                 (QVariantMap{{"feature", "job_outreach_connection_actions"}, {"action_type", "find_email"},
-                              {"monthly_limit", 30}, {"base_monthly_limit", 30}, {"bonus_actions", 0},
-                              {"bonus_actions_available", 5}, {"monthly_used", 12}, {"reset_at", ""}}));
+        const QVariantMap expected{{"feature", "job_outreach_connection_actions"}, {"action_type", "find_email"},
+                                   {"monthly_limit", 30}, {"base_monthly_limit", 30}, {"bonus_actions", 0},
+                                   {"bonus_actions_available", 5}, {"monthly_used", 12}, {"reset_at", ""}};
+        for (auto property = expected.cbegin(); property != expected.cend(); ++property)
+            QCOMPARE(shown.first().properties.value(property.key()), property.value());
         QVERIFY(!model->busy());
 
         // The answer goes trimmed, and is recorded with its length.

@@ -87,12 +87,14 @@ private slots:
         f.settle();
         QCOMPARE(f.list().total(), 1);
         QCOMPARE(f.list().networkTotal(), 3);
-        // Spaces alone are an empty search, which counts the company again.
+        // Spaces alone are an empty search: the company's first page, which the client keeps
+        // for a while, counts the company again.
         f.list().setSearchText(QStringLiteral("   "));
         f.clock.advance(300ms);
         f.settle();
-        QVERIFY(!f.backend().lastRequest().query.hasQueryItem("search"));
-        QCOMPARE(f.list().networkTotal(), 1);
+        QCOMPARE(f.requests("GET", f.peoplePath(42)), 3);
+        QCOMPARE(f.list().total(), 3);
+        QCOMPARE(f.list().networkTotal(), 3);
     }
 
     void goToPageRules()
@@ -164,7 +166,11 @@ private slots:
     {
         ConnectionsFixture f;
         f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page(f.people(1, 2), 2)));
-        bind(f, 42);
+        // Without a title the first page is not kept by the client, so the rebind is seen.
+        bind(f, 42, QString());
+        QVERIFY(f.backend().lastRequest().queryValue("jobTitle").isNull());
+        bind(f, 42, QString());
+        QCOMPARE(f.requests("GET", f.peoplePath(42)), 1);
         bind(f, 42, QStringLiteral("Staff Data Scientist"));
         QCOMPARE(f.requests("GET", f.peoplePath(42)), 2);
         QCOMPARE(f.backend().lastRequest().queryValue("jobTitle"), QStringLiteral("Staff Data Scientist"));
@@ -194,11 +200,12 @@ private slots:
         f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page(f.people(90, 1), 1)));
         f.clock.advance(300ms);
         QVERIFY(f.waitForRequests(3));
-        f.settle();
+        QTRY_COMPARE(f.list().total(), 1);
         f.backend().releaseGate("page");
         f.settle();
         QCOMPARE(f.list().total(), 1);
         QCOMPARE(f.list().page(), 1);
+        QCOMPARE(f.list().connectionsModel()->count(), 1);
     }
 
     void aSecondHiringManagerIsIgnoredAndAbsenceClearsIt()
@@ -221,7 +228,7 @@ private slots:
         ConnectionsFixture f;
         f.backend().on("POST", f.ensurePath(42), FakeReply::json(200, QJsonObject{{"success", true}, {"plan_id", 3}, {"person_id", 9}}));
         f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page(f.people(1, 20), 30)));
-        bind(f, 42);
+        bind(f, 42, QString()); // untitled: the client keeps no first page of it
         ConnectionExpansions *open = f.list().expansions();
         open->toggle(QStringLiteral("contacts-2"));
         ConnectionActionViewModel *actions = open->actionsFor(QStringLiteral("contacts-2"));
@@ -286,7 +293,7 @@ private slots:
         ConnectionsFixture f;
         f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page({}, 0)));
         f.slot->resetForJob();
-        bind(f, 42);
+        bind(f, 42, QString());
         QCOMPARE(f.slot->content(), QStringLiteral("prompt"));
         f.slot->openNetworkImport();
         QCOMPARE(f.client.eventsNamed("network_import_opened").size(), 1);
