@@ -21,7 +21,7 @@ ColumnLayout {
         spacing: 7
         OutreachButton {
             objectName: "connections.get-info"
-            icon: "doc.text.magnifyingglass"
+            symbol: "doc.text.magnifyingglass"
             label: qsTr("Get info")
             toolTip: label
             enabled: area.model !== null && !area.model.busy
@@ -29,7 +29,7 @@ ColumnLayout {
         }
         OutreachButton {
             objectName: "connections.find-email"
-            icon: "envelope"
+            symbol: "envelope"
             label: qsTr("Find email")
             toolTip: label
             enabled: area.model !== null && !area.model.busy
@@ -37,7 +37,7 @@ ColumnLayout {
         }
         OutreachButton {
             objectName: "connections.alumni"
-            icon: "graduationcap.fill"
+            symbol: "graduationcap.fill"
             label: qsTr("Berkeley Haas Alumni?")
             look: area.model !== null && area.model.hasLinkedInUrl ? "plain" : "muted"
             toolTip: area.model !== null && area.model.hasLinkedInUrl ? label : qsTr("LinkedIn URL required")
@@ -46,7 +46,7 @@ ColumnLayout {
         }
         OutreachButton {
             objectName: "connections.write"
-            icon: "bubble.left.and.bubble.right"
+            symbol: "bubble.left.and.bubble.right"
             label: qsTr("Write to ") + (area.model ? area.model.firstName : "")
             look: "primary"
             toolTip: label

@@ -79,7 +79,7 @@ Item {
                         spacing: 8
                         OutreachButton {
                             objectName: "connections.prompt-import"
-                            icon: "arrow.up.doc"
+                            symbol: "arrow.up.doc"
                             label: qsTr("Import Connections.csv")
                             look: "primary"
                             toolTip: qsTr("Choose the Connections.csv file from your LinkedIn data export")
@@ -88,7 +88,7 @@ Item {
                         }
                         OutreachButton {
                             objectName: "connections.prompt-export"
-                            icon: "arrow.up.right.square"
+                            symbol: "arrow.up.right.square"
                             label: qsTr("Get the file from LinkedIn")
                             toolTip: qsTr("Open LinkedIn's data export page in your browser")
                             Accessible.name: qsTr("Get Connections CSV from LinkedIn")

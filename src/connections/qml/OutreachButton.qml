@@ -4,13 +4,13 @@ import QtQuick.Layouts
 import Pellora
 import Pellora.Core
 
-// A button of the outreach areas: a symbol and a one-line label on a rounded face.
+// A button of the outreach areas: a symbol (`symbol`) and a one-line label on a rounded face.
 // `look`: "plain", "primary" (accent), "muted" (an action that cannot run here) or
 // "bordered". Tab reaches it; Return, Enter and Space press it.
 AbstractButton {
     id: button
 
-    property string icon
+    property string symbol
     property string label
     property string look: "plain"
     property string toolTip
@@ -41,7 +41,7 @@ AbstractButton {
             id: row
             anchors.centerIn: parent
             spacing: 5
-            SymbolImage { name: button.icon; size: 11; color: button.ink; visible: button.icon.length > 0 }
+            SymbolImage { name: button.symbol; size: 11; color: button.ink; visible: button.symbol.length > 0 }
             Text {
                 text: button.label
                 textFormat: Text.PlainText

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -88,7 +88,7 @@ Popup {
                     OutreachButton {
                         objectName: "connections.open-job"
                         visible: ConnectionLinks.canOpenJob(sheet.jobUrl)
-                        icon: "arrow.up.right.square"
+                        symbol: "arrow.up.right.square"
                         label: qsTr("Open job")
                         look: "bordered"
                         onClicked: ConnectionLinks.openJob(sheet.jobUrl)
@@ -103,7 +103,7 @@ Popup {
                     RowLayout {
                         spacing: 8
                         OutreachButton {
-                            icon: "person.crop.circle"
+                            symbol: "person.crop.circle"
                             label: sheet.model && sheet.model.hasResumeOrProfile ? qsTr("Open profile") : qsTr("Add profile")
                             look: "bordered"
                             onClicked: { sheet.openResume(); sheet.close() }
@@ -111,7 +111,7 @@ Popup {
                         OutreachButton {
                             objectName: "connections.continue-limited"
                             visible: sheet.model !== null && !sheet.model.hasResumeOrProfile
-                            icon: "exclamationmark.triangle"
+                            symbol: "exclamationmark.triangle"
                             label: sheet.model && sheet.model.allowLimitedDraft ? qsTr("Limited draft enabled") : qsTr("Continue limited")
                             look: "bordered"
                             onClicked: sheet.model.allowLimitedDraft = true
@@ -124,7 +124,7 @@ Popup {
                     detail: sheet.hasBrief ? qsTr("Using Get info research and sources") : qsTr("Run Get info for sourced context")
                     isReady: sheet.hasBrief
                     OutreachButton {
-                        icon: sheet.hasBrief ? "doc.on.doc" : "person.text.rectangle.fill"
+                        symbol: sheet.hasBrief ? "doc.on.doc" : "person.text.rectangle.fill"
                         label: sheet.hasBrief ? qsTr("Copy info") : qsTr("Get info")
                         look: "bordered"
                         enabled: sheet.hasBrief || (sheet.model !== null && !sheet.model.busy)
@@ -145,7 +145,7 @@ Popup {
                     OutreachButton {
                         objectName: "connections.draft"
                         visible: !sheet.drafting
-                        icon: "paperplane.fill"
+                        symbol: "paperplane.fill"
                         label: sheet.model && sheet.model.draftBody.length > 0 ? qsTr("Regenerate") : qsTr("Draft message")
                         look: "primary"
                         enabled: sheet.model !== null && !sheet.model.busy && sheet.model.canDraft
@@ -217,7 +217,7 @@ Popup {
                             Layout.fillWidth: true
                             Item { Layout.fillWidth: true }
                             OutreachButton {
-                                icon: "doc.on.doc"
+                                symbol: "doc.on.doc"
                                 label: qsTr("Copy")
                                 look: "primary"
                                 onClicked: Clipboard.copyText(sheet.model.draftBody)

@@ -203,8 +203,8 @@ Item {
         }
 
         function test_hostileTextsStayPlainAtTheSmallestWidth() {
-            const long = "<a href='javascript:alert(1)'>x</a>".repeat(12)
-            servePeople([person(9, long, { title: long, linkedin_url: "javascript:alert(1)" })], 1)
+            const hostile = "<a href='javascript:alert(1)'>x</a>".repeat(12)
+            servePeople([person(9, hostile, { title: hostile, linkedin_url: "javascript:alert(1)" })], 1)
             const section = makeSection()
             section.width = 260
             openRowByKeyboard(section)
