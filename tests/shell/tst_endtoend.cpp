@@ -39,6 +39,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 #include <QtQuickTest/quicktest.h>
 
 #include <memory>
@@ -1531,17 +1533,28 @@ void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
     const QString chip = QStringLiteral("job-detail.connections-chip");
     const AppDriver driver(m_window);
     bool found = false;
-    for (int attempt = 0; attempt < 16 && !found; ++attempt) {
-        const auto rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."));
+    for (int attempt = 0; attempt < 12 && !found; ++attempt) {
+        // The rows inside the window, top first (the list makes some ahead below it).
+        QList<QQuickItem *> rows;
+        for (QQuickItem *row : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."))) {
+            if (QRectF(QPointF(0, 0), m_window->size()).contains(row->mapToScene(QPointF(row->width() / 2, row->height() / 2))))
+                rows.append(row);
+        }
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
         if (attempt >= rows.size())
             break;
-        const qint64 id = rows.at(attempt)->objectName().section(u'.', -1).toLongLong();
-        QVERIFY(driver.clickItem(rows.at(attempt)));
+        const QString name = rows.at(attempt)->objectName();
+        const qint64 id = name.section(u'.', -1).toLongLong();
+        click(name);
         QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), id, kEndToEndWaitMs);
         found = QTest::qWaitFor([&] {
             QQuickItem *shown = AppDriver::shownItemNamed(m_window->contentItem(), chip);
             return shown && shown->property("count").toInt() >= 4;
         }, 3000);
+        qInfo() << "DEBUG67" << id << m_backend.requests(QStringLiteral("GET"), QStringLiteral("/api/roleseek/jobs/%1/connections").arg(id)).size()
+                << (AppDriver::shownItemNamed(m_window->contentItem(), chip) ? AppDriver::shownItemNamed(m_window->contentItem(), chip)->property("count").toInt() : -1);
     }
     QVERIFY2(found, "no job among the first rows where the sample user knows four people");
 
