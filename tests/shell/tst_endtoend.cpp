@@ -1553,8 +1553,6 @@ void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
             QQuickItem *shown = AppDriver::shownItemNamed(m_window->contentItem(), chip);
             return shown && shown->property("count").toInt() >= 4;
         }, 3000);
-        qInfo() << "DEBUG67" << id << m_backend.requests(QStringLiteral("GET"), QStringLiteral("/api/roleseek/jobs/%1/connections").arg(id)).size()
-                << (AppDriver::shownItemNamed(m_window->contentItem(), chip) ? AppDriver::shownItemNamed(m_window->contentItem(), chip)->property("count").toInt() : -1);
     }
     QVERIFY2(found, "no job among the first rows where the sample user knows four people");
 
@@ -1567,7 +1565,13 @@ void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
     for (QQuickItem *person : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("connections.person.")))
         names.append(person->objectName());
     QVERIFY(names.size() >= 4);
-    const QString first = names.first();
+    // A person whose address the sample service finds (it keeps every fifth one private).
+    const auto findable = std::find_if(names.cbegin(), names.cend(),
+                                       [](const QString &name) { return name.section(u'-', -1).toLongLong() % 5 != 4; });
+    QVERIFY(findable != names.cend());
+    const QString first = *findable;
+    names.removeOne(first);
+    names.prepend(first);
     const auto shownIn = [&](const QString &row, const QString &identifier) {
         QQuickItem *scope = AppDriver::shownItemNamed(m_window->contentItem(), row);
         return scope ? AppDriver::shownItemNamed(scope, identifier) : nullptr;

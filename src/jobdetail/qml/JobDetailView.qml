@@ -163,19 +163,19 @@ Rectangle {
             Item {
                 id: connectionsAnchor
                 objectName: "connectionsAnchor"
-                readonly property string content: view.screen.connections.content
-                visible: content.length > 0
+                readonly property string kind: view.screen.connections.content
+                visible: kind.length > 0
                 Layout.fillWidth: true
                 implicitHeight: connectionsLoader.item ? connectionsLoader.item.implicitHeight + connectionsLoader.y * 2 : 0
                 Loader {
                     id: connectionsLoader
-                    readonly property int inset: connectionsAnchor.content === "section" ? 16 : 0
+                    readonly property int inset: connectionsAnchor.kind === "section" ? 16 : 0
                     x: inset
                     y: inset
                     width: connectionsAnchor.width - 2 * inset
-                    sourceComponent: connectionsAnchor.content === "prompt" ? importPrompt
-                                   : connectionsAnchor.content === "notice" ? importNotice
-                                   : connectionsAnchor.content === "section" ? connectionsSection : null
+                    sourceComponent: connectionsAnchor.kind === "prompt" ? importPrompt
+                                   : connectionsAnchor.kind === "notice" ? importNotice
+                                   : connectionsAnchor.kind === "section" ? connectionsSection : null
                 }
             }
             Divider { visible: connectionsAnchor.visible }
