@@ -50,6 +50,17 @@ class TestConnectionActions : public QObject
         QVERIFY(model.hasBrief());
     }
 
+    // A person whose brief the service refused for the month's allowance.
+    static std::unique_ptr<ConnectionActionViewModel> refusedBrief(ConnectionsFixture &f)
+    {
+        auto model = f.actions();
+        f.settle();
+        f.backend().on("POST", f.actionPath("info"), FakeReply::json(429, limitBody()));
+        model->runInfo();
+        f.settle();
+        return model;
+    }
+
 private slots:
     void twoActionsShareOnePreparation()
     {
@@ -273,11 +284,7 @@ private slots:
     void blankFeedbackIsNotSentAndAFailureKeepsTheSurvey()
     {
         ConnectionsFixture f;
-        auto model = f.actions();
-        f.settle();
-        f.backend().on("POST", f.actionPath("info"), FakeReply::json(429, limitBody()));
-        model->runInfo();
-        f.settle();
+        auto model = refusedBrief(f);
         f.backend().on("POST", f.feedbackPath, FakeReply::json(500, QJsonObject{}));
         const auto failed = submit(*model, 3, QStringLiteral(" \n "));
         QVERIFY(!failed.ok());
@@ -290,11 +297,7 @@ private slots:
     void twoDismissalsRecordOneEvent()
     {
         ConnectionsFixture f;
-        auto model = f.actions();
-        f.settle();
-        f.backend().on("POST", f.actionPath("info"), FakeReply::json(429, limitBody()));
-        model->runInfo();
-        f.settle();
+        auto model = refusedBrief(f);
         ConnectionLimitSurveySession session;
         session.setActions(model.get());
         QCOMPARE(session.usageText(), QStringLiteral("You used 12 of 30 beta actions this month."));
@@ -309,11 +312,7 @@ private slots:
     void aRefusedAnswerShowsItsTextAndARewardEndsTheSheet()
     {
         ConnectionsFixture f;
-        auto model = f.actions();
-        f.settle();
-        f.backend().on("POST", f.actionPath("info"), FakeReply::json(429, limitBody()));
-        model->runInfo();
-        f.settle();
+        auto model = refusedBrief(f);
         ConnectionLimitSurveySession session;
         session.setActions(model.get());
         session.send();

@@ -561,10 +561,16 @@ void TestHostileWalk::jobConnectionsDrawPlainText()
     const QRectF window(QPointF(0, 0), m_window->size());
     QQuickItem *anchor = m_app.control(QStringLiteral("connectionsAnchor"));
     QVERIFY(anchor);
+    // Every profile link the account sends is a script, a file, a page with credentials or
+    // markup; the brief's sources that stay are web pages (checked by the formatter's tests).
     for (QQuickItem *item : AppDriver::shownItemsWithPrefix(anchor, QString())) {
-        const bool link = item->property("urlString").isValid() || item->objectName() == u"connections.source-link";
-        if (link && window.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2))))
+        if (item->property("urlString").isValid()
+            && window.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2))))
             QVERIFY(m_app.clickItem(item));
+    }
+    for (QQuickItem *item : AppDriver::shownItemsWithPrefix(anchor, QStringLiteral("connections.source-link"))) {
+        const QUrl url = item->property("address").toUrl();
+        QVERIFY2(url.scheme() == u"https" || url.scheme() == u"http", qPrintable(url.toString()));
     }
     if (m_app.isShown(QStringLiteral("connections.limit-usage"))) {
         walkWindow("limit survey");

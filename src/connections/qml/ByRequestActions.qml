@@ -99,6 +99,7 @@ ColumnLayout {
                 AbstractButton {
                     required property var modelData
                     objectName: "connections.source-link"
+                    readonly property url address: modelData.url
                     activeFocusOnTab: true
                     implicitWidth: linkRow.implicitWidth + 16
                     implicitHeight: linkRow.implicitHeight + 8

@@ -73,11 +73,16 @@ Item {
                         color: Theme.textSecondary
                     }
                     // One row when it fits, else a column, import first.
-                    Flow {
+                    GridLayout {
+                        id: actions
                         Layout.fillWidth: true
                         Layout.topMargin: 4
-                        spacing: 8
+                        columnSpacing: 8
+                        rowSpacing: 8
+                        columns: importButton.implicitWidth + exportButton.implicitWidth + dismissButton.implicitWidth + 16
+                                 <= prompt.width - 32 - 32 - 36 - 13 ? 3 : 1
                         OutreachButton {
+                            id: importButton
                             objectName: "connections.prompt-import"
                             symbol: "arrow.up.doc"
                             label: qsTr("Import Connections.csv")
@@ -87,6 +92,7 @@ Item {
                             onClicked: prompt.importRequested()
                         }
                         OutreachButton {
+                            id: exportButton
                             objectName: "connections.prompt-export"
                             symbol: "arrow.up.right.square"
                             label: qsTr("Get the file from LinkedIn")
@@ -95,9 +101,10 @@ Item {
                             onClicked: prompt.exportRequested()
                         }
                         OutreachButton {
+                            id: dismissButton
                             objectName: "connections.prompt-dismiss"
                             label: qsTr("Not now")
-                            look: "bordered"
+                            look: "text"
                             toolTip: qsTr("Hide this prompt. You can still import from Network > LinkedIn or Settings.")
                             onClicked: prompt.dismissed()
                         }

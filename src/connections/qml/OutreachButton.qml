@@ -5,8 +5,8 @@ import Pellora
 import Pellora.Core
 
 // A button of the outreach areas: a symbol (`symbol`) and a one-line label on a rounded face.
-// `look`: "plain", "primary" (accent), "muted" (an action that cannot run here) or
-// "bordered". Tab reaches it; Return, Enter and Space press it.
+// `look`: "plain", "primary" (accent), "muted" (an action that cannot run here),
+// "bordered" or "text" (no face at all). Tab reaches it; Return, Enter and Space press it.
 AbstractButton {
     id: button
 
@@ -29,12 +29,13 @@ AbstractButton {
 
     background: Rectangle {
         radius: 7
-        color: button.look === "primary" ? Theme.accent
+        color: button.look === "text" ? "transparent"
+             : button.look === "primary" ? Theme.accent
              : button.look === "muted" ? Theme.withOpacity(Theme.bgSurface, 0.55)
              : Theme.bgSurface
         border.width: button.activeFocus ? 2 : 1
         border.color: button.activeFocus ? Theme.accentHover
-                    : button.look === "primary" ? "transparent" : Theme.borderDefault
+                    : button.look === "primary" || button.look === "text" ? "transparent" : Theme.borderDefault
     }
     contentItem: Item {
         RowLayout {
