@@ -1533,6 +1533,7 @@ void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
     const QString chip = QStringLiteral("job-detail.connections-chip");
     const AppDriver driver(m_window);
     bool found = false;
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("feed.job-row.")), kEndToEndWaitMs);
     for (int attempt = 0; attempt < 12 && !found; ++attempt) {
         // The rows inside the window, top first (the list makes some ahead below it).
         QList<QQuickItem *> rows;
@@ -1551,10 +1552,10 @@ void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
         QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), id, kEndToEndWaitMs);
         found = QTest::qWaitFor([&] {
             QQuickItem *shown = AppDriver::shownItemNamed(m_window->contentItem(), chip);
-            return shown && shown->property("count").toInt() >= 4;
+            return shown && shown->property("count").toInt() >= 2;
         }, 3000);
     }
-    QVERIFY2(found, "no job among the first rows where the sample user knows four people");
+    QVERIFY2(found, "no job among the first rows where the sample user knows people");
 
     click(chip);
     QQuickItem *anchor = control(QStringLiteral("connectionsAnchor"));
@@ -1564,7 +1565,7 @@ void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
     QStringList names;
     for (QQuickItem *person : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("connections.person.")))
         names.append(person->objectName());
-    QVERIFY(names.size() >= 4);
+    QVERIFY(names.size() >= 2);
     // A person whose address the sample service finds (it keeps every fifth one private).
     const auto findable = std::find_if(names.cbegin(), names.cend(),
                                        [](const QString &name) { return name.section(u'-', -1).toLongLong() % 5 != 4; });
@@ -1583,18 +1584,28 @@ void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
     QTRY_VERIFY_WITH_TIMEOUT(shownIn(first, QStringLiteral("connections.email")), kEndToEndWaitMs);
     QVERIFY(shownIn(first, QStringLiteral("connections.email"))->property("text").toString().contains(u'@'));
 
-    // The next people's briefs until the month's allowance is used up.
+    // More paid actions, person by person, until the month's allowance is used up.
     QString refused;
     QQuickItem *content = control(QStringLiteral("job-detail.content"));
-    for (int i = 1; i < names.size() && refused.isEmpty(); ++i) {
+    const QStringList actions{QStringLiteral("connections.alumni"), QStringLiteral("connections.get-info"),
+                              QStringLiteral("connections.find-email")};
+    for (int i = 0; i < names.size() && refused.isEmpty(); ++i) {
         QVERIFY(driver.scrollTo(content, names.at(i)));
-        click(QStringLiteral("connections.row"), names.at(i));
-        click(QStringLiteral("connections.get-info"), names.at(i));
-        QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("connections.limit-usage"))
-                                     || shownIn(names.at(i), QStringLiteral("connections.info-panel")),
-                                 kEndToEndWaitMs);
-        if (isShown(QStringLiteral("connections.limit-usage")))
-            refused = names.at(i);
+        if (!shownIn(names.at(i), QStringLiteral("connections.get-info")))
+            click(QStringLiteral("connections.row"), names.at(i));
+        for (const QString &action : actions) {
+            QQuickItem *button = shownIn(names.at(i), action);
+            if (!button || !button->isEnabled())
+                continue;
+            click(action, names.at(i));
+            QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("connections.limit-usage"))
+                                         || shownIn(names.at(i), action)->isEnabled(),
+                                     kEndToEndWaitMs);
+            if (isShown(QStringLiteral("connections.limit-usage"))) {
+                refused = names.at(i);
+                break;
+            }
+        }
     }
     QVERIFY2(!refused.isEmpty(), "the month's allowance never ran out");
     click(QStringLiteral("connections.rate-8"));
@@ -1610,9 +1621,10 @@ void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
              8);
     click(QStringLiteral("connections.limit-continue"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("connections.reward-title")), kEndToEndWaitMs);
-    // More actions: the refused person's brief now comes.
+    // More actions: the refused person's brief comes (or is there already).
     click(QStringLiteral("connections.get-info"), refused);
     QTRY_VERIFY_WITH_TIMEOUT(shownIn(refused, QStringLiteral("connections.info-panel")), kEndToEndWaitMs);
+    QVERIFY(!isShown(QStringLiteral("connections.limit-usage")));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)
