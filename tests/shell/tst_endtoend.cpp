@@ -1096,10 +1096,25 @@ void TestEndToEnd::aRefusedFavouriteLeavesTheOtherPicksAlone()
     m_backend.enqueue(QStringLiteral("POST"), favoritePath(refused),
                       FakeReply::json(500, QJsonObject{{"success", false}}));
 
-    click(QStringLiteral("onboarding.company-card.%1").arg(slow));
+    // A card made again as the suggestions settle can lose a press meant for the one it
+    // replaced: pressed again only while it shows unpicked and nothing was sent for it.
+    const auto pick = [&](qint64 id) {
+        const QString card = QStringLiteral("onboarding.company-card.%1").arg(id);
+        const auto sent = [&] { return m_backend.requestCount(QStringLiteral("POST"), favoritePath(id)) > 0; };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            click(card);
+            if (QTest::qWaitFor(sent, kEndToEndWaitMs / 4))
+                return true;
+            QQuickItem *item = control(card);
+            if (!item || item->property("isSelected").toBool() || item->property("isUpdating").toBool())
+                return false;
+        }
+        return false;
+    };
+    QVERIFY(pick(slow));
     QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(gate), 1, kEndToEndWaitMs);
     const int reloadsBefore = m_backend.requestCount(QStringLiteral("GET"), favoritesPath);
-    click(QStringLiteral("onboarding.company-card.%1").arg(refused));
+    QVERIFY(pick(refused));
 
     // The refusal is said on the step, and its reload has come back.
     QQuickItem *error = control(QStringLiteral("onboarding.companies.error"));
