@@ -59,7 +59,11 @@ QObject *SettingsScreensWorld::secondModel()
     return m_second.get();
 }
 
-QObject *SettingsScreensWorld::appState() { return m_fixture->stores.store.get(); }
+QObject *SettingsScreensWorld::appState()
+{
+    QQmlEngine::setObjectOwnership(m_fixture->stores.store.get(), QQmlEngine::CppOwnership);
+    return m_fixture->stores.store.get();
+}
 
 QObject *SettingsScreensWorld::mainShell()
 {

@@ -14,7 +14,7 @@ Item {
 
     Component {
         id: screenComponent
-        SettingsDetailView { anchors.fill: parent }
+        SettingsDetailView {}
     }
 
     TestCase {
@@ -25,10 +25,12 @@ Item {
             settingsWorld.reset()
         }
 
-        function makeScreen(model, shown) {
+        // At `x`, `width` wide (the whole root when not given), so two hosts stand side by side.
+        function makeScreen(model, shown, x, width) {
             const screen = createTemporaryObject(screenComponent, root,
                                                  { model: model || settingsWorld.model(), appState: settingsWorld.appState(),
-                                                   shown: shown === undefined ? true : shown })
+                                                   shown: shown === undefined ? true : shown,
+                                                   x: x || 0, width: width || root.width, height: root.height })
             verify(screen)
             settingsWorld.settle()
             return screen
@@ -38,10 +40,13 @@ Item {
             verify(item, name)
             return item
         }
+        // Scrolls the control into view once the screen is laid out, then clicks it.
         function press(screen, name) {
             const item = control(screen, name)
+            waitForRendering(screen)
             screen.ensureVisible(item)
             waitForRendering(screen)
+            verify(item.visible && item.width > 0, name + " is shown")
             mouseClick(item)
         }
 
@@ -86,8 +91,8 @@ Item {
         }
 
         function test_bothHostsFollowOneStore() {
-            const window = makeScreen()
-            const detail = makeScreen(settingsWorld.secondModel())
+            const window = makeScreen(undefined, true, 0, root.width / 2)
+            const detail = makeScreen(settingsWorld.secondModel(), true, root.width / 2, root.width / 2)
             const before = control(window, "settings.notifications.digest").isOn
             press(window, "settings.notifications.digest")
             compare(control(window, "settings.notifications.digest").isOn, !before)
