@@ -537,11 +537,13 @@ void TestHostileWalk::searchFocusWorkspaceDrawsPlainText()
 // account card's confirmation.
 void TestHostileWalk::settingsDrawPlainText()
 {
-    QVERIFY(m_app.click(QStringLiteral("sidebar-settings")));
+    // Selected through the model: the walk is about what the screen draws.
+    QVERIFY(sidebar()->setProperty("selectedSection", QStringLiteral("settings")));
     QVERIFY(m_app.control(QStringLiteral("settings.screen")));
+    QQuickItem *scroller = m_app.control(QStringLiteral("settings.scroller"));
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("settings.connect-ai")));
     QVERIFY(m_app.click(QStringLiteral("settings.connect-ai.toggle")));
     QVERIFY(m_app.control(QStringLiteral("settings.connect-ai.detail")));
-    QQuickItem *scroller = m_app.control(QStringLiteral("settings.scroller"));
     QVERIFY(m_app.scrollTo(scroller, QStringLiteral("settings.account")));
     QVERIFY(m_app.click(QStringLiteral("settings.account.delete")));
     QVERIFY(m_app.control(QStringLiteral("settings.account.confirmation")));
