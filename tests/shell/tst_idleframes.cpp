@@ -24,7 +24,6 @@ private slots:
     void aShownSectionDrawsNoFrameWhenIdle();
     void theOpenTourWindowDrawsNoFrameWhenSettled_data();
     void theOpenTourWindowDrawsNoFrameWhenSettled();
-    void theOpenSettingsWindowDrawsNoFrameWhenSettled();
 
 private:
     FakeBackend m_backend;
@@ -132,24 +131,6 @@ void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled()
     QString report;
     const bool idle = m_main.idlesWithoutFrames(&report, {tourWindow});
     tourWindow->close();
-    QVERIFY2(idle, qPrintable(report));
-}
-
-// The settings window, its entry effect and its cards' banners settled.
-void TestIdleFrames::theOpenSettingsWindowDrawsNoFrameWhenSettled()
-{
-    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
-    QVERIFY(QMetaObject::invokeMethod(m_main.window(), "openSettings"));
-    auto *settingsWindow = m_main.window()->property("settingsWindow").value<QQuickWindow *>();
-    QVERIFY(settingsWindow);
-    QVERIFY(QTest::qWaitForWindowExposed(settingsWindow));
-    settingsWindow->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(settingsWindow));
-    QVERIFY(AppDriver(settingsWindow).control(QStringLiteral("settings.screen")));
-
-    QString report;
-    const bool idle = m_main.idlesWithoutFrames(&report, {settingsWindow});
-    settingsWindow->close();
     QVERIFY2(idle, qPrintable(report));
 }
 

@@ -56,7 +56,7 @@ PremiumSettingsCard {
             implicitHeight: linkRow.implicitHeight + 20
             color: "transparent"
             radius: 6
-            border.width: link.activeFocus ? 2 : 0
+            border.width: link.visualFocus ? 2 : 0
             border.color: Theme.borderFocus
             RowLayout {
                 id: linkRow

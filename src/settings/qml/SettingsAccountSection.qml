@@ -28,8 +28,8 @@ PremiumSettingsCard {
             radius: 10
             color: signOut.hovered ? Theme.withOpacity(Theme.bgSurface, 0.9) : Theme.bgElevated
             opacity: signOut.enabled ? 1 : 0.6
-            border.width: signOut.activeFocus ? 2 : 1
-            border.color: signOut.activeFocus ? Theme.borderFocus : Theme.borderSubtle
+            border.width: signOut.visualFocus ? 2 : 1
+            border.color: signOut.visualFocus ? Theme.borderFocus : Theme.borderSubtle
             RowLayout {
                 id: signOutRow
                 anchors.centerIn: parent
@@ -112,7 +112,7 @@ PremiumSettingsCard {
                         implicitHeight: deleteRow.implicitHeight + 14
                         radius: 8
                         color: Theme.withOpacity(Theme.danger, card.account.isDeleting ? 0.6 : 1)
-                        border.width: confirmDelete.activeFocus ? 2 : 0
+                        border.width: confirmDelete.visualFocus ? 2 : 0
                         border.color: Theme.borderFocus
                         RowLayout {
                             id: deleteRow
@@ -150,7 +150,7 @@ PremiumSettingsCard {
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            font.underline: link.activeFocus
+            font.underline: link.visualFocus
             color: link.textColor
             opacity: link.enabled ? 1 : 0.5
         }

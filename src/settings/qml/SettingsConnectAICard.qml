@@ -120,7 +120,7 @@ PremiumSettingsCard {
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
                                 font.weight: Font.DemiBold
-                                font.underline: copyButton.activeFocus
+                                font.underline: copyButton.visualFocus
                                 color: Theme.accentHover
                             }
                         }
@@ -241,8 +241,8 @@ PremiumSettingsCard {
             implicitHeight: buttonRow.implicitHeight + 18
             radius: 8
             color: button.fill
-            border.width: button.activeFocus ? 2 : 1
-            border.color: button.activeFocus ? Theme.borderFocus : Theme.borderDefault
+            border.width: button.visualFocus ? 2 : 1
+            border.color: button.visualFocus ? Theme.borderFocus : Theme.borderDefault
             RowLayout {
                 id: buttonRow
                 anchors.centerIn: parent

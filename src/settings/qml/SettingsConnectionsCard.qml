@@ -24,7 +24,7 @@ PremiumSettingsCard {
             implicitHeight: importRow.implicitHeight + 8
             color: "transparent"
             radius: 6
-            border.width: row.activeFocus ? 2 : 0
+            border.width: row.visualFocus ? 2 : 0
             border.color: Theme.borderFocus
             RowLayout {
                 id: importRow

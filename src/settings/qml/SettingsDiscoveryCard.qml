@@ -49,7 +49,7 @@ PremiumSettingsCard {
                 implicitHeight: buttonRow.implicitHeight + 20
                 radius: 9
                 color: Theme.accent
-                border.width: openButton.activeFocus ? 2 : 0
+                border.width: openButton.visualFocus ? 2 : 0
                 border.color: Theme.borderFocus
                 RowLayout {
                     id: buttonRow

@@ -46,7 +46,7 @@ PremiumSettingsCard {
                     background: Rectangle {
                         color: functionToggle.hovered ? Theme.withOpacity(Theme.bgSurface, 0.4) : "transparent"
                         radius: 6
-                        border.width: functionToggle.activeFocus ? 2 : 0
+                        border.width: functionToggle.visualFocus ? 2 : 0
                         border.color: Theme.borderFocus
                     }
                     label: Component {
@@ -93,7 +93,7 @@ PremiumSettingsCard {
                 implicitHeight: expandRow.implicitHeight + 20
                 color: "transparent"
                 radius: 6
-                border.width: expand.activeFocus ? 2 : 0
+                border.width: expand.visualFocus ? 2 : 0
                 border.color: Theme.borderFocus
                 RowLayout {
                     id: expandRow

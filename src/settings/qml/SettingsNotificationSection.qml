@@ -323,8 +323,8 @@ ColumnLayout {
             radius: 8
             color: button.fill
             opacity: button.enabled ? 1 : 0.55
-            border.width: button.activeFocus ? 2 : button.outlined ? 1 : 0
-            border.color: button.activeFocus ? Theme.borderFocus : Theme.borderSubtle
+            border.width: button.visualFocus ? 2 : button.outlined ? 1 : 0
+            border.color: button.visualFocus ? Theme.borderFocus : Theme.borderSubtle
             RowLayout {
                 id: buttonRow
                 anchors.centerIn: parent
@@ -372,8 +372,8 @@ ColumnLayout {
             implicitHeight: pickerRow.implicitHeight + 12
             radius: 8
             color: Theme.bgSurface
-            border.width: picker.activeFocus ? 2 : 1
-            border.color: picker.activeFocus ? Theme.borderFocus : Theme.borderDefault
+            border.width: picker.visualFocus ? 2 : 1
+            border.color: picker.visualFocus ? Theme.borderFocus : Theme.borderDefault
             RowLayout {
                 id: pickerRow
                 anchors.fill: parent

@@ -22,8 +22,8 @@ PremiumButtonStyle {
         implicitHeight: rowLayout.implicitHeight + 24
         radius: 10
         color: Theme.bgElevated
-        border.width: row.activeFocus ? 2 : 1
-        border.color: row.activeFocus ? Theme.borderFocus : Theme.borderSubtle
+        border.width: row.visualFocus ? 2 : 1
+        border.color: row.visualFocus ? Theme.borderFocus : Theme.borderSubtle
 
         RowLayout {
             id: rowLayout

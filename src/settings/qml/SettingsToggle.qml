@@ -8,7 +8,7 @@ PremiumToggle {
     background: Rectangle {
         radius: 10
         color: Theme.bgElevated
-        border.width: toggle.activeFocus ? 2 : 1
-        border.color: toggle.activeFocus ? Theme.borderFocus : Theme.borderSubtle
+        border.width: toggle.visualFocus ? 2 : 1
+        border.color: toggle.visualFocus ? Theme.borderFocus : Theme.borderSubtle
     }
 }

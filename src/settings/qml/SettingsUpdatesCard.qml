@@ -55,8 +55,8 @@ PremiumSettingsCard {
                 radius: 8
                 color: Theme.bgSurface
                 opacity: checkNow.enabled ? 1 : 0.45
-                border.width: checkNow.activeFocus ? 2 : 1
-                border.color: checkNow.activeFocus ? Theme.borderFocus : Theme.borderDefault
+                border.width: checkNow.visualFocus ? 2 : 1
+                border.color: checkNow.visualFocus ? Theme.borderFocus : Theme.borderDefault
                 Text {
                     id: checkText
                     anchors.centerIn: parent
