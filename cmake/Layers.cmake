@@ -17,7 +17,7 @@ set(PELLORA_LAYERS
   "voice:core,net,analytics,jobs,preferences"
   "resumes:core,net,jobs"
   "profile:core,net,jobs,resumes"
-  "settings:core"
+  "settings:core,net,ui,analytics,jobs,preferences,companies,auth,state,push,sidebar"
   "network:core,net,ui,analytics,jobs,state"
   "tracker:core,net,ui,analytics,jobs,preferences,companies,state"
   "description:core,net,ui,analytics,jobs,preferences,companies,state"

@@ -129,6 +129,8 @@ private slots:
     void confirmedChatActionsReachTheJobsAndCompanies();
     void connectionsAreImportedSearchedAndRemoved();
     void theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList();
+    // Signs the sample account out at its end.
+    void settingsSaveASwitchOpenTheFilterRoomAndSignOut();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account onboarded again: its first-run tour from the bridge, then the replay.
@@ -1468,6 +1470,74 @@ void TestEndToEnd::theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedLi
     // Settled by the server, the job stays out of the reloaded list.
     QTRY_VERIFY_WITH_TIMEOUT(!workspace->property("isLoadingJobs").toBool(), kEndToEndWaitMs);
     QVERIFY(!isShown(QStringLiteral("feed.job-row.") + QString::number(jobId)));
+}
+
+// Settings from the sidebar and the menu: a switch saved ("Saved" in the chip, one upload),
+// the filter room's commit shown in the summary, the search focus preview swapping the New
+// Jobs column, and the sign-out, which closes the settings window and leaves for sign-in.
+void TestEndToEnd::settingsSaveASwitchOpenTheFilterRoomAndSignOut()
+{
+    const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
+    const AppDriver app(m_window);
+    const auto reveal = [&](const QString &identifier) {
+        QVERIFY(app.scrollTo(control(QStringLiteral("settings.scroller")), identifier));
+    };
+    click(QStringLiteral("sidebar-settings"));
+    QVERIFY(control(QStringLiteral("settings.screen")));
+    QQuickItem *chip = control(QStringLiteral("settings.status-chip"));
+    QCOMPARE(chip->property("text").toString(), QStringLiteral("Auto-save on"));
+
+    const int savesBefore = m_backend.requestCount(QStringLiteral("PUT"), preferencesPath);
+    const bool digest = AppState::shared().preferences().favoritesDailyDigest;
+    reveal(QStringLiteral("settings.notifications.digest"));
+    click(QStringLiteral("settings.notifications.digest"));
+    QCOMPARE(AppState::shared().preferences().favoritesDailyDigest, !digest);
+    QTRY_COMPARE_WITH_TIMEOUT(chip->property("text").toString(), QStringLiteral("Saved"), kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("PUT"), preferencesPath), savesBefore + 1);
+    QCOMPARE(m_backend.requests(QStringLiteral("PUT"), preferencesPath).last().jsonObject().value("favoritesDailyDigest").toBool(),
+             !digest);
+
+    // The filter room: dropping Product from the roles shows in the summary once committed.
+    reveal(QStringLiteral("settings.discovery"));
+    QQuickItem *roles = control(QStringLiteral("settings.filters.roles.value"));
+    const QString rolesBefore = roles->property("text").toString();
+    click(QStringLiteral("settings.filters.open"));
+    QVERIFY(control(QStringLiteral("filters.controlRoom")));
+    click(QStringLiteral("filters.role.product"));
+    click(QStringLiteral("filters.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("filters.controlRoom")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(roles->property("text").toString() != rolesBefore, kEndToEndWaitMs);
+
+    // The preview: on in settings, New Jobs is the workspace; off again, the list.
+    reveal(QStringLiteral("settings.developer"));
+    click(QStringLiteral("settings.developer.search-focus"));
+    QVERIFY(shell()->property("searchFocusPreviewEnabled").toBool());
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(control(QStringLiteral("searchFocus.column")));
+    click(QStringLiteral("sidebar-settings"));
+    reveal(QStringLiteral("settings.developer"));
+    click(QStringLiteral("settings.developer.search-focus"));
+    QVERIFY(!shell()->property("searchFocusPreviewEnabled").toBool());
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(control(QStringLiteral("feed.job-list-rows")));
+
+    // The menu's Settings... (Ctrl+,) opens the window, whose screen shows the same copy.
+    click(QStringLiteral("sidebar-settings"));
+    QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
+    auto *settingsWindow = m_window->property("settingsWindow").value<QQuickWindow *>();
+    QVERIFY(settingsWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(settingsWindow));
+    QQuickItem *windowDigest = AppDriver(settingsWindow).control(QStringLiteral("settings.notifications.digest"));
+    QVERIFY(windowDigest);
+    QCOMPARE(windowDigest->property("isOn").toBool(), !digest);
+
+    // Sign-out, from the main window's settings: the window closes with the sign-in.
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    reveal(QStringLiteral("settings.account"));
+    click(QStringLiteral("settings.account.sign-out"));
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!settingsWindow->isVisible(), kEndToEndWaitMs);
 }
 
 void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)

@@ -61,6 +61,7 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle_data()
     QTest::newRow("search focus workspace") << "newJobs" << "" << true;
     QTest::newRow("search focus workspace, a job open") << "newJobs" << "feed.job-row." << true;
     QTest::newRow("network") << "network" << "" << false;
+    QTest::newRow("settings") << "settings" << "" << false;
 }
 
 void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
