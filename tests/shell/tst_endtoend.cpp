@@ -137,6 +137,8 @@ private slots:
     void aNewAccountOfferedVoiceChoosesTheForm();
     void aVoiceOnboardingWithoutASummaryCompletesOnce();
     void aRefusedFavouriteLeavesTheOtherPicksAlone();
+    // The new account onboarded once more, then guided by the checklist and the quick-start card.
+    void aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard();
 
 private:
     QQuickItem *contentView() const;
@@ -1518,6 +1520,75 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     QVERIFY(control(rowStar));
     QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
     click(QStringLiteral("sidebar-newJobs"));
+}
+
+// A new account's first minutes in the main shell: the bridge's "Start browsing" leads in,
+// the getting-started pill opens into its card, the command palette's Go opens the palette
+// and completes that task, and the quick-start card at the top of New Jobs is worked through
+// by keyboard until the first triage takes it away.
+void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
+{
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    finishFormFromFavourites();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+    click(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    // The pill counts what is done; its card lists the tasks.
+    QQuickItem *pillText = control(QStringLiteral("onboarding.panel.pill-text"));
+    QVERIFY(pillText);
+    QVERIFY(!AppState::shared().hasUsedCommandPalette());
+    const auto doneCount = [] {
+        const AppState &store = AppState::shared();
+        return int(store.hasVisitedInbox()) + int(store.hasChangedPreferencesFromSettings())
+            + int(store.hasTakenFirstJobAction()) + int(store.hasUsedCommandPalette()) + int(store.hasStarredCompany())
+            + int(store.hasImportedNetworkContacts());
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(pillText->property("text").toString(), QStringLiteral("%1/6 complete").arg(doneCount()),
+                              kEndToEndWaitMs);
+    const int doneBefore = doneCount();
+    click(QStringLiteral("onboarding.panel.pill"));
+    QVERIFY(control(QStringLiteral("onboarding.panel.card")));
+    click(QStringLiteral("header"), QStringLiteral("onboarding.panel.step.command_palette"));
+    click(QStringLiteral("go"), QStringLiteral("onboarding.panel.step.command_palette"));
+    QVERIFY(control(QStringLiteral("mainwindow.command-palette-field")));
+    QTRY_VERIFY_WITH_TIMEOUT(AppState::shared().hasUsedCommandPalette(), kEndToEndWaitMs);
+    QCOMPARE(control(QStringLiteral("onboarding.panel.count"))->property("text").toString(),
+             QStringLiteral("%1/6").arg(doneBefore + 1));
+    press(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppDriver::shownItemNamed(control(QStringLiteral("onboarding.panel.step.command_palette")),
+                                                        QStringLiteral("go")),
+                             kEndToEndWaitMs);
+    click(QStringLiteral("onboarding.panel.close"));
+    QVERIFY(control(QStringLiteral("onboarding.panel.pill")));
+
+    // The quick-start card: the inbox loaded and its first job opened, the next action is the
+    // first triage. Return on it opens the first job; the triage key takes the card away.
+    click(QStringLiteral("sidebar-newJobs"));
+    QQuickItem *next = control(QStringLiteral("feed.quick-start.next"));
+    QVERIFY(next);
+    QTRY_COMPARE_WITH_TIMEOUT(next->property("text").toString(), QStringLiteral("Take First Action"), kEndToEndWaitMs);
+    QCOMPARE(control(QStringLiteral("feed.quick-start.progress"))->property("text").toString(), QStringLiteral("2/3"));
+    next->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), kEndToEndWaitMs);
+    press(Qt::Key_S);
+    QTRY_VERIFY_WITH_TIMEOUT(AppState::shared().hasTakenFirstJobAction(), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.quick-start")), kEndToEndWaitMs);
+    QVERIFY(AppState::shared().hasDismissedQuickStart());
+    // The checklist counted the triage too.
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("onboarding.panel.pill-text"))->property("text").toString(),
+                              QStringLiteral("%1/6 complete").arg(doneCount()), kEndToEndWaitMs);
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)
