@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // The QML modules are imported once for the executable, by the bridge suite.
@@ -119,8 +120,14 @@ struct ChecklistStage
         QTRY_VERIFY(shows(QStringLiteral("onboarding.panel.card")));
         QQuickItem *row = item(QStringLiteral("onboarding.panel.step.") + step);
         QVERIFY(row);
-        if (!row->property("isExpanded").toBool())
+        if (!row->property("isExpanded").toBool()) {
+            // Scrolled into the card's list first, as a person would before clicking it.
+            QQuickItem *list = item(QStringLiteral("onboarding.panel.steps"));
+            const qreal top = row->mapToItem(list, QPointF(0, 0)).y();
+            const qreal bottom = std::max(0.0, list->property("contentHeight").toReal() - list->height());
+            list->setProperty("contentY", std::clamp(list->property("contentY").toReal() + top, 0.0, bottom));
             click(AppDriver::shownItemNamed(row, QStringLiteral("header")));
+        }
         QTRY_VERIFY(AppDriver::shownItemNamed(row, QStringLiteral("subTasks")));
     }
     QList<AnalyticsCapture::Event> events(const QString &name) const { return client.eventsNamed(name); }

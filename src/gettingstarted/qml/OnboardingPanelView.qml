@@ -287,6 +287,24 @@ Item {
         }
     }
 
+    // The keyboard's place in the steps stays in view as Tab moves through them.
+    Connections {
+        target: panel.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = panel.Window.window ? panel.Window.window.activeFocusItem : null
+            for (let item = focused; item; item = item.parent) {
+                if (item === stepColumn) {
+                    const top = focused.mapToItem(stepColumn, 0, 0).y
+                    if (top < steps.contentY)
+                        steps.contentY = Math.max(0, top - 4)
+                    else if (top + focused.height > steps.contentY + steps.height)
+                        steps.contentY = Math.min(steps.contentHeight - steps.height, top + focused.height + 4 - steps.height)
+                    return
+                }
+            }
+        }
+    }
+
     // The import sheet of step 6, opened with a fresh controller each time; an import that
     // stored connections closes it and completes the step, any other close changes nothing.
     NetworkImportSheet {
