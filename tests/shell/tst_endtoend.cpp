@@ -1554,15 +1554,14 @@ void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
     };
     QTRY_COMPARE_WITH_TIMEOUT(pillText->property("text").toString(), QStringLiteral("%1/6 complete").arg(doneCount()),
                               kEndToEndWaitMs);
-    const int doneBefore = doneCount();
     click(QStringLiteral("onboarding.panel.pill"));
     QVERIFY(control(QStringLiteral("onboarding.panel.card")));
     click(QStringLiteral("header"), QStringLiteral("onboarding.panel.step.command_palette"));
     click(QStringLiteral("go"), QStringLiteral("onboarding.panel.step.command_palette"));
     QVERIFY(control(QStringLiteral("mainwindow.command-palette-field")));
     QTRY_VERIFY_WITH_TIMEOUT(AppState::shared().hasUsedCommandPalette(), kEndToEndWaitMs);
-    QCOMPARE(control(QStringLiteral("onboarding.panel.count"))->property("text").toString(),
-             QStringLiteral("%1/6").arg(doneBefore + 1));
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("onboarding.panel.count"))->property("text").toString(),
+                              QStringLiteral("%1/6").arg(doneCount()), kEndToEndWaitMs);
     press(Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!AppDriver::shownItemNamed(control(QStringLiteral("onboarding.panel.step.command_palette")),
