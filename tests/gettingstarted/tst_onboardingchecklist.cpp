@@ -212,6 +212,9 @@ void TestOnboardingChecklist::pillAndCardShowTheProgress()
     QVERIFY(stage.shows("onboarding.panel.skip"));
     QVERIFY(!stage.shows("onboarding.panel.hint"));
     QCOMPARE(stage.text("onboarding.panel.count"), count);
+    // The card holds the pointer: a click on its text does not reach the screen beneath.
+    stage.click(QStringLiteral("onboarding.panel.title"));
+    QCOMPARE(stage.root()->property("clicksBeneath").toInt(), 0);
     QCOMPARE(stage.item("onboarding.panel.card-ring")->property("progress").toDouble(), progress);
     // Done steps show a check and no Go; open ones their number.
     const QStringList ids{"browse_inbox", "customize_preferences", "take_first_action",

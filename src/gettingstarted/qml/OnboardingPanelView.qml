@@ -117,6 +117,13 @@ Item {
                 closeButton.forceActiveFocus(Qt.TabFocusReason)
         }
 
+        // The card takes the pointer over all of it: no hover, click or wheel reaches the
+        // screen beneath.
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onWheel: wheel => wheel.accepted = true
+        }
         SoftShadow {
             anchors.fill: parent
             z: -1

@@ -4,13 +4,16 @@ import Pellora.Core
 
 // The checklist as the main window hosts it: the panel in the bottom-right corner at z 20,
 // made while its model says it is presented. Go's sidebar jumps are recorded; the palette
-// toggle records its use in the store, as the real palette does when it opens.
+// toggle records its use in the store, as the real palette does when it opens; clicks that
+// fall through the panel are counted.
 Item {
     id: stage
 
     required property OnboardingChecklistModel checklist
     property var sections: []
     property int paletteToggles: 0
+    // Clicks that reached the screen beneath the panel.
+    property int clicksBeneath: 0
     readonly property Item panel: layer.item
 
     width: 900
@@ -23,6 +26,10 @@ Item {
             stage.paletteToggles += 1
             stage.checklist.store.recordCommandPaletteUsed()
         }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: stage.clicksBeneath += 1
     }
     Loader {
         id: layer
