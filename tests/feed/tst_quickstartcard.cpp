@@ -44,16 +44,7 @@ struct CardWorld
         sidebarDependencies.clock = &f.clock;
         sidebar = std::make_unique<SidebarViewModel>(sidebarDependencies);
         sidebar->setSection(SidebarSection::NewJobs, true, true);
-        JobFeedViewModel::Dependencies dependencies;
-        dependencies.apiClient = f.client.client.get();
-        dependencies.appState = f.store.get();
-        dependencies.applyConfirmation = f.prompts.get();
-        dependencies.browseFilters = &f.browse;
-        dependencies.clock = &f.clock;
-        dependencies.arriveAtReveal = [this](ResourceRevealRequestID id, ResourceRevealKind kind) {
-            return f.reveal.arrive(id, kind);
-        };
-        controller = std::make_unique<JobListController>(dependencies);
+        controller = std::make_unique<JobListController>(f.feedDependencies());
         controller->setSidebar(sidebar.get());
         controller->setSection(SidebarSection::NewJobs);
         QQmlEngine::setObjectOwnership(controller.get(), QQmlEngine::CppOwnership);

@@ -12,6 +12,27 @@
 
 #include <memory>
 
+namespace {
+
+// A store of its own on in-memory settings, with no task done.
+struct GuideStore
+{
+    GuideStore()
+    {
+        AppState::Dependencies dependencies;
+        dependencies.userDefaults = defaults.get();
+        dependencies.clock = &clock;
+        dependencies.completionAuthValidator = [] { return false; };
+        store = std::make_unique<AppState>(std::move(dependencies));
+    }
+
+    ManualClock clock;
+    std::unique_ptr<UserDefaults> defaults{UserDefaults::inMemory()};
+    std::unique_ptr<AppState> store;
+};
+
+} // namespace
+
 class TestQuickStartGuide : public QObject
 {
     Q_OBJECT
@@ -50,13 +71,8 @@ void TestQuickStartGuide::stepsAndNextAction()
     QFETCH(QString, title);
     QFETCH(QString, icon);
 
-    ManualClock clock;
-    std::unique_ptr<UserDefaults> defaults(UserDefaults::inMemory());
-    AppState::Dependencies dependencies;
-    dependencies.userDefaults = defaults.get();
-    dependencies.clock = &clock;
-    dependencies.completionAuthValidator = [] { return false; };
-    AppState store(std::move(dependencies));
+    GuideStore made;
+    AppState &store = *made.store;
     store.setHasSeenInboxJobs(seen);
     store.setHasOpenedAnyJobDetail(opened);
     store.setHasTakenFirstJobAction(acted);
@@ -86,13 +102,8 @@ void TestQuickStartGuide::followsTheStoreAndReadsNothingWithout()
     QCOMPARE(guide.completedSteps(), 0);
     QCOMPARE(guide.nextActionTitle(), QStringLiteral("Refresh Jobs"));
 
-    ManualClock clock;
-    std::unique_ptr<UserDefaults> defaults(UserDefaults::inMemory());
-    AppState::Dependencies dependencies;
-    dependencies.userDefaults = defaults.get();
-    dependencies.clock = &clock;
-    dependencies.completionAuthValidator = [] { return false; };
-    auto store = std::make_unique<AppState>(std::move(dependencies));
+    GuideStore made;
+    std::unique_ptr<AppState> &store = made.store;
     guide.setStore(store.get());
     QSignalSpy changed(&guide, &QuickStartGuide::changed);
     store->recordInboxJobsSeen();

@@ -174,6 +174,9 @@ private:
     void walkFormToFavourites();
     // The form's last four steps by their forward buttons, from the favourites step.
     void finishFormFromFavourites();
+    // The new account signed in and onboarded once more by the form, up to the completion
+    // bridge, once the server has the onboarding (until then a sync brings the bridge back).
+    void onboardNewAccountToTheBridge();
     // Ids of up to `count` company cards on the favourites step, neither picked nor already
     // favourites, that a click reaches.
     QList<qint64> unpickedCompanyCards(int count);
@@ -836,17 +839,10 @@ void TestEndToEnd::finishFormFromFavourites()
 // the tour in its own window, from its first step, and Close tour closes it.
 void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
 {
-    // The new account onboarded again, this time taking the tour from the completion bridge
-    // once the server has the onboarding (until then a sync brings the bridge back).
-    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    // The new account onboarded again, this time taking the tour from the completion bridge.
+    onboardNewAccountToTheBridge();
     if (QTest::currentTestFailed())
         return;
-    walkFormToFavourites();
-    if (QTest::currentTestFailed())
-        return;
-    finishFormFromFavourites();
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
     click(QStringLiteral("onboarding.bridge.tour"));
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
     m_window->requestActivate();
@@ -1522,11 +1518,7 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     click(QStringLiteral("sidebar-newJobs"));
 }
 
-// A new account's first minutes in the main shell: the bridge's "Start browsing" leads in,
-// the getting-started pill opens into its card, the command palette's Go opens the palette
-// and completes that task, and the quick-start card at the top of New Jobs is worked through
-// by keyboard until the first triage takes it away.
-void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
+void TestEndToEnd::onboardNewAccountToTheBridge()
 {
     signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
     if (QTest::currentTestFailed())
@@ -1537,6 +1529,17 @@ void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
     finishFormFromFavourites();
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+}
+
+// A new account's first minutes in the main shell: the bridge's "Start browsing" leads in,
+// the getting-started pill opens into its card, the command palette's Go opens the palette
+// and completes that task, and the quick-start card at the top of New Jobs is worked through
+// by keyboard until the first triage takes it away.
+void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
+{
+    onboardNewAccountToTheBridge();
+    if (QTest::currentTestFailed())
+        return;
     click(QStringLiteral("onboarding.bridge.startBrowsing"));
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
     m_window->requestActivate();
