@@ -203,6 +203,9 @@ Item {
         objectName: "mainwindow.onboarding-panel-layer"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        // Above the foot of a chat surface in that corner (the assistant, or the docked
+        // co-pilot), so its Send and Stop button stay within reach.
+        anchors.bottomMargin: view.sidebar.mode === "pellora" || view.shell.dockVisible ? 60 : 0
         z: 20
         active: checklist.presented
         Component.onCompleted: setSource(Qt.resolvedUrl("../../gettingstarted/qml/OnboardingPanelView.qml"),
