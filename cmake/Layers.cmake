@@ -31,7 +31,7 @@ set(PELLORA_LAYERS
   "onboardingfavorites:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,companyscreens"
   "onboardinglater:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,push,voice"
   "tour:core,ui,analytics,onboarding,state"
-  "gettingstarted:core,net,ui,analytics,jobs,preferences,companies,onboarding,state"
+  "gettingstarted:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,network"
   "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,network,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater,gettingstarted"
 )
 

@@ -139,6 +139,8 @@ private slots:
     void aNewAccountOfferedVoiceChoosesTheForm();
     void aVoiceOnboardingWithoutASummaryCompletesOnce();
     void aRefusedFavouriteLeavesTheOtherPicksAlone();
+    // The new account onboarded once more, then guided by the checklist and the quick-start card.
+    void aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard();
 
 private:
     QQuickItem *contentView() const;
@@ -174,6 +176,9 @@ private:
     void walkFormToFavourites();
     // The form's last four steps by their forward buttons, from the favourites step.
     void finishFormFromFavourites();
+    // The new account signed in and onboarded once more by the form, up to the completion
+    // bridge, once the server has the onboarding (until then a sync brings the bridge back).
+    void onboardNewAccountToTheBridge();
     // Ids of up to `count` company cards on the favourites step, neither picked nor already
     // favourites, that a click reaches.
     QList<qint64> unpickedCompanyCards(int count);
@@ -836,17 +841,10 @@ void TestEndToEnd::finishFormFromFavourites()
 // the tour in its own window, from its first step, and Close tour closes it.
 void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
 {
-    // The new account onboarded again, this time taking the tour from the completion bridge
-    // once the server has the onboarding (until then a sync brings the bridge back).
-    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    // The new account onboarded again, this time taking the tour from the completion bridge.
+    onboardNewAccountToTheBridge();
     if (QTest::currentTestFailed())
         return;
-    walkFormToFavourites();
-    if (QTest::currentTestFailed())
-        return;
-    finishFormFromFavourites();
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
     click(QStringLiteral("onboarding.bridge.tour"));
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
     m_window->requestActivate();
@@ -1603,6 +1601,81 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     QVERIFY(control(rowStar));
     QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
     click(QStringLiteral("sidebar-newJobs"));
+}
+
+void TestEndToEnd::onboardNewAccountToTheBridge()
+{
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    finishFormFromFavourites();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+}
+
+// A new account's first minutes in the main shell: the bridge's "Start browsing" leads in,
+// the getting-started pill opens into its card, the command palette's Go opens the palette
+// and completes that task, and the quick-start card at the top of New Jobs is worked through
+// by keyboard until the first triage takes it away.
+void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
+{
+    onboardNewAccountToTheBridge();
+    if (QTest::currentTestFailed())
+        return;
+    click(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    // The pill counts what is done; its card lists the tasks.
+    QQuickItem *pillText = control(QStringLiteral("onboarding.panel.pill-text"));
+    QVERIFY(pillText);
+    QVERIFY(!AppState::shared().hasUsedCommandPalette());
+    const auto doneCount = [] {
+        const AppState &store = AppState::shared();
+        return int(store.hasVisitedInbox()) + int(store.hasChangedPreferencesFromSettings())
+            + int(store.hasTakenFirstJobAction()) + int(store.hasUsedCommandPalette()) + int(store.hasStarredCompany())
+            + int(store.hasImportedNetworkContacts());
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(pillText->property("text").toString(), QStringLiteral("%1/6 complete").arg(doneCount()),
+                              kEndToEndWaitMs);
+    click(QStringLiteral("onboarding.panel.pill"));
+    QVERIFY(control(QStringLiteral("onboarding.panel.card")));
+    click(QStringLiteral("header"), QStringLiteral("onboarding.panel.step.command_palette"));
+    click(QStringLiteral("go"), QStringLiteral("onboarding.panel.step.command_palette"));
+    QVERIFY(control(QStringLiteral("mainwindow.command-palette-field")));
+    QTRY_VERIFY_WITH_TIMEOUT(AppState::shared().hasUsedCommandPalette(), kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("onboarding.panel.count"))->property("text").toString(),
+                              QStringLiteral("%1/6").arg(doneCount()), kEndToEndWaitMs);
+    press(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppDriver::shownItemNamed(control(QStringLiteral("onboarding.panel.step.command_palette")),
+                                                        QStringLiteral("go")),
+                             kEndToEndWaitMs);
+    click(QStringLiteral("onboarding.panel.close"));
+    QVERIFY(control(QStringLiteral("onboarding.panel.pill")));
+
+    // The quick-start card: the inbox loaded and its first job opened, the next action is the
+    // first triage. Return on it opens the first job; the triage key takes the card away.
+    click(QStringLiteral("sidebar-newJobs"));
+    QQuickItem *next = control(QStringLiteral("feed.quick-start.next"));
+    QVERIFY(next);
+    QTRY_COMPARE_WITH_TIMEOUT(next->property("text").toString(), QStringLiteral("Take First Action"), kEndToEndWaitMs);
+    QCOMPARE(control(QStringLiteral("feed.quick-start.progress"))->property("text").toString(), QStringLiteral("2/3"));
+    next->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), kEndToEndWaitMs);
+    press(Qt::Key_S);
+    QTRY_VERIFY_WITH_TIMEOUT(AppState::shared().hasTakenFirstJobAction(), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.quick-start")), kEndToEndWaitMs);
+    QVERIFY(AppState::shared().hasDismissedQuickStart());
+    // The checklist counted the triage too.
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("onboarding.panel.pill-text"))->property("text").toString(),
+                              QStringLiteral("%1/6 complete").arg(doneCount()), kEndToEndWaitMs);
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

@@ -61,6 +61,7 @@ private slots:
     void searchFocusWorkspaceDrawsPlainText();
     void completionBridgeDrawsPlainText();
     void settingsDrawPlainText();
+    void gettingStartedChecklistDrawsPlainText();
     void nothingOpenedAndNoImageFetched();
 
 private:
@@ -482,6 +483,17 @@ void TestHostileWalk::completionBridgeDrawsPlainText()
 
     QVERIFY(m_app.click(QStringLiteral("onboarding.bridge.startBrowsing")));
     QTRY_COMPARE_WITH_TIMEOUT(content->property("rootRoute").toString(), QStringLiteral("mainShell"), AppDriver::waitMs);
+}
+
+// The getting-started checklist, brought up by "Show Onboarding" and opened into its card.
+void TestHostileWalk::gettingStartedChecklistDrawsPlainText()
+{
+    AppState::shared().setIsOnboardingPanelForceShown(true);
+    QVERIFY(m_app.click(QStringLiteral("onboarding.panel.pill")));
+    QVERIFY(m_app.control(QStringLiteral("onboarding.panel.card")));
+    walkWindow("getting-started checklist");
+    QVERIFY(m_app.click(QStringLiteral("onboarding.panel.close")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("onboarding.panel.card")), AppDriver::waitMs);
 }
 
 // The search focus workspace with marked-up focus names, queries and jobs: the column with
