@@ -196,7 +196,13 @@ Item {
         id: checklist
         store: view.shell.appState
         shown: view.visible && view.Window.window !== null && view.Window.window.visible
-        onNavigateToSection: section => view.sidebar.setSection(section, true, true)
+        onNavigateToSection: section => {
+            // The checklist leads to settings only from its job-functions step: the screen
+            // opens at that card.
+            if (section === "settings")
+                SettingsNavigation.showCard("jobFunctions")
+            view.sidebar.setSection(section, true, true)
+        }
         onOpenCommandPaletteRequested: view.shell.palette.toggle()
     }
     Loader {
