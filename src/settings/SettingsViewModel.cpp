@@ -160,8 +160,7 @@ void SettingsViewModel::refreshSummary()
     if (!m_browseFilters)
         return;
     const SettingsDiscoverySummary summary(FilterControlRoomDraft::seed(m_preferences, *m_browseFilters));
-    const QString more = summary.additionalDetails.isEmpty() ? QStringLiteral("No additional filters")
-                                                             : summary.additionalDetails.join(QStringLiteral(" · "));
+    const QString more = summary.moreLine();
     if (m_activeFilterCount == summary.activeFilterCount && m_summaryRoles == summary.roles
         && m_summaryLocation == summary.location && m_summaryJobType == summary.jobType && m_summaryMore == more)
         return;

@@ -3,6 +3,7 @@
 // with a stand-in server it reads "On", and its test push reaches the backend and reports
 // the answer for 2.4 s.
 
+#include "harness/StandInNotificationServer.h"
 #include "harness/TestRegistry.h"
 #include "push/PushFixture.h"
 
@@ -13,26 +14,9 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString testPushPath = QStringLiteral("/api/roleseek/test-push");
 
 } // namespace
-
-// Enough of a notification server to be found on the bus.
-class StandInNotificationServer : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public slots:
-    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
-    {
-        vendor = QStringLiteral("test");
-        version = QStringLiteral("1");
-        specVersion = QStringLiteral("1.2");
-        return QStringLiteral("stand-in");
-    }
-};
 
 class TestNotificationCardBus : public QObject
 {
@@ -100,10 +84,8 @@ private slots:
 
     void aServerOnTheBusTurnsThemOnAndTheTestPushReportsBack()
     {
-        QDBusConnection serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("server"));
-        StandInNotificationServer server;
-        QVERIFY(serverBus.registerObject(kPath, &server, QDBusConnection::ExportAllSlots));
-        QVERIFY(serverBus.registerService(kService));
+        StandInNotificationServerOnBus server;
+        QVERIFY(server.isRegistered());
         {
             World w;
             w.push.backend.on("POST", testPushPath,
@@ -135,9 +117,6 @@ private slots:
             w.push.clock.advance(std::chrono::seconds(5));
             QCOMPARE(w.card->statusMessage(), QStringLiteral("Failed to send test push."));
         }
-        serverBus.unregisterService(kService);
-        serverBus.unregisterObject(kPath);
-        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
     }
 };
 
