@@ -1,4 +1,4 @@
-#include "settings/UpdateCanaryCredentialLoader.h"
+#include "settings/CanaryCredentialLoader.h"
 
 #include <QByteArray>
 #include <QStringDecoder>

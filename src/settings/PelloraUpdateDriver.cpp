@@ -1,4 +1,4 @@
-#include "settings/UpdateDriver.h"
+#include "settings/PelloraUpdateDriver.h"
 
 #include "settings/UpdateOfferPolicy.h"
 #include "core/ApplicationInfo.h"

@@ -4,7 +4,7 @@
 #include "settings/UpdateDeployment.h"
 #include "settings/UpdateError.h"
 #include "settings/UpdateOffer.h"
-#include "settings/UpdatePending.h"
+#include "settings/PendingUpdate.h"
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "settings/UpdaterDelegate.h"
+#include "settings/PelloraUpdaterDelegate.h"
 
 #include "settings/UpdateEngine.h"
 

@@ -1,9 +1,9 @@
 #include "settings/UpdateFeedEngine.h"
 
-#include "settings/UpdateDriver.h"
+#include "settings/PelloraUpdateDriver.h"
 #include "settings/UpdateFeedReader.h"
 #include "settings/UpdateOfferPolicy.h"
-#include "settings/UpdaterDelegate.h"
+#include "settings/PelloraUpdaterDelegate.h"
 #include "core/Clock.h"
 
 #include <QNetworkReply>

@@ -2,11 +2,11 @@
 
 #include "settings/UpdateAlert.h"
 #include "settings/UpdateCheckGates.h"
-#include "settings/UpdateDriver.h"
+#include "settings/PelloraUpdateDriver.h"
 #include "settings/UpdateEngine.h"
 #include "settings/UpdateFeedConfiguration.h"
-#include "settings/UpdatePending.h"
-#include "settings/UpdaterDelegate.h"
+#include "settings/PendingUpdate.h"
+#include "settings/PelloraUpdaterDelegate.h"
 #include "core/Cancellation.h"
 
 #include <QCoroTask>

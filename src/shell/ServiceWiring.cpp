@@ -7,7 +7,7 @@
 #include "push/PushNotificationsService.h"
 #include "resumes/ResumeEndpoints.h"
 #include "resumes/ResumeScoringCoordinator.h"
-#include "settings/UpdateCanaryCredentialLoader.h"
+#include "settings/CanaryCredentialLoader.h"
 #include "settings/UpdateService.h"
 #include "shell/MainWindowApplication.h"
 #include "shell/UpdateToastSurface.h"

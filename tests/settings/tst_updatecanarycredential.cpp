@@ -2,7 +2,7 @@
 // that is read is destroyed with its file's content.
 #include "harness/TestRegistry.h"
 
-#include "settings/UpdateCanaryCredentialLoader.h"
+#include "settings/CanaryCredentialLoader.h"
 
 #include <QDir>
 #include <QFile>

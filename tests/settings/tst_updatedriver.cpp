@@ -2,7 +2,7 @@
 // toast's replies and the alerts a user sees.
 #include "harness/TestRegistry.h"
 
-#include "settings/UpdateDriver.h"
+#include "settings/PelloraUpdateDriver.h"
 #include "settings/UpdateOfferPolicy.h"
 
 #include <QTest>

@@ -41,6 +41,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 #include <QtQuickTest/quicktest.h>
 
 #include <memory>
@@ -131,6 +133,9 @@ private slots:
     void confirmedChatActionsReachTheJobsAndCompanies();
     void connectionsAreImportedSearchedAndRemoved();
     void theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList();
+    void peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit();
+    // Signs the sample account out at its end.
+    void settingsSaveASwitchOpenTheFilterRoomAndSignOut();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account onboarded again: its first-run tour from the bridge, then the replay.
@@ -139,6 +144,8 @@ private slots:
     void aNewAccountOfferedVoiceChoosesTheForm();
     void aVoiceOnboardingWithoutASummaryCompletesOnce();
     void aRefusedFavouriteLeavesTheOtherPicksAlone();
+    // The new account onboarded once more, then guided by the checklist and the quick-start card.
+    void aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard();
     void checkForUpdatesFindsNothingNewer();
 
 private:
@@ -175,6 +182,9 @@ private:
     void walkFormToFavourites();
     // The form's last four steps by their forward buttons, from the favourites step.
     void finishFormFromFavourites();
+    // The new account signed in and onboarded once more by the form, up to the completion
+    // bridge, once the server has the onboarding (until then a sync brings the bridge back).
+    void onboardNewAccountToTheBridge();
     // Ids of up to `count` company cards on the favourites step, neither picked nor already
     // favourites, that a click reaches.
     QList<qint64> unpickedCompanyCards(int count);
@@ -837,17 +847,10 @@ void TestEndToEnd::finishFormFromFavourites()
 // the tour in its own window, from its first step, and Close tour closes it.
 void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
 {
-    // The new account onboarded again, this time taking the tour from the completion bridge
-    // once the server has the onboarding (until then a sync brings the bridge back).
-    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    // The new account onboarded again, this time taking the tour from the completion bridge.
+    onboardNewAccountToTheBridge();
     if (QTest::currentTestFailed())
         return;
-    walkFormToFavourites();
-    if (QTest::currentTestFailed())
-        return;
-    finishFormFromFavourites();
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
     click(QStringLiteral("onboarding.bridge.tour"));
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
     m_window->requestActivate();
@@ -1099,10 +1102,25 @@ void TestEndToEnd::aRefusedFavouriteLeavesTheOtherPicksAlone()
     m_backend.enqueue(QStringLiteral("POST"), favoritePath(refused),
                       FakeReply::json(500, QJsonObject{{"success", false}}));
 
-    click(QStringLiteral("onboarding.company-card.%1").arg(slow));
+    // A card made again as the suggestions settle can lose a press meant for the one it
+    // replaced: pressed again only while it shows unpicked and nothing was sent for it.
+    const auto pick = [&](qint64 id) {
+        const QString card = QStringLiteral("onboarding.company-card.%1").arg(id);
+        const auto sent = [&] { return m_backend.requestCount(QStringLiteral("POST"), favoritePath(id)) > 0; };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            click(card);
+            if (QTest::qWaitFor(sent, kEndToEndWaitMs / 4))
+                return true;
+            QQuickItem *item = control(card);
+            if (!item || item->property("isSelected").toBool() || item->property("isUpdating").toBool())
+                return false;
+        }
+        return false;
+    };
+    QVERIFY(pick(slow));
     QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(gate), 1, kEndToEndWaitMs);
     const int reloadsBefore = m_backend.requestCount(QStringLiteral("GET"), favoritesPath);
-    click(QStringLiteral("onboarding.company-card.%1").arg(refused));
+    QVERIFY(pick(refused));
 
     // The refusal is said on the step, and its reload has come back.
     QQuickItem *error = control(QStringLiteral("onboarding.companies.error"));
@@ -1458,6 +1476,74 @@ void TestEndToEnd::theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedLi
     QVERIFY(!isShown(QStringLiteral("feed.job-row.") + QString::number(jobId)));
 }
 
+// Settings from the sidebar and the menu: a switch saved ("Saved" in the chip, one upload),
+// the filter room's commit shown in the summary, the search focus preview swapping the New
+// Jobs column, and the sign-out, which closes the settings window and leaves for sign-in.
+void TestEndToEnd::settingsSaveASwitchOpenTheFilterRoomAndSignOut()
+{
+    const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
+    const AppDriver app(m_window);
+    const auto reveal = [&](const QString &identifier) {
+        QVERIFY(app.scrollTo(control(QStringLiteral("settings.scroller")), identifier));
+    };
+    click(QStringLiteral("sidebar-settings"));
+    QVERIFY(control(QStringLiteral("settings.screen")));
+    QQuickItem *chip = control(QStringLiteral("settings.status-chip"));
+    QCOMPARE(chip->property("text").toString(), QStringLiteral("Auto-save on"));
+
+    const int savesBefore = m_backend.requestCount(QStringLiteral("PUT"), preferencesPath);
+    const bool digest = AppState::shared().preferences().favoritesDailyDigest;
+    reveal(QStringLiteral("settings.notifications.digest"));
+    click(QStringLiteral("settings.notifications.digest"));
+    QCOMPARE(AppState::shared().preferences().favoritesDailyDigest, !digest);
+    QTRY_COMPARE_WITH_TIMEOUT(chip->property("text").toString(), QStringLiteral("Saved"), kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("PUT"), preferencesPath), savesBefore + 1);
+    QCOMPARE(m_backend.requests(QStringLiteral("PUT"), preferencesPath).last().jsonObject().value("favoritesDailyDigest").toBool(),
+             !digest);
+
+    // The filter room: dropping Product from the roles shows in the summary once committed.
+    reveal(QStringLiteral("settings.discovery"));
+    QQuickItem *roles = control(QStringLiteral("settings.filters.roles.value"));
+    const QString rolesBefore = roles->property("text").toString();
+    click(QStringLiteral("settings.filters.open"));
+    QVERIFY(control(QStringLiteral("filters.controlRoom")));
+    click(QStringLiteral("filters.role.product"));
+    click(QStringLiteral("filters.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("filters.controlRoom")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(roles->property("text").toString() != rolesBefore, kEndToEndWaitMs);
+
+    // The preview: on in settings, New Jobs is the workspace; off again, the list.
+    reveal(QStringLiteral("settings.developer"));
+    click(QStringLiteral("settings.developer.search-focus"));
+    QVERIFY(shell()->property("searchFocusPreviewEnabled").toBool());
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(control(QStringLiteral("searchFocus.column")));
+    click(QStringLiteral("sidebar-settings"));
+    reveal(QStringLiteral("settings.developer"));
+    click(QStringLiteral("settings.developer.search-focus"));
+    QVERIFY(!shell()->property("searchFocusPreviewEnabled").toBool());
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(control(QStringLiteral("feed.job-list-rows")));
+
+    // The menu's Settings... (Ctrl+,) opens the window, whose screen shows the same copy.
+    click(QStringLiteral("sidebar-settings"));
+    QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
+    auto *settingsWindow = m_window->property("settingsWindow").value<QQuickWindow *>();
+    QVERIFY(settingsWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(settingsWindow));
+    QQuickItem *windowDigest = AppDriver(settingsWindow).control(QStringLiteral("settings.notifications.digest"));
+    QVERIFY(windowDigest);
+    QCOMPARE(windowDigest->property("isOn").toBool(), !digest);
+
+    // Sign-out, from the main window's settings: the window closes with the sign-in.
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    reveal(QStringLiteral("settings.account"));
+    click(QStringLiteral("settings.account.sign-out"));
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!settingsWindow->isVisible(), kEndToEndWaitMs);
+}
+
 void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)
 {
     typeInto(QStringLiteral("chat-composer-input"), text);
@@ -1521,6 +1607,185 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     QVERIFY(control(rowStar));
     QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
     click(QStringLiteral("sidebar-newJobs"));
+}
+
+// A job where the sample user knows people: the header's chip brings them into view, a
+// person's brief and e-mail come, the month's allowance runs out on a later person, the
+// survey is answered, and the actions run again.
+void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    click(QStringLiteral("sidebar-newJobs"));
+    const QString chip = QStringLiteral("job-detail.connections-chip");
+    const AppDriver driver(m_window);
+    bool found = false;
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("feed.job-row.")), kEndToEndWaitMs);
+    for (int attempt = 0; attempt < 12 && !found; ++attempt) {
+        // The rows inside the window, top first (the list makes some ahead below it).
+        QList<QQuickItem *> rows;
+        for (QQuickItem *row : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."))) {
+            if (QRectF(QPointF(0, 0), m_window->size()).contains(row->mapToScene(QPointF(row->width() / 2, row->height() / 2))))
+                rows.append(row);
+        }
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
+        if (attempt >= rows.size())
+            break;
+        const QString name = rows.at(attempt)->objectName();
+        const qint64 id = name.section(u'.', -1).toLongLong();
+        click(name);
+        QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), id, kEndToEndWaitMs);
+        found = QTest::qWaitFor([&] {
+            QQuickItem *shown = AppDriver::shownItemNamed(m_window->contentItem(), chip);
+            return shown && shown->property("count").toInt() >= 2;
+        }, 3000);
+    }
+    QVERIFY2(found, "no job among the first rows where the sample user knows people");
+
+    click(chip);
+    QQuickItem *anchor = control(QStringLiteral("connectionsAnchor"));
+    QVERIFY(anchor);
+    QTRY_VERIFY_WITH_TIMEOUT(anchor->mapToScene(QPointF(0, 0)).y() < m_window->height() / 2.0, kEndToEndWaitMs);
+
+    QStringList names;
+    for (QQuickItem *person : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("connections.person.")))
+        names.append(person->objectName());
+    QVERIFY(names.size() >= 2);
+    // A person whose address the sample service finds (it keeps every fifth one private).
+    const auto findable = std::find_if(names.cbegin(), names.cend(),
+                                       [](const QString &name) { return name.section(u'-', -1).toLongLong() % 5 != 4; });
+    QVERIFY(findable != names.cend());
+    const QString first = *findable;
+    names.removeOne(first);
+    names.prepend(first);
+    const auto shownIn = [&](const QString &row, const QString &identifier) {
+        QQuickItem *scope = AppDriver::shownItemNamed(m_window->contentItem(), row);
+        return scope ? AppDriver::shownItemNamed(scope, identifier) : nullptr;
+    };
+    click(QStringLiteral("connections.row"), first);
+    click(QStringLiteral("connections.get-info"), first);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(first, QStringLiteral("connections.info-panel")), kEndToEndWaitMs);
+    click(QStringLiteral("connections.find-email"), first);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(first, QStringLiteral("connections.email")), kEndToEndWaitMs);
+    QVERIFY(shownIn(first, QStringLiteral("connections.email"))->property("text").toString().contains(u'@'));
+
+    // More paid actions, person by person, until the month's allowance is used up.
+    QString refused;
+    QQuickItem *content = control(QStringLiteral("job-detail.content"));
+    const QStringList actions{QStringLiteral("connections.alumni"), QStringLiteral("connections.get-info"),
+                              QStringLiteral("connections.find-email")};
+    for (int i = 0; i < names.size() && refused.isEmpty(); ++i) {
+        QVERIFY(driver.scrollTo(content, names.at(i)));
+        if (!shownIn(names.at(i), QStringLiteral("connections.get-info")))
+            click(QStringLiteral("connections.row"), names.at(i));
+        for (const QString &action : actions) {
+            QQuickItem *button = shownIn(names.at(i), action);
+            if (!button || !button->isEnabled())
+                continue;
+            click(action, names.at(i));
+            QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("connections.limit-usage"))
+                                         || shownIn(names.at(i), action)->isEnabled(),
+                                     kEndToEndWaitMs);
+            if (isShown(QStringLiteral("connections.limit-usage"))) {
+                refused = names.at(i);
+                break;
+            }
+        }
+    }
+    QVERIFY2(!refused.isEmpty(), "the month's allowance never ran out");
+    click(QStringLiteral("connections.rate-8"));
+    click(QStringLiteral("connections.limit-send"));
+    QQuickItem *reward = control(QStringLiteral("connections.reward-title"));
+    QVERIFY(reward);
+    QCOMPARE(reward->property("text").toString(), QStringLiteral("20 more beta actions unlocked"));
+    QCOMPARE(m_backend.requests(QStringLiteral("POST"), QStringLiteral("/api/job-outreach/connection-actions/limit-feedback"))
+                 .last()
+                 .jsonObject()
+                 .value("rating")
+                 .toInt(),
+             8);
+    click(QStringLiteral("connections.limit-continue"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("connections.reward-title")), kEndToEndWaitMs);
+    // More actions: the refused person's brief comes (or is there already).
+    click(QStringLiteral("connections.get-info"), refused);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(refused, QStringLiteral("connections.info-panel")), kEndToEndWaitMs);
+    QVERIFY(!isShown(QStringLiteral("connections.limit-usage")));
+}
+
+void TestEndToEnd::onboardNewAccountToTheBridge()
+{
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    finishFormFromFavourites();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+}
+
+// A new account's first minutes in the main shell: the bridge's "Start browsing" leads in,
+// the getting-started pill opens into its card, the command palette's Go opens the palette
+// and completes that task, and the quick-start card at the top of New Jobs is worked through
+// by keyboard until the first triage takes it away.
+void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
+{
+    onboardNewAccountToTheBridge();
+    if (QTest::currentTestFailed())
+        return;
+    click(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    // The pill counts what is done; its card lists the tasks.
+    QQuickItem *pillText = control(QStringLiteral("onboarding.panel.pill-text"));
+    QVERIFY(pillText);
+    QVERIFY(!AppState::shared().hasUsedCommandPalette());
+    const auto doneCount = [] {
+        const AppState &store = AppState::shared();
+        return int(store.hasVisitedInbox()) + int(store.hasChangedPreferencesFromSettings())
+            + int(store.hasTakenFirstJobAction()) + int(store.hasUsedCommandPalette()) + int(store.hasStarredCompany())
+            + int(store.hasImportedNetworkContacts());
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(pillText->property("text").toString(), QStringLiteral("%1/6 complete").arg(doneCount()),
+                              kEndToEndWaitMs);
+    click(QStringLiteral("onboarding.panel.pill"));
+    QVERIFY(control(QStringLiteral("onboarding.panel.card")));
+    click(QStringLiteral("header"), QStringLiteral("onboarding.panel.step.command_palette"));
+    click(QStringLiteral("go"), QStringLiteral("onboarding.panel.step.command_palette"));
+    QVERIFY(control(QStringLiteral("mainwindow.command-palette-field")));
+    QTRY_VERIFY_WITH_TIMEOUT(AppState::shared().hasUsedCommandPalette(), kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("onboarding.panel.count"))->property("text").toString(),
+                              QStringLiteral("%1/6").arg(doneCount()), kEndToEndWaitMs);
+    press(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppDriver::shownItemNamed(control(QStringLiteral("onboarding.panel.step.command_palette")),
+                                                        QStringLiteral("go")),
+                             kEndToEndWaitMs);
+    click(QStringLiteral("onboarding.panel.close"));
+    QVERIFY(control(QStringLiteral("onboarding.panel.pill")));
+
+    // The quick-start card: the inbox loaded and its first job opened, the next action is the
+    // first triage. Return on it opens the first job; the triage key takes the card away.
+    click(QStringLiteral("sidebar-newJobs"));
+    QQuickItem *next = control(QStringLiteral("feed.quick-start.next"));
+    QVERIFY(next);
+    QTRY_COMPARE_WITH_TIMEOUT(next->property("text").toString(), QStringLiteral("Take First Action"), kEndToEndWaitMs);
+    QCOMPARE(control(QStringLiteral("feed.quick-start.progress"))->property("text").toString(), QStringLiteral("2/3"));
+    next->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), kEndToEndWaitMs);
+    press(Qt::Key_S);
+    QTRY_VERIFY_WITH_TIMEOUT(AppState::shared().hasTakenFirstJobAction(), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.quick-start")), kEndToEndWaitMs);
+    QVERIFY(AppState::shared().hasDismissedQuickStart());
+    // The checklist counted the triage too.
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("onboarding.panel.pill-text"))->property("text").toString(),
+                              QStringLiteral("%1/6 complete").arg(doneCount()), kEndToEndWaitMs);
 }
 
 // Help, Check for Updates..., over a feed on the sample backend that lists nothing newer

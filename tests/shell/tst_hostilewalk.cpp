@@ -60,6 +60,9 @@ private slots:
     void filterRoomDrawsPlainText();
     void searchFocusWorkspaceDrawsPlainText();
     void completionBridgeDrawsPlainText();
+    void jobConnectionsDrawPlainText();
+    void settingsDrawPlainText();
+    void gettingStartedChecklistDrawsPlainText();
     void nothingOpenedAndNoImageFetched();
 
 private:
@@ -483,6 +486,17 @@ void TestHostileWalk::completionBridgeDrawsPlainText()
     QTRY_COMPARE_WITH_TIMEOUT(content->property("rootRoute").toString(), QStringLiteral("mainShell"), AppDriver::waitMs);
 }
 
+// The getting-started checklist, brought up by "Show Onboarding" and opened into its card.
+void TestHostileWalk::gettingStartedChecklistDrawsPlainText()
+{
+    AppState::shared().setIsOnboardingPanelForceShown(true);
+    QVERIFY(m_app.click(QStringLiteral("onboarding.panel.pill")));
+    QVERIFY(m_app.control(QStringLiteral("onboarding.panel.card")));
+    walkWindow("getting-started checklist");
+    QVERIFY(m_app.click(QStringLiteral("onboarding.panel.close")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("onboarding.panel.card")), AppDriver::waitMs);
+}
+
 // The search focus workspace with marked-up focus names, queries and jobs: the column with
 // its chips, the manager's rows, a refused create's message, the failing layer's banner and
 // the filter slide-in.
@@ -529,6 +543,85 @@ void TestHostileWalk::searchFocusWorkspaceDrawsPlainText()
     walkWindow("search focus filter slide-in");
     QTest::keyClick(m_window, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("searchFocus.filterPanel")), AppDriver::waitMs);
+}
+
+// A job whose people carry markup, javascript: and file: profile links, and a brief with
+// broken sources: the section, an opened person with the brief, and the readiness sheet
+// are walked; every profile and source link offered is pressed and opens nothing.
+void TestHostileWalk::jobConnectionsDrawPlainText()
+{
+    QObject *bar = sidebar();
+    QVERIFY(bar);
+    QVERIFY(m_app.click(QStringLiteral("sidebar-newJobs")));
+    bool found = false;
+    for (int attempt = 0; attempt < 12 && !found; ++attempt) {
+        const auto rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."));
+        if (attempt >= rows.size())
+            break;
+        const qint64 id = rows.at(attempt)->objectName().section(u'.', -1).toLongLong();
+        QVERIFY(m_app.clickItem(rows.at(attempt)));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->property("detailJobId").toLongLong(), id, AppDriver::waitMs);
+        found = QTest::qWaitFor([this] { return m_app.isShown(QStringLiteral("connections.row")); }, 3000);
+    }
+    QVERIFY2(found, "no job with people among the first rows");
+    walkWindow("job connections");
+    QVERIFY(m_app.click(QStringLiteral("connections.row")));
+    QVERIFY(m_app.click(QStringLiteral("connections.get-info")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("connections.info-panel"))
+                                 || m_app.isShown(QStringLiteral("connections.limit-usage")),
+                             AppDriver::waitMs);
+    walkWindow("an opened person");
+    const QRectF window(QPointF(0, 0), m_window->size());
+    QQuickItem *anchor = m_app.control(QStringLiteral("connectionsAnchor"));
+    QVERIFY(anchor);
+    // Every profile link the account sends is a script, a file, a page with credentials or
+    // markup; the brief's sources that stay are web pages (checked by the formatter's tests).
+    for (QQuickItem *item : AppDriver::shownItemsWithPrefix(anchor, QString())) {
+        if (item->property("urlString").isValid()
+            && window.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2))))
+            QVERIFY(m_app.clickItem(item));
+    }
+    for (QQuickItem *item : AppDriver::shownItemsWithPrefix(anchor, QStringLiteral("connections.source-link"))) {
+        const QUrl url = item->property("address").toUrl();
+        QVERIFY2(url.scheme() == u"https" || url.scheme() == u"http", qPrintable(url.toString()));
+    }
+    if (m_app.isShown(QStringLiteral("connections.limit-usage"))) {
+        walkWindow("limit survey");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("connections.limit-usage")), AppDriver::waitMs);
+    }
+    QVERIFY(m_app.click(QStringLiteral("connections.write")));
+    QVERIFY(m_app.control(QStringLiteral("connections.draft")));
+    walkWindow("readiness sheet");
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("connections.draft")), AppDriver::waitMs);
+}
+
+// The settings, in the main window's section and in their own window: the discovery summary
+// of the account's filters, the AI connector unfolded, the notification cards and the
+// account card's confirmation.
+void TestHostileWalk::settingsDrawPlainText()
+{
+    // Selected through the model: the walk is about what the screen draws.
+    QVERIFY(sidebar()->setProperty("selectedSection", QStringLiteral("settings")));
+    QVERIFY(m_app.control(QStringLiteral("settings.screen")));
+    QQuickItem *scroller = m_app.control(QStringLiteral("settings.scroller"));
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("settings.connect-ai")));
+    QVERIFY(m_app.click(QStringLiteral("settings.connect-ai.toggle")));
+    QVERIFY(m_app.control(QStringLiteral("settings.connect-ai.detail")));
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("settings.account")));
+    QVERIFY(m_app.click(QStringLiteral("settings.account.delete")));
+    QVERIFY(m_app.control(QStringLiteral("settings.account.confirmation")));
+    walkWindow("settings");
+    QVERIFY(m_app.click(QStringLiteral("settings.account.delete-cancel")));
+
+    QVERIFY(QMetaObject::invokeMethod(m_window, "openSettings"));
+    auto *settingsWindow = m_window->property("settingsWindow").value<QQuickWindow *>();
+    QVERIFY(settingsWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(settingsWindow));
+    QVERIFY(AppDriver(settingsWindow).control(QStringLiteral("settings.screen")));
+    walkWindow("settings window", settingsWindow);
+    settingsWindow->close();
 }
 
 void TestHostileWalk::nothingOpenedAndNoImageFetched()

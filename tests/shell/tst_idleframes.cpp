@@ -7,6 +7,7 @@
 #include "AppDriver.h"
 #include "FakeBackend.h"
 #include "SignedInMainWindow.h"
+#include "state/AppState.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -24,6 +25,9 @@ private slots:
     void aShownSectionDrawsNoFrameWhenIdle();
     void theOpenTourWindowDrawsNoFrameWhenSettled_data();
     void theOpenTourWindowDrawsNoFrameWhenSettled();
+    void theConnectionsSectionDrawsNoFrameWhenIdle();
+    void theGettingStartedChecklistDrawsNoFrameWhenSettled_data();
+    void theGettingStartedChecklistDrawsNoFrameWhenSettled();
 
 private:
     FakeBackend m_backend;
@@ -61,6 +65,7 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle_data()
     QTest::newRow("search focus workspace") << "newJobs" << "" << true;
     QTest::newRow("search focus workspace, a job open") << "newJobs" << "feed.job-row." << true;
     QTest::newRow("network") << "network" << "" << false;
+    QTest::newRow("settings") << "settings" << "" << false;
 }
 
 void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
@@ -87,6 +92,38 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
         QVERIFY(SignedInMainWindow::waitFor([&] { return !m_main.showsPlaceholder(); }));
     }
 
+    QString report;
+    QVERIFY2(m_main.idlesWithoutFrames(&report), qPrintable(report));
+}
+
+// A job whose company has people the user knows, one of them opened onto its actions: once
+// the person is prepared and the pane has settled, nothing draws.
+void TestIdleFrames::theConnectionsSectionDrawsNoFrameWhenIdle()
+{
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QObject *sidebar = m_main.sidebar();
+    bool found = false;
+    for (int attempt = 0; attempt < 12 && !found; ++attempt) {
+        QList<QQuickItem *> rows;
+        QVERIFY(SignedInMainWindow::waitFor([&] {
+            rows = AppDriver::shownItemsWithPrefix(m_main.window()->contentItem(), QStringLiteral("feed.job-row."));
+            return !rows.isEmpty();
+        }));
+        if (attempt >= rows.size())
+            break;
+        QQuickItem *row = rows.at(attempt);
+        const qint64 id = row->objectName().section(u'.', -1).toLongLong();
+        m_main.click(row);
+        QVERIFY(SignedInMainWindow::waitFor([&] { return sidebar->property("detailJobId").toLongLong() == id; }));
+        found = SignedInMainWindow::waitFor([&] { return m_main.shownItemNamed(QStringLiteral("connections.row")) != nullptr; },
+                                            3000);
+    }
+    QVERIFY2(found, "no job with people among the first rows");
+    m_main.click(m_main.shownItemNamed(QStringLiteral("connections.row")));
+    QVERIFY(SignedInMainWindow::waitFor([&] {
+        QQuickItem *info = m_main.shownItemNamed(QStringLiteral("connections.get-info"));
+        return info && info->isEnabled();
+    }));
     QString report;
     QVERIFY2(m_main.idlesWithoutFrames(&report), qPrintable(report));
 }
@@ -131,6 +168,32 @@ void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled()
     const bool idle = m_main.idlesWithoutFrames(&report, {tourWindow});
     tourWindow->close();
     QVERIFY2(idle, qPrintable(report));
+}
+
+void TestIdleFrames::theGettingStartedChecklistDrawsNoFrameWhenSettled_data()
+{
+    // The checklist as its pill, or opened into its card by a click (the pointer left on it).
+    QTest::addColumn<bool>("expanded");
+    QTest::newRow("the pill") << false;
+    QTest::newRow("the card") << true;
+}
+
+void TestIdleFrames::theGettingStartedChecklistDrawsNoFrameWhenSettled()
+{
+    QFETCH(bool, expanded);
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    AppState::shared().setIsOnboardingPanelForceShown(true);
+    QQuickItem *pill = nullptr;
+    QVERIFY(SignedInMainWindow::waitFor(
+        [&] { return (pill = m_main.shownItemNamed(QStringLiteral("onboarding.panel.pill"))) != nullptr; }));
+    if (expanded) {
+        m_main.click(pill);
+        QVERIFY(SignedInMainWindow::waitFor(
+            [&] { return m_main.shownItemNamed(QStringLiteral("onboarding.panel.card")) != nullptr; }));
+    }
+
+    QString report;
+    QVERIFY2(m_main.idlesWithoutFrames(&report), qPrintable(report));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestIdleFrames)

@@ -5,6 +5,7 @@
 #include "NewAccount.h"
 #include "SampleJobBoard.h"
 #include "SampleNetwork.h"
+#include "SampleOutreach.h"
 #include "SampleResumes.h"
 #include "SampleSignIn.h"
 #include "SampleChat.h"
@@ -130,6 +131,12 @@ QList<Route> routes()
          [signIn](const RecordedRequest &request) { return signIn->invitationExchange(request); }},
         {QStringLiteral("POST"), QStringLiteral("/api/pellora/early-access"),
          [signIn](const RecordedRequest &request) { return signIn->earlyAccess(request); }},
+        // The settings' test push: the sample user has one phone registered.
+        {QStringLiteral("POST"), QStringLiteral("/api/roleseek/test-push"),
+         [](const RecordedRequest &request) {
+             return FakeReply::json(200, QJsonObject{{"success", true}, {"sent", 1}, {"failed", 0}, {"tokenCount", 1},
+                                                     {"platform", request.jsonObject().value("platform")}});
+         }},
     };
 }
 
@@ -161,10 +168,13 @@ void install(FakeBackend &backend)
     auto resumes = std::make_shared<SampleResumes>();
     auto candidate = std::make_shared<SampleCandidate>();
     auto network = std::make_shared<SampleNetwork>();
-    backend.setDefaultHandler(served([board, tracker, resumes, candidate, network](const RecordedRequest &request) {
+    auto outreach = std::make_shared<SampleOutreach>();
+    backend.setDefaultHandler(served([board, tracker, resumes, candidate, network, outreach](const RecordedRequest &request) {
         if (auto reply = tracker->answer(request))
             return *reply;
         if (auto reply = network->answer(request, HostileAccount::owns(request)))
+            return *reply;
+        if (auto reply = outreach->answer(request, HostileAccount::owns(request), *board, *network))
             return *reply;
         if (auto reply = resumes->answer(request))
             return *reply;
