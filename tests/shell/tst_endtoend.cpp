@@ -129,6 +129,7 @@ private slots:
     void confirmedChatActionsReachTheJobsAndCompanies();
     void connectionsAreImportedSearchedAndRemoved();
     void theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList();
+    void theProfileFormSavesAnEditBesideTheLibrary();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account onboarded again: its first-run tour from the bridge, then the replay.
@@ -137,6 +138,7 @@ private slots:
     void aNewAccountOfferedVoiceChoosesTheForm();
     void aVoiceOnboardingWithoutASummaryCompletesOnce();
     void aRefusedFavouriteLeavesTheOtherPicksAlone();
+    void aNewAccountUploadsAResumeInTheWizard();
 
 private:
     QQuickItem *contentView() const;
@@ -1518,6 +1520,130 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     QVERIFY(control(rowStar));
     QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
     click(QStringLiteral("sidebar-newJobs"));
+}
+
+// The profile form beside the resume library: an edit saved reaches the service and the
+// completion badge, the synced sheet opens from the form, and the resume section shows the
+// same workspace over the same model.
+void TestEndToEnd::theProfileFormSavesAnEditBesideTheLibrary()
+{
+    const QString profilePath = QStringLiteral("/api/roleseek/profile");
+    click(QStringLiteral("sidebar-profile"));
+    QQuickItem *workspace = control(QStringLiteral("profile.workspace"));
+    QVERIFY(workspace);
+    QVERIFY(control(QStringLiteral("profile.formPane")));
+    QVERIFY(control(QStringLiteral("profile.resumePane")));
+    QVERIFY(control(QStringLiteral("resume.pane")));
+    QQuickItem *badge = control(QStringLiteral("profile.completion"));
+    QVERIFY(badge);
+    QTRY_COMPARE_WITH_TIMEOUT(badge->property("text").toString(), QStringLiteral("100% complete"), kEndToEndWaitMs);
+
+    // The city typed over, the country emptied: the badge drops a tenth at once.
+    const QString city = QStringLiteral("profile.field.city.input");
+    click(city);
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : QStringLiteral("Oakland"))
+        QTest::keyClick(m_window, character.toLatin1());
+    click(QStringLiteral("profile.field.country.input"));
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    QCOMPARE(badge->property("text").toString(), QStringLiteral("90% complete"));
+
+    QQuickItem *scroller = control(QStringLiteral("profile.scroller"));
+    QVERIFY(scroller);
+    scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+    const int savesBefore = m_backend.requestCount(QStringLiteral("PUT"), profilePath);
+    click(QStringLiteral("profile.save"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("PUT"), profilePath), savesBefore + 1, kEndToEndWaitMs);
+    const QJsonObject sent = m_backend.requests(QStringLiteral("PUT"), profilePath).last().jsonObject();
+    QCOMPARE(sent.value(QStringLiteral("city")).toString(), QStringLiteral("Oakland"));
+    QVERIFY(sent.value(QStringLiteral("country")).isNull());
+    QCOMPARE(sent.value(QStringLiteral("education")).toArray().size(), 1);
+    scroller->setProperty("contentY", 0);
+    QQuickItem *status = control(QStringLiteral("profile.status"));
+    QVERIFY(status);
+    QTRY_COMPARE_WITH_TIMEOUT(status->property("text").toString(), QStringLiteral("Profile saved"), kEndToEndWaitMs);
+
+    // The synced answers open from the form, as a sheet above it.
+    click(QStringLiteral("profile.applicationAgentProfile"));
+    QVERIFY(control(QStringLiteral("profile.agent.form")));
+    click(QStringLiteral("profile.agent.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("profile.agent.form")), kEndToEndWaitMs);
+
+    // The resume section is the same workspace: the edit is still there.
+    click(QStringLiteral("sidebar-resume"));
+    QCOMPARE(control(QStringLiteral("profile.workspace")), workspace);
+    QQuickItem *field = control(city);
+    QVERIFY(field);
+    QCOMPARE(field->property("text").toString(), QStringLiteral("Oakland"));
+    click(QStringLiteral("sidebar-newJobs"));
+}
+
+// The new account's resume step: a stored resume shown from the library is replaced, a PDF
+// picked in the file dialog is uploaded under its label and confirmed, and the wizard moves
+// on by itself.
+void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
+{
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
+                                          QStringLiteral("onboarding.hunt-preview.continue"),
+                                          QStringLiteral("onboarding.notification.enable")};
+    for (int step = 5; step <= 7; ++step) {
+        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
+        QQuickItem *forward = control(forwardNames.at(step - 5));
+        QVERIFY(forward);
+        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
+        press(Qt::Key_Return);
+    }
+    expectStepCounter(QStringLiteral("Step 8 of 8"));
+    QQuickItem *stepView = control(QStringLiteral("onboarding.resume.step"));
+    QVERIFY(stepView);
+    QObject *step = stepView->property("step").value<QObject *>();
+    QVERIFY(step);
+    // An earlier test may have left resumes in the library: the step shows the first one.
+    QTRY_VERIFY_WITH_TIMEOUT(step->property("uploadState").toString() != u"uploading", kEndToEndWaitMs);
+    if (isShown(QStringLiteral("onboarding.resume.success"))) {
+        click(QStringLiteral("onboarding.resume.replace"));
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("onboarding.resume.uploadZone")), kEndToEndWaitMs);
+    }
+    click(QStringLiteral("onboarding.resume.label"));
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("onboarding.resume.label"))->hasActiveFocus(), kEndToEndWaitMs);
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : QStringLiteral("Product"))
+        QTest::keyClick(m_window, character.toLatin1());
+
+    // The system file dialog is not ours to drive: the picked file goes to the step as the
+    // dialog would hand it over.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("New CV.pdf"));
+    const QByteArray pdf = QByteArray("%PDF-1.4\n% onboarding upload\n") + QByteArray(1024, 'x');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+    }
+    const int uploadsBefore = m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume"));
+    QMetaObject::invokeMethod(step, "uploadPicked", Q_ARG(QUrl, QUrl::fromLocalFile(path)));
+    QQuickItem *label = control(QStringLiteral("onboarding.resume.uploadedLabel"));
+    QVERIFY(label);
+    QCOMPARE(label->property("text").toString(), QStringLiteral("Product"));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume")), uploadsBefore + 1);
+    const QJsonObject sent =
+        m_backend.requests(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume")).last().jsonObject();
+    QCOMPARE(sent.value(QStringLiteral("label")).toString(), QStringLiteral("Product"));
+    QCOMPARE(sent.value(QStringLiteral("fileType")).toString(), QStringLiteral("pdf"));
+    QCOMPARE(QByteArray::fromBase64(sent.value(QStringLiteral("fileData")).toString().toLatin1()), pdf);
+    QVERIFY(AppState::shared().hasResumeUpload());
+    QVERIFY(control(QStringLiteral("onboarding.resume.scoringStatus")));
+
+    // 800 ms later the wizard finishes by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(rootRoute() != u"onboarding", kEndToEndWaitMs);
+    QVERIFY(NewAccount::isOnboarded());
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

@@ -138,8 +138,8 @@ Rectangle {
                 active: column.section === "tracker" && column.sidebar.detailJobId !== undefined
                 Component.onCompleted: setSource(Qt.resolvedUrl("TrackerDetailPane.qml"), { detailColumn: column })
             }
-            // The resume library, over the one profile view model the shell keeps, so its
-            // library and messages outlive the pane.
+            // The profile form and the resume library, over the one profile view model the
+            // shell keeps, so the profile, the library and their messages outlive the pane.
             Loader {
                 objectName: "mainwindow.resume-pane"
                 anchors.fill: parent
