@@ -5,7 +5,7 @@
 // identification of the stored resume, its messages, the single advance, the restore, the
 // replace and what a visit that ended may still change (nothing).
 
-
+using namespace resumestep;
 
 class TestResumeStep : public QObject
 {
@@ -156,9 +156,9 @@ private slots:
         t.model->advanceOnce();
         t.advance(2000);
         QCOMPARE(t.advances, 1);
-        // A new visit may advance once more.
+        // A new visit may advance once more (the resume shown, nothing to restore).
         t.model->disappear();
-        t.shown();
+        t.model->appear();
         t.model->advanceOnce();
         QCOMPARE(t.advances, 2);
     }

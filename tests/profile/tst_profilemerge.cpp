@@ -38,16 +38,15 @@ ApplicationProfile edited(ApplicationProfile local, const QString &edits)
                 continue;
             std::visit(
                 [&](auto field) {
-                    using Value = typename std::remove_reference_t<decltype(local.*field)>::value_type;
                     if (verb == u"clear")
                         local.*field = std::nullopt;
-                    if constexpr (std::is_same_v<Value, QString>) {
+                    if constexpr (std::is_same_v<decltype(field), ApplicationProfile::TextField>) {
                         if (verb == u"set")
                             local.*field = word.mid(2).join(u' ');
                         if (verb == u"empty")
                             local.*field = QString();
                     }
-                    if constexpr (std::is_same_v<Value, bool>) {
+                    if constexpr (std::is_same_v<decltype(field), ApplicationProfile::BoolField>) {
                         if (verb == u"flag")
                             local.*field = word.value(2) == u"true";
                     }

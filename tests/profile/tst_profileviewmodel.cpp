@@ -15,9 +15,9 @@
 
 namespace profileviewmodel {
 
-const QString profilePath = QStringLiteral("/api/roleseek/profile");
+const QString fixedProfilePath = QStringLiteral("/api/roleseek/profile");
 
-QJsonObject profileReply(const QJsonObject &profile)
+QJsonObject fixedProfileReply(const QJsonObject &profile)
 {
     return QJsonObject{{"success", true}, {"profile", profile}};
 }
@@ -31,11 +31,11 @@ struct ProfileFixture
         scoring = std::make_unique<ResumeScoringCoordinator>(std::move(deps));
         model = std::make_unique<ProfileViewModel>(ProfileViewModel::Dependencies{fx.client.get(), scoring.get()});
     }
-    int loads() const { return fx.backend.requestCount("GET", profilePath); }
+    int loads() const { return fx.backend.requestCount("GET", fixedProfilePath); }
     // Loads `profile` as the form's starting point.
     void loaded(const QJsonObject &profile)
     {
-        fx.backend.on("GET", profilePath, FakeReply::json(200, profileReply(profile)));
+        fx.backend.on("GET", fixedProfilePath, FakeReply::json(200, fixedProfileReply(profile)));
         await(model->retryProfileLoad());
         QVERIFY(model->profile());
     }
@@ -57,8 +57,8 @@ private slots:
     void twoFirstLoadsAtOnceSendOneRequest()
     {
         ProfileFixture t;
-        t.fx.backend.on("GET", profilePath,
-                        FakeReply::json(200, profileReply({{"firstName", "Maya"}})).heldUntil("load"));
+        t.fx.backend.on("GET", fixedProfilePath,
+                        FakeReply::json(200, fixedProfileReply({{"firstName", "Maya"}})).heldUntil("load"));
         Pending<void> first(t.model->loadProfileIfNeeded());
         Pending<void> second(t.model->loadProfileIfNeeded());
         QVERIFY(t.model->isProfileLoading());
@@ -77,13 +77,13 @@ private slots:
     void aFailedFirstLoadIsNotRepeatedByItself()
     {
         ProfileFixture t;
-        t.fx.backend.on("GET", profilePath, FakeReply::json(200, QJsonObject{{"success", false}}));
+        t.fx.backend.on("GET", fixedProfilePath, FakeReply::json(200, QJsonObject{{"success", false}}));
         await(t.model->loadProfileIfNeeded());
         QCOMPARE(t.model->errorMessage(), std::optional<QString>("Failed to load profile"));
         await(t.model->loadProfileIfNeeded());
         QCOMPARE(t.loads(), 1);
         QVERIFY(!t.model->profile());
-        t.fx.backend.on("GET", profilePath, FakeReply::json(200, profileReply({{"city", "SF"}})));
+        t.fx.backend.on("GET", fixedProfilePath, FakeReply::json(200, fixedProfileReply({{"city", "SF"}})));
         await(t.model->retryProfileLoad());
         QCOMPARE(t.loads(), 2);
         QCOMPARE(t.model->profile()->city, std::optional<QString>("SF"));
@@ -110,7 +110,7 @@ private slots:
         ProfileFixture t;
         t.loaded({{"phone", "555"}});
         t.model->setProfileText("phone", "556");
-        t.fx.backend.on("GET", profilePath, FakeReply::json(status, reply));
+        t.fx.backend.on("GET", fixedProfilePath, FakeReply::json(status, reply));
         await(refresh ? t.model->refreshProfilePreservingLocalEdits() : t.model->retryProfileLoad());
         QCOMPARE(t.model->errorMessage(), std::optional(message));
         // Nothing is lost: the edit and the baseline stay.
@@ -123,7 +123,7 @@ private slots:
         ProfileFixture t;
         t.loaded({{"city", "SF"}});
         t.model->setProfileText("phone", "555");
-        t.fx.backend.on("GET", profilePath, FakeReply::json(200, profileReply({{"city", "LA"}})).heldUntil("refresh"));
+        t.fx.backend.on("GET", fixedProfilePath, FakeReply::json(200, fixedProfileReply({{"city", "LA"}})).heldUntil("refresh"));
         Pending<void> refresh(t.model->refreshProfilePreservingLocalEdits());
         Pending<void> retry(t.model->retryProfileLoad());
         spinUntil([&t] { return t.fx.backend.heldReplyCount("refresh") == 1; });
@@ -140,13 +140,13 @@ private slots:
     {
         ProfileFixture t;
         t.loaded({{"city", "SF"}});
-        t.fx.backend.on("GET", profilePath, FakeReply::json(200, profileReply({{"city", "SF"}})).heldUntil("load"));
+        t.fx.backend.on("GET", fixedProfilePath, FakeReply::json(200, fixedProfileReply({{"city", "SF"}})).heldUntil("load"));
         Pending<void> retry(t.model->retryProfileLoad());
         Pending<void> refresh(t.model->refreshProfilePreservingLocalEdits());
         spinUntil([&t] { return t.fx.backend.heldReplyCount("load") == 1; });
         // The refresh waits for the plain load, then merges a load of its own: an edit made
         // after the plain load is kept.
-        t.fx.backend.on("GET", profilePath, FakeReply::json(200, profileReply({{"city", "LA"}})));
+        t.fx.backend.on("GET", fixedProfilePath, FakeReply::json(200, fixedProfileReply({{"city", "LA"}})));
         t.fx.backend.releaseGate("load");
         retry.result();
         t.model->setProfileText("phone", "555");
@@ -161,7 +161,7 @@ private slots:
         ProfileFixture t;
         t.loaded({{"phone", "555"}, {"city", "SF"}});
         t.model->setProfileText("phone", "777");
-        t.fx.backend.on("GET", profilePath, FakeReply::json(200, profileReply({{"phone", "555"}, {"city", "LA"}})));
+        t.fx.backend.on("GET", fixedProfilePath, FakeReply::json(200, fixedProfileReply({{"phone", "555"}, {"city", "LA"}})));
         await(t.model->refreshProfilePreservingLocalEdits());
         QCOMPARE(t.model->profile()->phone, std::optional<QString>("777"));
         QCOMPARE(t.model->profile()->city, std::optional<QString>("LA"));
@@ -193,14 +193,14 @@ private slots:
         ProfileFixture t;
         t.loaded({{"phone", "555"}});
         t.model->setProfileText("phone", "777");
-        t.fx.backend.on("PUT", profilePath, FakeReply::json(status, reply));
+        t.fx.backend.on("PUT", fixedProfilePath, FakeReply::json(status, reply));
         QSignalSpy saving(t.model.get(), &ProfileViewModel::profileStateChanged);
         await(t.model->saveProfile());
         QCOMPARE(t.model->successMessage().value_or(QString()), success);
         QCOMPARE(t.model->errorMessage().value_or(QString()), error);
         QVERIFY(!t.model->isSaving());
         QCOMPARE(saving.count(), 2);
-        QCOMPARE(t.fx.backend.requests("PUT", profilePath).last().jsonObject().value("phone").toString(), "777");
+        QCOMPARE(t.fx.backend.requests("PUT", fixedProfilePath).last().jsonObject().value("phone").toString(), "777");
         QCOMPARE(t.fx.eventsNamed("profile_saved").size(), success.isEmpty() ? 0 : 1);
         QCOMPARE(t.model->lastLoadedProfile()->phone, std::optional<QString>(success.isEmpty() ? "555" : "777"));
         QCOMPARE(t.model->profile()->phone, std::optional<QString>("777"));
@@ -211,7 +211,7 @@ private slots:
         ProfileFixture t;
         t.model->setErrorMessage(QStringLiteral("earlier"));
         await(t.model->saveProfile());
-        QCOMPARE(t.fx.backend.requestCount("PUT", profilePath), 0);
+        QCOMPARE(t.fx.backend.requestCount("PUT", fixedProfilePath), 0);
         QCOMPARE(t.model->errorMessage(), std::optional<QString>("earlier"));
     }
 
@@ -224,19 +224,19 @@ private slots:
         t.model->addEducation();
         t.model->setEducationText(1, "schoolName", "CMU");
         t.model->setEducationText(1, "fieldOfStudy", "HCI");
-        t.fx.backend.on("PUT", profilePath, FakeReply::json(200, QJsonObject{{"success", true}}));
+        t.fx.backend.on("PUT", fixedProfilePath, FakeReply::json(200, QJsonObject{{"success", true}}));
         await(t.model->saveProfile());
         t.model->setEducationText(1, "fieldOfStudy", "Design");
         const QJsonArray stored{QJsonObject{{"id", 1}, {"schoolName", "MIT"}, {"fieldOfStudy", "CS"}},
                                 QJsonObject{{"id", 2}, {"schoolName", "CMU"}, {"fieldOfStudy", "HCI"}}};
-        t.fx.backend.on("GET", profilePath, FakeReply::json(200, profileReply({{"education", stored}})));
+        t.fx.backend.on("GET", fixedProfilePath, FakeReply::json(200, fixedProfileReply({{"education", stored}})));
         await(t.model->refreshProfilePreservingLocalEdits());
         QCOMPARE(t.model->profile()->education->size(), 2);
         QCOMPARE(t.model->profile()->education->at(1).id, std::optional<qint64>(2));
         QCOMPARE(t.model->profile()->education->at(1).fieldOfStudy, QStringLiteral("Design"));
         QCOMPARE(t.model->educationRowsModel()->count(), 2);
         await(t.model->saveProfile());
-        QCOMPARE(t.fx.backend.requests("PUT", profilePath).last().jsonObject().value("education").toArray().size(), 2);
+        QCOMPARE(t.fx.backend.requests("PUT", fixedProfilePath).last().jsonObject().value("education").toArray().size(), 2);
     }
 
     void writers_data()

@@ -216,8 +216,9 @@ ColumnLayout {
                 color: scoringStatus.phase === "completed" ? Theme.accent : Theme.warning
             }
             BusyIndicator {
-                visible: !(scoringStatus.phase === "completed" || scoringStatus.phase === "failed")
-                running: visible && scoringStatus.visible
+                readonly property bool settled: scoringStatus.phase === "completed" || scoringStatus.phase === "failed"
+                visible: !settled
+                running: scoringStatus.visible && !settled
                 implicitWidth: 16; implicitHeight: 16
             }
             Text {
@@ -236,7 +237,7 @@ ColumnLayout {
         objectName: "onboarding.resume.privacy"
         Layout.fillWidth: true
         spacing: 6
-        SymbolImage { name: "lock.shield"; size: 11; color: Theme.textMuted }
+        SymbolImage { name: "lock.fill"; size: 11; color: Theme.textMuted }
         Text {
             text: qsTr("Resume uploads are used for job matching.")
             textFormat: Text.PlainText
@@ -289,7 +290,7 @@ ColumnLayout {
                 spacing: 8
                 BusyIndicator {
                     visible: root.step.isCompleting
-                    running: visible
+                    running: root.step.isCompleting
                     width: 16; height: 16
                     palette.dark: cta.succeeded ? "white" : Theme.textSecondary
                     anchors.verticalCenter: parent.verticalCenter

@@ -53,7 +53,7 @@ Item {
                 id: idleColumn
                 anchors.centerIn: parent
                 spacing: 12
-                SymbolImage { Layout.alignment: Qt.AlignHCenter; name: "doc.badge.plus"; size: 32; color: Theme.accent }
+                SymbolImage { Layout.alignment: Qt.AlignHCenter; name: "doc.text"; size: 32; color: Theme.accent }
                 ColumnLayout {
                     Layout.alignment: Qt.AlignHCenter
                     spacing: 4

@@ -37,7 +37,7 @@ Rectangle {
                 color: Theme.withOpacity(Theme.accent, 0.15)
                 SymbolImage {
                     anchors.centerIn: parent
-                    name: "person.text.rectangle"
+                    name: "person.crop.circle"
                     size: 16
                     color: Theme.accent
                 }

@@ -24,7 +24,7 @@ AbstractButton {
         spacing: 4
         BusyIndicator {
             visible: button.viewModel.isSaving
-            running: visible
+            running: button.viewModel.isSaving
             width: 16
             height: 16
             palette.dark: "white"
