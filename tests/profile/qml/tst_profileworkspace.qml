@@ -34,6 +34,12 @@ Item {
             verify(testWorld.settle())
             return workspace
         }
+        // Scrolls the form to its end, so that `item` takes clicks.
+        function scrollToEnd(workspace, item) {
+            const scroller = findChild(workspace, "profile.scroller")
+            scroller.contentY = scroller.contentHeight - scroller.height
+            tryVerify(() => item.mapToItem(root, 0, item.height).y <= root.height)
+        }
         function loaded(profile) { return { status: 200, body: { success: true, profile: profile } } }
 
         function test_minimumWidths_data() {
@@ -80,7 +86,7 @@ Item {
             mouseClick(city)
             keyClick(Qt.Key_S)
             keyClick(Qt.Key_F)
-            compare(model.profileFields.city, "SF")
+            compare(model.profileFields.city, "sf")
             compare(badge.text, "40% complete")
             compare(city.cursorPosition, 2)
             keyClick(Qt.Key_Backspace)
@@ -88,6 +94,7 @@ Item {
             compare(model.profileFields.city, undefined)
 
             const school = findChild(workspace, "profile.education.0.school.input")
+            scrollToEnd(workspace, school)
             mouseClick(school)
             keyClick(Qt.Key_End)
             keyClick(Qt.Key_X)
@@ -104,6 +111,7 @@ Item {
             testWorld.reply("PUT", "/api/roleseek/profile", 200, { success: false, error: "<b>Email</b> taken" })
             const save = findChild(workspace, "profile.save")
             tryVerify(() => save.visible)
+            scrollToEnd(workspace, save)
             mouseClick(save)
             verify(testWorld.settle())
             const status = findChild(workspace, "profile.status")
