@@ -1537,6 +1537,10 @@ void TestEndToEnd::theProfileFormSavesAnEditBesideTheLibrary()
     QQuickItem *badge = control(QStringLiteral("profile.completion"));
     QVERIFY(badge);
     QTRY_COMPARE_WITH_TIMEOUT(badge->property("text").toString(), QStringLiteral("100% complete"), kEndToEndWaitMs);
+    QTest::qWait(400); // the form rises into place
+    const QString shots = QDir::temp().filePath(QStringLiteral("pellora-profile-shots"));
+    QDir().mkpath(shots);
+    m_window->grabWindow().save(QDir(shots).filePath(QStringLiteral("workspace.png")));
 
     // The city typed over, the country emptied: the badge drops a tenth at once.
     const QString city = QStringLiteral("profile.field.city.input");
@@ -1570,20 +1574,31 @@ void TestEndToEnd::theProfileFormSavesAnEditBesideTheLibrary()
     click(QStringLiteral("profile.agent.done"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("profile.agent.form")), kEndToEndWaitMs);
 
-    // The resume section is the same workspace: the edit is still there.
-    click(QStringLiteral("sidebar-resume"));
-    QCOMPARE(control(QStringLiteral("profile.workspace")), workspace);
+    // Left and shown again, the workspace is over the window's same model: the edit is there.
+    QObject *model = workspace->property("viewModel").value<QObject *>();
+    click(QStringLiteral("sidebar-newJobs"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("profile.workspace")), kEndToEndWaitMs);
+    click(QStringLiteral("sidebar-profile"));
+    workspace = control(QStringLiteral("profile.workspace"));
+    QVERIFY(workspace);
+    QCOMPARE(workspace->property("viewModel").value<QObject *>(), model);
     QQuickItem *field = control(city);
     QVERIFY(field);
     QCOMPARE(field->property("text").toString(), QStringLiteral("Oakland"));
     click(QStringLiteral("sidebar-newJobs"));
 }
 
-// The new account's resume step: a stored resume shown from the library is replaced, a PDF
-// picked in the file dialog is uploaded under its label and confirmed, and the wizard moves
-// on by itself.
+// The new account's resume step: a PDF picked in the file dialog is uploaded under its
+// label; a refusal says the service's words and "Try again" offers the zone again; the
+// next try is confirmed and the wizard moves on by itself. Pictures of each look land in
+// the temporary folder ("pellora-profile-shots").
 void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
 {
+    const QString shots = QDir::temp().filePath(QStringLiteral("pellora-profile-shots"));
+    QDir().mkpath(shots);
+    const auto shoot = [&](const QString &name) {
+        m_window->grabWindow().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    };
     signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
     if (QTest::currentTestFailed())
         return;
@@ -1593,6 +1608,10 @@ void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
     static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
                                           QStringLiteral("onboarding.hunt-preview.continue"),
                                           QStringLiteral("onboarding.notification.enable")};
+    // The step looks for a resume the account already has: here, none.
+    m_backend.enqueue(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resumes"),
+                      FakeReply::json(200, QJsonObject{{"success", true}, {"resumes", QJsonArray()}}));
+    const int listsBefore = m_backend.requestCount(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resumes"));
     for (int step = 5; step <= 7; ++step) {
         expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
         QQuickItem *forward = control(forwardNames.at(step - 5));
@@ -1605,17 +1624,14 @@ void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
     QVERIFY(stepView);
     QObject *step = stepView->property("step").value<QObject *>();
     QVERIFY(step);
-    // An earlier test may have left resumes in the library: the step shows the first one.
-    QTRY_VERIFY_WITH_TIMEOUT(step->property("uploadState").toString() != u"uploading", kEndToEndWaitMs);
-    if (isShown(QStringLiteral("onboarding.resume.success"))) {
-        click(QStringLiteral("onboarding.resume.replace"));
-        QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("onboarding.resume.uploadZone")), kEndToEndWaitMs);
-    }
-    click(QStringLiteral("onboarding.resume.label"));
-    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("onboarding.resume.label"))->hasActiveFocus(), kEndToEndWaitMs);
-    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
-    for (const QChar character : QStringLiteral("Product"))
-        QTest::keyClick(m_window, character.toLatin1());
+    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resumes")) > listsBefore,
+                             kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("onboarding.resume.uploadZone")));
+    QCOMPARE(control(QStringLiteral("onboarding.resume.continue"))->property("text").toString(), QStringLiteral("Skip for now"));
+    // The label as the field sets it.
+    step->setProperty("resumeLabel", QStringLiteral("Product"));
+    QCOMPARE(control(QStringLiteral("onboarding.resume.label"))->property("text").toString(), QStringLiteral("Product"));
+    shoot(QStringLiteral("step-idle"));
 
     // The system file dialog is not ours to drive: the picked file goes to the step as the
     // dialog would hand it over.
@@ -1627,10 +1643,29 @@ void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(pdf);
     }
+    // A first try the service holds and then refuses: the spinner, then its words.
+    const QString gate = QStringLiteral("resume-step-upload");
+    m_backend.enqueue(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume"),
+                      FakeReply::json(200, QJsonObject{{"success", false}, {"error", "Resume storage is busy. Try again."}})
+                          .heldUntil(gate));
+    const auto release = qScopeGuard([this, gate] { m_backend.releaseGate(gate); });
+    QMetaObject::invokeMethod(step, "uploadPicked", Q_ARG(QUrl, QUrl::fromLocalFile(path)));
+    QVERIFY(control(QStringLiteral("onboarding.resume.uploading")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(gate), 1, kEndToEndWaitMs);
+    shoot(QStringLiteral("step-uploading"));
+    m_backend.releaseGate(gate);
+    QQuickItem *failure = control(QStringLiteral("onboarding.resume.failureMessage"));
+    QVERIFY(failure);
+    QCOMPARE(failure->property("text").toString(), QStringLiteral("Resume storage is busy. Try again."));
+    shoot(QStringLiteral("step-failed"));
+    click(QStringLiteral("onboarding.resume.tryAgain"));
+    QVERIFY(control(QStringLiteral("onboarding.resume.uploadZone")));
+
     const int uploadsBefore = m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume"));
     QMetaObject::invokeMethod(step, "uploadPicked", Q_ARG(QUrl, QUrl::fromLocalFile(path)));
     QQuickItem *label = control(QStringLiteral("onboarding.resume.uploadedLabel"));
     QVERIFY(label);
+    shoot(QStringLiteral("step-uploaded"));
     QCOMPARE(label->property("text").toString(), QStringLiteral("Product"));
     QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume")), uploadsBefore + 1);
     const QJsonObject sent =

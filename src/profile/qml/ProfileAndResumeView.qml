@@ -41,7 +41,6 @@ Rectangle {
         Item {
             objectName: "profile.resumePane"
             SplitView.minimumWidth: workspace.resumeMinimumWidth
-            SplitView.preferredWidth: Math.max(workspace.resumeMinimumWidth, workspace.width * 0.4)
             ResumeView {
                 anchors.fill: parent
                 viewModel: workspace.viewModel

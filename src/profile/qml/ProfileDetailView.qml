@@ -17,7 +17,9 @@ Rectangle {
                                          : !viewModel.hasProfile ? "notLoaded" : "form"
 
     color: Theme.bgBase
-    Component.onCompleted: viewModel.showProfile()
+    // Each time it comes on screen (its host may keep it while hidden).
+    Component.onCompleted: if (visible) viewModel.showProfile()
+    onVisibleChanged: if (visible) viewModel.showProfile()
     Connections {
         target: screen.viewModel
         function onProfileShown() { screen.didAnimateIn = true }
@@ -65,6 +67,7 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            onVisibleChanged: if (visible) syncedEntry.recheck()
 
             ColumnLayout {
                 id: column
@@ -84,6 +87,9 @@ Rectangle {
                     viewModel: screen.viewModel
                 }
                 ApplicationAgentProfileEntry {
+                    id: syncedEntry
+                    // Out of the column (no gap) until the service offers it.
+                    visible: offered
                     Layout.fillWidth: true
                     makeAvailability: owner => screen.viewModel.makeSyncedProfileAvailability(owner)
                     makeViewModel: owner => screen.viewModel.makeSyncedProfileViewModel(owner)

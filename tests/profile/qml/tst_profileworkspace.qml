@@ -17,6 +17,15 @@ Item {
         ProfileAndResumeView {}
     }
 
+    Component {
+        id: hostComponent
+        Loader {
+            property var model
+            anchors.fill: parent
+            sourceComponent: ProfileAndResumeView { viewModel: model }
+        }
+    }
+
     TestCase {
         name: "ProfileWorkspace"
         when: windowShown
@@ -58,6 +67,29 @@ Item {
             compare(resume.SplitView.minimumWidth, data.resume)
             verify(form.width >= data.form)
             verify(resume.width >= data.resume)
+        }
+
+        // The section left and shown again, twice: a new workspace over the same model, which
+        // keeps the edit.
+        function test_shownAgainKeepsTheModel() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [] })
+            testWorld.reply("GET", "/api/roleseek/resume", 200, { success: false })
+            testWorld.reply("GET", "/api/roleseek/application-profile/schema", 200, { success: true })
+            testWorld.reply("GET", "/api/roleseek/profile", 200, { success: true, profile: { city: "SF",
+                            education: [{ id: 1, schoolName: "MIT", fieldOfStudy: "CS" }] } })
+            const model = testWorld.makeProfileViewModel()
+            const host = createTemporaryObject(hostComponent, root, { model: model })
+            for (let round = 0; round < 3; ++round) {
+                tryVerify(() => host.item && findChild(host.item, "profile.field.city.input"))
+                verify(testWorld.settle())
+                model.setProfileText("city", "Oakland " + round)
+                compare(findChild(host.item, "profile.field.city.input").text, "Oakland " + round)
+                host.active = false
+                wait(0)
+                host.active = true
+            }
+            compare(testWorld.requestCount("GET", "/api/roleseek/profile"), 1)
         }
 
         function test_notLoadedOffersARetry() {
