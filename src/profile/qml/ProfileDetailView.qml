@@ -25,29 +25,36 @@ Rectangle {
         function onProfileShown() { screen.didAnimateIn = true }
     }
 
-    ColumnLayout {
-        objectName: "profile.skeleton"
-        visible: screen.shownState === "loading"
-        anchors.centerIn: parent
-        spacing: 16
-        SkeletonBlock { implicitWidth: Math.min(320, screen.width - 48); implicitHeight: 24; cornerRadius: 6 }
-        Repeater {
-            model: 3
-            SkeletonBlock { implicitWidth: Math.min(540, screen.width - 48); implicitHeight: 120; cornerRadius: 8 }
+    // Each state is made only while it is the one shown.
+    Loader {
+        anchors.fill: parent
+        active: screen.shownState === "loading"
+        sourceComponent: Item {
+            ColumnLayout {
+                objectName: "profile.skeleton"
+                anchors.centerIn: parent
+                spacing: 16
+                SkeletonBlock { implicitWidth: Math.min(320, screen.width - 48); implicitHeight: 24; cornerRadius: 6 }
+                Repeater {
+                    model: 3
+                    SkeletonBlock { implicitWidth: Math.min(540, screen.width - 48); implicitHeight: 120; cornerRadius: 8 }
+                }
+            }
         }
     }
-
-    EmptyStateView {
-        objectName: "profile.notLoaded"
-        visible: screen.shownState === "notLoaded"
+    Loader {
         anchors.fill: parent
-        icon: "person.crop.circle"
-        title: qsTr("Profile not loaded")
-        subtitle: screen.viewModel.errorMessage.length > 0 ? screen.viewModel.errorMessage
-                                                           : qsTr("Retry to sync your application profile.")
-        primaryActionTitle: qsTr("Retry")
-        primaryActionIcon: "arrow.clockwise"
-        onPrimaryAction: screen.viewModel.startRetryProfileLoad()
+        active: screen.shownState === "notLoaded"
+        sourceComponent: EmptyStateView {
+            objectName: "profile.notLoaded"
+            icon: "person.crop.circle"
+            title: qsTr("Profile not loaded")
+            subtitle: screen.viewModel.errorMessage.length > 0 ? screen.viewModel.errorMessage
+                                                               : qsTr("Retry to sync your application profile.")
+            primaryActionTitle: qsTr("Retry")
+            primaryActionIcon: "arrow.clockwise"
+            onPrimaryAction: screen.viewModel.startRetryProfileLoad()
+        }
     }
 
     // Made anew each time the form is shown, so the synced profile's availability is asked again.
@@ -69,7 +76,9 @@ Rectangle {
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             onVisibleChanged: if (visible) syncedEntry.recheck()
 
-            ColumnLayout {
+            // A positioner, not a layout: the synced card comes and goes while the screen may
+            // be hidden, which a layout does not take safely.
+            Column {
                 id: column
                 x: Math.max(24, (scroller.width - width) / 2)
                 y: 24
@@ -83,14 +92,14 @@ Rectangle {
                 Behavior on opacity { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
 
                 ProfileFormHeader {
-                    Layout.fillWidth: true
+                    width: column.width
                     viewModel: screen.viewModel
                 }
                 ApplicationAgentProfileEntry {
                     id: syncedEntry
                     // Out of the column (no gap) until the service offers it.
                     visible: offered
-                    Layout.fillWidth: true
+                    width: column.width
                     makeAvailability: owner => screen.viewModel.makeSyncedProfileAvailability(owner)
                     makeViewModel: owner => screen.viewModel.makeSyncedProfileViewModel(owner)
                     // The sheet stays open; the form takes the saved answers in beside its own edits.
@@ -98,7 +107,7 @@ Rectangle {
                 }
 
                 ProfileFormSection {
-                    Layout.fillWidth: true
+                    width: column.width
                     title: qsTr("PERSONAL INFO")
                     RowLayout {
                         Layout.fillWidth: true
@@ -111,7 +120,7 @@ Rectangle {
                     ProfileChoiceRow { viewModel: screen.viewModel; key: "pronouns"; label: qsTr("Pronouns"); choices: screen.viewModel.pronounChoices }
                 }
                 ProfileFormSection {
-                    Layout.fillWidth: true
+                    width: column.width
                     title: qsTr("ADDRESS")
                     ProfileTextRow { viewModel: screen.viewModel; key: "streetAddress"; label: qsTr("Street address") }
                     RowLayout {
@@ -128,27 +137,27 @@ Rectangle {
                     }
                 }
                 ProfileFormSection {
-                    Layout.fillWidth: true
+                    width: column.width
                     title: qsTr("WORK AUTHORIZATION")
                     ProfileChoiceRow { viewModel: screen.viewModel; key: "visaType"; label: qsTr("Visa type"); choices: screen.viewModel.visaTypeChoices }
                     ProfileSwitchRow { viewModel: screen.viewModel; key: "legallyAuthorized"; text: qsTr("Legally authorized to work in the US") }
                     ProfileSwitchRow { viewModel: screen.viewModel; key: "requiresSponsorship"; text: qsTr("Requires sponsorship") }
                 }
                 ProfileFormSection {
-                    Layout.fillWidth: true
+                    width: column.width
                     title: qsTr("CURRENT ROLE")
                     ProfileTextRow { viewModel: screen.viewModel; key: "currentCompany"; label: qsTr("Company") }
                     ProfileTextRow { viewModel: screen.viewModel; key: "currentTitle"; label: qsTr("Title") }
                 }
                 ProfileFormSection {
-                    Layout.fillWidth: true
+                    width: column.width
                     title: qsTr("ONLINE PRESENCE")
                     ProfileTextRow { viewModel: screen.viewModel; key: "linkedinUrl"; label: qsTr("LinkedIn URL") }
                     ProfileTextRow { viewModel: screen.viewModel; key: "githubUrl"; label: qsTr("GitHub URL") }
                     ProfileTextRow { viewModel: screen.viewModel; key: "portfolioUrl"; label: qsTr("Portfolio URL") }
                 }
                 ProfileFormSection {
-                    Layout.fillWidth: true
+                    width: column.width
                     title: qsTr("EDUCATION")
                     Repeater {
                         model: screen.viewModel.educationRows
@@ -190,7 +199,7 @@ Rectangle {
                     }
                 }
                 ProfileSaveButton {
-                    Layout.alignment: Qt.AlignHCenter
+                    anchors.horizontalCenter: parent.horizontalCenter
                     viewModel: screen.viewModel
                 }
             }

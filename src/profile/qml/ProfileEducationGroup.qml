@@ -47,11 +47,11 @@ ColumnLayout {
             }
         }
     }
+    // Sized rather than hidden, so the layout's set of items stays the same.
     Rectangle {
-        visible: group.showsDivider
         Layout.fillWidth: true
-        Layout.topMargin: 4
-        implicitHeight: 1
-        color: Theme.borderSubtle
+        Layout.topMargin: group.showsDivider ? 4 : 0
+        Layout.preferredHeight: group.showsDivider ? 1 : 0
+        color: group.showsDivider ? Theme.borderSubtle : "transparent"
     }
 }

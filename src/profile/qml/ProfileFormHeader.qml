@@ -20,7 +20,8 @@ Rectangle {
         GradientStop { position: 1; color: Theme.withOpacity(Theme.bgElevated, 0.92) }
     }
 
-    ColumnLayout {
+    // A positioner: the status line comes and goes, also while the screen is hidden.
+    Column {
         id: content
         x: 16
         y: 16
@@ -28,7 +29,7 @@ Rectangle {
         spacing: 8
 
         RowLayout {
-            Layout.fillWidth: true
+            width: content.width
             spacing: 8
             Rectangle {
                 implicitWidth: 34
@@ -81,7 +82,7 @@ Rectangle {
         Text {
             objectName: "profile.status"
             visible: header.status.length > 0
-            Layout.fillWidth: true
+            width: content.width
             text: header.status
             textFormat: Text.PlainText
             font: Theme.captionFont

@@ -94,13 +94,13 @@ Item {
 
         function test_notLoadedOffersARetry() {
             const workspace = makeWorkspace(1200, { status: 500, body: { message: "Profile <i>store</i> down" } })
+            tryVerify(() => findChild(workspace, "profile.notLoaded"))
             const empty = findChild(workspace, "profile.notLoaded")
-            tryVerify(() => empty.visible)
             compare(empty.subtitle, "Profile <i>store</i> down")
             testWorld.reply("GET", "/api/roleseek/profile", 200, { success: true, profile: { firstName: "Maya" } })
             empty.primaryAction()
             verify(testWorld.settle())
-            tryVerify(() => !empty.visible)
+            tryVerify(() => !findChild(workspace, "profile.notLoaded"))
             compare(testWorld.requestCount("GET", "/api/roleseek/profile"), 2)
             verify(findChild(workspace, "profile.field.firstName"))
         }
