@@ -1622,6 +1622,7 @@ void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
     // The label as the field sets it.
     step->setProperty("resumeLabel", QStringLiteral("Product"));
     QCOMPARE(control(QStringLiteral("onboarding.resume.label"))->property("text").toString(), QStringLiteral("Product"));
+    QTest::qWait(400); // the step's entrance settles
     shoot(QStringLiteral("step-idle"));
 
     // The system file dialog is not ours to drive: the picked file goes to the step as the
