@@ -2,7 +2,7 @@
 // loopback reply, and the decoding of a large account reply against a bare parse of the
 // same bytes, in the same run. Prints each time and the ratio to its baseline.
 //
-//   build-rel/bench/bench_apiclient [calls=2000] [decodes=2000]
+//   build-release/bench/bench_apiclient [calls=2000] [decodes=2000]
 
 #include "FakeBackend.h"
 #include "auth/PelloraUserResponse.h"

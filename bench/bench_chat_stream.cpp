@@ -4,7 +4,7 @@
 // falls far behind there). Chunks are 1 to 16 KB, from a fixed seed. Prints MB/s for each
 // and the ratio; the full decode to agent events is printed beside them for reference.
 //
-//   build-rel/bench/bench_chat_stream [rounds=7] [deltas|block]
+//   build-release/bench/bench_chat_stream [rounds=7] [deltas|block]
 
 #include "chat/AgentEvent.h"
 #include "chat/SSEFrameBuffer.h"

@@ -3,7 +3,7 @@
 // software scene graph, beside the same view with the globe hidden, in the same run.
 // Prints both, the share of a core each takes and the ratio.
 //
-//   build-rel/bench/bench_signin_window [seconds=10]
+//   build-release/bench/bench_signin_window [seconds=10]
 
 #include "BenchProcess.h"
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 // frame, in one run. Prints each, the share of a core it
 // takes, its frames, and the ratios.
 //
-//   build-rel/bench/bench_voice_orb [seconds=10] [--software]
+//   build-release/bench/bench_voice_orb [seconds=10] [--software]
 //
 // The scene graph is what Qt picks for the platform (QT_QUICK_BACKEND and QSG_RHI_BACKEND
 // choose); --software forces the software renderer. Under it the orb cannot run its shader

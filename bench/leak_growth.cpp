@@ -3,7 +3,7 @@
 // the heap in use (mallinfo2), the resident size and the live QObject count at intervals.
 // A steady heap and object count after the first rounds means nothing accumulates.
 //
-//   build-rel/bench/leak_growth [rounds=2000] [refreshes per round=5] [report every=200]
+//   build-release/bench/leak_growth [rounds=2000] [refreshes per round=5] [report every=200]
 
 #include "FakeBackend.h"
 #include "analytics/AnalyticsService.h"

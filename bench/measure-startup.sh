@@ -11,18 +11,18 @@
 #     line of text in the app's font, shown by a binary linked and loaded as `pellora` is
 #     (bench_startup_bare_linked), which no window of ours can start quicker than.
 #
-#   bench/measure-startup.sh [build dir, default build-rel] [runs, default 10] [port, default 18744]
+#   bench/measure-startup.sh [build dir, default build-release] [runs, default 10] [port, default 18744]
 #
 # The build must be a developer build with the benchmarks, in Release:
-#   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLORA_BUILD_BENCHMARKS=ON \
+#   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLORA_BUILD_BENCHMARKS=ON \
 #         -DPELLORA_BUILD_TESTS=OFF -DPELLORA_ALLOW_BASE_URL_OVERRIDE=ON
-#   ninja -C build-rel -j2 pellora bench_startup_bare bench_startup_bare_linked bench_startup_signed_in \
+#   ninja -C build-release -j2 pellora bench_startup_bare bench_startup_bare_linked bench_startup_signed_in \
 #         pellora-sample-backend
 # All run offscreen with the software renderer unless QT_QPA_PLATFORM / QT_QUICK_BACKEND
 # say otherwise, and with a scratch home, so the user's settings are neither read nor written.
 set -euo pipefail
 
-build=${1:-build-rel}
+build=${1:-build-release}
 runs=${2:-10}
 port=${3:-18744}
 app="$build/src/pellora"

@@ -17,7 +17,7 @@ set(PELLORA_LAYERS
   "voice:core,net,analytics,jobs,preferences"
   "resumes:core,net,jobs"
   "profile:core,net,analytics,jobs,resumes"
-  "settings:core"
+  "settings:core,net,ui,analytics,jobs,preferences,companies,auth,state,push,sidebar"
   "network:core,net,ui,analytics,jobs,state"
   "tracker:core,net,ui,analytics,jobs,preferences,companies,state"
   "description:core,net,ui,analytics,jobs,preferences,companies,state"
@@ -31,7 +31,7 @@ set(PELLORA_LAYERS
   "onboardingfavorites:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,companyscreens"
   "onboardinglater:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,push,voice,resumes"
   "tour:core,ui,analytics,onboarding,state"
-  "gettingstarted:core,net,ui,analytics,jobs,preferences,companies,onboarding,state"
+  "gettingstarted:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,network"
   "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,network,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater,gettingstarted"
 )
 

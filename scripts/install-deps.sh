@@ -19,6 +19,8 @@ packages=(
   qcoro-qt6-dev libsecret-1-dev libgumbo-dev qt6-pdf-dev qt6-shadertools-dev libicu-dev libfontconfig-dev
   fonts-inter fonts-material-design-icons-iconfont
   dbus dbus-x11 gnome-keyring
+  # gio, which starts a desktop assistant the settings offer from its desktop entry.
+  libglib2.0-bin
   libbenchmark-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-nice

@@ -1,5 +1,7 @@
 #include "mainwindow/MainViewModel.h"
 
+#include "settings/SearchFocusPreviewGate.h"
+
 #include "chat/ChatServiceFactory.h"
 #include "chat/ChatSessionDeleteUndoCoordinator.h"
 #include "chat/ChatSessionsViewModel.h"
@@ -53,7 +55,12 @@ MainViewModel::MainViewModel(Dependencies dependencies, QObject *parent)
 {
     m_isSidebarCollapsed = defaults().boolValue(SidebarNavigationPolicy::collapsedStorageKey());
     m_columnVisibility = SidebarNavigationPolicy::initialColumnVisibility(defaults());
-    m_searchFocusPreviewEnabled = defaults().boolValue(searchFocusPreviewKey());
+    m_searchFocusPreviewEnabled = SearchFocusPreviewGate::isEnabled(defaults());
+    // The settings switch writes the same flag: follow it, so the column changes at once.
+    connect(&defaults(), &UserDefaults::valueChanged, this, [this](const QString &key) {
+        if (key == SearchFocusPreviewGate::defaultsKey())
+            adoptSearchFocusPreview(SearchFocusPreviewGate::isEnabled(defaults()));
+    });
     buildModels();
     m_usesTwoColumnSplit = usesTwoColumnSplit();
     connectModelHooks();
@@ -222,8 +229,8 @@ QString MainViewModel::activeScoringPhase() const
 
 bool MainViewModel::isSearchFocusWorkspaceActive() const
 {
-    return m_searchFocusPreviewEnabled && m_sidebar->mode() == AppMode::Jobs
-        && m_sidebar->selectedSection() == SidebarSection::NewJobs;
+    return SearchFocusPreviewGate::shouldShowWorkspace(m_searchFocusPreviewEnabled, m_sidebar->selectedSection(),
+                                                       m_sidebar->mode());
 }
 
 void MainViewModel::restoreColumnVisibility(bool forTwoColumnSplit)

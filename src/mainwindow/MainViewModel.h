@@ -132,7 +132,6 @@ public:
     ~MainViewModel() override;
 
     static QString coachMarkDismissedKey() { return QStringLiteral("pellora.sidebar.coachMarkDismissed"); }
-    static QString searchFocusPreviewKey() { return QStringLiteral("pellora.searchFocusPreview.enabled"); }
 
     SidebarViewModel *sidebar() const { return m_sidebar; }
     CommandPaletteViewModel *palette() const { return m_palette; }
@@ -210,6 +209,7 @@ public:
     void setShortcutHelpPresented(bool presented);
     Q_INVOKABLE void recordShortcutHelpOpened();
     bool searchFocusPreviewEnabled() const { return m_searchFocusPreviewEnabled; }
+    // Writes the persisted flag, which every reader of it follows.
     void setSearchFocusPreviewEnabled(bool enabled);
 
     // --- keys ---
@@ -253,6 +253,8 @@ signals:
 
 private:
     void buildModels();
+    // Follows the persisted preview flag, however it was written.
+    void adoptSearchFocusPreview(bool enabled);
     void connectModelHooks();
     void connectAppEvents();
     void disconnectAppEvents();

@@ -2,6 +2,8 @@
 // change of selection, mode, co-pilot and scene phase, and when a navigation is staged.
 #include "mainwindow/MainViewModel.h"
 
+#include "settings/SearchFocusPreviewGate.h"
+
 #include "analytics/AnalyticsService.h"
 #include "chat/ChatDeleteOutbox.h"
 #include "chat/ChatSessionDeleteUndoCoordinator.h"
@@ -425,10 +427,15 @@ void MainViewModel::recordShortcutHelpOpened()
 
 void MainViewModel::setSearchFocusPreviewEnabled(bool enabled)
 {
+    SearchFocusPreviewGate::setEnabled(enabled, defaults());
+    adoptSearchFocusPreview(enabled);
+}
+
+void MainViewModel::adoptSearchFocusPreview(bool enabled)
+{
     if (m_searchFocusPreviewEnabled == enabled)
         return;
     m_searchFocusPreviewEnabled = enabled;
-    defaults().setValue(searchFocusPreviewKey(), enabled);
     if (!enabled)
         m_searchFocus->setFilterPanelOpen(false);
     emit searchFocusPreviewEnabledChanged();

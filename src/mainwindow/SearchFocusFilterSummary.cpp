@@ -40,8 +40,7 @@ void SearchFocusFilterSummary::refresh()
     if (!m_appState || !m_browseFilters)
         return;
     const SettingsDiscoverySummary summary(FilterControlRoomDraft::seed(m_appState->preferences(), *m_browseFilters));
-    const QString more = summary.additionalDetails.isEmpty() ? QStringLiteral("No additional filters")
-                                                             : summary.additionalDetails.join(QStringLiteral(" · "));
+    const QString more = summary.moreLine();
     if (m_roles == summary.roles && m_location == summary.location && m_jobType == summary.jobType && m_more == more)
         return;
     m_roles = summary.roles;

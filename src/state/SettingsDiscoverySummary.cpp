@@ -81,3 +81,9 @@ SettingsDiscoverySummary::SettingsDiscoverySummary(const FilterControlRoomDraft 
     , additionalDetails(additionalDetailsOf(draft))
 {
 }
+
+QString SettingsDiscoverySummary::moreLine() const
+{
+    return additionalDetails.isEmpty() ? QStringLiteral("No additional filters")
+                                       : additionalDetails.join(QStringLiteral(" · "));
+}

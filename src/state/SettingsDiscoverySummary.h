@@ -18,5 +18,8 @@ struct SettingsDiscoverySummary
 
     explicit SettingsDiscoverySummary(const FilterControlRoomDraft &draft);
 
+    // The further filters on one line, joined by " · ", or "No additional filters".
+    QString moreLine() const;
+
     bool operator==(const SettingsDiscoverySummary &) const = default;
 };

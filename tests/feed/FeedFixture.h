@@ -64,7 +64,8 @@ struct FeedFixture
         model = makeModel();
     }
 
-    std::unique_ptr<JobFeedViewModel> makeModel()
+    // What a feed (or a job list controller) over this fixture is built with.
+    JobFeedViewModel::Dependencies feedDependencies()
     {
         JobFeedViewModel::Dependencies dependencies;
         dependencies.apiClient = client.client.get();
@@ -75,7 +76,12 @@ struct FeedFixture
         dependencies.arriveAtReveal = [this](ResourceRevealRequestID id, ResourceRevealKind kind) {
             return reveal.arrive(id, kind);
         };
-        auto made = std::make_unique<JobFeedViewModel>(std::move(dependencies));
+        return dependencies;
+    }
+
+    std::unique_ptr<JobFeedViewModel> makeModel()
+    {
+        auto made = std::make_unique<JobFeedViewModel>(feedDependencies());
         testers.push_back(std::make_unique<QAbstractItemModelTester>(
             made.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
         return made;

@@ -1,3 +1,4 @@
+#include "harness/StandInNotificationServer.h"
 #include "harness/TestRegistry.h"
 
 #include "LaterFixture.h"
@@ -8,28 +9,6 @@
 #include "push/PushNotificationsService.h"
 
 #include <QDBusConnection>
-
-namespace {
-
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-
-} // namespace
-
-// Enough of a notification server to be found on the bus: it only says who it is.
-class StandInServer : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public slots:
-    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
-    {
-        vendor = QStringLiteral("test");
-        version = QStringLiteral("1");
-        specVersion = QStringLiteral("1.2");
-        return QStringLiteral("stand-in");
-    }
-};
 
 // The alerts step's permission request through the real push service and this desktop's
 // platform, on a private session bus: with a notification server it counts as allowed,
@@ -105,19 +84,13 @@ private slots:
 
     void aServerOnTheBusCountsAsAllowed()
     {
-        QDBusConnection serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("server"));
-        StandInServer server;
-        QVERIFY(serverBus.registerObject(kPath, &server, QDBusConnection::ExportAllSlots));
-        QVERIFY(serverBus.registerService(kService));
+        StandInNotificationServerOnBus server;
+        QVERIFY(server.isRegistered());
 
         World w;
         const auto event = w.requestAlerts();
         QCOMPARE(event.properties.value("granted").toBool(), true);
         QCOMPARE(event.properties.value("source").toString(), QStringLiteral("already_authorized"));
-
-        serverBus.unregisterService(kService);
-        serverBus.unregisterObject(kPath);
-        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "harness/StandInNotificationServer.h"
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 
@@ -10,52 +11,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QTest>
-
-namespace {
-
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-
-struct ShownNotification
-{
-    QString appName;
-    QString summary;
-    QString body;
-    QStringList actions;
-    QVariantMap hints;
-};
-
-} // namespace
-
-// A stand-in notification server on its own bus connection: records what it is asked to
-// show and clicks on request.
-class StandInNotificationServer : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    QList<ShownNotification> shown;
-    QList<uint> closed;
-    QStringList capabilities{QStringLiteral("body"), QStringLiteral("actions")};
-
-public slots:
-    QStringList GetCapabilities() { return capabilities; }
-    uint Notify(const QString &appName, uint, const QString &, const QString &summary, const QString &body,
-                const QStringList &actions, const QVariantMap &hints, int)
-    {
-        shown.append({appName, summary, body, actions, hints});
-        return uint(100 + shown.size());
-    }
-    void CloseNotification(uint id) { closed.append(id); }
-    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
-    {
-        vendor = QStringLiteral("test");
-        version = QStringLiteral("1");
-        specVersion = QStringLiteral("1.2");
-        return QStringLiteral("stand-in");
-    }
-};
 
 // Notifications shown through a real session bus, and a click on one becoming the
 // destination staged for the main shell.
@@ -77,10 +32,9 @@ private slots:
             auto available = center.isServerAvailable();
             QVERIFY2(!await(std::move(available)), "no server is registered yet");
         }
-        QDBusConnection serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("server"));
-        StandInNotificationServer server;
-        QVERIFY(serverBus.registerObject(kPath, &server, QDBusConnection::ExportAllSlots));
-        QVERIFY(serverBus.registerService(kService));
+        StandInNotificationServerOnBus onBus(QStringLiteral("server"));
+        QVERIFY(onBus.isRegistered());
+        StandInNotificationServer &server = onBus.server;
         auto available = center.isServerAvailable();
         QVERIFY(await(std::move(available)));
 
@@ -114,28 +68,25 @@ private slots:
         // application's notification id or a non-default action opens nothing.
         QDBusConnection forger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("forger"));
         forger.send(actionInvoked(101, QStringLiteral("default")));
-        serverBus.send(actionInvoked(999, QStringLiteral("default")));
-        serverBus.send(actionInvoked(101, QStringLiteral("dismiss-all")));
+        onBus.bus.send(actionInvoked(999, QStringLiteral("default")));
+        onBus.bus.send(actionInvoked(101, QStringLiteral("dismiss-all")));
         QTest::qWait(100);
         QVERIFY(!store.drainPendingNavigation());
 
-        serverBus.send(actionInvoked(101, QStringLiteral("default")));
+        onBus.bus.send(actionInvoked(101, QStringLiteral("default")));
         QTRY_VERIFY(store.pendingNavigation().has_value());
         const auto drained = store.drainPendingNavigation();
         QCOMPARE(drained->navigation, PendingNavigation::job(12));
         QCOMPARE(center.shownCount(), 0);
 
         QDBusConnection::disconnectFromBus(QStringLiteral("forger"));
-        serverBus.unregisterService(kService);
-        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
     }
 
     void rejectedNotificationIsNotShown()
     {
-        QDBusConnection serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("server2"));
-        StandInNotificationServer server;
-        QVERIFY(serverBus.registerObject(kPath, &server, QDBusConnection::ExportAllSlots));
-        QVERIFY(serverBus.registerService(kService));
+        StandInNotificationServerOnBus onBus(QStringLiteral("server2"));
+        QVERIFY(onBus.isRegistered());
+        StandInNotificationServer &server = onBus.server;
         DesktopNotificationCenter center;
         NotificationCallbacks::Dependencies dependencies;
         dependencies.isAuthenticated = [] { return false; };
@@ -149,8 +100,6 @@ private slots:
         QCOMPARE(server.shown.size(), 1);
         center.removeAll();
         QTRY_COMPARE(server.closed.size(), 1);
-        serverBus.unregisterService(kService);
-        QDBusConnection::disconnectFromBus(QStringLiteral("server2"));
     }
 
     // Server text never becomes markup: escaped for a server that reads body markup, as
@@ -177,26 +126,23 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, shownSummary);
         QFETCH(QString, shownBody);
-        QDBusConnection serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("server3"));
-        StandInNotificationServer server;
+        StandInNotificationServerOnBus onBus(QStringLiteral("server3"));
+        QVERIFY(onBus.isRegistered());
+        StandInNotificationServer &server = onBus.server;
         if (bodyMarkup)
             server.capabilities.append(QStringLiteral("body-markup"));
-        QVERIFY(serverBus.registerObject(kPath, &server, QDBusConnection::ExportAllSlots));
-        QVERIFY(serverBus.registerService(kService));
         DesktopNotificationCenter center;
         auto shown = center.show(summary, body, {});
         QVERIFY(await(std::move(shown)).has_value());
         QCOMPARE(server.shown.size(), 1);
         QCOMPARE(server.shown[0].summary, shownSummary);
         QCOMPARE(server.shown[0].body, shownBody);
-        serverBus.unregisterService(kService);
-        QDBusConnection::disconnectFromBus(QStringLiteral("server3"));
     }
 
 private:
     static QDBusMessage actionInvoked(uint id, const QString &key)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, QStringLiteral("ActionInvoked"));
+        QDBusMessage signal = QDBusMessage::createSignal(StandInNotificationServer::path, StandInNotificationServer::service, QStringLiteral("ActionInvoked"));
         signal << id << key;
         return signal;
     }

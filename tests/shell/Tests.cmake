@@ -4,8 +4,6 @@
 # that drives the whole main window over the sample backend (tst_endtoend).
 pellora_test_folder(shell
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp
-          # The deletion's test builds the push layer over this fixture; moc must see it here.
-          ${PROJECT_SOURCE_DIR}/tests/push/PushFixture.h
   LIBS pellora_sampledata pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
 target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")
 

@@ -130,6 +130,8 @@ private slots:
     void connectionsAreImportedSearchedAndRemoved();
     void theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList();
     void theProfileFormSavesAnEditBesideTheLibrary();
+    // Signs the sample account out at its end.
+    void settingsSaveASwitchOpenTheFilterRoomAndSignOut();
     // Signs a new account in: last, since it leaves the sample account.
     void aNewAccountIsOnboardedByKeyboardAlone();
     // The new account onboarded again: its first-run tour from the bridge, then the replay.
@@ -139,6 +141,8 @@ private slots:
     void aVoiceOnboardingWithoutASummaryCompletesOnce();
     void aRefusedFavouriteLeavesTheOtherPicksAlone();
     void aNewAccountUploadsAResumeInTheWizard();
+    // The new account onboarded once more, then guided by the checklist and the quick-start card.
+    void aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard();
 
 private:
     QQuickItem *contentView() const;
@@ -174,6 +178,9 @@ private:
     void walkFormToFavourites();
     // The form's last four steps by their forward buttons, from the favourites step.
     void finishFormFromFavourites();
+    // The new account signed in and onboarded once more by the form, up to the completion
+    // bridge, once the server has the onboarding (until then a sync brings the bridge back).
+    void onboardNewAccountToTheBridge();
     // Ids of up to `count` company cards on the favourites step, neither picked nor already
     // favourites, that a click reaches.
     QList<qint64> unpickedCompanyCards(int count);
@@ -836,17 +843,10 @@ void TestEndToEnd::finishFormFromFavourites()
 // the tour in its own window, from its first step, and Close tour closes it.
 void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
 {
-    // The new account onboarded again, this time taking the tour from the completion bridge
-    // once the server has the onboarding (until then a sync brings the bridge back).
-    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    // The new account onboarded again, this time taking the tour from the completion bridge.
+    onboardNewAccountToTheBridge();
     if (QTest::currentTestFailed())
         return;
-    walkFormToFavourites();
-    if (QTest::currentTestFailed())
-        return;
-    finishFormFromFavourites();
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
     click(QStringLiteral("onboarding.bridge.tour"));
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
     m_window->requestActivate();
@@ -1098,10 +1098,25 @@ void TestEndToEnd::aRefusedFavouriteLeavesTheOtherPicksAlone()
     m_backend.enqueue(QStringLiteral("POST"), favoritePath(refused),
                       FakeReply::json(500, QJsonObject{{"success", false}}));
 
-    click(QStringLiteral("onboarding.company-card.%1").arg(slow));
+    // A card made again as the suggestions settle can lose a press meant for the one it
+    // replaced: pressed again only while it shows unpicked and nothing was sent for it.
+    const auto pick = [&](qint64 id) {
+        const QString card = QStringLiteral("onboarding.company-card.%1").arg(id);
+        const auto sent = [&] { return m_backend.requestCount(QStringLiteral("POST"), favoritePath(id)) > 0; };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            click(card);
+            if (QTest::qWaitFor(sent, kEndToEndWaitMs / 4))
+                return true;
+            QQuickItem *item = control(card);
+            if (!item || item->property("isSelected").toBool() || item->property("isUpdating").toBool())
+                return false;
+        }
+        return false;
+    };
+    QVERIFY(pick(slow));
     QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(gate), 1, kEndToEndWaitMs);
     const int reloadsBefore = m_backend.requestCount(QStringLiteral("GET"), favoritesPath);
-    click(QStringLiteral("onboarding.company-card.%1").arg(refused));
+    QVERIFY(pick(refused));
 
     // The refusal is said on the step, and its reload has come back.
     QQuickItem *error = control(QStringLiteral("onboarding.companies.error"));
@@ -1457,6 +1472,74 @@ void TestEndToEnd::theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedLi
     QVERIFY(!isShown(QStringLiteral("feed.job-row.") + QString::number(jobId)));
 }
 
+// Settings from the sidebar and the menu: a switch saved ("Saved" in the chip, one upload),
+// the filter room's commit shown in the summary, the search focus preview swapping the New
+// Jobs column, and the sign-out, which closes the settings window and leaves for sign-in.
+void TestEndToEnd::settingsSaveASwitchOpenTheFilterRoomAndSignOut()
+{
+    const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
+    const AppDriver app(m_window);
+    const auto reveal = [&](const QString &identifier) {
+        QVERIFY(app.scrollTo(control(QStringLiteral("settings.scroller")), identifier));
+    };
+    click(QStringLiteral("sidebar-settings"));
+    QVERIFY(control(QStringLiteral("settings.screen")));
+    QQuickItem *chip = control(QStringLiteral("settings.status-chip"));
+    QCOMPARE(chip->property("text").toString(), QStringLiteral("Auto-save on"));
+
+    const int savesBefore = m_backend.requestCount(QStringLiteral("PUT"), preferencesPath);
+    const bool digest = AppState::shared().preferences().favoritesDailyDigest;
+    reveal(QStringLiteral("settings.notifications.digest"));
+    click(QStringLiteral("settings.notifications.digest"));
+    QCOMPARE(AppState::shared().preferences().favoritesDailyDigest, !digest);
+    QTRY_COMPARE_WITH_TIMEOUT(chip->property("text").toString(), QStringLiteral("Saved"), kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("PUT"), preferencesPath), savesBefore + 1);
+    QCOMPARE(m_backend.requests(QStringLiteral("PUT"), preferencesPath).last().jsonObject().value("favoritesDailyDigest").toBool(),
+             !digest);
+
+    // The filter room: dropping Product from the roles shows in the summary once committed.
+    reveal(QStringLiteral("settings.discovery"));
+    QQuickItem *roles = control(QStringLiteral("settings.filters.roles.value"));
+    const QString rolesBefore = roles->property("text").toString();
+    click(QStringLiteral("settings.filters.open"));
+    QVERIFY(control(QStringLiteral("filters.controlRoom")));
+    click(QStringLiteral("filters.role.product"));
+    click(QStringLiteral("filters.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("filters.controlRoom")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(roles->property("text").toString() != rolesBefore, kEndToEndWaitMs);
+
+    // The preview: on in settings, New Jobs is the workspace; off again, the list.
+    reveal(QStringLiteral("settings.developer"));
+    click(QStringLiteral("settings.developer.search-focus"));
+    QVERIFY(shell()->property("searchFocusPreviewEnabled").toBool());
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(control(QStringLiteral("searchFocus.column")));
+    click(QStringLiteral("sidebar-settings"));
+    reveal(QStringLiteral("settings.developer"));
+    click(QStringLiteral("settings.developer.search-focus"));
+    QVERIFY(!shell()->property("searchFocusPreviewEnabled").toBool());
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(control(QStringLiteral("feed.job-list-rows")));
+
+    // The menu's Settings... (Ctrl+,) opens the window, whose screen shows the same copy.
+    click(QStringLiteral("sidebar-settings"));
+    QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
+    auto *settingsWindow = m_window->property("settingsWindow").value<QQuickWindow *>();
+    QVERIFY(settingsWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(settingsWindow));
+    QQuickItem *windowDigest = AppDriver(settingsWindow).control(QStringLiteral("settings.notifications.digest"));
+    QVERIFY(windowDigest);
+    QCOMPARE(windowDigest->property("isOn").toBool(), !digest);
+
+    // Sign-out, from the main window's settings: the window closes with the sign-in.
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    reveal(QStringLiteral("settings.account"));
+    click(QStringLiteral("settings.account.sign-out"));
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!settingsWindow->isVisible(), kEndToEndWaitMs);
+}
+
 void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)
 {
     typeInto(QStringLiteral("chat-composer-input"), text);
@@ -1520,6 +1603,81 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     QVERIFY(control(rowStar));
     QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
     click(QStringLiteral("sidebar-newJobs"));
+}
+
+void TestEndToEnd::onboardNewAccountToTheBridge()
+{
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    finishFormFromFavourites();
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
+}
+
+// A new account's first minutes in the main shell: the bridge's "Start browsing" leads in,
+// the getting-started pill opens into its card, the command palette's Go opens the palette
+// and completes that task, and the quick-start card at the top of New Jobs is worked through
+// by keyboard until the first triage takes it away.
+void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
+{
+    onboardNewAccountToTheBridge();
+    if (QTest::currentTestFailed())
+        return;
+    click(QStringLiteral("onboarding.bridge.startBrowsing"));
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    // The pill counts what is done; its card lists the tasks.
+    QQuickItem *pillText = control(QStringLiteral("onboarding.panel.pill-text"));
+    QVERIFY(pillText);
+    QVERIFY(!AppState::shared().hasUsedCommandPalette());
+    const auto doneCount = [] {
+        const AppState &store = AppState::shared();
+        return int(store.hasVisitedInbox()) + int(store.hasChangedPreferencesFromSettings())
+            + int(store.hasTakenFirstJobAction()) + int(store.hasUsedCommandPalette()) + int(store.hasStarredCompany())
+            + int(store.hasImportedNetworkContacts());
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(pillText->property("text").toString(), QStringLiteral("%1/6 complete").arg(doneCount()),
+                              kEndToEndWaitMs);
+    click(QStringLiteral("onboarding.panel.pill"));
+    QVERIFY(control(QStringLiteral("onboarding.panel.card")));
+    click(QStringLiteral("header"), QStringLiteral("onboarding.panel.step.command_palette"));
+    click(QStringLiteral("go"), QStringLiteral("onboarding.panel.step.command_palette"));
+    QVERIFY(control(QStringLiteral("mainwindow.command-palette-field")));
+    QTRY_VERIFY_WITH_TIMEOUT(AppState::shared().hasUsedCommandPalette(), kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("onboarding.panel.count"))->property("text").toString(),
+                              QStringLiteral("%1/6").arg(doneCount()), kEndToEndWaitMs);
+    press(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppDriver::shownItemNamed(control(QStringLiteral("onboarding.panel.step.command_palette")),
+                                                        QStringLiteral("go")),
+                             kEndToEndWaitMs);
+    click(QStringLiteral("onboarding.panel.close"));
+    QVERIFY(control(QStringLiteral("onboarding.panel.pill")));
+
+    // The quick-start card: the inbox loaded and its first job opened, the next action is the
+    // first triage. Return on it opens the first job; the triage key takes the card away.
+    click(QStringLiteral("sidebar-newJobs"));
+    QQuickItem *next = control(QStringLiteral("feed.quick-start.next"));
+    QVERIFY(next);
+    QTRY_COMPARE_WITH_TIMEOUT(next->property("text").toString(), QStringLiteral("Take First Action"), kEndToEndWaitMs);
+    QCOMPARE(control(QStringLiteral("feed.quick-start.progress"))->property("text").toString(), QStringLiteral("2/3"));
+    next->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), kEndToEndWaitMs);
+    press(Qt::Key_S);
+    QTRY_VERIFY_WITH_TIMEOUT(AppState::shared().hasTakenFirstJobAction(), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.quick-start")), kEndToEndWaitMs);
+    QVERIFY(AppState::shared().hasDismissedQuickStart());
+    // The checklist counted the triage too.
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("onboarding.panel.pill-text"))->property("text").toString(),
+                              QStringLiteral("%1/6 complete").arg(doneCount()), kEndToEndWaitMs);
 }
 
 // The profile form beside the resume library: an edit saved reaches the service and the

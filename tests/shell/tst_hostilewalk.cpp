@@ -61,6 +61,8 @@ private slots:
     void filterRoomDrawsPlainText();
     void searchFocusWorkspaceDrawsPlainText();
     void completionBridgeDrawsPlainText();
+    void settingsDrawPlainText();
+    void gettingStartedChecklistDrawsPlainText();
     void nothingOpenedAndNoImageFetched();
 
 private:
@@ -484,6 +486,17 @@ void TestHostileWalk::completionBridgeDrawsPlainText()
     QTRY_COMPARE_WITH_TIMEOUT(content->property("rootRoute").toString(), QStringLiteral("mainShell"), AppDriver::waitMs);
 }
 
+// The getting-started checklist, brought up by "Show Onboarding" and opened into its card.
+void TestHostileWalk::gettingStartedChecklistDrawsPlainText()
+{
+    AppState::shared().setIsOnboardingPanelForceShown(true);
+    QVERIFY(m_app.click(QStringLiteral("onboarding.panel.pill")));
+    QVERIFY(m_app.control(QStringLiteral("onboarding.panel.card")));
+    walkWindow("getting-started checklist");
+    QVERIFY(m_app.click(QStringLiteral("onboarding.panel.close")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("onboarding.panel.card")), AppDriver::waitMs);
+}
+
 // The search focus workspace with marked-up focus names, queries and jobs: the column with
 // its chips, the manager's rows, a refused create's message, the failing layer's banner and
 // the filter slide-in.
@@ -530,6 +543,33 @@ void TestHostileWalk::searchFocusWorkspaceDrawsPlainText()
     walkWindow("search focus filter slide-in");
     QTest::keyClick(m_window, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("searchFocus.filterPanel")), AppDriver::waitMs);
+}
+
+// The settings, in the main window's section and in their own window: the discovery summary
+// of the account's filters, the AI connector unfolded, the notification cards and the
+// account card's confirmation.
+void TestHostileWalk::settingsDrawPlainText()
+{
+    // Selected through the model: the walk is about what the screen draws.
+    QVERIFY(sidebar()->setProperty("selectedSection", QStringLiteral("settings")));
+    QVERIFY(m_app.control(QStringLiteral("settings.screen")));
+    QQuickItem *scroller = m_app.control(QStringLiteral("settings.scroller"));
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("settings.connect-ai")));
+    QVERIFY(m_app.click(QStringLiteral("settings.connect-ai.toggle")));
+    QVERIFY(m_app.control(QStringLiteral("settings.connect-ai.detail")));
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("settings.account")));
+    QVERIFY(m_app.click(QStringLiteral("settings.account.delete")));
+    QVERIFY(m_app.control(QStringLiteral("settings.account.confirmation")));
+    walkWindow("settings");
+    QVERIFY(m_app.click(QStringLiteral("settings.account.delete-cancel")));
+
+    QVERIFY(QMetaObject::invokeMethod(m_window, "openSettings"));
+    auto *settingsWindow = m_window->property("settingsWindow").value<QQuickWindow *>();
+    QVERIFY(settingsWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(settingsWindow));
+    QVERIFY(AppDriver(settingsWindow).control(QStringLiteral("settings.screen")));
+    walkWindow("settings window", settingsWindow);
+    settingsWindow->close();
 }
 
 void TestHostileWalk::nothingOpenedAndNoImageFetched()

@@ -7,6 +7,7 @@
 #include "AppDriver.h"
 #include "FakeBackend.h"
 #include "SignedInMainWindow.h"
+#include "state/AppState.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -24,6 +25,8 @@ private slots:
     void aShownSectionDrawsNoFrameWhenIdle();
     void theOpenTourWindowDrawsNoFrameWhenSettled_data();
     void theOpenTourWindowDrawsNoFrameWhenSettled();
+    void theGettingStartedChecklistDrawsNoFrameWhenSettled_data();
+    void theGettingStartedChecklistDrawsNoFrameWhenSettled();
 
 private:
     FakeBackend m_backend;
@@ -61,6 +64,7 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle_data()
     QTest::newRow("search focus workspace") << "newJobs" << "" << true;
     QTest::newRow("search focus workspace, a job open") << "newJobs" << "feed.job-row." << true;
     QTest::newRow("network") << "network" << "" << false;
+    QTest::newRow("settings") << "settings" << "" << false;
 }
 
 void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
@@ -131,6 +135,32 @@ void TestIdleFrames::theOpenTourWindowDrawsNoFrameWhenSettled()
     const bool idle = m_main.idlesWithoutFrames(&report, {tourWindow});
     tourWindow->close();
     QVERIFY2(idle, qPrintable(report));
+}
+
+void TestIdleFrames::theGettingStartedChecklistDrawsNoFrameWhenSettled_data()
+{
+    // The checklist as its pill, or opened into its card by a click (the pointer left on it).
+    QTest::addColumn<bool>("expanded");
+    QTest::newRow("the pill") << false;
+    QTest::newRow("the card") << true;
+}
+
+void TestIdleFrames::theGettingStartedChecklistDrawsNoFrameWhenSettled()
+{
+    QFETCH(bool, expanded);
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    AppState::shared().setIsOnboardingPanelForceShown(true);
+    QQuickItem *pill = nullptr;
+    QVERIFY(SignedInMainWindow::waitFor(
+        [&] { return (pill = m_main.shownItemNamed(QStringLiteral("onboarding.panel.pill"))) != nullptr; }));
+    if (expanded) {
+        m_main.click(pill);
+        QVERIFY(SignedInMainWindow::waitFor(
+            [&] { return m_main.shownItemNamed(QStringLiteral("onboarding.panel.card")) != nullptr; }));
+    }
+
+    QString report;
+    QVERIFY2(m_main.idlesWithoutFrames(&report), qPrintable(report));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestIdleFrames)

@@ -130,6 +130,12 @@ QList<Route> routes()
          [signIn](const RecordedRequest &request) { return signIn->invitationExchange(request); }},
         {QStringLiteral("POST"), QStringLiteral("/api/pellora/early-access"),
          [signIn](const RecordedRequest &request) { return signIn->earlyAccess(request); }},
+        // The settings' test push: the sample user has one phone registered.
+        {QStringLiteral("POST"), QStringLiteral("/api/roleseek/test-push"),
+         [](const RecordedRequest &request) {
+             return FakeReply::json(200, QJsonObject{{"success", true}, {"sent", 1}, {"failed", 0}, {"tokenCount", 1},
+                                                     {"platform", request.jsonObject().value("platform")}});
+         }},
     };
 }
 

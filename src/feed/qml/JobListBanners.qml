@@ -143,12 +143,32 @@ Column {
         color: Theme.textMuted
     }
 
-    QuickStartCard {
-        visible: banners.controller.section === "newJobs" && banners.appState !== null
-                 && !banners.appState.hasDismissedQuickStart
+    // The first-minute guide, only in New Jobs and until it is hidden or done; it fades in
+    // moving down from the top edge, and out the same way (at once under reduced motion).
+    Item {
+        id: quickStartSlot
+        readonly property bool present: banners.controller.section === "newJobs" && banners.appState !== null
+                                        && banners.appState !== undefined && !banners.appState.hasDismissedQuickStart
+        readonly property bool animates: !Theme.prefersReducedMotion && banners.visible
         width: parent.width
-        onDismiss: banners.appState.dismissQuickStart()
-        onRefresh: banners.controller.triggerQuickStartRefresh()
-        onOpenFirstJob: banners.controller.openFirstJob()
+        height: present ? quickStart.implicitHeight : 0
+        visible: height > 0
+        clip: true
+        Behavior on height { enabled: quickStartSlot.animates; NumberAnimation { duration: 220; easing.type: Easing.InOutQuad } }
+
+        QuickStartCardView {
+            id: quickStart
+            width: parent.width
+            height: implicitHeight
+            y: quickStartSlot.height - height
+            opacity: quickStartSlot.present ? 1 : 0
+            Behavior on opacity { enabled: quickStartSlot.animates; NumberAnimation { duration: 220 } }
+            appState: banners.appState
+            onDismiss: banners.appState.dismissQuickStart()
+            onRefresh: banners.controller.triggerQuickStartRefresh()
+            // Both open the first job, or refresh an empty feed.
+            onOpenFirstJob: banners.controller.openFirstJob()
+            onTakeFirstAction: banners.controller.openFirstJob()
+        }
     }
 }

@@ -21,6 +21,7 @@ Rectangle {
     readonly property bool isCompanySection: shell.isCompanySection
     readonly property bool showsResumePane: section === "profile" || section === "resume"
     readonly property ProfileViewModel profile: ProfileViewModel {}
+    readonly property SettingsViewModel settings: SettingsViewModel { appState: column.shell.appState }
 
     // The empty detail of each job folder; its button selects the target folder.
     readonly property var emptyStates: ({
@@ -159,11 +160,24 @@ Rectangle {
                 paneUrl: Qt.resolvedUrl("NetworkPane.qml")
                 paneProperties: ({ detailColumn: column })
             }
+            // The settings screen, made when the section is first shown and kept; it acts
+            // only while shown.
+            KeptLoader {
+                id: settingsPane
+                objectName: "mainwindow.settings-pane"
+                anchors.fill: parent
+                visible: column.section === "settings"
+                shown: visible
+                paneUrl: Qt.resolvedUrl("../../settings/qml/SettingsDetailView.qml")
+                paneProperties: ({ model: column.settings, appState: column.shell.appState, updateService: UpdateService })
+                onLoaded: item.shown = Qt.binding(() => settingsPane.visible && column.sidebar.mode === "jobs"
+                                                        && !!column.Window.window && column.Window.window.visible)
+            }
             ScreenPlaceholder {
                 objectName: "mainwindow.wide-screen"
                 anchors.fill: parent
                 visible: !column.isJobSection && !column.isCompanySection && column.section !== "tracker"
-                         && !column.showsResumePane && column.section !== "network"
+                         && !column.showsResumePane && column.section !== "network" && column.section !== "settings"
                 title: column.shell.selectedSectionTitle
             }
         }

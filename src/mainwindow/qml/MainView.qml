@@ -189,6 +189,35 @@ Item {
         Component.onCompleted: setSource(Qt.resolvedUrl("ApplyConfirmationLayer.qml"), { mainView: view })
     }
 
+    // The getting-started checklist in the bottom-right corner, below the toasts: made while
+    // its model says the panel is there (forced by "Show Onboarding", or neither finished nor
+    // skipped), by address since a returning user never sees it.
+    OnboardingChecklistModel {
+        id: checklist
+        store: view.shell.appState
+        shown: view.visible && view.Window.window !== null && view.Window.window.visible
+        onNavigateToSection: section => {
+            // The checklist leads to settings only from its job-functions step: the screen
+            // opens at that card.
+            if (section === "settings")
+                SettingsNavigation.showCard("jobFunctions")
+            view.sidebar.setSection(section, true, true)
+        }
+        onOpenCommandPaletteRequested: view.shell.palette.toggle()
+    }
+    Loader {
+        objectName: "mainwindow.onboarding-panel-layer"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        // Above the foot of a chat surface in that corner (the assistant, or the docked
+        // co-pilot), so its Send and Stop button stay within reach.
+        anchors.bottomMargin: view.sidebar.mode === "pellora" || view.shell.dockVisible ? 60 : 0
+        z: 20
+        active: checklist.presented
+        Component.onCompleted: setSource(Qt.resolvedUrl("../../gettingstarted/qml/OnboardingPanelView.qml"),
+                                         { checklist: checklist })
+    }
+
     ColumnLayout {
         objectName: "mainwindow.bottom-trailing"
         anchors.right: parent.right

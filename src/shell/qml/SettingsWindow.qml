@@ -1,9 +1,14 @@
 import QtQuick
 import Pellora
+import Pellora.Core
 
-// The settings window.
+// The settings window. Its screen acts while the window is shown; signing out (or deleting
+// the account) closes it, since its settings belong to the account that left.
 SingleWindow {
     id: window
+
+    property QtObject updateService: UpdateService
+    readonly property alias screen: screen
 
     objectName: "settings"
     title: qsTr("Settings")
@@ -12,8 +17,20 @@ SingleWindow {
     minimumWidth: 720
     minimumHeight: 760
 
-    ScreenPlaceholder {
+    Connections {
+        target: AuthService
+        function onIsAuthenticatedChanged() {
+            if (!AuthService.isAuthenticated)
+                window.close()
+        }
+    }
+
+    SettingsDetailView {
+        id: screen
         anchors.fill: parent
-        title: qsTr("Settings")
+        model: SettingsViewModel { appState: AppState }
+        appState: AppState
+        updateService: window.updateService
+        shown: window.visible
     }
 }

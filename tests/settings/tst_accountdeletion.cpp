@@ -7,8 +7,8 @@
 #include "net/ClientFixture.h"
 #include "push/PushFixture.h"
 
-#include "shell/AccountDeletion.h"
-#include "shell/AccountDeletionAttempt.h"
+#include "settings/AccountDeletion.h"
+#include "settings/AccountDeletionAttempt.h"
 #include "auth/PendingAppleRevocationNotice.h"
 
 #include <QTest>

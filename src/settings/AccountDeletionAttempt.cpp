@@ -1,4 +1,4 @@
-#include "shell/AccountDeletionAttempt.h"
+#include "settings/AccountDeletionAttempt.h"
 
 #include <QUuid>
 

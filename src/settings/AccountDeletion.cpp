@@ -1,4 +1,4 @@
-#include "shell/AccountDeletion.h"
+#include "settings/AccountDeletion.h"
 
 #include "auth/AuthEndpoints.h"
 
@@ -31,7 +31,8 @@ std::function<std::optional<AccountDeletion::PlannedLogout>()> AccountDeletion::
         if (!owner)
             return std::nullopt;
         // An unreadable identity leaves the deletion without a plan.
-        const auto begun = owner->beginLogout();
+        // The token waiting to be registered stays pending for the next account.
+        const auto begun = owner->beginLogout(owner->pendingToken());
         if (!begun.ok())
             return std::nullopt;
         const DeviceTokenRegistrationCoordinator::LogoutPlan plan = begun.value();
@@ -106,8 +107,16 @@ void AccountDeletion::finishLogout(const Dependencies &deps, const std::optional
         finishSignOut();
 }
 
+void AccountDeletion::resetAttempt()
+{
+    if (!m_isDeleting)
+        m_attempt.reset();
+}
+
 void AccountDeletion::start()
 {
+    if (m_isDeleting)
+        return;
     auto task = [](QPointer<AccountDeletion> self) -> QCoro::Task<> {
         auto deletion = self->deleteAccount();
         const Outcome<APIError> outcome = co_await deletion;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/AccountDeletionAttempt.h"
+#include "settings/AccountDeletionAttempt.h"
 #include "auth/DeletionResponse.h"
 #include "net/APIError.h"
 #include "core/Result.h"
@@ -62,6 +62,8 @@ public:
 
     bool isDeleting() const { return m_isDeleting; }
     const AccountDeletionAttempt &attempt() const { return m_attempt; }
+    // Forgets the attempt's key: the next deletion is a new one. Not while one runs.
+    void resetAttempt();
 
 signals:
     void isDeletingChanged();

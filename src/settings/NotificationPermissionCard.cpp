@@ -1,0 +1,168 @@
+#include "settings/NotificationPermissionCard.h"
+
+#include "settings/DelayedAction.h"
+#include "settings/TestPushOutcome.h"
+
+#include "analytics/AnalyticsService.h"
+#include "core/Clock.h"
+#include "net/APIClient.h"
+#include "push/PushEndpoints.h"
+#include "push/PushNotificationsService.h"
+
+NotificationPermissionCard::NotificationPermissionCard(QObject *parent)
+    : NotificationPermissionCard(Dependencies{}, parent)
+{
+}
+
+NotificationPermissionCard::NotificationPermissionCard(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_deps(std::move(dependencies)), m_push(m_deps.push),
+      m_clock(m_deps.clock ? m_deps.clock : &Clock::shared())
+{
+    if (!m_deps.sendTestPush)
+        m_deps.sendTestPush = [] { return PushEndpoints::sendTestPushNotification(APIClient::shared()); };
+    if (!m_deps.track)
+        m_deps.track = [](const QString &event, const QVariantMap &properties) {
+            AnalyticsService::shared().track(event, properties);
+        };
+}
+
+QString NotificationPermissionCard::status() const
+{
+    switch (m_status) {
+    case Status::NotDetermined: return QStringLiteral("notDetermined");
+    case Status::Denied: return QStringLiteral("denied");
+    case Status::Authorized: return QStringLiteral("authorized");
+    case Status::Provisional: return QStringLiteral("provisional");
+    case Status::Ephemeral: return QStringLiteral("ephemeral");
+    }
+    return QStringLiteral("authorized");
+}
+
+QString NotificationPermissionCard::pillText() const
+{
+    switch (m_status) {
+    case Status::NotDetermined: return QStringLiteral("Not asked");
+    case Status::Denied: return QStringLiteral("Off");
+    case Status::Provisional: return QStringLiteral("Quiet");
+    case Status::Authorized:
+    case Status::Ephemeral: break;
+    }
+    return QStringLiteral("On");
+}
+
+bool NotificationPermissionCard::isAllowed() const
+{
+    return m_status != Status::NotDetermined && m_status != Status::Denied;
+}
+
+void NotificationPermissionCard::appear()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The shared service is made when the card is first shown, not with the screen.
+    if (!m_push && !m_deps.push)
+        m_push = &PushNotificationsService::shared();
+    if (!m_message.isEmpty())
+        DelayedAction::start(m_clearTask, *m_clock, messageLifetime, this, [this] { clearMessage(); });
+    refreshStatus(this);
+}
+
+void NotificationPermissionCard::disappear()
+{
+    m_shown = false;
+    m_clearTask.cancel();
+}
+
+QCoro::Task<> NotificationPermissionCard::refreshStatus(QPointer<NotificationPermissionCard> self)
+{
+    if (!self || !self->m_push)
+        co_return;
+    auto read = self->m_push->refreshAuthorizationStatus();
+    const Status status = co_await read;
+    if (!self || !self->m_shown)
+        co_return;
+    self->m_status = status;
+    emit self->changed();
+}
+
+void NotificationPermissionCard::requestPermission()
+{
+    if (!m_shown || m_isRequesting || isAllowed() || !m_push)
+        return;
+    m_isRequesting = true;
+    emit changed();
+    runPermissionRequest(this);
+}
+
+// Linux asks nobody for permission: notifications are allowed while a notification server
+// answers, so Enable looks again and, when one answers, readies delivery for the account.
+QCoro::Task<> NotificationPermissionCard::runPermissionRequest(QPointer<NotificationPermissionCard> self)
+{
+    QPointer<PushNotificationsService> push = self->m_push;
+    auto request = push->requestPermission();
+    const bool granted = co_await request;
+    if (!self || !push)
+        co_return;
+    self->m_deps.track(QStringLiteral("notifications_toggled"),
+                       {{QStringLiteral("enabled"), granted}, {QStringLiteral("source"), QStringLiteral("settings")}});
+    auto read = push->refreshAuthorizationStatus();
+    const Status status = co_await read;
+    if (!self || !push)
+        co_return;
+    if (granted && status == Status::Authorized) {
+        auto ready = push->ensureReadyAfterSignIn();
+        co_await ready;
+        if (!self)
+            co_return;
+    }
+    self->m_status = status;
+    self->m_isRequesting = false;
+    self->showMessage(granted ? enabledMessage() : unavailableMessage(), !granted);
+}
+
+void NotificationPermissionCard::sendTestPush()
+{
+    if (!m_shown || !canSendTestPush())
+        return;
+    m_isSendingTestPush = true;
+    emit changed();
+    runTestPush(this);
+}
+
+QCoro::Task<> NotificationPermissionCard::runTestPush(QPointer<NotificationPermissionCard> self)
+{
+    // The backend should know this installation's token before it is asked to push.
+    if (QPointer<PushNotificationsService> push = self->m_push) {
+        auto registration = push->attemptRegisterIfPossible(true, true);
+        co_await registration;
+        if (!self)
+            co_return;
+    }
+    auto request = self->m_deps.sendTestPush();
+    const Result<TestPushResponse, APIError> answer = co_await request;
+    if (!self)
+        co_return;
+    const TestPushOutcome::Message message =
+        answer.ok() ? TestPushOutcome::describe(answer.value()) : TestPushOutcome::failure();
+    self->m_isSendingTestPush = false;
+    self->showMessage(message.text, message.isError);
+}
+
+void NotificationPermissionCard::showMessage(const QString &text, bool isError)
+{
+    const bool restart = text != m_message;
+    m_message = text;
+    m_isError = isError;
+    emit changed();
+    // A hidden card keeps no timer; the next appearance starts it.
+    if (restart && m_shown)
+        DelayedAction::start(m_clearTask, *m_clock, messageLifetime, this, [this] { clearMessage(); });
+}
+
+void NotificationPermissionCard::clearMessage()
+{
+    m_message.clear();
+    m_isError = false;
+    emit changed();
+}

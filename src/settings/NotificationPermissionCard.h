@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/Result.h"
+#include "core/TaskHandle.h"
+#include "net/APIError.h"
+#include "push/RemoteNotificationPlatform.h"
+#include "push/TestPushResponse.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <QVariantMap>
+
+#include <chrono>
+#include <functional>
+
+class Clock;
+class PushNotificationsService;
+
+// The "Real-time Job Alerts" card's state: whether this computer shows notifications (a
+// notification server answers on the session bus), a fresh check on Enable, and a test
+// push sent by the backend to the account's registered devices. The last result is one
+// line that clears itself 2.4 s after each new text. Acts only between appear() and
+// disappear(); a request under way when it goes still reports into the card. Main thread.
+class NotificationPermissionCard : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // "notDetermined", "denied", "authorized", "provisional" or "ephemeral".
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(QString pillText READ pillText NOTIFY changed)
+    // Authorized, provisional or ephemeral: the Enable button reads "Enabled" and rests.
+    Q_PROPERTY(bool isAllowed READ isAllowed NOTIFY changed)
+    Q_PROPERTY(bool isRequestingPermission READ isRequestingPermission NOTIFY changed)
+    Q_PROPERTY(bool isSendingTestPush READ isSendingTestPush NOTIFY changed)
+    Q_PROPERTY(bool canSendTestPush READ canSendTestPush NOTIFY changed)
+    // Empty while there is none.
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
+    Q_PROPERTY(bool isError READ isError NOTIFY changed)
+
+public:
+    using Status = RemoteNotificationPlatform::AuthorizationStatus;
+    static constexpr std::chrono::milliseconds messageLifetime{2400};
+
+    struct Dependencies
+    {
+        PushNotificationsService *push = nullptr; // none: the shared service
+        // None: the shared client's test push.
+        std::function<QCoro::Task<Result<TestPushResponse, APIError>>()> sendTestPush;
+        std::function<void(const QString &event, const QVariantMap &properties)> track; // none: analytics
+        Clock *clock = nullptr; // none: the shared clock
+    };
+
+    explicit NotificationPermissionCard(QObject *parent = nullptr);
+    explicit NotificationPermissionCard(Dependencies dependencies, QObject *parent = nullptr);
+
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    Q_INVOKABLE void requestPermission();
+    Q_INVOKABLE void sendTestPush();
+
+    QString status() const;
+    QString pillText() const;
+    bool isAllowed() const;
+    bool isRequestingPermission() const { return m_isRequesting; }
+    bool isSendingTestPush() const { return m_isSendingTestPush; }
+    bool canSendTestPush() const { return isAllowed() && !m_isSendingTestPush; }
+    QString statusMessage() const { return m_message; }
+    bool isError() const { return m_isError; }
+
+    static QString enabledMessage() { return QStringLiteral("Notifications enabled on this computer."); }
+    static QString unavailableMessage() { return QStringLiteral("No notification service answered on this computer."); }
+
+signals:
+    void changed();
+
+private:
+    static QCoro::Task<> refreshStatus(QPointer<NotificationPermissionCard> self);
+    static QCoro::Task<> runPermissionRequest(QPointer<NotificationPermissionCard> self);
+    static QCoro::Task<> runTestPush(QPointer<NotificationPermissionCard> self);
+    void showMessage(const QString &text, bool isError);
+    void clearMessage();
+
+    Dependencies m_deps;
+    QPointer<PushNotificationsService> m_push;
+    Clock *m_clock;
+    Status m_status = Status::NotDetermined;
+    bool m_shown = false;
+    bool m_isRequesting = false;
+    bool m_isSendingTestPush = false;
+    QString m_message;
+    bool m_isError = false;
+    TaskHandle m_clearTask;
+};

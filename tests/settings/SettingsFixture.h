@@ -1,0 +1,106 @@
+#pragma once
+
+#include "state/PreferenceServer.h"
+#include "state/StoreFixture.h"
+
+#include "core/ManualClock.h"
+#include "preferences/BrowseFilterState.h"
+#include "companies/CompanyEndpoints.h"
+#include "settings/SettingsViewModel.h"
+
+#include <QJsonArray>
+#include <QNetworkReply>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+// A settings model over its own store on in-memory settings, a signed-in client on the
+// loopback backend that keeps a preferences copy (PreferenceServer), its own browse
+// filters and preview flag, and a manual clock. `log` records the analytics events and
+// the analytics switch in the order they happen.
+struct SettingsFixture
+{
+    static inline const QString favoritesPath = QStringLiteral("/api/roleseek/companies/favorites");
+
+    SettingsFixture()
+    {
+        QVERIFY(stores.api.client->setTokens("access", "refresh", false));
+        stores.build();
+        SettingsViewModel::Dependencies d;
+        d.appState = stores.store.get();
+        d.browseFilters = &browseFilters;
+        d.clock = &stores.clock;
+        d.previewDefaults = previewDefaults.get();
+        d.track = [this](const QString &event, const QVariantMap &properties) {
+            events.append({event, properties});
+            log.append(event + QStringLiteral(" ") + properties.value(QStringLiteral("key")).toString());
+        };
+        APIClient *client = stores.api.client.get();
+        d.favoriteCompaniesCount = [client] {
+            return CompanyEndpoints::getCachedFavoriteCompaniesCount(*client, CompanyDiscoveryFilters{});
+        };
+        d.analyticsEnabled = [] { return true; };
+        d.setAnalyticsEnabled = [this](bool enabled) { log.append(QStringLiteral("analytics %1").arg(enabled)); };
+        d.copyText = [this](const QString &text) { copied.append(text); };
+        d.openUrl = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
+        d.findDesktopAssistant = [] { return std::optional<QString>(); };
+        d.launchDesktopAssistant = [](const QString &) { return false; };
+        model = std::make_unique<SettingsViewModel>(std::move(d));
+    }
+
+    void favorites(int count, const QString &gate = {})
+    {
+        QJsonArray companies;
+        for (int i = 1; i <= count; ++i)
+            companies.append(QJsonObject{{"id", i}, {"name", QStringLiteral("Company %1").arg(i)}, {"is_favorite", true}});
+        const FakeReply reply = FakeReply::json(200, QJsonObject{{"success", true}, {"companies", companies}});
+        backend().on("GET", favoritesPath, gate.isEmpty() ? reply : reply.heldUntil(gate));
+    }
+
+    QList<AnalyticsCapture::Event> eventsNamed(const QString &name) const
+    {
+        QList<AnalyticsCapture::Event> named;
+        for (const auto &event : events)
+            if (event.name == name)
+                named.append(event);
+        return named;
+    }
+
+    int openReplies() const
+    {
+        int open = 0;
+        for (const QNetworkReply *reply : stores.api.network.findChildren<QNetworkReply *>())
+            open += reply->isFinished() ? 0 : 1;
+        return open;
+    }
+    // Runs the event loop until no request is on its way and the work its answer set off has run.
+    void settle()
+    {
+        for (int quietRounds = 0; quietRounds < 3;) {
+            spinUntil([this] { return openReplies() == 0; });
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            quietRounds = openReplies() == 0 ? quietRounds + 1 : 0;
+        }
+    }
+    void advance(std::chrono::milliseconds by) { stores.clock.advance(by); }
+
+    FakeBackend &backend() { return stores.backend(); }
+    AppState &store() { return *stores.store; }
+    int uploads() const { return stores.uploads(); }
+    JobPreferences upload(int index) const { return JobPreferences::fromJson(stores.upload(index)).value_or(JobPreferences{}); }
+
+    StoreFixture stores;
+    PreferenceServer server{stores.api.backend};
+    BrowseFilterState browseFilters{[] { return JobPreferences(); }};
+    std::unique_ptr<UserDefaults> previewDefaults{UserDefaults::inMemory()};
+    QList<AnalyticsCapture::Event> events;
+    QStringList log;
+    QStringList copied;
+    QList<QUrl> opened;
+    std::unique_ptr<SettingsViewModel> model;
+};

@@ -1,0 +1,118 @@
+#include "SettingsScreensWorld.h"
+
+#include "mainwindow/MainViewModel.h"
+#include "resumes/ResumeScoringCoordinator.h"
+#include "settings/UpdateService.h"
+#include "state/ActionToastCoordinator.h"
+#include "state/ApplyConfirmationCoordinator.h"
+
+#include <QQmlEngine>
+
+// What the main window model needs besides the store; kept with it.
+struct SettingsScreensWorld::ShellParts
+{
+    std::unique_ptr<ApplyConfirmationCoordinator> prompts;
+    std::unique_ptr<ActionToastCoordinator> toasts;
+    std::unique_ptr<ResumeScoringCoordinator> scoring;
+    std::unique_ptr<UpdateService> updates;
+};
+
+SettingsScreensWorld::SettingsScreensWorld(QObject *parent) : QObject(parent) { reset(); }
+
+SettingsScreensWorld::~SettingsScreensWorld() { dropAll(); }
+
+// The shell first, then what it uses, then the store and client under both.
+void SettingsScreensWorld::dropAll()
+{
+    m_shell.reset();
+    m_parts.reset();
+    m_second.reset();
+    m_fixture.reset();
+}
+
+void SettingsScreensWorld::reset()
+{
+    dropAll();
+    m_fixture = std::make_unique<SettingsFixture>();
+    QQmlEngine::setObjectOwnership(m_fixture->model.get(), QQmlEngine::CppOwnership);
+}
+
+QObject *SettingsScreensWorld::model() { return m_fixture->model.get(); }
+
+QObject *SettingsScreensWorld::secondModel()
+{
+    if (!m_second) {
+        SettingsViewModel::Dependencies d;
+        d.appState = m_fixture->stores.store.get();
+        d.browseFilters = &m_fixture->browseFilters;
+        d.clock = &m_fixture->stores.clock;
+        d.previewDefaults = m_fixture->previewDefaults.get();
+        d.track = [](const QString &, const QVariantMap &) {};
+        d.analyticsEnabled = [] { return true; };
+        d.setAnalyticsEnabled = [](bool) {};
+        d.copyText = [](const QString &) {};
+        d.openUrl = [](const QUrl &) { return true; };
+        d.findDesktopAssistant = [] { return std::optional<QString>(); };
+        m_second = std::make_unique<SettingsViewModel>(std::move(d));
+        QQmlEngine::setObjectOwnership(m_second.get(), QQmlEngine::CppOwnership);
+    }
+    return m_second.get();
+}
+
+QObject *SettingsScreensWorld::appState()
+{
+    QQmlEngine::setObjectOwnership(m_fixture->stores.store.get(), QQmlEngine::CppOwnership);
+    return m_fixture->stores.store.get();
+}
+
+QObject *SettingsScreensWorld::mainShell()
+{
+    if (!m_shell) {
+        m_parts = std::make_unique<ShellParts>();
+        ShellParts &parts = *m_parts;
+        APIClient *client = m_fixture->stores.api.client.get();
+        ApplyConfirmationCoordinator::Dependencies prompts;
+        prompts.apiClient = client;
+        prompts.userDefaults = m_fixture->previewDefaults.get();
+        prompts.appState = m_fixture->stores.store.get();
+        prompts.clock = &m_fixture->stores.clock;
+        parts.prompts = std::make_unique<ApplyConfirmationCoordinator>(prompts);
+        ActionToastCoordinator::Dependencies toasts;
+        toasts.clock = &m_fixture->stores.clock;
+        parts.toasts = std::make_unique<ActionToastCoordinator>(toasts);
+        parts.scoring = std::make_unique<ResumeScoringCoordinator>();
+        parts.updates = std::make_unique<UpdateService>();
+        MainViewModel::Dependencies d;
+        d.apiClient = client;
+        d.appState = m_fixture->stores.store.get();
+        d.applyConfirmation = parts.prompts.get();
+        d.actionToast = parts.toasts.get();
+        d.scoring = parts.scoring.get();
+        d.updates = parts.updates.get();
+        d.defaults = m_fixture->previewDefaults.get();
+        d.clock = &m_fixture->stores.clock;
+        d.isUnitTestHost = true;
+        m_shell = std::make_unique<MainViewModel>(d);
+        QQmlEngine::setObjectOwnership(m_shell.get(), QQmlEngine::CppOwnership);
+    }
+    return m_shell.get();
+}
+
+void SettingsScreensWorld::advanceClock(int milliseconds)
+{
+    m_fixture->advance(std::chrono::milliseconds(milliseconds));
+}
+
+void SettingsScreensWorld::settle() { m_fixture->settle(); }
+
+int SettingsScreensWorld::eventCount(const QString &name) const { return int(m_fixture->eventsNamed(name).size()); }
+
+QVariantList SettingsScreensWorld::events(const QString &name) const
+{
+    QVariantList properties;
+    for (const auto &event : m_fixture->eventsNamed(name))
+        properties.append(event.properties);
+    return properties;
+}
+
+QStringList SettingsScreensWorld::copiedTexts() const { return m_fixture->copied; }

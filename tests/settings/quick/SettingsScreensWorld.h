@@ -1,0 +1,45 @@
+#pragma once
+
+#include "settings/SettingsFixture.h"
+
+#include <QObject>
+#include <QVariantList>
+
+#include <memory>
+
+class MainViewModel;
+
+// The real settings objects for the Qt Quick tests of the settings screen: two settings
+// models over one store (the window's and the main window's), a main window model reading
+// the same preview flag, a signed-in client on the loopback backend and a manual clock.
+class SettingsScreensWorld : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsScreensWorld(QObject *parent = nullptr);
+    ~SettingsScreensWorld() override;
+
+    // Forgets the models, routes, requests and recorded events.
+    Q_INVOKABLE void reset();
+    Q_INVOKABLE QObject *model();
+    // A second settings model over the same store, as the other host has.
+    Q_INVOKABLE QObject *secondModel();
+    Q_INVOKABLE QObject *appState();
+    // A main window model whose preview flag is the settings' one.
+    Q_INVOKABLE QObject *mainShell();
+    Q_INVOKABLE void advanceClock(int milliseconds);
+    Q_INVOKABLE void settle();
+    Q_INVOKABLE int eventCount(const QString &name) const;
+    Q_INVOKABLE QVariantList events(const QString &name) const;
+    Q_INVOKABLE QStringList copiedTexts() const;
+
+private:
+    struct ShellParts;
+    void dropAll();
+
+    std::unique_ptr<SettingsFixture> m_fixture;
+    std::unique_ptr<ShellParts> m_parts;
+    std::unique_ptr<SettingsViewModel> m_second;
+    std::unique_ptr<MainViewModel> m_shell;
+};

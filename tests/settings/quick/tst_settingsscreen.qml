@@ -1,0 +1,154 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+// The settings screen over the real models and the loopback service: the MCP copy
+// feedback, the developer switch reaching the main window's model at once, two hosts
+// following one store, a hidden screen that acts on nothing, Tab reaching every control,
+// and the smallest window.
+Item {
+    id: root
+    width: 720
+    height: 900
+
+    Component {
+        id: screenComponent
+        SettingsDetailView {}
+    }
+
+    TestCase {
+        name: "SettingsScreen"
+        when: windowShown
+
+        function init() {
+            settingsWorld.reset()
+        }
+
+        // At `x`, `width` wide (the whole root when not given), so two hosts stand side by side.
+        function makeScreen(model, shown, x, width) {
+            const screen = createTemporaryObject(screenComponent, root,
+                                                 { model: model || settingsWorld.model(), appState: settingsWorld.appState(),
+                                                   shown: shown === undefined ? true : shown,
+                                                   x: x || 0, width: width || root.width, height: root.height })
+            verify(screen)
+            settingsWorld.settle()
+            return screen
+        }
+        function control(screen, name) {
+            const item = findChild(screen, name)
+            verify(item, name)
+            return item
+        }
+        // Scrolls the control into view once the screen is laid out, then clicks it.
+        function press(screen, name) {
+            const item = control(screen, name)
+            waitForRendering(screen)
+            screen.ensureVisible(item)
+            waitForRendering(screen)
+            verify(item.visible && item.width > 0, name + " is shown")
+            mouseClick(item)
+        }
+
+        function test_copyingTheAddressTwiceShowsCopiedUntilOnePointFiveSecondsAfterTheSecond() {
+            const screen = makeScreen()
+            verify(!control(screen, "settings.connect-ai.detail").visible)
+            press(screen, "settings.connect-ai.toggle")
+            verify(control(screen, "settings.connect-ai.detail").visible)
+            compare(control(screen, "settings.connect-ai.url").text, screen.model.mcpUrl)
+            verify(!control(screen, "settings.connect-ai.desktop").visible)
+            verify(!control(screen, "settings.connect-ai.tip").visible)
+
+            press(screen, "settings.connect-ai.copy")
+            compare(control(screen, "settings.connect-ai.copy-label").text, "Copied")
+            settingsWorld.advanceClock(1000)
+            press(screen, "settings.connect-ai.copy")
+            settingsWorld.advanceClock(1499)
+            compare(control(screen, "settings.connect-ai.copy-label").text, "Copied")
+            settingsWorld.advanceClock(1)
+            compare(control(screen, "settings.connect-ai.copy-label").text, "Copy")
+            compare(settingsWorld.copiedTexts().length, 2)
+            compare(settingsWorld.eventCount("settings_mcp_url_copied"), 2)
+        }
+
+        function test_theDeveloperSwitchSwapsTheNewJobsColumnAtOnce() {
+            const shell = settingsWorld.mainShell()
+            const screen = makeScreen()
+            verify(!shell.isSearchFocusWorkspaceActive)
+            press(screen, "settings.developer.search-focus")
+            verify(shell.searchFocusPreviewEnabled)
+            verify(shell.isSearchFocusWorkspaceActive)
+            verify(control(screen, "settings.developer.search-focus").isOn)
+            compare(settingsWorld.eventCount("developer_preview_toggled"), 1)
+            compare(settingsWorld.events("developer_preview_toggled")[0].enabled, true)
+            compare(settingsWorld.events("developer_preview_toggled")[0].feature, "search_focus")
+
+            // Switched from the main window's side, the settings switch follows too.
+            shell.searchFocusPreviewEnabled = false
+            verify(!control(screen, "settings.developer.search-focus").isOn)
+            verify(!shell.isSearchFocusWorkspaceActive)
+            compare(settingsWorld.eventCount("developer_preview_toggled"), 1)
+        }
+
+        function test_bothHostsFollowOneStore() {
+            const window = makeScreen(undefined, true, 0, root.width / 2)
+            const detail = makeScreen(settingsWorld.secondModel(), true, root.width / 2, root.width / 2)
+            const before = control(window, "settings.notifications.digest").isOn
+            press(window, "settings.notifications.digest")
+            compare(control(window, "settings.notifications.digest").isOn, !before)
+            compare(control(detail, "settings.notifications.digest").isOn, !before)
+            compare(control(window, "settings.status-chip").text, "Auto-save on")
+            settingsWorld.advanceClock(350)
+            settingsWorld.settle()
+            compare(control(window, "settings.status-chip").text, "Saved")
+            compare(control(detail, "settings.notifications.digest").isOn, !before)
+
+            press(detail, "settings.job-functions.design")
+            verify(!control(window, "settings.job-functions.design").isOn)
+            verify(control(window, "settings.job-functions.product").isOn)
+        }
+
+        function test_aHiddenScreenActsOnNothing() {
+            const screen = makeScreen(undefined, false)
+            compare(settingsWorld.eventCount("settings_opened"), 0)
+            screen.shown = true
+            compare(settingsWorld.eventCount("settings_opened"), 1)
+            verify(screen.didAnimateIn)
+            screen.shown = false
+            verify(!screen.didAnimateIn)
+            screen.shown = true
+            compare(settingsWorld.eventCount("settings_opened"), 2)
+        }
+
+        function test_tabReachesEveryControl() {
+            const screen = makeScreen()
+            press(screen, "settings.connect-ai.toggle")
+            const wanted = ["settings.filters.open", "settings.job-functions.product", "settings.job-functions.expand",
+                            "settings.connect-ai.toggle", "settings.connect-ai.copy", "settings.connect-ai.guide",
+                            "settings.connections.import", "settings.notifications.favorites-only",
+                            "settings.notifications.digest", "settings.notifications.frequency", "settings.analytics",
+                            "settings.tour.replay", "settings.developer.search-focus", "settings.account.sign-out",
+                            "settings.account.delete", "settings.about.privacy", "settings.about.terms",
+                            "settings.about.support"]
+            const reached = {}
+            control(screen, "settings.filters.open").forceActiveFocus()
+            for (let i = 0; i < 60; ++i) {
+                const item = root.Window.activeFocusItem
+                if (item && item.objectName)
+                    reached[item.objectName] = true
+                keyClick(Qt.Key_Tab)
+            }
+            for (const name of wanted)
+                verify(reached[name], name + " is reached by Tab")
+        }
+
+        function test_theSmallestWindowFitsTheCards() {
+            root.width = 480
+            const screen = makeScreen()
+            waitForRendering(screen)
+            const column = control(screen, "settings.discovery")
+            verify(column.width <= screen.width - 48)
+            root.width = 720
+        }
+    }
+}
