@@ -24,7 +24,8 @@ set(PELLORA_LAYERS
   "sidebar:core,net,ui,analytics,jobs,preferences,companies,state"
   "companyscreens:core,net,ui,analytics,jobs,preferences,companies,state,tracker,sidebar"
   "feed:core,net,ui,analytics,jobs,preferences,companies,state,tracker,sidebar"
-  "jobdetail:core,net,ui,analytics,jobs,preferences,companies,state,push,chat,voice,resumes,settings,tracker,description,sidebar"
+  "connections:core,net,ui,analytics,jobs,state,network,description"
+  "jobdetail:core,net,ui,analytics,jobs,preferences,companies,state,push,chat,voice,resumes,settings,tracker,description,sidebar,connections"
   "chatscreens:core,net,ui,analytics,jobs,preferences,companies,state,chat"
   "mainwindow:core,net,ui,analytics,jobs,preferences,companies,state,chat,voice,resumes,profile,settings,network,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens"
   "voiceonboarding:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,voice"
@@ -32,7 +33,7 @@ set(PELLORA_LAYERS
   "onboardinglater:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,push,voice,resumes"
   "tour:core,ui,analytics,onboarding,state"
   "gettingstarted:core,net,ui,analytics,jobs,preferences,companies,onboarding,state,network"
-  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,network,tracker,description,sidebar,companyscreens,feed,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater,gettingstarted"
+  "shell:core,net,ui,analytics,jobs,preferences,companies,auth,onboarding,state,push,chat,voice,resumes,profile,settings,network,tracker,description,sidebar,companyscreens,feed,connections,jobdetail,chatscreens,mainwindow,voiceonboarding,onboardingfavorites,onboardinglater,gettingstarted"
 )
 
 # PELLORA_FOLDERS: the folder names alone, base first.

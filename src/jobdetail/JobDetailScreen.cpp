@@ -1,5 +1,7 @@
 #include "jobdetail/JobDetailScreen.h"
 
+#include "connections/JobConnectionsSlot.h"
+
 #include "analytics/AnalyticsService.h"
 #include "chat/CoPilotController.h"
 #include "core/AppEvents.h"
@@ -41,6 +43,7 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     , m_dependencies(std::move(dependencies))
     , m_viewModel(std::make_unique<JobDetailViewModel>(viewModelDependencies()))
     , m_highlight(new SponsorshipHighlightController(this))
+    , m_connections(new JobConnectionsSlot(connectionsDependencies(), this))
     , m_timelineModel(new KeyedListModel<QVariantMap, QString>(
           [](const QVariantMap &row) { return row.value(QStringLiteral("id")).toString(); },
           [](const QVariantMap &row) { return QVariant(row); }, this))
@@ -106,6 +109,17 @@ void JobDetailScreen::notifyFace()
 }
 
 // The view model's, with the sidebar's list row as the stand-in unless one was handed in.
+JobConnectionsSlot::Dependencies JobDetailScreen::connectionsDependencies() const
+{
+    const JobDetailViewModel::Dependencies &shared = m_dependencies.viewModel;
+    JobConnectionsSlot::Dependencies dependencies;
+    dependencies.list.api = shared.apiClient;
+    dependencies.list.analytics = shared.analytics;
+    dependencies.list.clock = shared.clock;
+    dependencies.store = shared.appState;
+    return dependencies;
+}
+
 JobDetailViewModel::Dependencies JobDetailScreen::viewModelDependencies()
 {
     JobDetailViewModel::Dependencies dependencies = m_dependencies.viewModel;
@@ -499,10 +513,12 @@ void JobDetailScreen::disappear()
     m_jobTask.cancel();
     m_copyResetTask.cancel();
     m_scoringReloadTask.cancel();
+    m_connections->stop();
 }
 
 void JobDetailScreen::startJobTask()
 {
+    m_connections->resetForJob();
     m_trackedJobId.reset();
     setContentAppeared(false);
     m_copyResetTask.cancel();
@@ -542,6 +558,7 @@ void JobDetailScreen::handleVisibleJobIfNeeded()
     const std::optional<JobPosting> &job = m_viewModel->job();
     if (!job || job->id() != m_jobId)
         return;
+    m_connections->bind(job->id(), job->title());
     if (m_trackedJobId == job->id())
         return;
     m_trackedJobId = job->id();

@@ -6,6 +6,7 @@
 #include "core/KeyedListModel.h"
 #include "core/NoticeHold.h"
 #include "core/TaskHandle.h"
+#include "connections/JobConnectionsSlot.h"
 #include "jobdetail/JobDetailViewModel.h"
 
 #include <QFuture>
@@ -25,10 +26,12 @@ class AnalyticsService;
 class KeyMonitor;
 class QKeyEvent;
 class SidebarViewModel;
+class JobConnectionsSlot;
 
 Q_MOC_INCLUDE("state/ActionToastCoordinator.h")
 Q_MOC_INCLUDE("description/SponsorshipHighlightController.h")
 Q_MOC_INCLUDE("sidebar/SidebarViewModel.h")
+Q_MOC_INCLUDE("connections/JobConnectionsSlot.h")
 
 // The job detail screen less its drawing: which face it shows, the per-job task (reset,
 // load, "job_detail_viewed", entrance), the app-wide status events it forwards to its view
@@ -85,6 +88,8 @@ class JobDetailScreen : public QObject
     Q_PROPERTY(SidebarViewModel *sidebar READ sidebar WRITE setSidebar NOTIFY sidebarChanged)
     // The share dialog's model of the job on screen: a new one for each job, none without one.
     Q_PROPERTY(JobShareViewModel *share READ share NOTIFY shareChanged)
+    // The people the user knows at the shown job's company, or the invitation to import them.
+    Q_PROPERTY(JobConnectionsSlot *connections READ connections CONSTANT)
 
 public:
     struct Dependencies
@@ -114,6 +119,7 @@ public:
     void setShowBackButton(bool value);
     JobDetailViewModel *viewModel() const { return m_viewModel.get(); }
     JobShareViewModel *share() const { return m_share; }
+    JobConnectionsSlot *connections() const { return m_connections; }
     QString face() const;
     QVariantMap jobPresentation() const;
     QVariantMap matchPresentation() const;
@@ -184,6 +190,7 @@ private:
     void notifyFace();
 
     JobDetailViewModel::Dependencies viewModelDependencies();
+    JobConnectionsSlot::Dependencies connectionsDependencies() const;
     void connectEvents();
     void startJobTask();
     QCoro::Task<> runJobTask(qint64 jobId, CancellationToken token);
@@ -227,6 +234,7 @@ private:
     KeyMonitor *m_keyMonitor = nullptr;
     bool m_didCopyForAgent = false;
     SponsorshipHighlightController *m_highlight = nullptr;
+    JobConnectionsSlot *m_connections = nullptr;
     std::optional<std::pair<qint64, JobDescriptionState>> m_resolvedFor;
     struct ResolvedSponsorshipCache
     {

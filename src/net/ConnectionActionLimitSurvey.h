@@ -21,4 +21,19 @@ struct ConnectionActionLimitSurvey
                                       r.optional<int>(u"scaleMin"), r.optional<int>(u"scaleMax")};
         return r.ok() ? std::optional(s) : std::nullopt;
     }
+
+    // Under the same camelCase keys; absent fields left out.
+    QJsonObject toJson() const
+    {
+        QJsonObject out;
+        if (title)
+            out.insert(QStringLiteral("title"), *title);
+        if (prompt)
+            out.insert(QStringLiteral("prompt"), *prompt);
+        if (scaleMin)
+            out.insert(QStringLiteral("scaleMin"), *scaleMin);
+        if (scaleMax)
+            out.insert(QStringLiteral("scaleMax"), *scaleMax);
+        return out;
+    }
 };

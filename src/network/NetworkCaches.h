@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/ConnectionsResponse.h"
+#include "network/ConnectionsResponse.h"
 #include "net/CacheStorage.h"
 #include "net/ResponseCache.h"
 

@@ -7,6 +7,7 @@
 #include "auth/PelloraUserResponse.h"
 #include "net/APIClient.h"
 #include "net/APIError.h"
+#include "net/APIErrorEnvelope.h"
 #include "net/MaintenanceDetection.h"
 
 #include <QJsonDocument>
@@ -77,6 +78,59 @@ private slots:
         QVERIFY(APIError::transport(5, "timed out").isRetryable());
         QVERIFY(APIError::serverErrorDetailed(503, {}, {}).isRetryable());
         QVERIFY(!APIError::serverErrorDetailed(404, {}, {}).isRetryable());
+    }
+
+    void limitTexts_data()
+    {
+        QTest::addColumn<std::optional<int>>("bonus");
+        QTest::addColumn<std::optional<ConnectionActionLimitSurvey>>("survey");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("prompt");
+        const QString opening = QStringLiteral(
+            "This is a new feature we just launched, and we are happy you like it. Share a quick 1-10 rating to ");
+        const QString decide = opening + "help us decide whether to keep it.";
+        const QString defaultTitle = QStringLiteral("You reached this month's beta limit");
+        const auto survey = [](std::optional<QString> title, std::optional<QString> prompt) {
+            return std::optional(ConnectionActionLimitSurvey{std::move(title), std::move(prompt), 1, 10});
+        };
+        const std::optional<ConnectionActionLimitSurvey> none;
+        QTest::newRow("bonus 5") << std::optional(5) << none << defaultTitle
+                                 << opening + "unlock 5 more beta actions for this feature this month.";
+        QTest::newRow("bonus 0") << std::optional(0) << none << defaultTitle << decide;
+        QTest::newRow("bonus -3") << std::optional(-3) << none << defaultTitle << decide;
+        QTest::newRow("trimmed") << std::optional(5) << survey(QStringLiteral("  Rate us \n"), QStringLiteral("\t Why? \n"))
+                                 << "Rate us" << "Why?";
+        QTest::newRow("blank gives the defaults") << std::optional<int>() << survey(QStringLiteral(" \n "), QStringLiteral("  "))
+                                                  << defaultTitle
+                                                  << opening + "unlock 20 more beta actions for this feature this month.";
+        QTest::newRow("a prompt with bonus 0") << std::optional(0) << survey(std::nullopt, QStringLiteral(" Rate it "))
+                                               << defaultTitle << "Rate it";
+    }
+    // The texts of a limit, whatever the survey's scale.
+    void limitTexts()
+    {
+        QFETCH(std::optional<int>, bonus);
+        QFETCH(std::optional<ConnectionActionLimitSurvey>, survey);
+        QFETCH(QString, title);
+        QFETCH(QString, prompt);
+        const ConnectionActionMonthlyLimit limit(std::nullopt, {}, {}, {}, {}, bonus, {}, {}, survey);
+        QCOMPARE(limit.title(), title);
+        QCOMPARE(limit.prompt(), prompt);
+    }
+
+    // What a refusal's body gives its limit: an empty "error" wins over "message", snake
+    // case figures arrive.
+    void limitEnvelope()
+    {
+        const auto envelope = APIErrorEnvelope::decode(
+            json({{"code", "MONTHLY_ACTION_LIMIT_REACHED"}, {"error", ""}, {"message", "m"}, {"monthly_used", 12},
+                  {"survey", QJsonObject{{"scale_max", 7}}}}));
+        QVERIFY(envelope);
+        QCOMPARE(envelope->serverMessage(), std::optional<QString>(""));
+        QCOMPARE(envelope->monthlyUsed, std::optional(12));
+        QCOMPARE(envelope->survey->scaleMax, std::optional(7));
+        QCOMPARE(APIErrorEnvelope::decode(json({{"message", "m"}}))->serverMessage(), std::optional<QString>("m"));
+        QVERIFY(!APIErrorEnvelope::decode(json({{"monthly_limit", "5"}})));
     }
 
     void accessGateMapping_data()

@@ -2,7 +2,7 @@
 # over the loopback backend, the screen model on a manual clock, the screen's text rules,
 # and, in quick/, the import sheet and the network screen over the real objects with a
 # runner of their own that hands them `networkWorld`.
-pellora_test_folder(network LIBS pellora_fakebackend)
+pellora_test_folder(network LIBS pellora_fakebackend pellora_sampledata)
 
 qt_add_executable(tst_qml_network network/quick/NetworkQuickMain.cpp network/quick/NetworkScreensWorld.cpp
                   network/quick/NetworkScreensWorld.h harness/QuickTestMain.cpp harness/QuickTestMain.h)

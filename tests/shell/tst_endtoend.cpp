@@ -39,6 +39,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 #include <QtQuickTest/quicktest.h>
 
 #include <memory>
@@ -130,6 +132,7 @@ private slots:
     void connectionsAreImportedSearchedAndRemoved();
     void theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList();
     void theProfileFormSavesAnEditBesideTheLibrary();
+    void peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit();
     // Signs the sample account out at its end.
     void settingsSaveASwitchOpenTheFilterRoomAndSignOut();
     // Signs a new account in: last, since it leaves the sample account.
@@ -1603,6 +1606,110 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     QVERIFY(control(rowStar));
     QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
     click(QStringLiteral("sidebar-newJobs"));
+}
+
+// A job where the sample user knows people: the header's chip brings them into view, a
+// person's brief and e-mail come, the month's allowance runs out on a later person, the
+// survey is answered, and the actions run again.
+void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    click(QStringLiteral("sidebar-newJobs"));
+    const QString chip = QStringLiteral("job-detail.connections-chip");
+    const AppDriver driver(m_window);
+    bool found = false;
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("feed.job-row.")), kEndToEndWaitMs);
+    for (int attempt = 0; attempt < 12 && !found; ++attempt) {
+        // The rows inside the window, top first (the list makes some ahead below it).
+        QList<QQuickItem *> rows;
+        for (QQuickItem *row : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."))) {
+            if (QRectF(QPointF(0, 0), m_window->size()).contains(row->mapToScene(QPointF(row->width() / 2, row->height() / 2))))
+                rows.append(row);
+        }
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
+        if (attempt >= rows.size())
+            break;
+        const QString name = rows.at(attempt)->objectName();
+        const qint64 id = name.section(u'.', -1).toLongLong();
+        click(name);
+        QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), id, kEndToEndWaitMs);
+        found = QTest::qWaitFor([&] {
+            QQuickItem *shown = AppDriver::shownItemNamed(m_window->contentItem(), chip);
+            return shown && shown->property("count").toInt() >= 2;
+        }, 3000);
+    }
+    QVERIFY2(found, "no job among the first rows where the sample user knows people");
+
+    click(chip);
+    QQuickItem *anchor = control(QStringLiteral("connectionsAnchor"));
+    QVERIFY(anchor);
+    QTRY_VERIFY_WITH_TIMEOUT(anchor->mapToScene(QPointF(0, 0)).y() < m_window->height() / 2.0, kEndToEndWaitMs);
+
+    QStringList names;
+    for (QQuickItem *person : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("connections.person.")))
+        names.append(person->objectName());
+    QVERIFY(names.size() >= 2);
+    // A person whose address the sample service finds (it keeps every fifth one private).
+    const auto findable = std::find_if(names.cbegin(), names.cend(),
+                                       [](const QString &name) { return name.section(u'-', -1).toLongLong() % 5 != 4; });
+    QVERIFY(findable != names.cend());
+    const QString first = *findable;
+    names.removeOne(first);
+    names.prepend(first);
+    const auto shownIn = [&](const QString &row, const QString &identifier) {
+        QQuickItem *scope = AppDriver::shownItemNamed(m_window->contentItem(), row);
+        return scope ? AppDriver::shownItemNamed(scope, identifier) : nullptr;
+    };
+    click(QStringLiteral("connections.row"), first);
+    click(QStringLiteral("connections.get-info"), first);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(first, QStringLiteral("connections.info-panel")), kEndToEndWaitMs);
+    click(QStringLiteral("connections.find-email"), first);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(first, QStringLiteral("connections.email")), kEndToEndWaitMs);
+    QVERIFY(shownIn(first, QStringLiteral("connections.email"))->property("text").toString().contains(u'@'));
+
+    // More paid actions, person by person, until the month's allowance is used up.
+    QString refused;
+    QQuickItem *content = control(QStringLiteral("job-detail.content"));
+    const QStringList actions{QStringLiteral("connections.alumni"), QStringLiteral("connections.get-info"),
+                              QStringLiteral("connections.find-email")};
+    for (int i = 0; i < names.size() && refused.isEmpty(); ++i) {
+        QVERIFY(driver.scrollTo(content, names.at(i)));
+        if (!shownIn(names.at(i), QStringLiteral("connections.get-info")))
+            click(QStringLiteral("connections.row"), names.at(i));
+        for (const QString &action : actions) {
+            QQuickItem *button = shownIn(names.at(i), action);
+            if (!button || !button->isEnabled())
+                continue;
+            click(action, names.at(i));
+            QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("connections.limit-usage"))
+                                         || shownIn(names.at(i), action)->isEnabled(),
+                                     kEndToEndWaitMs);
+            if (isShown(QStringLiteral("connections.limit-usage"))) {
+                refused = names.at(i);
+                break;
+            }
+        }
+    }
+    QVERIFY2(!refused.isEmpty(), "the month's allowance never ran out");
+    click(QStringLiteral("connections.rate-8"));
+    click(QStringLiteral("connections.limit-send"));
+    QQuickItem *reward = control(QStringLiteral("connections.reward-title"));
+    QVERIFY(reward);
+    QCOMPARE(reward->property("text").toString(), QStringLiteral("20 more beta actions unlocked"));
+    QCOMPARE(m_backend.requests(QStringLiteral("POST"), QStringLiteral("/api/job-outreach/connection-actions/limit-feedback"))
+                 .last()
+                 .jsonObject()
+                 .value("rating")
+                 .toInt(),
+             8);
+    click(QStringLiteral("connections.limit-continue"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("connections.reward-title")), kEndToEndWaitMs);
+    // More actions: the refused person's brief comes (or is there already).
+    click(QStringLiteral("connections.get-info"), refused);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(refused, QStringLiteral("connections.info-panel")), kEndToEndWaitMs);
+    QVERIFY(!isShown(QStringLiteral("connections.limit-usage")));
 }
 
 void TestEndToEnd::onboardNewAccountToTheBridge()

@@ -61,6 +61,7 @@ private slots:
     void filterRoomDrawsPlainText();
     void searchFocusWorkspaceDrawsPlainText();
     void completionBridgeDrawsPlainText();
+    void jobConnectionsDrawPlainText();
     void settingsDrawPlainText();
     void gettingStartedChecklistDrawsPlainText();
     void nothingOpenedAndNoImageFetched();
@@ -543,6 +544,58 @@ void TestHostileWalk::searchFocusWorkspaceDrawsPlainText()
     walkWindow("search focus filter slide-in");
     QTest::keyClick(m_window, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("searchFocus.filterPanel")), AppDriver::waitMs);
+}
+
+// A job whose people carry markup, javascript: and file: profile links, and a brief with
+// broken sources: the section, an opened person with the brief, and the readiness sheet
+// are walked; every profile and source link offered is pressed and opens nothing.
+void TestHostileWalk::jobConnectionsDrawPlainText()
+{
+    QObject *bar = sidebar();
+    QVERIFY(bar);
+    QVERIFY(m_app.click(QStringLiteral("sidebar-newJobs")));
+    bool found = false;
+    for (int attempt = 0; attempt < 12 && !found; ++attempt) {
+        const auto rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."));
+        if (attempt >= rows.size())
+            break;
+        const qint64 id = rows.at(attempt)->objectName().section(u'.', -1).toLongLong();
+        QVERIFY(m_app.clickItem(rows.at(attempt)));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->property("detailJobId").toLongLong(), id, AppDriver::waitMs);
+        found = QTest::qWaitFor([this] { return m_app.isShown(QStringLiteral("connections.row")); }, 3000);
+    }
+    QVERIFY2(found, "no job with people among the first rows");
+    walkWindow("job connections");
+    QVERIFY(m_app.click(QStringLiteral("connections.row")));
+    QVERIFY(m_app.click(QStringLiteral("connections.get-info")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("connections.info-panel"))
+                                 || m_app.isShown(QStringLiteral("connections.limit-usage")),
+                             AppDriver::waitMs);
+    walkWindow("an opened person");
+    const QRectF window(QPointF(0, 0), m_window->size());
+    QQuickItem *anchor = m_app.control(QStringLiteral("connectionsAnchor"));
+    QVERIFY(anchor);
+    // Every profile link the account sends is a script, a file, a page with credentials or
+    // markup; the brief's sources that stay are web pages (checked by the formatter's tests).
+    for (QQuickItem *item : AppDriver::shownItemsWithPrefix(anchor, QString())) {
+        if (item->property("urlString").isValid()
+            && window.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2))))
+            QVERIFY(m_app.clickItem(item));
+    }
+    for (QQuickItem *item : AppDriver::shownItemsWithPrefix(anchor, QStringLiteral("connections.source-link"))) {
+        const QUrl url = item->property("address").toUrl();
+        QVERIFY2(url.scheme() == u"https" || url.scheme() == u"http", qPrintable(url.toString()));
+    }
+    if (m_app.isShown(QStringLiteral("connections.limit-usage"))) {
+        walkWindow("limit survey");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("connections.limit-usage")), AppDriver::waitMs);
+    }
+    QVERIFY(m_app.click(QStringLiteral("connections.write")));
+    QVERIFY(m_app.control(QStringLiteral("connections.draft")));
+    walkWindow("readiness sheet");
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("connections.draft")), AppDriver::waitMs);
 }
 
 // The settings, in the main window's section and in their own window: the discovery summary

@@ -25,6 +25,7 @@ private slots:
     void aShownSectionDrawsNoFrameWhenIdle();
     void theOpenTourWindowDrawsNoFrameWhenSettled_data();
     void theOpenTourWindowDrawsNoFrameWhenSettled();
+    void theConnectionsSectionDrawsNoFrameWhenIdle();
     void theGettingStartedChecklistDrawsNoFrameWhenSettled_data();
     void theGettingStartedChecklistDrawsNoFrameWhenSettled();
 
@@ -91,6 +92,38 @@ void TestIdleFrames::aShownSectionDrawsNoFrameWhenIdle()
         QVERIFY(SignedInMainWindow::waitFor([&] { return !m_main.showsPlaceholder(); }));
     }
 
+    QString report;
+    QVERIFY2(m_main.idlesWithoutFrames(&report), qPrintable(report));
+}
+
+// A job whose company has people the user knows, one of them opened onto its actions: once
+// the person is prepared and the pane has settled, nothing draws.
+void TestIdleFrames::theConnectionsSectionDrawsNoFrameWhenIdle()
+{
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QObject *sidebar = m_main.sidebar();
+    bool found = false;
+    for (int attempt = 0; attempt < 12 && !found; ++attempt) {
+        QList<QQuickItem *> rows;
+        QVERIFY(SignedInMainWindow::waitFor([&] {
+            rows = AppDriver::shownItemsWithPrefix(m_main.window()->contentItem(), QStringLiteral("feed.job-row."));
+            return !rows.isEmpty();
+        }));
+        if (attempt >= rows.size())
+            break;
+        QQuickItem *row = rows.at(attempt);
+        const qint64 id = row->objectName().section(u'.', -1).toLongLong();
+        m_main.click(row);
+        QVERIFY(SignedInMainWindow::waitFor([&] { return sidebar->property("detailJobId").toLongLong() == id; }));
+        found = SignedInMainWindow::waitFor([&] { return m_main.shownItemNamed(QStringLiteral("connections.row")) != nullptr; },
+                                            3000);
+    }
+    QVERIFY2(found, "no job with people among the first rows");
+    m_main.click(m_main.shownItemNamed(QStringLiteral("connections.row")));
+    QVERIFY(SignedInMainWindow::waitFor([&] {
+        QQuickItem *info = m_main.shownItemNamed(QStringLiteral("connections.get-info"));
+        return info && info->isEnabled();
+    }));
     QString report;
     QVERIFY2(m_main.idlesWithoutFrames(&report), qPrintable(report));
 }

@@ -5,6 +5,7 @@
 #include "NewAccount.h"
 #include "SampleJobBoard.h"
 #include "SampleNetwork.h"
+#include "SampleOutreach.h"
 #include "SampleResumes.h"
 #include "SampleSignIn.h"
 #include "SampleChat.h"
@@ -167,10 +168,13 @@ void install(FakeBackend &backend)
     auto resumes = std::make_shared<SampleResumes>();
     auto candidate = std::make_shared<SampleCandidate>();
     auto network = std::make_shared<SampleNetwork>();
-    backend.setDefaultHandler(served([board, tracker, resumes, candidate, network](const RecordedRequest &request) {
+    auto outreach = std::make_shared<SampleOutreach>();
+    backend.setDefaultHandler(served([board, tracker, resumes, candidate, network, outreach](const RecordedRequest &request) {
         if (auto reply = tracker->answer(request))
             return *reply;
         if (auto reply = network->answer(request, HostileAccount::owns(request)))
+            return *reply;
+        if (auto reply = outreach->answer(request, HostileAccount::owns(request), *board, *network))
             return *reply;
         if (auto reply = resumes->answer(request))
             return *reply;

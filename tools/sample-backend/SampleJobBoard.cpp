@@ -402,6 +402,15 @@ FakeReply SampleJobBoard::logo(int index) const
     return FakeReply::raw(200, svg.toUtf8(), "image/svg+xml");
 }
 
+std::optional<SampleJobBoard::JobSummary> SampleJobBoard::jobSummary(qint64 id) const
+{
+    for (const Job &job : m_jobs) {
+        if (job.id == id)
+            return JobSummary{m_companies.at(job.company), job.title};
+    }
+    return std::nullopt;
+}
+
 std::optional<FakeReply> SampleJobBoard::answer(const RecordedRequest &request)
 {
     static const QRegularExpression jobPath("^/api/roleseek/jobs/(\\d+)(/action|/opened)?$");

@@ -29,6 +29,15 @@ public:
     // "favorite_company" stars or unstars its company. Other tools change nothing.
     void applyConfirmedChatAction(const QString &toolName, const QJsonObject &preview);
 
+    // The company and title of a job, for the services that answer about it; none for an
+    // unknown id.
+    struct JobSummary
+    {
+        QString company;
+        QString title;
+    };
+    std::optional<JobSummary> jobSummary(qint64 id) const;
+
 private:
     struct Job
     {

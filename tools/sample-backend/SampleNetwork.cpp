@@ -175,6 +175,16 @@ std::optional<FakeReply> SampleNetwork::answer(const RecordedRequest &request, b
     return std::nullopt;
 }
 
+QList<SampleNetwork::Contact> SampleNetwork::contactsAt(const QString &company, bool hostile) const
+{
+    QList<Contact> out;
+    for (const Contact &contact : (hostile ? m_hostileVault : m_vault).contacts) {
+        if (contact.company.compare(company, Qt::CaseInsensitive) == 0)
+            out.append(contact);
+    }
+    return out;
+}
+
 FakeReply SampleNetwork::importFile(const RecordedRequest &request, Vault &vault)
 {
     const std::optional<QByteArray> file = uploadedFile(request);

@@ -28,7 +28,6 @@ public:
     // row and one row per connection).
     static QByteArray sampleConnectionsCsv();
 
-private:
     struct Contact
     {
         qint64 id;
@@ -39,6 +38,10 @@ private:
         QString url;
         QDate connectedOn;
     };
+    // The imported connections who work at `company`, in the order of the export.
+    QList<Contact> contactsAt(const QString &company, bool hostile) const;
+
+private:
     struct Vault
     {
         QList<Contact> contacts;

@@ -16,6 +16,8 @@ Item {
     readonly property bool compact: width < 520
 
     signal backRequested()
+    // The people chip was pressed: the pane brings the connections into view.
+    signal connectionsChipTapped()
 
     implicitHeight: identity.implicitHeight + 32
 
@@ -176,6 +178,15 @@ Item {
             Layout.columnSpan: header.compact ? 2 : 1
             Layout.minimumWidth: implicitWidth
             spacing: 12
+            JobConnectionsDensityChip {
+                objectName: "job-detail.connections-chip"
+                visible: header.screen.connections.list.networkTotal >= 1
+                Layout.alignment: Qt.AlignTop
+                Layout.minimumWidth: implicitWidth
+                count: header.screen.connections.list.networkTotal
+                companyName: header.job.companyName || ""
+                onClicked: header.connectionsChipTapped()
+            }
             // The share button comes and goes with the job it shares.
             Loader {
                 Layout.alignment: Qt.AlignTop

@@ -26,6 +26,8 @@ Rectangle {
     readonly property var timelineRows: screen.timelineRows
 
     signal backRequested()
+    // The connections' readiness sheet asked for the user's resume and profile.
+    signal resumeRequested()
 
     color: Theme.bgBase
 
@@ -47,6 +49,7 @@ Rectangle {
     // or filter change): the previous job's offset means nothing in it.
     onJobIdChanged: {
         deferredScroll.stop()
+        connectionsScroll.stop()
         content.cancelFlick()
         content.contentY = 0
     }
@@ -106,6 +109,7 @@ Rectangle {
                 job: view.job
                 showBackButton: view.showBackButton
                 onBackRequested: view.backRequested()
+                onConnectionsChipTapped: view.scrollToConnections()
             }
             Divider {}
 
@@ -153,6 +157,28 @@ Rectangle {
                     }
                 }
             }
+
+            // The people the user knows at the company, or the invitation to import them: what
+            // the header's chip scrolls to.
+            Item {
+                id: connectionsAnchor
+                objectName: "connectionsAnchor"
+                readonly property string kind: view.screen.connections.content
+                visible: kind.length > 0
+                Layout.fillWidth: true
+                implicitHeight: connectionsLoader.item ? connectionsLoader.item.implicitHeight + connectionsLoader.y * 2 : 0
+                Loader {
+                    id: connectionsLoader
+                    readonly property int inset: connectionsAnchor.kind === "section" ? 16 : 0
+                    x: inset
+                    y: inset
+                    width: connectionsAnchor.width - 2 * inset
+                    sourceComponent: connectionsAnchor.kind === "prompt" ? importPrompt
+                                   : connectionsAnchor.kind === "notice" ? importNotice
+                                   : connectionsAnchor.kind === "section" ? connectionsSection : null
+                }
+            }
+            Divider { visible: connectionsAnchor.visible }
 
             ApplicationStorySection {
                 id: story
@@ -212,6 +238,66 @@ Rectangle {
 
             Item { Layout.preferredHeight: 24 }
         }
+    }
+
+    Component {
+        id: importPrompt
+        JobNetworkImportPrompt {
+            companyName: view.job.companyName || ""
+            onImportRequested: view.screen.connections.openNetworkImport()
+            onExportRequested: view.screen.connections.openLinkedInExport()
+            onDismissed: view.screen.connections.dismissNetworkImportPrompt()
+        }
+    }
+    Component {
+        id: importNotice
+        JobNetworkImportResultNotice {
+            companyName: view.job.companyName || ""
+            storedCount: view.screen.connections.noticeStoredCount
+        }
+    }
+    Component {
+        id: connectionsSection
+        JobConnectionsSection {
+            list: view.screen.connections.list
+            companyName: view.job.companyName || ""
+            jobUrl: view.job.jobUrl || ""
+            onOpenResume: view.openResume()
+        }
+    }
+    // The import sheet, made when the prompt's import is pressed, with a fresh controller.
+    Loader {
+        active: view.screen.connections.importController !== null
+        sourceComponent: Item {
+            NetworkImportSheet {
+                objectName: "job-detail.import-sheet"
+                controller: view.screen.connections.importController
+                Component.onCompleted: open()
+                onClosed: view.screen.connections.closeNetworkImport()
+            }
+        }
+    }
+
+    NumberAnimation {
+        id: connectionsScroll
+        target: content
+        property: "contentY"
+        duration: 400
+        easing.type: Easing.InOutQuad
+    }
+    // The readiness sheet's profile button: the profile section, where the resumes are, in
+    // the main window; a host may also listen to `resumeRequested`.
+    function openResume() {
+        view.resumeRequested()
+        if (view.sidebar)
+            view.sidebar.selectedSection = "profile"
+    }
+    function scrollToConnections() {
+        if (!connectionsAnchor.visible)
+            return
+        connectionsScroll.stop()
+        connectionsScroll.to = Math.max(0, Math.min(connectionsAnchor.y, content.contentHeight - content.height))
+        connectionsScroll.start()
     }
 
     // Sections rise in one after another each time the content appears; the sponsorship

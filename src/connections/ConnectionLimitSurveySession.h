@@ -1,0 +1,98 @@
+#pragma once
+
+#include "connections/ConnectionActionViewModel.h"
+#include "net/ConnectionActionMonthlyLimit.h"
+#include "network/ConnectionActionLimitFeedbackResponse.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// One showing of the monthly-limit survey sheet: the refusal it was opened for, the rating
+// and comment typed, the sending, and the reward. Made afresh for every refusal. However
+// the sheet goes (a button, Escape, its row closing), the person's model hears of the
+// declined survey at most once, and never after the service took the answer. Main thread.
+class ConnectionLimitSurveySession : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The person's model; the refusal is read from it when set.
+    Q_PROPERTY(ConnectionActionViewModel *actions READ actions WRITE setActions NOTIFY limitChanged)
+    Q_PROPERTY(QString title READ title NOTIFY limitChanged)
+    Q_PROPERTY(QString prompt READ prompt NOTIFY limitChanged)
+    // "You used 20 of 20 beta actions this month."
+    Q_PROPERTY(QString usageText READ usageText NOTIFY limitChanged)
+    Q_PROPERTY(QVariantList scale READ scaleValue NOTIFY limitChanged)
+    // 0 while none is chosen.
+    Q_PROPERTY(int rating READ rating NOTIFY changed)
+    Q_PROPERTY(QString feedback READ feedback WRITE setFeedback NOTIFY changed)
+    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY changed)
+    Q_PROPERTY(QString submitError READ submitError NOTIFY changed)
+    Q_PROPERTY(bool hasReward READ hasReward NOTIFY changed)
+    Q_PROPERTY(QString rewardTitle READ rewardTitle NOTIFY changed)
+    Q_PROPERTY(QString rewardMessage READ rewardMessage NOTIFY changed)
+    Q_PROPERTY(QString rewardButtonTitle READ rewardButtonTitle NOTIFY changed)
+
+public:
+    static QString retryText() { return QStringLiteral("Could not unlock more actions. Try again."); }
+
+    explicit ConnectionLimitSurveySession(QObject *parent = nullptr);
+    ~ConnectionLimitSurveySession() override;
+
+    // Actions used this month: `monthlyUsed`, else the allowance, else 20.
+    static qint64 usedCount(const ConnectionActionMonthlyLimit &limit);
+    // `monthlyLimit`, else 20.
+    static qint64 allowance(const ConnectionActionMonthlyLimit &limit);
+    // The survey's scale held within 1 to 10 (1 to 10 without a survey).
+    static QList<int> scale(const ConnectionActionMonthlyLimit &limit);
+    // Bonus actions unlocked by a granted reply: its count, else the refusal's, else 20.
+    static qint64 rewardActionCount(const ConnectionActionMonthlyLimit &limit,
+                                    const std::optional<ConnectionActionLimitFeedbackResponse> &reward);
+
+    ConnectionActionViewModel *actions() const { return m_actions; }
+    void setActions(ConnectionActionViewModel *actions);
+    QString title() const;
+    QString prompt() const;
+    QString usageText() const;
+    QVariantList scaleValue() const;
+    int rating() const { return m_rating.value_or(0); }
+    QString feedback() const { return m_feedback; }
+    void setFeedback(const QString &feedback);
+    bool isSubmitting() const { return m_isSubmitting; }
+    QString submitError() const { return m_submitError.value_or(QString()); }
+    bool hasReward() const { return m_reward.has_value(); }
+    QString rewardTitle() const;
+    QString rewardMessage() const;
+    QString rewardButtonTitle() const;
+
+    Q_INVOKABLE void choose(int value);
+    // Sends the chosen rating and the trimmed comment; nothing without a rating or while sending.
+    Q_INVOKABLE void send();
+    // "Not now": the survey is declined.
+    Q_INVOKABLE void notNow();
+    // The reward's button: on with the person's actions.
+    Q_INVOKABLE void useReward();
+    // The sheet went away: declined, unless a button or the service's answer ended it.
+    Q_INVOKABLE void closed();
+
+signals:
+    void limitChanged();
+    void changed();
+
+private:
+    static QCoro::Task<> submit(QPointer<ConnectionLimitSurveySession> self, QPointer<ConnectionActionViewModel> actions,
+                                qint64 rating, std::optional<QString> feedback);
+    qint64 rewardCount() const;
+
+    QPointer<ConnectionActionViewModel> m_actions;
+    std::optional<ConnectionActionMonthlyLimit> m_limit;
+    std::optional<int> m_rating;
+    QString m_feedback;
+    bool m_submitted = false;
+    bool m_isSubmitting = false;
+    std::optional<QString> m_submitError;
+    std::optional<ConnectionActionLimitFeedbackResponse> m_reward;
+};

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Pellora
+import Pellora.Core
+
+// The LinkedIn mark that opens a person's profile in the browser; an address that is not
+// an https page of LinkedIn opens nothing.
+AbstractButton {
+    id: button
+
+    property string urlString
+
+    implicitWidth: 22
+    implicitHeight: 22
+    hoverEnabled: true
+    activeFocusOnTab: true
+    Accessible.name: qsTr("Open LinkedIn profile")
+    onClicked: ConnectionLinks.openProfile(urlString)
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    PlainToolTip { visible: button.hovered; text: qsTr("Open LinkedIn profile ↗") }
+
+    contentItem: Item {
+        LinkedInLogoImage {
+            anchors.centerIn: parent
+            size: 22
+            opacity: button.hovered ? 1.0 : 0.9
+            scale: button.hovered ? 1.08 : 1.0
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 5
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, button.hovered || button.activeFocus ? 0.4 : 0)
+        }
+    }
+    background: null
+}

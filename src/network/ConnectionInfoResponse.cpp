@@ -1,0 +1,29 @@
+#include "network/ConnectionInfoResponse.h"
+
+#include "net/APIResponses.h"
+#include "network/WireJson.h"
+
+std::optional<ConnectionInfoResponse> ConnectionInfoResponse::fromJson(const QJsonObject &object)
+{
+    auto r = APIResponses::reader(object);
+    ConnectionInfoResponse out{r.required<bool>(u"success"),
+                               r.optional<QString>(u"status"),
+                               r.optional<QString>(u"summary"),
+                               r.optional<QList<ConnectionActionReference>>(u"references"),
+                               r.optional<bool>(u"cached"),
+                               r.optional<qint64>(u"creditsUsed"),
+                               r.optional<QString>(u"error")};
+    return r.ok() ? std::optional(out) : std::nullopt;
+}
+
+QJsonObject ConnectionInfoResponse::toJson() const
+{
+    QJsonObject out{{QStringLiteral("success"), success}};
+    WireJson::putIfPresent(out, "status", status);
+    WireJson::putIfPresent(out, "summary", summary);
+    WireJson::putIfPresent(out, "references", references);
+    WireJson::putIfPresent(out, "cached", cached);
+    WireJson::putIfPresent(out, "creditsUsed", creditsUsed);
+    WireJson::putIfPresent(out, "error", error);
+    return out;
+}

@@ -1,0 +1,96 @@
+#include "ConnectionsScreensWorld.h"
+
+#include "connections/CopyFeedback.h"
+#include "core/LinkGate.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlEngine>
+
+ConnectionsScreensWorld::ConnectionsScreensWorld(QObject *parent) : QObject(parent)
+{
+    reset();
+    LinkGate::setOpener([this](const QUrl &url) {
+        m_openedUrls.append(url.toString());
+        emit openedUrlsChanged();
+        return true;
+    });
+}
+
+ConnectionsScreensWorld::~ConnectionsScreensWorld() { LinkGate::setOpener({}); }
+
+void ConnectionsScreensWorld::reset()
+{
+    m_fixture.reset();
+    m_fixture = std::make_unique<ConnectionsFixture>();
+    QQmlEngine::setObjectOwnership(m_fixture->slot.get(), QQmlEngine::CppOwnership);
+    m_openedUrls.clear();
+    emit openedUrlsChanged();
+    emit slotChanged();
+}
+
+void ConnectionsScreensWorld::restart()
+{
+    ConnectionsFixture &f = *m_fixture;
+    f.slot.reset();
+    f.store.reset();
+    AppState::Dependencies dependencies;
+    dependencies.userDefaults = f.defaults.get();
+    dependencies.apiClient = f.client.client.get();
+    dependencies.clock = &f.clock;
+    dependencies.completionAuthValidator = [] { return true; };
+    f.store = std::make_unique<AppState>(std::move(dependencies));
+    JobConnectionsSlot::Dependencies slotDependencies;
+    slotDependencies.list = {f.client.client.get(), &f.clock, nullptr, {}};
+    slotDependencies.store = f.store.get();
+    f.slot = std::make_unique<JobConnectionsSlot>(std::move(slotDependencies));
+    QQmlEngine::setObjectOwnership(f.slot.get(), QQmlEngine::CppOwnership);
+    emit slotChanged();
+}
+
+QObject *ConnectionsScreensWorld::slot() { return m_fixture->slot.get(); }
+
+void ConnectionsScreensWorld::showJob(int jobId, const QString &title)
+{
+    m_fixture->slot->resetForJob();
+    m_fixture->slot->bind(jobId, title);
+    m_fixture->settle();
+}
+
+QObject *ConnectionsScreensWorld::makeCopyFeedback(QObject *owner)
+{
+    auto *feedback = new CopyFeedback(&m_fixture->clock, owner);
+    QQmlEngine::setObjectOwnership(feedback, QQmlEngine::CppOwnership);
+    return feedback;
+}
+
+void ConnectionsScreensWorld::reply(const QString &method, const QString &path, int status, const QVariantMap &body,
+                                    const QString &gate)
+{
+    const FakeReply reply = FakeReply::json(status, QJsonObject::fromVariantMap(body));
+    m_fixture->backend().on(method, path, gate.isEmpty() ? reply : reply.heldUntil(gate));
+}
+
+void ConnectionsScreensWorld::release(const QString &gate) { m_fixture->backend().releaseGate(gate); }
+
+int ConnectionsScreensWorld::requestCount(const QString &method, const QString &path) const
+{
+    return m_fixture->requests(method, path);
+}
+
+void ConnectionsScreensWorld::settle() { m_fixture->settle(); }
+
+void ConnectionsScreensWorld::advanceClock(int milliseconds)
+{
+    m_fixture->clock.advance(std::chrono::milliseconds(milliseconds));
+}
+
+QString ConnectionsScreensWorld::clipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+QVariantList ConnectionsScreensWorld::events(const QString &name) const
+{
+    QVariantList list;
+    for (const auto &event : m_fixture->client.eventsNamed(name))
+        list.append(event.properties);
+    return list;
+}

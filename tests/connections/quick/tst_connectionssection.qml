@@ -1,0 +1,218 @@
+import QtQuick
+import QtTest
+import Pellora
+import Pellora.Core
+
+// Job detail's connections place over the real slot and the loopback service: a row opened
+// and closed by keyboard, its brief and e-mail, the copy button's confirmation on the
+// clock, the readiness sheet's job link refusing what the link gate refuses, the survey
+// after a refusal, the pager, the invitation's "Not now" kept across a restart, and hostile
+// texts staying plain at the smallest width.
+Item {
+    id: root
+    width: 420
+    height: 900
+
+    Component {
+        id: sectionComponent
+        JobConnectionsSection { width: root.width }
+    }
+    Component {
+        id: promptComponent
+        JobNetworkImportPrompt { width: root.width }
+    }
+    Component {
+        id: copyComponent
+        CopyMiniButton {}
+    }
+
+    TestCase {
+        name: "JobConnectionsSection"
+        when: windowShown
+
+        readonly property string peoplePath: "/api/roleseek/jobs/42/connections"
+        readonly property string ensurePath: "/api/job-outreach/jobs/42/people/ensure"
+        function actionPath(action) { return "/api/job-outreach/3/people/9/" + action }
+
+        function init() {
+            connectionsWorld.reset()
+            connectionsWorld.reply("POST", ensurePath, 200,
+                                   { success: true, plan_id: 3, person_id: 9, has_job_description: true, has_resume: true })
+        }
+
+        function person(id, name, extra) {
+            return Object.assign({ id: id, name: name, source_table: "contacts" }, extra || {})
+        }
+        function servePeople(people, total) {
+            connectionsWorld.reply("GET", peoplePath, 200, { success: true, connections: people, total: total })
+        }
+        function makeSection(jobUrl) {
+            connectionsWorld.showJob(42, "Data Scientist")
+            const section = createTemporaryObject(sectionComponent, root,
+                                                  { list: connectionsWorld.slot().list, companyName: "Acme",
+                                                    jobUrl: jobUrl || "https://jobs.example.com/42" })
+            verify(section)
+            return section
+        }
+        function rowButton(section) {
+            const row = findChild(section, "connections.row")
+            verify(row)
+            return row
+        }
+        function openRowByKeyboard(section) {
+            const row = rowButton(section)
+            row.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            connectionsWorld.settle()
+        }
+
+        function test_aRowOpensAndClosesByKeyboard() {
+            servePeople([person(9, "Ada Lovelace", { title: "CTO", connected_on: "2021-03-15" })], 1)
+            const section = makeSection()
+            const row = rowButton(section)
+            compare(row.Accessible.name, "Ada Lovelace, CTO")
+            openRowByKeyboard(section)
+            const list = connectionsWorld.slot().list
+            compare(list.expansions.expandedIds, ["contacts-9"])
+            compare(connectionsWorld.requestCount("POST", ensurePath), 1)
+            verify(findChild(section, "connections.get-info").visible)
+            row.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(list.expansions.expandedIds.length, 0)
+        }
+
+        function test_aBriefAndAnEmailShowInTheRow() {
+            servePeople([person(9, "Ada Lovelace", { linkedin_url: "https://www.linkedin.com/in/ada" })], 1)
+            connectionsWorld.reply("POST", actionPath("info"), 200, {
+                success: true, summary: "Intro. Current role: CTO at Acme (1). Hook: chess <b>club</b>",
+                references: [{ url: "https://www.linkedin.com/in/ada", title: "Ada" },
+                             { url: "javascript:alert(1)", title: "x" },
+                             { url: "https://news.example.com/a", title: "Interview" }] })
+            connectionsWorld.reply("POST", actionPath("find-email"), 200,
+                                   { success: true, email: "ada@acme.com", confidence: 87.5, verification_status: "valid",
+                                     accept_all: true })
+            const section = makeSection()
+            openRowByKeyboard(section)
+            mouseClick(findChild(section, "connections.get-info"))
+            connectionsWorld.settle()
+            const panel = findChild(section, "connections.info-panel")
+            verify(panel.visible)
+            const model = connectionsWorld.slot().list.expansions.actionsFor("contacts-9")
+            compare(model.infoItems.length, 2)
+            compare(model.infoItems[1].body, "chess <b>club</b>")
+            compare(model.infoLinks.map(l => l.label), ["LinkedIn profile", "Interview"])
+            mouseClick(findChild(section, "connections.find-email"))
+            connectionsWorld.settle()
+            compare(findChild(section, "connections.email").text, "ada@acme.com")
+            compare(findChild(section, "connections.email-metadata").text, "valid · 88% confidence")
+        }
+
+        function test_copyConfirmsUntilOnePointTwoSecondsAfterTheFirstTap() {
+            const button = createTemporaryObject(copyComponent, root, { value: "hello" })
+            button.feedback = connectionsWorld.makeCopyFeedback(button)
+            mouseClick(button)
+            compare(connectionsWorld.clipboardText(), "hello")
+            compare(button.Accessible.name, "Copied")
+            connectionsWorld.advanceClock(1000)
+            button.value = "again"
+            mouseClick(button)
+            connectionsWorld.advanceClock(199)
+            compare(button.Accessible.name, "Copied")
+            connectionsWorld.advanceClock(1)
+            compare(button.Accessible.name, "Copy")
+            compare(connectionsWorld.clipboardText(), "again")
+        }
+
+        function test_openJobOpensOnlyWebAddresses_data() {
+            return [
+                { tag: "javascript", url: "javascript:alert(1)", opens: false },
+                { tag: "file", url: "file:///etc/passwd", opens: false },
+                { tag: "https", url: "https://jobs.example.com/42", opens: true }
+            ]
+        }
+        function test_openJobOpensOnlyWebAddresses(data) {
+            servePeople([person(9, "Ada Lovelace")], 1)
+            const section = makeSection(data.url)
+            openRowByKeyboard(section)
+            mouseClick(findChild(section, "connections.write"))
+            connectionsWorld.settle()
+            const sheet = findChild(section, "connections.readiness-host").sheet
+            verify(sheet)
+            tryVerify(() => sheet.opened)
+            const openJob = findChild(sheet.contentItem, "connections.open-job")
+            compare(openJob.visible, data.opens)
+            if (data.opens)
+                mouseClick(openJob)
+            compare(connectionsWorld.openedUrls, data.opens ? [data.url] : [])
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !connectionsWorld.slot().list.expansions.actionsFor("contacts-9").showOutreachSheet)
+        }
+
+        function test_aRefusalOpensTheSurveyAndAnswerFreesTheActions() {
+            servePeople([person(9, "Ada Lovelace")], 1)
+            connectionsWorld.reply("POST", actionPath("info"), 429,
+                                   { code: "MONTHLY_ACTION_LIMIT_REACHED", message: "Limit", monthly_limit: 20, monthly_used: 20 })
+            connectionsWorld.reply("POST", "/api/job-outreach/connection-actions/limit-feedback", 200,
+                                   { success: true, granted: true, bonus_actions: 20 })
+            const section = makeSection()
+            openRowByKeyboard(section)
+            mouseClick(findChild(section, "connections.get-info"))
+            connectionsWorld.settle()
+            const sheet = findChild(section, "connections.limit-host").sheet
+            verify(sheet)
+            tryVerify(() => sheet.opened)
+            compare(findChild(sheet.contentItem, "connections.limit-usage").text, "You used 20 of 20 beta actions this month.")
+            mouseClick(findChild(sheet.contentItem, "connections.rate-8"))
+            mouseClick(findChild(sheet.contentItem, "connections.limit-send"))
+            connectionsWorld.settle()
+            compare(findChild(sheet.contentItem, "connections.reward-title").text, "20 more beta actions unlocked")
+            mouseClick(findChild(sheet.contentItem, "connections.limit-continue"))
+            tryVerify(() => !connectionsWorld.slot().list.expansions.actionsFor("contacts-9").hasLimitSurvey)
+            compare(connectionsWorld.events("connection_action_limit_survey_submitted").length, 1)
+            compare(connectionsWorld.events("connection_action_limit_survey_dismissed").length, 0)
+            verify(findChild(section, "connections.get-info").enabled)
+        }
+
+        function test_thePagerMovesAndCollapses() {
+            const people = []
+            for (let i = 1; i <= 20; ++i)
+                people.push(person(i, "Person " + i))
+            servePeople(people, 45)
+            const section = makeSection()
+            compare(findChild(section, "connections.result-line").text, "Your most recent connections are first.")
+            const list = connectionsWorld.slot().list
+            list.expansions.toggle("contacts-1")
+            mouseClick(findChild(section, "connections.page-2"))
+            connectionsWorld.settle()
+            compare(list.page, 2)
+            compare(list.expansions.expandedIds.length, 0)
+        }
+
+        function test_notNowIsKeptAcrossARestart() {
+            connectionsWorld.reply("GET", peoplePath, 200, { success: true, connections: [], total: 0 })
+            connectionsWorld.showJob(42, "Data Scientist")
+            compare(connectionsWorld.slot().content, "prompt")
+            const prompt = createTemporaryObject(promptComponent, root, { companyName: "Acme" })
+            prompt.dismissed.connect(() => connectionsWorld.slot().dismissNetworkImportPrompt())
+            mouseClick(findChild(prompt, "connections.prompt-dismiss"))
+            compare(connectionsWorld.slot().content, "")
+            connectionsWorld.restart()
+            connectionsWorld.showJob(42, "Data Scientist")
+            compare(connectionsWorld.slot().content, "")
+            compare(connectionsWorld.events("network_import_prompt_dismissed").length, 1)
+        }
+
+        function test_hostileTextsStayPlainAtTheSmallestWidth() {
+            const hostile = "<a href='javascript:alert(1)'>x</a>".repeat(12)
+            servePeople([person(9, hostile, { title: hostile, linkedin_url: "javascript:alert(1)" })], 1)
+            const section = makeSection()
+            section.width = 260
+            openRowByKeyboard(section)
+            const row = rowButton(section)
+            verify(row.width <= 260)
+            const link = findChild(section, "connections.alumni")
+            verify(link.visible)
+            compare(connectionsWorld.openedUrls, [])
+        }
+    }
+}
