@@ -1839,9 +1839,18 @@ void TestEndToEnd::theProfileFormSavesAnEditBesideTheLibrary()
     click(QStringLiteral("profile.agent.done"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("profile.agent.form")), kEndToEndWaitMs);
 
-    // Left for a job section; the workspace is kept with the edit for the next visit.
+    // Left and shown again, the workspace is over the window's same model: the edit is there.
+    QObject *model = workspace->property("viewModel").value<QObject *>();
     click(QStringLiteral("sidebar-newJobs"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("profile.workspace")), kEndToEndWaitMs);
+    click(QStringLiteral("sidebar-profile"));
+    workspace = control(QStringLiteral("profile.workspace"));
+    QVERIFY(workspace);
+    QCOMPARE(workspace->property("viewModel").value<QObject *>(), model);
+    QQuickItem *field = control(city);
+    QVERIFY(field);
+    QCOMPARE(field->property("text").toString(), QStringLiteral("Oakland"));
+    click(QStringLiteral("sidebar-newJobs"));
 }
 
 // The new account's resume step: a PDF picked in the file dialog is uploaded under its
