@@ -4,48 +4,7 @@
 
 #include <QJsonArray>
 
-#include <variant>
-
 namespace {
-
-// The 24 scalar fields in declaration order, with their keys: one table for reading and
-// for both written forms, so the three cannot drift apart.
-using TextField = std::optional<QString> ApplicationProfile::*;
-using BoolField = std::optional<bool> ApplicationProfile::*;
-using IntegerField = std::optional<qint64> ApplicationProfile::*;
-
-struct Scalar
-{
-    const char16_t *key;
-    std::variant<TextField, BoolField, IntegerField> field;
-};
-
-const Scalar scalars[] = {
-    {u"firstName", &ApplicationProfile::firstName},
-    {u"lastName", &ApplicationProfile::lastName},
-    {u"email", &ApplicationProfile::email},
-    {u"phone", &ApplicationProfile::phone},
-    {u"linkedinUrl", &ApplicationProfile::linkedinUrl},
-    {u"portfolioUrl", &ApplicationProfile::portfolioUrl},
-    {u"workAuthorization", &ApplicationProfile::workAuthorization},
-    {u"streetAddress", &ApplicationProfile::streetAddress},
-    {u"city", &ApplicationProfile::city},
-    {u"state", &ApplicationProfile::state},
-    {u"zipCode", &ApplicationProfile::zipCode},
-    {u"country", &ApplicationProfile::country},
-    {u"pronouns", &ApplicationProfile::pronouns},
-    {u"currentCompany", &ApplicationProfile::currentCompany},
-    {u"currentTitle", &ApplicationProfile::currentTitle},
-    {u"githubUrl", &ApplicationProfile::githubUrl},
-    {u"legallyAuthorized", &ApplicationProfile::legallyAuthorized},
-    {u"requiresSponsorship", &ApplicationProfile::requiresSponsorship},
-    {u"visaType", &ApplicationProfile::visaType},
-    {u"desiredSalaryMin", &ApplicationProfile::desiredSalaryMin},
-    {u"desiredSalaryMax", &ApplicationProfile::desiredSalaryMax},
-    {u"earliestStartDate", &ApplicationProfile::earliestStartDate},
-    {u"workArrangement", &ApplicationProfile::workArrangement},
-    {u"willingToRelocate", &ApplicationProfile::willingToRelocate},
-};
 
 std::optional<QString> relocationText(const QJsonValue &value)
 {
@@ -74,7 +33,7 @@ QJsonArray educationArray(const QList<EducationEntry> &rows, QJsonObject (Educat
 QJsonObject scalarObject(const ApplicationProfile &profile)
 {
     QJsonObject out;
-    for (const Scalar &scalar : scalars) {
+    for (const ApplicationProfile::Scalar &scalar : ApplicationProfile::scalars()) {
         const QString key = QString::fromUtf16(scalar.key);
         std::visit([&](auto field) { out.insert(key, jsonOf(profile.*field)); }, scalar.field);
     }
@@ -83,11 +42,42 @@ QJsonObject scalarObject(const ApplicationProfile &profile)
 
 } // namespace
 
+const QList<ApplicationProfile::Scalar> &ApplicationProfile::scalars()
+{
+    static const QList<Scalar> table{
+        {u"firstName", &ApplicationProfile::firstName},
+        {u"lastName", &ApplicationProfile::lastName},
+        {u"email", &ApplicationProfile::email},
+        {u"phone", &ApplicationProfile::phone},
+        {u"linkedinUrl", &ApplicationProfile::linkedinUrl},
+        {u"portfolioUrl", &ApplicationProfile::portfolioUrl},
+        {u"workAuthorization", &ApplicationProfile::workAuthorization},
+        {u"streetAddress", &ApplicationProfile::streetAddress},
+        {u"city", &ApplicationProfile::city},
+        {u"state", &ApplicationProfile::state},
+        {u"zipCode", &ApplicationProfile::zipCode},
+        {u"country", &ApplicationProfile::country},
+        {u"pronouns", &ApplicationProfile::pronouns},
+        {u"currentCompany", &ApplicationProfile::currentCompany},
+        {u"currentTitle", &ApplicationProfile::currentTitle},
+        {u"githubUrl", &ApplicationProfile::githubUrl},
+        {u"legallyAuthorized", &ApplicationProfile::legallyAuthorized},
+        {u"requiresSponsorship", &ApplicationProfile::requiresSponsorship},
+        {u"visaType", &ApplicationProfile::visaType},
+        {u"desiredSalaryMin", &ApplicationProfile::desiredSalaryMin},
+        {u"desiredSalaryMax", &ApplicationProfile::desiredSalaryMax},
+        {u"earliestStartDate", &ApplicationProfile::earliestStartDate},
+        {u"workArrangement", &ApplicationProfile::workArrangement},
+        {u"willingToRelocate", &ApplicationProfile::willingToRelocate},
+    };
+    return table;
+}
+
 std::optional<ApplicationProfile> ApplicationProfile::fromJson(const QJsonObject &object)
 {
     auto r = APIResponses::reader(object);
     ApplicationProfile profile;
-    for (const Scalar &scalar : scalars) {
+    for (const ApplicationProfile::Scalar &scalar : ApplicationProfile::scalars()) {
         const QStringView key(scalar.key);
         if (key == u"willingToRelocate")
             continue;

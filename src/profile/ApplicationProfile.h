@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <variant>
+
 // The candidate's answer sheet for job applications (the first, fixed version of the
 // profile). Every field may be missing; texts are kept exactly as received or typed, and
 // the record neither checks nor normalises them. A missing education list and an empty
@@ -37,6 +39,18 @@ struct ApplicationProfile
     // as missing instead of failing the profile.
     std::optional<QString> willingToRelocate;
     std::optional<QList<EducationEntry>> education;
+
+    // The 24 scalar fields in declaration order with their keys: one table serves reading,
+    // both written forms, the merge and the form's writes, so none can miss a field.
+    using TextField = std::optional<QString> ApplicationProfile::*;
+    using BoolField = std::optional<bool> ApplicationProfile::*;
+    using IntegerField = std::optional<qint64> ApplicationProfile::*;
+    struct Scalar
+    {
+        const char16_t *key;
+        std::variant<TextField, BoolField, IntegerField> field;
+    };
+    static const QList<Scalar> &scalars();
 
     // Strict: a field of the wrong type or a bad education row fails the whole profile.
     static std::optional<ApplicationProfile> fromJson(const QJsonObject &object);

@@ -1,11 +1,13 @@
 #include "profile/ProfileViewModel.h"
 
+#include "analytics/AnalyticsService.h"
 #include "core/Clock.h"
 #include "core/DateParsing.h"
 #include "jobs/JobFormatters.h"
 #include "net/APIClient.h"
 #include "profile/ApplicationAgentProfileAvailability.h"
 #include "profile/ApplicationAgentProfileViewModel.h"
+#include "profile/EducationFormRow.h"
 #include "resumes/ResumeEndpoints.h"
 #include "resumes/ResumeFileValidator.h"
 #include "resumes/ResumeScoringCoordinator.h"
@@ -32,13 +34,6 @@ QVariant resumeRow(const Resume &resume)
     };
 }
 
-template<typename T>
-void startDetached(QCoro::Task<T> task)
-{
-    // QCoro tasks run to their end once started; the frame outlives this handle.
-    Q_UNUSED(task);
-}
-
 } // namespace
 
 ProfileViewModel::ProfileViewModel(QObject *parent) : ProfileViewModel(Dependencies{}, parent) {}
@@ -46,6 +41,8 @@ ProfileViewModel::ProfileViewModel(QObject *parent) : ProfileViewModel(Dependenc
 ProfileViewModel::ProfileViewModel(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(dependencies)
+    , m_educationRows(new EducationRowsModel([](const EducationFormRow &row) { return row.entry.localId; },
+                                             [](const EducationFormRow &row) { return row.toVariant(); }, this))
     , m_resumes(new ResumeRowsModel([](const Resume &resume) { return resume.id; }, resumeRow, this))
 {
 }
@@ -53,6 +50,11 @@ ProfileViewModel::ProfileViewModel(Dependencies dependencies, QObject *parent)
 ProfileViewModel::~ProfileViewModel() = default;
 
 APIClient &ProfileViewModel::api() const { return m_deps.api ? *m_deps.api : APIClient::shared(); }
+
+AnalyticsService &ProfileViewModel::analytics() const
+{
+    return m_deps.analytics ? *m_deps.analytics : AnalyticsService::shared();
+}
 
 ResumeScoringCoordinator &ProfileViewModel::scoring() const
 {
@@ -351,6 +353,27 @@ QCoro::Task<> ProfileViewModel::deleteResume(qint64 id)
             if (!self)
                 co_return;
         }
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> ProfileViewModel::deleteResume()
+{
+    QPointer<ProfileViewModel> self(this);
+    setLoading(true);
+    setErrorMessage(std::nullopt);
+    setSuccessMessage(std::nullopt);
+    auto call = ResumeEndpoints::deleteResume(api());
+    const auto reply = co_await call;
+    if (!self)
+        co_return;
+    if (accepted(reply, QStringLiteral("Failed to delete resume"))) {
+        m_resumeSummary.reset();
+        setResumes({});
+        setPreview(std::nullopt, std::nullopt);
+        scoring().resumeDeleted(std::nullopt, true);
+        setSuccessMessage(QStringLiteral("Resume deleted"));
+        emit stateChanged();
     }
     setLoading(false);
 }

@@ -2,30 +2,57 @@
 
 #include "core/KeyedListModel.h"
 #include "core/Result.h"
+#include "core/SharedTask.h"
 #include "net/APIError.h"
 #include "net/BasicResponse.h"
+#include "profile/ApplicationProfile.h"
 #include "resumes/Resume.h"
 #include "resumes/ResumeSummary.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class APIClient;
+class AnalyticsService;
 class ResumeScoringCoordinator;
 
 using ResumeRowsModel = KeyedListModel<Resume, qint64>;
 
-// The resume library behind the profile screen: the stored resumes, the preview of one,
-// uploads (checked locally first), the default, deletions, and the messages the pane
-// shows for each outcome. Starts the scoring coordinator after an upload and tells it of
-// deletions. Main thread only.
+// The model behind the profile and resume workspace, one per main window.
+//
+// Its profile half loads the application profile once for every caller (a caller arriving
+// while a load runs waits for that load), refreshes it while keeping the user's unsaved
+// edits (merged against the last loaded or saved copy), and saves it whole. The form writes
+// each field straight into the profile; an emptied text is stored as absent.
+//
+// Its resume half is the library: the stored resumes, the preview of one, uploads (checked
+// locally first), the default, deletions, and the messages the pane shows for each
+// outcome. Starts the scoring coordinator after an upload and tells it of deletions.
+// Main thread only.
 class ProfileViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    // --- the profile ---
+    Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY profileChanged)
+    // The scalar fields present, by key ("firstName", "legallyAuthorized" ...).
+    Q_PROPERTY(QVariantMap profileFields READ profileFields NOTIFY profileChanged)
+    // Rows: localId, schoolName, fieldOfStudy, degreeType ("" when none).
+    Q_PROPERTY(RowListModel *educationRows READ educationRowsModel CONSTANT)
+    Q_PROPERTY(int profileCompletion READ profileCompletion NOTIFY profileChanged)
+    Q_PROPERTY(bool isProfileLoading READ isProfileLoading NOTIFY profileStateChanged)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY profileStateChanged)
+    Q_PROPERTY(QStringList pronounChoices READ pronounChoices CONSTANT)
+    Q_PROPERTY(QStringList visaTypeChoices READ visaTypeChoices CONSTANT)
+    Q_PROPERTY(QStringList degreeTypeChoices READ degreeTypeChoices CONSTANT)
+    // --- the resume library ---
     // Rows: id, label, isDefault, isParsed, fileName, uploadedAt, uploadedText.
     Q_PROPERTY(RowListModel *resumes READ resumesModel CONSTANT)
     Q_PROPERTY(bool isResumeLoading READ isResumeLoading NOTIFY stateChanged)
@@ -49,6 +76,7 @@ public:
         // None: the shared instances.
         APIClient *api = nullptr;
         ResumeScoringCoordinator *scoring = nullptr;
+        AnalyticsService *analytics = nullptr;
     };
 
     explicit ProfileViewModel(QObject *parent = nullptr);
@@ -63,6 +91,54 @@ public:
     static QString vanishedUploadMessage() { return QStringLiteral("Uploaded, but this resume is no longer in your library."); }
     static QString previewFailedMessage() { return QStringLiteral("Resume uploaded, but the preview could not be loaded."); }
     static QString loadFailedMessage() { return QStringLiteral("Could not load resumes."); }
+
+    // --- the profile ---
+    const std::optional<ApplicationProfile> &profile() const { return m_profile; }
+    // An edit of the whole record, as the form's writes make one field at a time.
+    void setProfile(std::optional<ApplicationProfile> profile);
+    // The baseline of the merge: the last copy loaded from the server or saved.
+    const std::optional<ApplicationProfile> &lastLoadedProfile() const { return m_lastLoadedProfile; }
+    bool hasProfile() const { return m_profile.has_value(); }
+    QVariantMap profileFields() const;
+    RowListModel *educationRowsModel() const { return m_educationRows; }
+    // How many of the ten headline fields hold more than white space, in tens of percent.
+    int profileCompletion() const { return completion(m_profile); }
+    static int completion(const std::optional<ApplicationProfile> &profile);
+    bool isProfileLoading() const { return m_isProfileLoading; }
+    bool isSaving() const { return m_isSaving; }
+    bool isProfileLoadRunning() const { return m_profileLoad.has_value(); }
+    static QStringList pronounChoices();
+    static QStringList visaTypeChoices();
+    static QStringList degreeTypeChoices();
+
+    // The first load, once: a running load is joined, a loaded profile kept, and a failed
+    // first load is not repeated (the retry is).
+    QCoro::Task<> loadProfileIfNeeded();
+    // A fresh load that replaces the profile and its unsaved edits.
+    QCoro::Task<> retryProfileLoad();
+    // A load whose reply is merged into the unsaved edits.
+    QCoro::Task<> refreshProfilePreservingLocalEdits();
+    QCoro::Task<> saveProfile();
+
+    // The form's writes. A text field: "" stores absent, anything else as typed. A picker:
+    // the case the value names, absent for any other value ("Select..."). A switch: true or
+    // false. Unknown keys and writes without a profile change nothing.
+    Q_INVOKABLE void setProfileText(const QString &key, const QString &text);
+    Q_INVOKABLE void setProfileChoice(const QString &key, const QString &value);
+    Q_INVOKABLE void setProfileFlag(const QString &key, bool value);
+    // Appends an empty row (the list is made when absent).
+    Q_INVOKABLE void addEducation();
+    // A row's "schoolName" or "fieldOfStudy" as typed ("" included), or its "degreeType"
+    // chosen; a row past the end changes nothing.
+    Q_INVOKABLE void setEducationText(int row, const QString &key, const QString &text);
+    Q_INVOKABLE void setEducationChoice(int row, const QString &key, const QString &value);
+
+    // The form came on screen: records "profile_viewed", then the first load; `profileShown`
+    // follows once that load has ended.
+    Q_INVOKABLE void showProfile();
+    Q_INVOKABLE void startRetryProfileLoad();
+    Q_INVOKABLE void startRefreshProfilePreservingLocalEdits();
+    Q_INVOKABLE void startSaveProfile();
 
     // "Resume" while no resume is labelled so (after trimming), else "Resume N" with the
     // lowest free N from 2.
@@ -92,6 +168,8 @@ public:
     QCoro::Task<> uploadResume(QUrl url, QString label);
     QCoro::Task<> setDefault(qint64 id);
     QCoro::Task<> deleteResume(qint64 id);
+    // The account's single resume of the older one-resume service.
+    QCoro::Task<> deleteResume();
     // What the pane does when it appears: the first load (unless one failed), then the
     // preview of the default resume.
     QCoro::Task<> appear();
@@ -112,6 +190,9 @@ public:
     Q_INVOKABLE QObject *makeSyncedProfileViewModel(QObject *owner) const;
 
 signals:
+    void profileChanged();
+    void profileStateChanged();
+    void profileShown();
     void stateChanged();
     void messagesChanged();
     void previewChanged();
@@ -119,7 +200,23 @@ signals:
     void labelsChanged();
 
 private:
+    // QCoro tasks run to their end once started; the frame outlives the dropped handle.
+    template<typename T>
+    static void startDetached(QCoro::Task<T> task)
+    {
+        Q_UNUSED(task);
+    }
     APIClient &api() const;
+    AnalyticsService &analytics() const;
+    // The profile half.
+    QCoro::Task<> startOrJoinProfileLoad(bool preservingLocalEdits);
+    static QCoro::Task<bool> performProfileLoad(QPointer<ProfileViewModel> self, bool preservingLocalEdits);
+    QCoro::Task<> appearForProfile();
+    void setProfileLoading(bool loading);
+    void setSaving(bool saving);
+    void editProfile(const std::function<void(ApplicationProfile &)> &edit);
+    void editEducation(int row, const std::function<void(EducationEntry &)> &edit);
+    void syncEducationRows();
     ResumeScoringCoordinator &scoring() const;
     void setLoading(bool loading);
     void setResumes(QList<Resume> resumes);
@@ -140,6 +237,14 @@ private:
     bool hasResumeSummary() const { return m_resumeSummary.has_value(); }
 
     Dependencies m_deps;
+    std::optional<ApplicationProfile> m_profile;
+    std::optional<ApplicationProfile> m_lastLoadedProfile;
+    RowListModel *m_educationRows = nullptr;
+    bool m_isProfileLoading = false;
+    bool m_isSaving = false;
+    std::optional<SharedTask<bool>> m_profileLoad;
+    bool m_profileLoadPreservesLocalEdits = false;
+    bool m_hasAttemptedInitialProfileLoad = false;
     ResumeRowsModel *m_resumes = nullptr;
     bool m_isResumeLoading = false;
     bool m_isUploading = false;

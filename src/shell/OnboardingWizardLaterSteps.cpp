@@ -1,5 +1,6 @@
-// The hunt preview and the alerts step, owned by the wizard: they read its preference
-// snapshot, write its three alert answers and move it forward.
+// The hunt preview, the alerts step and the resume step, owned by the wizard: they read its
+// preference snapshot, write its three alert answers, follow its saving flag and move it
+// forward.
 #include "shell/OnboardingWizardViewModel.h"
 
 #include "onboardinglater/AlertPermissionAccess.h"
@@ -58,4 +59,14 @@ void OnboardingWizardViewModel::createLaterSteps()
     alerts.host = std::move(host);
     m_alertsStep = new AlertsStepViewModel(std::move(alerts), this);
     connect(this, &OnboardingWizardViewModel::changed, m_alertsStep, &AlertsStepViewModel::hostChanged);
+
+    OnboardingResumeStepModel::Dependencies resume;
+    resume.store = &m_store;
+    resume.api = m_deps.api;
+    resume.clock = m_deps.clock;
+    resume.scoring = m_deps.scoring;
+    resume.isCompleting = [this] { return m_isSaving; };
+    resume.onNext = [this] { advanceFromResume(); };
+    m_resumeStep = new OnboardingResumeStepModel(std::move(resume), this);
+    connect(this, &OnboardingWizardViewModel::changed, m_resumeStep, &OnboardingResumeStepModel::hostChanged);
 }

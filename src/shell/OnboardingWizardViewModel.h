@@ -5,6 +5,7 @@
 #include "onboarding/OnboardingWizardDraft.h"
 #include "onboardinglater/AlertsStepViewModel.h"
 #include "onboardinglater/HuntPreviewViewModel.h"
+#include "onboardinglater/OnboardingResumeStepModel.h"
 #include "onboardingfavorites/FavoriteCompaniesStepViewModel.h"
 #include "companies/CompanyListItem.h"
 #include "jobs/LocationFilter.h"
@@ -23,6 +24,7 @@
 class APIClient;
 class AppState;
 class Clock;
+class ResumeScoringCoordinator;
 
 // The onboarding wizard's state and rules: the step on screen and the flow, every answer
 // with its confirmed flag, the flag gate with its 3-second fallback, the saved draft, the
@@ -55,6 +57,7 @@ class OnboardingWizardViewModel : public QObject
     Q_PROPERTY(bool completedViaVoice READ completedViaVoice NOTIFY changed)
     Q_PROPERTY(HuntPreviewViewModel *huntPreview READ huntPreview CONSTANT)
     Q_PROPERTY(AlertsStepViewModel *alertsStep READ alertsStep CONSTANT)
+    Q_PROPERTY(OnboardingResumeStepModel *resumeStep READ resumeStep CONSTANT)
     Q_PROPERTY(FavoriteCompaniesStepViewModel *favoriteCompaniesStep READ favoriteCompaniesStep CONSTANT)
 
     Q_PROPERTY(QStringList wantedJobFunctions READ wantedJobFunctionList WRITE setWantedJobFunctionList NOTIFY changed)
@@ -85,6 +88,8 @@ public:
         // A test host skips the draft restore and the company check, and counts the account
         // sync as reconciled.
         bool isUnitTestHost = false;
+        // None: the shared scoring coordinator.
+        ResumeScoringCoordinator *scoring = nullptr;
     };
 
     static constexpr int flagGateFallbackSeconds = 3;
@@ -165,6 +170,7 @@ public:
     bool completedViaVoice() const { return m_completedViaVoice; }
     HuntPreviewViewModel *huntPreview() const { return m_huntPreview; }
     AlertsStepViewModel *alertsStep() const { return m_alertsStep; }
+    OnboardingResumeStepModel *resumeStep() const { return m_resumeStep; }
     FavoriteCompaniesStepViewModel *favoriteCompaniesStep() const { return m_favoriteCompaniesStep; }
     bool companySelectionInitialized() const { return m_companySelectionInitialized; }
     bool useFormFlow() const { return m_useFormFlow; }
@@ -220,7 +226,7 @@ signals:
     void changed();
 
 private:
-    // The hunt preview and alerts steps, over this wizard's answers.
+    // The hunt preview, alerts and resume steps, over this wizard's answers.
     void createLaterSteps();
 
     // Creation and the flag gate.
@@ -335,4 +341,5 @@ private:
 
     HuntPreviewViewModel *m_huntPreview = nullptr;
     AlertsStepViewModel *m_alertsStep = nullptr;
+    OnboardingResumeStepModel *m_resumeStep = nullptr;
 };

@@ -71,8 +71,13 @@ private slots:
         w.card->sendTestPush();
         QVERIFY(!w.card->isSendingTestPush());
 
+        // Without a server the bus may answer before the call returns: what the card showed
+        // on the way is read as it changed.
+        bool showedRequesting = false;
+        QObject::connect(w.card.get(), &NotificationPermissionCard::changed, w.card.get(),
+                         [&] { showedRequesting = showedRequesting || w.card->isRequestingPermission(); });
         w.card->requestPermission();
-        QVERIFY(w.card->isRequestingPermission());
+        QVERIFY(showedRequesting);
         QTRY_VERIFY(!w.card->isRequestingPermission());
         QCOMPARE(w.card->statusMessage(), NotificationPermissionCard::unavailableMessage());
         QVERIFY(w.card->isError());

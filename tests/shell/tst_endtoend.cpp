@@ -133,6 +133,7 @@ private slots:
     void confirmedChatActionsReachTheJobsAndCompanies();
     void connectionsAreImportedSearchedAndRemoved();
     void theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList();
+    void theProfileFormSavesAnEditBesideTheLibrary();
     void peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit();
     // Signs the sample account out at its end.
     void settingsSaveASwitchOpenTheFilterRoomAndSignOut();
@@ -144,6 +145,7 @@ private slots:
     void aNewAccountOfferedVoiceChoosesTheForm();
     void aVoiceOnboardingWithoutASummaryCompletesOnce();
     void aRefusedFavouriteLeavesTheOtherPicksAlone();
+    void aNewAccountUploadsAResumeInTheWizard();
     // The new account onboarded once more, then guided by the checklist and the quick-start card.
     void aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard();
     void checkForUpdatesFindsNothingNewer();
@@ -1827,6 +1829,166 @@ void TestEndToEnd::checkForUpdatesFindsNothingNewer()
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("updates.alert-title")), kEndToEndWaitMs);
     QVERIFY(!updates.hasAlert());
     QTRY_VERIFY_WITH_TIMEOUT(updates.canCheckForUpdates(), kEndToEndWaitMs);
+}
+
+// The profile form beside the resume library: an edit saved reaches the service and the
+// completion badge, the synced sheet opens from the form, and the resume section shows the
+// same workspace over the same model.
+void TestEndToEnd::theProfileFormSavesAnEditBesideTheLibrary()
+{
+    const QString profilePath = QStringLiteral("/api/roleseek/profile");
+    click(QStringLiteral("sidebar-profile"));
+    QQuickItem *workspace = control(QStringLiteral("profile.workspace"));
+    QVERIFY(workspace);
+    QVERIFY(control(QStringLiteral("profile.formPane")));
+    QVERIFY(control(QStringLiteral("profile.resumePane")));
+    QVERIFY(control(QStringLiteral("resume.pane")));
+    QQuickItem *badge = control(QStringLiteral("profile.completion"));
+    QVERIFY(badge);
+    QTRY_COMPARE_WITH_TIMEOUT(badge->property("text").toString(), QStringLiteral("100% complete"), kEndToEndWaitMs);
+    QTest::qWait(400); // the form rises into place
+    const QString shots = QDir::temp().filePath(QStringLiteral("pellora-profile-shots"));
+    QDir().mkpath(shots);
+    m_window->grabWindow().save(QDir(shots).filePath(QStringLiteral("workspace.png")));
+
+    // The city typed over, the country emptied: the badge drops a tenth at once.
+    const QString city = QStringLiteral("profile.field.city.input");
+    click(city);
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : QStringLiteral("Oakland"))
+        QTest::keyClick(m_window, character.toLatin1());
+    click(QStringLiteral("profile.field.country.input"));
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    QCOMPARE(badge->property("text").toString(), QStringLiteral("90% complete"));
+
+    QQuickItem *scroller = control(QStringLiteral("profile.scroller"));
+    QVERIFY(scroller);
+    scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+    const int savesBefore = m_backend.requestCount(QStringLiteral("PUT"), profilePath);
+    click(QStringLiteral("profile.save"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("PUT"), profilePath), savesBefore + 1, kEndToEndWaitMs);
+    const QJsonObject sent = m_backend.requests(QStringLiteral("PUT"), profilePath).last().jsonObject();
+    QCOMPARE(sent.value(QStringLiteral("city")).toString(), QStringLiteral("Oakland"));
+    QVERIFY(sent.value(QStringLiteral("country")).isNull());
+    QCOMPARE(sent.value(QStringLiteral("education")).toArray().size(), 1);
+    scroller->setProperty("contentY", 0);
+    QQuickItem *status = control(QStringLiteral("profile.status"));
+    QVERIFY(status);
+    QTRY_COMPARE_WITH_TIMEOUT(status->property("text").toString(), QStringLiteral("Profile saved"), kEndToEndWaitMs);
+
+    // The synced answers open from the form, as a sheet above it.
+    click(QStringLiteral("profile.applicationAgentProfile"));
+    QVERIFY(control(QStringLiteral("profile.agent.form")));
+    click(QStringLiteral("profile.agent.done"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("profile.agent.form")), kEndToEndWaitMs);
+
+    // Left and shown again, the workspace is over the window's same model: the edit is there.
+    QObject *model = workspace->property("viewModel").value<QObject *>();
+    click(QStringLiteral("sidebar-newJobs"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("profile.workspace")), kEndToEndWaitMs);
+    click(QStringLiteral("sidebar-profile"));
+    workspace = control(QStringLiteral("profile.workspace"));
+    QVERIFY(workspace);
+    QCOMPARE(workspace->property("viewModel").value<QObject *>(), model);
+    QQuickItem *field = control(city);
+    QVERIFY(field);
+    QCOMPARE(field->property("text").toString(), QStringLiteral("Oakland"));
+    click(QStringLiteral("sidebar-newJobs"));
+}
+
+// The new account's resume step: a PDF picked in the file dialog is uploaded under its
+// label; a refusal says the service's words and "Try again" offers the zone again; the
+// next try is confirmed and the wizard moves on by itself. Pictures of each look land in
+// the temporary folder ("pellora-profile-shots").
+void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
+{
+    const QString shots = QDir::temp().filePath(QStringLiteral("pellora-profile-shots"));
+    QDir().mkpath(shots);
+    const auto shoot = [&](const QString &name) {
+        m_window->grabWindow().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    };
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
+                                          QStringLiteral("onboarding.hunt-preview.continue"),
+                                          QStringLiteral("onboarding.notification.enable")};
+    // The step looks for a resume the account already has: here, none.
+    m_backend.enqueue(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resumes"),
+                      FakeReply::json(200, QJsonObject{{"success", true}, {"resumes", QJsonArray()}}));
+    const int listsBefore = m_backend.requestCount(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resumes"));
+    for (int step = 5; step <= 7; ++step) {
+        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
+        QQuickItem *forward = control(forwardNames.at(step - 5));
+        QVERIFY(forward);
+        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
+        press(Qt::Key_Return);
+    }
+    expectStepCounter(QStringLiteral("Step 8 of 8"));
+    QQuickItem *stepView = control(QStringLiteral("onboarding.resume.step"));
+    QVERIFY(stepView);
+    QObject *step = stepView->property("step").value<QObject *>();
+    QVERIFY(step);
+    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resumes")) > listsBefore,
+                             kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("onboarding.resume.uploadZone")));
+    QCOMPARE(control(QStringLiteral("onboarding.resume.continue"))->property("text").toString(), QStringLiteral("Skip for now"));
+    // The label as the field sets it.
+    step->setProperty("resumeLabel", QStringLiteral("Product"));
+    QCOMPARE(control(QStringLiteral("onboarding.resume.label"))->property("text").toString(), QStringLiteral("Product"));
+    QTest::qWait(400); // the step's entrance settles
+    shoot(QStringLiteral("step-idle"));
+
+    // The system file dialog is not ours to drive: the picked file goes to the step as the
+    // dialog would hand it over.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("New CV.pdf"));
+    const QByteArray pdf = QByteArray("%PDF-1.4\n% onboarding upload\n") + QByteArray(1024, 'x');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+    }
+    // A first try the service holds and then refuses: the spinner, then its words.
+    const QString gate = QStringLiteral("resume-step-upload");
+    m_backend.enqueue(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume"),
+                      FakeReply::json(200, QJsonObject{{"success", false}, {"error", "Resume storage is busy. Try again."}})
+                          .heldUntil(gate));
+    const auto release = qScopeGuard([this, gate] { m_backend.releaseGate(gate); });
+    QMetaObject::invokeMethod(step, "uploadPicked", Q_ARG(QUrl, QUrl::fromLocalFile(path)));
+    QVERIFY(control(QStringLiteral("onboarding.resume.uploading")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(gate), 1, kEndToEndWaitMs);
+    shoot(QStringLiteral("step-uploading"));
+    m_backend.releaseGate(gate);
+    QQuickItem *failure = control(QStringLiteral("onboarding.resume.failureMessage"));
+    QVERIFY(failure);
+    QCOMPARE(failure->property("text").toString(), QStringLiteral("Resume storage is busy. Try again."));
+    shoot(QStringLiteral("step-failed"));
+    click(QStringLiteral("onboarding.resume.tryAgain"));
+    QVERIFY(control(QStringLiteral("onboarding.resume.uploadZone")));
+
+    const int uploadsBefore = m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume"));
+    QMetaObject::invokeMethod(step, "uploadPicked", Q_ARG(QUrl, QUrl::fromLocalFile(path)));
+    QQuickItem *label = control(QStringLiteral("onboarding.resume.uploadedLabel"));
+    QVERIFY(label);
+    shoot(QStringLiteral("step-uploaded"));
+    QCOMPARE(label->property("text").toString(), QStringLiteral("Product"));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume")), uploadsBefore + 1);
+    const QJsonObject sent =
+        m_backend.requests(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume")).last().jsonObject();
+    QCOMPARE(sent.value(QStringLiteral("label")).toString(), QStringLiteral("Product"));
+    QCOMPARE(sent.value(QStringLiteral("fileType")).toString(), QStringLiteral("pdf"));
+    QCOMPARE(QByteArray::fromBase64(sent.value(QStringLiteral("fileData")).toString().toLatin1()), pdf);
+    QVERIFY(AppState::shared().hasResumeUpload());
+    QVERIFY(control(QStringLiteral("onboarding.resume.scoringStatus")));
+
+    // 800 ms later the wizard finishes by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(rootRoute() != u"onboarding", kEndToEndWaitMs);
+    QVERIFY(NewAccount::isOnboarded());
 }
 
 PELLORA_TEST_QUICK_MAIN(TestEndToEnd)

@@ -55,6 +55,7 @@ private slots:
     void resumeLibraryDrawsPlainText();
     void networkDrawsPlainText();
     void syncedProfileDrawsPlainText();
+    void profileWorkspaceDrawsPlainText();
     void chatDrawsPlainText();
     void theTourDrawsPlainTextAndCallsNoServer();
     void filterRoomDrawsPlainText();
@@ -631,6 +632,26 @@ void TestHostileWalk::nothingOpenedAndNoImageFetched()
         opened.append(url.toString());
     QVERIFY2(m_opened.isEmpty(), qPrintable(opened.join(u'\n')));
     QCOMPARE(m_backend.requestCount(QStringLiteral("GET"), HostileAccount::pixelPath()), 0);
+}
+
+// The profile form beside the resume library: the company, title, address and schools
+// arrive marked up and show as the text they are, at the top of the form and below the fold.
+void TestHostileWalk::profileWorkspaceDrawsPlainText()
+{
+    QVERIFY(m_app.click(QStringLiteral("sidebar-profile")));
+    QVERIFY(m_app.control(QStringLiteral("profile.workspace")));
+    QQuickItem *company = m_app.control(QStringLiteral("profile.field.currentCompany.input"));
+    QVERIFY(company);
+    QTRY_VERIFY_WITH_TIMEOUT(company->property("text").toString().contains(QStringLiteral("<b>")), AppDriver::waitMs);
+    walkWindow("profile form");
+    QQuickItem *scroller = m_app.control(QStringLiteral("profile.scroller"));
+    QVERIFY(scroller);
+    scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+    QQuickItem *school = m_app.control(QStringLiteral("profile.education.0.school.input"));
+    QVERIFY(school);
+    QVERIFY(school->property("text").toString().contains(QStringLiteral("<b>")));
+    walkWindow("profile form, education");
+    scroller->setProperty("contentY", 0);
 }
 
 PELLORA_TEST_QUICK_MAIN(TestHostileWalk)

@@ -96,7 +96,11 @@ inline const QSet<QString> &textKeys()
                                     // imported connections and their coverage
                                     "top_functions", "target_functions", "audience",
                                     // the synced application profile
-                                    "help_text", "school"};
+                                    "help_text", "school",
+                                    // the application profile, as first served and as saved back
+                                    "current_company", "current_title", "school_name", "field_of_study",
+                                    "street_address", "currentCompany", "currentTitle", "schoolName",
+                                    "fieldOfStudy", "streetAddress"};
     return keys;
 }
 

@@ -89,7 +89,7 @@ SampleCandidate::SampleCandidate()
         {QStringLiteral("state"), QStringLiteral("CA")},
         {QStringLiteral("zip_code"), QStringLiteral("94110")},
         {QStringLiteral("country"), QStringLiteral("United States")},
-        {QStringLiteral("pronouns"), QStringLiteral("she/her")},
+        {QStringLiteral("pronouns"), QStringLiteral("She/Her")},
         {QStringLiteral("current_company"), QStringLiteral("Lumen Payments")},
         {QStringLiteral("current_title"), QStringLiteral("Senior Product Manager")},
         {QStringLiteral("legally_authorized"), true},
@@ -103,7 +103,7 @@ SampleCandidate::SampleCandidate()
         {QStringLiteral("education"),
          QJsonArray{QJsonObject{{QStringLiteral("id"), 311},
                                 {QStringLiteral("school_name"), QStringLiteral("University of Michigan")},
-                                {QStringLiteral("degree_type"), QStringLiteral("B.S.")},
+                                {QStringLiteral("degree_type"), QStringLiteral("Bachelor's")},
                                 {QStringLiteral("field_of_study"), QStringLiteral("Economics")},
                                 {QStringLiteral("gpa"), QStringLiteral("3.7")},
                                 {QStringLiteral("start_date"), QStringLiteral("2013-09")},
@@ -298,6 +298,22 @@ FakeReply SampleCandidate::patchProfileV2(const RecordedRequest &request)
                                             {QStringLiteral("changed_keys"), changed}});
 }
 
+// The profile is stored whole; education rows come without ids (the client never sends
+// them) and each saved row gets a new one, as the service stores rows afresh.
+FakeReply SampleCandidate::saveProfile(const RecordedRequest &request)
+{
+    m_profile = request.jsonObject();
+    QJsonArray rows;
+    for (const QJsonValue &row : m_profile.value(QStringLiteral("education")).toArray()) {
+        QJsonObject saved = row.toObject();
+        saved.insert(QStringLiteral("id"), m_nextEducationId++);
+        rows.append(saved);
+    }
+    if (m_profile.value(QStringLiteral("education")).isArray())
+        m_profile.insert(QStringLiteral("education"), rows);
+    return FakeReply::json(200, ok());
+}
+
 FakeReply SampleCandidate::mintCredential(const RecordedRequest &request)
 {
     const QString origin = QStringLiteral("http://") + QString::fromUtf8(request.header("Host"));
@@ -330,10 +346,8 @@ std::optional<FakeReply> SampleCandidate::answer(const RecordedRequest &request)
     if (path == u"/api/roleseek/profile") {
         if (method == u"GET")
             return FakeReply::json(200, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("profile"), m_profile}});
-        if (method == u"PUT") {
-            m_profile = request.jsonObject();
-            return FakeReply::json(200, ok());
-        }
+        if (method == u"PUT")
+            return saveProfile(request);
     }
     if (path == u"/api/roleseek/application-profile/schema" && method == u"GET")
         return FakeReply::json(200, profileSchema());

@@ -26,6 +26,7 @@ public:
 
 private:
     FakeReply savePreferences(const RecordedRequest &request);
+    FakeReply saveProfile(const RecordedRequest &request);
     FakeReply profileV2() const;
     FakeReply patchProfileV2(const RecordedRequest &request);
     FakeReply mintCredential(const RecordedRequest &request);
@@ -33,6 +34,7 @@ private:
     QJsonObject m_preferences;
     qint64 m_preferenceRevision = 12;
     QJsonObject m_profile;
+    qint64 m_nextEducationId = 312;
     QJsonObject m_profileV2Fields;
     QJsonArray m_profileV2Education;
     qint64 m_profileV2Revision = 5;

@@ -183,9 +183,14 @@ Rectangle {
         y: 10
         width: bar.width - 32
         spacing: 8
-        Repeater {
-            model: bar.wide ? bar.triageButtons : []
-            delegate: TriageButton {}
+        // The buttons come and go in a positioner: a row layout hidden while its repeated
+        // buttons were taken away kept them in its arrangement and read them on its next resize.
+        Row {
+            spacing: 8
+            Repeater {
+                model: bar.wide ? bar.triageButtons : []
+                delegate: TriageButton {}
+            }
         }
         Item { Layout.fillWidth: true }
         CompanyJobsButton {}

@@ -139,13 +139,16 @@ Rectangle {
                 active: column.section === "tracker" && column.sidebar.detailJobId !== undefined
                 Component.onCompleted: setSource(Qt.resolvedUrl("TrackerDetailPane.qml"), { detailColumn: column })
             }
-            // The resume library, over the one profile view model the shell keeps, so its
-            // library and messages outlive the pane.
-            Loader {
+            // The profile form and the resume library over the one profile view model the
+            // shell keeps: made when first shown and kept, so its edits, scroll and messages
+            // outlive a switch to another section.
+            KeptLoader {
                 objectName: "mainwindow.resume-pane"
                 anchors.fill: parent
-                active: column.showsResumePane
-                Component.onCompleted: setSource(Qt.resolvedUrl("ResumePane.qml"), { detailColumn: column })
+                visible: column.showsResumePane
+                shown: visible
+                paneUrl: Qt.resolvedUrl("ResumePane.qml")
+                paneProperties: ({ detailColumn: column })
             }
             // The network screen, made when the section is first shown and kept, so its
             // loaded state outlives a switch to another section.

@@ -275,7 +275,7 @@ Item {
     Component { id: favoritesStep; OnboardingStepFavoriteCompanies { wizard: root.wizard } }
     Component { id: previewStep; OnboardingStepHuntPreview { preview: root.wizard.huntPreview } }
     Component { id: alertsStep; OnboardingStepPushPermission { alerts: root.wizard.alertsStep } }
-    Component { id: resumeStep; OnboardingStepPlaceholder { wizard: root.wizard; stepName: "resumeUpload" } }
+    Component { id: resumeStep; OnboardingStepResume { step: root.wizard.resumeStep } }
 
     // Each step sits in a scrolling column as wide as the step allows, centred.
     Component {

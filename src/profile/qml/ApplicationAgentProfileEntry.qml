@@ -17,9 +17,20 @@ Item {
     property ApplicationAgentProfileAvailability availability: null
     readonly property alias sheetHost: sheetHost
 
+    // Whether the service offers the synced profile. The size follows this flag, never the
+    // card's effective visibility, which changes while a hidden ancestor's layout is being
+    // rebuilt.
+    readonly property bool offered: availability !== null && availability.isAvailable
+
     signal saved()
 
-    implicitHeight: card.visible ? card.implicitHeight : 0
+    // Asks the service again (a kept screen shown again).
+    function recheck() {
+        if (availability)
+            availability.startCheck()
+    }
+
+    implicitHeight: offered ? card.implicitHeight : 0
     Component.onCompleted: {
         availability = makeAvailability(entry)
         availability.startCheck()
@@ -28,7 +39,7 @@ Item {
     AbstractButton {
         id: card
         objectName: "profile.applicationAgentProfile"
-        visible: entry.availability !== null && entry.availability.isAvailable
+        visible: entry.offered
         width: parent.width
         padding: 16
         focusPolicy: Qt.StrongFocus

@@ -83,13 +83,6 @@ Rectangle {
                 font: Theme.titleFont
                 color: Theme.textPrimary
             }
-            // Until the profile form is built beside the library, the synced profile is
-            // opened from here.
-            ApplicationAgentProfileEntry {
-                width: parent.width
-                makeAvailability: owner => pane.viewModel.makeSyncedProfileAvailability(owner)
-                makeViewModel: owner => pane.viewModel.makeSyncedProfileViewModel(owner)
-            }
             Text {
                 objectName: "resume.success"
                 visible: text.length > 0

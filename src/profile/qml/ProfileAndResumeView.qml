@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Pellora
+
+// The profile and resume workspace: the profile form and the resume library side by side
+// in one split the user can resize, both over the window's one profile view model, so what
+// one pane changes the other shows at once. Narrower than 900 points, both panes accept
+// smaller minimum widths.
+Rectangle {
+    id: workspace
+
+    required property ProfileViewModel viewModel
+    readonly property bool compact: width < 900
+    readonly property int formMinimumWidth: compact ? 400 : 520
+    readonly property int resumeMinimumWidth: compact ? 260 : 380
+
+    objectName: "profile.workspace"
+    color: Theme.bgBase
+
+    SplitView {
+        anchors.fill: parent
+        orientation: Qt.Horizontal
+        // A grip wider than the line it draws.
+        handle: Item {
+            id: grip
+            implicitWidth: 5
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 1
+                height: parent.height
+                color: grip.SplitHandle.pressed || grip.SplitHandle.hovered ? Theme.borderDefault : Theme.borderSubtle
+            }
+        }
+
+        ProfileDetailView {
+            objectName: "profile.formPane"
+            viewModel: workspace.viewModel
+            SplitView.minimumWidth: workspace.formMinimumWidth
+            SplitView.fillWidth: true
+        }
+        Item {
+            objectName: "profile.resumePane"
+            SplitView.minimumWidth: workspace.resumeMinimumWidth
+            ResumeView {
+                anchors.fill: parent
+                viewModel: workspace.viewModel
+            }
+        }
+    }
+}

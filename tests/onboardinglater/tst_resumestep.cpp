@@ -1,0 +1,315 @@
+#include "ResumeStepFixture.h"
+#include "harness/TestRegistry.h"
+
+// The onboarding's resume step over the loopback backend on a manual clock: the label, the
+// identification of the stored resume, its messages, the single advance, the restore, the
+// replace and what a visit that ended may still change (nothing).
+
+using namespace resumestep;
+
+class TestResumeStep : public QObject
+{
+    Q_OBJECT
+private slots:
+    void labels_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the default") << "Resume" << "Resume" << "";
+        QTest::newRow("trimmed") << "  Engineering \n" << "Engineering" << "";
+        QTest::newRow("blank") << " \n\t " << "" << Step::blankLabelMessage();
+    }
+    void labels()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, sent);
+        QFETCH(QString, message);
+        StepFixture t;
+        t.shown();
+        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, sent)}}));
+        t.model->setResumeLabel(label);
+        t.uploaded();
+        QCOMPARE(t.model->failureMessage(), message);
+        QCOMPARE(t.uploads(), sent.isEmpty() ? 0 : 1);
+        if (sent.isEmpty())
+            return;
+        const QJsonObject body = t.client.backend.requests("POST", uploadPath).last().jsonObject();
+        QCOMPARE(body.value("label").toString(), sent);
+        QCOMPARE(body.value("fileType").toString(), "pdf");
+        QCOMPARE(body.value("fileName").toString(), "My CV.pdf");
+        QVERIFY(!body.value("fileData").toString().contains(u'\n'));
+        QCOMPARE(QByteArray::fromBase64(body.value("fileData").toString().toLatin1()), QByteArray("%PDF-1.4\n% resume\n"));
+        QCOMPARE(t.model->uploadedResumeLabel(), std::optional(sent));
+        QCOMPARE(t.model->resumeLabel(), label);
+    }
+
+    void outcomes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<int>("listStatus");
+        QTest::addColumn<QJsonArray>("library");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("label");
+        const QJsonObject bare{{"success", true}};
+        const QJsonArray two{stored(4, "Other"), stored(5, "Resume"), stored(6, "Resume")};
+        QTest::newRow("id from the reply") << 200 << QJsonObject{{"success", true}, {"resume", stored(9, "Resume")}} << 200
+                                           << two << qint64(9) << "" << "Resume";
+        QTest::newRow("first listed match") << 200 << bare << 200 << two << qint64(5) << "" << "Resume";
+        QTest::newRow("decomposed accents match")
+            << 200 << bare << 200 << QJsonArray{stored(7, QString::fromUtf8("Résumé"))} << qint64(7) << ""
+            << QString::fromUtf8("Résumé");
+        QTest::newRow("no listed match") << 200 << bare << 200 << QJsonArray{stored(4, "Other")} << qint64(0)
+                                         << Step::unconfirmedMessage() << "Resume";
+        QTest::newRow("list fails") << 200 << bare << 500 << QJsonArray{} << qint64(0) << Step::unconfirmedMessage()
+                                    << "Resume";
+        QTest::newRow("refused with the server's words")
+            << 200 << QJsonObject{{"success", false}, {"error", "<b>Too many resumes</b>"}} << 200 << two << qint64(0)
+            << "<b>Too many resumes</b>" << "Resume";
+        QTest::newRow("refused") << 200 << QJsonObject{{"success", false}} << 200 << two << qint64(0)
+                                 << Step::uploadFailedMessage() << "Resume";
+        QTest::newRow("server error, its text not shown")
+            << 500 << QJsonObject{{"message", "disk full"}} << 200 << two << qint64(0) << Step::uploadFailedMessage()
+            << "Resume";
+    }
+    void outcomes()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, reply);
+        QFETCH(int, listStatus);
+        QFETCH(QJsonArray, library);
+        QFETCH(qint64, id);
+        QFETCH(QString, message);
+        QFETCH(QString, label);
+        StepFixture t;
+        t.shown();
+        t.model->setResumeLabel(label);
+        t.client.backend.on("GET", listPath, FakeReply::json(listStatus, listOf(library)));
+        t.client.backend.on("POST", uploadPath, FakeReply::json(status, reply));
+        const int listsBefore = t.client.backend.requestCount("GET", listPath);
+        t.uploaded();
+        QCOMPARE(t.model->failureMessage(), message);
+        QCOMPARE(t.model->uploadState(), message.isEmpty() ? Step::UploadState::Success : Step::UploadState::Failure);
+        QCOMPARE(t.model->uploadedResumeId(), id ? std::optional(id) : std::nullopt);
+        QCOMPARE(t.store->hasResumeUpload(), message.isEmpty());
+        QCOMPARE(t.scoring->activeResumeId(), id && message.isEmpty() ? std::optional(id) : std::nullopt);
+        QCOMPARE(t.client.eventsNamed("onboarding_resume_uploaded").size(), message.isEmpty() ? 1 : 0);
+        // The list is asked only when the reply names no resume.
+        const bool asked = reply.value("success").toBool() && !reply.contains("resume");
+        QCOMPARE(t.client.backend.requestCount("GET", listPath) - listsBefore, asked ? 1 : 0);
+    }
+
+    void theFileIsCheckedFirst_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "cv.pdf" << QByteArray() << "That file looks empty. Pick your resume PDF again.";
+        QTest::newRow("not a PDF") << "cv.docx" << QByteArray("x") << "Please pick a PDF resume.";
+        QTest::newRow("too large") << "cv.pdf" << QByteArray(10 * 1024 * 1024 + 1, 'x')
+                                   << "That PDF is too large (max 10 MB). Pick a smaller file.";
+        QTest::newRow("capital extension passes") << "CV.PDF" << QByteArray("%PDF") << "";
+    }
+    void theFileIsCheckedFirst()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        StepFixture t;
+        t.shown();
+        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Resume")}}));
+        const QString path = t.dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        t.model->upload(QUrl::fromLocalFile(path), Step::UploadSource::Picker);
+        spinUntil([&t] { return t.model->uploadState() != Step::UploadState::Uploading; });
+        QCOMPARE(t.model->failureMessage(), message);
+        QCOMPARE(t.uploads(), message.isEmpty() ? 1 : 0);
+    }
+
+    void advancesOnceAt800ms_data()
+    {
+        QTest::addColumn<int>("pressAtMs");
+        QTest::newRow("by itself") << -1;
+        QTest::newRow("Continue first") << 400;
+    }
+    void advancesOnceAt800ms()
+    {
+        QFETCH(int, pressAtMs);
+        StepFixture t;
+        t.shown();
+        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Resume")}}));
+        t.uploaded(Step::UploadSource::Drag);
+        QCOMPARE(t.client.eventsNamed("onboarding_resume_uploaded").first().properties.value("source").toString(), "drag");
+        t.advance(pressAtMs < 0 ? 799 : pressAtMs);
+        QCOMPARE(t.advances, 0);
+        if (pressAtMs >= 0) {
+            t.model->advanceOnce();
+            QCOMPARE(t.advances, 1);
+        }
+        t.advance(pressAtMs < 0 ? 1 : 800);
+        QCOMPARE(t.advances, 1);
+        t.model->advanceOnce();
+        t.advance(2000);
+        QCOMPARE(t.advances, 1);
+        // A new visit may advance once more (the resume shown, nothing to restore).
+        t.model->disappear();
+        t.model->appear();
+        t.model->advanceOnce();
+        QCOMPARE(t.advances, 2);
+    }
+
+    // Leaving while the upload is on its way: nothing it answers reaches the step.
+    void nothingChangesAfterLeaving()
+    {
+        StepFixture t;
+        t.shown();
+        t.client.backend.on("POST", uploadPath,
+                            FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Resume")}}).heldUntil("upload"));
+        t.model->upload(QUrl::fromLocalFile(t.pdf), Step::UploadSource::Picker);
+        spinUntil([&t] { return t.client.backend.heldReplyCount("upload") == 1; });
+        t.model->disappear();
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Idle);
+        t.client.backend.releaseGate("upload");
+        t.settle(t.client.backend.requestCount());
+        t.advance(2000);
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Idle);
+        QCOMPARE(t.model->failureMessage(), QString());
+        QCOMPARE(t.advances, 0);
+        QVERIFY(!t.store->hasResumeUpload());
+        QCOMPARE(t.scoring->activeResumeId(), std::nullopt);
+        QCOMPARE(t.client.eventsNamed("onboarding_resume_uploaded").size(), 0);
+    }
+
+    void restore_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonArray>("library");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("first listed, trimmed") << 200 << QJsonArray{stored(3, "  Design "), stored(4, "Eng")} << "Design"
+                                               << "Continue";
+        QTest::newRow("blank label") << 200 << QJsonArray{stored(3, " \n ")} << "Resume" << "Continue";
+        QTest::newRow("empty library") << 200 << QJsonArray{} << "" << "Skip for now";
+        QTest::newRow("list fails") << 500 << QJsonArray{stored(3, "Design")} << "" << "Skip for now";
+    }
+    void restore()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonArray, library);
+        QFETCH(QString, label);
+        QFETCH(QString, title);
+        StepFixture t;
+        t.client.backend.on("GET", listPath, FakeReply::json(status, listOf(library)));
+        t.model->appear();
+        t.settle(1);
+        QCOMPARE(t.model->resumeCTATitle(), title);
+        QCOMPARE(t.model->failureMessage(), QString());
+        QCOMPARE(t.store->hasResumeUpload(), !label.isEmpty());
+        if (!label.isEmpty()) {
+            QCOMPARE(t.model->uploadedResumeLabel(), std::optional(label));
+            QCOMPARE(t.model->resumeLabel(), label);
+            QCOMPARE(t.model->uploadedResumeId(), std::optional<qint64>(3));
+        }
+        t.advance(2000);
+        QCOMPARE(t.advances, 0);
+        QCOMPARE(t.scoring->activeResumeId(), std::nullopt);
+    }
+
+    void titles()
+    {
+        StepFixture t;
+        t.shown();
+        QCOMPARE(t.model->resumeCTATitle(), "Skip for now");
+        t.client.backend.on("POST", uploadPath,
+                            FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Resume")}}).heldUntil("upload"));
+        t.model->upload(QUrl::fromLocalFile(t.pdf), Step::UploadSource::Picker);
+        QCOMPARE(t.model->resumeCTATitle(), "Uploading...");
+        t.client.backend.releaseGate("upload");
+        spinUntil([&t] { return t.model->uploadState() == Step::UploadState::Success; });
+        QCOMPARE(t.model->resumeCTATitle(), "Continue");
+        t.completing = true;
+        QCOMPARE(t.model->resumeCTATitle(), "Finishing...");
+        // Completing: no advance, no replace, no upload.
+        t.advance(800);
+        t.model->advanceOnce();
+        t.model->deleteAndReset();
+        QCOMPARE(t.advances, 0);
+        QCOMPARE(t.client.backend.requestCount("DELETE", "/api/roleseek/resumes/8"), 0);
+        QVERIFY(!t.model->dropUrls({QUrl::fromLocalFile(t.pdf)}));
+    }
+
+    void replace_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("deleted") << 200 << QJsonObject{{"success", true}} << "";
+        QTest::newRow("refused with the server's words") << 200 << QJsonObject{{"success", false}, {"error", "Resume is in use"}}
+                                                         << "Resume is in use";
+        QTest::newRow("refused") << 200 << QJsonObject{{"success", false}} << Step::replaceFailedMessage();
+        QTest::newRow("server error") << 500 << QJsonObject{{"message", "no"}} << Step::replaceFailedMessage();
+    }
+    void replace()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, message);
+        StepFixture t;
+        t.shown();
+        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Eng")}}));
+        t.model->setResumeLabel("Eng");
+        t.uploaded();
+        t.client.backend.on("DELETE", "/api/roleseek/resumes/8", FakeReply::json(status, reply));
+        const int before = t.client.backend.requestCount();
+        t.model->deleteAndReset();
+        t.settle(before + 1);
+        t.advance(2000);
+        QCOMPARE(t.advances, 0);
+        QCOMPARE(t.model->failureMessage(), message);
+        QCOMPARE(t.model->resumeLabel(), "Eng");
+        const bool kept = !message.isEmpty();
+        QCOMPARE(t.model->uploadedResumeId(), kept ? std::optional<qint64>(8) : std::nullopt);
+        QCOMPARE(t.model->uploadedResumeLabel(), kept ? std::optional<QString>("Eng") : std::nullopt);
+        QCOMPARE(t.store->hasResumeUpload(), kept);
+        QCOMPARE(t.scoring->activeResumeId(), kept ? std::optional<qint64>(8) : std::nullopt);
+        // "Try again" after a failed replace shows the resume that is still there.
+        t.model->dismissFailure();
+        QCOMPARE(t.model->uploadState(), kept ? Step::UploadState::Success : Step::UploadState::Idle);
+    }
+
+    void replaceWithoutAnIdSendsNothing()
+    {
+        StepFixture t;
+        t.shown();
+        t.model->deleteAndReset();
+        QCOMPARE(t.model->failureMessage(), Step::unidentifiedMessage());
+        QCOMPARE(t.client.backend.requestCount(), 1);
+    }
+
+    void dropsTakeTheFirstLocalFile()
+    {
+        StepFixture t;
+        t.shown();
+        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Resume")}}));
+        QVERIFY(!t.model->dropUrls({}));
+        QVERIFY(!t.model->dropUrls({QUrl("https://example.com/cv.pdf")}));
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Idle);
+        QVERIFY(t.model->dropUrls({QUrl("https://example.com/a.pdf"), QUrl::fromLocalFile(t.pdf),
+                                   QUrl::fromLocalFile(t.dir.filePath("other.pdf"))}));
+        spinUntil([&t] { return t.model->uploadState() == Step::UploadState::Success; });
+        QCOMPARE(t.uploads(), 1);
+        QCOMPARE(t.client.eventsNamed("onboarding_resume_uploaded").first().properties.value("source").toString(), "drag");
+        // Not idle any more: a second drop is taken and ignored.
+        QVERIFY(t.model->dropUrls({QUrl::fromLocalFile(t.pdf)}));
+        t.settle(t.client.backend.requestCount());
+        QCOMPARE(t.uploads(), 1);
+    }
+};
+
+PELLORA_TEST_MAIN(TestResumeStep)
+#include "tst_resumestep.moc"

@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pellora
+import Pellora.Core
+
+// The profile and resume workspace over the real profile view model and the loopback
+// service: the panes' minimum widths either side of 900, the form's three states, and
+// typing into the form.
+Item {
+    id: root
+    width: 1200
+    height: 800
+
+    Component {
+        id: workspaceComponent
+        ProfileAndResumeView {}
+    }
+
+    Component {
+        id: hostComponent
+        Loader {
+            property var model
+            anchors.fill: parent
+            sourceComponent: ProfileAndResumeView { viewModel: model }
+        }
+    }
+
+    TestCase {
+        name: "ProfileWorkspace"
+        when: windowShown
+
+        function makeWorkspace(width, profileReply) {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [] })
+            testWorld.reply("GET", "/api/roleseek/resume", 200, { success: false })
+            testWorld.reply("GET", "/api/roleseek/application-profile/schema", 200, { success: false })
+            testWorld.reply("GET", "/api/roleseek/profile", profileReply.status, profileReply.body)
+            const model = testWorld.makeProfileViewModel()
+            const workspace = createTemporaryObject(workspaceComponent, root,
+                                                    { viewModel: model, width: width, height: 800 })
+            verify(workspace)
+            verify(testWorld.settle())
+            return workspace
+        }
+        // Scrolls the form to its end, so that `item` takes clicks.
+        function scrollToEnd(workspace, item) {
+            const scroller = findChild(workspace, "profile.scroller")
+            scroller.contentY = scroller.contentHeight - scroller.height
+            tryVerify(() => item.mapToItem(root, 0, item.height).y <= root.height)
+        }
+        function loaded(profile) { return { status: 200, body: { success: true, profile: profile } } }
+
+        function test_minimumWidths_data() {
+            return [
+                { tag: "899", width: 899, form: 400, resume: 260 },
+                { tag: "900", width: 900, form: 520, resume: 380 },
+            ]
+        }
+        function test_minimumWidths(data) {
+            const workspace = makeWorkspace(data.width, loaded({}))
+            compare(workspace.formMinimumWidth, data.form)
+            compare(workspace.resumeMinimumWidth, data.resume)
+            const form = findChild(workspace, "profile.formPane")
+            const resume = findChild(workspace, "profile.resumePane")
+            compare(form.SplitView.minimumWidth, data.form)
+            compare(resume.SplitView.minimumWidth, data.resume)
+            verify(form.width >= data.form)
+            verify(resume.width >= data.resume)
+        }
+
+        // The section left and shown again, twice: a new workspace over the same model, which
+        // keeps the edit.
+        function test_shownAgainKeepsTheModel() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [] })
+            testWorld.reply("GET", "/api/roleseek/resume", 200, { success: false })
+            testWorld.reply("GET", "/api/roleseek/application-profile/schema", 200, { success: true })
+            testWorld.reply("GET", "/api/roleseek/profile", 200, { success: true, profile: { city: "SF",
+                            education: [{ id: 1, schoolName: "MIT", fieldOfStudy: "CS" }] } })
+            const model = testWorld.makeProfileViewModel()
+            const host = createTemporaryObject(hostComponent, root, { model: model })
+            for (let round = 0; round < 3; ++round) {
+                tryVerify(() => host.item && findChild(host.item, "profile.field.city.input"))
+                verify(testWorld.settle())
+                model.setProfileText("city", "Oakland " + round)
+                compare(findChild(host.item, "profile.field.city.input").text, "Oakland " + round)
+                host.active = false
+                wait(0)
+                host.active = true
+            }
+            compare(testWorld.requestCount("GET", "/api/roleseek/profile"), 1)
+        }
+
+        function test_notLoadedOffersARetry() {
+            const workspace = makeWorkspace(1200, { status: 500, body: { message: "Profile <i>store</i> down" } })
+            tryVerify(() => findChild(workspace, "profile.notLoaded"))
+            const empty = findChild(workspace, "profile.notLoaded")
+            compare(empty.subtitle, "Profile <i>store</i> down")
+            testWorld.reply("GET", "/api/roleseek/profile", 200, { success: true, profile: { firstName: "Maya" } })
+            empty.primaryAction()
+            verify(testWorld.settle())
+            tryVerify(() => !findChild(workspace, "profile.notLoaded"))
+            compare(testWorld.requestCount("GET", "/api/roleseek/profile"), 2)
+            verify(findChild(workspace, "profile.field.firstName"))
+        }
+
+        // Typing goes into the profile as it is typed; the badge follows; the row edited
+        // is the only one that changes.
+        function test_typingUpdatesTheProfile() {
+            const workspace = makeWorkspace(1200, loaded({ firstName: "Maya", lastName: "Chen", email: "m@x.io",
+                                                           education: [{ id: 1, schoolName: "MIT", fieldOfStudy: "CS" }] }))
+            const model = workspace.viewModel
+            const badge = findChild(workspace, "profile.completion")
+            tryCompare(badge, "text", "30% complete")
+            const city = findChild(workspace, "profile.field.city.input")
+            verify(city)
+            mouseClick(city)
+            keyClick(Qt.Key_S)
+            keyClick(Qt.Key_F)
+            compare(model.profileFields.city, "sf")
+            compare(badge.text, "40% complete")
+            compare(city.cursorPosition, 2)
+            keyClick(Qt.Key_Backspace)
+            keyClick(Qt.Key_Backspace)
+            compare(model.profileFields.city, undefined)
+
+            const school = findChild(workspace, "profile.education.0.school.input")
+            scrollToEnd(workspace, school)
+            mouseClick(school)
+            keyClick(Qt.Key_End)
+            keyClick(Qt.Key_X)
+            compare(model.educationRows.get(0).schoolName, "MITx")
+            compare(school.cursorPosition, 4)
+
+            mouseClick(findChild(workspace, "profile.addEducation"))
+            compare(model.educationRows.count, 2)
+            verify(findChild(workspace, "profile.education.1.school"))
+        }
+
+        function test_saveShowsTheOutcome() {
+            const workspace = makeWorkspace(1200, loaded({ firstName: "Maya" }))
+            testWorld.reply("PUT", "/api/roleseek/profile", 200, { success: false, error: "<b>Email</b> taken" })
+            const save = findChild(workspace, "profile.save")
+            tryVerify(() => save.visible)
+            scrollToEnd(workspace, save)
+            mouseClick(save)
+            verify(testWorld.settle())
+            const status = findChild(workspace, "profile.status")
+            tryCompare(status, "text", "<b>Email</b> taken")
+            compare(status.textFormat, Text.PlainText)
+            compare(testWorld.lastRequestBody("PUT", "/api/roleseek/profile").firstName, "Maya")
+        }
+    }
+}
