@@ -4,6 +4,11 @@ set(PELLORA_BUNDLE_ID "app.pellora.desktop" CACHE STRING "Application identifier
 set(PELLORA_BUILD_NUMBER "1" CACHE STRING "Build number")
 # The mailbox that receives requests for chat access (one plain address, name@host).
 set(PELLORA_SUPPORT_MAILBOX "support@pellora.app" CACHE STRING "Support mailbox of the service")
+# Software updates: the feed mode ("production" or "canary-baseline") and the feed's address,
+# compiled in and never read from settings or the environment. Without both the build has no
+# updater. A developer build may name a loopback feed (the sample backend's /appcast.xml).
+set(PELLORA_UPDATE_FEED_MODE "" CACHE STRING "Update feed mode: production, canary-baseline or empty (no updater)")
+set(PELLORA_UPDATE_FEED_URL "" CACHE STRING "Update feed address (https; empty: no updater)")
 
 # Developer builds let tooling point the app at a loopback backend with --api-base-url
 # (the sample backend). Release builds never honour it.

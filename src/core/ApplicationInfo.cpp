@@ -21,6 +21,8 @@ QString ApplicationInfo::bundleIdentifier() { return QStringLiteral(PELLORA_INFO
 QString ApplicationInfo::version() { return QStringLiteral(PELLORA_INFO_VERSION); }
 QString ApplicationInfo::build() { return QStringLiteral(PELLORA_INFO_BUILD); }
 QString ApplicationInfo::supportMailbox() { return QStringLiteral(PELLORA_INFO_SUPPORT_MAILBOX); }
+QString ApplicationInfo::updateFeedMode() { return QStringLiteral(PELLORA_INFO_UPDATE_FEED_MODE); }
+QString ApplicationInfo::updateFeedURL() { return QStringLiteral(PELLORA_INFO_UPDATE_FEED_URL); }
 
 bool ApplicationInfo::isLoopback(const QUrl &url)
 {

@@ -16,6 +16,10 @@ public:
     static QString build();
     // The service's support mailbox ("name@host"), set per deployment.
     static QString supportMailbox();
+    // The update feed's mode ("production", "canary-baseline") and address, as compiled in;
+    // empty when the build has no updater. Validated by UpdateFeedConfiguration.
+    static QString updateFeedMode();
+    static QString updateFeedURL();
 
     // Reads --api-base-url from the command line. Returns false with a reason when the
     // argument is present but not honoured.

@@ -1,6 +1,7 @@
 #include "mainwindow/MainViewModel.h"
 
 #include "settings/SearchFocusPreviewGate.h"
+#include "settings/UpdateService.h"
 
 #include "chat/ChatServiceFactory.h"
 #include "chat/ChatSessionDeleteUndoCoordinator.h"
@@ -127,6 +128,11 @@ ActionToastCoordinator &MainViewModel::actionToast() const
 ResumeScoringCoordinator &MainViewModel::scoring() const
 {
     return m_dependencies.scoring ? *m_dependencies.scoring : ResumeScoringCoordinator::shared();
+}
+
+UpdateService &MainViewModel::updates() const
+{
+    return m_dependencies.updates ? *m_dependencies.updates : UpdateService::shared();
 }
 
 UserDefaults &MainViewModel::defaults() const

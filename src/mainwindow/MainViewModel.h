@@ -38,6 +38,7 @@ Q_MOC_INCLUDE("chat/ChatSessionDeleteUndoCoordinator.h")
 Q_MOC_INCLUDE("chat/ChatSessionsViewModel.h")
 Q_MOC_INCLUDE("chat/CoPilotController.h")
 Q_MOC_INCLUDE("mainwindow/CommandPaletteViewModel.h")
+Q_MOC_INCLUDE("settings/UpdateService.h")
 Q_MOC_INCLUDE("preferences/SearchFocusWorkspaceViewModel.h")
 Q_MOC_INCLUDE("resumes/ResumeScoringCoordinator.h")
 Q_MOC_INCLUDE("sidebar/SidebarViewModel.h")
@@ -70,6 +71,8 @@ class MainViewModel : public QObject
     Q_PROPERTY(ApplyConfirmationCoordinator *applyConfirmation READ applyConfirmationObject CONSTANT)
     Q_PROPERTY(ActionToastCoordinator *actionToast READ actionToastObject CONSTANT)
     Q_PROPERTY(ResumeScoringCoordinator *scoring READ scoringObject CONSTANT)
+    // The update offer's toast and its actions.
+    Q_PROPERTY(UpdateService *updates READ updatesObject CONSTANT)
 
     Q_PROPERTY(SidebarNavigationPolicy::ColumnVisibility columnVisibility READ columnVisibility WRITE setColumnVisibility NOTIFY layoutChanged)
     Q_PROPERTY(bool isSidebarCollapsed READ isSidebarCollapsed NOTIFY layoutChanged)
@@ -143,6 +146,7 @@ public:
     ApplyConfirmationCoordinator *applyConfirmationObject() const { return &applyConfirmation(); }
     ActionToastCoordinator *actionToastObject() const { return &actionToast(); }
     ResumeScoringCoordinator *scoringObject() const { return &scoring(); }
+    UpdateService *updatesObject() const { return &updates(); }
 
     // --- layout ---
     SidebarNavigationPolicy::ColumnVisibility columnVisibility() const { return m_columnVisibility; }
@@ -287,6 +291,7 @@ private:
     ApplyConfirmationCoordinator &applyConfirmation() const;
     ActionToastCoordinator &actionToast() const;
     ResumeScoringCoordinator &scoring() const;
+    UpdateService &updates() const;
     UserDefaults &defaults() const;
     Clock &clock() const;
 

@@ -136,10 +136,7 @@ void MainViewModel::appear(double width)
     restoreColumnVisibility(usesTwoColumnSplit());
     updateWindowWidth(width);
     presentFeatureTutorialInvitationIfNeeded();
-    if (m_dependencies.updates)
-        m_dependencies.updates->requestAutomaticLaunchCheck();
-    else
-        UpdateService::shared().requestAutomaticLaunchCheck();
+    updates().requestAutomaticLaunchCheck();
     presentSidebarCoachMarkIfNeeded();
     // The lifecycle's.
     AnalyticsService::shared().track(QStringLiteral("screen_viewed"),

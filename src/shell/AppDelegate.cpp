@@ -6,6 +6,7 @@
 #include "shell/ReleaseQualificationReadiness.h"
 #include "push/NotificationDelivery.h"
 #include "push/PushNotificationsService.h"
+#include "settings/UpdateService.h"
 #include "core/Clock.h"
 #include "core/Logging.h"
 
@@ -30,6 +31,8 @@ QList<LaunchStep> AppDelegate::standardLaunchSteps()
                               &AppState::shared(), &AppState::recordFirstJobActionTaken);
          }},
         {QStringLiteral("push-bootstrap"), true, [] { PushNotificationsService::shared().bootstrapOnLaunch(); }},
+        // Reads the update feed: never from a unit-test host.
+        {QStringLiteral("update-service"), true, [] { UpdateService::shared().startIfSafe(); }},
     };
 }
 

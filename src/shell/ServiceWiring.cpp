@@ -7,8 +7,16 @@
 #include "push/PushNotificationsService.h"
 #include "resumes/ResumeEndpoints.h"
 #include "resumes/ResumeScoringCoordinator.h"
+#include "settings/CanaryCredentialLoader.h"
+#include "settings/UpdateService.h"
+#include "shell/MainWindowApplication.h"
+#include "shell/UpdateToastSurface.h"
 #include "state/AppState.h"
 #include "voiceonboarding/VoiceOnboardingCompletion.h"
+
+#include <QProcessEnvironment>
+
+#include <unistd.h>
 
 namespace ServiceWiring {
 
@@ -93,4 +101,23 @@ ResumeScoringCoordinator &ResumeScoringCoordinator::shared()
         return new ResumeScoringCoordinator(std::move(dependencies)); // lives as long as the process
     }();
     return *coordinator;
+}
+
+UpdateService &UpdateService::shared()
+{
+    static UpdateService *service = [] {
+        UpdateService::Dependencies dependencies;
+        // The feed compiled into this build; never one from settings or the environment.
+        dependencies.configuration = [] { return UpdateFeedConfiguration::fromApplicationInfo(); };
+        // Read once, when a canary build makes its updater; the file is destroyed after.
+        dependencies.canaryToken = [] {
+            return CanaryCredentialLoader::consumeToken(QProcessEnvironment::systemEnvironment(), ::geteuid());
+        };
+        dependencies.isToastSurfaceAvailable = [] {
+            return UpdateToastSurface::isAvailable(AppState::shared(), AuthService::shared().isAuthenticated(),
+                                                  MainWindowApplication::running().windows());
+        };
+        return new UpdateService(std::move(dependencies)); // lives as long as the process
+    }();
+    return *service;
 }

@@ -1,10 +1,13 @@
 # The settings: their rules, the settings model and the account card against the loopback
 # backend on a manual clock, the notification card on a private session bus, and, in
-# quick/, the settings screen over the real objects with a runner of its own that hands
-# them `settingsWorld`.
+# quick/, the settings screen and the update toast over the real objects with a runner of
+# its own that hands them `settingsWorld`. Software updates: the update feed and its request
+# policy, the canary token file, the offer rules and the driver, the service's one-shot
+# checks over a scripted engine and a manual clock, and the feed engine over the loopback
+# fake backend.
 pellora_test_folder(settings
   SOURCES ${PROJECT_SOURCE_DIR}/tests/push/PushFixture.h
-  LIBS pellora_fakebackend Qt6::DBus
+  LIBS pellora_fakebackend Qt6::DBus Qt6::Quick
   WRAPPED tst_notificationcardbus)
 pellora_wrapped_test(settings tst_notificationcardbus ${PROJECT_SOURCE_DIR}/tests/push/run-with-session-bus.sh)
 

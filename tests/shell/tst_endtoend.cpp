@@ -13,12 +13,14 @@
 #include "SampleData.h"
 #include "SampleNetwork.h"
 #include "SampleSignIn.h"
+#include "SampleUpdates.h"
 #include "auth/AccessGatePolicy.h"
 #include "auth/AuthService.h"
 #include "core/ApplicationInfo.h"
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 #include "net/KeychainService.h"
+#include "settings/UpdateService.h"
 #include "shell/LaunchConfiguration.h"
 #include "harness/SilentVoiceTransport.h"
 #include "state/AppState.h"
@@ -146,6 +148,7 @@ private slots:
     void aNewAccountUploadsAResumeInTheWizard();
     // The new account onboarded once more, then guided by the checklist and the quick-start card.
     void aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard();
+    void checkForUpdatesFindsNothingNewer();
 
 private:
     QQuickItem *contentView() const;
@@ -1785,6 +1788,47 @@ void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
     // The checklist counted the triage too.
     QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("onboarding.panel.pill-text"))->property("text").toString(),
                               QStringLiteral("%1/6 complete").arg(doneCount()), kEndToEndWaitMs);
+}
+
+// Help, Check for Updates..., over a feed on the sample backend that lists nothing newer
+// than this build: the alert says so, and its button closes it.
+void TestEndToEnd::checkForUpdatesFindsNothingNewer()
+{
+    SampleUpdates::install(m_backend, QStringLiteral("1"));
+    const QString feed = m_backend.url(QStringLiteral("/appcast.xml")).toString();
+    UpdateService::Dependencies dependencies;
+    dependencies.configuration = [feed] {
+        return UpdateFeedConfiguration::fromEntries(QStringLiteral("production"), feed, UpdateDeployment::forThisBuild());
+    };
+    UpdateService updates(std::move(dependencies));
+    // The window's own is the application's service (QML would make one of its own).
+    const QVariant shared = m_window->property("updateService");
+    QCOMPARE(shared.value<QObject *>(), &UpdateService::shared());
+    const auto restore = qScopeGuard([this, shared] { m_window->setProperty("updateService", shared); });
+    QVERIFY(m_window->setProperty("updateService", QVariant::fromValue<QObject *>(&updates)));
+    updates.startIfSafe();
+    QTRY_VERIFY_WITH_TIMEOUT(updates.canCheckForUpdates(), kEndToEndWaitMs);
+
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    const auto menuBarItems = AppDriver::shownItemsWithPrefix(m_window->property("menuBar").value<QQuickItem *>(), QString());
+    const auto help = std::find_if(menuBarItems.cbegin(), menuBarItems.cend(),
+                                   [](const QQuickItem *item) { return item->property("text").toString() == u"&Help"; });
+    QVERIFY(help != menuBarItems.cend());
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                      (*help)->mapToScene(QPointF((*help)->width() / 2, (*help)->height() / 2)).toPoint());
+    click(QStringLiteral("checkForUpdates"));
+
+    QQuickItem *title = control(QStringLiteral("updates.alert-title"));
+    QVERIFY(title);
+    QCOMPARE(title->property("text").toString(), QStringLiteral("You're up to date"));
+    QCOMPARE(control(QStringLiteral("updates.alert-text"))->property("text").toString(),
+             QStringLiteral("Pellora %1 is the latest version.").arg(ApplicationInfo::version()));
+    QCOMPARE(m_backend.requestCount(QStringLiteral("GET"), QStringLiteral("/appcast.xml")), 1);
+    click(QStringLiteral("updates.alert-button-0"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("updates.alert-title")), kEndToEndWaitMs);
+    QVERIFY(!updates.hasAlert());
+    QTRY_VERIFY_WITH_TIMEOUT(updates.canCheckForUpdates(), kEndToEndWaitMs);
 }
 
 // The profile form beside the resume library: an edit saved reaches the service and the

@@ -1,6 +1,6 @@
 // pellora-sample-backend: serves SampleData on 127.0.0.1 for developer runs of the app.
 //
-//   pellora-sample-backend [--port N] [--quiet]
+//   pellora-sample-backend [--port N] [--quiet] [--appcast-build N]
 //
 // Prints exactly one line to stdout once it listens:
 //   pellora-sample-backend listening on http://127.0.0.1:PORT
@@ -9,6 +9,7 @@
 #include "FakeBackend.h"
 #include "NewAccount.h"
 #include "SampleData.h"
+#include "SampleUpdates.h"
 #include "SampleVoicePeer.h"
 
 #include <QCommandLineParser>
@@ -45,6 +46,11 @@ int main(int argc, char *argv[])
     parser.addOption(newVoiceOption);
     parser.addOption(newDelayOption);
     parser.addOption(newNoExperienceOption);
+    const QCommandLineOption appcastOption(
+        QStringLiteral("appcast-build"),
+        QStringLiteral("The newest build /appcast.xml lists (1: nothing newer than a developer build)."),
+        QStringLiteral("N"), QStringLiteral("2"));
+    parser.addOption(appcastOption);
     parser.process(app);
 
     bool ok = false;
@@ -55,10 +61,19 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    const QString appcastBuild = parser.value(appcastOption);
+    bool numericBuild = false;
+    appcastBuild.toUInt(&numericBuild);
+    if (!numericBuild) {
+        std::fprintf(stderr, "pellora-sample-backend: invalid --appcast-build %s\n", qPrintable(appcastBuild));
+        return 2;
+    }
+
     NewAccount::configure({parser.isSet(newVoiceOption), !parser.isSet(newNoExperienceOption),
                            parser.value(newDelayOption).toInt()});
     FakeBackend backend;
     SampleData::install(backend);
+    SampleUpdates::install(backend, appcastBuild);
     if (parser.isSet(voicePeerOption))
         if (const auto peer = SampleVoicePeer::start(&app))
             std::fprintf(stderr, "pellora-sample-backend: realtime voice peer at %s\n", qPrintable(peer->toString()));

@@ -48,6 +48,8 @@ Item {
             ensureMainChat()
     }
     Component.onDestruction: {
+        // An offer whose toast goes with the shell is not left waiting.
+        shell.updates.resolvePendingUpdateIfSurfaceLost()
         shell.disappear()
         MainWindowCoordinator.suppressesJobActionShortcuts = false
     }
@@ -227,6 +229,51 @@ Item {
         spacing: 8
         z: 40
 
+        // The update offer, above the other toasts while it waits for the user. It rises from
+        // below and fades in, and fades out going down (at once under reduced motion).
+        Loader {
+            id: updateToast
+            objectName: "mainwindow.update-toast-layer"
+            readonly property var updates: view.shell.updates
+            readonly property bool shown: updates.hasPendingUpdate
+            property real offset: 0
+            Layout.alignment: Qt.AlignRight
+            active: shown || leaving.running
+            visible: active
+            source: Qt.resolvedUrl("../../settings/qml/UpdateToastView.qml")
+            transform: Translate { y: updateToast.offset }
+            onLoaded: {
+                item.version = Qt.binding(() => updateToast.updates.pendingVersion)
+                item.isInformationOnly = Qt.binding(() => updateToast.updates.pendingIsInformationOnly)
+                item.seeChanges.connect(() => updateToast.updates.openReleaseNotes())
+                item.restartNow.connect(() => updateToast.updates.installPendingUpdate())
+                item.dismiss.connect(() => updateToast.updates.dismissPendingUpdate())
+            }
+            onShownChanged: {
+                leaving.stop()
+                entering.stop()
+                if (Theme.prefersReducedMotion) {
+                    opacity = 1
+                    offset = 0
+                } else if (shown) {
+                    opacity = 0
+                    offset = 24
+                    entering.start()
+                } else {
+                    leaving.start()
+                }
+            }
+            ParallelAnimation {
+                id: entering
+                NumberAnimation { target: updateToast; property: "opacity"; to: 1; duration: 300; easing.type: Easing.OutCubic }
+                NumberAnimation { target: updateToast; property: "offset"; to: 0; duration: 300; easing.type: Easing.OutCubic }
+            }
+            ParallelAnimation {
+                id: leaving
+                NumberAnimation { target: updateToast; property: "opacity"; to: 0; duration: 200; easing.type: Easing.InCubic }
+                NumberAnimation { target: updateToast; property: "offset"; to: 24; duration: 200; easing.type: Easing.InCubic }
+            }
+        }
         ActionToast {
             objectName: "mainwindow.action-toast"
             Layout.alignment: Qt.AlignRight

@@ -13,8 +13,8 @@ import Pellora.Core
 PelloraWindow {
     id: window
 
-    // Null until an update service exists (the "Check for Updates..." command waits on it).
-    property QtObject updateService: null
+    // The update service: the "Check for Updates..." command and the updater's alerts.
+    property QtObject updateService: UpdateService
     readonly property alias contentView: content
     // Each null until first opened.
     readonly property alias shortcutHelpWindow: shortcutHelp.item
@@ -81,6 +81,14 @@ PelloraWindow {
     }
 
     AccountCatchUp { id: catchUp }
+
+    UpdateAlertDialog { service: window.updateService }
+    Connections {
+        target: window.updateService
+        ignoreUnknownSignals: true
+        // An offer the user asked about comes to the front.
+        function onActivationRequested() { window.showMainWindow() }
+    }
 
     function openShortcutHelp() { shortcutHelp.open() }
     function openFeatureTour() { featureTour.open() }
