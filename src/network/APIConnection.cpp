@@ -1,7 +1,7 @@
 #include "network/APIConnection.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<APIConnection> APIConnection::fromJson(const QJsonObject &object)
 {

@@ -1,7 +1,7 @@
 #include "network/APIHiringManager.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<APIHiringManager> APIHiringManager::fromJson(const QJsonObject &object)
 {

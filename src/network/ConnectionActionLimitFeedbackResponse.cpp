@@ -1,7 +1,7 @@
 #include "network/ConnectionActionLimitFeedbackResponse.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<ConnectionActionLimitFeedbackResponse> ConnectionActionLimitFeedbackResponse::fromJson(const QJsonObject &object)
 {

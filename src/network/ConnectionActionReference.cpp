@@ -2,7 +2,7 @@
 
 #include "core/FieldHasher.h"
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 #include <QStringList>
 

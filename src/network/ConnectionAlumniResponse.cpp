@@ -1,7 +1,7 @@
 #include "network/ConnectionAlumniResponse.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<ConnectionAlumniResponse> ConnectionAlumniResponse::fromJson(const QJsonObject &object)
 {

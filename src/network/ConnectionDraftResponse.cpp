@@ -1,7 +1,7 @@
 #include "network/ConnectionDraftResponse.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<ConnectionDraftResponse> ConnectionDraftResponse::fromJson(const QJsonObject &object)
 {

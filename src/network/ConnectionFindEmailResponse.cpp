@@ -1,7 +1,7 @@
 #include "network/ConnectionFindEmailResponse.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<ConnectionFindEmailResponse> ConnectionFindEmailResponse::fromJson(const QJsonObject &object)
 {

@@ -1,7 +1,7 @@
 #include "network/ConnectionInfoResponse.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<ConnectionInfoResponse> ConnectionInfoResponse::fromJson(const QJsonObject &object)
 {

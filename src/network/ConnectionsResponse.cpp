@@ -1,7 +1,7 @@
 #include "network/ConnectionsResponse.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<ConnectionsResponse> ConnectionsResponse::fromJson(const QJsonObject &object)
 {

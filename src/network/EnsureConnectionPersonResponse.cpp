@@ -1,7 +1,7 @@
 #include "network/EnsureConnectionPersonResponse.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<EnsureConnectionPersonResponse> EnsureConnectionPersonResponse::fromJson(const QJsonObject &object)
 {

@@ -1,7 +1,7 @@
 #include "network/FindEmailResponse.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<FindEmailResponse> FindEmailResponse::fromJson(const QJsonObject &object)
 {

@@ -1,7 +1,7 @@
 #include "network/HiringManagerResponse.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<HiringManagerResponse> HiringManagerResponse::fromJson(const QJsonObject &object)
 {

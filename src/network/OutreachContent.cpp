@@ -1,7 +1,7 @@
 #include "network/OutreachContent.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<OutreachContent> OutreachContent::fromJson(const QJsonObject &object)
 {

@@ -1,7 +1,7 @@
 #include "network/OutreachResponse.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<OutreachResponse> OutreachResponse::fromJson(const QJsonObject &object)
 {

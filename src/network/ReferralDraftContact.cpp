@@ -1,7 +1,7 @@
 #include "network/ReferralDraftContact.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<ReferralDraftContact> ReferralDraftContact::fromJson(const QJsonObject &object)
 {

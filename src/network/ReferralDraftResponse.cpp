@@ -1,7 +1,7 @@
 #include "network/ReferralDraftResponse.h"
 
 #include "net/APIResponses.h"
-#include "network/WireJson.h"
+#include "core/WireJson.h"
 
 std::optional<ReferralDraftResponse> ReferralDraftResponse::fromJson(const QJsonObject &object)
 {

@@ -1,7 +1,7 @@
 #include "tracker/TrackerFocusItem.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 QString TrackerFocusItem::id() const
 {
@@ -28,7 +28,7 @@ QJsonObject TrackerFocusItem::toJson() const
                   {QStringLiteral("priority"), priority},
                   {QStringLiteral("reason"), reason},
                   {QStringLiteral("job"), job.toJson()}};
-    TrackerJsonFields::put(o, QStringLiteral("timestamp"), timestamp);
-    TrackerJsonFields::put(o, QStringLiteral("reminder"), reminder);
+    WireJson::putIfPresent(o, QStringLiteral("timestamp"), timestamp);
+    WireJson::putIfPresent(o, QStringLiteral("reminder"), reminder);
     return o;
 }

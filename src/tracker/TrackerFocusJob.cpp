@@ -1,7 +1,7 @@
 #include "tracker/TrackerFocusJob.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerFocusJob> TrackerFocusJob::fromJson(const QJsonObject &object)
 {
@@ -19,8 +19,8 @@ std::optional<TrackerFocusJob> TrackerFocusJob::fromJson(const QJsonObject &obje
 QJsonObject TrackerFocusJob::toJson() const
 {
     QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("title"), title}, {QStringLiteral("companyName"), companyName}};
-    TrackerJsonFields::put(o, QStringLiteral("userStatus"), userStatus);
-    TrackerJsonFields::put(o, QStringLiteral("trackerStage"), trackerStage);
-    TrackerJsonFields::put(o, QStringLiteral("autoApplyStatus"), autoApplyStatus);
+    WireJson::putIfPresent(o, QStringLiteral("userStatus"), userStatus);
+    WireJson::putIfPresent(o, QStringLiteral("trackerStage"), trackerStage);
+    WireJson::putIfPresent(o, QStringLiteral("autoApplyStatus"), autoApplyStatus);
     return o;
 }

@@ -1,7 +1,7 @@
 #include "tracker/TrackerFocusReminder.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerFocusReminder> TrackerFocusReminder::fromJson(const QJsonObject &object)
 {
@@ -16,7 +16,7 @@ std::optional<TrackerFocusReminder> TrackerFocusReminder::fromJson(const QJsonOb
 QJsonObject TrackerFocusReminder::toJson() const
 {
     QJsonObject o{{QStringLiteral("id"), id}};
-    TrackerJsonFields::put(o, QStringLiteral("title"), title);
-    TrackerJsonFields::put(o, QStringLiteral("dueAt"), dueAt);
+    WireJson::putIfPresent(o, QStringLiteral("title"), title);
+    WireJson::putIfPresent(o, QStringLiteral("dueAt"), dueAt);
     return o;
 }

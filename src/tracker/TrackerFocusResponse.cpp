@@ -1,7 +1,7 @@
 #include "tracker/TrackerFocusResponse.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerFocusResponse> TrackerFocusResponse::fromJson(const QJsonObject &object)
 {
@@ -17,8 +17,8 @@ std::optional<TrackerFocusResponse> TrackerFocusResponse::fromJson(const QJsonOb
 QJsonObject TrackerFocusResponse::toJson() const
 {
     QJsonObject o{{QStringLiteral("success"), success}};
-    TrackerJsonFields::put(o, QStringLiteral("items"), items);
-    TrackerJsonFields::put(o, QStringLiteral("total"), total);
-    TrackerJsonFields::put(o, QStringLiteral("error"), error);
+    WireJson::putIfPresent(o, QStringLiteral("items"), items);
+    WireJson::putIfPresent(o, QStringLiteral("total"), total);
+    WireJson::putIfPresent(o, QStringLiteral("error"), error);
     return o;
 }

@@ -2,7 +2,7 @@
 
 #include "jobs/CompanyFavicon.h"
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 QString TrackerJob::logoDomain() const
 {
@@ -57,37 +57,36 @@ std::optional<TrackerJob> TrackerJob::fromJson(const QJsonObject &object)
 
 QJsonObject TrackerJob::toJson() const
 {
-    using TrackerJsonFields::put;
     QJsonObject o{{QStringLiteral("id"), id},
                   {QStringLiteral("title"), title},
                   {QStringLiteral("companyName"), companyName},
                   {QStringLiteral("companyId"), companyId},
                   {QStringLiteral("jobUrl"), jobUrl}};
-    put(o, QStringLiteral("externalId"), externalId);
-    put(o, QStringLiteral("companyDomain"), companyDomain);
-    put(o, QStringLiteral("location"), location);
-    put(o, QStringLiteral("atsSource"), atsSource);
-    put(o, QStringLiteral("postedAt"), postedAt);
-    put(o, QStringLiteral("firstSeenAt"), firstSeenAt);
-    put(o, QStringLiteral("jobFunction"), jobFunction);
-    put(o, QStringLiteral("isPM"), isPM);
-    put(o, QStringLiteral("isStrategyOps"), isStrategyOps);
-    put(o, QStringLiteral("isPartnership"), isPartnership);
-    put(o, QStringLiteral("sponsorshipStatus"), sponsorshipStatus);
-    put(o, QStringLiteral("sponsorshipEvidence"), sponsorshipEvidence);
-    put(o, QStringLiteral("userStatus"), userStatus);
-    put(o, QStringLiteral("trackerStage"), trackerStage);
-    put(o, QStringLiteral("autoApplyStatus"), autoApplyStatus);
-    put(o, QStringLiteral("autoApplyUpdatedAt"), autoApplyUpdatedAt);
-    put(o, QStringLiteral("applyStartedAt"), applyStartedAt);
-    put(o, QStringLiteral("appliedConfirmedAt"), appliedConfirmedAt);
-    put(o, QStringLiteral("statusUpdatedAt"), statusUpdatedAt);
-    put(o, QStringLiteral("nextFollowUpAt"), nextFollowUpAt);
-    put(o, QStringLiteral("hasDueReminder"), hasDueReminder);
-    put(o, QStringLiteral("isStale"), isStale);
-    put(o, QStringLiteral("discardReason"), discardReason);
-    put(o, QStringLiteral("statusSource"), statusSource);
-    put(o, QStringLiteral("lastNotePreview"), lastNotePreview);
-    put(o, QStringLiteral("availability"), availability);
+    WireJson::putIfPresent(o, QStringLiteral("externalId"), externalId);
+    WireJson::putIfPresent(o, QStringLiteral("companyDomain"), companyDomain);
+    WireJson::putIfPresent(o, QStringLiteral("location"), location);
+    WireJson::putIfPresent(o, QStringLiteral("atsSource"), atsSource);
+    WireJson::putIfPresent(o, QStringLiteral("postedAt"), postedAt);
+    WireJson::putIfPresent(o, QStringLiteral("firstSeenAt"), firstSeenAt);
+    WireJson::putIfPresent(o, QStringLiteral("jobFunction"), jobFunction);
+    WireJson::putIfPresent(o, QStringLiteral("isPM"), isPM);
+    WireJson::putIfPresent(o, QStringLiteral("isStrategyOps"), isStrategyOps);
+    WireJson::putIfPresent(o, QStringLiteral("isPartnership"), isPartnership);
+    WireJson::putIfPresent(o, QStringLiteral("sponsorshipStatus"), sponsorshipStatus);
+    WireJson::putIfPresent(o, QStringLiteral("sponsorshipEvidence"), sponsorshipEvidence);
+    WireJson::putIfPresent(o, QStringLiteral("userStatus"), userStatus);
+    WireJson::putIfPresent(o, QStringLiteral("trackerStage"), trackerStage);
+    WireJson::putIfPresent(o, QStringLiteral("autoApplyStatus"), autoApplyStatus);
+    WireJson::putIfPresent(o, QStringLiteral("autoApplyUpdatedAt"), autoApplyUpdatedAt);
+    WireJson::putIfPresent(o, QStringLiteral("applyStartedAt"), applyStartedAt);
+    WireJson::putIfPresent(o, QStringLiteral("appliedConfirmedAt"), appliedConfirmedAt);
+    WireJson::putIfPresent(o, QStringLiteral("statusUpdatedAt"), statusUpdatedAt);
+    WireJson::putIfPresent(o, QStringLiteral("nextFollowUpAt"), nextFollowUpAt);
+    WireJson::putIfPresent(o, QStringLiteral("hasDueReminder"), hasDueReminder);
+    WireJson::putIfPresent(o, QStringLiteral("isStale"), isStale);
+    WireJson::putIfPresent(o, QStringLiteral("discardReason"), discardReason);
+    WireJson::putIfPresent(o, QStringLiteral("statusSource"), statusSource);
+    WireJson::putIfPresent(o, QStringLiteral("lastNotePreview"), lastNotePreview);
+    WireJson::putIfPresent(o, QStringLiteral("availability"), availability);
     return o;
 }

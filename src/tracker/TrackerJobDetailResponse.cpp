@@ -1,7 +1,7 @@
 #include "tracker/TrackerJobDetailResponse.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerJobDetailResponse> TrackerJobDetailResponse::fromJson(const QJsonObject &object)
 {
@@ -18,9 +18,9 @@ std::optional<TrackerJobDetailResponse> TrackerJobDetailResponse::fromJson(const
 QJsonObject TrackerJobDetailResponse::toJson() const
 {
     QJsonObject o{{QStringLiteral("success"), success}};
-    TrackerJsonFields::put(o, QStringLiteral("job"), job);
-    TrackerJsonFields::put(o, QStringLiteral("reminders"), reminders);
-    TrackerJsonFields::put(o, QStringLiteral("notes"), notes);
-    TrackerJsonFields::put(o, QStringLiteral("error"), error);
+    WireJson::putIfPresent(o, QStringLiteral("job"), job);
+    WireJson::putIfPresent(o, QStringLiteral("reminders"), reminders);
+    WireJson::putIfPresent(o, QStringLiteral("notes"), notes);
+    WireJson::putIfPresent(o, QStringLiteral("error"), error);
     return o;
 }

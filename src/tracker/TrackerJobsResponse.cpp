@@ -1,7 +1,7 @@
 #include "tracker/TrackerJobsResponse.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerJobsResponse> TrackerJobsResponse::fromJson(const QJsonObject &object)
 {
@@ -18,9 +18,9 @@ std::optional<TrackerJobsResponse> TrackerJobsResponse::fromJson(const QJsonObje
 QJsonObject TrackerJobsResponse::toJson() const
 {
     QJsonObject o{{QStringLiteral("success"), success}};
-    TrackerJsonFields::put(o, QStringLiteral("jobs"), jobs);
-    TrackerJsonFields::put(o, QStringLiteral("total"), total);
-    TrackerJsonFields::put(o, QStringLiteral("hasMore"), hasMore);
-    TrackerJsonFields::put(o, QStringLiteral("error"), error);
+    WireJson::putIfPresent(o, QStringLiteral("jobs"), jobs);
+    WireJson::putIfPresent(o, QStringLiteral("total"), total);
+    WireJson::putIfPresent(o, QStringLiteral("hasMore"), hasMore);
+    WireJson::putIfPresent(o, QStringLiteral("error"), error);
     return o;
 }

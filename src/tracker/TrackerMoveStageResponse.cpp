@@ -1,7 +1,7 @@
 #include "tracker/TrackerMoveStageResponse.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerMoveStageResponse> TrackerMoveStageResponse::fromJson(const QJsonObject &object)
 {
@@ -20,14 +20,13 @@ std::optional<TrackerMoveStageResponse> TrackerMoveStageResponse::fromJson(const
 
 QJsonObject TrackerMoveStageResponse::toJson() const
 {
-    using TrackerJsonFields::put;
     QJsonObject o{{QStringLiteral("success"), success}};
-    put(o, QStringLiteral("status"), status);
-    put(o, QStringLiteral("applyStartedAt"), applyStartedAt);
-    put(o, QStringLiteral("appliedConfirmedAt"), appliedConfirmedAt);
-    put(o, QStringLiteral("statusUpdatedAt"), statusUpdatedAt);
-    put(o, QStringLiteral("discardReason"), discardReason);
-    put(o, QStringLiteral("trackerStage"), trackerStage);
-    put(o, QStringLiteral("error"), error);
+    WireJson::putIfPresent(o, QStringLiteral("status"), status);
+    WireJson::putIfPresent(o, QStringLiteral("applyStartedAt"), applyStartedAt);
+    WireJson::putIfPresent(o, QStringLiteral("appliedConfirmedAt"), appliedConfirmedAt);
+    WireJson::putIfPresent(o, QStringLiteral("statusUpdatedAt"), statusUpdatedAt);
+    WireJson::putIfPresent(o, QStringLiteral("discardReason"), discardReason);
+    WireJson::putIfPresent(o, QStringLiteral("trackerStage"), trackerStage);
+    WireJson::putIfPresent(o, QStringLiteral("error"), error);
     return o;
 }

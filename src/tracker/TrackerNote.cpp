@@ -1,7 +1,7 @@
 #include "tracker/TrackerNote.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerNote> TrackerNote::fromJson(const QJsonObject &object)
 {
@@ -17,7 +17,7 @@ std::optional<TrackerNote> TrackerNote::fromJson(const QJsonObject &object)
 QJsonObject TrackerNote::toJson() const
 {
     QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("noteText"), noteText}};
-    TrackerJsonFields::put(o, QStringLiteral("createdAt"), createdAt);
-    TrackerJsonFields::put(o, QStringLiteral("updatedAt"), updatedAt);
+    WireJson::putIfPresent(o, QStringLiteral("createdAt"), createdAt);
+    WireJson::putIfPresent(o, QStringLiteral("updatedAt"), updatedAt);
     return o;
 }

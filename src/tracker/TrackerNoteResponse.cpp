@@ -1,7 +1,7 @@
 #include "tracker/TrackerNoteResponse.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerNoteResponse> TrackerNoteResponse::fromJson(const QJsonObject &object)
 {
@@ -16,7 +16,7 @@ std::optional<TrackerNoteResponse> TrackerNoteResponse::fromJson(const QJsonObje
 QJsonObject TrackerNoteResponse::toJson() const
 {
     QJsonObject o{{QStringLiteral("success"), success}};
-    TrackerJsonFields::put(o, QStringLiteral("note"), note);
-    TrackerJsonFields::put(o, QStringLiteral("error"), error);
+    WireJson::putIfPresent(o, QStringLiteral("note"), note);
+    WireJson::putIfPresent(o, QStringLiteral("error"), error);
     return o;
 }

@@ -1,7 +1,7 @@
 #include "tracker/TrackerReminder.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerReminder> TrackerReminder::fromJson(const QJsonObject &object)
 {
@@ -20,10 +20,10 @@ std::optional<TrackerReminder> TrackerReminder::fromJson(const QJsonObject &obje
 QJsonObject TrackerReminder::toJson() const
 {
     QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("status"), status}};
-    TrackerJsonFields::put(o, QStringLiteral("title"), title);
-    TrackerJsonFields::put(o, QStringLiteral("dueAt"), dueAt);
-    TrackerJsonFields::put(o, QStringLiteral("snoozedUntil"), snoozedUntil);
-    TrackerJsonFields::put(o, QStringLiteral("createdAt"), createdAt);
-    TrackerJsonFields::put(o, QStringLiteral("updatedAt"), updatedAt);
+    WireJson::putIfPresent(o, QStringLiteral("title"), title);
+    WireJson::putIfPresent(o, QStringLiteral("dueAt"), dueAt);
+    WireJson::putIfPresent(o, QStringLiteral("snoozedUntil"), snoozedUntil);
+    WireJson::putIfPresent(o, QStringLiteral("createdAt"), createdAt);
+    WireJson::putIfPresent(o, QStringLiteral("updatedAt"), updatedAt);
     return o;
 }

@@ -1,7 +1,7 @@
 #include "tracker/TrackerReminderResponse.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerReminderResponse> TrackerReminderResponse::fromJson(const QJsonObject &object)
 {
@@ -16,7 +16,7 @@ std::optional<TrackerReminderResponse> TrackerReminderResponse::fromJson(const Q
 QJsonObject TrackerReminderResponse::toJson() const
 {
     QJsonObject o{{QStringLiteral("success"), success}};
-    TrackerJsonFields::put(o, QStringLiteral("reminder"), reminder);
-    TrackerJsonFields::put(o, QStringLiteral("error"), error);
+    WireJson::putIfPresent(o, QStringLiteral("reminder"), reminder);
+    WireJson::putIfPresent(o, QStringLiteral("error"), error);
     return o;
 }

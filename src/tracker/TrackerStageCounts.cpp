@@ -1,7 +1,7 @@
 #include "tracker/TrackerStageCounts.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerStageCounts> TrackerStageCounts::fromJson(const QJsonObject &object)
 {
@@ -23,6 +23,6 @@ QJsonObject TrackerStageCounts::toJson() const
                   {QStringLiteral("applied"), applied},
                   {QStringLiteral("discarded"), discarded},
                   {QStringLiteral("totalTracked"), totalTracked}};
-    TrackerJsonFields::put(o, QStringLiteral("offers"), offers);
+    WireJson::putIfPresent(o, QStringLiteral("offers"), offers);
     return o;
 }

@@ -1,7 +1,7 @@
 #include "tracker/TrackerSummary.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerSummary> TrackerSummary::fromJson(const QJsonObject &object)
 {
@@ -17,9 +17,9 @@ std::optional<TrackerSummary> TrackerSummary::fromJson(const QJsonObject &object
 QJsonObject TrackerSummary::toJson() const
 {
     QJsonObject o;
-    TrackerJsonFields::put(o, QStringLiteral("stages"), stages);
-    TrackerJsonFields::put(o, QStringLiteral("reminders"), reminders);
-    TrackerJsonFields::put(o, QStringLiteral("stale"), stale);
-    TrackerJsonFields::put(o, QStringLiteral("autoApplyActionRequired"), autoApplyActionRequired);
+    WireJson::putIfPresent(o, QStringLiteral("stages"), stages);
+    WireJson::putIfPresent(o, QStringLiteral("reminders"), reminders);
+    WireJson::putIfPresent(o, QStringLiteral("stale"), stale);
+    WireJson::putIfPresent(o, QStringLiteral("autoApplyActionRequired"), autoApplyActionRequired);
     return o;
 }

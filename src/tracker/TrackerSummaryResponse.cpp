@@ -1,7 +1,7 @@
 #include "tracker/TrackerSummaryResponse.h"
 
 #include "net/APIResponses.h"
-#include "tracker/TrackerJsonFields.h"
+#include "core/WireJson.h"
 
 std::optional<TrackerSummaryResponse> TrackerSummaryResponse::fromJson(const QJsonObject &object)
 {
@@ -16,7 +16,7 @@ std::optional<TrackerSummaryResponse> TrackerSummaryResponse::fromJson(const QJs
 QJsonObject TrackerSummaryResponse::toJson() const
 {
     QJsonObject o{{QStringLiteral("success"), success}};
-    TrackerJsonFields::put(o, QStringLiteral("summary"), summary);
-    TrackerJsonFields::put(o, QStringLiteral("error"), error);
+    WireJson::putIfPresent(o, QStringLiteral("summary"), summary);
+    WireJson::putIfPresent(o, QStringLiteral("error"), error);
     return o;
 }

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-// Writing the contact and outreach records back under their own camelCase keys, as they
-// read them: an absent optional member leaves its key out rather than writing null; a
-// nested record or list of records writes itself.
+// Writing records back under their own camelCase keys, as they read them: an absent
+// optional member leaves its key out rather than writing null; a nested record or list of
+// records writes itself.
 namespace WireJson {
 
 template<typename T>
@@ -36,6 +36,13 @@ void putIfPresent(QJsonObject &object, const char *key, const std::optional<T> &
 {
     if (field)
         object.insert(QLatin1StringView(key), value(*field));
+}
+
+template<typename T>
+void putIfPresent(QJsonObject &object, const QString &key, const std::optional<T> &field)
+{
+    if (field)
+        object.insert(key, value(*field));
 }
 
 } // namespace WireJson
