@@ -395,7 +395,12 @@ void TestHostileWalk::chatDrawsPlainText()
     QQuickItem *block = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("chat.markdown-rich"));
     QVERIFY(block);
     QVERIFY2(block->property("text").toString().contains(QStringLiteral("&lt;img")), qPrintable(block->property("text").toString().mid(300, 900)));
+    // Back in the jobs mode the profile section, still selected, asks the service for the
+    // synced profile's schema again; awaited here, so the tour's count of requests is its own.
+    const QString schema = QStringLiteral("/api/roleseek/application-profile/schema");
+    const int schemaReads = m_backend.requestCount(QStringLiteral("GET"), schema);
     QVERIFY(m_app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), schema) > schemaReads, AppDriver::waitMs);
 }
 
 // The tour replayed from the Help menu over the hostile account: each of its eight steps,
@@ -614,6 +619,10 @@ void TestHostileWalk::settingsDrawPlainText()
     QVERIFY(m_app.click(QStringLiteral("settings.account.delete")));
     QVERIFY(m_app.control(QStringLiteral("settings.account.confirmation")));
     walkWindow("settings");
+    // The confirmation grows the card after the scroll: scrolled to again until its Cancel
+    // stands inside the window.
+    // The confirmation grows the card after the scroll above.
+    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("settings.account.delete-cancel")));
     QVERIFY(m_app.click(QStringLiteral("settings.account.delete-cancel")));
 
     QVERIFY(QMetaObject::invokeMethod(m_window, "openSettings"));
