@@ -81,9 +81,11 @@ Rectangle {
                     }
                 }
                 Row {
+                    id: details
                     spacing: 8
                     width: parent.width
                     Text {
+                        id: processing
                         objectName: "resume.processing"
                         visible: !row.rowData.isParsed
                         text: qsTr("Processing…")
@@ -92,6 +94,7 @@ Rectangle {
                         color: Theme.warning
                     }
                     Text {
+                        id: fileName
                         visible: row.rowData.fileName.length > 0
                         width: Math.min(implicitWidth, parent.width * 0.6)
                         text: row.rowData.fileName
@@ -101,10 +104,15 @@ Rectangle {
                         elide: Text.ElideMiddle
                     }
                     Text {
+                        // What the line has left, so a narrow pane ends the date before the buttons.
+                        width: Math.max(0, Math.min(implicitWidth, details.width
+                                                    - (processing.visible ? processing.width + details.spacing : 0)
+                                                    - (fileName.visible ? fileName.width + details.spacing : 0)))
                         text: row.rowData.uploadedText
                         textFormat: Text.PlainText
                         font: Theme.captionFont
                         color: Theme.textMuted
+                        elide: Text.ElideRight
                     }
                 }
             }

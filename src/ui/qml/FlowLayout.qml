@@ -4,8 +4,8 @@ import Pellora
 // Places its children left to right at their implicit sizes and starts a new line when the
 // next one would overflow the width, like words in a paragraph. Lines are leading-aligned,
 // children sit at the top of their line, and a child wider than the whole width is given
-// that width and a line of its own. Give it a width; without one everything stays on one
-// line. The implicit size is that of the arrangement (the widest line, all lines).
+// that width and a line of its own; a hidden child takes no room. Give it a width; without
+// one everything stays on one line. The implicit size is that of the arrangement (the widest line, all lines).
 Item {
     id: flow
 
@@ -40,10 +40,12 @@ Item {
     }
 
     function laidOutChildren() {
-        // A Repeater is a child too, but only a factory of the others.
+        // A Repeater is a child too, but only a factory of the others. A hidden child takes no
+        // room; while the flow itself is hidden every child reads as hidden, so all are kept.
+        const skipsHidden = flow.visible
         const items = []
         for (let i = 0; i < children.length; ++i) {
-            if (!("delegate" in children[i]))
+            if (!("delegate" in children[i]) && (!skipsHidden || children[i].visible))
                 items.push(children[i])
         }
         return items
@@ -77,6 +79,7 @@ Item {
 
     onWidthChanged: scheduleRelayout()
     onSpacingChanged: scheduleRelayout()
+    onVisibleChanged: scheduleRelayout()
     property var watched: []
     onChildrenChanged: {
         for (let i = 0; i < children.length; ++i) {
@@ -86,6 +89,7 @@ Item {
             watched.push(child)
             child.implicitWidthChanged.connect(flow.scheduleRelayout)
             child.implicitHeightChanged.connect(flow.scheduleRelayout)
+            child.visibleChanged.connect(flow.scheduleRelayout)
         }
         scheduleRelayout()
     }

@@ -81,5 +81,23 @@ Item {
             tryCompare(flow, "implicitHeight", 20)
             compare(flow.implicitWidth, 162)
         }
+
+        // A hidden child takes no room and comes back in its place when shown; a hidden flow
+        // keeps its arrangement for when it is shown again.
+        function test_hiddenChildrenTakeNoRoom() {
+            const flow = makeFlow({ width: 112, widths: [50, 50, 50], heights: [20, 20, 20] })
+            compare(flow.implicitHeight, 46)
+            const middle = boxAt(flow, 1)
+            middle.visible = false
+            tryCompare(flow, "implicitHeight", 20)
+            compare(flow.implicitWidth, 106)
+            compare(boxAt(flow, 1).x, 56)
+            middle.visible = true
+            tryCompare(flow, "implicitHeight", 46)
+            compare(middle.x, 56)
+            flow.visible = false
+            wait(0)
+            compare(flow.implicitHeight, 46)
+        }
     }
 }
