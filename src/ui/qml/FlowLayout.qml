@@ -75,7 +75,11 @@ Item {
         arrangement = result
     }
 
-    function scheduleRelayout() { if (flow) Qt.callLater(flow.relayout) }
+    // Children report their visibility as the flow is torn down, when its functions are gone.
+    function scheduleRelayout() {
+        if (flow && typeof flow.relayout === "function")
+            Qt.callLater(flow.relayout)
+    }
 
     onWidthChanged: scheduleRelayout()
     onSpacingChanged: scheduleRelayout()
