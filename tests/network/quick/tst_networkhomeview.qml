@@ -217,6 +217,8 @@ Item {
             const screen = makeScreen()
             const row = findChild(screen, "network.person.linkedin_vault-1")
             const link = findChild(row, "network.person-profile")
+            // Measured once the list has laid its row out (a loaded machine polishes later).
+            tryVerify(() => row.width > 0 && link.width > 0)
             const right = link.mapToItem(row, link.width, 0).x
             verify(right <= row.width, "link inside its row: " + right + " > " + row.width)
             const list = findChild(screen, "network.people-list")
