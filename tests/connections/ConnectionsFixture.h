@@ -8,6 +8,8 @@
 #include "net/ClientFixture.h"
 #include "state/AppState.h"
 
+#include "harness/NetworkSettle.h"
+
 #include <QJsonArray>
 #include <QNetworkReply>
 #include <QTest>
@@ -101,24 +103,9 @@ struct ConnectionsFixture
     FakeBackend &backend() { return client.backend; }
     int requests(const QString &method, const QString &path) const { return client.backend.requestCount(method, path); }
 
-    int openReplies() const
-    {
-        int open = 0;
-        for (const QNetworkReply *reply : client.network.findChildren<QNetworkReply *>())
-            open += reply->isFinished() ? 0 : 1;
-        return open;
-    }
-
+    int openReplies() const { return ::openReplies(client.network); }
     // Runs the event loop until no request is on its way and its answer's work has run.
-    void settle()
-    {
-        for (int quietRounds = 0; quietRounds < 3;) {
-            spinUntil([this] { return openReplies() == 0; });
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-            quietRounds = openReplies() == 0 ? quietRounds + 1 : 0;
-        }
-    }
+    void settle() { settleNetwork(client.network); }
     // Runs the event loop until `count` requests have arrived.
     bool waitForRequests(int count) { return client.backend.waitForRequestCount(count); }
 

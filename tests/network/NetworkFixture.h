@@ -6,6 +6,8 @@
 #include "network/NetworkHomeModel.h"
 #include "state/AppState.h"
 
+#include "harness/NetworkSettle.h"
+
 #include <QJsonArray>
 #include <QNetworkReply>
 #include <QTest>
@@ -60,26 +62,8 @@ struct NetworkFixture
     int requests(const QString &method, const QString &path) const { return client.backend.requestCount(method, path); }
     int reads() const { return requests("GET", status) + requests("GET", people) + requests("GET", coverage); }
 
-    // Requests of the client still waiting for their answer.
-    int openReplies() const
-    {
-        int open = 0;
-        for (const QNetworkReply *reply : client.network.findChildren<QNetworkReply *>())
-            open += reply->isFinished() ? 0 : 1;
-        return open;
-    }
-
-    // Runs the event loop until no request is on its way and the work its last answer set
-    // off has run, so that a check that nothing more happened can follow at once.
-    void settle()
-    {
-        for (int quietRounds = 0; quietRounds < 3;) {
-            spinUntil([this] { return openReplies() == 0; });
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-            quietRounds = openReplies() == 0 ? quietRounds + 1 : 0;
-        }
-    }
+    // Runs the event loop until no request is on its way and its answer's work has run.
+    void settle() { settleNetwork(client.network); }
 
     void appearLoaded()
     {

@@ -8,6 +8,8 @@
 #include "companies/CompanyEndpoints.h"
 #include "settings/SettingsViewModel.h"
 
+#include "harness/NetworkSettle.h"
+
 #include <QJsonArray>
 #include <QNetworkReply>
 
@@ -70,23 +72,8 @@ struct SettingsFixture
         return named;
     }
 
-    int openReplies() const
-    {
-        int open = 0;
-        for (const QNetworkReply *reply : stores.api.network.findChildren<QNetworkReply *>())
-            open += reply->isFinished() ? 0 : 1;
-        return open;
-    }
-    // Runs the event loop until no request is on its way and the work its answer set off has run.
-    void settle()
-    {
-        for (int quietRounds = 0; quietRounds < 3;) {
-            spinUntil([this] { return openReplies() == 0; });
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-            quietRounds = openReplies() == 0 ? quietRounds + 1 : 0;
-        }
-    }
+    // Runs the event loop until no request is on its way and its answer's work has run.
+    void settle() { settleNetwork(stores.api.network); }
     void advance(std::chrono::milliseconds by) { stores.clock.advance(by); }
 
     FakeBackend &backend() { return stores.backend(); }

@@ -201,9 +201,11 @@ Item {
             compare(button.visible, data.shown)
             if (!data.shown)
                 return
+            // Pressed once the list has placed the row (a loaded machine polishes later).
+            tryVerify(() => row.width > 0 && button.width > 0 && !isPolishScheduled(row))
             mouseClick(button)
             const opened = data.url.indexOf("@") < 0
-            compare(networkWorld.openedUrls.length, opened ? 1 : 0)
+            tryVerify(() => networkWorld.openedUrls.length === (opened ? 1 : 0))
         }
 
         // At the narrowest column, a long name is cut inside its row and the row's label and
