@@ -5,6 +5,7 @@
 #include "core/ManualClock.h"
 #include "core/UserDefaults.h"
 #include "harness/Await.h"
+#include "harness/TestStore.h"
 #include "net/ClientFixture.h"
 #include "state/AppState.h"
 
@@ -30,17 +31,19 @@ struct ConnectionsFixture
     ConnectionsFixture()
     {
         QVERIFY(client.client->setTokens("access", "refresh", false));
-        AppState::Dependencies dependencies;
-        dependencies.userDefaults = defaults.get();
-        dependencies.apiClient = client.client.get();
-        dependencies.clock = &clock;
-        dependencies.completionAuthValidator = [] { return true; };
-        store = std::make_unique<AppState>(std::move(dependencies));
+        makeStoreAndSlot();
+        backend().on("GET", statusPath, FakeReply::json(200, QJsonObject{{"active", false}, {"total_connections", 0}}));
+    }
+
+    // A fresh store and job detail's place for people over the fixture's client.
+    void makeStoreAndSlot()
+    {
+        slot.reset();
+        store = makeTestStore(client.client.get(), defaults.get(), &clock);
         JobConnectionsSlot::Dependencies slotDependencies;
         slotDependencies.list = {client.client.get(), &clock, nullptr, {}};
         slotDependencies.store = store.get();
         slot = std::make_unique<JobConnectionsSlot>(std::move(slotDependencies));
-        backend().on("GET", statusPath, FakeReply::json(200, QJsonObject{{"active", false}, {"total_connections", 0}}));
     }
 
     // Replies the test's models let go are deleted before the client goes.

@@ -4,6 +4,7 @@
 // events (only for flags turning true while the panel is displayed), skipping and "Show
 // Onboarding", the forced panel of a finished list, the import sheet, and the keyboard.
 #include "harness/TestRegistry.h"
+#include "harness/TestStore.h"
 #include "shell/AppDriver.h"
 
 #include "core/ManualClock.h"
@@ -51,12 +52,7 @@ struct ChecklistStage
     ChecklistStage()
     {
         QVERIFY(client.client->setTokens("access", "refresh", false));
-        AppState::Dependencies dependencies;
-        dependencies.userDefaults = defaults.get();
-        dependencies.apiClient = client.client.get();
-        dependencies.clock = &clock;
-        dependencies.completionAuthValidator = [] { return true; };
-        store = std::make_unique<AppState>(std::move(dependencies));
+        store = makeTestStore(client.client.get(), defaults.get(), &clock);
         checklist = std::make_unique<OnboardingChecklistModel>();
         checklist->setNetworkClient(client.client.get());
         QQmlEngine::setObjectOwnership(checklist.get(), QQmlEngine::CppOwnership);

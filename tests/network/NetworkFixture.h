@@ -7,6 +7,7 @@
 #include "state/AppState.h"
 
 #include "harness/NetworkSettle.h"
+#include "harness/TestStore.h"
 
 #include <QJsonArray>
 #include <QNetworkReply>
@@ -26,12 +27,7 @@ struct NetworkFixture
     NetworkFixture()
     {
         QVERIFY(client.client->setTokens("access", "refresh", false));
-        AppState::Dependencies dependencies;
-        dependencies.userDefaults = defaults.get();
-        dependencies.apiClient = client.client.get();
-        dependencies.clock = &clock;
-        dependencies.completionAuthValidator = [] { return true; };
-        store = std::make_unique<AppState>(std::move(dependencies));
+        store = makeTestStore(client.client.get(), defaults.get(), &clock);
         model = std::make_unique<NetworkHomeModel>(
             NetworkHomeModel::Dependencies{client.client.get(), store.get(), &clock});
     }

@@ -34,16 +34,7 @@ void ConnectionsScreensWorld::restart()
     ConnectionsFixture &f = *m_fixture;
     f.slot.reset();
     f.store.reset();
-    AppState::Dependencies dependencies;
-    dependencies.userDefaults = f.defaults.get();
-    dependencies.apiClient = f.client.client.get();
-    dependencies.clock = &f.clock;
-    dependencies.completionAuthValidator = [] { return true; };
-    f.store = std::make_unique<AppState>(std::move(dependencies));
-    JobConnectionsSlot::Dependencies slotDependencies;
-    slotDependencies.list = {f.client.client.get(), &f.clock, nullptr, {}};
-    slotDependencies.store = f.store.get();
-    f.slot = std::make_unique<JobConnectionsSlot>(std::move(slotDependencies));
+    f.makeStoreAndSlot();
     QQmlEngine::setObjectOwnership(f.slot.get(), QQmlEngine::CppOwnership);
     emit slotChanged();
 }
