@@ -182,16 +182,26 @@ ColumnLayout {
         color: Theme.textMuted
     }
 
-    Repeater {
-        model: section.list.connections
-        ConnectionRow {
-            required property var rowData
-            Layout.fillWidth: true
-            person: rowData
-            list: section.list
-            companyName: section.companyName
-            jobUrl: section.jobUrl
-            onOpenResume: section.openResume()
+    // The rows and the page buttons come and go in positioners: they change while job detail
+    // may be hidden, and a hidden layout keeps removed items in its arrangement and reads them
+    // on its next resize.
+    Column {
+        id: rows
+        visible: rowRepeater.count > 0
+        Layout.fillWidth: true
+        spacing: section.spacing
+        Repeater {
+            id: rowRepeater
+            model: section.list.connections
+            ConnectionRow {
+                required property var rowData
+                width: rows.width
+                person: rowData
+                list: section.list
+                companyName: section.companyName
+                jobUrl: section.jobUrl
+                onOpenResume: section.openResume()
+            }
         }
     }
 
@@ -201,48 +211,51 @@ ColumnLayout {
         Layout.topMargin: 6
         spacing: 6
         Item { Layout.fillWidth: true }
-        Repeater {
-            model: section.list.pageItems
-            Item {
-                required property var modelData
-                readonly property int number: modelData
-                implicitWidth: number === 0 ? 24 : pageButton.implicitWidth
-                implicitHeight: 28
-                Text {
-                    visible: parent.number === 0
-                    anchors.centerIn: parent
-                    text: "…"
-                    textFormat: Text.PlainText
-                    font: Theme.font(12)
-                    color: Theme.textMuted
-                }
-                AbstractButton {
-                    id: pageButton
-                    objectName: "connections.page-" + parent.number
-                    visible: parent.number !== 0
-                    readonly property bool current: parent.number === section.list.page
-                    enabled: !section.list.isLoading
-                    activeFocusOnTab: true
-                    implicitWidth: Math.max(28, label.implicitWidth + 12)
+        Row {
+            spacing: 6
+            Repeater {
+                model: section.list.pageItems
+                Item {
+                    required property var modelData
+                    readonly property int number: modelData
+                    implicitWidth: number === 0 ? 24 : pageButton.implicitWidth
                     implicitHeight: 28
-                    Accessible.name: qsTr("Page ") + parent.number
-                    onClicked: section.list.goToPage(parent.number)
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    background: Rectangle {
-                        radius: 7
-                        color: pageButton.current ? Theme.accent : Theme.bgElevated
-                        border.width: pageButton.activeFocus ? 2 : (pageButton.current ? 0 : 1)
-                        border.color: pageButton.activeFocus ? Theme.accentHover : Theme.borderDefault
-                    }
-                    contentItem: Text {
-                        id: label
-                        text: pageButton.parent.number
+                    Text {
+                        visible: parent.number === 0
+                        anchors.centerIn: parent
+                        text: "…"
                         textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        font: Theme.font(12, Font.DemiBold)
-                        color: pageButton.current ? "white" : Theme.textSecondary
+                        font: Theme.font(12)
+                        color: Theme.textMuted
+                    }
+                    AbstractButton {
+                        id: pageButton
+                        objectName: "connections.page-" + parent.number
+                        visible: parent.number !== 0
+                        readonly property bool current: parent.number === section.list.page
+                        enabled: !section.list.isLoading
+                        activeFocusOnTab: true
+                        implicitWidth: Math.max(28, label.implicitWidth + 12)
+                        implicitHeight: 28
+                        Accessible.name: qsTr("Page ") + parent.number
+                        onClicked: section.list.goToPage(parent.number)
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        background: Rectangle {
+                            radius: 7
+                            color: pageButton.current ? Theme.accent : Theme.bgElevated
+                            border.width: pageButton.activeFocus ? 2 : (pageButton.current ? 0 : 1)
+                            border.color: pageButton.activeFocus ? Theme.accentHover : Theme.borderDefault
+                        }
+                        contentItem: Text {
+                            id: label
+                            text: pageButton.parent.number
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font: Theme.font(12, Font.DemiBold)
+                            color: pageButton.current ? "white" : Theme.textSecondary
+                        }
                     }
                 }
             }

@@ -23,7 +23,10 @@ ColumnLayout {
         color: Theme.textSecondary
     }
 
-    ColumnLayout {
+    // A positioner holds the rows: they change with the job while the pane may be hidden,
+    // and a hidden layout keeps removed rows in its arrangement and reads them on its next
+    // resize.
+    Column {
         spacing: 0
         Repeater {
             model: story.rows
