@@ -24,6 +24,15 @@ QJsonObject accepted(QJsonObject extra = {})
     return extra;
 }
 
+using DeletionOutcome = std::shared_ptr<std::optional<Outcome<APIError>>>;
+
+// Runs the deletion on; its outcome lands in `out` once it ends.
+QCoro::Task<> runDeletionInto(AccountDeletion *target, DeletionOutcome out)
+{
+    auto task = target->deleteAccount();
+    out->emplace(co_await task);
+}
+
 } // namespace
 
 class TestAccountDeletion : public QObject
@@ -251,12 +260,7 @@ void TestAccountDeletion::theCoordinatorsPlanBracketsTheDeletion()
     AccountDeletion deletion(d);
     const int requestsBefore = push.backend.requestCount();
     const auto outcome = std::make_shared<std::optional<Outcome<APIError>>>();
-    const auto runPlannedDeletion = [](AccountDeletion *target,
-                                       std::shared_ptr<std::optional<Outcome<APIError>>> out) -> QCoro::Task<> {
-        auto task = target->deleteAccount();
-        out->emplace(co_await task);
-    };
-    runPlannedDeletion(&deletion, outcome);
+    runDeletionInto(&deletion, outcome);
     QVERIFY(push.backend.waitForRequestCount(requestsBefore + 1));
     QVERIFY(push.coordinator->isSigningOut());
     QVERIFY(!push.coordinator->canPresentNotifications());
@@ -315,12 +319,7 @@ void TestAccountDeletion::aGoneCoordinatorLeavesTheDeletionWithoutAPlan()
         coordinator.reset();
     const int requestsBefore = push.backend.requestCount();
     const auto outcome = std::make_shared<std::optional<Outcome<APIError>>>();
-    const auto runOrphanedDeletion = [](AccountDeletion *target,
-                                        std::shared_ptr<std::optional<Outcome<APIError>>> out) -> QCoro::Task<> {
-        auto task = target->deleteAccount();
-        out->emplace(co_await task);
-    };
-    runOrphanedDeletion(&deletion, outcome);
+    runDeletionInto(&deletion, outcome);
     QVERIFY(push.backend.waitForRequestCount(requestsBefore + 1));
     if (coordinator) {
         QVERIFY(coordinator->isSigningOut());
