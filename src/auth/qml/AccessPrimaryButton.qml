@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Pellora
 
 // The primary button of the access sheet: prominent, large, spanning the sheet's width.

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Pellora
 
 // Presents the access sheet over the window while the authentication service asks for it.
@@ -15,7 +16,7 @@ Popup {
 
     readonly property Item sheet: loader.item
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     focus: true
@@ -25,7 +26,7 @@ Popup {
     onClosed: if (auth && auth.presentsInvite) auth.setPresentsInvite(false)
 
     background: Item {}
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
+    T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
 
     // The sheet is loaded by address when first presented: most sign-ins never show it, and
     // naming it here would have every start read its code and its fields'.

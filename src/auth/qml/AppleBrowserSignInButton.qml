@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Pellora
 
 // "Sign in with Apple", which continues in the browser: an outlined full-width button with a

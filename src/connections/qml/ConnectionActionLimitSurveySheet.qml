@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -15,7 +16,7 @@ Popup {
     ConnectionLimitSurveySession { id: session }
 
     objectName: "connections.limit-sheet"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(480, parent ? parent.width - 32 : 480)
     modal: true

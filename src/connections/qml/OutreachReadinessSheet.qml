@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -19,7 +20,7 @@ Popup {
     readonly property bool hasBrief: model !== null && model.hasBrief
 
     objectName: "connections.readiness-sheet"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(540, parent ? parent.width - 32 : 540)
     height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)

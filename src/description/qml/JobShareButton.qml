@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -65,7 +66,7 @@ Item {
 
     Popup {
         id: dialog
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         // Escape reaches a popup only while it holds the focus.

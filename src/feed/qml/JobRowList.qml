@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // The scrolling column of job rows over a feed model, shared by the job list and its
 // scroll benchmark. Rows are recycled as they leave the cache buffer. At the top of the

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // A row's context menu: triage actions for the job's status, opening or copying its link,
 // and copying its title or company.

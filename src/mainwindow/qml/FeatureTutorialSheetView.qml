@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -24,7 +25,7 @@ Item {
     Dialog {
         id: invitationDialog
         objectName: "mainwindow.feature-tutorial-invitation-dialog"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         padding: 0

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Pellora
 
 // The years-of-professional-experience menu: 0 to 20 years, then "Prefer not to say". The

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Pellora
 
 // The wizard's forward button: the accent gradient while enabled, faded otherwise; a

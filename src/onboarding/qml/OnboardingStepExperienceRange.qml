@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -77,7 +78,7 @@ ColumnLayout {
     }
     Dialog {
         objectName: "onboarding.experience.saveError"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         visible: step.wizard.showsExperienceSaveError

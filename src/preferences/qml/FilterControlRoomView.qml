@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -167,7 +168,7 @@ Item {
     Dialog {
         id: sheet
         objectName: "filters.controlRoomSheet"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         focus: true
@@ -581,7 +582,7 @@ Item {
     Dialog {
         id: discardAlert
         objectName: "filters.discardAlert"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         width: 360

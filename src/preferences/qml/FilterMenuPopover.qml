@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Pellora
 
 // The pop-over list of a filter menu, opened below its trigger: the all row, a divider,

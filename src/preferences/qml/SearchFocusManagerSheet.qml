@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -15,7 +16,7 @@ Popup {
     readonly property alias editor: editor
 
     objectName: "searchFocus.manager"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(520, parent ? parent.width - 24 : 520)
     height: Math.min(480, parent ? parent.height - 24 : 480)

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -20,7 +21,7 @@ Dialog {
     signal saved()
 
     objectName: "profile.agent.sheet"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     focus: true
@@ -144,7 +145,7 @@ Dialog {
     // Withdrawing consent is confirmed first; the answers go with the next save.
     Dialog {
         objectName: "profile.agent.consent-dialog"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         width: Math.min(440, parent ? parent.width - 48 : 440)

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Pellora
 
 // A picker of the synced profile form over a list of {value, label} choices. Labels may be

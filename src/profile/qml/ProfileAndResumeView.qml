@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Pellora
 
 // The profile and resume workspace: the profile form and the resume library side by side
@@ -23,12 +24,13 @@ Rectangle {
         // A grip wider than the line it draws.
         handle: Item {
             id: grip
+            readonly property bool active: T.SplitHandle.pressed || T.SplitHandle.hovered
             implicitWidth: 5
             Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 1
                 height: parent.height
-                color: grip.SplitHandle.pressed || grip.SplitHandle.hovered ? Theme.borderDefault : Theme.borderSubtle
+                color: grip.active ? Theme.borderDefault : Theme.borderSubtle
             }
         }
 

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Pellora
 
 // "Save Profile": sends the whole profile; a spinner and "Saving..." while it goes out.

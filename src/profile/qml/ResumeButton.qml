@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Pellora
 
 // A button of the resume library: "bordered" (the default look), "prominent" (filled with

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Dialogs
 import QtQuick.Shapes
 import Pellora
@@ -320,7 +321,7 @@ Rectangle {
     Popup {
         id: insightsSheet
         objectName: "resume.insights-sheet"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         modal: true
         visible: pane.showInsights
         onClosed: pane.showInsights = false

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -236,7 +237,7 @@ ColumnLayout {
     Dialog {
         id: noFavorites
         objectName: "settings.notifications.no-favorites"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
         closePolicy: Popup.CloseOnEscape

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -251,7 +252,7 @@ Item {
     Dialog {
         id: revocationDialog
         objectName: "appleRevocationNotice"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(440, root.width - 48)
         modal: true

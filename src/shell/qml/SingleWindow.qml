@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // A window that exists at most once: opening it while it is open brings it forward.
 PelloraWindow {

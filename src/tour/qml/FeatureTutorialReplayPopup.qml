@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -21,7 +22,7 @@ Popup {
 
     signal replayFinished()
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(minimumWidth, parent ? parent.width - 24 : minimumWidth)
     height: Math.min(minimumHeight, parent ? parent.height - 24 : minimumHeight)

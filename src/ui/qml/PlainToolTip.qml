@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // A tool tip that draws its text as plain text. The attached ToolTip (ToolTip.text) reads
 // its text as rich text when it looks like markup, so a tip that can carry a server's text

@@ -1,6 +1,6 @@
 import QtQuick
 import Pellora
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 
 // A handful of options side by side in one rounded bar. When their natural widths fit, the
