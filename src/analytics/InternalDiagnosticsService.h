@@ -16,7 +16,7 @@ class Clock;
 class InternalDiagnosticsService : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool hasData READ hasData NOTIFY samplesChanged)
+    Q_PROPERTY(bool hasData READ hasData NOTIFY samplesChanged FINAL)
 public:
     explicit InternalDiagnosticsService(const Clock *clock = nullptr, QObject *parent = nullptr);
 

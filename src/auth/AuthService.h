@@ -36,21 +36,21 @@ class KeychainService;
 class AuthService : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY isAuthenticatedChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(QString error READ errorText WRITE setError NOTIFY errorChanged)
-    Q_PROPERTY(QString currentUserEmail READ currentUserEmail NOTIFY currentUserChanged)
-    Q_PROPERTY(qint64 authSessionRevision READ authSessionRevision NOTIFY authSessionRevisionChanged)
-    Q_PROPERTY(bool isInitialAuthCheckPending READ isInitialAuthCheckPending NOTIFY isInitialAuthCheckPendingChanged)
+    Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY isAuthenticatedChanged FINAL)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged FINAL)
+    Q_PROPERTY(QString error READ errorText WRITE setError NOTIFY errorChanged FINAL)
+    Q_PROPERTY(QString currentUserEmail READ currentUserEmail NOTIFY currentUserChanged FINAL)
+    Q_PROPERTY(qint64 authSessionRevision READ authSessionRevision NOTIFY authSessionRevisionChanged FINAL)
+    Q_PROPERTY(bool isInitialAuthCheckPending READ isInitialAuthCheckPending NOTIFY isInitialAuthCheckPendingChanged FINAL)
     // "idle", "exchanging", "ready" or "failed"; a failure's code and text beside it.
-    Q_PROPERTY(QString invitationState READ invitationStateName NOTIFY invitationStateChanged)
-    Q_PROPERTY(QString invitationFailureCode READ invitationFailureCode NOTIFY invitationStateChanged)
-    Q_PROPERTY(QString invitationFailureMessage READ invitationFailureMessage NOTIFY invitationStateChanged)
-    Q_PROPERTY(bool shouldPresentInvite READ shouldPresentInvite WRITE setShouldPresentInvite NOTIFY shouldPresentInviteChanged)
-    Q_PROPERTY(qint64 invitePresentationRevision READ invitePresentationRevision NOTIFY invitePresentationRevisionChanged)
+    Q_PROPERTY(QString invitationState READ invitationStateName NOTIFY invitationStateChanged FINAL)
+    Q_PROPERTY(QString invitationFailureCode READ invitationFailureCode NOTIFY invitationStateChanged FINAL)
+    Q_PROPERTY(QString invitationFailureMessage READ invitationFailureMessage NOTIFY invitationStateChanged FINAL)
+    Q_PROPERTY(bool shouldPresentInvite READ shouldPresentInvite WRITE setShouldPresentInvite NOTIFY shouldPresentInviteChanged FINAL)
+    Q_PROPERTY(qint64 invitePresentationRevision READ invitePresentationRevision NOTIFY invitePresentationRevisionChanged FINAL)
     // Whether a signup intent is held; the intent itself is a secret and stays in C++.
-    Q_PROPERTY(bool hasPendingSignupIntent READ hasPendingSignupIntent NOTIFY signupIntentChanged)
-    Q_PROPERTY(bool isRequestingAccess READ isRequestingAccess NOTIFY isRequestingAccessChanged)
+    Q_PROPERTY(bool hasPendingSignupIntent READ hasPendingSignupIntent NOTIFY signupIntentChanged FINAL)
+    Q_PROPERTY(bool isRequestingAccess READ isRequestingAccess NOTIFY isRequestingAccessChanged FINAL)
 
 public:
     using AttemptFactory = std::function<Result<DesktopAuthorizationAttempt, DesktopAuthorizationAttemptError>()>;

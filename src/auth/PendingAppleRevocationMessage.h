@@ -14,8 +14,8 @@ class PendingAppleRevocationMessage : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
-    Q_PROPERTY(bool isPending READ isPending NOTIFY messageChanged)
+    Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged FINAL)
+    Q_PROPERTY(bool isPending READ isPending NOTIFY messageChanged FINAL)
 
 public:
     static inline const QString storageKey = QStringLiteral("accountDeletion.pendingAppleRevocationMessage");

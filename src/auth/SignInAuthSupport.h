@@ -14,9 +14,9 @@ class SignInAuthSupport : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QUrl earlyAccessURL READ earlyAccessURL CONSTANT)
-    Q_PROPERTY(QString earlyAccessLabel READ earlyAccessLabel CONSTANT)
-    Q_PROPERTY(bool offersDeveloperSignIn READ offersDeveloperSignIn CONSTANT)
+    Q_PROPERTY(QUrl earlyAccessURL READ earlyAccessURL CONSTANT FINAL)
+    Q_PROPERTY(QString earlyAccessLabel READ earlyAccessLabel CONSTANT FINAL)
+    Q_PROPERTY(bool offersDeveloperSignIn READ offersDeveloperSignIn CONSTANT FINAL)
 
 public:
     using QObject::QObject;

@@ -14,11 +14,11 @@ class SignInGlobeItem : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QSizeF sceneSize READ sceneSize WRITE setSceneSize NOTIFY sceneSizeChanged)
-    Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY accentColorChanged)
-    Q_PROPERTY(double time READ time NOTIFY advanced)
-    Q_PROPERTY(double rotationX READ rotationX NOTIFY advanced)
-    Q_PROPERTY(double rotationY READ rotationY NOTIFY advanced)
+    Q_PROPERTY(QSizeF sceneSize READ sceneSize WRITE setSceneSize NOTIFY sceneSizeChanged FINAL)
+    Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY accentColorChanged FINAL)
+    Q_PROPERTY(double time READ time NOTIFY advanced FINAL)
+    Q_PROPERTY(double rotationX READ rotationX NOTIFY advanced FINAL)
+    Q_PROPERTY(double rotationY READ rotationY NOTIFY advanced FINAL)
 public:
     explicit SignInGlobeItem(QQuickItem *parent = nullptr);
 

@@ -31,12 +31,12 @@ class ChatConversation : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its owner with a chat service")
-    Q_PROPERTY(ChatTimelineModel *items READ itemsModel CONSTANT)
-    Q_PROPERTY(bool isStreaming READ isStreaming NOTIFY stateChanged)
-    Q_PROPERTY(QString currentToolName READ currentToolNameText NOTIFY stateChanged)
-    Q_PROPERTY(QVariant sessionId READ sessionIdValue NOTIFY stateChanged)
-    Q_PROPERTY(bool hasPendingConfirmation READ hasPendingConfirmation NOTIFY stateChanged)
-    Q_PROPERTY(QVariantMap pendingConfirmation READ pendingConfirmationValue NOTIFY stateChanged)
+    Q_PROPERTY(ChatTimelineModel *items READ itemsModel CONSTANT FINAL)
+    Q_PROPERTY(bool isStreaming READ isStreaming NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString currentToolName READ currentToolNameText NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QVariant sessionId READ sessionIdValue NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasPendingConfirmation READ hasPendingConfirmation NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QVariantMap pendingConfirmation READ pendingConfirmationValue NOTIFY stateChanged FINAL)
 
 public:
     static constexpr qsizetype messageByteBudget = 2048;

@@ -19,11 +19,11 @@ class ChatMarkdownModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(QString footer READ footer NOTIFY textChanged)
-    Q_PROPERTY(bool hasFooter READ hasFooter NOTIFY textChanged)
-    Q_PROPERTY(QString plainText READ plainText NOTIFY textChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+    Q_PROPERTY(QString footer READ footer NOTIFY textChanged FINAL)
+    Q_PROPERTY(bool hasFooter READ hasFooter NOTIFY textChanged FINAL)
+    Q_PROPERTY(QString plainText READ plainText NOTIFY textChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     enum Role {

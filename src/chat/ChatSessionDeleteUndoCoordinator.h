@@ -33,12 +33,12 @@ class ChatSessionDeleteUndoCoordinator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the main window")
-    Q_PROPERTY(bool isActive READ isActive NOTIFY pendingChanged)
+    Q_PROPERTY(bool isActive READ isActive NOTIFY pendingChanged FINAL)
     // A new number for each deletion: a new toast.
-    Q_PROPERTY(int pendingSerial READ pendingSerial NOTIFY pendingChanged)
+    Q_PROPERTY(int pendingSerial READ pendingSerial NOTIFY pendingChanged FINAL)
     // Whole seconds left of the undo window, 5 down to 1; 0 with nothing pending.
-    Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
-    Q_PROPERTY(int undoWindowMilliseconds READ undoWindowMillisecondsValue CONSTANT)
+    Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged FINAL)
+    Q_PROPERTY(int undoWindowMilliseconds READ undoWindowMillisecondsValue CONSTANT FINAL)
 
 public:
     static constexpr quint64 undoWindowMilliseconds = 5000;

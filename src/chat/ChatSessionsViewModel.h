@@ -28,8 +28,8 @@ class ChatSessionsViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the main window")
-    Q_PROPERTY(ChatSessionListModel *sessions READ sessionsModel CONSTANT)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(ChatSessionListModel *sessions READ sessionsModel CONSTANT FINAL)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged FINAL)
 
 public:
     // The provisional row's id; the server never uses it.

@@ -29,13 +29,13 @@ class CoPilotController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the main window")
-    Q_PROPERTY(bool isOpen READ isOpen WRITE setOpen NOTIFY isOpenChanged)
-    Q_PROPERTY(QVariant companyDetailJobId READ companyDetailJobIdValue NOTIFY companyDetailJobIdChanged)
-    Q_PROPERTY(QVariant contextJobId READ contextJobIdValue NOTIFY contextChanged)
+    Q_PROPERTY(bool isOpen READ isOpen WRITE setOpen NOTIFY isOpenChanged FINAL)
+    Q_PROPERTY(QVariant companyDetailJobId READ companyDetailJobIdValue NOTIFY companyDetailJobIdChanged FINAL)
+    Q_PROPERTY(QVariant contextJobId READ contextJobIdValue NOTIFY contextChanged FINAL)
     // {"kind": "job" | "company", "id", "label", "key", "preamble", "contextType"}, or
     // undefined without an active context.
-    Q_PROPERTY(QVariant activeContext READ activeContextValue NOTIFY contextChanged)
-    Q_PROPERTY(ChatConversation *conversation READ conversation CONSTANT)
+    Q_PROPERTY(QVariant activeContext READ activeContextValue NOTIFY contextChanged FINAL)
+    Q_PROPERTY(ChatConversation *conversation READ conversation CONSTANT FINAL)
 
 public:
     // The main window's selection as the co-pilot reads it.

@@ -13,10 +13,10 @@ class ChatBlockStack : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
+    Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged FINAL)
     // The part in view, in the stack's own coordinates; unbounded by default.
-    Q_PROPERTY(qreal viewportTop READ viewportTop WRITE setViewportTop NOTIFY viewportTopChanged)
-    Q_PROPERTY(qreal viewportBottom READ viewportBottom WRITE setViewportBottom NOTIFY viewportBottomChanged)
+    Q_PROPERTY(qreal viewportTop READ viewportTop WRITE setViewportTop NOTIFY viewportTopChanged FINAL)
+    Q_PROPERTY(qreal viewportBottom READ viewportBottom WRITE setViewportBottom NOTIFY viewportBottomChanged FINAL)
 
 public:
     explicit ChatBlockStack(QQuickItem *parent = nullptr);

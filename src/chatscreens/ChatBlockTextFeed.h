@@ -18,14 +18,14 @@ class ChatBlockTextFeed : public QObject
     Q_OBJECT
     QML_ELEMENT
     // The text item written to (its "text" property); nothing is written while unset.
-    Q_PROPERTY(QObject *target READ target WRITE setTarget NOTIFY targetChanged)
-    Q_PROPERTY(QAbstractItemModel *model READ model WRITE setModel NOTIFY modelChanged)
-    Q_PROPERTY(int row READ row WRITE setRow NOTIFY rowChanged)
+    Q_PROPERTY(QObject *target READ target WRITE setTarget NOTIFY targetChanged FINAL)
+    Q_PROPERTY(QAbstractItemModel *model READ model WRITE setModel NOTIFY modelChanged FINAL)
+    Q_PROPERTY(int row READ row WRITE setRow NOTIFY rowChanged FINAL)
     // The name of the role read, as the model's role names spell it ("html", "code").
-    Q_PROPERTY(QString role READ role WRITE setRole NOTIFY roleChanged)
+    Q_PROPERTY(QString role READ role WRITE setRole NOTIFY roleChanged FINAL)
     // A CSS colour for links: when set, a style sheet colouring links goes before the text
     // (rich text only). Anything that is not a colour is ignored.
-    Q_PROPERTY(QString linkColor READ linkColor WRITE setLinkColor NOTIFY linkColorChanged)
+    Q_PROPERTY(QString linkColor READ linkColor WRITE setLinkColor NOTIFY linkColorChanged FINAL)
 
 public:
     explicit ChatBlockTextFeed(QObject *parent = nullptr);

@@ -14,10 +14,10 @@ class ChatCompanyCard : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY cardChanged)
-    Q_PROPERTY(QUrl logoUrl READ logoUrl NOTIFY cardChanged)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY cardChanged)
-    Q_PROPERTY(int openRoleCount READ openRoleCount NOTIFY cardChanged)
+    Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QUrl logoUrl READ logoUrl NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY cardChanged FINAL)
+    Q_PROPERTY(int openRoleCount READ openRoleCount NOTIFY cardChanged FINAL)
 
 public:
     using QObject::QObject;

@@ -12,15 +12,15 @@ class ChatComposerState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
-    Q_PROPERTY(int reservedBytes READ reservedBytes WRITE setReservedBytes NOTIFY changed)
-    Q_PROPERTY(bool isStreaming READ isStreaming WRITE setStreaming NOTIFY changed)
-    Q_PROPERTY(int byteLength READ byteLength NOTIFY changed)
-    Q_PROPERTY(int byteLimit READ byteLimit NOTIFY changed)
-    Q_PROPERTY(bool counterVisible READ counterVisible NOTIFY changed)
-    Q_PROPERTY(bool overLimit READ overLimit NOTIFY changed)
-    Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
-    Q_PROPERTY(QString counterText READ counterText NOTIFY changed)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed FINAL)
+    Q_PROPERTY(int reservedBytes READ reservedBytes WRITE setReservedBytes NOTIFY changed FINAL)
+    Q_PROPERTY(bool isStreaming READ isStreaming WRITE setStreaming NOTIFY changed FINAL)
+    Q_PROPERTY(int byteLength READ byteLength NOTIFY changed FINAL)
+    Q_PROPERTY(int byteLimit READ byteLimit NOTIFY changed FINAL)
+    Q_PROPERTY(bool counterVisible READ counterVisible NOTIFY changed FINAL)
+    Q_PROPERTY(bool overLimit READ overLimit NOTIFY changed FINAL)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY changed FINAL)
+    Q_PROPERTY(QString counterText READ counterText NOTIFY changed FINAL)
 
 public:
     static constexpr int maxBytes = 2048;

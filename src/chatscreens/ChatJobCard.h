@@ -17,13 +17,13 @@ class ChatJobCard : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY cardChanged)
-    Q_PROPERTY(QString snippet READ snippet NOTIFY cardChanged)
-    Q_PROPERTY(QStringList chips READ chips NOTIFY cardChanged)
-    Q_PROPERTY(QString fitLabel READ fitLabel NOTIFY cardChanged)
-    Q_PROPERTY(QString region READ region NOTIFY cardChanged)
-    Q_PROPERTY(bool canOpenPosting READ canOpenPosting NOTIFY cardChanged)
-    Q_PROPERTY(QString postingHost READ postingHost NOTIFY cardChanged)
+    Q_PROPERTY(QVariantMap card READ card WRITE setCard NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString snippet READ snippet NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QStringList chips READ chips NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString fitLabel READ fitLabel NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString region READ region NOTIFY cardChanged FINAL)
+    Q_PROPERTY(bool canOpenPosting READ canOpenPosting NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString postingHost READ postingHost NOTIFY cardChanged FINAL)
 
 public:
     using QObject::QObject;

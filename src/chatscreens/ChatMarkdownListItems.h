@@ -18,9 +18,9 @@ class ChatMarkdownListItems : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ChatMarkdownModel *reply READ reply WRITE setReply NOTIFY replyChanged)
+    Q_PROPERTY(ChatMarkdownModel *reply READ reply WRITE setReply NOTIFY replyChanged FINAL)
     // The list's row in `reply`.
-    Q_PROPERTY(int blockIndex READ blockIndex WRITE setBlockIndex NOTIFY blockIndexChanged)
+    Q_PROPERTY(int blockIndex READ blockIndex WRITE setBlockIndex NOTIFY blockIndexChanged FINAL)
 
 public:
     enum Role { HtmlRole = Qt::UserRole + 1 };

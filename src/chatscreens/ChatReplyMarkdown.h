@@ -17,10 +17,10 @@ class ChatReplyMarkdown : public ChatMarkdownModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ChatTimelineModel *timeline READ timeline WRITE setTimeline NOTIFY timelineChanged)
+    Q_PROPERTY(ChatTimelineModel *timeline READ timeline WRITE setTimeline NOTIFY timelineChanged FINAL)
     // The reply's row in `timeline`.
-    Q_PROPERTY(int row READ row WRITE setRow NOTIFY rowChanged)
-    Q_PROPERTY(bool hasText READ hasText NOTIFY hasTextChanged)
+    Q_PROPERTY(int row READ row WRITE setRow NOTIFY rowChanged FINAL)
+    Q_PROPERTY(bool hasText READ hasText NOTIFY hasTextChanged FINAL)
 
 public:
     explicit ChatReplyMarkdown(QObject *parent = nullptr);

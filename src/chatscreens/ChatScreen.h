@@ -35,15 +35,15 @@ class ChatScreen : public QObject, public QQmlParserStatus
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     // "pellora" (the full-window chat) or "copilot"; read when the screen is made.
-    Q_PROPERTY(QString surface READ surfaceName WRITE setSurfaceName NOTIFY conversationChanged)
+    Q_PROPERTY(QString surface READ surfaceName WRITE setSurfaceName NOTIFY conversationChanged FINAL)
     // Set when the screen is made to show a conversation kept elsewhere (the co-pilot's);
     // otherwise the screen builds its own.
-    Q_PROPERTY(ChatConversation *conversation READ conversation WRITE setConversation NOTIFY conversationChanged)
-    Q_PROPERTY(ConfirmGateController *confirmGate READ confirmGate NOTIFY conversationChanged)
+    Q_PROPERTY(ChatConversation *conversation READ conversation WRITE setConversation NOTIFY conversationChanged FINAL)
+    Q_PROPERTY(ConfirmGateController *confirmGate READ confirmGate NOTIFY conversationChanged FINAL)
     // The history list this screen keeps in step; none for the co-pilot.
-    Q_PROPERTY(ChatSessionsViewModel *sessions READ sessions WRITE setSessions NOTIFY sessionsChanged)
+    Q_PROPERTY(ChatSessionsViewModel *sessions READ sessions WRITE setSessions NOTIFY sessionsChanged FINAL)
     // Ids of the replies whose Copy button shows its confirmation.
-    Q_PROPERTY(QStringList copiedIds READ copiedIds NOTIFY copiedIdsChanged)
+    Q_PROPERTY(QStringList copiedIds READ copiedIds NOTIFY copiedIdsChanged FINAL)
 
 public:
     static constexpr std::chrono::milliseconds copiedFeedback{1600};

@@ -21,16 +21,16 @@ class ChatTimelineFollower : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ChatConversation *conversation READ conversation WRITE setConversation NOTIFY conversationChanged)
-    Q_PROPERTY(bool nearBottom READ nearBottom NOTIFY nearBottomChanged)
+    Q_PROPERTY(ChatConversation *conversation READ conversation WRITE setConversation NOTIFY conversationChanged FINAL)
+    Q_PROPERTY(bool nearBottom READ nearBottom NOTIFY nearBottomChanged FINAL)
     // How far the end of the content lies below the visible bottom edge, after a layout:
     // what measure() is told, as a property a view can write without a call.
-    Q_PROPERTY(double distanceBelowBottom READ distanceBelowBottom WRITE measure NOTIFY distanceBelowBottomChanged)
-    Q_PROPERTY(bool showsToolStatusRow READ showsToolStatusRow NOTIFY indicatorsChanged)
-    Q_PROPERTY(bool showsTyping READ showsTyping NOTIFY indicatorsChanged)
+    Q_PROPERTY(double distanceBelowBottom READ distanceBelowBottom WRITE measure NOTIFY distanceBelowBottomChanged FINAL)
+    Q_PROPERTY(bool showsToolStatusRow READ showsToolStatusRow NOTIFY indicatorsChanged FINAL)
+    Q_PROPERTY(bool showsTyping READ showsTyping NOTIFY indicatorsChanged FINAL)
     // The running tool's name for the status row, told only when it changes (the
     // conversation tells every change of its state, each piece of a reply included).
-    Q_PROPERTY(QString toolName READ toolName NOTIFY toolNameChanged)
+    Q_PROPERTY(QString toolName READ toolName NOTIFY toolNameChanged FINAL)
 
 public:
     static constexpr double nearBottomDistance = 64;

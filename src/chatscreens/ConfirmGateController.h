@@ -27,14 +27,14 @@ class ConfirmGateController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by its chat screen")
-    Q_PROPERTY(bool hasPending READ hasPending NOTIFY pendingChanged)
-    Q_PROPERTY(QString summary READ summary NOTIFY pendingChanged)
-    Q_PROPERTY(int remaining READ remaining NOTIFY remainingChanged)
-    Q_PROPERTY(QString remainingText READ remainingText NOTIFY remainingChanged)
-    Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
-    Q_PROPERTY(bool expired READ expired NOTIFY remainingChanged)
+    Q_PROPERTY(bool hasPending READ hasPending NOTIFY pendingChanged FINAL)
+    Q_PROPERTY(QString summary READ summary NOTIFY pendingChanged FINAL)
+    Q_PROPERTY(int remaining READ remaining NOTIFY remainingChanged FINAL)
+    Q_PROPERTY(QString remainingText READ remainingText NOTIFY remainingChanged FINAL)
+    Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged FINAL)
+    Q_PROPERTY(bool expired READ expired NOTIFY remainingChanged FINAL)
     // Whether a bar shows this controller; set by the bar.
-    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged FINAL)
 
 public:
     // What a confirmed action changes elsewhere, given the tool and its preview as they were

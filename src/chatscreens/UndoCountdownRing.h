@@ -14,9 +14,9 @@ class UndoCountdownRing : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double windowSeconds READ windowSeconds WRITE setWindowSeconds NOTIFY progressChanged)
-    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    Q_PROPERTY(double windowSeconds READ windowSeconds WRITE setWindowSeconds NOTIFY progressChanged FINAL)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged FINAL)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
 
 public:
     explicit UndoCountdownRing(QObject *parent = nullptr);

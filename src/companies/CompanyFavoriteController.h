@@ -15,9 +15,9 @@ class CompanyFavoriteController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the company detail model")
-    Q_PROPERTY(qint64 companyId READ companyId NOTIFY stateChanged)
-    Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY stateChanged)
-    Q_PROPERTY(bool isUpdating READ isUpdating NOTIFY stateChanged)
+    Q_PROPERTY(qint64 companyId READ companyId NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool isUpdating READ isUpdating NOTIFY stateChanged FINAL)
 public:
     // The confirmed state, or none when the write failed.
     using FavoriteWriter = std::function<QCoro::Task<std::optional<bool>>(qint64 companyId, bool isFavorite)>;

@@ -15,13 +15,13 @@ class CompanyRequestForm : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString companyName READ companyName WRITE setCompanyName NOTIFY inputChanged)
-    Q_PROPERTY(QString companyUrl READ companyUrl WRITE setCompanyUrl NOTIFY inputChanged)
-    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY inputChanged)
-    Q_PROPERTY(QString validationMessage READ validationMessageText NOTIFY inputChanged)
-    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY stateChanged)
-    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY stateChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(QString companyName READ companyName WRITE setCompanyName NOTIFY inputChanged FINAL)
+    Q_PROPERTY(QString companyUrl READ companyUrl WRITE setCompanyUrl NOTIFY inputChanged FINAL)
+    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY inputChanged FINAL)
+    Q_PROPERTY(QString validationMessage READ validationMessageText NOTIFY inputChanged FINAL)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
 public:
     explicit CompanyRequestForm(QObject *parent = nullptr);
     explicit CompanyRequestForm(APIClient &api, QObject *parent = nullptr);

@@ -40,28 +40,28 @@ class CompaniesViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString mode READ modeName WRITE setModeName NOTIFY currentModeChanged)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
-    Q_PROPERTY(bool isSearchResolving READ isSearchResolving NOTIFY searchStateChanged)
-    Q_PROPERTY(QString searchResolutionError READ searchResolutionErrorText NOTIFY searchStateChanged)
-    Q_PROPERTY(QString resolutionKind READ resolutionKindName NOTIFY searchStateChanged)
-    Q_PROPERTY(QVariantMap searchRequest READ searchRequestMap NOTIFY searchStateChanged)
-    Q_PROPERTY(bool hasServerSearch READ hasServerSearch NOTIFY searchStateChanged)
-    Q_PROPERTY(QVariantList similarRows READ similarRows NOTIFY companiesVersionChanged)
+    Q_PROPERTY(QString mode READ modeName WRITE setModeName NOTIFY currentModeChanged FINAL)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged FINAL)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged FINAL)
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged FINAL)
+    Q_PROPERTY(bool isSearchResolving READ isSearchResolving NOTIFY searchStateChanged FINAL)
+    Q_PROPERTY(QString searchResolutionError READ searchResolutionErrorText NOTIFY searchStateChanged FINAL)
+    Q_PROPERTY(QString resolutionKind READ resolutionKindName NOTIFY searchStateChanged FINAL)
+    Q_PROPERTY(QVariantMap searchRequest READ searchRequestMap NOTIFY searchStateChanged FINAL)
+    Q_PROPERTY(bool hasServerSearch READ hasServerSearch NOTIFY searchStateChanged FINAL)
+    Q_PROPERTY(QVariantList similarRows READ similarRows NOTIFY companiesVersionChanged FINAL)
     // The rows the list shows, changed row by row.
-    Q_PROPERTY(RowListModel *rows READ rowsModel CONSTANT)
-    Q_PROPERTY(int loadedCount READ loadedCount NOTIFY companiesVersionChanged)
-    Q_PROPERTY(quint64 companiesVersion READ companiesVersion NOTIFY companiesVersionChanged)
-    Q_PROPERTY(quint64 autoSelectGeneration READ autoSelectGeneration NOTIFY autoSelectGenerationChanged)
-    Q_PROPERTY(bool shouldShowMissingCompanyState READ shouldShowMissingCompanyState NOTIFY searchStateChanged)
-    Q_PROPERTY(QString browseLocationDisplaySummary READ browseLocationDisplaySummary NOTIFY browseFiltersChanged)
+    Q_PROPERTY(RowListModel *rows READ rowsModel CONSTANT FINAL)
+    Q_PROPERTY(int loadedCount READ loadedCount NOTIFY companiesVersionChanged FINAL)
+    Q_PROPERTY(quint64 companiesVersion READ companiesVersion NOTIFY companiesVersionChanged FINAL)
+    Q_PROPERTY(quint64 autoSelectGeneration READ autoSelectGeneration NOTIFY autoSelectGenerationChanged FINAL)
+    Q_PROPERTY(bool shouldShowMissingCompanyState READ shouldShowMissingCompanyState NOTIFY searchStateChanged FINAL)
+    Q_PROPERTY(QString browseLocationDisplaySummary READ browseLocationDisplaySummary NOTIFY browseFiltersChanged FINAL)
     // The browse filters the list is loaded under.
-    Q_PROPERTY(BrowseFilterState *browseFilters READ browseFilters CONSTANT)
+    Q_PROPERTY(BrowseFilterState *browseFilters READ browseFilters CONSTANT FINAL)
     // True while the window is active: checks for a stale list every minute.
-    Q_PROPERTY(bool watchesStaleness READ watchesStaleness WRITE setWatchesStaleness NOTIFY watchesStalenessChanged)
+    Q_PROPERTY(bool watchesStaleness READ watchesStaleness WRITE setWatchesStaleness NOTIFY watchesStalenessChanged FINAL)
 public:
     // Writes one favourite change; the confirmed state, or none when the write failed.
     using FavoriteWriter = std::function<QCoro::Task<std::optional<bool>>(qint64 companyId, bool isFavorite)>;

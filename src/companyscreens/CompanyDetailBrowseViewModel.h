@@ -34,24 +34,24 @@ class CompanyDetailBrowseViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap company READ companyMap WRITE setCompanyMap NOTIFY companyChanged)
+    Q_PROPERTY(QVariantMap company READ companyMap WRITE setCompanyMap NOTIFY companyChanged FINAL)
     // The jobs shown (loaded and matching the pane's search), changed row by row.
-    Q_PROPERTY(RowListModel *jobRows READ jobRowsModel CONSTANT)
-    Q_PROPERTY(quint64 jobsVersion READ jobsVersion NOTIFY jobsChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
-    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY loadingChanged)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY jobsChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY jobsChanged)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchTextFromView NOTIFY searchTextChanged)
-    Q_PROPERTY(QVariant matchingCount READ matchingCountValue NOTIFY jobsChanged)
-    Q_PROPERTY(QVariant totalCount READ totalCountValue NOTIFY jobsChanged)
-    Q_PROPERTY(QVariantList functionDistribution READ functionDistribution NOTIFY companyChanged)
-    Q_PROPERTY(qint64 functionTotal READ functionTotal NOTIFY companyChanged)
-    Q_PROPERTY(QStringList selectedFunctions READ selectedFunctionNames WRITE setSelectedFunctionNames NOTIFY selectedFunctionsChanged)
-    Q_PROPERTY(QStringList availableFunctions READ availableFunctionNames NOTIFY jobsChanged)
-    Q_PROPERTY(QString filterSummary READ filterSummary NOTIFY browseFiltersChanged)
-    Q_PROPERTY(QString savedLocationSummary READ savedLocationSummary NOTIFY browseFiltersChanged)
-    Q_PROPERTY(CompanyFavoriteController *favorite READ favorite CONSTANT)
+    Q_PROPERTY(RowListModel *jobRows READ jobRowsModel CONSTANT FINAL)
+    Q_PROPERTY(quint64 jobsVersion READ jobsVersion NOTIFY jobsChanged FINAL)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY jobsChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY jobsChanged FINAL)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchTextFromView NOTIFY searchTextChanged FINAL)
+    Q_PROPERTY(QVariant matchingCount READ matchingCountValue NOTIFY jobsChanged FINAL)
+    Q_PROPERTY(QVariant totalCount READ totalCountValue NOTIFY jobsChanged FINAL)
+    Q_PROPERTY(QVariantList functionDistribution READ functionDistribution NOTIFY companyChanged FINAL)
+    Q_PROPERTY(qint64 functionTotal READ functionTotal NOTIFY companyChanged FINAL)
+    Q_PROPERTY(QStringList selectedFunctions READ selectedFunctionNames WRITE setSelectedFunctionNames NOTIFY selectedFunctionsChanged FINAL)
+    Q_PROPERTY(QStringList availableFunctions READ availableFunctionNames NOTIFY jobsChanged FINAL)
+    Q_PROPERTY(QString filterSummary READ filterSummary NOTIFY browseFiltersChanged FINAL)
+    Q_PROPERTY(QString savedLocationSummary READ savedLocationSummary NOTIFY browseFiltersChanged FINAL)
+    Q_PROPERTY(CompanyFavoriteController *favorite READ favorite CONSTANT FINAL)
 public:
     struct Dependencies
     {

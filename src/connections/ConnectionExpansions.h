@@ -20,7 +20,7 @@ class ConnectionExpansions : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Part of the connections list")
     // The `Connection.id` of every open row.
-    Q_PROPERTY(QStringList expandedIds READ expandedIds NOTIFY expandedChanged)
+    Q_PROPERTY(QStringList expandedIds READ expandedIds NOTIFY expandedChanged FINAL)
 
 public:
     ConnectionExpansions(JobConnectionsViewModel *list, ConnectionActionViewModel::Dependencies dependencies);

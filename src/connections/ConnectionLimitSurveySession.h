@@ -20,21 +20,21 @@ class ConnectionLimitSurveySession : public QObject
     Q_OBJECT
     QML_ELEMENT
     // The person's model; the refusal is read from it when set.
-    Q_PROPERTY(ConnectionActionViewModel *actions READ actions WRITE setActions NOTIFY limitChanged)
-    Q_PROPERTY(QString title READ title NOTIFY limitChanged)
-    Q_PROPERTY(QString prompt READ prompt NOTIFY limitChanged)
+    Q_PROPERTY(ConnectionActionViewModel *actions READ actions WRITE setActions NOTIFY limitChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY limitChanged FINAL)
+    Q_PROPERTY(QString prompt READ prompt NOTIFY limitChanged FINAL)
     // "You used 20 of 20 beta actions this month."
-    Q_PROPERTY(QString usageText READ usageText NOTIFY limitChanged)
-    Q_PROPERTY(QVariantList scale READ scaleValue NOTIFY limitChanged)
+    Q_PROPERTY(QString usageText READ usageText NOTIFY limitChanged FINAL)
+    Q_PROPERTY(QVariantList scale READ scaleValue NOTIFY limitChanged FINAL)
     // 0 while none is chosen.
-    Q_PROPERTY(int rating READ rating NOTIFY changed)
-    Q_PROPERTY(QString feedback READ feedback WRITE setFeedback NOTIFY changed)
-    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY changed)
-    Q_PROPERTY(QString submitError READ submitError NOTIFY changed)
-    Q_PROPERTY(bool hasReward READ hasReward NOTIFY changed)
-    Q_PROPERTY(QString rewardTitle READ rewardTitle NOTIFY changed)
-    Q_PROPERTY(QString rewardMessage READ rewardMessage NOTIFY changed)
-    Q_PROPERTY(QString rewardButtonTitle READ rewardButtonTitle NOTIFY changed)
+    Q_PROPERTY(int rating READ rating NOTIFY changed FINAL)
+    Q_PROPERTY(QString feedback READ feedback WRITE setFeedback NOTIFY changed FINAL)
+    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY changed FINAL)
+    Q_PROPERTY(QString submitError READ submitError NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasReward READ hasReward NOTIFY changed FINAL)
+    Q_PROPERTY(QString rewardTitle READ rewardTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString rewardMessage READ rewardMessage NOTIFY changed FINAL)
+    Q_PROPERTY(QString rewardButtonTitle READ rewardButtonTitle NOTIFY changed FINAL)
 
 public:
     static QString retryText() { return QStringLiteral("Could not unlock more actions. Try again."); }

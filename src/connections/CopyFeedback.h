@@ -16,7 +16,7 @@ class CopyFeedback : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool didCopy READ didCopy NOTIFY didCopyChanged)
+    Q_PROPERTY(bool didCopy READ didCopy NOTIFY didCopyChanged FINAL)
 
 public:
     explicit CopyFeedback(QObject *parent = nullptr);

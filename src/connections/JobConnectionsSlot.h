@@ -23,12 +23,12 @@ class JobConnectionsSlot : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by job detail")
-    Q_PROPERTY(JobConnectionsViewModel *list READ list CONSTANT)
+    Q_PROPERTY(JobConnectionsViewModel *list READ list CONSTANT FINAL)
     // "prompt", "notice", "section" or "" (nothing).
-    Q_PROPERTY(QString content READ content NOTIFY contentChanged)
-    Q_PROPERTY(qint64 noticeStoredCount READ noticeStoredCount NOTIFY contentChanged)
+    Q_PROPERTY(QString content READ content NOTIFY contentChanged FINAL)
+    Q_PROPERTY(qint64 noticeStoredCount READ noticeStoredCount NOTIFY contentChanged FINAL)
     // The import sheet's work while it shows: a fresh one for each opening.
-    Q_PROPERTY(NetworkImportController *importController READ importController NOTIFY importControllerChanged)
+    Q_PROPERTY(NetworkImportController *importController READ importController NOTIFY importControllerChanged FINAL)
 
 public:
     struct Dependencies

@@ -39,26 +39,26 @@ class JobConnectionsViewModel : public QObject
     QML_UNCREATABLE("Made by job detail")
     // The page's people, keyed by `Connection.id`: key, contactId, name, title,
     // connectedDisplay, linkedinUrl, engagementStatus (the server word), sourceTable.
-    Q_PROPERTY(RowListModel *connections READ connectionsModel CONSTANT)
-    Q_PROPERTY(ConnectionExpansions *expansions READ expansions CONSTANT)
-    Q_PROPERTY(qint64 jobId READ jobId NOTIFY changed)
+    Q_PROPERTY(RowListModel *connections READ connectionsModel CONSTANT FINAL)
+    Q_PROPERTY(ConnectionExpansions *expansions READ expansions CONSTANT FINAL)
+    Q_PROPERTY(qint64 jobId READ jobId NOTIFY changed FINAL)
     // Empty without one: name, title, linkedinUrl.
-    Q_PROPERTY(QVariantMap hiringManager READ hiringManagerValue NOTIFY changed)
-    Q_PROPERTY(bool hasHiringManager READ hasHiringManager NOTIFY changed)
-    Q_PROPERTY(qint64 total READ total NOTIFY changed)
-    Q_PROPERTY(qint64 networkTotal READ networkTotal NOTIFY changed)
-    Q_PROPERTY(bool everHadResults READ everHadResults NOTIFY changed)
-    Q_PROPERTY(qint64 page READ page NOTIFY pageChanged)
-    Q_PROPERTY(qint64 totalPages READ totalPages NOTIFY changed)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY changed)
-    Q_PROPERTY(bool lastLoadSucceeded READ lastLoadSucceeded NOTIFY changed)
+    Q_PROPERTY(QVariantMap hiringManager READ hiringManagerValue NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasHiringManager READ hasHiringManager NOTIFY changed FINAL)
+    Q_PROPERTY(qint64 total READ total NOTIFY changed FINAL)
+    Q_PROPERTY(qint64 networkTotal READ networkTotal NOTIFY changed FINAL)
+    Q_PROPERTY(bool everHadResults READ everHadResults NOTIFY changed FINAL)
+    Q_PROPERTY(qint64 page READ page NOTIFY pageChanged FINAL)
+    Q_PROPERTY(qint64 totalPages READ totalPages NOTIFY changed FINAL)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged FINAL)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY changed FINAL)
+    Q_PROPERTY(bool lastLoadSucceeded READ lastLoadSucceeded NOTIFY changed FINAL)
     // The pager's buttons: page numbers, 0 for a gap.
-    Q_PROPERTY(QVariantList pageItems READ pageItemsValue NOTIFY changed)
+    Q_PROPERTY(QVariantList pageItems READ pageItemsValue NOTIFY changed FINAL)
     // Empty when the section shows no result line.
-    Q_PROPERTY(QString resultLine READ resultLineValue NOTIFY changed)
-    Q_PROPERTY(QString emptyStateText READ emptyStateText NOTIFY searchTextChanged)
+    Q_PROPERTY(QString resultLine READ resultLineValue NOTIFY changed FINAL)
+    Q_PROPERTY(QString emptyStateText READ emptyStateText NOTIFY searchTextChanged FINAL)
 
 public:
     using Fetcher = std::function<QCoro::Task<Result<ConnectionsResponse, APIError>>(

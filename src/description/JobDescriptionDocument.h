@@ -27,22 +27,22 @@ class JobDescriptionDocument : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(bool isHTML READ isHTML WRITE setIsHTML NOTIFY isHTMLChanged)
-    Q_PROPERTY(QString html READ html NOTIFY htmlChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+    Q_PROPERTY(bool isHTML READ isHTML WRITE setIsHTML NOTIFY isHTMLChanged FINAL)
+    Q_PROPERTY(QString html READ html NOTIFY htmlChanged FINAL)
     // What a view's TextEdit is given: the whole page, or with a view's document to append
     // to (`textDocument`), its first piece.
-    Q_PROPERTY(QString leadHtml READ leadHtml NOTIFY htmlChanged)
+    Q_PROPERTY(QString leadHtml READ leadHtml NOTIFY htmlChanged FINAL)
     // True while pieces of the page remain to be appended.
-    Q_PROPERTY(bool layingOut READ layingOut NOTIFY layingOutChanged)
-    Q_PROPERTY(QQuickTextDocument *textDocument READ textDocument WRITE setTextDocument NOTIFY textDocumentChanged)
-    Q_PROPERTY(SponsorshipHighlightController *highlight READ highlight WRITE setHighlight NOTIFY highlightChanged)
+    Q_PROPERTY(bool layingOut READ layingOut NOTIFY layingOutChanged FINAL)
+    Q_PROPERTY(QQuickTextDocument *textDocument READ textDocument WRITE setTextDocument NOTIFY textDocumentChanged FINAL)
+    Q_PROPERTY(SponsorshipHighlightController *highlight READ highlight WRITE setHighlight NOTIFY highlightChanged FINAL)
     // The window the page is shown in. When set, a new page waits for the window's next
     // frame: what changed with it (a new job's header) is drawn first, and the long text is
     // laid out after that frame rather than inside it.
-    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
-    Q_PROPERTY(QVariantList markRects READ markRects NOTIFY markChanged)
-    Q_PROPERTY(bool markIsYes READ markIsYes NOTIFY markChanged)
+    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged FINAL)
+    Q_PROPERTY(QVariantList markRects READ markRects NOTIFY markChanged FINAL)
+    Q_PROPERTY(bool markIsYes READ markIsYes NOTIFY markChanged FINAL)
 
 public:
     explicit JobDescriptionDocument(QObject *parent = nullptr);

@@ -23,14 +23,14 @@ class JobDistributionViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made with the shared client and browse filters")
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessageValue NOTIFY errorMessageChanged)
-    Q_PROPERTY(qint64 total READ total NOTIFY totalChanged)
-    Q_PROPERTY(bool hasDistribution READ hasDistribution NOTIFY distributionChanged)
-    Q_PROPERTY(QString selectedWindow READ selectedWindowValue WRITE setSelectedWindowValue NOTIFY selectionChanged)
-    Q_PROPERTY(QString selectedCompanyId READ selectedCompanyId NOTIFY selectionChanged)
-    Q_PROPERTY(QVariantList slices READ slices NOTIFY slicesChanged)
-    Q_PROPERTY(qint64 windowTotal READ windowTotal NOTIFY slicesChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessageValue NOTIFY errorMessageChanged FINAL)
+    Q_PROPERTY(qint64 total READ total NOTIFY totalChanged FINAL)
+    Q_PROPERTY(bool hasDistribution READ hasDistribution NOTIFY distributionChanged FINAL)
+    Q_PROPERTY(QString selectedWindow READ selectedWindowValue WRITE setSelectedWindowValue NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString selectedCompanyId READ selectedCompanyId NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QVariantList slices READ slices NOTIFY slicesChanged FINAL)
+    Q_PROPERTY(qint64 windowTotal READ windowTotal NOTIFY slicesChanged FINAL)
 
 public:
     struct Slice

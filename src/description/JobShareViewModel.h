@@ -24,17 +24,17 @@ class JobShareViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the job detail pane for its job")
-    Q_PROPERTY(bool presented READ presented NOTIFY presentedChanged)
-    Q_PROPERTY(bool preparing READ preparing NOTIFY stateChanged)
-    Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
-    Q_PROPERTY(QString viewState READ viewState NOTIFY stateChanged)
-    Q_PROPERTY(QString linkUrl READ linkUrl NOTIFY stateChanged)
-    Q_PROPERTY(QString originalUrl READ originalUrl NOTIFY stateChanged)
-    Q_PROPERTY(bool canEmail READ canEmail NOTIFY stateChanged)
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString companyLine READ companyLine CONSTANT)
-    Q_PROPERTY(QVariantList recencyRows READ recencyRows NOTIFY recencyChanged)
-    Q_PROPERTY(bool hasDateRows READ hasDateRows CONSTANT)
+    Q_PROPERTY(bool presented READ presented NOTIFY presentedChanged FINAL)
+    Q_PROPERTY(bool preparing READ preparing NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged FINAL)
+    Q_PROPERTY(QString viewState READ viewState NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString linkUrl READ linkUrl NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString originalUrl READ originalUrl NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool canEmail READ canEmail NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString title READ title CONSTANT FINAL)
+    Q_PROPERTY(QString companyLine READ companyLine CONSTANT FINAL)
+    Q_PROPERTY(QVariantList recencyRows READ recencyRows NOTIFY recencyChanged FINAL)
+    Q_PROPERTY(bool hasDateRows READ hasDateRows CONSTANT FINAL)
 
 public:
     using LinkRequest = std::function<QCoro::Task<Result<JobSharingLink, APIError>>(qint64 jobId, QString operationKey)>;

@@ -15,15 +15,15 @@ class SponsorshipHighlightController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QStringList matchCandidates READ matchCandidates NOTIFY matchCandidatesChanged)
-    Q_PROPERTY(QString statusClass READ statusClassValue NOTIFY statusClassChanged)
-    Q_PROPERTY(bool hasYOffset READ hasYOffset NOTIFY yOffsetChanged)
-    Q_PROPERTY(qreal yOffset READ yOffsetValue NOTIFY yOffsetChanged)
-    Q_PROPERTY(int pulseToken READ pulseToken NOTIFY pulseTokenChanged)
-    Q_PROPERTY(bool didAttemptLocate READ didAttemptLocate NOTIFY didAttemptLocateChanged)
-    Q_PROPERTY(bool located READ located NOTIFY locatedChanged)
-    Q_PROPERTY(bool markPlaced READ markPlaced NOTIFY markPlacedChanged)
-    Q_PROPERTY(int highlightKey READ highlightKey NOTIFY highlightKeyChanged)
+    Q_PROPERTY(QStringList matchCandidates READ matchCandidates NOTIFY matchCandidatesChanged FINAL)
+    Q_PROPERTY(QString statusClass READ statusClassValue NOTIFY statusClassChanged FINAL)
+    Q_PROPERTY(bool hasYOffset READ hasYOffset NOTIFY yOffsetChanged FINAL)
+    Q_PROPERTY(qreal yOffset READ yOffsetValue NOTIFY yOffsetChanged FINAL)
+    Q_PROPERTY(int pulseToken READ pulseToken NOTIFY pulseTokenChanged FINAL)
+    Q_PROPERTY(bool didAttemptLocate READ didAttemptLocate NOTIFY didAttemptLocateChanged FINAL)
+    Q_PROPERTY(bool located READ located NOTIFY locatedChanged FINAL)
+    Q_PROPERTY(bool markPlaced READ markPlaced NOTIFY markPlacedChanged FINAL)
+    Q_PROPERTY(int highlightKey READ highlightKey NOTIFY highlightKeyChanged FINAL)
 
 public:
     explicit SponsorshipHighlightController(QObject *parent = nullptr);

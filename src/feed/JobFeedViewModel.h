@@ -47,24 +47,24 @@ class JobFeedViewModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(int count READ rowCountValue NOTIFY jobsVersionChanged)
-    Q_PROPERTY(quint64 jobsVersion READ jobsVersion NOTIFY jobsVersionChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY indicatorsChanged)
-    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY indicatorsChanged)
-    Q_PROPERTY(bool isSilentRevalidation READ isSilentRevalidation NOTIFY indicatorsChanged)
-    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY indicatorsChanged)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged)
-    Q_PROPERTY(QVariant total READ totalValue NOTIFY pagingChanged)
-    Q_PROPERTY(bool hasLoadedSuccessfully READ hasLoadedSuccessfully NOTIFY pagingChanged)
-    Q_PROPERTY(int currentPage READ currentPage NOTIFY pagingChanged)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(int count READ rowCountValue NOTIFY jobsVersionChanged FINAL)
+    Q_PROPERTY(quint64 jobsVersion READ jobsVersion NOTIFY jobsVersionChanged FINAL)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY indicatorsChanged FINAL)
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY indicatorsChanged FINAL)
+    Q_PROPERTY(bool isSilentRevalidation READ isSilentRevalidation NOTIFY indicatorsChanged FINAL)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY indicatorsChanged FINAL)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(QVariant total READ totalValue NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(bool hasLoadedSuccessfully READ hasLoadedSuccessfully NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(int currentPage READ currentPage NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged FINAL)
     // Raw values: "new", "checkLater" … for the folder; "newest" or "match" for the sort.
-    Q_PROPERTY(QString statusFilter READ statusFilterValue WRITE setStatusFilterValue NOTIFY statusFilterChanged)
-    Q_PROPERTY(QString sortOrder READ sortOrderValue WRITE setSortOrderValue NOTIFY sortOrderChanged)
-    Q_PROPERTY(bool favoriteCompaniesOnly READ favoriteCompaniesOnly WRITE setFavoriteCompaniesOnly NOTIFY favoriteCompaniesOnlyChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessageValue NOTIFY errorMessageChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
-    Q_PROPERTY(QString bestMatchCountResolution READ bestMatchCountResolutionValue NOTIFY pagingChanged)
+    Q_PROPERTY(QString statusFilter READ statusFilterValue WRITE setStatusFilterValue NOTIFY statusFilterChanged FINAL)
+    Q_PROPERTY(QString sortOrder READ sortOrderValue WRITE setSortOrderValue NOTIFY sortOrderChanged FINAL)
+    Q_PROPERTY(bool favoriteCompaniesOnly READ favoriteCompaniesOnly WRITE setFavoriteCompaniesOnly NOTIFY favoriteCompaniesOnlyChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessageValue NOTIFY errorMessageChanged FINAL)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged FINAL)
+    Q_PROPERTY(QString bestMatchCountResolution READ bestMatchCountResolutionValue NOTIFY pagingChanged FINAL)
 
 public:
     enum class LoadDisposition { Succeeded, Failed, StaleDropped };

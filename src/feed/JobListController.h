@@ -28,22 +28,22 @@ class JobListController : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(JobFeedViewModel *feed READ feed CONSTANT)
-    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar WRITE setSidebar NOTIFY sidebarChanged)
-    Q_PROPERTY(QString section READ sectionValue WRITE setSectionValue NOTIFY sectionChanged)
-    Q_PROPERTY(QString revealRequestID READ revealRequestIDValue WRITE setRevealRequestIDValue NOTIFY revealRequestIDChanged)
-    Q_PROPERTY(QVariant selectedJobId READ selectedJobIdValue NOTIFY selectionChanged)
-    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectionChanged)
+    Q_PROPERTY(JobFeedViewModel *feed READ feed CONSTANT FINAL)
+    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar WRITE setSidebar NOTIFY sidebarChanged FINAL)
+    Q_PROPERTY(QString section READ sectionValue WRITE setSectionValue NOTIFY sectionChanged FINAL)
+    Q_PROPERTY(QString revealRequestID READ revealRequestIDValue WRITE setRevealRequestIDValue NOTIFY revealRequestIDChanged FINAL)
+    Q_PROPERTY(QVariant selectedJobId READ selectedJobIdValue NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectionChanged FINAL)
     // "favoritesEmpty", "error", "empty", "rows" or "loading".
-    Q_PROPERTY(QString contentState READ contentState NOTIFY contentChanged)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY contentChanged)
-    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY contentChanged)
-    Q_PROPERTY(QString sortHint READ sortHint NOTIFY contentChanged)
-    Q_PROPERTY(QString newJobsBannerText READ newJobsBannerText NOTIFY contentChanged)
-    Q_PROPERTY(bool showsRoleReset READ showsRoleReset NOTIFY contentChanged)
-    Q_PROPERTY(bool showsBestMatchOption READ showsBestMatchOption NOTIFY sectionChanged)
+    Q_PROPERTY(QString contentState READ contentState NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString sortHint READ sortHint NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString newJobsBannerText READ newJobsBannerText NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showsRoleReset READ showsRoleReset NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showsBestMatchOption READ showsBestMatchOption NOTIFY sectionChanged FINAL)
     // Until a resume is known to be on file: the prompt to upload one.
-    Q_PROPERTY(bool showsResumeBanner READ showsResumeBanner NOTIFY contentChanged)
+    Q_PROPERTY(bool showsResumeBanner READ showsResumeBanner NOTIFY contentChanged FINAL)
 
 public:
     static constexpr std::chrono::milliseconds removalDelay{300};

@@ -28,25 +28,25 @@ class OnboardingChecklistModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(AppState *store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(AppState *store READ store WRITE setStore NOTIFY storeChanged FINAL)
     // The host's window shows the main view.
-    Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged)
+    Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged FINAL)
     // The host builds the panel: forced by "Show Onboarding", or neither completed nor skipped.
-    Q_PROPERTY(bool presented READ isPresented NOTIFY presentedChanged)
-    Q_PROPERTY(bool expanded READ isExpanded NOTIFY expandedChanged)
-    Q_PROPERTY(bool importPresented READ isImportPresented NOTIFY importChanged)
+    Q_PROPERTY(bool presented READ isPresented NOTIFY presentedChanged FINAL)
+    Q_PROPERTY(bool expanded READ isExpanded NOTIFY expandedChanged FINAL)
+    Q_PROPERTY(bool importPresented READ isImportPresented NOTIFY importChanged FINAL)
     // A fresh one for each opening of the import sheet; none while it is closed.
-    Q_PROPERTY(NetworkImportController *importController READ importController NOTIFY importChanged)
-    Q_PROPERTY(int completedCount READ completedCount NOTIFY progressChanged)
-    Q_PROPERTY(int stepCount READ stepCount CONSTANT)
-    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-    Q_PROPERTY(bool isComplete READ isComplete NOTIFY progressChanged)
+    Q_PROPERTY(NetworkImportController *importController READ importController NOTIFY importChanged FINAL)
+    Q_PROPERTY(int completedCount READ completedCount NOTIFY progressChanged FINAL)
+    Q_PROPERTY(int stepCount READ stepCount CONSTANT FINAL)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged FINAL)
+    Q_PROPERTY(bool isComplete READ isComplete NOTIFY progressChanged FINAL)
     // "2/6 complete", or "Setup Complete" once all six are done.
-    Q_PROPERTY(QString pillText READ pillText NOTIFY progressChanged)
+    Q_PROPERTY(QString pillText READ pillText NOTIFY progressChanged FINAL)
     // "2/6".
-    Q_PROPERTY(QString countText READ countText NOTIFY progressChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY progressChanged FINAL)
     // How to bring the finished list back, with the palette's keys.
-    Q_PROPERTY(QString reopenHint READ reopenHint CONSTANT)
+    Q_PROPERTY(QString reopenHint READ reopenHint CONSTANT FINAL)
 
 public:
     enum Role { StepNumberRole = Qt::UserRole + 1, TitleRole, TintRole, IsCompleteRole, SubTasksRole, IdentifierRole };

@@ -20,16 +20,16 @@ class OnboardingCompletionBridgeViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(AppState *store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged)
-    Q_PROPERTY(bool hasPreviewJob READ hasPreviewJob NOTIFY changed)
+    Q_PROPERTY(AppState *store READ store WRITE setStore NOTIFY storeChanged FINAL)
+    Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged FINAL)
+    Q_PROPERTY(bool hasPreviewJob READ hasPreviewJob NOTIFY changed FINAL)
     // {id, title, companyName, logoUrl, location, functionName, matchBadge}; empty when
     // there is no job to preview.
-    Q_PROPERTY(QVariantMap previewJob READ previewJob NOTIFY changed)
-    Q_PROPERTY(int previewJobCount READ previewJobCount NOTIFY changed)
-    Q_PROPERTY(QString liveJobsDetail READ liveJobsDetail NOTIFY changed)
-    Q_PROPERTY(QString resumeReadinessDetail READ resumeReadinessDetail NOTIFY changed)
-    Q_PROPERTY(QString alertsDetail READ alertsDetail NOTIFY changed)
+    Q_PROPERTY(QVariantMap previewJob READ previewJob NOTIFY changed FINAL)
+    Q_PROPERTY(int previewJobCount READ previewJobCount NOTIFY changed FINAL)
+    Q_PROPERTY(QString liveJobsDetail READ liveJobsDetail NOTIFY changed FINAL)
+    Q_PROPERTY(QString resumeReadinessDetail READ resumeReadinessDetail NOTIFY changed FINAL)
+    Q_PROPERTY(QString alertsDetail READ alertsDetail NOTIFY changed FINAL)
 
 public:
     explicit OnboardingCompletionBridgeViewModel(QObject *parent = nullptr);

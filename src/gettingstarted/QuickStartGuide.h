@@ -16,16 +16,16 @@ class QuickStartGuide : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(AppState *store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(AppState *store READ store WRITE setStore NOTIFY storeChanged FINAL)
     // [{text, isComplete}] in their fixed order.
-    Q_PROPERTY(QVariantList steps READ steps NOTIFY changed)
-    Q_PROPERTY(int completedSteps READ completedSteps NOTIFY changed)
-    Q_PROPERTY(int stepCount READ stepCount CONSTANT)
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(QVariantList steps READ steps NOTIFY changed FINAL)
+    Q_PROPERTY(int completedSteps READ completedSteps NOTIFY changed FINAL)
+    Q_PROPERTY(int stepCount READ stepCount CONSTANT FINAL)
+    Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
     // "refresh", "openFirstJob", "takeFirstAction", or empty once all three are done.
-    Q_PROPERTY(QString nextAction READ nextActionValue NOTIFY changed)
-    Q_PROPERTY(QString nextActionTitle READ nextActionTitle NOTIFY changed)
-    Q_PROPERTY(QString nextActionIcon READ nextActionIcon NOTIFY changed)
+    Q_PROPERTY(QString nextAction READ nextActionValue NOTIFY changed FINAL)
+    Q_PROPERTY(QString nextActionTitle READ nextActionTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString nextActionIcon READ nextActionIcon NOTIFY changed FINAL)
 
 public:
     enum class NextAction { None, Refresh, OpenFirstJob, TakeFirstAction };

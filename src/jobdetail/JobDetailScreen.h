@@ -43,53 +43,53 @@ class JobDetailScreen : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QVariant jobId READ jobIdValue WRITE setJobIdValue NOTIFY jobIdChanged)
-    Q_PROPERTY(bool showBackButton READ showBackButton WRITE setShowBackButton NOTIFY showBackButtonChanged)
-    Q_PROPERTY(JobDetailViewModel *viewModel READ viewModel CONSTANT)
+    Q_PROPERTY(QVariant jobId READ jobIdValue WRITE setJobIdValue NOTIFY jobIdChanged FINAL)
+    Q_PROPERTY(bool showBackButton READ showBackButton WRITE setShowBackButton NOTIFY showBackButtonChanged FINAL)
+    Q_PROPERTY(JobDetailViewModel *viewModel READ viewModel CONSTANT FINAL)
     // "loading", "job", "error" or "empty".
-    Q_PROPERTY(QString face READ face NOTIFY faceChanged)
-    Q_PROPERTY(QVariantMap job READ jobPresentation NOTIFY presentationChanged)
-    Q_PROPERTY(QVariantMap match READ matchPresentation NOTIFY presentationChanged)
+    Q_PROPERTY(QString face READ face NOTIFY faceChanged FINAL)
+    Q_PROPERTY(QVariantMap job READ jobPresentation NOTIFY presentationChanged FINAL)
+    Q_PROPERTY(QVariantMap match READ matchPresentation NOTIFY presentationChanged FINAL)
     // Whether the match section is shown: an available description that is not the
     // current listing, and some match data.
-    Q_PROPERTY(bool showsMatch READ showsMatch NOTIFY presentationChanged)
-    Q_PROPERTY(bool contentAppeared READ contentAppeared NOTIFY contentAppearedChanged)
+    Q_PROPERTY(bool showsMatch READ showsMatch NOTIFY presentationChanged FINAL)
+    Q_PROPERTY(bool contentAppeared READ contentAppeared NOTIFY contentAppearedChanged FINAL)
     // The sponsorship section (empty when it is not shown), see JobDetailPresentation. The
     // sentence found in a description is looked for off the main thread and joins the
     // section when found (a new job's header is drawn without waiting for it).
-    Q_PROPERTY(QVariantMap sponsorship READ sponsorshipPresentation NOTIFY sponsorshipChanged)
+    Q_PROPERTY(QVariantMap sponsorship READ sponsorshipPresentation NOTIFY sponsorshipChanged FINAL)
     // The description as delivered (for the description view), its HTML flag, and the
     // highlight of its sponsorship sentence.
-    Q_PROPERTY(QString descriptionContent READ descriptionContent NOTIFY presentationChanged)
-    Q_PROPERTY(bool descriptionIsHTML READ descriptionIsHTML NOTIFY presentationChanged)
-    Q_PROPERTY(SponsorshipHighlightController *highlight READ highlight CONSTANT)
+    Q_PROPERTY(QString descriptionContent READ descriptionContent NOTIFY presentationChanged FINAL)
+    Q_PROPERTY(bool descriptionIsHTML READ descriptionIsHTML NOTIFY presentationChanged FINAL)
+    Q_PROPERTY(SponsorshipHighlightController *highlight READ highlight CONSTANT FINAL)
     // The caption of where the description comes from.
-    Q_PROPERTY(QString provenanceLabel READ provenanceLabel NOTIFY presentationChanged)
+    Q_PROPERTY(QString provenanceLabel READ provenanceLabel NOTIFY presentationChanged FINAL)
     // The listing is gone (a saved or applied job whose lifecycle says so).
-    Q_PROPERTY(bool isUnavailable READ isUnavailable NOTIFY presentationChanged)
+    Q_PROPERTY(bool isUnavailable READ isUnavailable NOTIFY presentationChanged FINAL)
     // The header's listing signal: empty, or "kind" ("gone", "checking", "failed") with the
     // gone notice's "statusText", "dateText" and "detailText".
-    Q_PROPERTY(QVariantMap unavailableSignal READ unavailableSignal NOTIFY presentationChanged)
+    Q_PROPERTY(QVariantMap unavailableSignal READ unavailableSignal NOTIFY presentationChanged FINAL)
     // The application story of a saved job: "id", "label", "dateLabel", "tone" (a Theme colour
     // name) and "accessibilityLabel" per row; empty when the section is not shown. Rows change
     // one by one, so a status change redraws only the milestones it touches.
-    Q_PROPERTY(RowListModel *timelineRows READ timelineModel CONSTANT)
+    Q_PROPERTY(RowListModel *timelineRows READ timelineModel CONSTANT FINAL)
     // The copy button's confirmation, for 1.5 s after the latest copy.
-    Q_PROPERTY(bool didCopyForAgent READ didCopyForAgent NOTIFY didCopyForAgentChanged)
+    Q_PROPERTY(bool didCopyForAgent READ didCopyForAgent NOTIFY didCopyForAgentChanged FINAL)
     // The window whose keys are triage keys; other windows' keys pass.
-    Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
+    Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged FINAL)
     // Set while another panel owns the job-action keys.
     Q_PROPERTY(bool suppressesShortcuts READ suppressesShortcuts WRITE setSuppressesShortcuts
-                   NOTIFY suppressesShortcutsChanged)
+                   NOTIFY suppressesShortcutsChanged FINAL)
     // The toast whose undo takes "z" while it shows. None: the shared coordinator.
-    Q_PROPERTY(ActionToastCoordinator *actionToast READ actionToast WRITE setActionToast NOTIFY actionToastChanged)
+    Q_PROPERTY(ActionToastCoordinator *actionToast READ actionToast WRITE setActionToast NOTIFY actionToastChanged FINAL)
     // The navigation model, whose list row of the opened job stands in for the job while its
     // detail loads. None: no stand-in (the loading face until the detail answers).
-    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar WRITE setSidebar NOTIFY sidebarChanged)
+    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar WRITE setSidebar NOTIFY sidebarChanged FINAL)
     // The share dialog's model of the job on screen: a new one for each job, none without one.
-    Q_PROPERTY(JobShareViewModel *share READ share NOTIFY shareChanged)
+    Q_PROPERTY(JobShareViewModel *share READ share NOTIFY shareChanged FINAL)
     // The people the user knows at the shown job's company, or the invitation to import them.
-    Q_PROPERTY(JobConnectionsSlot *connections READ connections CONSTANT)
+    Q_PROPERTY(JobConnectionsSlot *connections READ connections CONSTANT FINAL)
 
 public:
     struct Dependencies

@@ -37,16 +37,16 @@ class JobDetailViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the detail screen")
 
-    Q_PROPERTY(QVariant jobId READ jobIdValue NOTIFY jobChanged)
-    Q_PROPERTY(bool hasJob READ hasJob NOTIFY jobChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessageValue NOTIFY errorMessageChanged)
+    Q_PROPERTY(QVariant jobId READ jobIdValue NOTIFY jobChanged FINAL)
+    Q_PROPERTY(bool hasJob READ hasJob NOTIFY jobChanged FINAL)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessageValue NOTIFY errorMessageChanged FINAL)
     // "loading", "available", "unavailable" or "failed".
-    Q_PROPERTY(QString descriptionState READ descriptionStateValue NOTIFY descriptionChanged)
+    Q_PROPERTY(QString descriptionState READ descriptionStateValue NOTIFY descriptionChanged FINAL)
     // A status action on the shown job was refused; cleared when another job is shown.
-    Q_PROPERTY(QString statusActionError READ statusActionError NOTIFY statusActionErrorChanged)
+    Q_PROPERTY(QString statusActionError READ statusActionError NOTIFY statusActionErrorChanged FINAL)
     Q_PROPERTY(bool didPresentCachedContentDuringLastLoad READ didPresentCachedContentDuringLastLoad
-                   NOTIFY didPresentCachedContentDuringLastLoadChanged)
+                   NOTIFY didPresentCachedContentDuringLastLoadChanged FINAL)
 
 public:
     struct Dependencies

@@ -27,11 +27,11 @@ class SearchFocusColumnController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SearchFocusWorkspaceViewModel *workspace READ workspace WRITE setWorkspace NOTIFY dependenciesChanged)
-    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar WRITE setSidebar NOTIFY dependenciesChanged)
+    Q_PROPERTY(SearchFocusWorkspaceViewModel *workspace READ workspace WRITE setWorkspace NOTIFY dependenciesChanged FINAL)
+    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar WRITE setSidebar NOTIFY dependenciesChanged FINAL)
     // None: the shared store.
-    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY dependenciesChanged)
-    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY dependenciesChanged FINAL)
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged FINAL)
 
 public:
     explicit SearchFocusColumnController(QObject *parent = nullptr);

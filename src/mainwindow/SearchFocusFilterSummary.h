@@ -21,13 +21,13 @@ class SearchFocusFilterSummary : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY sourcesChanged)
-    Q_PROPERTY(BrowseFilterState *browseFilters READ browseFilters WRITE setBrowseFilters NOTIFY sourcesChanged)
-    Q_PROPERTY(QString roles READ roles NOTIFY summaryChanged)
-    Q_PROPERTY(QString location READ location NOTIFY summaryChanged)
-    Q_PROPERTY(QString jobType READ jobType NOTIFY summaryChanged)
+    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY sourcesChanged FINAL)
+    Q_PROPERTY(BrowseFilterState *browseFilters READ browseFilters WRITE setBrowseFilters NOTIFY sourcesChanged FINAL)
+    Q_PROPERTY(QString roles READ roles NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString location READ location NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString jobType READ jobType NOTIFY summaryChanged FINAL)
     // The further filters joined by " · ", or "No additional filters".
-    Q_PROPERTY(QString more READ more NOTIFY summaryChanged)
+    Q_PROPERTY(QString more READ more NOTIFY summaryChanged FINAL)
 
 public:
     explicit SearchFocusFilterSummary(QObject *parent = nullptr);

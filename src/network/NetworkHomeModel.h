@@ -39,36 +39,36 @@ class NetworkHomeModel : public QObject
     QML_ELEMENT
     // The people listed, at most twelve, keyed by their row identity: key, name, initials,
     // detail, sourceLabel, profileLink (a checked address, or empty).
-    Q_PROPERTY(RowListModel *people READ peopleModel CONSTANT)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY stateChanged)
+    Q_PROPERTY(RowListModel *people READ peopleModel CONSTANT FINAL)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged FINAL)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY stateChanged FINAL)
     // Empty while there is none.
-    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY stateChanged)
-    Q_PROPERTY(bool isLoadingImportStatus READ isLoadingImportStatus NOTIFY stateChanged)
-    Q_PROPERTY(bool hasLoadedImportStatus READ hasLoadedImportStatus NOTIFY stateChanged)
-    Q_PROPERTY(bool importStatusFailed READ importStatusFailed NOTIFY stateChanged)
-    Q_PROPERTY(bool isClearingConnections READ isClearingConnections NOTIFY stateChanged)
-    Q_PROPERTY(QString clearConnectionsError READ clearConnectionsErrorText NOTIFY stateChanged)
-    Q_PROPERTY(bool showImport READ showImport WRITE setShowImport NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool isLoadingImportStatus READ isLoadingImportStatus NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasLoadedImportStatus READ hasLoadedImportStatus NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool importStatusFailed READ importStatusFailed NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool isClearingConnections READ isClearingConnections NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString clearConnectionsError READ clearConnectionsErrorText NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool showImport READ showImport WRITE setShowImport NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool showClearConnectionsConfirm READ showClearConnectionsConfirm WRITE setShowClearConnectionsConfirm
-                   NOTIFY stateChanged)
-    Q_PROPERTY(bool hasImportedConnections READ hasImportedConnections NOTIFY stateChanged)
-    Q_PROPERTY(qint64 importedConnectionCount READ importedConnectionCount NOTIFY stateChanged)
+                   NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasImportedConnections READ hasImportedConnections NOTIFY stateChanged FINAL)
+    Q_PROPERTY(qint64 importedConnectionCount READ importedConnectionCount NOTIFY stateChanged FINAL)
     // The import panel and its pill.
-    Q_PROPERTY(QString importPanelTitle READ importPanelTitle NOTIFY stateChanged)
-    Q_PROPERTY(QString importPanelSubtitle READ importPanelSubtitle NOTIFY stateChanged)
-    Q_PROPERTY(QString pillTitle READ pillTitle NOTIFY stateChanged)
-    Q_PROPERTY(QString pillSubtitle READ pillSubtitle NOTIFY stateChanged)
+    Q_PROPERTY(QString importPanelTitle READ importPanelTitle NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString importPanelSubtitle READ importPanelSubtitle NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString pillTitle READ pillTitle NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString pillSubtitle READ pillSubtitle NOTIFY stateChanged FINAL)
     // The people panel's empty card: icon, title, copy, showsRetry, showsReviewJobs.
-    Q_PROPERTY(QVariantMap emptyPeopleState READ emptyPeopleState NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap emptyPeopleState READ emptyPeopleState NOTIFY stateChanged FINAL)
     // The coverage card: shown, its headline (first, middle, last, captionLead, caption)
     // and up to six companies (position, company, detail, recent).
-    Q_PROPERTY(bool showsCoverage READ showsCoverage NOTIFY coverageChanged)
-    Q_PROPERTY(QVariantMap coverageHeadline READ coverageHeadline NOTIFY coverageChanged)
-    Q_PROPERTY(RowListModel *warmIntroCompanies READ warmIntroModel CONSTANT)
+    Q_PROPERTY(bool showsCoverage READ showsCoverage NOTIFY coverageChanged FINAL)
+    Q_PROPERTY(QVariantMap coverageHeadline READ coverageHeadline NOTIFY coverageChanged FINAL)
+    Q_PROPERTY(RowListModel *warmIntroCompanies READ warmIntroModel CONSTANT FINAL)
     // The import sheet's work while the sheet shows: a fresh one for each opening.
-    Q_PROPERTY(NetworkImportController *importController READ importController NOTIFY importControllerChanged)
+    Q_PROPERTY(NetworkImportController *importController READ importController NOTIFY importControllerChanged FINAL)
 
 public:
     using PeopleRows = KeyedListModel<NetworkPerson, QString>;

@@ -25,14 +25,14 @@ class NetworkImportController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool isImporting READ isImporting NOTIFY stateChanged)
+    Q_PROPERTY(bool isImporting READ isImporting NOTIFY stateChanged FINAL)
     // Empty while there is none.
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    Q_PROPERTY(bool hasResult READ hasResult NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY stateChanged FINAL)
     // "Stored 12 connections" once an import succeeded.
-    Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY stateChanged)
+    Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY stateChanged FINAL)
     // Share of the upload sent, 0 to 1; -1 while nothing is being sent (reading included).
-    Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY uploadProgressChanged)
+    Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY uploadProgressChanged FINAL)
 
 public:
     // A bound well above any real export; past it nothing is read further or sent.

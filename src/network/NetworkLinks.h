@@ -12,7 +12,7 @@ class NetworkLinks : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QUrl dataExportPage READ dataExportPage CONSTANT)
+    Q_PROPERTY(QUrl dataExportPage READ dataExportPage CONSTANT FINAL)
 public:
     using QObject::QObject;
 

@@ -21,11 +21,11 @@ class BulkCompanyReviewRowsModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the favourite-companies step")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-    Q_PROPERTY(bool isCommitting READ isCommitting NOTIFY isCommittingChanged)
-    Q_PROPERTY(QObject *foundRows READ foundRows CONSTANT)
-    Q_PROPERTY(QObject *similarRows READ similarRows CONSTANT)
-    Q_PROPERTY(QObject *missingRows READ missingRows CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+    Q_PROPERTY(bool isCommitting READ isCommitting NOTIFY isCommittingChanged FINAL)
+    Q_PROPERTY(QObject *foundRows READ foundRows CONSTANT FINAL)
+    Q_PROPERTY(QObject *similarRows READ similarRows CONSTANT FINAL)
+    Q_PROPERTY(QObject *missingRows READ missingRows CONSTANT FINAL)
 
 public:
     enum Role {

@@ -9,7 +9,7 @@
 class BulkCompanyReviewSectionModel : public QSortFilterProxyModel
 {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     BulkCompanyReviewSectionModel(CompanySearchResolutionKind kind, QAbstractItemModel *source, QObject *parent);

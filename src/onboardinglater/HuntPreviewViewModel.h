@@ -28,15 +28,15 @@ class HuntPreviewViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the onboarding wizard")
 
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    Q_PROPERTY(QVariantList preferenceChips READ preferenceChips NOTIFY changed)
-    Q_PROPERTY(QVariantList companyChips READ companyChips NOTIFY changed)
-    Q_PROPERTY(QStringList dreamNameChips READ dreamNameChips NOTIFY changed)
-    Q_PROPERTY(QVariantList topJobs READ topJobCards NOTIFY changed)
-    Q_PROPERTY(QVariantList favoriteJobs READ favoriteJobCards NOTIFY changed)
-    Q_PROPERTY(QString topMatchesSubtitle READ topMatchesSubtitle NOTIFY changed)
-    Q_PROPERTY(QString favoriteMatchesSubtitle READ favoriteMatchesSubtitle NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList preferenceChips READ preferenceChips NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList companyChips READ companyChips NOTIFY changed FINAL)
+    Q_PROPERTY(QStringList dreamNameChips READ dreamNameChips NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList topJobs READ topJobCards NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList favoriteJobs READ favoriteJobCards NOTIFY changed FINAL)
+    Q_PROPERTY(QString topMatchesSubtitle READ topMatchesSubtitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString favoriteMatchesSubtitle READ favoriteMatchesSubtitle NOTIFY changed FINAL)
 
 public:
     struct Dependencies

@@ -35,16 +35,16 @@ class OnboardingResumeStepModel : public QObject
     QML_UNCREATABLE("Owned by the onboarding wizard")
 
     // "idle", "uploading", "success" or "failure".
-    Q_PROPERTY(QString uploadState READ uploadStateName NOTIFY changed)
-    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
+    Q_PROPERTY(QString uploadState READ uploadStateName NOTIFY changed FINAL)
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed FINAL)
     // The label shown in the success look ("Resume" when none is known).
-    Q_PROPERTY(QString uploadedResumeLabel READ uploadedResumeLabelText NOTIFY changed)
-    Q_PROPERTY(QString resumeLabel READ resumeLabel WRITE setResumeLabel NOTIFY changed)
-    Q_PROPERTY(bool isCompleting READ isCompleting NOTIFY changed)
-    Q_PROPERTY(QString ctaTitle READ resumeCTATitle NOTIFY changed)
+    Q_PROPERTY(QString uploadedResumeLabel READ uploadedResumeLabelText NOTIFY changed FINAL)
+    Q_PROPERTY(QString resumeLabel READ resumeLabel WRITE setResumeLabel NOTIFY changed FINAL)
+    Q_PROPERTY(bool isCompleting READ isCompleting NOTIFY changed FINAL)
+    Q_PROPERTY(QString ctaTitle READ resumeCTATitle NOTIFY changed FINAL)
     // {title, companyName, displayLocation, logoUrl}, or empty without a preview job.
-    Q_PROPERTY(QVariantMap previewJob READ previewJob NOTIFY changed)
-    Q_PROPERTY(ResumeScoringCoordinator *scoring READ scoringCoordinator CONSTANT)
+    Q_PROPERTY(QVariantMap previewJob READ previewJob NOTIFY changed FINAL)
+    Q_PROPERTY(ResumeScoringCoordinator *scoring READ scoringCoordinator CONSTANT FINAL)
 
 public:
     enum class UploadState { Idle, Uploading, Success, Failure };

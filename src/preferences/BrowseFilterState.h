@@ -28,16 +28,16 @@ class BrowseFilterState : public QObject
     QML_SINGLETON
 
     // QML sees the filters by their server strings.
-    Q_PROPERTY(QString modality READ modalityValue WRITE setModalityValue NOTIFY modalityChanged)
-    Q_PROPERTY(QStringList locationFilters READ locationFilterValues WRITE setLocationFilterValues NOTIFY locationFiltersChanged)
-    Q_PROPERTY(QStringList internshipLevels READ internshipLevelValues WRITE setInternshipLevelValues NOTIFY internshipLevelsChanged)
-    Q_PROPERTY(QStringList workArrangements READ workArrangementValues WRITE setWorkArrangementValues NOTIFY workArrangementsChanged)
-    Q_PROPERTY(QString sponsorshipFilter READ sponsorshipFilterValue WRITE setSponsorshipFilterValue NOTIFY sponsorshipFilterChanged)
-    Q_PROPERTY(quint64 filterGeneration READ filterGeneration NOTIFY filterGenerationChanged)
-    Q_PROPERTY(bool hasNonDefaultFilters READ hasNonDefaultFilters NOTIFY filtersChanged)
-    Q_PROPERTY(QString locationString READ locationString NOTIFY locationFiltersChanged)
-    Q_PROPERTY(QString locationDisplaySummary READ locationDisplaySummary NOTIFY locationFiltersChanged)
-    Q_PROPERTY(QString workArrangementDisplaySummary READ workArrangementDisplaySummary NOTIFY workArrangementsChanged)
+    Q_PROPERTY(QString modality READ modalityValue WRITE setModalityValue NOTIFY modalityChanged FINAL)
+    Q_PROPERTY(QStringList locationFilters READ locationFilterValues WRITE setLocationFilterValues NOTIFY locationFiltersChanged FINAL)
+    Q_PROPERTY(QStringList internshipLevels READ internshipLevelValues WRITE setInternshipLevelValues NOTIFY internshipLevelsChanged FINAL)
+    Q_PROPERTY(QStringList workArrangements READ workArrangementValues WRITE setWorkArrangementValues NOTIFY workArrangementsChanged FINAL)
+    Q_PROPERTY(QString sponsorshipFilter READ sponsorshipFilterValue WRITE setSponsorshipFilterValue NOTIFY sponsorshipFilterChanged FINAL)
+    Q_PROPERTY(quint64 filterGeneration READ filterGeneration NOTIFY filterGenerationChanged FINAL)
+    Q_PROPERTY(bool hasNonDefaultFilters READ hasNonDefaultFilters NOTIFY filtersChanged FINAL)
+    Q_PROPERTY(QString locationString READ locationString NOTIFY locationFiltersChanged FINAL)
+    Q_PROPERTY(QString locationDisplaySummary READ locationDisplaySummary NOTIFY locationFiltersChanged FINAL)
+    Q_PROPERTY(QString workArrangementDisplaySummary READ workArrangementDisplaySummary NOTIFY workArrangementsChanged FINAL)
 
 public:
     using PreferencesSource = std::function<JobPreferences()>;

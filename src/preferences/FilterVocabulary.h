@@ -14,18 +14,18 @@ class FilterVocabulary : public QObject
     QML_SINGLETON
 
     // [{value, title}] in case order.
-    Q_PROPERTY(QVariantList regions READ regions CONSTANT)
+    Q_PROPERTY(QVariantList regions READ regions CONSTANT FINAL)
     // [{value, title, color}] in case order.
-    Q_PROPERTY(QVariantList jobFunctions READ jobFunctions CONSTANT)
+    Q_PROPERTY(QVariantList jobFunctions READ jobFunctions CONSTANT FINAL)
     // [{value, title}] in case order.
-    Q_PROPERTY(QVariantList jobModalities READ jobModalities CONSTANT)
-    Q_PROPERTY(QVariantList workArrangements READ workArrangements CONSTANT)
-    Q_PROPERTY(QVariantList internshipLevels READ internshipLevels CONSTANT)
-    Q_PROPERTY(QVariantList experienceRanges READ experienceRanges CONSTANT)
-    Q_PROPERTY(QVariantList sponsorshipModes READ sponsorshipModes CONSTANT)
+    Q_PROPERTY(QVariantList jobModalities READ jobModalities CONSTANT FINAL)
+    Q_PROPERTY(QVariantList workArrangements READ workArrangements CONSTANT FINAL)
+    Q_PROPERTY(QVariantList internshipLevels READ internshipLevels CONSTANT FINAL)
+    Q_PROPERTY(QVariantList experienceRanges READ experienceRanges CONSTANT FINAL)
+    Q_PROPERTY(QVariantList sponsorshipModes READ sponsorshipModes CONSTANT FINAL)
     // [{abbr, name}] in menu order.
-    Q_PROPERTY(QVariantList usStates READ usStates CONSTANT)
-    Q_PROPERTY(QVariantList canadaProvinces READ canadaProvinces CONSTANT)
+    Q_PROPERTY(QVariantList usStates READ usStates CONSTANT FINAL)
+    Q_PROPERTY(QVariantList canadaProvinces READ canadaProvinces CONSTANT FINAL)
 
 public:
     explicit FilterVocabulary(QObject *parent = nullptr);

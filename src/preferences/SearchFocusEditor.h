@@ -17,17 +17,17 @@ class SearchFocusEditor : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SearchFocusWorkspaceViewModel *workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged)
-    Q_PROPERTY(bool isCreating READ isCreating NOTIFY modeChanged)
-    Q_PROPERTY(QString draftName READ draftName WRITE setDraftName NOTIFY draftChanged)
-    Q_PROPERTY(QString draftQuery READ draftQuery WRITE setDraftQuery NOTIFY draftChanged)
-    Q_PROPERTY(int nameCount READ nameCount NOTIFY draftChanged)
-    Q_PROPERTY(int queryCount READ queryCount NOTIFY draftChanged)
-    Q_PROPERTY(bool draftIsValid READ draftIsValid NOTIFY draftChanged)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
-    Q_PROPERTY(QString saveError READ saveError NOTIFY savingChanged)
-    Q_PROPERTY(int nameLimit READ nameLimit CONSTANT)
-    Q_PROPERTY(int queryLimit READ queryLimit CONSTANT)
+    Q_PROPERTY(SearchFocusWorkspaceViewModel *workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged FINAL)
+    Q_PROPERTY(bool isCreating READ isCreating NOTIFY modeChanged FINAL)
+    Q_PROPERTY(QString draftName READ draftName WRITE setDraftName NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QString draftQuery READ draftQuery WRITE setDraftQuery NOTIFY draftChanged FINAL)
+    Q_PROPERTY(int nameCount READ nameCount NOTIFY draftChanged FINAL)
+    Q_PROPERTY(int queryCount READ queryCount NOTIFY draftChanged FINAL)
+    Q_PROPERTY(bool draftIsValid READ draftIsValid NOTIFY draftChanged FINAL)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged FINAL)
+    Q_PROPERTY(QString saveError READ saveError NOTIFY savingChanged FINAL)
+    Q_PROPERTY(int nameLimit READ nameLimit CONSTANT FINAL)
+    Q_PROPERTY(int queryLimit READ queryLimit CONSTANT FINAL)
 
 public:
     static constexpr int maximumNameLength = 60;

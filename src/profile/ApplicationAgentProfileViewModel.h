@@ -32,26 +32,26 @@ class ApplicationAgentProfileViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged FINAL)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged FINAL)
     // Empty while there is none.
-    Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
-    Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY messageChanged)
+    Q_PROPERTY(QString message READ messageText NOTIFY messageChanged FINAL)
+    Q_PROPERTY(bool hasMessage READ hasMessage NOTIFY messageChanged FINAL)
     // Both the schema and the profile are loaded, so the form can show.
-    Q_PROPERTY(bool isAvailable READ isAvailable NOTIFY contentChanged)
-    Q_PROPERTY(QString completenessText READ completenessText NOTIFY contentChanged)
-    Q_PROPERTY(QString revisionText READ revisionText NOTIFY contentChanged)
+    Q_PROPERTY(bool isAvailable READ isAvailable NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString completenessText READ completenessText NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString revisionText READ revisionText NOTIFY contentChanged FINAL)
     // The loaded profile carries a confirmation time: the confirmation cannot be taken back.
-    Q_PROPERTY(bool isConfirmedOnServer READ isConfirmedOnServer NOTIFY contentChanged)
-    Q_PROPERTY(bool sensitiveConsent READ sensitiveConsent NOTIFY sensitiveConsentChanged)
-    Q_PROPERTY(bool consentDirty READ consentDirty NOTIFY consentDirtyChanged)
+    Q_PROPERTY(bool isConfirmedOnServer READ isConfirmedOnServer NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool sensitiveConsent READ sensitiveConsent NOTIFY sensitiveConsentChanged FINAL)
+    Q_PROPERTY(bool consentDirty READ consentDirty NOTIFY consentDirtyChanged FINAL)
     Q_PROPERTY(bool showDisableSensitiveConfirmation READ showDisableSensitiveConfirmation
-                   WRITE setShowDisableSensitiveConfirmation NOTIFY showDisableSensitiveConfirmationChanged)
-    Q_PROPERTY(bool confirmed READ confirmed WRITE setConfirmed NOTIFY confirmedChanged)
+                   WRITE setShowDisableSensitiveConfirmation NOTIFY showDisableSensitiveConfirmationChanged FINAL)
+    Q_PROPERTY(bool confirmed READ confirmed WRITE setConfirmed NOTIFY confirmedChanged FINAL)
     // The field blocks of the categories shown, in schema order (ApplicationProfileFieldRow).
-    Q_PROPERTY(RowListModel *fields READ fieldsModel CONSTANT)
+    Q_PROPERTY(RowListModel *fields READ fieldsModel CONSTANT FINAL)
     // The education entries (ApplicationProfileEducationRow).
-    Q_PROPERTY(RowListModel *educationRows READ educationModel CONSTANT)
+    Q_PROPERTY(RowListModel *educationRows READ educationModel CONSTANT FINAL)
 
 public:
     struct Dependencies

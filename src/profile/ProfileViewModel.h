@@ -41,34 +41,34 @@ class ProfileViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     // --- the profile ---
-    Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY profileChanged)
+    Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY profileChanged FINAL)
     // The scalar fields present, by key ("firstName", "legallyAuthorized" ...).
-    Q_PROPERTY(QVariantMap profileFields READ profileFields NOTIFY profileChanged)
+    Q_PROPERTY(QVariantMap profileFields READ profileFields NOTIFY profileChanged FINAL)
     // Rows: localId, schoolName, fieldOfStudy, degreeType ("" when none).
-    Q_PROPERTY(RowListModel *educationRows READ educationRowsModel CONSTANT)
-    Q_PROPERTY(int profileCompletion READ profileCompletion NOTIFY profileChanged)
-    Q_PROPERTY(bool isProfileLoading READ isProfileLoading NOTIFY profileStateChanged)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY profileStateChanged)
-    Q_PROPERTY(QStringList pronounChoices READ pronounChoices CONSTANT)
-    Q_PROPERTY(QStringList visaTypeChoices READ visaTypeChoices CONSTANT)
-    Q_PROPERTY(QStringList degreeTypeChoices READ degreeTypeChoices CONSTANT)
+    Q_PROPERTY(RowListModel *educationRows READ educationRowsModel CONSTANT FINAL)
+    Q_PROPERTY(int profileCompletion READ profileCompletion NOTIFY profileChanged FINAL)
+    Q_PROPERTY(bool isProfileLoading READ isProfileLoading NOTIFY profileStateChanged FINAL)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY profileStateChanged FINAL)
+    Q_PROPERTY(QStringList pronounChoices READ pronounChoices CONSTANT FINAL)
+    Q_PROPERTY(QStringList visaTypeChoices READ visaTypeChoices CONSTANT FINAL)
+    Q_PROPERTY(QStringList degreeTypeChoices READ degreeTypeChoices CONSTANT FINAL)
     // --- the resume library ---
     // Rows: id, label, isDefault, isParsed, fileName, uploadedAt, uploadedText.
-    Q_PROPERTY(RowListModel *resumes READ resumesModel CONSTANT)
-    Q_PROPERTY(bool isResumeLoading READ isResumeLoading NOTIFY stateChanged)
-    Q_PROPERTY(bool hasLoadedResumes READ hasLoadedResumes NOTIFY stateChanged)
-    Q_PROPERTY(bool isResumeBusy READ isResumeBusy NOTIFY stateChanged)
+    Q_PROPERTY(RowListModel *resumes READ resumesModel CONSTANT FINAL)
+    Q_PROPERTY(bool isResumeLoading READ isResumeLoading NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasLoadedResumes READ hasLoadedResumes NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool isResumeBusy READ isResumeBusy NOTIFY stateChanged FINAL)
     // Empty while there is none.
-    Q_PROPERTY(QString resumeLoadError READ resumeLoadErrorText NOTIFY stateChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessageText WRITE setErrorMessageText NOTIFY messagesChanged)
-    Q_PROPERTY(QString successMessage READ successMessageText NOTIFY messagesChanged)
-    Q_PROPERTY(QByteArray resumePdfData READ resumePdfBytes NOTIFY previewChanged)
-    Q_PROPERTY(bool hasResumePdf READ hasResumePdf NOTIFY previewChanged)
-    Q_PROPERTY(bool hasResumeSummary READ hasResumeSummary NOTIFY stateChanged)
+    Q_PROPERTY(QString resumeLoadError READ resumeLoadErrorText NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessageText WRITE setErrorMessageText NOTIFY messagesChanged FINAL)
+    Q_PROPERTY(QString successMessage READ successMessageText NOTIFY messagesChanged FINAL)
+    Q_PROPERTY(QByteArray resumePdfData READ resumePdfBytes NOTIFY previewChanged FINAL)
+    Q_PROPERTY(bool hasResumePdf READ hasResumePdf NOTIFY previewChanged FINAL)
+    Q_PROPERTY(bool hasResumeSummary READ hasResumeSummary NOTIFY stateChanged FINAL)
     // Share of the running upload sent, 0 to 1; -1 while no upload runs.
-    Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY uploadProgressChanged)
+    Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY uploadProgressChanged FINAL)
     // The labels in list order joined by U+0001: changes exactly when a label changes.
-    Q_PROPERTY(QString labelsKey READ labelsKey NOTIFY labelsChanged)
+    Q_PROPERTY(QString labelsKey READ labelsKey NOTIFY labelsChanged FINAL)
 
 public:
     struct Dependencies

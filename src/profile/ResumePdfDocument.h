@@ -16,10 +16,10 @@ class ResumePdfDocument : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QByteArray data READ data WRITE setData NOTIFY dataChanged)
-    Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged)
+    Q_PROPERTY(QByteArray data READ data WRITE setData NOTIFY dataChanged FINAL)
+    Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged FINAL)
     // Changes with every document, so views never show a page of the one before.
-    Q_PROPERTY(QString key READ key NOTIFY pagesChanged)
+    Q_PROPERTY(QString key READ key NOTIFY pagesChanged FINAL)
 
 public:
     explicit ResumePdfDocument(QObject *parent = nullptr);

@@ -18,17 +18,17 @@ class ResumeInsightsViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed FINAL)
     // Empty while there is none.
-    Q_PROPERTY(QString error READ errorText NOTIFY changed)
-    Q_PROPERTY(bool hasInsights READ hasInsights NOTIFY changed)
-    Q_PROPERTY(QString analyzedText READ analyzedText NOTIFY changed)
-    Q_PROPERTY(QVariantMap scoreStats READ scoreStats NOTIFY changed)
-    Q_PROPERTY(QVariantMap extraction READ extraction NOTIFY changed)
+    Q_PROPERTY(QString error READ errorText NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasInsights READ hasInsights NOTIFY changed FINAL)
+    Q_PROPERTY(QString analyzedText READ analyzedText NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantMap scoreStats READ scoreStats NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantMap extraction READ extraction NOTIFY changed FINAL)
     // Rows of ResumeInsightsPresentation::skillGapRows, keyed by skill.
-    Q_PROPERTY(RowListModel *skillGaps READ skillGapsModel CONSTANT)
+    Q_PROPERTY(RowListModel *skillGaps READ skillGapsModel CONSTANT FINAL)
     // Rows of ResumeInsightsPresentation::scoredJob, keyed by job id.
-    Q_PROPERTY(RowListModel *topJobs READ topJobsModel CONSTANT)
+    Q_PROPERTY(RowListModel *topJobs READ topJobsModel CONSTANT FINAL)
 
 public:
     struct Dependencies

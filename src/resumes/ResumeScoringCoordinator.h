@@ -31,18 +31,18 @@ class ResumeScoringCoordinator : public QObject
     QML_SINGLETON
     // "idle", "parsing", "queued", "scoring", "partial", "completed" or "failed", with the
     // counts of the last three.
-    Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
-    Q_PROPERTY(qint64 scored READ scored NOTIFY phaseChanged)
-    Q_PROPERTY(qint64 total READ total NOTIFY phaseChanged)
-    Q_PROPERTY(QString title READ title NOTIFY phaseChanged)
-    Q_PROPERTY(QString accessibilityValue READ accessibilityValue NOTIFY phaseChanged)
+    Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(qint64 scored READ scored NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(qint64 total READ total NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString accessibilityValue READ accessibilityValue NOTIFY phaseChanged FINAL)
     // The server's estimate while a run is under way; undefined otherwise.
-    Q_PROPERTY(QVariant estimatedSecondsRemaining READ estimatedSecondsRemainingValue NOTIFY estimatedSecondsRemainingChanged)
-    Q_PROPERTY(QVariant activeResumeId READ activeResumeIdValue NOTIFY activeResumeIdChanged)
+    Q_PROPERTY(QVariant estimatedSecondsRemaining READ estimatedSecondsRemainingValue NOTIFY estimatedSecondsRemainingChanged FINAL)
+    Q_PROPERTY(QVariant activeResumeId READ activeResumeIdValue NOTIFY activeResumeIdChanged FINAL)
     // Whether any screen showing the status is on screen.
-    Q_PROPERTY(bool isMonitoring READ isMonitoring NOTIFY isMonitoringChanged)
+    Q_PROPERTY(bool isMonitoring READ isMonitoring NOTIFY isMonitoringChanged FINAL)
     // The last material change told to assistive technology (partial, completed, failed).
-    Q_PROPERTY(QString announcement READ announcement NOTIFY announcementChanged)
+    Q_PROPERTY(QString announcement READ announcement NOTIFY announcementChanged FINAL)
 
 public:
     using SummaryLoader = std::function<QCoro::Task<Result<ResumeSummaryResponse, APIError>>()>;

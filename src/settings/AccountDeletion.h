@@ -23,7 +23,7 @@ class AccountDeletion : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY isDeletingChanged)
+    Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY isDeletingChanged FINAL)
 
 public:
     // A logout begun before the request, finished or abandoned by its answer.

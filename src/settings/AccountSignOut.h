@@ -18,7 +18,7 @@ class AccountSignOut : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool isSigningOut READ isSigningOut NOTIFY isSigningOutChanged)
+    Q_PROPERTY(bool isSigningOut READ isSigningOut NOTIFY isSigningOutChanged FINAL)
 
 public:
     struct Dependencies

@@ -29,16 +29,16 @@ class NotificationPermissionCard : public QObject
     Q_OBJECT
     QML_ELEMENT
     // "notDetermined", "denied", "authorized", "provisional" or "ephemeral".
-    Q_PROPERTY(QString status READ status NOTIFY changed)
-    Q_PROPERTY(QString pillText READ pillText NOTIFY changed)
+    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(QString pillText READ pillText NOTIFY changed FINAL)
     // Authorized, provisional or ephemeral: the Enable button reads "Enabled" and rests.
-    Q_PROPERTY(bool isAllowed READ isAllowed NOTIFY changed)
-    Q_PROPERTY(bool isRequestingPermission READ isRequestingPermission NOTIFY changed)
-    Q_PROPERTY(bool isSendingTestPush READ isSendingTestPush NOTIFY changed)
-    Q_PROPERTY(bool canSendTestPush READ canSendTestPush NOTIFY changed)
+    Q_PROPERTY(bool isAllowed READ isAllowed NOTIFY changed FINAL)
+    Q_PROPERTY(bool isRequestingPermission READ isRequestingPermission NOTIFY changed FINAL)
+    Q_PROPERTY(bool isSendingTestPush READ isSendingTestPush NOTIFY changed FINAL)
+    Q_PROPERTY(bool canSendTestPush READ canSendTestPush NOTIFY changed FINAL)
     // Empty while there is none.
-    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
-    Q_PROPERTY(bool isError READ isError NOTIFY changed)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed FINAL)
+    Q_PROPERTY(bool isError READ isError NOTIFY changed FINAL)
 
 public:
     using Status = RemoteNotificationPlatform::AuthorizationStatus;

@@ -14,11 +14,11 @@ class SettingsAccountModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool showDeleteConfirmation READ showDeleteConfirmation NOTIFY changed)
-    Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY changed)
+    Q_PROPERTY(bool showDeleteConfirmation READ showDeleteConfirmation NOTIFY changed FINAL)
+    Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY changed FINAL)
     // Empty while there is none.
-    Q_PROPERTY(QString deleteError READ deleteError NOTIFY changed)
-    Q_PROPERTY(bool isSigningOut READ isSigningOut NOTIFY changed)
+    Q_PROPERTY(QString deleteError READ deleteError NOTIFY changed FINAL)
+    Q_PROPERTY(bool isSigningOut READ isSigningOut NOTIFY changed FINAL)
 
 public:
     explicit SettingsAccountModel(QObject *parent = nullptr);

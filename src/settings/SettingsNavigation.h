@@ -16,7 +16,7 @@ class SettingsNavigation : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString requestedCard READ requestedCard NOTIFY requestedCardChanged)
+    Q_PROPERTY(QString requestedCard READ requestedCard NOTIFY requestedCardChanged FINAL)
 
 public:
     using QObject::QObject;

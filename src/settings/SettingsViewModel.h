@@ -37,38 +37,38 @@ class SettingsViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY sourcesChanged)
+    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY sourcesChanged FINAL)
 
-    Q_PROPERTY(bool favoritesDailyDigest READ favoritesDailyDigest WRITE setFavoritesDailyDigest NOTIFY preferencesChanged)
-    Q_PROPERTY(bool notificationsFavoritesOnly READ notificationsFavoritesOnly WRITE setNotificationsFavoritesOnly NOTIFY preferencesChanged)
-    Q_PROPERTY(QString notificationFrequency READ notificationFrequency WRITE setNotificationFrequency NOTIFY preferencesChanged)
+    Q_PROPERTY(bool favoritesDailyDigest READ favoritesDailyDigest WRITE setFavoritesDailyDigest NOTIFY preferencesChanged FINAL)
+    Q_PROPERTY(bool notificationsFavoritesOnly READ notificationsFavoritesOnly WRITE setNotificationsFavoritesOnly NOTIFY preferencesChanged FINAL)
+    Q_PROPERTY(QString notificationFrequency READ notificationFrequency WRITE setNotificationFrequency NOTIFY preferencesChanged FINAL)
     // Canonical: empty means every role.
-    Q_PROPERTY(QStringList wantedJobFunctions READ wantedJobFunctions NOTIFY preferencesChanged)
-    Q_PROPERTY(bool analyticsEnabled READ analyticsEnabled WRITE setAnalyticsEnabled NOTIFY analyticsEnabledChanged)
-    Q_PROPERTY(bool showNoFavoritesAlert READ showNoFavoritesAlert WRITE setShowNoFavoritesAlert NOTIFY showNoFavoritesAlertChanged)
+    Q_PROPERTY(QStringList wantedJobFunctions READ wantedJobFunctions NOTIFY preferencesChanged FINAL)
+    Q_PROPERTY(bool analyticsEnabled READ analyticsEnabled WRITE setAnalyticsEnabled NOTIFY analyticsEnabledChanged FINAL)
+    Q_PROPERTY(bool showNoFavoritesAlert READ showNoFavoritesAlert WRITE setShowNoFavoritesAlert NOTIFY showNoFavoritesAlertChanged FINAL)
 
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY statusChanged)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY statusChanged FINAL)
     // Empty while there is none.
-    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
-    Q_PROPERTY(bool isStatusError READ isStatusError NOTIFY statusChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged FINAL)
+    Q_PROPERTY(bool isStatusError READ isStatusError NOTIFY statusChanged FINAL)
 
-    Q_PROPERTY(int activeFilterCount READ activeFilterCount NOTIFY summaryChanged)
-    Q_PROPERTY(QString summaryRoles READ summaryRoles NOTIFY summaryChanged)
-    Q_PROPERTY(QString summaryLocation READ summaryLocation NOTIFY summaryChanged)
-    Q_PROPERTY(QString summaryJobType READ summaryJobType NOTIFY summaryChanged)
-    Q_PROPERTY(QString summaryMore READ summaryMore NOTIFY summaryChanged)
+    Q_PROPERTY(int activeFilterCount READ activeFilterCount NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString summaryRoles READ summaryRoles NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString summaryLocation READ summaryLocation NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString summaryJobType READ summaryJobType NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString summaryMore READ summaryMore NOTIFY summaryChanged FINAL)
 
-    Q_PROPERTY(bool searchFocusPreviewEnabled READ searchFocusPreviewEnabled WRITE setSearchFocusPreviewEnabled NOTIFY searchFocusPreviewEnabledChanged)
+    Q_PROPERTY(bool searchFocusPreviewEnabled READ searchFocusPreviewEnabled WRITE setSearchFocusPreviewEnabled NOTIFY searchFocusPreviewEnabledChanged FINAL)
 
-    Q_PROPERTY(QString mcpUrl READ mcpUrl CONSTANT)
-    Q_PROPERTY(QUrl setupGuideUrl READ setupGuideUrl CONSTANT)
-    Q_PROPERTY(bool didCopyMcpUrl READ didCopyMcpUrl NOTIFY didCopyMcpUrlChanged)
-    Q_PROPERTY(bool canOpenDesktopAssistant READ canOpenDesktopAssistant NOTIFY desktopAssistantChanged)
+    Q_PROPERTY(QString mcpUrl READ mcpUrl CONSTANT FINAL)
+    Q_PROPERTY(QUrl setupGuideUrl READ setupGuideUrl CONSTANT FINAL)
+    Q_PROPERTY(bool didCopyMcpUrl READ didCopyMcpUrl NOTIFY didCopyMcpUrlChanged FINAL)
+    Q_PROPERTY(bool canOpenDesktopAssistant READ canOpenDesktopAssistant NOTIFY desktopAssistantChanged FINAL)
 
     // Each {raw, name, color}, in display order.
-    Q_PROPERTY(QVariantList jobFunctions READ jobFunctions CONSTANT)
-    Q_PROPERTY(QString aboutVersion READ aboutVersion CONSTANT)
-    Q_PROPERTY(QString updatesVersion READ updatesVersion CONSTANT)
+    Q_PROPERTY(QVariantList jobFunctions READ jobFunctions CONSTANT FINAL)
+    Q_PROPERTY(QString aboutVersion READ aboutVersion CONSTANT FINAL)
+    Q_PROPERTY(QString updatesVersion READ updatesVersion CONSTANT FINAL)
 
 public:
     static constexpr std::chrono::milliseconds saveDelay{350};

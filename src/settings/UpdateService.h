@@ -34,14 +34,14 @@ class Clock;
 class UpdateService : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
-    Q_PROPERTY(bool hasPendingUpdate READ hasPendingUpdate NOTIFY pendingUpdateChanged)
-    Q_PROPERTY(QString pendingVersion READ pendingVersion NOTIFY pendingUpdateChanged)
-    Q_PROPERTY(bool pendingIsInformationOnly READ pendingIsInformationOnly NOTIFY pendingUpdateChanged)
-    Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged)
-    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
-    Q_PROPERTY(QString alertText READ alertText NOTIFY alertChanged)
-    Q_PROPERTY(QStringList alertButtons READ alertButtons NOTIFY alertChanged)
+    Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged FINAL)
+    Q_PROPERTY(bool hasPendingUpdate READ hasPendingUpdate NOTIFY pendingUpdateChanged FINAL)
+    Q_PROPERTY(QString pendingVersion READ pendingVersion NOTIFY pendingUpdateChanged FINAL)
+    Q_PROPERTY(bool pendingIsInformationOnly READ pendingIsInformationOnly NOTIFY pendingUpdateChanged FINAL)
+    Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged FINAL)
+    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged FINAL)
+    Q_PROPERTY(QString alertText READ alertText NOTIFY alertChanged FINAL)
+    Q_PROPERTY(QStringList alertButtons READ alertButtons NOTIFY alertChanged FINAL)
 
 public:
     static constexpr std::chrono::milliseconds staleOfferRecheckDelay{5000};

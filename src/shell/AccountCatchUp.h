@@ -40,12 +40,12 @@ class AccountCatchUp : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool showAccountLoadFailure READ showAccountLoadFailure WRITE setShowAccountLoadFailure NOTIFY showAccountLoadFailureChanged)
-    Q_PROPERTY(bool accountLoadUnresolved READ isAccountLoadUnresolved NOTIFY accountLoadUnresolvedChanged)
-    Q_PROPERTY(bool hasAccountBoundDraft READ hasAccountBoundDraft NOTIFY hasAccountBoundDraftChanged)
+    Q_PROPERTY(bool showAccountLoadFailure READ showAccountLoadFailure WRITE setShowAccountLoadFailure NOTIFY showAccountLoadFailureChanged FINAL)
+    Q_PROPERTY(bool accountLoadUnresolved READ isAccountLoadUnresolved NOTIFY accountLoadUnresolvedChanged FINAL)
+    Q_PROPERTY(bool hasAccountBoundDraft READ hasAccountBoundDraft NOTIFY hasAccountBoundDraftChanged FINAL)
     // True while a tracked run (maintenance check or catch-up) is under way; the screens'
     // "Check now" and "Retry" are busy meanwhile.
-    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
+    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged FINAL)
 
 public:
     // What the catch-up reads and calls. `standard()` wires the application's services.

@@ -23,9 +23,9 @@ class MainWindowCoordinator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString identifier READ identifier CONSTANT)
+    Q_PROPERTY(QString identifier READ identifier CONSTANT FINAL)
     Q_PROPERTY(bool suppressesJobActionShortcuts READ suppressesJobActionShortcuts
-                   WRITE setSuppressesJobActionShortcuts NOTIFY suppressesJobActionShortcutsChanged)
+                   WRITE setSuppressesJobActionShortcuts NOTIFY suppressesJobActionShortcutsChanged FINAL)
 
 public:
     using Creator = std::function<void()>;

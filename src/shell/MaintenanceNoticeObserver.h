@@ -15,7 +15,7 @@ class MaintenanceNoticeObserver : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(QVariant notice READ notice NOTIFY noticeChanged FINAL)
 
 public:
     // Watches the shared store.

@@ -15,19 +15,19 @@ class RootRouteSelector : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(bool hasMaintenanceNotice READ hasMaintenanceNotice WRITE setHasMaintenanceNotice NOTIFY inputsChanged)
-    Q_PROPERTY(bool isAuthenticated READ isAuthenticated WRITE setIsAuthenticated NOTIFY inputsChanged)
+    Q_PROPERTY(bool hasMaintenanceNotice READ hasMaintenanceNotice WRITE setHasMaintenanceNotice NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(bool isAuthenticated READ isAuthenticated WRITE setIsAuthenticated NOTIFY inputsChanged FINAL)
     // The account catch-up's verdict that the signed-in account is not settled yet.
-    Q_PROPERTY(bool isAccountLoadUnresolved READ isAccountLoadUnresolved WRITE setIsAccountLoadUnresolved NOTIFY inputsChanged)
+    Q_PROPERTY(bool isAccountLoadUnresolved READ isAccountLoadUnresolved WRITE setIsAccountLoadUnresolved NOTIFY inputsChanged FINAL)
     // true, false, or undefined/null while the onboarding state is unknown.
-    Q_PROPERTY(QVariant onboarded READ onboarded WRITE setOnboarded NOTIFY inputsChanged)
+    Q_PROPERTY(QVariant onboarded READ onboarded WRITE setOnboarded NOTIFY inputsChanged FINAL)
     Q_PROPERTY(bool hasPendingOnboardingCompletionBridge READ hasPendingOnboardingCompletionBridge
-                   WRITE setHasPendingOnboardingCompletionBridge NOTIFY inputsChanged)
-    Q_PROPERTY(bool shouldPresentMainShell READ shouldPresentMainShell WRITE setShouldPresentMainShell NOTIFY inputsChanged)
+                   WRITE setHasPendingOnboardingCompletionBridge NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(bool shouldPresentMainShell READ shouldPresentMainShell WRITE setShouldPresentMainShell NOTIFY inputsChanged FINAL)
 
-    Q_PROPERTY(RootRoute rootRoute READ rootRoute NOTIFY rootRouteChanged)
+    Q_PROPERTY(RootRoute rootRoute READ rootRoute NOTIFY rootRouteChanged FINAL)
     // The route's case name ("maintenance", "signedOut", ...), for screens to switch on.
-    Q_PROPERTY(QString routeName READ routeName NOTIFY rootRouteChanged)
+    Q_PROPERTY(QString routeName READ routeName NOTIFY rootRouteChanged FINAL)
 
 public:
     enum class RootRoute { maintenance, signedOut, resolvingAccount, onboarding, completionBridge, mainShell, tutorial };

@@ -12,12 +12,12 @@ class SidebarSectionCatalog : public QObject
     QML_ELEMENT
     QML_SINGLETON
 
-    Q_PROPERTY(QStringList jobInboxItems READ jobInboxItems CONSTANT)
-    Q_PROPERTY(QStringList jobPipelineItems READ jobPipelineItems CONSTANT)
-    Q_PROPERTY(QStringList jobArchiveItems READ jobArchiveItems CONSTANT)
-    Q_PROPERTY(QStringList companyItems READ companyItems CONSTANT)
-    Q_PROPERTY(QStringList networkItems READ networkItems CONSTANT)
-    Q_PROPERTY(QStringList accountItems READ accountItems CONSTANT)
+    Q_PROPERTY(QStringList jobInboxItems READ jobInboxItems CONSTANT FINAL)
+    Q_PROPERTY(QStringList jobPipelineItems READ jobPipelineItems CONSTANT FINAL)
+    Q_PROPERTY(QStringList jobArchiveItems READ jobArchiveItems CONSTANT FINAL)
+    Q_PROPERTY(QStringList companyItems READ companyItems CONSTANT FINAL)
+    Q_PROPERTY(QStringList networkItems READ networkItems CONSTANT FINAL)
+    Q_PROPERTY(QStringList accountItems READ accountItems CONSTANT FINAL)
 
 public:
     using QObject::QObject;

@@ -46,23 +46,23 @@ class SidebarViewModel : public QObject
     QML_UNCREATABLE("The main window builds the sidebar model.")
 
     // Sections and modes are their raw values ("newJobs", "jobs"); job ids are null when absent.
-    Q_PROPERTY(QString mode READ modeValue WRITE setModeValue NOTIFY modeChanged)
-    Q_PROPERTY(QString selectedSection READ selectedSectionValue WRITE setSelectedSectionValue NOTIFY selectedSectionChanged)
-    Q_PROPERTY(QVariant selectedJobId READ selectedJobIdValue WRITE setSelectedJobIdValue NOTIFY selectedJobIdChanged)
-    Q_PROPERTY(QVariant detailJobId READ detailJobIdValue WRITE setDetailJobIdValue NOTIFY detailJobIdChanged)
-    Q_PROPERTY(QVariant effectiveActionJobId READ effectiveActionJobIdValue NOTIFY effectiveActionJobIdChanged)
-    Q_PROPERTY(QVariant selectedCompany READ selectedCompanyValue NOTIFY selectedCompanyChanged)
-    Q_PROPERTY(QVariant pendingPushJobUrl READ pendingPushJobUrlValue NOTIFY pendingPushJobUrlChanged)
-    Q_PROPERTY(QVariant pendingCompanyId READ pendingCompanyIdValue WRITE setPendingCompanyIdValue NOTIFY pendingCompanyIdChanged)
-    Q_PROPERTY(int companiesCount READ companiesCount NOTIFY companiesCountChanged)
-    Q_PROPERTY(int favoriteCompaniesCount READ favoriteCompaniesCount NOTIFY favoriteCompaniesCountChanged)
-    Q_PROPERTY(bool pipelineMigrationNoticePending READ pipelineMigrationNoticePending NOTIFY pipelineMigrationNoticePendingChanged)
+    Q_PROPERTY(QString mode READ modeValue WRITE setModeValue NOTIFY modeChanged FINAL)
+    Q_PROPERTY(QString selectedSection READ selectedSectionValue WRITE setSelectedSectionValue NOTIFY selectedSectionChanged FINAL)
+    Q_PROPERTY(QVariant selectedJobId READ selectedJobIdValue WRITE setSelectedJobIdValue NOTIFY selectedJobIdChanged FINAL)
+    Q_PROPERTY(QVariant detailJobId READ detailJobIdValue WRITE setDetailJobIdValue NOTIFY detailJobIdChanged FINAL)
+    Q_PROPERTY(QVariant effectiveActionJobId READ effectiveActionJobIdValue NOTIFY effectiveActionJobIdChanged FINAL)
+    Q_PROPERTY(QVariant selectedCompany READ selectedCompanyValue NOTIFY selectedCompanyChanged FINAL)
+    Q_PROPERTY(QVariant pendingPushJobUrl READ pendingPushJobUrlValue NOTIFY pendingPushJobUrlChanged FINAL)
+    Q_PROPERTY(QVariant pendingCompanyId READ pendingCompanyIdValue WRITE setPendingCompanyIdValue NOTIFY pendingCompanyIdChanged FINAL)
+    Q_PROPERTY(int companiesCount READ companiesCount NOTIFY companiesCountChanged FINAL)
+    Q_PROPERTY(int favoriteCompaniesCount READ favoriteCompaniesCount NOTIFY favoriteCompaniesCountChanged FINAL)
+    Q_PROPERTY(bool pipelineMigrationNoticePending READ pipelineMigrationNoticePending NOTIFY pipelineMigrationNoticePendingChanged FINAL)
     // Raw values of the folders whose count is loading now.
-    Q_PROPERTY(QStringList refreshingJobCounts READ refreshingJobCountValues NOTIFY refreshingJobCountsChanged)
+    Q_PROPERTY(QStringList refreshingJobCounts READ refreshingJobCountValues NOTIFY refreshingJobCountsChanged FINAL)
     // Raw value to the folder's pulse counter.
-    Q_PROPERTY(QVariantMap pulseNonce READ pulseNonceValues NOTIFY pulseNonceChanged)
+    Q_PROPERTY(QVariantMap pulseNonce READ pulseNonceValues NOTIFY pulseNonceChanged FINAL)
     // Raw value of every section with a badge to {"state": "exact"|"loading"|"unavailable", "count": n}.
-    Q_PROPERTY(QVariantMap badgeStates READ badgeStateValues NOTIFY badgeStatesChanged)
+    Q_PROPERTY(QVariantMap badgeStates READ badgeStateValues NOTIFY badgeStatesChanged FINAL)
 
 public:
     using ArriveAtCountReveal = std::function<QCoro::Task<>(ResourceRevealRequestID)>;

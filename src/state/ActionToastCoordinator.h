@@ -32,10 +32,10 @@ class ActionToastCoordinator : public QObject
     QML_ELEMENT
     QML_SINGLETON
 
-    Q_PROPERTY(bool isActive READ isActive NOTIFY activeChanged)
-    Q_PROPERTY(QString action READ activeActionValue NOTIFY activeChanged)
-    Q_PROPERTY(QString title READ activeTitle NOTIFY activeChanged)
-    Q_PROPERTY(qint64 serial READ activeSerial NOTIFY activeChanged)
+    Q_PROPERTY(bool isActive READ isActive NOTIFY activeChanged FINAL)
+    Q_PROPERTY(QString action READ activeActionValue NOTIFY activeChanged FINAL)
+    Q_PROPERTY(QString title READ activeTitle NOTIFY activeChanged FINAL)
+    Q_PROPERTY(qint64 serial READ activeSerial NOTIFY activeChanged FINAL)
 
 public:
     struct ActiveToast

@@ -46,7 +46,7 @@ class ApplyConfirmationCoordinator : public QObject, public ChatNudgeScheduling
     QML_SINGLETON
 
     // The active prompt as a map of its fields (absent ones left out); undefined when none.
-    Q_PROPERTY(QVariant activePrompt READ activePromptValue NOTIFY activePromptChanged)
+    Q_PROPERTY(QVariant activePrompt READ activePromptValue NOTIFY activePromptChanged FINAL)
 
 public:
     struct Prompt

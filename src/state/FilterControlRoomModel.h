@@ -36,49 +36,49 @@ class FilterControlRoomModel : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
-    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY dependenciesChanged)
-    Q_PROPERTY(BrowseFilterState *browseFilters READ browseFilters WRITE setBrowseFilters NOTIFY dependenciesChanged)
+    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY dependenciesChanged FINAL)
+    Q_PROPERTY(BrowseFilterState *browseFilters READ browseFilters WRITE setBrowseFilters NOTIFY dependenciesChanged FINAL)
 
     // The draft, by server strings. Roles are canonical (empty: every role).
-    Q_PROPERTY(QStringList selectedRoles READ selectedRoles NOTIFY draftChanged)
-    Q_PROPERTY(QStringList regions READ regions NOTIFY draftChanged)
-    Q_PROPERTY(QStringList usStates READ usStates NOTIFY draftChanged)
-    Q_PROPERTY(QStringList caProvinces READ caProvinces NOTIFY draftChanged)
-    Q_PROPERTY(QString jobModality READ jobModality WRITE selectJobModality NOTIFY draftChanged)
-    Q_PROPERTY(QStringList workArrangements READ workArrangements NOTIFY draftChanged)
-    Q_PROPERTY(QStringList internshipLevels READ internshipLevels NOTIFY draftChanged)
-    Q_PROPERTY(QStringList legacyExperienceRanges READ legacyExperienceRanges NOTIFY draftChanged)
-    Q_PROPERTY(bool needsSponsorship READ needsSponsorship WRITE setNeedsSponsorship NOTIFY draftChanged)
-    Q_PROPERTY(QString sponsorshipFilter READ sponsorshipFilter WRITE setSponsorshipFilter NOTIFY draftChanged)
-    Q_PROPERTY(QString notificationFrequency READ notificationFrequency WRITE setNotificationFrequency NOTIFY draftChanged)
-    Q_PROPERTY(bool notificationsFavoritesOnly READ notificationsFavoritesOnly WRITE setNotificationsFavoritesOnly NOTIFY draftChanged)
-    Q_PROPERTY(bool favoritesDailyDigest READ favoritesDailyDigest WRITE setFavoritesDailyDigest NOTIFY draftChanged)
+    Q_PROPERTY(QStringList selectedRoles READ selectedRoles NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QStringList regions READ regions NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QStringList usStates READ usStates NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QStringList caProvinces READ caProvinces NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QString jobModality READ jobModality WRITE selectJobModality NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QStringList workArrangements READ workArrangements NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QStringList internshipLevels READ internshipLevels NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QStringList legacyExperienceRanges READ legacyExperienceRanges NOTIFY draftChanged FINAL)
+    Q_PROPERTY(bool needsSponsorship READ needsSponsorship WRITE setNeedsSponsorship NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QString sponsorshipFilter READ sponsorshipFilter WRITE setSponsorshipFilter NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QString notificationFrequency READ notificationFrequency WRITE setNotificationFrequency NOTIFY draftChanged FINAL)
+    Q_PROPERTY(bool notificationsFavoritesOnly READ notificationsFavoritesOnly WRITE setNotificationsFavoritesOnly NOTIFY draftChanged FINAL)
+    Q_PROPERTY(bool favoritesDailyDigest READ favoritesDailyDigest WRITE setFavoritesDailyDigest NOTIFY draftChanged FINAL)
     // The years picker: confirmed once an experience choice was made.
-    Q_PROPERTY(bool experienceConfirmed READ experienceConfirmed NOTIFY draftChanged)
-    Q_PROPERTY(QString experienceSelectionText READ experienceSelectionText NOTIFY draftChanged)
-    Q_PROPERTY(QStringList experienceChoiceTexts READ experienceChoiceTexts CONSTANT)
+    Q_PROPERTY(bool experienceConfirmed READ experienceConfirmed NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QString experienceSelectionText READ experienceSelectionText NOTIFY draftChanged FINAL)
+    Q_PROPERTY(QStringList experienceChoiceTexts READ experienceChoiceTexts CONSTANT FINAL)
     // Which experience blocks show: the years picker where the store offers it and the job
     // type includes full-time jobs; the legacy ranges where ranges are still set or the
     // picker is not offered.
-    Q_PROPERTY(bool candidateExperienceFilterAvailable READ candidateExperienceFilterAvailable NOTIFY shownBlocksChanged)
-    Q_PROPERTY(bool showsExperiencePicker READ showsExperiencePicker NOTIFY shownBlocksChanged)
-    Q_PROPERTY(bool showsLegacyExperienceRanges READ showsLegacyExperienceRanges NOTIFY shownBlocksChanged)
+    Q_PROPERTY(bool candidateExperienceFilterAvailable READ candidateExperienceFilterAvailable NOTIFY shownBlocksChanged FINAL)
+    Q_PROPERTY(bool showsExperiencePicker READ showsExperiencePicker NOTIFY shownBlocksChanged FINAL)
+    Q_PROPERTY(bool showsLegacyExperienceRanges READ showsLegacyExperienceRanges NOTIFY shownBlocksChanged FINAL)
 
     // The list's feed switches, present only when the room was opened from a list.
-    Q_PROPERTY(bool hasFeedOptions READ hasFeedOptions NOTIFY feedOptionsChanged)
-    Q_PROPERTY(bool feedFavoritesOnly READ feedFavoritesOnly WRITE setFeedFavoritesOnly NOTIFY feedOptionsChanged)
-    Q_PROPERTY(bool hasBestMatchOption READ hasBestMatchOption NOTIFY feedOptionsChanged)
-    Q_PROPERTY(bool feedBestMatch READ feedBestMatch WRITE setFeedBestMatch NOTIFY feedOptionsChanged)
+    Q_PROPERTY(bool hasFeedOptions READ hasFeedOptions NOTIFY feedOptionsChanged FINAL)
+    Q_PROPERTY(bool feedFavoritesOnly READ feedFavoritesOnly WRITE setFeedFavoritesOnly NOTIFY feedOptionsChanged FINAL)
+    Q_PROPERTY(bool hasBestMatchOption READ hasBestMatchOption NOTIFY feedOptionsChanged FINAL)
+    Q_PROPERTY(bool feedBestMatch READ feedBestMatch WRITE setFeedBestMatch NOTIFY feedOptionsChanged FINAL)
 
     // The draft's narrowing filters plus the feed switches that are on.
-    Q_PROPERTY(int totalActiveFilterCount READ totalActiveFilterCount NOTIFY countsChanged)
+    Q_PROPERTY(int totalActiveFilterCount READ totalActiveFilterCount NOTIFY countsChanged FINAL)
     // The draft differs from its baseline.
-    Q_PROPERTY(bool isDirty READ isDirty NOTIFY countsChanged)
+    Q_PROPERTY(bool isDirty READ isDirty NOTIFY countsChanged FINAL)
     // The draft or the feed switches differ from where the room started.
-    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY countsChanged)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
-    Q_PROPERTY(QString conflictMessage READ conflictMessageText NOTIFY conflictMessageChanged)
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY countsChanged FINAL)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged FINAL)
+    Q_PROPERTY(QString conflictMessage READ conflictMessageText NOTIFY conflictMessageChanged FINAL)
 
 public:
     // Writes the preferences to the server and returns its copy; a conflict carries the

@@ -16,9 +16,9 @@ class FilterNarrowingCount : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY sourcesChanged)
-    Q_PROPERTY(BrowseFilterState *browseFilters READ browseFilters WRITE setBrowseFilters NOTIFY sourcesChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY sourcesChanged FINAL)
+    Q_PROPERTY(BrowseFilterState *browseFilters READ browseFilters WRITE setBrowseFilters NOTIFY sourcesChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     explicit FilterNarrowingCount(QObject *parent = nullptr);

@@ -28,30 +28,30 @@ class FeatureTutorialController : public QObject
     Q_OBJECT
     QML_ELEMENT
     // The store the tour reports to; the shared one when none is given.
-    Q_PROPERTY(AppState *appState READ appStateValue WRITE setAppState NOTIFY appStateChanged)
-    Q_PROPERTY(bool isReplay READ isReplay WRITE setIsReplay NOTIFY modeChanged)
+    Q_PROPERTY(AppState *appState READ appStateValue WRITE setAppState NOTIFY appStateChanged FINAL)
+    Q_PROPERTY(bool isReplay READ isReplay WRITE setIsReplay NOTIFY modeChanged FINAL)
     // An entry source's raw value: "onboarding", "whats_new", "help" or "settings".
-    Q_PROPERTY(QString entrySource READ entrySourceValue WRITE setEntrySourceValue NOTIFY modeChanged)
+    Q_PROPERTY(QString entrySource READ entrySourceValue WRITE setEntrySourceValue NOTIFY modeChanged FINAL)
     // The window the tour is shown in; the practice listens to its keys alone.
-    Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
-    Q_PROPERTY(int currentStep READ currentStep NOTIFY currentStepChanged)
-    Q_PROPERTY(int stepCount READ stepCount CONSTANT)
-    Q_PROPERTY(QString stepName READ stepName NOTIFY currentStepChanged)
+    Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged FINAL)
+    Q_PROPERTY(int currentStep READ currentStep NOTIFY currentStepChanged FINAL)
+    Q_PROPERTY(int stepCount READ stepCount CONSTANT FINAL)
+    Q_PROPERTY(QString stepName READ stepName NOTIFY currentStepChanged FINAL)
     // The direction of the last move, which the step transition follows.
-    Q_PROPERTY(bool goingForward READ goingForward NOTIFY currentStepChanged)
-    Q_PROPERTY(bool isPracticeStep READ isPracticeStep NOTIFY currentStepChanged)
-    Q_PROPERTY(bool sandboxCompleted READ sandboxCompleted WRITE setSandboxCompleted NOTIFY sandboxCompletedChanged)
-    Q_PROPERTY(bool canContinue READ canContinue NOTIFY presentationChanged)
-    Q_PROPERTY(bool showsBack READ showsBack NOTIFY presentationChanged)
-    Q_PROPERTY(bool showsSkip READ showsSkip NOTIFY presentationChanged)
-    Q_PROPERTY(bool isLastStep READ isLastStep NOTIFY presentationChanged)
+    Q_PROPERTY(bool goingForward READ goingForward NOTIFY currentStepChanged FINAL)
+    Q_PROPERTY(bool isPracticeStep READ isPracticeStep NOTIFY currentStepChanged FINAL)
+    Q_PROPERTY(bool sandboxCompleted READ sandboxCompleted WRITE setSandboxCompleted NOTIFY sandboxCompletedChanged FINAL)
+    Q_PROPERTY(bool canContinue READ canContinue NOTIFY presentationChanged FINAL)
+    Q_PROPERTY(bool showsBack READ showsBack NOTIFY presentationChanged FINAL)
+    Q_PROPERTY(bool showsSkip READ showsSkip NOTIFY presentationChanged FINAL)
+    Q_PROPERTY(bool isLastStep READ isLastStep NOTIFY presentationChanged FINAL)
     // "Step 1 of 8".
-    Q_PROPERTY(QString progressText READ progressText NOTIFY presentationChanged)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY presentationChanged FINAL)
     // "Skip tutorial" (first run) or "Close tour" (replay).
-    Q_PROPERTY(QString skipTitle READ skipTitle NOTIFY presentationChanged)
+    Q_PROPERTY(QString skipTitle READ skipTitle NOTIFY presentationChanged FINAL)
     // "Continue"; on the last step "Start browsing" (first run) or "Done" (replay).
-    Q_PROPERTY(QString continueTitle READ continueTitle NOTIFY presentationChanged)
-    Q_PROPERTY(bool hasEnded READ hasEnded NOTIFY presentationChanged)
+    Q_PROPERTY(QString continueTitle READ continueTitle NOTIFY presentationChanged FINAL)
+    Q_PROPERTY(bool hasEnded READ hasEnded NOTIFY presentationChanged FINAL)
 
 public:
     explicit FeatureTutorialController(QObject *parent = nullptr);

@@ -18,7 +18,7 @@ class FeatureTutorialWindowCoordinator : public QObject
     QML_ELEMENT
     QML_SINGLETON
     // "pellora.feature-tutorial-window", the object name of the replay window.
-    Q_PROPERTY(QString identifier READ identifier CONSTANT)
+    Q_PROPERTY(QString identifier READ identifier CONSTANT FINAL)
 
 public:
     using QObject::QObject;

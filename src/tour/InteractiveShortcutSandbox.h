@@ -30,18 +30,18 @@ class InteractiveShortcutSandbox : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(FeatureTutorialController *controller READ controller WRITE setController NOTIFY controllerChanged)
-    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(FeatureTutorialController *controller READ controller WRITE setController NOTIFY controllerChanged FINAL)
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged FINAL)
     // The state's raw value ("waitingForA" … "allDone").
-    Q_PROPERTY(QString state READ stateValue NOTIFY stateChanged)
-    Q_PROPERTY(int cardIndex READ cardIndex NOTIFY stateChanged)
+    Q_PROPERTY(QString state READ stateValue NOTIFY stateChanged FINAL)
+    Q_PROPERTY(int cardIndex READ cardIndex NOTIFY stateChanged FINAL)
     // The key the practice takes now ("a", "s", "d"), empty while a card travels or once done.
-    Q_PROPERTY(QString expectedKey READ expectedKey NOTIFY stateChanged)
-    Q_PROPERTY(QString expectedDestination READ expectedDestination NOTIFY stateChanged)
-    Q_PROPERTY(QString prompt READ prompt NOTIFY stateChanged)
-    Q_PROPERTY(bool isDone READ isDone NOTIFY stateChanged)
-    Q_PROPERTY(QStringList completedDestinations READ completedDestinations NOTIFY stateChanged)
-    Q_PROPERTY(QString glowingDestination READ glowingDestination NOTIFY stateChanged)
+    Q_PROPERTY(QString expectedKey READ expectedKey NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString expectedDestination READ expectedDestination NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString prompt READ prompt NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool isDone READ isDone NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QStringList completedDestinations READ completedDestinations NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString glowingDestination READ glowingDestination NOTIFY stateChanged FINAL)
 
 public:
     static constexpr std::chrono::milliseconds cardTrip{500};

@@ -16,8 +16,8 @@ class TutorialBrandLogoArtwork : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString assetName READ assetName WRITE setAssetName NOTIFY assetNameChanged)
-    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY assetNameChanged)
+    Q_PROPERTY(QString assetName READ assetName WRITE setAssetName NOTIFY assetNameChanged FINAL)
+    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY assetNameChanged FINAL)
 
 public:
     struct Shape

@@ -31,20 +31,20 @@ class TrackerDetailController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 jobId READ jobId WRITE setJobId NOTIFY jobIdChanged)
-    Q_PROPERTY(bool hasJob READ hasJob NOTIFY contentChanged)
-    Q_PROPERTY(QVariantMap job READ jobDetails NOTIFY contentChanged)
-    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY contentChanged)
-    Q_PROPERTY(QString loadFailureMessage READ loadFailureMessage NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList stageOptions READ stageOptions NOTIFY stageChanged)
-    Q_PROPERTY(bool isUpdatingStage READ isUpdatingStage NOTIFY stageChanged)
+    Q_PROPERTY(qint64 jobId READ jobId WRITE setJobId NOTIFY jobIdChanged FINAL)
+    Q_PROPERTY(bool hasJob READ hasJob NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QVariantMap job READ jobDetails NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString loadFailureMessage READ loadFailureMessage NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QVariantList stageOptions READ stageOptions NOTIFY stageChanged FINAL)
+    Q_PROPERTY(bool isUpdatingStage READ isUpdatingStage NOTIFY stageChanged FINAL)
     // Why the last stage move was refused; empty once a move succeeds or another job opens.
-    Q_PROPERTY(QString stageFailureMessage READ stageFailureMessage NOTIFY stageChanged)
-    Q_PROPERTY(bool isLoadingTimeline READ isLoadingTimeline NOTIFY timelineChanged)
+    Q_PROPERTY(QString stageFailureMessage READ stageFailureMessage NOTIFY stageChanged FINAL)
+    Q_PROPERTY(bool isLoadingTimeline READ isLoadingTimeline NOTIFY timelineChanged FINAL)
     // The events, newest first, changed row by row.
-    Q_PROPERTY(RowListModel *timelineRows READ timelineModel CONSTANT)
-    Q_PROPERTY(TrackerNotesEditor *notes READ notes CONSTANT)
-    Q_PROPERTY(TrackerRemindersEditor *reminders READ reminders CONSTANT)
+    Q_PROPERTY(RowListModel *timelineRows READ timelineModel CONSTANT FINAL)
+    Q_PROPERTY(TrackerNotesEditor *notes READ notes CONSTANT FINAL)
+    Q_PROPERTY(TrackerRemindersEditor *reminders READ reminders CONSTANT FINAL)
 
 public:
     struct Dependencies

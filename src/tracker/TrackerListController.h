@@ -21,15 +21,15 @@ class TrackerListController : public QObject
     Q_OBJECT
     QML_ELEMENT
     // A stage word ("all", "backlog", "in_progress", …); empty: the focus queue.
-    Q_PROPERTY(QString stage READ stage WRITE setStage NOTIFY stageChanged)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QString stage READ stage WRITE setStage NOTIFY stageChanged FINAL)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged FINAL)
     // The rows shown, changed row by row: tracked jobs, or focus items.
-    Q_PROPERTY(RowListModel *rows READ rowsModel CONSTANT)
-    Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY stateChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    Q_PROPERTY(QVariantMap emptyState READ emptyState NOTIFY stateChanged)
-    Q_PROPERTY(qint64 selectedJobId READ selectedJobId NOTIFY selectedJobIdChanged)
+    Q_PROPERTY(RowListModel *rows READ rowsModel CONSTANT FINAL)
+    Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QVariantMap emptyState READ emptyState NOTIFY stateChanged FINAL)
+    Q_PROPERTY(qint64 selectedJobId READ selectedJobId NOTIFY selectedJobIdChanged FINAL)
 
 public:
     struct Dependencies

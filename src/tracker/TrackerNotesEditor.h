@@ -24,13 +24,13 @@ class TrackerNotesEditor : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the tracker detail pane")
-    Q_PROPERTY(RowListModel *notes READ notesModel CONSTANT)
-    Q_PROPERTY(QString newNoteText READ newNoteText WRITE setNewNoteText NOTIFY newNoteTextChanged)
-    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY newNoteTextChanged)
-    Q_PROPERTY(bool isCreating READ isCreating NOTIFY busyChanged)
-    Q_PROPERTY(qint64 editingNoteId READ editingNoteId NOTIFY editingChanged)
-    Q_PROPERTY(QString editingText READ editingText WRITE setEditingText NOTIFY editingChanged)
-    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged)
+    Q_PROPERTY(RowListModel *notes READ notesModel CONSTANT FINAL)
+    Q_PROPERTY(QString newNoteText READ newNoteText WRITE setNewNoteText NOTIFY newNoteTextChanged FINAL)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY newNoteTextChanged FINAL)
+    Q_PROPERTY(bool isCreating READ isCreating NOTIFY busyChanged FINAL)
+    Q_PROPERTY(qint64 editingNoteId READ editingNoteId NOTIFY editingChanged FINAL)
+    Q_PROPERTY(QString editingText READ editingText WRITE setEditingText NOTIFY editingChanged FINAL)
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged FINAL)
 
 public:
     using Refresh = std::function<QCoro::Task<>()>;

@@ -22,13 +22,13 @@ class TrackerRemindersEditor : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the tracker detail pane")
-    Q_PROPERTY(RowListModel *reminders READ remindersModel CONSTANT)
-    Q_PROPERTY(bool isFormOpen READ isFormOpen NOTIFY formChanged)
-    Q_PROPERTY(QString newTitle READ newTitle WRITE setNewTitle NOTIFY formChanged)
-    Q_PROPERTY(QDateTime newDueDate READ newDueDate WRITE setNewDueDate NOTIFY formChanged)
-    Q_PROPERTY(QDateTime earliestDueDate READ earliestDueDate NOTIFY formChanged)
-    Q_PROPERTY(bool isCreating READ isCreating NOTIFY formChanged)
-    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged)
+    Q_PROPERTY(RowListModel *reminders READ remindersModel CONSTANT FINAL)
+    Q_PROPERTY(bool isFormOpen READ isFormOpen NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString newTitle READ newTitle WRITE setNewTitle NOTIFY formChanged FINAL)
+    Q_PROPERTY(QDateTime newDueDate READ newDueDate WRITE setNewDueDate NOTIFY formChanged FINAL)
+    Q_PROPERTY(QDateTime earliestDueDate READ earliestDueDate NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool isCreating READ isCreating NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged FINAL)
 
 public:
     using Refresh = std::function<QCoro::Task<>()>;

@@ -11,7 +11,7 @@ class TrackerStageCatalog : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList choices READ choices CONSTANT)
+    Q_PROPERTY(QVariantList choices READ choices CONSTANT FINAL)
 
 public:
     using QObject::QObject;

@@ -23,7 +23,7 @@ class CachedImageLoader : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by CachedImageView")
-    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged FINAL)
 public:
     enum class Phase { Empty, Success, Failure };
     Q_ENUM(Phase)

@@ -17,10 +17,10 @@ class CachedImageView : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged)
-    Q_PROPERTY(QUrl fallbackUrl READ fallbackUrl WRITE setFallbackUrl NOTIFY fallbackUrlChanged)
-    Q_PROPERTY(CachedImageLoader::Phase phase READ phase NOTIFY phaseChanged)
-    Q_PROPERTY(bool fill READ fill WRITE setFill NOTIFY fillChanged)
+    Q_PROPERTY(QUrl url READ url WRITE setUrl NOTIFY urlChanged FINAL)
+    Q_PROPERTY(QUrl fallbackUrl READ fallbackUrl WRITE setFallbackUrl NOTIFY fallbackUrlChanged FINAL)
+    Q_PROPERTY(CachedImageLoader::Phase phase READ phase NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(bool fill READ fill WRITE setFill NOTIFY fillChanged FINAL)
 public:
     explicit CachedImageView(QQuickItem *parent = nullptr);
 

@@ -20,9 +20,9 @@ class KeyMonitor : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool enabled READ isInstalled WRITE setEnabled NOTIFY enabledChanged)
-    Q_PROPERTY(QList<int> keys READ keys WRITE setKeys NOTIFY keysChanged)
-    Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
+    Q_PROPERTY(bool enabled READ isInstalled WRITE setEnabled NOTIFY enabledChanged FINAL)
+    Q_PROPERTY(QList<int> keys READ keys WRITE setKeys NOTIFY keysChanged FINAL)
+    Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged FINAL)
 
 public:
     using Handler = std::function<bool(const QKeyEvent &)>;

@@ -17,7 +17,7 @@ class MotionPreferences : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool prefersReducedMotion READ prefersReducedMotion NOTIFY prefersReducedMotionChanged)
+    Q_PROPERTY(bool prefersReducedMotion READ prefersReducedMotion NOTIFY prefersReducedMotionChanged FINAL)
 public:
     // Boolean; absent means "follow the desktop".
     static inline const QString settingKey = QStringLiteral("pellora_reduce_motion_v1");

@@ -13,7 +13,7 @@ class PelloraOrbPulseSession : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool hasPlayedArrivalPulse READ hasPlayedArrivalPulse NOTIFY hasPlayedArrivalPulseChanged)
+    Q_PROPERTY(bool hasPlayedArrivalPulse READ hasPlayedArrivalPulse NOTIFY hasPlayedArrivalPulseChanged FINAL)
 public:
     static PelloraOrbPulseSession &shared();
     static PelloraOrbPulseSession *create(QQmlEngine *, QJSEngine *);

@@ -11,9 +11,9 @@ class PelloraPublicURLs : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QUrl privacy READ privacy CONSTANT)
-    Q_PROPERTY(QUrl terms READ terms CONSTANT)
-    Q_PROPERTY(QUrl support READ support CONSTANT)
+    Q_PROPERTY(QUrl privacy READ privacy CONSTANT FINAL)
+    Q_PROPERTY(QUrl terms READ terms CONSTANT FINAL)
+    Q_PROPERTY(QUrl support READ support CONSTANT FINAL)
 public:
     using QObject::QObject;
 

@@ -15,9 +15,9 @@ class ShortcutCatalog : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList all READ allValues CONSTANT)
-    Q_PROPERTY(QStringList categories READ categoryValues CONSTANT)
-    Q_PROPERTY(QString triageKeysText READ triageKeysText CONSTANT)
+    Q_PROPERTY(QVariantList all READ allValues CONSTANT FINAL)
+    Q_PROPERTY(QStringList categories READ categoryValues CONSTANT FINAL)
+    Q_PROPERTY(QString triageKeysText READ triageKeysText CONSTANT FINAL)
 public:
     using QObject::QObject;
 

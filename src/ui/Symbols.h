@@ -12,7 +12,7 @@ class Symbols : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString fontPath READ fontPath CONSTANT)
+    Q_PROPERTY(QString fontPath READ fontPath CONSTANT FINAL)
 public:
     using QObject::QObject;
 

@@ -24,15 +24,15 @@ class JobVoiceAssistantController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the main window")
-    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
-    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY phaseChanged)
-    Q_PROPERTY(bool agentSpeaking READ agentSpeaking NOTIFY agentSpeakingChanged)
-    Q_PROPERTY(bool isInCall READ isInCall NOTIFY isInCallChanged)
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(bool agentSpeaking READ agentSpeaking NOTIFY agentSpeakingChanged FINAL)
+    Q_PROPERTY(bool isInCall READ isInCall NOTIFY isInCallChanged FINAL)
     // The talk/end control's face: its status line, the tone of its dot ("orange",
     // "purple", "green", "red" or "muted"; empty while idle) and its one button's title.
-    Q_PROPERTY(QString statusText READ statusText NOTIFY faceChanged)
-    Q_PROPERTY(QString statusTone READ statusTone NOTIFY faceChanged)
-    Q_PROPERTY(QString phaseButtonTitle READ phaseButtonTitle NOTIFY faceChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY faceChanged FINAL)
+    Q_PROPERTY(QString statusTone READ statusTone NOTIFY faceChanged FINAL)
+    Q_PROPERTY(QString phaseButtonTitle READ phaseButtonTitle NOTIFY faceChanged FINAL)
 
 public:
     enum Phase { Idle, Preparing, Connecting, Live, Reconnecting, Ending, Failed };

@@ -71,7 +71,7 @@ private:
 class RealtimeVoiceSession : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool agentSpeaking READ agentSpeaking NOTIFY agentSpeakingChanged)
+    Q_PROPERTY(bool agentSpeaking READ agentSpeaking NOTIFY agentSpeakingChanged FINAL)
 
 public:
     enum class Mode { Onboarding, JobAssistant };

@@ -34,22 +34,22 @@ class VoiceOnboardingViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString phase READ phaseKey NOTIFY phaseChanged)
-    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY phaseChanged)
-    Q_PROPERTY(QString loadingTitle READ loadingTitle NOTIFY phaseChanged)
-    Q_PROPERTY(QString loadingSubtitle READ loadingSubtitle NOTIFY phaseChanged)
-    Q_PROPERTY(bool introActionsArmed READ introActionsArmed NOTIFY introActionsArmedChanged)
-    Q_PROPERTY(bool isMuted READ isMuted NOTIFY isMutedChanged)
-    Q_PROPERTY(bool agentSpeaking READ agentSpeaking NOTIFY callChanged)
-    Q_PROPERTY(QString callTitle READ callTitle NOTIFY callChanged)
-    Q_PROPERTY(QString callSubtitle READ callSubtitle NOTIFY callChanged)
+    Q_PROPERTY(QString phase READ phaseKey NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString loadingTitle READ loadingTitle NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString loadingSubtitle READ loadingSubtitle NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(bool introActionsArmed READ introActionsArmed NOTIFY introActionsArmedChanged FINAL)
+    Q_PROPERTY(bool isMuted READ isMuted NOTIFY isMutedChanged FINAL)
+    Q_PROPERTY(bool agentSpeaking READ agentSpeaking NOTIFY callChanged FINAL)
+    Q_PROPERTY(QString callTitle READ callTitle NOTIFY callChanged FINAL)
+    Q_PROPERTY(QString callSubtitle READ callSubtitle NOTIFY callChanged FINAL)
     // The summary review.
-    Q_PROPERTY(QString summaryNarrative READ summaryNarrative NOTIFY phaseChanged)
-    Q_PROPERTY(QString summaryRoles READ summaryRoles NOTIFY phaseChanged)
-    Q_PROPERTY(QString summaryLocation READ summaryLocation NOTIFY phaseChanged)
-    Q_PROPERTY(bool summarySponsorship READ summarySponsorship NOTIFY phaseChanged)
-    Q_PROPERTY(QStringList summaryCompanies READ summaryCompanies NOTIFY phaseChanged)
-    Q_PROPERTY(QString summaryErrorMessage READ summaryErrorMessage NOTIFY phaseChanged)
+    Q_PROPERTY(QString summaryNarrative READ summaryNarrative NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString summaryRoles READ summaryRoles NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString summaryLocation READ summaryLocation NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(bool summarySponsorship READ summarySponsorship NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QStringList summaryCompanies READ summaryCompanies NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString summaryErrorMessage READ summaryErrorMessage NOTIFY phaseChanged FINAL)
 
 public:
     enum class Phase { Intro, Connecting, Calling, Saving, WritingSummary, Summary, Failed };
