@@ -171,6 +171,12 @@ bool MainViewModel::isJobSection() const
     return SidebarSections::statusFilter(m_sidebar->selectedSection()).has_value();
 }
 
+bool MainViewModel::isJobSectionValue(const QString &section) const
+{
+    const auto parsed = SidebarSections::fromRawValue(section);
+    return parsed && SidebarSections::statusFilter(*parsed).has_value();
+}
+
 bool MainViewModel::isCompanySection() const
 {
     return SidebarSections::companyItems().contains(m_sidebar->selectedSection());

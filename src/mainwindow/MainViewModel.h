@@ -57,57 +57,57 @@ class MainViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar CONSTANT)
-    Q_PROPERTY(CommandPaletteViewModel *palette READ palette CONSTANT)
-    Q_PROPERTY(CoPilotController *coPilot READ coPilot CONSTANT)
+    Q_PROPERTY(SidebarViewModel *sidebar READ sidebar CONSTANT FINAL)
+    Q_PROPERTY(CommandPaletteViewModel *palette READ palette CONSTANT FINAL)
+    Q_PROPERTY(CoPilotController *coPilot READ coPilot CONSTANT FINAL)
     // The main chat's stored sessions and their delete with undo, shared by the history
     // column, the conversation screen and the undo toast.
-    Q_PROPERTY(ChatSessionsViewModel *chatSessions READ chatSessions CONSTANT)
-    Q_PROPERTY(ChatSessionDeleteUndoCoordinator *chatDeleteUndo READ chatDeleteUndo CONSTANT)
-    Q_PROPERTY(JobVoiceAssistantController *jobVoiceAssistant READ jobVoiceAssistant CONSTANT)
-    Q_PROPERTY(SearchFocusWorkspaceViewModel *searchFocusWorkspace READ searchFocusWorkspace CONSTANT)
+    Q_PROPERTY(ChatSessionsViewModel *chatSessions READ chatSessions CONSTANT FINAL)
+    Q_PROPERTY(ChatSessionDeleteUndoCoordinator *chatDeleteUndo READ chatDeleteUndo CONSTANT FINAL)
+    Q_PROPERTY(JobVoiceAssistantController *jobVoiceAssistant READ jobVoiceAssistant CONSTANT FINAL)
+    Q_PROPERTY(SearchFocusWorkspaceViewModel *searchFocusWorkspace READ searchFocusWorkspace CONSTANT FINAL)
     // The coordinators the shell shows: the apply-confirmation prompts, the action toast and
     // the resume scoring status.
-    Q_PROPERTY(ApplyConfirmationCoordinator *applyConfirmation READ applyConfirmationObject CONSTANT)
-    Q_PROPERTY(ActionToastCoordinator *actionToast READ actionToastObject CONSTANT)
-    Q_PROPERTY(ResumeScoringCoordinator *scoring READ scoringObject CONSTANT)
+    Q_PROPERTY(ApplyConfirmationCoordinator *applyConfirmation READ applyConfirmationObject CONSTANT FINAL)
+    Q_PROPERTY(ActionToastCoordinator *actionToast READ actionToastObject CONSTANT FINAL)
+    Q_PROPERTY(ResumeScoringCoordinator *scoring READ scoringObject CONSTANT FINAL)
     // The update offer's toast and its actions.
-    Q_PROPERTY(UpdateService *updates READ updatesObject CONSTANT)
+    Q_PROPERTY(UpdateService *updates READ updatesObject CONSTANT FINAL)
 
-    Q_PROPERTY(SidebarNavigationPolicy::ColumnVisibility columnVisibility READ columnVisibility WRITE setColumnVisibility NOTIFY layoutChanged)
-    Q_PROPERTY(bool isSidebarCollapsed READ isSidebarCollapsed NOTIFY layoutChanged)
-    Q_PROPERTY(bool isSidebarVisible READ isSidebarVisible NOTIFY layoutChanged)
-    Q_PROPERTY(bool usesTwoColumnSplit READ usesTwoColumnSplit NOTIFY layoutChanged)
-    Q_PROPERTY(bool showsContentColumn READ showsContentColumn NOTIFY layoutChanged)
-    Q_PROPERTY(bool isWideContentSection READ isWideContentSection NOTIFY layoutChanged)
-    Q_PROPERTY(bool isJobSection READ isJobSection NOTIFY layoutChanged)
-    Q_PROPERTY(bool isCompanySection READ isCompanySection NOTIFY layoutChanged)
-    Q_PROPERTY(QString selectedSectionTitle READ selectedSectionTitle NOTIFY layoutChanged)
-    Q_PROPERTY(double windowWidth READ windowWidth NOTIFY layoutChanged)
+    Q_PROPERTY(SidebarNavigationPolicy::ColumnVisibility columnVisibility READ columnVisibility WRITE setColumnVisibility NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool isSidebarCollapsed READ isSidebarCollapsed NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool isSidebarVisible READ isSidebarVisible NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool usesTwoColumnSplit READ usesTwoColumnSplit NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool showsContentColumn READ showsContentColumn NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool isWideContentSection READ isWideContentSection NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool isJobSection READ isJobSection NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool isCompanySection READ isCompanySection NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(QString selectedSectionTitle READ selectedSectionTitle NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double windowWidth READ windowWidth NOTIFY layoutChanged FINAL)
     // The window that shows the shell: its keys (Ctrl+K, undo, co-pilot) act only on presses
     // made in it, never from another window of the application.
-    Q_PROPERTY(QWindow *hostWindow READ hostWindow WRITE setHostWindow NOTIFY hostWindowChanged)
-    Q_PROPERTY(int sidebarIdealWidth READ sidebarIdealWidth NOTIFY layoutChanged)
-    Q_PROPERTY(int sidebarMaximumWidth READ sidebarMaximumWidth NOTIFY layoutChanged)
-    Q_PROPERTY(bool dockVisible READ dockVisible NOTIFY layoutChanged)
-    Q_PROPERTY(double dockWidth READ dockWidth NOTIFY layoutChanged)
-    Q_PROPERTY(bool coPilotFabVisible READ coPilotFabVisible NOTIFY layoutChanged)
-    Q_PROPERTY(QVariant activeVoiceJobId READ activeVoiceJobIdValue NOTIFY layoutChanged)
-    Q_PROPERTY(QString activeScoringPhase READ activeScoringPhase NOTIFY scoringChanged)
+    Q_PROPERTY(QWindow *hostWindow READ hostWindow WRITE setHostWindow NOTIFY hostWindowChanged FINAL)
+    Q_PROPERTY(int sidebarIdealWidth READ sidebarIdealWidth NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(int sidebarMaximumWidth READ sidebarMaximumWidth NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool dockVisible READ dockVisible NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double dockWidth READ dockWidth NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool coPilotFabVisible READ coPilotFabVisible NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(QVariant activeVoiceJobId READ activeVoiceJobIdValue NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(QString activeScoringPhase READ activeScoringPhase NOTIFY scoringChanged FINAL)
 
-    Q_PROPERTY(bool isShortcutHelpPresented READ isShortcutHelpPresented WRITE setShortcutHelpPresented NOTIFY shortcutHelpPresentedChanged)
-    Q_PROPERTY(bool isSidebarCoachMarkPresented READ isSidebarCoachMarkPresented WRITE setSidebarCoachMarkPresented NOTIFY coachMarkChanged)
-    Q_PROPERTY(QString featureTutorialSheet READ featureTutorialSheetValue NOTIFY featureTutorialSheetChanged)
+    Q_PROPERTY(bool isShortcutHelpPresented READ isShortcutHelpPresented WRITE setShortcutHelpPresented NOTIFY shortcutHelpPresentedChanged FINAL)
+    Q_PROPERTY(bool isSidebarCoachMarkPresented READ isSidebarCoachMarkPresented WRITE setSidebarCoachMarkPresented NOTIFY coachMarkChanged FINAL)
+    Q_PROPERTY(QString featureTutorialSheet READ featureTutorialSheetValue NOTIFY featureTutorialSheetChanged FINAL)
     // The store the shell reports to, which its what's-new replay of the tour reports to too.
-    Q_PROPERTY(AppState *appState READ appStateObject CONSTANT)
-    Q_PROPERTY(bool searchFocusPreviewEnabled READ searchFocusPreviewEnabled WRITE setSearchFocusPreviewEnabled NOTIFY searchFocusPreviewEnabledChanged)
-    Q_PROPERTY(bool isSearchFocusWorkspaceActive READ isSearchFocusWorkspaceActive NOTIFY layoutChanged)
+    Q_PROPERTY(AppState *appState READ appStateObject CONSTANT FINAL)
+    Q_PROPERTY(bool searchFocusPreviewEnabled READ searchFocusPreviewEnabled WRITE setSearchFocusPreviewEnabled NOTIFY searchFocusPreviewEnabledChanged FINAL)
+    Q_PROPERTY(bool isSearchFocusWorkspaceActive READ isSearchFocusWorkspaceActive NOTIFY layoutChanged FINAL)
 
-    Q_PROPERTY(QString infoToastMessage READ infoToastMessage NOTIFY infoToastChanged)
-    Q_PROPERTY(bool infoToastVisible READ infoToastVisible NOTIFY infoToastChanged)
-    Q_PROPERTY(int infoToastSerial READ infoToastSerial NOTIFY infoToastChanged)
-    Q_PROPERTY(bool showsApplyConfirmation READ showsApplyConfirmation NOTIFY applyConfirmationVisibilityChanged)
-    Q_PROPERTY(QString folderRevealRequestID READ folderRevealRequestIDValue NOTIFY folderRevealRequestIDChanged)
+    Q_PROPERTY(QString infoToastMessage READ infoToastMessage NOTIFY infoToastChanged FINAL)
+    Q_PROPERTY(bool infoToastVisible READ infoToastVisible NOTIFY infoToastChanged FINAL)
+    Q_PROPERTY(int infoToastSerial READ infoToastSerial NOTIFY infoToastChanged FINAL)
+    Q_PROPERTY(bool showsApplyConfirmation READ showsApplyConfirmation NOTIFY applyConfirmationVisibilityChanged FINAL)
+    Q_PROPERTY(QString folderRevealRequestID READ folderRevealRequestIDValue NOTIFY folderRevealRequestIDChanged FINAL)
 
 public:
     enum class ScenePhase { Active, Inactive, Background };
@@ -158,6 +158,8 @@ public:
     bool isSidebarVisible() const { return m_columnVisibility == SidebarNavigationPolicy::ColumnVisibility::All; }
     bool isWideContentSection() const;
     bool isJobSection() const;
+    // Whether the section of that raw value is a job folder (false for an unknown value).
+    Q_INVOKABLE bool isJobSectionValue(const QString &section) const;
     bool isCompanySection() const;
     // The title of the section actually shown (Resume shows Profile).
     QString selectedSectionTitle() const;

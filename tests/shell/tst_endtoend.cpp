@@ -450,6 +450,10 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QVERIFY(!isShown(QStringLiteral("job-list-loading")));
     QVERIFY(sidebar->property("detailJobId").isValid());
     QVERIFY(isShown(QStringLiteral("mainwindow.job-detail")));
+    // The rows answer the click; the detail pane opens the folder's first job as the next
+    // frame is drawn.
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("mainwindow.job-detail"))->property("jobId"),
+                              sidebar->property("detailJobId"), kEndToEndWaitMs);
 
     // The job list: a row opens its job in the detail column.
     QVERIFY(!clickFirstRow(QStringLiteral("feed.job-row.")).isEmpty());

@@ -56,6 +56,35 @@ Rectangle {
         action: qsTr("Open New Jobs"), actionIcon: "tray.full", target: "newJobs" })
     readonly property var emptyState: emptyStates[section] || fallbackEmptyState
 
+    // The job the pane shows: the sidebar's, except that on a switch from one job folder to
+    // another it follows a frame later. The switch's first frame then draws the folder's
+    // rows alone, and the job's detail, the larger paint, comes in the next one.
+    property var shownDetailJobId: sidebar.detailJobId
+    property bool holdsDetail: false
+    property string previousSection: section
+    onSectionChanged: {
+        const fromJobFolder = shell.isJobSectionValue(previousSection)
+        previousSection = section
+        const window = column.Window.window
+        if (holdsDetail || !fromJobFolder || !isJobSection || !window || !window.visible || !column.visible)
+            return
+        // Frozen at the job on view: the sidebar tells of the next folder's job only as the
+        // switch ends, after this.
+        shownDetailJobId = shownDetailJobId
+        holdsDetail = true
+        window.frameSwapped.connect(column.releaseDetail)
+    }
+    onVisibleChanged: if (!visible) releaseDetail()
+    function releaseDetail() {
+        if (!holdsDetail)
+            return
+        const window = column.Window.window
+        if (window)
+            window.frameSwapped.disconnect(column.releaseDetail)
+        holdsDetail = false
+        shownDetailJobId = Qt.binding(() => column.sidebar.detailJobId)
+    }
+
     objectName: "mainwindow.detail-column"
     color: Theme.bgBase
 
@@ -79,7 +108,7 @@ Rectangle {
             EmptyStateView {
                 objectName: "mainwindow.empty-detail"
                 anchors.fill: parent
-                visible: column.isJobSection && column.sidebar.detailJobId === undefined
+                visible: column.isJobSection && column.shownDetailJobId === undefined
                 icon: column.emptyState.icon
                 title: column.emptyState.title
                 subtitle: column.emptyState.subtitle
@@ -92,8 +121,8 @@ Rectangle {
             JobDetailView {
                 objectName: "mainwindow.job-detail"
                 anchors.fill: parent
-                visible: column.isJobSection && column.sidebar.detailJobId !== undefined
-                jobId: column.sidebar.detailJobId
+                visible: column.isJobSection && column.shownDetailJobId !== undefined
+                jobId: column.shownDetailJobId
                 sidebar: column.sidebar
                 actionToast: column.shell.actionToast
                 suppressesShortcuts: MainWindowCoordinator.suppressesJobActionShortcuts
