@@ -36,9 +36,13 @@ Item {
             verify(testWorld.settle())
             return pane
         }
+        // The list makes its rows as it lays out, which may come a frame after the model.
+        function rowOf(pane, id) {
+            tryVerify(() => findChild(pane, "resume.row." + id) !== null, 5000, "row " + id)
+            return findChild(pane, "resume.row." + id)
+        }
         function deleteButtonOf(pane, id) {
-            const row = findChild(pane, "resume.row." + id)
-            verify(row, "row " + id)
+            const row = rowOf(pane, id)
             const button = findChild(row, "resume.delete")
             verify(button)
             return button
@@ -126,7 +130,7 @@ Item {
         function test_longHostileLabelStaysInItsRow() {
             const label = "<img src=x onerror=alert(1)> " + "Senior Staff Principal Engineer ".repeat(20)
             const pane = makePane([resume(1, label, true)])
-            const row = findChild(pane, "resume.row.1")
+            const row = rowOf(pane, 1)
             const button = deleteButtonOf(pane, 1)
             const right = button.mapToItem(row, button.width, 0).x
             verify(right <= row.width, "delete button inside its row")
