@@ -104,6 +104,8 @@ awk -v a="$app_median" -v b="$bare_median" -v s="$signed_in_median" -v l="$least
   printf "sign-in window / bare window = %.2f (goal <= 1.5)\n", a / b
   printf "signed in / bare window = %.2f (goal <= 2)\n", s / b
   printf "least window of the app / bare window = %.2f\n", l / b
+  printf "sign-in window / least window of the app = %.2f (goal <= 1.25)\n", a / l
+  printf "signed in / least window of the app = %.2f (goal <= 1.75)\n", s / l
 }'
 echo "steps from launch, medians (main: loading and static constructors done; application:"
 echo "the QGuiApplication made; engine: the QML engine made; main-window-created: the first"

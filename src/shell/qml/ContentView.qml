@@ -192,13 +192,6 @@ Item {
         }
     }
     Component {
-        id: completionBridgeScreen
-        OnboardingCompletionBridgeView {
-            appState: root.appState
-            current: root.shownRoute === "completionBridge"
-        }
-    }
-    Component {
         id: sharedMainViewModel
         MainViewModel {}
     }
@@ -213,10 +206,11 @@ Item {
     // and onboarding). The small ones are Components.
     readonly property var screenFiles: ({
         maintenance: "MaintenanceScreen.qml", signedOut: "SignInScreen.qml",
-        onboarding: "OnboardingScreen.qml", mainShell: "MainShellScreen.qml", tutorial: "FeatureTutorialScreen.qml"
+        onboarding: "OnboardingScreen.qml", mainShell: "MainShellScreen.qml", tutorial: "FeatureTutorialScreen.qml",
+        completionBridge: "CompletionBridgeScreen.qml"
     })
     readonly property var screens: ({
-        resolvingAccount: resolvingScreen, completionBridge: completionBridgeScreen
+        resolvingAccount: resolvingScreen
     })
 
     // One layer per route. The current one fades in and the previous one fades out over

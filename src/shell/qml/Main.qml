@@ -94,7 +94,7 @@ PelloraWindow {
     function openFeatureTour() { featureTour.open() }
     function openSettings() { settings.open() }
 
-    SingleWindowLoader { id: shortcutHelp; window: Component { ShortcutHelpWindow { visible: false } } }
-    SingleWindowLoader { id: featureTour; window: Component { FeatureTourWindow { visible: false } } }
-    SingleWindowLoader { id: settings; window: Component { SettingsWindow { visible: false } } }
+    SingleWindowLoader { id: shortcutHelp; windowUrl: Qt.resolvedUrl("ShortcutHelpWindow.qml") }
+    SingleWindowLoader { id: featureTour; windowUrl: Qt.resolvedUrl("FeatureTourWindow.qml") }
+    SingleWindowLoader { id: settings; windowUrl: Qt.resolvedUrl("SettingsWindow.qml") }
 }
