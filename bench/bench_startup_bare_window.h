@@ -26,8 +26,8 @@ inline int showAndReport(QGuiApplication &app, QQmlApplicationEngine &engine, co
         return 1;
     StartupTime::mark("main-window-created");
     FirstFrameWatch watch(window);
-    QObject::connect(&watch, &FirstFrameWatch::ready, &app, [] {
-        std::printf("%s\n", StartupTime::report().constData());
+    QObject::connect(&watch, &FirstFrameWatch::ready, &app, [&watch] {
+        std::printf("%s\n", StartupTime::report(watch.finishedFrameAt()).constData());
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });

@@ -43,8 +43,8 @@ QQuickWindow *firstWindow(QQmlApplicationEngine &engine)
     return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
 }
 
-// Calls `then` once the first window shows its first finished frame; exits with an error
-// when no window renders at all.
+// Calls `then(window, the frame's StartupTime instant)` once the first window shows its
+// first finished frame; exits with an error when no window renders at all.
 template<typename Then>
 void whenFirstFrameShown(QQmlApplicationEngine &engine, Then then)
 {
@@ -55,7 +55,7 @@ void whenFirstFrameShown(QQmlApplicationEngine &engine, Then then)
         return;
     }
     auto *watch = new FirstFrameWatch(window, &engine);
-    QObject::connect(watch, &FirstFrameWatch::ready, &engine, [window, then] { then(window); });
+    QObject::connect(watch, &FirstFrameWatch::ready, &engine, [window, watch, then] { then(window, watch->finishedFrameAt()); });
     // A window that never renders would hold the process for ever.
     constexpr int renderDeadlineMs = 60000;
     QTimer::singleShot(renderDeadlineMs, watch, [] {
@@ -64,21 +64,35 @@ void whenFirstFrameShown(QQmlApplicationEngine &engine, Then then)
     });
 }
 
+// Runs the window's entrance animations to their end, frame by frame, `rounds` times, then
+// calls `then`. Parts of a window made after its first frame (a panel revealed once it is
+// made) start their entrance a frame or two late: each round lets them begin.
+template<typename Then>
+void settleEntrances(QQmlApplicationEngine &engine, ScreenshotAnimationDriver &animations, int rounds, Then then)
+{
+    whenFirstFrameShown(engine, [&engine, &animations, rounds, then](QQuickWindow *window, qint64) {
+        if (rounds == 0) {
+            then(window);
+            return;
+        }
+        // Entrance animations last well under this.
+        constexpr qint64 settleMilliseconds = 3000;
+        animations.fastForward(settleMilliseconds);
+        settleEntrances(engine, animations, rounds - 1, then);
+    });
+}
+
 // Writes the first window to `path` once it is finished and its entrance animations have
 // run to their end, and exits.
 void scheduleScreenshot(QQmlApplicationEngine &engine, ScreenshotAnimationDriver &animations, const QString &path)
 {
-    whenFirstFrameShown(engine, [&engine, &animations, path](QQuickWindow *) {
-        // Entrance animations last well under this.
-        constexpr qint64 settleMilliseconds = 3000;
-        animations.fastForward(settleMilliseconds);
-        whenFirstFrameShown(engine, [path](QQuickWindow *window) {
-            const QImage image = window->grabWindow();
-            const bool written = !image.isNull() && image.save(path, "PNG");
-            if (!written)
-                qCCritical(lcApp) << "Could not write screenshot to" << path;
-            QCoreApplication::exit(written ? 0 : 1);
-        });
+    constexpr int settleRounds = 3;
+    settleEntrances(engine, animations, settleRounds, [path](QQuickWindow *window) {
+        const QImage image = window->grabWindow();
+        const bool written = !image.isNull() && image.save(path, "PNG");
+        if (!written)
+            qCCritical(lcApp) << "Could not write screenshot to" << path;
+        QCoreApplication::exit(written ? 0 : 1);
     });
 }
 
@@ -86,8 +100,8 @@ void scheduleScreenshot(QQmlApplicationEngine &engine, ScreenshotAnimationDriver
 // Prints when the first finished frame was shown and exits (bench/measure-startup.sh).
 void scheduleStartupReport(QQmlApplicationEngine &engine)
 {
-    whenFirstFrameShown(engine, [](QQuickWindow *) {
-        std::printf("%s\n", StartupTime::report().constData());
+    whenFirstFrameShown(engine, [](QQuickWindow *, qint64 shownAt) {
+        std::printf("%s\n", StartupTime::report(shownAt).constData());
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });

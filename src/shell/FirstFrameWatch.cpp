@@ -35,7 +35,9 @@ bool standsInForContent(const QQuickItem *item)
 FirstFrameWatch::FirstFrameWatch(QQuickWindow *window, QObject *parent)
     : QObject(parent), m_window(window)
 {
-    // Queued: a threaded render loop swaps frames off the main thread.
+    // The instant is taken where the frame is swapped; the check is queued, since a threaded
+    // render loop swaps frames off the main thread.
+    connect(window, &QQuickWindow::frameSwapped, this, [this] { m_lastSwapAt = StartupTime::now(); }, Qt::DirectConnection);
     connect(window, &QQuickWindow::frameSwapped, this, &FirstFrameWatch::checkFrame, Qt::QueuedConnection);
     window->update();
 }
@@ -44,10 +46,12 @@ void FirstFrameWatch::checkFrame()
 {
     if (m_done || !m_window)
         return;
-    StartupTime::mark("frame");
+    const qint64 swappedAt = m_lastSwapAt;
+    StartupTime::mark("frame", swappedAt);
     if (sceneIsLoading(m_window->contentItem()))
         return;
     m_done = true;
+    m_finishedFrameAt = swappedAt;
     disconnect(m_window, nullptr, this, nullptr);
     emit ready();
 }

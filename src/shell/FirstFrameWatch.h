@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 
+#include <atomic>
+
 class QQuickItem;
 
 // Tells once a window shows its first finished frame: a frame swapped after every Loader
@@ -15,6 +17,9 @@ class FirstFrameWatch : public QObject
     Q_OBJECT
 public:
     explicit FirstFrameWatch(QQuickWindow *window, QObject *parent = nullptr);
+
+    // When the finished frame was swapped (StartupTime::now()); 0 before ready().
+    qint64 finishedFrameAt() const { return m_finishedFrameAt; }
 
 signals:
     void ready();
@@ -28,4 +33,9 @@ private:
 
     QPointer<QQuickWindow> m_window;
     bool m_done = false;
+    // The instant of the last swap, written where the frame is swapped (a threaded render
+    // loop swaps on its own thread) and read when the frame is checked, which may come after
+    // other work of the main thread.
+    std::atomic<qint64> m_lastSwapAt{0};
+    qint64 m_finishedFrameAt = 0;
 };

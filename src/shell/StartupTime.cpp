@@ -52,22 +52,33 @@ double millisecondsSinceProcessStart()
 
 void StartupTime::mark(const char *step)
 {
+    mark(step, nanosecondsSinceEpoch());
+}
+
+void StartupTime::mark(const char *step, qint64 at)
+{
 #ifdef PELLORA_ALLOW_BASE_URL_OVERRIDE
     if (markCount < marks.size())
-        marks[markCount++] = {step, nanosecondsSinceEpoch()};
+        marks[markCount++] = {step, at};
 #else
     Q_UNUSED(step);
+    Q_UNUSED(at);
 #endif
 }
 
-QByteArray StartupTime::report()
+qint64 StartupTime::now()
 {
-    const qint64 now = nanosecondsSinceEpoch();
+    return nanosecondsSinceEpoch();
+}
+
+QByteArray StartupTime::report(qint64 firstFrameAt)
+{
     QByteArray text;
 #ifdef PELLORA_ALLOW_BASE_URL_OVERRIDE
     for (std::size_t i = 0; i < markCount; ++i)
         text += QByteArray("step ") + marks[i].step + " at " + QByteArray::number(marks[i].at) + " ns\n";
 #endif
-    return text + "first frame at " + QByteArray::number(now) + " ns; "
-        + QByteArray::number(millisecondsSinceProcessStart(), 'f', 0) + " ms after process start";
+    return text + "first frame at " + QByteArray::number(firstFrameAt) + " ns; "
+        + QByteArray::number(millisecondsSinceProcessStart() - double(nanosecondsSinceEpoch() - firstFrameAt) / 1e6, 'f', 0)
+        + " ms after process start";
 }

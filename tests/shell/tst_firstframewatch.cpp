@@ -2,6 +2,7 @@
 #include "harness/Await.h"
 #include "harness/TestRegistry.h"
 #include "shell/FirstFrameWatch.h"
+#include "shell/StartupTime.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -10,6 +11,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +111,35 @@ private slots:
 
         root->setProperty("loading", false);
         spinUntil([&] { return ready.size() == 1; });
+    }
+
+    // The finished frame is timed when it is swapped, not when the watch gets to look at it
+    // (other work of the main thread may come in between).
+    void timesTheFrameAtItsSwap()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nWindow { width: 200; height: 120; visible: true }\n", QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+
+        // Each swap lies between an instant taken just before the watch sees it and one
+        // taken just after.
+        QList<std::pair<qint64, qint64>> swaps;
+        connect(window, &QQuickWindow::frameSwapped, this, [&] { swaps.append({StartupTime::now(), 0}); }, Qt::DirectConnection);
+        FirstFrameWatch watch(window);
+        connect(window, &QQuickWindow::frameSwapped, this, [&] { swaps.last().second = StartupTime::now(); }, Qt::DirectConnection);
+        qint64 readyAt = 0;
+        connect(&watch, &FirstFrameWatch::ready, this, [&] { readyAt = StartupTime::now(); });
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        spinUntil([&] { return readyAt != 0; });
+
+        const qint64 shownAt = watch.finishedFrameAt();
+        const bool atASwap = std::any_of(swaps.cbegin(), swaps.cend(), [shownAt](const auto &swap) {
+            return swap.first <= shownAt && shownAt <= swap.second;
+        });
+        QVERIFY2(atASwap, qPrintable(QStringLiteral("%1 ns before ready").arg(readyAt - shownAt)));
     }
 };
 

@@ -17,9 +17,13 @@ Item {
     property bool contentVisible: false
     property int revealDuration: 0
     readonly property bool shouldAnimateGlobe: sceneActive && contentVisible && !reduceMotion
-    readonly property alias authPanel: authPanel
+    // The sign-in panel; null until the view's first frame is out.
+    readonly property Item authPanel: authPanelLoader.item
 
     function reveal() {
+        // The panels are revealed together, once both are made.
+        if (!visible || !authPanel)
+            return
         revealDuration = reduceMotion ? 0 : 450
         contentVisible = true
     }
@@ -50,16 +54,44 @@ Item {
             revealDuration: view.revealDuration
         }
 
-        SignInAuthPanel {
-            id: authPanel
-            objectName: "auth.signin-panel"
+        // The sign-in panel is hidden in the view's first frame, which its reveal starts
+        // from, so it is made once that frame is out, and read from its file only then: the
+        // window's first frame waits neither for its code nor for making it.
+        Loader {
+            id: authPanelLoader
             Layout.preferredWidth: 420
             Layout.minimumWidth: 420
             Layout.maximumWidth: 420
             Layout.fillHeight: true
-            authService: view.authService
-            contentVisible: view.contentVisible
-            revealDuration: view.revealDuration
+            active: false
+            onLoaded: Qt.callLater(view.reveal)
         }
+    }
+
+    Connections {
+        target: view.Window.window
+        enabled: !authPanelLoader.active && view.visible
+        function onFrameSwapped() {
+            authPanelLoader.setSource(Qt.resolvedUrl("SignInAuthPanel.qml"), { authService: view.authService })
+            authPanelLoader.active = true
+        }
+    }
+    Binding {
+        target: view.authPanel
+        property: "authService"
+        value: view.authService
+        when: view.authPanel !== null
+    }
+    Binding {
+        target: view.authPanel
+        property: "contentVisible"
+        value: view.contentVisible
+        when: view.authPanel !== null
+    }
+    Binding {
+        target: view.authPanel
+        property: "revealDuration"
+        value: view.revealDuration
+        when: view.authPanel !== null
     }
 }

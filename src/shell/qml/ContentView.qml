@@ -243,64 +243,75 @@ Item {
         }
     }
 
-    Dialog {
-        id: revocationDialog
-        objectName: "appleRevocationNotice"
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(440, root.width - 48)
-        modal: true
-        title: qsTr("Finish Sign in with Apple Removal")
-        visible: !!root.revocationNotice && root.revocationNotice.isPending
-        closePolicy: Popup.CloseOnEscape
-        // However it is dismissed, the notice counts as seen.
-        onClosed: if (root.revocationNotice) root.revocationNotice.acknowledge()
+    // The notice's dialog is made the first time the notice is pending (rarely: after
+    // Sign in with Apple was removed by hand), and kept.
+    Loader {
+        readonly property bool pending: !!root.revocationNotice && !!root.revocationNotice.isPending
+        property bool wanted: false
+        active: wanted
+        onPendingChanged: if (pending) wanted = true
+        Component.onCompleted: if (pending) wanted = true
+        sourceComponent: Component {
+            Dialog {
+                id: revocationDialog
+                objectName: "appleRevocationNotice"
+                parent: T.Overlay.overlay
+                anchors.centerIn: parent
+                width: Math.min(440, root.width - 48)
+                modal: true
+                title: qsTr("Finish Sign in with Apple Removal")
+                visible: !!root.revocationNotice && root.revocationNotice.isPending
+                closePolicy: Popup.CloseOnEscape
+                // However it is dismissed, the notice counts as seen.
+                onClosed: if (root.revocationNotice) root.revocationNotice.acknowledge()
 
-        background: Rectangle {
-            radius: 12
-            color: Theme.bgElevated
-            border.width: 1
-            border.color: Theme.borderDefault
-        }
-        header: Text {
-            text: revocationDialog.title
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            padding: 20
-            bottomPadding: 0
-            font: Theme.titleFont
-            color: Theme.textPrimary
-        }
-        contentItem: Text {
-            objectName: "revocationMessage"
-            text: root.revocationNotice ? root.revocationNotice.message : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            font: Theme.bodyFont
-            color: Theme.textSecondary
-        }
-        footer: Item {
-            implicitHeight: understand.implicitHeight + 40
-            Button {
-                id: understand
-                objectName: "understandButton"
-                anchors.right: parent.right
-                anchors.rightMargin: 20
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("I Understand")
-                onClicked: revocationDialog.close()
-                background: Rectangle { radius: 8; color: Theme.accent }
-                contentItem: Text {
-                    text: understand.text
-                    textFormat: Text.PlainText
-                    font: Theme.headlineFont
-                    color: "white"
-                    horizontalAlignment: Text.AlignHCenter
+                background: Rectangle {
+                    radius: 12
+                    color: Theme.bgElevated
+                    border.width: 1
+                    border.color: Theme.borderDefault
                 }
-                leftPadding: 16
-                rightPadding: 16
-                topPadding: 8
-                bottomPadding: 8
+                header: Text {
+                    text: revocationDialog.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    padding: 20
+                    bottomPadding: 0
+                    font: Theme.titleFont
+                    color: Theme.textPrimary
+                }
+                contentItem: Text {
+                    objectName: "revocationMessage"
+                    text: root.revocationNotice ? root.revocationNotice.message : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font: Theme.bodyFont
+                    color: Theme.textSecondary
+                }
+                footer: Item {
+                    implicitHeight: understand.implicitHeight + 40
+                    Button {
+                        id: understand
+                        objectName: "understandButton"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 20
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("I Understand")
+                        onClicked: revocationDialog.close()
+                        background: Rectangle { radius: 8; color: Theme.accent }
+                        contentItem: Text {
+                            text: understand.text
+                            textFormat: Text.PlainText
+                            font: Theme.headlineFont
+                            color: "white"
+                            horizontalAlignment: Text.AlignHCenter
+                        }
+                        leftPadding: 16
+                        rightPadding: 16
+                        topPadding: 8
+                        bottomPadding: 8
+                    }
+                }
             }
         }
     }

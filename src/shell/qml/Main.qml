@@ -82,7 +82,20 @@ PelloraWindow {
 
     AccountCatchUp { id: catchUp }
 
-    UpdateAlertDialog { service: window.updateService }
+    // Made the first time there is an alert, and kept.
+    Loader {
+        id: updateAlerts
+        readonly property bool alerting: !!window.updateService && !!window.updateService.hasAlert
+        active: false
+        function makeWhenAlerting() {
+            if (!alerting || active)
+                return
+            setSource(Qt.resolvedUrl("UpdateAlerts.qml"), { host: window })
+            active = true
+        }
+        onAlertingChanged: makeWhenAlerting()
+        Component.onCompleted: makeWhenAlerting()
+    }
     Connections {
         target: window.updateService
         ignoreUnknownSignals: true

@@ -295,9 +295,10 @@ Item {
             compare(testWorld.revocationNotice.message, "")
         }
 
+        // Without a stored message the notice's dialog is not even made.
         function test_noNoticeWithoutAStoredMessage() {
             const view = make()
-            verify(!findChild(view, "appleRevocationNotice").visible)
+            compare(findChild(view, "appleRevocationNotice"), null)
         }
     }
 }
