@@ -1,6 +1,7 @@
 #include "net/APIClient.h"
 
 #include "core/Clock.h"
+#include "net/ReplyGuard.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
@@ -104,10 +105,10 @@ QCoro::Task<std::optional<int>> APIClient::logoutRequestStatus(QString endpoint,
         request.setRawHeader("Authorization", "Bearer " + bearerToken->toUtf8());
     request.setRawHeader("X-Request-Id", QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toLatin1());
     setPelloraClientHeaders(request);
-    QNetworkReply *reply = send(m_logoutSession, request, method, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply, [](QNetworkReply *r) { r->deleteLater(); });
-    QObject::connect(cancel.notifier(), &CancellationNotifier::cancelled, reply, &QNetworkReply::abort);
-    co_await reply;
+    ReplyGuard reply(send(m_logoutSession, request, method, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    QNetworkReply *pending = reply.get();
+    QObject::connect(cancel.notifier(), &CancellationNotifier::cancelled, pending, &QNetworkReply::abort);
+    co_await pending;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || reply->error() == QNetworkReply::OperationCanceledError)
         co_return std::nullopt;
@@ -282,10 +283,10 @@ QCoro::Task<std::optional<QString>> APIClient::performLogoutAccessTokenRefresh(Q
     request.setRawHeader("X-Request-Id", QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toLatin1());
     setPelloraClientHeaders(request);
     const QByteArray body = QJsonDocument(QJsonObject{{"refreshToken", refreshToken}}).toJson(QJsonDocument::Compact);
-    QNetworkReply *reply = send(m_logoutSession, request, QStringLiteral("POST"), body);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply, [](QNetworkReply *r) { r->deleteLater(); });
-    QObject::connect(cancel.notifier(), &CancellationNotifier::cancelled, reply, &QNetworkReply::abort);
-    co_await reply;
+    ReplyGuard reply(send(m_logoutSession, request, QStringLiteral("POST"), body));
+    QNetworkReply *pending = reply.get();
+    QObject::connect(cancel.notifier(), &CancellationNotifier::cancelled, pending, &QNetworkReply::abort);
+    co_await pending;
     if (!self || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         co_return std::nullopt;
     const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();

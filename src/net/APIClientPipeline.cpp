@@ -6,6 +6,7 @@
 #include "net/MaintenanceDetection.h"
 #include "net/OneShotRequestBody.h"
 #include "net/PelloraAccessCode.h"
+#include "net/ReplyGuard.h"
 #include "core/Clock.h"
 
 #include <QCoroNetworkReply>
@@ -31,12 +32,6 @@ std::optional<QString> headerText(const QNetworkReply &reply, const char *name)
 }
 
 bool isSuccess(int status) { return status >= 200 && status <= 299; }
-
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-using ReplyGuard = std::unique_ptr<QNetworkReply, DeleteLater>;
 
 // A reply deleted unfinished (its session dies with the client, or outlives it) never
 // resumes the coroutine awaiting it, whose frames would leak. Aborting it once the

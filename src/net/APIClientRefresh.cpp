@@ -3,6 +3,7 @@
 #include "net/APIErrorEnvelope.h"
 #include "net/KeychainService.h"
 #include "net/MaintenanceDetection.h"
+#include "net/ReplyGuard.h"
 #include "core/Clock.h"
 
 #include <QCoroNetworkReply>
@@ -99,8 +100,7 @@ QCoro::Task<Outcome<APIError>> APIClient::refreshAccessToken(AuthenticationSessi
     request.setRawHeader("X-Request-Id", QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toLatin1());
     const QByteArray body = QJsonDocument(QJsonObject{{"refreshToken", refreshToken}}).toJson(QJsonDocument::Compact);
 
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(send(m_session, request, QStringLiteral("POST"), body, true),
-                                                                    [](QNetworkReply *r) { r->deleteLater(); });
+    ReplyGuard reply(send(m_session, request, QStringLiteral("POST"), body, true));
     QNetworkReply *pending = reply.get();
     co_await pending;
     if (!self)

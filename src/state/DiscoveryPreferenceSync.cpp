@@ -4,9 +4,9 @@
 #include "state/AppState.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
+#include "core/SignalOrDestroyed.h"
 #include "preferences/BrowseFilterState.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 
 #include <algorithm>
@@ -144,11 +144,12 @@ QCoro::Task<std::optional<JobPreferences>> DiscoveryPreferenceSync::flushPending
         // A paused queue: flushing lifts the pause.
         enqueuePendingRecord();
     }
-    // A drain may hand over to a fresh one; wait until none runs.
+    // A drain may hand over to a fresh one; wait until none runs. A sync destroyed meanwhile
+    // (with its store) ends the wait with nothing rather than leaving it waiting for ever.
     while (m_discoveryPreferencesUploadTask.isActive()) {
-        auto ended = qCoro(this, &DiscoveryPreferenceSync::uploadTaskEnded);
-        co_await ended;
-        if (!self)
+        auto ended = signalOrDestroyed(this, &DiscoveryPreferenceSync::uploadTaskEnded);
+        const bool fired = co_await ended;
+        if (!fired || !self)
             co_return std::nullopt;
     }
     if (!m_lastDiscoveryPreferenceSyncSucceeded)

@@ -30,6 +30,15 @@ Result<QJsonObject, APIError> get(APIClient &client, const QString &endpoint = p
     return await(client.makeRequest<QJsonObject>(endpoint, options));
 }
 
+using CallOutcome = std::optional<Result<QJsonObject, APIError>>;
+
+// Runs a GET of `path` to its end, whenever that comes, into `out`.
+QCoro::Task<> runCall(APIClient *client, std::shared_ptr<CallOutcome> out)
+{
+    auto call = client->makeRequest<QJsonObject>(path);
+    out->emplace(co_await call);
+}
+
 } // namespace
 
 
@@ -224,6 +233,44 @@ private slots:
         QVERIFY(call.isReady());
         QVERIFY(await(std::move(call)).error().isStale());
         f.backend.releaseGate("reply");
+    }
+
+    void destroyingTheClientWithItsSessionEndsTheCall_data()
+    {
+        QTest::addColumn<bool>("refreshFirst");
+        QTest::newRow("plain call") << false;
+        QTest::newRow("refresh after a 401") << true;
+    }
+
+    // As in the app, the client owns its session, whose replies go with it: a reply the
+    // call still holds (the 401 it answered by refreshing) is deleted before the call gets
+    // to end, and the call ends as stale without touching it.
+    void destroyingTheClientWithItsSessionEndsTheCall()
+    {
+        QFETCH(bool, refreshFirst);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        auto *session = new QNetworkAccessManager;
+        APIClient::TestConfiguration configuration;
+        configuration.session = session;
+        configuration.baseURL = backend.url().toString();
+        auto client = std::make_unique<APIClient>(configuration);
+        session->setParent(client.get());
+        QVERIFY(client->setTokens("a", "r", false));
+        if (refreshFirst) {
+            backend.enqueue("GET", path, FakeReply::json(401, QJsonObject{}));
+            backend.on("POST", "/api/auth/refresh", FakeReply::json(200, tokens("b", "r2")).heldUntil("answer"));
+        }
+        backend.on("GET", path, FakeReply::json(200, ok()).heldUntil("answer"));
+        const auto outcome = std::make_shared<CallOutcome>();
+        runCall(client.get(), outcome);
+        QVERIFY(backend.waitForRequestCount(refreshFirst ? 2 : 1));
+
+        client.reset();
+        QTRY_VERIFY(outcome->has_value());
+        QVERIFY(outcome->value().error().isStale());
+        backend.releaseGate("answer");
+        QTRY_COMPARE(backend.openConnectionCount(), 0);
     }
 
     // A refresh that fails on the way keeps the session; only a refused refresh token ends it.

@@ -82,6 +82,7 @@ private slots:
     void flushWithNothingQueued();
     void adoptionWhilePausedKeepsTheQueuedEdit();
     void signOutDropsTheAnswerInFlight();
+    void destroyedSyncEndsTheWaitingFlushes();
 };
 
 void TestPreferenceSync::storedRecordsAreNormalised_data()
@@ -566,6 +567,38 @@ void TestPreferenceSync::signOutDropsTheAnswerInFlight()
     QVERIFY(!fx.defaults->contains(AppStateKeys::preferences()));
     QVERIFY(!fx.sync().isUploading());
     QCOMPARE(fx.uploads(), 1);
+}
+
+// A sync destroyed while flushes wait on its upload ends them with nothing instead of
+// leaving them (and whoever awaits them) suspended for ever; the upload's late answer then
+// finds no sync and changes nothing.
+void TestPreferenceSync::destroyedSyncEndsTheWaitingFlushes()
+{
+    StoreFixture fx;
+    PreferenceServer server(fx.backend());
+    server.holdGate = gate;
+    AppState &store = fx.build();
+    int answered = 0;
+    auto sync = std::make_unique<DiscoveryPreferenceSync>(
+        store,
+        [&fx, &answered](JobPreferences p) { return countedUpload(fx.api.client.get(), &answered, std::move(p)); },
+        [](std::chrono::nanoseconds, CancellationToken) -> QCoro::Task<> { co_return; }, fx.clock);
+    JobPreferences edit;
+    edit.needsSponsorship = true;
+    Pending<std::optional<JobPreferences>> uploading(sync->flushPendingPreferenceSync(edit));
+    Pending<std::optional<JobPreferences>> waiting(sync->flushPendingPreferenceSync(std::nullopt));
+    QVERIFY(fx.backend().waitForRequestCount(1));
+    QVERIFY(!uploading.done() && !waiting.done());
+
+    sync.reset();
+    QCOMPARE(uploading.result(), std::nullopt);
+    QCOMPARE(waiting.result(), std::nullopt);
+
+    fx.backend().releaseGate(gate);
+    QTRY_COMPARE(answered, 1);
+    QCOMPARE(server.copy.discoveryPreferenceRevision, 1);
+    QCOMPARE(store.preferences().discoveryPreferenceRevision, 0);
+    QCOMPARE(store.authoritativeDiscoveryPreferences(), JobPreferences());
 }
 
 PELLORA_TEST_GUILESS_MAIN(TestPreferenceSync)

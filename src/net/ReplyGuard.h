@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QNetworkReply>
+#include <QPointer>
+
+// The reply a call sent, held until the call is done with it. The reply belongs to its
+// session (a child of the access manager), and a session that dies with its client takes
+// its replies along, even while a call still holds one across a later await (the 401 it
+// answers by refreshing): so the reply is held weakly. On scope exit a reply still there is
+// aborted if unfinished and deleted later; one already gone is left alone.
+class ReplyGuard
+{
+public:
+    explicit ReplyGuard(QNetworkReply *reply) : m_reply(reply) {}
+    ReplyGuard(const ReplyGuard &) = delete;
+    ReplyGuard &operator=(const ReplyGuard &) = delete;
+    ~ReplyGuard()
+    {
+        if (!m_reply)
+            return;
+        if (!m_reply->isFinished())
+            m_reply->abort();
+        m_reply->deleteLater();
+    }
+
+    // Null once the reply is gone. Right after its await resumed the reply is there: a
+    // reply deleted unfinished never resumes the await.
+    QNetworkReply *get() const { return m_reply.data(); }
+    QNetworkReply *operator->() const { return m_reply.data(); }
+    QNetworkReply &operator*() const { return *m_reply; }
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
