@@ -66,7 +66,7 @@ Rectangle {
         const fromJobFolder = shell.isJobSectionValue(previousSection)
         previousSection = section
         const window = column.Window.window
-        if (holdsDetail || !fromJobFolder || !isJobSection || !window || !window.visible || !column.visible)
+        if (holdsDetail || !fromJobFolder || !shell.isJobSectionValue(section) || !window || !window.visible || !column.visible)
             return
         // Frozen at the job on view: the sidebar tells of the next folder's job only as the
         // switch ends, after this.

@@ -216,6 +216,36 @@ Item {
             verify(sidebar.visible)
         }
 
+        // Between two job folders the switch's first frame draws the folder's rows, and the
+        // detail follows with the next frame; from elsewhere, or out of sight, it follows at
+        // once.
+        function test_folderSwitchDetailFollows_data() {
+            return [
+                { tag: "job folder to job folder", from: "newJobs", to: "checkLater", hidden: false, held: true },
+                { tag: "tracker to a job folder", from: "tracker", to: "checkLater", hidden: false, held: false },
+                { tag: "a job folder to the tracker", from: "newJobs", to: "tracker", hidden: false, held: false },
+                { tag: "out of sight", from: "newJobs", to: "checkLater", hidden: true, held: false },
+                { tag: "hidden while held", from: "newJobs", to: "checkLater", hidden: false, held: true, hideWhileHeld: true }
+            ]
+        }
+        function test_folderSwitchDetailFollows(data) {
+            const view = makeView()
+            const column = findChild(view, "mainwindow.detail-column")
+            view.shell.sidebar.setSection(data.from, true, true)
+            waitForRendering(view)
+            column.visible = !data.hidden
+            view.shell.sidebar.setSection(data.to, true, true)
+            compare(column.holdsDetail, data.held)
+            if (data.hideWhileHeld) {
+                column.visible = false
+                compare(column.holdsDetail, false)
+            }
+            // Held only until the next frame is out, then the sidebar's job again.
+            tryCompare(column, "holdsDetail", false)
+            compare(column.shownDetailJobId, view.shell.sidebar.detailJobId)
+            column.visible = true
+        }
+
         function test_emptyDetailButtonSelectsItsFolder() {
             const view = makeView()
             view.shell.sidebar.setSection("applied", true, true)
