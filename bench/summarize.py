@@ -163,8 +163,11 @@ def chat_timeline(text):
 
 
 def startup(text):
-    for label, measure, goal, limit in (("sign-in window / bare window", "start-up, sign-in window / bare window", "≤ 1.5", 1.5),
-                                        ("signed in / bare window", "start-up, signed in with the feed / bare window", "≤ 2", 2)):
+    for label, measure, goal, limit in (
+            ("sign-in window / bare window", "start-up, sign-in window / bare window", "≤ 1.5", 1.5),
+            ("signed in / bare window", "start-up, signed in with the feed / bare window", "≤ 2", 2),
+            ("sign-in window / least window of the app", "start-up, sign-in window / least window of its kind", "≤ 1.25", 1.25),
+            ("signed in / least window of the app", "start-up, signed in with the feed / least window of its kind", "≤ 1.75", 1.75)):
         ratio = number(rf"^{re.escape(label)} = ([\d.]+)", text)
         if ratio is None:
             not_run("measure-startup.sh", measure, goal)

@@ -5,6 +5,7 @@ import Pellora.Core
 
 // The main window's menus. The keys are the Linux ones (Ctrl where the Mac says Command);
 // the shortcuts themselves live on the main window so that they work from every window.
+// Each menu makes its items when it first opens.
 MenuBar {
     id: bar
 
@@ -17,49 +18,65 @@ MenuBar {
     signal keyboardShortcutsRequested()
     signal tourRequested()
 
-    Menu {
+    DeferredMenu {
         objectName: "fileMenu"
         title: qsTr("&File")
-        PelloraMenuItem {
-            objectName: "showPellora"
-            text: qsTr("Show Pellora")
-            shortcutText: ShortcutCatalog.keysText("show-pellora")
-            onTriggered: bar.showPelloraRequested()
-        }
-        PelloraMenuItem {
-            objectName: "settings"
-            text: qsTr("Settings…")
-            shortcutText: "Ctrl+,"
-            onTriggered: bar.settingsRequested()
-        }
-        MenuSeparator {}
-        PelloraMenuItem {
-            objectName: "quit"
-            text: qsTr("Quit Pellora")
-            shortcutText: "Ctrl+Q"
-            onTriggered: bar.quitRequested()
-        }
+        itemComponents: [
+            Component {
+                PelloraMenuItem {
+                    objectName: "showPellora"
+                    text: qsTr("Show Pellora")
+                    shortcutText: ShortcutCatalog.keysText("show-pellora")
+                    onTriggered: bar.showPelloraRequested()
+                }
+            },
+            Component {
+                PelloraMenuItem {
+                    objectName: "settings"
+                    text: qsTr("Settings…")
+                    shortcutText: "Ctrl+,"
+                    onTriggered: bar.settingsRequested()
+                }
+            },
+            Component { MenuSeparator {} },
+            Component {
+                PelloraMenuItem {
+                    objectName: "quit"
+                    text: qsTr("Quit Pellora")
+                    shortcutText: "Ctrl+Q"
+                    onTriggered: bar.quitRequested()
+                }
+            }
+        ]
     }
 
-    Menu {
+    DeferredMenu {
         objectName: "helpMenu"
         title: qsTr("&Help")
-        PelloraMenuItem {
-            objectName: "keyboardShortcuts"
-            text: qsTr("Keyboard Shortcuts")
-            onTriggered: bar.keyboardShortcutsRequested()
-        }
-        PelloraMenuItem {
-            objectName: "replayTour"
-            text: qsTr("Replay Pellora Tour")
-            onTriggered: bar.tourRequested()
-        }
-        MenuSeparator {}
-        PelloraMenuItem {
-            objectName: "checkForUpdates"
-            text: qsTr("Check for Updates...")
-            enabled: !!bar.updateService && !!bar.updateService.canCheckForUpdates
-            onTriggered: bar.updateService.checkForUpdates()
-        }
+        itemComponents: [
+            Component {
+                PelloraMenuItem {
+                    objectName: "keyboardShortcuts"
+                    text: qsTr("Keyboard Shortcuts")
+                    onTriggered: bar.keyboardShortcutsRequested()
+                }
+            },
+            Component {
+                PelloraMenuItem {
+                    objectName: "replayTour"
+                    text: qsTr("Replay Pellora Tour")
+                    onTriggered: bar.tourRequested()
+                }
+            },
+            Component { MenuSeparator {} },
+            Component {
+                PelloraMenuItem {
+                    objectName: "checkForUpdates"
+                    text: qsTr("Check for Updates...")
+                    enabled: !!bar.updateService && !!bar.updateService.canCheckForUpdates
+                    onTriggered: bar.updateService.checkForUpdates()
+                }
+            }
+        ]
     }
 }

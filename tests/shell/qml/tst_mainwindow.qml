@@ -11,6 +11,16 @@ TestCase {
         Main { visible: false }
     }
 
+    // The menu bar's item of that name, once its menu has been opened (and closed).
+    function menuItem(window, name) {
+        for (const menuName of ["fileMenu", "helpMenu"]) {
+            const menu = findChild(window.menuBar, menuName)
+            menu.open()
+            menu.close()
+        }
+        return findChild(window.menuBar, name)
+    }
+
     function test_sizesAndDarkBackground() {
         const window = createTemporaryObject(mainComponent, null)
         verify(window)
@@ -39,15 +49,36 @@ TestCase {
     }
     function test_menusSayCtrl(data) {
         const window = createTemporaryObject(mainComponent, null)
-        const item = findChild(window.menuBar, data.item)
+        const item = menuItem(window, data.item)
         verify(item, data.item)
         compare(item.text, data.text)
         compare(item.shortcutText, data.shortcut)
     }
 
+    // A menu's items are made when it first opens, in their order, and kept.
+    function test_menuItemsAreMadeOnFirstOpening_data() {
+        return [
+            { tag: "File", menu: "fileMenu", items: ["showPellora", "settings", "", "quit"] },
+            { tag: "Help", menu: "helpMenu", items: ["keyboardShortcuts", "replayTour", "", "checkForUpdates"] }
+        ]
+    }
+    function test_menuItemsAreMadeOnFirstOpening(data) {
+        const window = createTemporaryObject(mainComponent, null)
+        const menu = findChild(window.menuBar, data.menu)
+        compare(menu.count, 0)
+        compare(findChild(window.menuBar, data.items[0]), null)
+        for (let round = 0; round < 2; ++round) {
+            menu.open()
+            compare(menu.count, data.items.length)
+            for (let i = 0; i < data.items.length; ++i)
+                compare(menu.itemAt(i).objectName, data.items[i])
+            menu.close()
+        }
+    }
+
     function test_updatesCommandFollowsTheUpdateService() {
         const window = createTemporaryObject(mainComponent, null)
-        const item = findChild(window.menuBar, "checkForUpdates")
+        const item = menuItem(window, "checkForUpdates")
         verify(!item.enabled)
         const service = createTemporaryQmlObject(
             "import QtQuick; QtObject { property bool canCheckForUpdates: false; property int checks: 0; function checkForUpdates() { checks += 1 } }",
@@ -97,7 +128,7 @@ TestCase {
     // The Help and application menus reach the windows that are not made yet.
     function test_singleWindowsFromTheMenus(data) {
         const main = createTemporaryObject(mainComponent, null)
-        findChild(main.menuBar, data.menu).triggered()
+        menuItem(main, data.menu).triggered()
         verify(main[data.window])
         compare(main[data.window].title, data.title)
         verify(main[data.window].visible)
@@ -124,7 +155,7 @@ TestCase {
         tryCompare(window, "visible", true)
         window.close()
         tryCompare(window, "visible", false)
-        findChild(window.menuBar, "showPellora").triggered()
+        menuItem(window, "showPellora").triggered()
         tryCompare(window, "visible", true)
 
         window.requestActivate()
