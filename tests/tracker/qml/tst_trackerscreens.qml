@@ -375,6 +375,90 @@ Item {
             verify(findChild(view, "tracker.detail.title").lineCount <= 4)
         }
 
+        // The shown items under `within` whose names begin with `prefix`, in reading order.
+        function namedRows(within, prefix) {
+            const out = []
+            const walk = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i]
+                    if (child.objectName.startsWith(prefix))
+                        out.push(child)
+                    else
+                        walk(child)
+                }
+            }
+            walk(within)
+            const at = item => item.mapToItem(within, 0, 0)
+            return out.filter(item => item.visible)
+                      .sort((a, b) => at(a).y - at(b).y || at(a).x - at(b).x)
+        }
+        // Whether each item has a size, lies across `within` and overlaps none of the others.
+        function laidOutApart(items, within) {
+            const boxes = items.map(item => {
+                const at = item.mapToItem(within, 0, 0)
+                return { x: at.x, y: at.y, right: at.x + item.width, bottom: at.y + item.height }
+            })
+            for (let i = 0; i < boxes.length; ++i) {
+                const a = boxes[i]
+                if (items[i].width < 1 || items[i].height < 1 || a.x < -0.5 || a.right > within.width + 0.5)
+                    return false
+                for (let j = i + 1; j < boxes.length; ++j) {
+                    const b = boxes[j]
+                    if (a.x < b.right - 0.5 && b.x < a.right - 0.5 && a.y < b.bottom - 0.5 && b.y < a.bottom - 0.5)
+                        return false
+                }
+            }
+            return true
+        }
+
+        // Another job selected while the pane is hidden (the sidebar's selection follows
+        // other sections) removes the first job's rows and adds its own; the pane shown
+        // again at another width shows the new job's rows alone, each laid out in its place.
+        function test_rowsChangedWhileHiddenAreLaidOutWhenShown_data() {
+            const note = id => ({ id: id, note_text: "Note " + id + " " + "words ".repeat(id * 6) })
+            const reminder = id => ({ id: id, status: "pending", title: "Reminder " + id, due_at: "2023-11-14T22:00:00Z" })
+            const event = id => ({ id: "e" + id, event_kind: "follow_up_sent" })
+            return [
+                { tag: "notes", within: "tracker.notes", prefix: "tracker.note.", fills: true,
+                  before: { notes: [note(1), note(2), note(3)] }, after: { notes: [note(3), note(4)] },
+                  shown: ["3", "4"] },
+                { tag: "reminders", within: "tracker.reminders", prefix: "tracker.reminder.", fills: true,
+                  before: { reminders: [reminder(1), reminder(2), reminder(3)] }, after: { reminders: [reminder(4)] },
+                  shown: ["4"] },
+                { tag: "timeline", within: "tracker.timeline", prefix: "tracker.timeline.event.", fills: true,
+                  events: [[event(1), event(2), event(3)], [event(3), event(4)]], shown: ["e3", "e4"] },
+                { tag: "stage pills", within: "tracker.detail.content", prefix: "tracker.detail.stage.", fills: false,
+                  stages: ["backlog", "applied"] }
+            ]
+        }
+        function test_rowsChangedWhileHiddenAreLaidOutWhenShown(data) {
+            const stages = data.stages || ["applied", "applied"]
+            const events = data.events || [[], []]
+            const narrow = createTemporaryObject(narrowComponent, root)
+            const view = makeDetail(1, detailReply(1, stages[0], data.before),
+                                    { success: true, events: events[0] }, narrow)
+            waitForItemPolished(view)
+            view.visible = false
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/2/detail", 200, detailReply(2, stages[1], data.after))
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/2/timeline", 200, { success: true, events: events[1] })
+            view.controller.jobId = 2
+            tryVerify(() => testWorld.settle() && view.controller.hasJob && !view.controller.isLoadingTimeline)
+            narrow.width = 500
+            view.visible = true
+            const within = findChild(view, data.within)
+            const shown = data.shown || view.controller.stageOptions.map(option => option.stage)
+            const keys = () => namedRows(within, data.prefix).map(item => item.objectName.slice(data.prefix.length))
+            // Nested layouts settle over more than one polish.
+            tryVerify(() => String(keys()) === String(shown), 5000, "shown: " + keys() + ", expected: " + shown)
+            const rows = namedRows(within, data.prefix)
+            tryVerify(() => laidOutApart(rows, within), 5000,
+                      rows.map(row => row.objectName + " " + row.mapToItem(within, 0, 0) + " " + row.width + "x" + row.height).join("; "))
+            if (data.fills)
+                tryVerify(() => rows.every(row => Math.abs(row.width - within.width) < 1), 5000, "width " + within.width)
+            if (data.stages)
+                verify(findChild(view, "tracker.detail.stage.applied").selected)
+        }
+
         // A long company name is elided in its row: the stage badge, the bell and the note
         // preview stay in view.
         function test_longCompanyNameKeepsTheRowsMarks() {
