@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 Item {
     id: root
@@ -375,42 +376,6 @@ Item {
             verify(findChild(view, "tracker.detail.title").lineCount <= 4)
         }
 
-        // The shown items under `within` whose names begin with `prefix`, in reading order.
-        function namedRows(within, prefix) {
-            const out = []
-            const walk = item => {
-                for (let i = 0; i < item.children.length; ++i) {
-                    const child = item.children[i]
-                    if (child.objectName.startsWith(prefix))
-                        out.push(child)
-                    else
-                        walk(child)
-                }
-            }
-            walk(within)
-            const at = item => item.mapToItem(within, 0, 0)
-            return out.filter(item => item.visible)
-                      .sort((a, b) => at(a).y - at(b).y || at(a).x - at(b).x)
-        }
-        // Whether each item has a size, lies across `within` and overlaps none of the others.
-        function laidOutApart(items, within) {
-            const boxes = items.map(item => {
-                const at = item.mapToItem(within, 0, 0)
-                return { x: at.x, y: at.y, right: at.x + item.width, bottom: at.y + item.height }
-            })
-            for (let i = 0; i < boxes.length; ++i) {
-                const a = boxes[i]
-                if (items[i].width < 1 || items[i].height < 1 || a.x < -0.5 || a.right > within.width + 0.5)
-                    return false
-                for (let j = i + 1; j < boxes.length; ++j) {
-                    const b = boxes[j]
-                    if (a.x < b.right - 0.5 && b.x < a.right - 0.5 && a.y < b.bottom - 0.5 && b.y < a.bottom - 0.5)
-                        return false
-                }
-            }
-            return true
-        }
-
         // Another job selected while the pane is hidden (the sidebar's selection follows
         // other sections) removes the first job's rows and adds its own; the pane shown
         // again at another width shows the new job's rows alone, each laid out in its place.
@@ -447,12 +412,11 @@ Item {
             view.visible = true
             const within = findChild(view, data.within)
             const shown = data.shown || view.controller.stageOptions.map(option => option.stage)
-            const keys = () => namedRows(within, data.prefix).map(item => item.objectName.slice(data.prefix.length))
             // Nested layouts settle over more than one polish.
-            tryVerify(() => String(keys()) === String(shown), 5000, "shown: " + keys() + ", expected: " + shown)
-            const rows = namedRows(within, data.prefix)
-            tryVerify(() => laidOutApart(rows, within), 5000,
-                      rows.map(row => row.objectName + " " + row.mapToItem(within, 0, 0) + " " + row.width + "x" + row.height).join("; "))
+            tryVerify(() => String(LayoutChecks.rowKeys(within, data.prefix)) === String(shown), 5000,
+                      "shown: " + LayoutChecks.rowKeys(within, data.prefix) + ", expected: " + shown)
+            const rows = LayoutChecks.namedRows(within, data.prefix)
+            tryVerify(() => LayoutChecks.laidOutApart(rows, within), 5000, LayoutChecks.describe(rows, within))
             if (data.fills)
                 tryVerify(() => rows.every(row => Math.abs(row.width - within.width) < 1), 5000, "width " + within.width)
             if (data.stages)
