@@ -44,7 +44,7 @@ Item {
         function test_eachAlertShowsItsOwnButtons_data() {
             return [
                 { tag: "an offer, then up to date", first: "offer", second: "upToDate", width: 360 },
-                { tag: "up to date, then an offer", first: "upToDate", second: "offer", width: 900 }
+                { tag: "up to date, then an offer", first: "upToDate", second: "offer", width: 400 }
             ]
         }
         function test_eachAlertShowsItsOwnButtons(data) {
@@ -54,12 +54,14 @@ Item {
             verify(dialog)
             raise(data.first)
             verifyButtons(dialog, names[data.first])
+            const before = dialog.width
             dialog.answer(0)
             tryVerify(() => !dialog.visible)
-            root.width = data.width
+            root.Window.window.width = data.width
             raise(data.second)
+            tryVerify(() => dialog.width < before, 5000, "width " + dialog.width)
             verifyButtons(dialog, names[data.second])
         }
-        function cleanup() { root.width = 640 }
+        function cleanup() { root.Window.window.width = root.width }
     }
 }
