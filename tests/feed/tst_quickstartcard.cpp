@@ -70,11 +70,13 @@ struct CardWorld
     }
 
     QQuickItem *item(const QString &name) const { return AppDriver::shownItemNamed(view.rootObject(), name); }
-    // The card is there: its slot in the banners is open and the card itself shown.
+    // The card is there: its slot in the banners is open all the way (the card's steps may
+    // still be settling when it fades in) and the card itself shown.
     bool cardShows() const
     {
         QQuickItem *card = item(QStringLiteral("feed.quick-start"));
-        return card && card->isVisible() && card->parentItem()->height() > 0 && card->opacity() > 0.99;
+        return card && card->isVisible() && card->parentItem()->height() > 0
+            && card->parentItem()->height() >= card->height() - 0.5 && card->opacity() > 0.99;
     }
     bool cardGone() const
     {
@@ -122,6 +124,8 @@ private slots:
     void dismissalIsKeptUntilASignOut();
     void otherSectionsShowNoCard();
     void theKeyboardWorksTheCard();
+    void stepsChangedWhileHiddenAreLaidOutWhenShown_data();
+    void stepsChangedWhileHiddenAreLaidOutWhenShown();
 };
 
 void TestQuickStartCard::aLoadedInboxOffersTheFirstActionAndLeavesWhenItIsTaken()
@@ -247,6 +251,53 @@ void TestQuickStartCard::theKeyboardWorksTheCard()
     QTest::keyClick(&w.view, Qt::Key_Return);
     QTRY_VERIFY(w.cardGone());
     QVERIFY(w.f.store->hasDismissedQuickStart());
+}
+
+void TestQuickStartCard::stepsChangedWhileHiddenAreLaidOutWhenShown_data()
+{
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("the inbox seen") << false;
+    QTest::newRow("the inbox seen and a job opened") << true;
+}
+
+// Steps done while New Jobs is not on screen (a job opened from another folder) make the
+// card's step rows again: New Jobs shown at another width shows the three steps as they now
+// are, each line under the one before, across the card.
+void TestQuickStartCard::stepsChangedWhileHiddenAreLaidOutWhenShown()
+{
+    QFETCH(bool, opened);
+    CardWorld w({});
+    QVERIFY2(w.show(), qPrintable(w.warnings.join('\n')));
+    QTRY_VERIFY(w.cardShows());
+    QQuickItem *stage = w.view.rootObject();
+    stage->setVisible(false);
+    w.f.store->recordInboxJobsSeen();
+    if (opened)
+        w.f.store->setHasOpenedAnyJobDetail(true);
+    stage->setWidth(340);
+    stage->setVisible(true);
+
+    QQuickItem *card = w.item(QStringLiteral("feed.quick-start"));
+    QTRY_VERIFY(w.stepDone(1) && w.stepDone(2) == opened && !w.stepDone(3));
+    QList<QQuickItem *> rows;
+    for (int step = 1; step <= 3; ++step)
+        rows << w.item(QStringLiteral("feed.quick-start.step.%1").arg(step));
+    QVERIFY(!rows.contains(nullptr));
+    const auto fault = [&] {
+        QStringList out;
+        qreal bottom = -1;
+        for (QQuickItem *row : rows) {
+            const QRectF box = row->mapRectToItem(card, QRectF(0, 0, row->width(), row->height()));
+            if (row->height() < 1 || box.top() < bottom - 0.5 || box.left() < -0.5 || box.right() > card->width() + 0.5
+                || row->width() < card->width() / 2)
+                out << QStringLiteral("%1 at %2,%3 %4x%5").arg(row->objectName()).arg(box.x()).arg(box.y())
+                           .arg(box.width()).arg(box.height());
+            bottom = box.bottom();
+        }
+        return out.join(QStringLiteral("; "));
+    };
+    QTRY_VERIFY2(fault().isEmpty() && card->width() <= 340, qPrintable(fault()));
+    QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
 }
 
 PELLORA_TEST_QUICK_MAIN(TestQuickStartCard)

@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +44,32 @@ void complete(AppState &store, int step)
     case 5: store.recordCompanyStarred(); break;
     case 6: store.recordNetworkContactsImported(); break;
     }
+}
+
+// The ids of the six steps, in the list's order.
+const QStringList kSteps{"browse_inbox", "customize_preferences", "take_first_action",
+                         "command_palette", "star_company", "import_linkedin"};
+
+// Empty when each item has a size, lies across `within`'s width and overlaps none of the
+// others; else where they lie.
+QString layoutFault(const QList<QQuickItem *> &items, QQuickItem *within)
+{
+    QList<QRectF> boxes;
+    bool fault = false;
+    for (QQuickItem *item : items) {
+        const QRectF box = item->mapRectToItem(within, QRectF(0, 0, item->width(), item->height()));
+        fault = fault || item->width() < 1 || item->height() < 1 || box.left() < -0.5 || box.right() > within->width() + 0.5;
+        for (const QRectF &other : std::as_const(boxes))
+            fault = fault || box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(other);
+        boxes << box;
+    }
+    if (!fault)
+        return {};
+    QStringList out;
+    for (int i = 0; i < items.size(); ++i)
+        out << QStringLiteral("%1 at %2,%3 %4x%5").arg(items.at(i)->objectName()).arg(boxes.at(i).x()).arg(boxes.at(i).y())
+                   .arg(boxes.at(i).width()).arg(boxes.at(i).height());
+    return out.join(QStringLiteral("; ")) + QStringLiteral(" across %1").arg(within->width());
 }
 
 // A signed-in account's store (no task done, not skipped) and the checklist over it in a
@@ -163,6 +190,8 @@ private slots:
     void importClosedWithoutImportingChangesNothing();
     void anImportThatStoresConnectionsCompletesTheStep();
     void theKeyboardReachesEveryControl();
+    void rowsChangedWhileClosedAreLaidOutWhenOpened_data();
+    void rowsChangedWhileClosedAreLaidOutWhenOpened();
 };
 
 void TestOnboardingChecklist::initTestCase()
@@ -501,6 +530,73 @@ void TestOnboardingChecklist::theKeyboardReachesEveryControl()
     QTest::keyClick(&stage.view, Qt::Key_Return);
     QTRY_VERIFY(!stage.checklist->isExpanded());
     QTRY_VERIFY(stage.item("onboarding.panel.pill")->hasActiveFocus());
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void TestOnboardingChecklist::rowsChangedWhileClosedAreLaidOutWhenOpened_data()
+{
+    QTest::addColumn<QList<int>>("done");
+    QTest::addColumn<bool>("anotherStore");
+    QTest::newRow("an opened step done") << QList<int>{1} << false;
+    QTest::newRow("three steps done") << QList<int>{1, 2, 3} << false;
+    QTest::newRow("another account's list") << QList<int>{2, 4} << true;
+}
+
+// Steps done while the card is closed make their sub-tasks again (another account's list
+// makes every row again): the card opened again in a smaller window shows each step and the
+// sub-tasks of the opened ones as they now are, laid out one under the other.
+void TestOnboardingChecklist::rowsChangedWhileClosedAreLaidOutWhenOpened()
+{
+    QFETCH(QList<int>, done);
+    QFETCH(bool, anotherStore);
+    ChecklistStage stage;
+    QVERIFY2(stage.show(), qPrintable(stage.warnings.join('\n')));
+    stage.openStep(QStringLiteral("browse_inbox"));
+    stage.openStep(QStringLiteral("customize_preferences"));
+    stage.click(QStringLiteral("onboarding.panel.close"));
+    QTRY_VERIFY(!stage.shows("onboarding.panel.card"));
+
+    std::unique_ptr<AppState> other;
+    // The list goes back to the stage's store before the other one goes.
+    const auto restore = qScopeGuard([&stage] { stage.checklist->setStore(stage.store.get()); });
+    if (anotherStore) {
+        other = makeTestStore(stage.client.client.get(), stage.defaults.get(), &stage.clock);
+        for (int step : done)
+            complete(*other, step);
+        stage.checklist->setStore(other.get());
+    } else {
+        for (int step : done)
+            complete(*stage.store, step);
+    }
+    stage.view.resize(700, 640);
+    QTRY_COMPARE(stage.root()->width(), 700.0);
+    stage.click(QStringLiteral("onboarding.panel.pill"));
+    QTRY_VERIFY(stage.shows("onboarding.panel.card"));
+
+    QQuickItem *list = stage.item(QStringLiteral("onboarding.panel.steps"));
+    QList<QQuickItem *> rows;
+    for (const QString &id : kSteps) {
+        QQuickItem *row = stage.item(QStringLiteral("onboarding.panel.step.") + id);
+        QVERIFY2(row, qPrintable(id));
+        QCOMPARE(row->property("isComplete").toBool(), done.contains(int(rows.size()) + 1));
+        rows << row;
+    }
+    QTRY_VERIFY2(layoutFault(rows, list).isEmpty(), qPrintable(layoutFault(rows, list)));
+    for (int i = 1; i < rows.size(); ++i)
+        QVERIFY(rows.at(i)->mapToItem(list, QPointF()).y() > rows.at(i - 1)->mapToItem(list, QPointF()).y());
+    for (int i = 0; i < rows.size(); ++i) {
+        QQuickItem *row = rows.at(i);
+        if (!row->property("isExpanded").toBool())
+            continue;
+        QQuickItem *subTask = AppDriver::shownItemNamed(row, QStringLiteral("subTask.0"));
+        QVERIFY2(subTask && subTask->isVisible(), qPrintable(kSteps.at(i)));
+        QCOMPARE(subTask->property("isComplete").toBool(), done.contains(i + 1));
+        QCOMPARE(stage.goOf(kSteps.at(i)) != nullptr, !done.contains(i + 1));
+        // Under the step's header, inside its row.
+        QQuickItem *header = AppDriver::shownItemNamed(row, QStringLiteral("header"));
+        QTRY_VERIFY2(layoutFault({header, subTask}, row).isEmpty(), qPrintable(layoutFault({header, subTask}, row)));
+        QVERIFY(subTask->mapToItem(row, QPointF(0, subTask->height())).y() <= row->height() + 0.5);
+    }
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 

@@ -142,7 +142,11 @@ Rectangle {
                 }
             }
         }
-        ColumnLayout {
+        // The legend's rows change with the company's counts, which may come while the chart
+        // is closed: a positioner holds them, since a hidden layout keeps removed items and
+        // reads them on its next resize.
+        Column {
+            id: legend
             visible: chart.slices.length > 0
             Layout.fillWidth: true
             spacing: 4
@@ -153,7 +157,7 @@ Rectangle {
                     required property var modelData
                     readonly property bool selected: chart.selectedFunctionId === modelData.id
                     objectName: "company.function-chart.row." + modelData.id
-                    Layout.fillWidth: true
+                    width: legend.width
                     implicitHeight: rowContent.implicitHeight + 8
                     radius: 4
                     color: selected ? Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.12) : "transparent"

@@ -151,50 +151,58 @@ ColumnLayout {
                 font: Theme.font(12, Font.DemiBold)
                 color: Theme.textPrimary
             }
-            Repeater {
-                model: panel.similarCompanies
-                delegate: Rectangle {
-                    id: similarRow
-                    required property var modelData
-                    objectName: "companies.search.similar." + modelData.id
-                    Layout.fillWidth: true
-                    implicitHeight: 44
-                    radius: 4
-                    color: similarHover.hovered ? Theme.bgElevated : "transparent"
-                    HoverHandler { id: similarHover }
-                    TapHandler { onTapped: panel.openCompany(similarRow.modelData.id) }
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.leftMargin: 6
-                        anchors.rightMargin: 6
-                        spacing: 10
-                        CompanyLogoView {
-                            url: similarRow.modelData.logoURL
-                            fallbackURL: similarRow.modelData.fallbackLogoURL
-                            companyName: similarRow.modelData.name
-                            size: 28
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Text {
-                                text: similarRow.modelData.name
-                                textFormat: Text.PlainText
-                                font: Theme.font(13, Font.DemiBold)
-                                color: Theme.textPrimary
+            // The names change with each search, and the card is hidden while one is
+            // answered: a positioner holds them, since a hidden layout keeps removed items and
+            // reads them on its next resize.
+            Column {
+                id: similarRows
+                Layout.fillWidth: true
+                spacing: similarColumn.spacing
+                Repeater {
+                    model: panel.similarCompanies
+                    delegate: Rectangle {
+                        id: similarRow
+                        required property var modelData
+                        objectName: "companies.search.similar." + modelData.id
+                        width: similarRows.width
+                        implicitHeight: 44
+                        radius: 4
+                        color: similarHover.hovered ? Theme.bgElevated : "transparent"
+                        HoverHandler { id: similarHover }
+                        TapHandler { onTapped: panel.openCompany(similarRow.modelData.id) }
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 6
+                            anchors.rightMargin: 6
+                            spacing: 10
+                            CompanyLogoView {
+                                url: similarRow.modelData.logoURL
+                                fallbackURL: similarRow.modelData.fallbackLogoURL
+                                companyName: similarRow.modelData.name
+                                size: 28
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Text {
+                                    text: similarRow.modelData.name
+                                    textFormat: Text.PlainText
+                                    font: Theme.font(13, Font.DemiBold)
+                                    color: Theme.textPrimary
+                                }
+                                Text {
+                                    text: similarRow.modelData.domain !== "" ? similarRow.modelData.domain : qsTr("Company website unavailable")
+                                    textFormat: Text.PlainText
+                                    font: Theme.font(11)
+                                    color: Theme.textMuted
+                                }
                             }
                             Text {
-                                text: similarRow.modelData.domain !== "" ? similarRow.modelData.domain : qsTr("Company website unavailable")
                                 textFormat: Text.PlainText
-                                font: Theme.font(11)
-                                color: Theme.textMuted
+                                text: qsTr("%1 Jobs").arg(Number(similarRow.modelData.totalJobCount).toLocaleString(Qt.locale(), "f", 0))
+                                font: Theme.font(11, Font.Medium)
+                                color: Theme.textSecondary
                             }
-                        }
-                        Text {
-                            textFormat: Text.PlainText
-                            text: qsTr("%1 Jobs").arg(Number(similarRow.modelData.totalJobCount).toLocaleString(Qt.locale(), "f", 0))
-                            font: Theme.font(11, Font.Medium)
-                            color: Theme.textSecondary
                         }
                     }
                 }

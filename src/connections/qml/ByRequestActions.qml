@@ -67,16 +67,28 @@ ColumnLayout {
         icon: "hourglass"
         text: area.model ? area.model.progressText : ""
     }
-    Repeater {
-        model: area.model ? [area.model.generalErrorMessage, area.model.infoErrorMessage,
-                             area.model.emailErrorMessage, area.model.alumniErrorMessage] : []
-        InlineActionStatus {
-            required property string modelData
-            visible: modelData.length > 0
-            Layout.fillWidth: true
-            icon: "exclamationmark.triangle"
-            text: modelData
-            tint: Theme.warning
+    // The messages are made again with each change of the person's actions, which an answer
+    // may bring while job detail is hidden: a positioner holds them, since a hidden layout
+    // keeps removed items and reads them on its next resize.
+    Column {
+        id: messages
+        readonly property var texts: area.model ? [area.model.generalErrorMessage, area.model.infoErrorMessage,
+                                                   area.model.emailErrorMessage, area.model.alumniErrorMessage] : []
+        visible: texts.some(text => text.length > 0)
+        Layout.fillWidth: true
+        spacing: area.spacing
+        Repeater {
+            model: messages.texts
+            InlineActionStatus {
+                required property string modelData
+                required property int index
+                objectName: "connections.action-error." + index
+                visible: modelData.length > 0
+                width: messages.width
+                icon: "exclamationmark.triangle"
+                text: modelData
+                tint: Theme.warning
+            }
         }
     }
 

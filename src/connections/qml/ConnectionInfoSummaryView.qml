@@ -3,8 +3,11 @@ import QtQuick.Layouts
 import Pellora
 import Pellora.Core
 
-// A contact's brief as labelled rows: the label in a narrow column, the body beside it.
-ColumnLayout {
+// A contact's brief as labelled rows: the label in a narrow column, the body beside it. The
+// rows are made again with each change of the person's actions, which an answer may bring
+// while job detail is hidden: a positioner holds them, since a hidden layout keeps removed
+// items and reads them on its next resize.
+Column {
     id: summary
 
     // Rows of label and body.
@@ -15,7 +18,9 @@ ColumnLayout {
         model: summary.items
         RowLayout {
             required property var modelData
-            Layout.fillWidth: true
+            required property int index
+            objectName: "connections.info-line." + index
+            width: summary.width
             spacing: 8
             Text {
                 Layout.preferredWidth: 66

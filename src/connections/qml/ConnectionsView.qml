@@ -41,15 +41,26 @@ ColumnLayout {
             font: Theme.font(12, Font.Medium)
             color: Theme.textMuted
         }
-        Repeater {
-            model: view.connections
-            Card {
-                required property var modelData
-                name: modelData.name || ""
-                title: modelData.title || ""
-                linkedinUrl: modelData.linkedinUrl || ""
-                cornerRadius: 4
-                status: modelData.engagementStatus || ""
+        // The cards change with the list handed in, which may come while the view is hidden:
+        // a positioner holds them, since a hidden layout keeps removed items and reads them on
+        // its next resize.
+        Column {
+            id: connectionCards
+            Layout.fillWidth: true
+            spacing: 4
+            Repeater {
+                model: view.connections
+                Card {
+                    required property var modelData
+                    required property int index
+                    objectName: "connections.card." + index
+                    width: connectionCards.width
+                    name: modelData.name || ""
+                    title: modelData.title || ""
+                    linkedinUrl: modelData.linkedinUrl || ""
+                    cornerRadius: 4
+                    status: modelData.engagementStatus || ""
+                }
             }
         }
     }

@@ -147,7 +147,11 @@ Item {
                 }
             }
 
-            ColumnLayout {
+            // The rows are made again with each step done, which may be while New Jobs is
+            // not on screen (a job opened from another folder): a positioner holds them, since
+            // a hidden layout keeps removed items and reads them on its next resize.
+            Column {
+                id: guideSteps
                 Layout.fillWidth: true
                 spacing: 4
                 Repeater {
@@ -158,7 +162,7 @@ Item {
                         required property int index
                         objectName: "feed.quick-start.step." + (index + 1)
                         readonly property bool isComplete: modelData.isComplete
-                        Layout.fillWidth: true
+                        width: guideSteps.width
                         spacing: 8
                         Item {
                             implicitWidth: 16

@@ -213,7 +213,10 @@ Item {
                 clip: true
                 ScrollBar.vertical: ScrollBar { policy: steps.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
-                ColumnLayout {
+                // The rows are made again when the list changes, which it may while the card
+                // is closed: a positioner holds them, since a hidden layout keeps removed
+                // items and reads them on its next resize.
+                Column {
                     id: stepColumn
                     y: 4
                     width: steps.width
@@ -224,7 +227,7 @@ Item {
                             required property int index
                             required property var model
                             objectName: "onboarding.panel.step." + model.identifier
-                            Layout.fillWidth: true
+                            width: stepColumn.width
                             stepNumber: model.stepNumber
                             title: model.title
                             tint: panel.tintColor(model.tint)

@@ -81,7 +81,11 @@ ColumnLayout {
         }
     }
 
-    ColumnLayout {
+    // The sub-tasks are made again each time the step changes, often while the card is
+    // closed: a positioner holds them, since a hidden layout keeps removed items and reads
+    // them on its next resize.
+    Column {
+        id: subTaskColumn
         objectName: "subTasks"
         Layout.fillWidth: true
         Layout.leftMargin: 60
@@ -101,7 +105,7 @@ ColumnLayout {
                 required property var modelData
                 required property int index
                 objectName: "subTask." + index
-                Layout.fillWidth: true
+                width: subTaskColumn.width
                 title: modelData.title
                 description: modelData.description
                 isComplete: modelData.isComplete

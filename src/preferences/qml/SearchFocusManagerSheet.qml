@@ -136,66 +136,76 @@ Popup {
                     font: Theme.font(12)
                     color: Theme.textMuted
                 }
-                Repeater {
-                    model: sheet.workspace.focuses
-                    delegate: Rectangle {
-                        id: focusRow
-                        required property var rowData
-                        objectName: "searchFocus.manager.row." + rowData.focusId
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 14
-                        Layout.rightMargin: 14
-                        implicitHeight: rowLayout.implicitHeight + 20
-                        radius: 9
-                        color: Theme.bgElevated
-                        border.color: Theme.borderSubtle
-                        RowLayout {
-                            id: rowLayout
-                            anchors.fill: parent
-                            anchors.margins: 10
-                            spacing: 10
-                            Rectangle {
-                                Layout.alignment: Qt.AlignTop
-                                Layout.topMargin: 4
-                                width: 8; height: 8; radius: 4
-                                color: focusRow.rowData.color
-                            }
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 2
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: focusRow.rowData.name
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    font: Theme.font(13, Font.DemiBold)
-                                    color: Theme.textPrimary
+                // The rows change with the server's list, which a create brings while the list
+                // is behind the editor: a positioner holds them, since a hidden layout keeps
+                // removed items and reads them on its next resize.
+                Column {
+                    id: focusRows
+                    visible: focusRepeater.count > 0
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 14
+                    Layout.rightMargin: 14
+                    spacing: 8
+                    Repeater {
+                        id: focusRepeater
+                        model: sheet.workspace.focuses
+                        delegate: Rectangle {
+                            id: focusRow
+                            required property var rowData
+                            objectName: "searchFocus.manager.row." + rowData.focusId
+                            width: focusRows.width
+                            implicitHeight: rowLayout.implicitHeight + 20
+                            radius: 9
+                            color: Theme.bgElevated
+                            border.color: Theme.borderSubtle
+                            RowLayout {
+                                id: rowLayout
+                                anchors.fill: parent
+                                anchors.margins: 10
+                                spacing: 10
+                                Rectangle {
+                                    Layout.alignment: Qt.AlignTop
+                                    Layout.topMargin: 4
+                                    width: 8; height: 8; radius: 4
+                                    color: focusRow.rowData.color
                                 }
-                                Text {
+                                ColumnLayout {
                                     Layout.fillWidth: true
-                                    text: focusRow.rowData.query
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    maximumLineCount: 2
-                                    elide: Text.ElideRight
-                                    font: Theme.font(11)
-                                    color: Theme.textMuted
+                                    spacing: 2
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: focusRow.rowData.name
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font: Theme.font(13, Font.DemiBold)
+                                        color: Theme.textPrimary
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: focusRow.rowData.query
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
+                                        font: Theme.font(11)
+                                        color: Theme.textMuted
+                                    }
                                 }
-                            }
-                            Rectangle {
-                                Layout.alignment: Qt.AlignTop
-                                implicitWidth: pill.implicitWidth + 14
-                                implicitHeight: pill.implicitHeight + 6
-                                radius: height / 2
-                                color: Theme.withOpacity(sheet.statusColor(focusRow.rowData.status), 0.12)
-                                Text {
-                                    id: pill
-                                    objectName: "searchFocus.manager.status"
-                                    anchors.centerIn: parent
-                                    text: sheet.statusText(focusRow.rowData.status)
-                                    textFormat: Text.PlainText
-                                    font: Theme.font(10, Font.DemiBold)
-                                    color: sheet.statusColor(focusRow.rowData.status)
+                                Rectangle {
+                                    Layout.alignment: Qt.AlignTop
+                                    implicitWidth: pill.implicitWidth + 14
+                                    implicitHeight: pill.implicitHeight + 6
+                                    radius: height / 2
+                                    color: Theme.withOpacity(sheet.statusColor(focusRow.rowData.status), 0.12)
+                                    Text {
+                                        id: pill
+                                        objectName: "searchFocus.manager.status"
+                                        anchors.centerIn: parent
+                                        text: sheet.statusText(focusRow.rowData.status)
+                                        textFormat: Text.PlainText
+                                        font: Theme.font(10, Font.DemiBold)
+                                        color: sheet.statusColor(focusRow.rowData.status)
+                                    }
                                 }
                             }
                         }

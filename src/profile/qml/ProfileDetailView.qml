@@ -159,16 +159,27 @@ Rectangle {
                 ProfileFormSection {
                     width: column.width
                     title: qsTr("EDUCATION")
-                    Repeater {
-                        model: screen.viewModel.educationRows
-                        ProfileEducationGroup {
-                            required property var rowData
-                            required property int index
-                            Layout.fillWidth: true
-                            viewModel: screen.viewModel
-                            row: index
-                            entry: rowData
-                            showsDivider: index < screen.viewModel.educationRows.count - 1
+                    // The rows change with each profile the server sends, which may come while
+                    // the screen is hidden: a positioner holds them, since a hidden layout keeps
+                    // removed items and reads them on its next resize.
+                    Column {
+                        id: educationGroups
+                        visible: educationRepeater.count > 0
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Repeater {
+                            id: educationRepeater
+                            model: screen.viewModel.educationRows
+                            ProfileEducationGroup {
+                                required property var rowData
+                                required property int index
+                                objectName: "profile.education." + index
+                                width: educationGroups.width
+                                viewModel: screen.viewModel
+                                row: index
+                                entry: rowData
+                                showsDivider: index < screen.viewModel.educationRows.count - 1
+                            }
                         }
                     }
                     AbstractButton {

@@ -72,16 +72,23 @@ Popup {
                 Layout.alignment: Qt.AlignRight
                 Layout.topMargin: 6
                 spacing: 8
-                // The other buttons, last first, left of the default one.
-                Repeater {
-                    model: Math.max(0, dialog.buttons.length - 1)
-                    UpdateToastButton {
-                        required property int index
-                        readonly property int buttonIndex: dialog.buttons.length - 1 - index
-                        objectName: "updates.alert-button-" + buttonIndex
-                        text: dialog.buttons[buttonIndex] || ""
-                        primary: false
-                        onClicked: dialog.answer(buttonIndex)
+                // The other buttons, last first, left of the default one. They change from
+                // one alert to the next while the dialog is hidden between them: a positioner
+                // holds them, since a hidden layout keeps removed items and reads them on its
+                // next resize.
+                Row {
+                    visible: dialog.buttons.length > 1
+                    spacing: 8
+                    Repeater {
+                        model: Math.max(0, dialog.buttons.length - 1)
+                        UpdateToastButton {
+                            required property int index
+                            readonly property int buttonIndex: dialog.buttons.length - 1 - index
+                            objectName: "updates.alert-button-" + buttonIndex
+                            text: dialog.buttons[buttonIndex] || ""
+                            primary: false
+                            onClicked: dialog.answer(buttonIndex)
+                        }
                     }
                 }
                 UpdateToastButton {

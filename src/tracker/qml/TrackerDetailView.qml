@@ -165,7 +165,10 @@ Rectangle {
                         implicitHeight: 16
                     }
                 }
-                RowLayout {
+                // The pills are made again with each change of stage, and another job's
+                // stage may come while the pane is hidden: a positioner holds them, since a
+                // hidden layout keeps removed items and reads them on its next resize.
+                Row {
                     spacing: 8
                     opacity: pane.controller.isUpdatingStage ? 0.85 : 1.0
                     Repeater {

@@ -14,117 +14,127 @@ ColumnLayout {
     objectName: "tracker.notes"
     spacing: 8
 
-    Repeater {
-        model: notesView.editor.notes
-        delegate: Item {
-            id: noteRow
-            required property var rowData
-            readonly property bool editing: notesView.editor.editingNoteId === rowData.noteId
-            objectName: "tracker.note." + rowData.noteId
-            Layout.fillWidth: true
-            implicitHeight: editing ? editColumn.implicitHeight : displayRow.implicitHeight + 16
+    // The rows come and go with the job, which may change while the pane is hidden: a
+    // positioner holds them, since a hidden layout keeps removed items and reads them on its
+    // next resize.
+    Column {
+        id: noteRows
+        visible: noteRepeater.count > 0
+        Layout.fillWidth: true
+        spacing: notesView.spacing
+        Repeater {
+            id: noteRepeater
+            model: notesView.editor.notes
+            delegate: Item {
+                id: noteRow
+                required property var rowData
+                readonly property bool editing: notesView.editor.editingNoteId === rowData.noteId
+                objectName: "tracker.note." + rowData.noteId
+                width: noteRows.width
+                implicitHeight: editing ? editColumn.implicitHeight : displayRow.implicitHeight + 16
 
-            HoverHandler { id: hover; enabled: !noteRow.editing }
+                HoverHandler { id: hover; enabled: !noteRow.editing }
 
-            RowLayout {
-                id: displayRow
-                visible: !noteRow.editing
-                anchors.fill: parent
-                anchors.margins: 8
-                spacing: 8
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    spacing: 3
-                    TextEdit {
-                        objectName: "text"
+                RowLayout {
+                    id: displayRow
+                    visible: !noteRow.editing
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    spacing: 8
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        text: noteRow.rowData.text
-                        textFormat: TextEdit.PlainText
-                        readOnly: true
-                        selectByMouse: true
+                        Layout.alignment: Qt.AlignTop
+                        spacing: 3
+                        TextEdit {
+                            objectName: "text"
+                            Layout.fillWidth: true
+                            text: noteRow.rowData.text
+                            textFormat: TextEdit.PlainText
+                            readOnly: true
+                            selectByMouse: true
+                            wrapMode: TextEdit.Wrap
+                            font: Theme.bodyFont
+                            color: Theme.textPrimary
+                        }
+                        Text {
+                            objectName: "date"
+                            visible: noteRow.rowData.hasDate
+                            text: noteRow.rowData.dateText
+                            textFormat: Text.PlainText
+                            font: Theme.captionFont
+                            color: Theme.textMuted
+                        }
+                    }
+                    RowLayout {
+                        objectName: "actions"
+                        Layout.alignment: Qt.AlignTop
+                        visible: hover.hovered || noteRow.rowData.busy
+                        spacing: 4
+                        SymbolImage {
+                            objectName: "edit"
+                            name: "pencil"
+                            size: 11
+                            color: Theme.textSecondary
+                            opacity: noteRow.rowData.busy ? 0.4 : 1
+                            Accessible.ignored: false
+                            Accessible.role: Accessible.Button
+                            Accessible.name: qsTr("Edit note")
+                            TapHandler {
+                                enabled: !noteRow.rowData.busy
+                                onTapped: notesView.editor.beginEdit(noteRow.rowData.noteId)
+                            }
+                        }
+                        SymbolImage {
+                            objectName: "delete"
+                            name: "trash"
+                            size: 11
+                            color: Theme.danger
+                            opacity: noteRow.rowData.busy ? 0.4 : 1
+                            Accessible.ignored: false
+                            Accessible.role: Accessible.Button
+                            Accessible.name: qsTr("Delete note")
+                            TapHandler {
+                                enabled: !noteRow.rowData.busy
+                                onTapped: notesView.editor.remove(noteRow.rowData.noteId)
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    id: editColumn
+                    visible: noteRow.editing
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 4
+                    TextArea {
+                        objectName: "edit-field"
+                        Layout.fillWidth: true
+                        text: noteRow.editing ? notesView.editor.editingText : ""
+                        placeholderText: qsTr("Edit note...")
                         wrapMode: TextEdit.Wrap
                         font: Theme.bodyFont
                         color: Theme.textPrimary
+                        padding: 8
+                        background: Rectangle { color: Theme.bgElevated; radius: 4 }
+                        onTextChanged: if (noteRow.editing) notesView.editor.editingText = text
                     }
-                    Text {
-                        objectName: "date"
-                        visible: noteRow.rowData.hasDate
-                        text: noteRow.rowData.dateText
-                        textFormat: Text.PlainText
-                        font: Theme.captionFont
-                        color: Theme.textMuted
-                    }
-                }
-                RowLayout {
-                    objectName: "actions"
-                    Layout.alignment: Qt.AlignTop
-                    visible: hover.hovered || noteRow.rowData.busy
-                    spacing: 4
-                    SymbolImage {
-                        objectName: "edit"
-                        name: "pencil"
-                        size: 11
-                        color: Theme.textSecondary
-                        opacity: noteRow.rowData.busy ? 0.4 : 1
-                        Accessible.ignored: false
-                        Accessible.role: Accessible.Button
-                        Accessible.name: qsTr("Edit note")
-                        TapHandler {
+                    RowLayout {
+                        spacing: 8
+                        Button {
+                            objectName: "save"
+                            text: qsTr("Save")
                             enabled: !noteRow.rowData.busy
-                            onTapped: notesView.editor.beginEdit(noteRow.rowData.noteId)
+                            font: Theme.captionFont
+                            onClicked: notesView.editor.saveEdit()
                         }
-                    }
-                    SymbolImage {
-                        objectName: "delete"
-                        name: "trash"
-                        size: 11
-                        color: Theme.danger
-                        opacity: noteRow.rowData.busy ? 0.4 : 1
-                        Accessible.ignored: false
-                        Accessible.role: Accessible.Button
-                        Accessible.name: qsTr("Delete note")
-                        TapHandler {
-                            enabled: !noteRow.rowData.busy
-                            onTapped: notesView.editor.remove(noteRow.rowData.noteId)
+                        Button {
+                            objectName: "cancel"
+                            text: qsTr("Cancel")
+                            flat: true
+                            font: Theme.captionFont
+                            onClicked: notesView.editor.cancelEdit()
                         }
-                    }
-                }
-            }
-
-            ColumnLayout {
-                id: editColumn
-                visible: noteRow.editing
-                anchors.left: parent.left
-                anchors.right: parent.right
-                spacing: 4
-                TextArea {
-                    objectName: "edit-field"
-                    Layout.fillWidth: true
-                    text: noteRow.editing ? notesView.editor.editingText : ""
-                    placeholderText: qsTr("Edit note...")
-                    wrapMode: TextEdit.Wrap
-                    font: Theme.bodyFont
-                    color: Theme.textPrimary
-                    padding: 8
-                    background: Rectangle { color: Theme.bgElevated; radius: 4 }
-                    onTextChanged: if (noteRow.editing) notesView.editor.editingText = text
-                }
-                RowLayout {
-                    spacing: 8
-                    Button {
-                        objectName: "save"
-                        text: qsTr("Save")
-                        enabled: !noteRow.rowData.busy
-                        font: Theme.captionFont
-                        onClicked: notesView.editor.saveEdit()
-                    }
-                    Button {
-                        objectName: "cancel"
-                        text: qsTr("Cancel")
-                        flat: true
-                        font: Theme.captionFont
-                        onClicked: notesView.editor.cancelEdit()
                     }
                 }
             }

@@ -14,105 +14,115 @@ ColumnLayout {
     objectName: "tracker.reminders"
     spacing: 8
 
-    Repeater {
-        model: remindersView.editor.reminders
-        delegate: Rectangle {
-            id: reminderRow
-            required property var rowData
-            objectName: "tracker.reminder." + rowData.reminderId
-            Layout.fillWidth: true
-            implicitHeight: rowContent.implicitHeight + 16
-            radius: 4
-            color: Theme.bgElevated
+    // The rows come and go with the job, which may change while the pane is hidden: a
+    // positioner holds them, since a hidden layout keeps removed items and reads them on its
+    // next resize.
+    Column {
+        id: reminderRows
+        visible: reminderRepeater.count > 0
+        Layout.fillWidth: true
+        spacing: remindersView.spacing
+        Repeater {
+            id: reminderRepeater
+            model: remindersView.editor.reminders
+            delegate: Rectangle {
+                id: reminderRow
+                required property var rowData
+                objectName: "tracker.reminder." + rowData.reminderId
+                width: reminderRows.width
+                implicitHeight: rowContent.implicitHeight + 16
+                radius: 4
+                color: Theme.bgElevated
 
-            RowLayout {
-                id: rowContent
-                anchors.fill: parent
-                anchors.margins: 8
-                spacing: 8
-                SymbolImage {
-                    objectName: "status-icon"
-                    name: reminderRow.rowData.iconName
-                    size: 14
-                    color: Theme[reminderRow.rowData.iconColor]
-                }
-                // Takes the room the icon and the actions leave, never more: a long title
-                // wraps (then elides) instead of pushing the actions out of the row.
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 0
-                    spacing: 2
-                    Text {
-                        objectName: "title"
-                        Layout.fillWidth: true
-                        visible: reminderRow.rowData.title.length > 0
-                        text: reminderRow.rowData.title
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 3
-                        elide: Text.ElideRight
-                        font: Theme.bodyFont
-                        color: Theme.textPrimary
-                    }
-                    Text {
-                        objectName: "due"
-                        Layout.fillWidth: true
-                        visible: reminderRow.rowData.hasDue
-                        text: reminderRow.rowData.dueText
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font: Theme.captionFont
-                        color: Theme[reminderRow.rowData.dueColor]
-                    }
-                }
                 RowLayout {
-                    objectName: "actions"
-                    visible: reminderRow.rowData.offersActions
-                    Layout.minimumWidth: implicitWidth
-                    spacing: 4
-                    ToolButton {
-                        objectName: "done"
-                        implicitWidth: 24
-                        implicitHeight: 24
-                        enabled: !reminderRow.rowData.busy
-                        Accessible.name: qsTr("Mark done")
-                        contentItem: SymbolImage { name: "checkmark"; size: 11; color: Theme.success }
-                        background: null
-                        onClicked: remindersView.editor.markDone(reminderRow.rowData.reminderId)
+                    id: rowContent
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    spacing: 8
+                    SymbolImage {
+                        objectName: "status-icon"
+                        name: reminderRow.rowData.iconName
+                        size: 14
+                        color: Theme[reminderRow.rowData.iconColor]
                     }
-                    ToolButton {
-                        id: moreButton
-                        objectName: "more"
-                        implicitWidth: 24
-                        implicitHeight: 24
-                        enabled: !reminderRow.rowData.busy
-                        Accessible.name: qsTr("More actions")
-                        contentItem: SymbolImage { name: "ellipsis"; size: 11; color: Theme.textMuted }
-                        background: null
-                        onClicked: moreMenu.popup()
-                        Menu {
-                            id: moreMenu
-                            objectName: "menu"
-                            MenuItem {
-                                objectName: "snooze-1"
-                                text: qsTr("Snooze 1 day")
-                                onTriggered: remindersView.editor.snooze(reminderRow.rowData.reminderId, 1)
-                            }
-                            MenuItem {
-                                objectName: "snooze-3"
-                                text: qsTr("Snooze 3 days")
-                                onTriggered: remindersView.editor.snooze(reminderRow.rowData.reminderId, 3)
-                            }
-                            MenuItem {
-                                objectName: "snooze-7"
-                                text: qsTr("Snooze 1 week")
-                                onTriggered: remindersView.editor.snooze(reminderRow.rowData.reminderId, 7)
-                            }
-                            MenuSeparator {}
-                            MenuItem {
-                                objectName: "cancel"
-                                text: qsTr("Cancel")
-                                onTriggered: remindersView.editor.cancelReminder(reminderRow.rowData.reminderId)
+                    // Takes the room the icon and the actions leave, never more: a long title
+                    // wraps (then elides) instead of pushing the actions out of the row.
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 0
+                        spacing: 2
+                        Text {
+                            objectName: "title"
+                            Layout.fillWidth: true
+                            visible: reminderRow.rowData.title.length > 0
+                            text: reminderRow.rowData.title
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                            font: Theme.bodyFont
+                            color: Theme.textPrimary
+                        }
+                        Text {
+                            objectName: "due"
+                            Layout.fillWidth: true
+                            visible: reminderRow.rowData.hasDue
+                            text: reminderRow.rowData.dueText
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font: Theme.captionFont
+                            color: Theme[reminderRow.rowData.dueColor]
+                        }
+                    }
+                    RowLayout {
+                        objectName: "actions"
+                        visible: reminderRow.rowData.offersActions
+                        Layout.minimumWidth: implicitWidth
+                        spacing: 4
+                        ToolButton {
+                            objectName: "done"
+                            implicitWidth: 24
+                            implicitHeight: 24
+                            enabled: !reminderRow.rowData.busy
+                            Accessible.name: qsTr("Mark done")
+                            contentItem: SymbolImage { name: "checkmark"; size: 11; color: Theme.success }
+                            background: null
+                            onClicked: remindersView.editor.markDone(reminderRow.rowData.reminderId)
+                        }
+                        ToolButton {
+                            id: moreButton
+                            objectName: "more"
+                            implicitWidth: 24
+                            implicitHeight: 24
+                            enabled: !reminderRow.rowData.busy
+                            Accessible.name: qsTr("More actions")
+                            contentItem: SymbolImage { name: "ellipsis"; size: 11; color: Theme.textMuted }
+                            background: null
+                            onClicked: moreMenu.popup()
+                            Menu {
+                                id: moreMenu
+                                objectName: "menu"
+                                MenuItem {
+                                    objectName: "snooze-1"
+                                    text: qsTr("Snooze 1 day")
+                                    onTriggered: remindersView.editor.snooze(reminderRow.rowData.reminderId, 1)
+                                }
+                                MenuItem {
+                                    objectName: "snooze-3"
+                                    text: qsTr("Snooze 3 days")
+                                    onTriggered: remindersView.editor.snooze(reminderRow.rowData.reminderId, 3)
+                                }
+                                MenuItem {
+                                    objectName: "snooze-7"
+                                    text: qsTr("Snooze 1 week")
+                                    onTriggered: remindersView.editor.snooze(reminderRow.rowData.reminderId, 7)
+                                }
+                                MenuSeparator {}
+                                MenuItem {
+                                    objectName: "cancel"
+                                    text: qsTr("Cancel")
+                                    onTriggered: remindersView.editor.cancelReminder(reminderRow.rowData.reminderId)
+                                }
                             }
                         }
                     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 Item {
     id: root
@@ -15,6 +16,11 @@ Item {
     Component {
         id: detailComponent
         CompanyDetailView { anchors.fill: parent }
+    }
+    // The list column at the smallest main window.
+    Component {
+        id: frameComponent
+        Item { width: 340; height: 760 }
     }
 
     TestCase {
@@ -432,6 +438,76 @@ Item {
             waitForItemPolished(list)
             compare(list.contentY, before)
             compare(model.jobRows.get(50).id, 1050)
+        }
+
+        // Rows under `within` named `prefix` + key: the keys `shown`, in order, each laid out
+        // apart from the others across `width`.
+        function verifyRowsLaidOut(within, prefix, shown, width) {
+            tryVerify(() => String(LayoutChecks.rowKeys(within, prefix)) === String(shown), 5000,
+                      "shown: " + LayoutChecks.rowKeys(within, prefix) + ", expected: " + shown)
+            const rows = LayoutChecks.namedRows(within, prefix)
+            tryVerify(() => LayoutChecks.laidOutApart(rows, within)
+                            && rows.every(row => Math.abs(row.width - width()) < 1), 5000,
+                      LayoutChecks.describe(rows, within) + " across " + width())
+        }
+
+        // Other similar names answered while the list is hidden take the place of the first
+        // ones: shown again at another width, the card lists the new names alone, laid out.
+        function test_similarNamesChangedWhileHiddenAreLaidOutWhenShown() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: [company(1, "Stripe", 40)] })
+            const frame = createTemporaryObject(frameComponent, root)
+            const model = testWorld.makeCompaniesViewModel("all")
+            const view = createTemporaryObject(listComponent, frame, { viewModel: model, mode: "all" })
+            tryVerify(() => model.companiesVersion > 0 && !model.isLoading && !model.isRefreshing, 5000)
+            const missing = similar => ({ success: true, companies: [], similar_companies: similar,
+                                          resolution: resolution("missing"),
+                                          request: { available: true, company_name: "Strapless",
+                                                     endpoint: "/api/roleseek/companies/request" } })
+            testWorld.reply("GET", "/api/roleseek/companies/search", 200,
+                            missing([company(7, "Strapi", 2), company(8, "Strava", 4), company(9, "Straight", 1)]))
+            type(view, "strapless")
+            tryCompare(view, "resultsState", "missing")
+            const card = findChild(view, "companies.search.similar")
+            verifyRowsLaidOut(card, "companies.search.similar.", ["7", "8", "9"], () => card.width - 24)
+
+            view.visible = false
+            testWorld.reply("GET", "/api/roleseek/companies/search", 200,
+                            missing([company(9, "Straight", 1), company(10, "Strata", 3)]))
+            type(view, "strapless labs")
+            tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/companies/search") === 2, 5000)
+            tryVerify(() => testWorld.settle() && view.resultsState === "missing", 5000)
+            frame.width = 500
+            view.visible = true
+            verifyRowsLaidOut(card, "companies.search.similar.", ["9", "10"], () => card.width - 24)
+        }
+
+        // The company's counts refreshed while the chart is closed change its functions:
+        // opened again, the legend lists the new functions alone, laid out.
+        function test_chartRowsChangedWhileClosedAreLaidOutWhenOpened() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: 0, hasMore: false, jobs: [] })
+            const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 10))
+            const view = createTemporaryObject(detailComponent, root, { viewModel: model })
+            tryCompare(model, "isLoading", false)
+            waitForItemPolished(view)
+            const popup = findChild(view, "company.detail.chart-popup")
+            const button = findChild(view, "company.detail.chart-button")
+            mouseClick(button)
+            tryVerify(() => popup.opened)
+            const chart = popup.contentItem
+            const legend = () => chart.slices.map(slice => slice.id)
+            verifyRowsLaidOut(chart, "company.function-chart.row.", legend(), () => chart.width - 32)
+            mouseClick(button)
+            tryVerify(() => !popup.visible)
+
+            const refreshed = company(3, "Acme", 12)
+            refreshed.function_counts = { design: 5, sales: 4, marketing: 2, operations: 1 }
+            model.company = refreshed
+            compare(chart.slices.length, 4)
+            mouseClick(button)
+            tryVerify(() => popup.opened)
+            verifyRowsLaidOut(chart, "company.function-chart.row.", legend(), () => chart.width - 32)
         }
     }
 }

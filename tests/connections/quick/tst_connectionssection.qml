@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 // Job detail's connections place over the real slot and the loopback service: a row opened
 // and closed by keyboard, its brief and e-mail, the copy button's confirmation on the
@@ -24,6 +25,10 @@ Item {
     Component {
         id: copyComponent
         CopyMiniButton {}
+    }
+    Component {
+        id: listComponent
+        ConnectionsView { width: root.width }
     }
 
     TestCase {
@@ -213,6 +218,81 @@ Item {
             const link = findChild(section, "connections.alumni")
             verify(link.visible)
             compare(connectionsWorld.openedUrls, [])
+        }
+
+        // An action answered while job detail is hidden makes the row's brief lines and its
+        // messages again: shown at another width, the row shows those of the answers alone,
+        // laid out one under the other.
+        function test_answersWhileHiddenAreLaidOutWhenShown_data() {
+            const brief = { success: true, summary: "Intro. Current role: CTO at Acme (1). Hook: chess club. Mutual: Grace Hopper" }
+            return [
+                { tag: "a brief after a failed lookup", shown: ["find-email", 500, {}], hidden: ["info", 200, brief] },
+                { tag: "a failed lookup after a brief", shown: ["info", 200, brief], hidden: ["find-email", 500, {}] },
+                { tag: "a second brief", shown: ["info", 200, brief],
+                  hidden: ["info", 200, { success: true, summary: "Intro. Current role: VP at Acme (1)." }] }
+            ]
+        }
+        function test_answersWhileHiddenAreLaidOutWhenShown(data) {
+            servePeople([person(9, "Ada Lovelace")], 1)
+            const section = makeSection()
+            openRowByKeyboard(section)
+            const model = connectionsWorld.slot().list.expansions.actionsFor("contacts-9")
+            const run = action => {
+                connectionsWorld.reply("POST", actionPath(action[0]), action[1], action[2])
+                if (action[0] === "info")
+                    model.runInfo()
+                else
+                    model.runFindEmail()
+            }
+            run(data.shown)
+            connectionsWorld.settle()
+            tryVerify(() => !model.busy)
+            waitForItemPolished(section)
+
+            section.visible = false
+            run(data.hidden)
+            connectionsWorld.settle()
+            tryVerify(() => !model.busy)
+            section.width = 320
+            section.visible = true
+
+            const area = findChild(section, "connections.get-info").parent.parent
+            const messages = [model.generalErrorMessage, model.infoErrorMessage, model.emailErrorMessage,
+                              model.alumniErrorMessage]
+            const checks = [
+                { within: findChild(section, "connections.info-panel"), prefix: "connections.info-line.",
+                  shown: model.infoItems.map((item, index) => String(index)) },
+                { within: area, prefix: "connections.action-error.",
+                  shown: messages.map((text, index) => text.length > 0 ? String(index) : "").filter(key => key !== "") }
+            ]
+            verify(checks.some(check => check.shown.length > 0))
+            for (const check of checks) {
+                tryVerify(() => String(LayoutChecks.rowKeys(check.within, check.prefix)) === String(check.shown), 5000,
+                          "shown: " + LayoutChecks.rowKeys(check.within, check.prefix) + ", expected: " + check.shown)
+                const rows = LayoutChecks.namedRows(check.within, check.prefix)
+                tryVerify(() => LayoutChecks.laidOutApart(rows, check.within)
+                                && rows.every(row => row.width === rows[0].width && row.width > check.within.width / 2),
+                          5000, LayoutChecks.describe(rows, check.within))
+            }
+        }
+
+        // Another list handed to the compact list while it is hidden takes the place of the
+        // first: shown at another width, it shows the new cards alone, laid out.
+        function test_theCompactListChangedWhileHiddenIsLaidOutWhenShown() {
+            const card = (name, title) => ({ name: name, title: title, linkedinUrl: "", engagementStatus: "warm" })
+            const view = createTemporaryObject(listComponent, root,
+                                               { connections: [card("Ada", "CTO"), card("Grace", "VP"), card("Alan", "")] })
+            waitForItemPolished(view)
+            view.visible = false
+            view.connections = [card("Barbara", "Engineer"), card("Edsger", "")]
+            view.width = 300
+            view.visible = true
+            tryVerify(() => String(LayoutChecks.rowKeys(view, "connections.card.")) === "0,1", 5000,
+                      "shown: " + LayoutChecks.rowKeys(view, "connections.card."))
+            const cards = LayoutChecks.namedRows(view, "connections.card.")
+            tryVerify(() => LayoutChecks.laidOutApart(cards, view) && cards.every(card => Math.abs(card.width - view.width) < 1),
+                      5000, LayoutChecks.describe(cards, view))
+            compare(cards.map(card => card.name), ["Barbara", "Edsger"])
         }
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 // The search focus workspace column, its manager sheet and the filter slide-in over the
 // real workspace model on the loopback backend.
@@ -191,5 +192,41 @@ Item {
             testWorld.advanceClock(0.3)
             verify(!workspace.isFilterPanelOpen)
         }
+
+        // Focuses the server lists after a create, made while the list is behind the editor,
+        // take the place of the rows shown: the list shown again, in a window of another size,
+        // shows the new focuses alone, laid out one under the other.
+        function test_focusesChangedBehindTheEditorAreLaidOutWhenShown() {
+            const column = makeColumn([focusJson(1), focusJson(2), focusJson(3)], jobs([20]))
+            mouseClick(findChild(column, "searchFocus.focusesButton"))
+            const loader = findChild(column, "searchFocus.managerLoader")
+            tryVerify(() => loader.item !== null && loader.item.opened)
+            const sheet = loader.item
+            const within = sheet.contentItem
+            tryVerify(() => String(LayoutChecks.rowKeys(within, "searchFocus.manager.row.")) === "1,2,3")
+            mouseClick(findChild(within, "searchFocus.manager.new"))
+            const editor = sheet.editor
+            verify(editor.isCreating)
+            editor.draftName = "Platform"
+            editor.draftQuery = "Infra"
+            testWorld.reply("POST", focusesPath, 200, { success: true, focus: focusJson(4, "Platform") })
+            testWorld.reply("GET", focusesPath, 200, { success: true, focuses: [focusJson(3), focusJson(4, "Platform")] })
+            const window = root.Window.window
+            const before = sheet.width
+            window.width = 360
+            editor.save()
+            verify(testWorld.settle())
+            verify(!editor.isCreating)
+            tryVerify(() => sheet.width !== before)
+            tryVerify(() => String(LayoutChecks.rowKeys(within, "searchFocus.manager.row.")) === "3,4", 5000,
+                      "shown: " + LayoutChecks.rowKeys(within, "searchFocus.manager.row."))
+            const rows = LayoutChecks.namedRows(within, "searchFocus.manager.row.")
+            tryVerify(() => LayoutChecks.laidOutApart(rows, within)
+                            && rows.every(row => Math.abs(row.width - (within.width - 28)) < 1),
+                      5000, LayoutChecks.describe(rows, within) + " across " + within.width)
+            sheet.close()
+            tryVerify(() => !column.workspace.isManagerOpen)
+        }
+        function cleanup() { root.Window.window.width = root.width }
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 // The profile and resume workspace over the real profile view model and the loopback
 // service: the panes' minimum widths either side of 900, the form's three states, and
@@ -150,6 +151,34 @@ Item {
             tryCompare(status, "text", "<b>Email</b> taken")
             compare(status.textFormat, Text.PlainText)
             compare(testWorld.lastRequestBody("PUT", "/api/roleseek/profile").firstName, "Maya")
+        }
+
+        // Education the server changed while the form is hidden takes the place of the rows
+        // shown: shown again at another width, the form lists the new schools alone, each
+        // group laid out under the one before.
+        function test_educationChangedWhileHiddenIsLaidOutWhenShown() {
+            const school = (id, name) => ({ id: id, schoolName: name, fieldOfStudy: "CS" })
+            const workspace = makeWorkspace(1200, loaded({ firstName: "Maya",
+                education: [school(1, "MIT"), school(2, "Stanford"), school(3, "CMU")] }))
+            const model = workspace.viewModel
+            tryVerify(() => findChild(workspace, "profile.education.2.school"))
+            waitForItemPolished(workspace)
+            workspace.visible = false
+            testWorld.reply("GET", "/api/roleseek/profile", 200,
+                            { success: true, profile: { firstName: "Maya", education: [school(3, "CMU"), school(4, "ETH")] } })
+            model.startRefreshProfilePreservingLocalEdits()
+            verify(testWorld.settle())
+            tryCompare(model.educationRows, "count", 2)
+            workspace.width = 950
+            workspace.visible = true
+            const form = findChild(workspace, "profile.scroller")
+            tryVerify(() => String(LayoutChecks.rowKeys(form, "profile.education.")) === "0,1", 5000,
+                      "shown: " + LayoutChecks.rowKeys(form, "profile.education."))
+            const groups = LayoutChecks.namedRows(form, "profile.education.")
+            compare(groups.map(group => group.entry.schoolName), ["CMU", "ETH"])
+            tryVerify(() => LayoutChecks.laidOutApart(groups, form)
+                            && groups.every(group => group.width === groups[0].width && group.width > form.width / 2),
+                      5000, LayoutChecks.describe(groups, form))
         }
     }
 }

@@ -6,7 +6,33 @@
 #include "state/ActionToastCoordinator.h"
 #include "state/ApplyConfirmationCoordinator.h"
 
+#include <QPointer>
 #include <QQmlEngine>
+
+namespace {
+
+// The update engine's side, played by the world: it lets every check start and hands the
+// service's driver to the world, which reports what each check found.
+class PlayedUpdateEngine final : public UpdateEngine
+{
+public:
+    explicit PlayedUpdateEngine(PelloraUpdateDriver &driver) : driver(driver) {}
+
+    std::optional<int> start() override { return std::nullopt; }
+    void resetStoredFeedURL() override {}
+    void setFeedRequestHeaders(const std::optional<UpdateFeedConfiguration::Headers> &) override {}
+    void setUpdateCheckInterval(std::chrono::seconds) override {}
+    void setAutomaticallyChecksForUpdates(bool) override {}
+    void setAutomaticallyDownloadsUpdates(bool) override {}
+    bool canCheckForUpdates() const override { return true; }
+    bool sessionInProgress() const override { return false; }
+    void checkForUpdates() override { driver.showUserInitiatedUpdateCheck(); }
+    void checkForUpdatesInBackground() override {}
+
+    PelloraUpdateDriver &driver;
+};
+
+} // namespace
 
 // What the main window model needs besides the store; kept with it.
 struct SettingsScreensWorld::ShellParts
@@ -17,6 +43,13 @@ struct SettingsScreensWorld::ShellParts
     std::unique_ptr<UpdateService> updates;
 };
 
+// The update service of updateService() and the engine it made.
+struct SettingsScreensWorld::Updates
+{
+    QPointer<PlayedUpdateEngine> engine;
+    std::unique_ptr<UpdateService> service;
+};
+
 SettingsScreensWorld::SettingsScreensWorld(QObject *parent) : QObject(parent) { reset(); }
 
 SettingsScreensWorld::~SettingsScreensWorld() { dropAll(); }
@@ -24,6 +57,7 @@ SettingsScreensWorld::~SettingsScreensWorld() { dropAll(); }
 // The shell first, then what it uses, then the store and client under both.
 void SettingsScreensWorld::dropAll()
 {
+    m_updates.reset();
     m_shell.reset();
     m_parts.reset();
     m_second.reset();
@@ -116,3 +150,47 @@ QVariantList SettingsScreensWorld::events(const QString &name) const
 }
 
 QStringList SettingsScreensWorld::copiedTexts() const { return m_fixture->copied; }
+
+QObject *SettingsScreensWorld::updateService()
+{
+    if (!m_updates) {
+        m_updates = std::make_unique<Updates>();
+        UpdateService::Dependencies d;
+        d.configuration = [] {
+            return UpdateFeedConfiguration::fromEntries(QStringLiteral("production"),
+                                                        QStringLiteral("https://downloads.pellora.app/appcast.xml"),
+                                                        UpdateDeployment::released());
+        };
+        d.canaryToken = [] { return std::optional<QString>(); };
+        d.makeEngine = [updates = m_updates.get()](PelloraUpdateDriver &driver, PelloraUpdaterDelegate &) {
+            auto made = std::make_unique<PlayedUpdateEngine>(driver);
+            updates->engine = made.get();
+            return made;
+        };
+        d.isToastSurfaceAvailable = [] { return false; };
+        d.openURL = [](const QUrl &) {};
+        d.installedBuild = [] { return std::optional<QString>(QStringLiteral("5")); };
+        d.clock = &m_fixture->stores.clock;
+        m_updates->service = std::make_unique<UpdateService>(std::move(d));
+        m_updates->service->startIfSafe();
+        QQmlEngine::setObjectOwnership(m_updates->service.get(), QQmlEngine::CppOwnership);
+    }
+    return m_updates->service.get();
+}
+
+void SettingsScreensWorld::reportUpToDate()
+{
+    updateService();
+    m_updates->service->checkForUpdates();
+    m_updates->engine->driver.showUpdateNotFound(UpdateError::noUpdate(), [] {});
+}
+
+void SettingsScreensWorld::offerUpdate()
+{
+    updateService();
+    UpdateOffer offer;
+    offer.buildVersion = QStringLiteral("6");
+    offer.displayVersion = QStringLiteral("1.1.0");
+    m_updates->service->checkForUpdates();
+    m_updates->engine->driver.showUpdateFound(offer, UpdateStage::notDownloaded, [](UpdateChoice) {});
+}

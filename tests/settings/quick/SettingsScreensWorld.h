@@ -33,13 +33,22 @@ public:
     Q_INVOKABLE int eventCount(const QString &name) const;
     Q_INVOKABLE QVariantList events(const QString &name) const;
     Q_INVOKABLE QStringList copiedTexts() const;
+    // An update service, started, over an update engine the world plays: its alerts come from
+    // the checks below, each as if the user had asked.
+    Q_INVOKABLE QObject *updateService();
+    // The check found nothing newer: the one-button alert.
+    Q_INVOKABLE void reportUpToDate();
+    // The check found an installable update and no toast can show it: the two-button alert.
+    Q_INVOKABLE void offerUpdate();
 
 private:
     struct ShellParts;
+    struct Updates;
     void dropAll();
 
     std::unique_ptr<SettingsFixture> m_fixture;
     std::unique_ptr<ShellParts> m_parts;
     std::unique_ptr<SettingsViewModel> m_second;
     std::unique_ptr<MainViewModel> m_shell;
+    std::unique_ptr<Updates> m_updates;
 };

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 Item {
     id: root
@@ -373,6 +374,53 @@ Item {
             tryVerify(() => liesInside(row, view))
             tryVerify(() => liesInside(findChild(row, "done"), view) && liesInside(findChild(row, "more"), view))
             verify(findChild(view, "tracker.detail.title").lineCount <= 4)
+        }
+
+        // Another job selected while the pane is hidden (the sidebar's selection follows
+        // other sections) removes the first job's rows and adds its own; the pane shown
+        // again at another width shows the new job's rows alone, each laid out in its place.
+        function test_rowsChangedWhileHiddenAreLaidOutWhenShown_data() {
+            const note = id => ({ id: id, note_text: "Note " + id + " " + "words ".repeat(id * 6) })
+            const reminder = id => ({ id: id, status: "pending", title: "Reminder " + id, due_at: "2023-11-14T22:00:00Z" })
+            const event = id => ({ id: "e" + id, event_kind: "follow_up_sent" })
+            return [
+                { tag: "notes", within: "tracker.notes", prefix: "tracker.note.", fills: true,
+                  before: { notes: [note(1), note(2), note(3)] }, after: { notes: [note(3), note(4)] },
+                  shown: ["3", "4"] },
+                { tag: "reminders", within: "tracker.reminders", prefix: "tracker.reminder.", fills: true,
+                  before: { reminders: [reminder(1), reminder(2), reminder(3)] }, after: { reminders: [reminder(4)] },
+                  shown: ["4"] },
+                { tag: "timeline", within: "tracker.timeline", prefix: "tracker.timeline.event.", fills: true,
+                  events: [[event(1), event(2), event(3)], [event(3), event(4)]], shown: ["e3", "e4"] },
+                { tag: "stage pills", within: "tracker.detail.content", prefix: "tracker.detail.stage.", fills: false,
+                  stages: ["backlog", "applied"] }
+            ]
+        }
+        function test_rowsChangedWhileHiddenAreLaidOutWhenShown(data) {
+            const stages = data.stages || ["applied", "applied"]
+            const events = data.events || [[], []]
+            const narrow = createTemporaryObject(narrowComponent, root)
+            const view = makeDetail(1, detailReply(1, stages[0], data.before),
+                                    { success: true, events: events[0] }, narrow)
+            waitForItemPolished(view)
+            view.visible = false
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/2/detail", 200, detailReply(2, stages[1], data.after))
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/2/timeline", 200, { success: true, events: events[1] })
+            view.controller.jobId = 2
+            tryVerify(() => testWorld.settle() && view.controller.hasJob && !view.controller.isLoadingTimeline)
+            narrow.width = 500
+            view.visible = true
+            const within = findChild(view, data.within)
+            const shown = data.shown || view.controller.stageOptions.map(option => option.stage)
+            // Nested layouts settle over more than one polish.
+            tryVerify(() => String(LayoutChecks.rowKeys(within, data.prefix)) === String(shown), 5000,
+                      "shown: " + LayoutChecks.rowKeys(within, data.prefix) + ", expected: " + shown)
+            const rows = LayoutChecks.namedRows(within, data.prefix)
+            tryVerify(() => LayoutChecks.laidOutApart(rows, within), 5000, LayoutChecks.describe(rows, within))
+            if (data.fills)
+                tryVerify(() => rows.every(row => Math.abs(row.width - within.width) < 1), 5000, "width " + within.width)
+            if (data.stages)
+                verify(findChild(view, "tracker.detail.stage.applied").selected)
         }
 
         // A long company name is elided in its row: the stage badge, the bell and the note
