@@ -1110,9 +1110,12 @@ void TestEndToEnd::aRefusedFavouriteLeavesTheOtherPicksAlone()
 
     // A card made again as the suggestions settle can lose a press meant for the one it
     // replaced: pressed again only while it shows unpicked and nothing was sent for it.
+    // The backend's records span the whole run, and an earlier test may have written the
+    // same company: only a write sent after this first press counts.
     const auto pick = [&](qint64 id) {
         const QString card = QStringLiteral("onboarding.company-card.%1").arg(id);
-        const auto sent = [&] { return m_backend.requestCount(QStringLiteral("POST"), favoritePath(id)) > 0; };
+        const int writesBefore = m_backend.requestCount(QStringLiteral("POST"), favoritePath(id));
+        const auto sent = [&] { return m_backend.requestCount(QStringLiteral("POST"), favoritePath(id)) > writesBefore; };
         for (int attempt = 0; attempt < 3; ++attempt) {
             click(card);
             if (QTest::qWaitFor(sent, kEndToEndWaitMs / 4))
