@@ -174,12 +174,9 @@ Rectangle {
                     screen.viewModel.searchText = searchText
             }
             narrowingCount: narrowing.count
-            // A fresh room per opening; the company list has no feed switches of its own.
-            controlRoom: Component {
-                FilterControlRoomView {
-                    model: FilterControlRoomModel { browseFilters: screen.viewModel.browseFilters }
-                }
-            }
+            // The company list has no feed switches of its own.
+            controlRoomUrl: Qt.resolvedUrl("CompanyListControlRoom.qml")
+            controlRoomProperties: ({ browseFilters: screen.viewModel.browseFilters })
         }
         FilterNarrowingCount {
             id: narrowing

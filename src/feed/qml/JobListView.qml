@@ -84,12 +84,8 @@ Rectangle {
                     view.controller.toggleBestMatch()
             }
             narrowingCount: narrowing.count
-            // A fresh room, seeded from the saved preferences and the browse filters, per opening.
-            controlRoom: Component {
-                FilterControlRoomView {
-                    model: FilterControlRoomModel { appState: view.appState }
-                }
-            }
+            controlRoomUrl: Qt.resolvedUrl("JobListControlRoom.qml")
+            controlRoomProperties: ({ appState: view.appState })
         }
         FilterNarrowingCount {
             id: narrowing

@@ -17,9 +17,12 @@ Rectangle {
     property var feedOptions: null
     // Choices of the filter control room's draft that narrow the results.
     property int narrowingCount: 0
-    // The filter control room, shown while open; it may emit dismissed() and
-    // applyFeedOptions(change), and receives feedOptions.
-    property Component controlRoom: null
+    // The filter control room, shown while open: the file at this address, made afresh with
+    // `controlRoomProperties` at each opening. Loaded by address, its code is read only once
+    // a user first opens it. Its root may emit dismissed() and applyFeedOptions(change), and
+    // receives feedOptions.
+    property url controlRoomUrl
+    property var controlRoomProperties: ({})
     property bool isControlRoomOpen: false
 
     readonly property int activeFilterCount: narrowingCount
@@ -196,8 +199,14 @@ Rectangle {
     Loader {
         id: roomLoader
         objectName: "controlRoomLoader"
-        active: bar.isControlRoomOpen && bar.controlRoom !== null
-        sourceComponent: bar.controlRoom
+        readonly property bool wanted: bar.isControlRoomOpen && bar.controlRoomUrl.toString().length > 0
+        // A new room at each opening; none while closed.
+        onWantedChanged: {
+            if (wanted)
+                setSource(bar.controlRoomUrl, bar.controlRoomProperties)
+            else
+                source = ""
+        }
         // The room edits a copy of the switches it was opened with.
         onLoaded: {
             if ("feedOptions" in item)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Pellora
+import Pellora.Core
 
 TestCase {
     id: testCase
@@ -98,23 +99,35 @@ TestCase {
     }
 
     Component {
-        id: roomComponent
-        Item {
-            property var feedOptions
-            signal dismissed()
-            signal applyFeedOptions(var change)
-        }
+        id: roomModelComponent
+        FilterControlRoomModel { appState: testWorld.appState }
     }
 
+    // The room is read by address when opened, made afresh at each opening, and gone once
+    // dismissed.
     function test_filtersButtonOpensTheControlRoom() {
-        const bar = makeBar({ controlRoom: roomComponent, feedOptions: { favoriteCompaniesOnly: true } })
+        const model = createTemporaryObject(roomModelComponent, testCase)
+        const bar = makeBar({ controlRoomUrl: "qrc:/qt/qml/Pellora/preferences/qml/FilterControlRoomView.qml",
+                              controlRoomProperties: { model: model },
+                              feedOptions: { favoriteCompaniesOnly: true } })
         const loader = findChild(bar, "controlRoomLoader")
         verify(!loader.item)
-        mouseClick(filtersButton(bar))
-        verify(bar.isControlRoomOpen)
-        verify(loader.item)
-        compare(loader.item.feedOptions.favoriteCompaniesOnly, true)
-        loader.item.dismissed()
-        verify(!bar.isControlRoomOpen)
+        let earlier = null
+        for (let opening = 0; opening < 2; ++opening) {
+            // Again by the property: the closed sheet's overlay fades out over the button.
+            if (opening === 0)
+                mouseClick(filtersButton(bar))
+            else
+                bar.isControlRoomOpen = true
+            verify(bar.isControlRoomOpen)
+            verify(loader.item)
+            verify(loader.item !== earlier)
+            earlier = loader.item
+            compare(loader.item.model, model)
+            compare(loader.item.feedOptions.favoriteCompaniesOnly, true)
+            loader.item.dismissed()
+            verify(!bar.isControlRoomOpen)
+            compare(loader.item, null)
+        }
     }
 }
