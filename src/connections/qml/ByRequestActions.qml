@@ -211,33 +211,31 @@ ColumnLayout {
         text: qsTr("Unable to verify Berkeley education.")
     }
 
-    // Popups are no items: each sheet stands in a holder the loader can make.
+    // Popups are no items: each sheet stands in a holder the loader makes. The holders are
+    // loaded by address when first wanted, so a person's actions do not read the sheets'
+    // code before a sheet is needed.
     Loader {
-        active: area.model !== null && area.model.showOutreachSheet
-        sourceComponent: Item {
-            objectName: "connections.readiness-host"
-            property alias sheet: readiness
-            OutreachReadinessSheet {
-                id: readiness
-                model: area.model
-                companyName: area.companyName
-                jobUrl: area.jobUrl
-                onOpenResume: area.openResume()
-            }
+        readonly property bool wanted: area.model !== null && area.model.showOutreachSheet
+        function follow() {
+            if (wanted)
+                setSource(Qt.resolvedUrl("OutreachReadinessHost.qml"), { area: area })
+            else
+                source = ""
         }
+        onWantedChanged: follow()
+        Component.onCompleted: if (wanted) follow()
     }
 
     // A new sheet for every refusal, over the readiness sheet when that is up.
     Loader {
         id: survey
         readonly property string key: area.model ? area.model.limitSurveyId : ""
-        active: false
-        onKeyChanged: { active = false; active = key.length > 0 }
-        Component.onCompleted: active = key.length > 0
-        sourceComponent: Item {
-            objectName: "connections.limit-host"
-            property alias sheet: limitSheet
-            ConnectionActionLimitSurveySheet { id: limitSheet; actions: area.model }
+        function follow() {
+            source = ""
+            if (key.length > 0)
+                setSource(Qt.resolvedUrl("ConnectionActionLimitSurveyHost.qml"), { area: area })
         }
+        onKeyChanged: follow()
+        Component.onCompleted: if (key.length > 0) follow()
     }
 }
