@@ -86,7 +86,7 @@ void settleEntrances(QQmlApplicationEngine &engine, ScreenshotAnimationDriver &a
 // run to their end, and exits.
 void scheduleScreenshot(QQmlApplicationEngine &engine, ScreenshotAnimationDriver &animations, const QString &path)
 {
-    constexpr int settleRounds = 3;
+    constexpr int settleRounds = 4;
     settleEntrances(engine, animations, settleRounds, [path](QQuickWindow *window) {
         const QImage image = window->grabWindow();
         const bool written = !image.isNull() && image.save(path, "PNG");

@@ -6,6 +6,11 @@ import Pellora
 // The left side of the sign-in window: a dark diagonal gradient with a soft accent glow,
 // the animated globe, a fade towards the bottom, and the brand text. Only the text takes
 // part in the window's reveal (it fades in and rises 10 into place).
+//
+// The globe and the brand text are made once `furnished` turns true, which the view sets
+// when the window's first frame is out: that frame shows the backdrop, glow and fade alone.
+// The text is hidden in it anyway (the reveal starts from there), and the globe, drawn
+// from scratch, arrives a frame later, as a page that is still loading would.
 Item {
     id: panel
 
@@ -13,6 +18,7 @@ Item {
     property bool shouldAnimateGlobe: false
     // Length of the reveal in ms; 0 changes at once.
     property int revealDuration: 0
+    property bool furnished: false
 
     clip: true
     Accessible.role: Accessible.Grouping
@@ -90,11 +96,13 @@ Item {
         }
     }
 
-    SignInGlobe {
-        id: globe
-        objectName: "globe"
+    Loader {
         anchors.fill: parent
-        isAnimating: panel.shouldAnimateGlobe
+        active: panel.furnished
+        sourceComponent: SignInGlobe {
+            objectName: "globe"
+            isAnimating: panel.shouldAnimateGlobe
+        }
     }
 
     Rectangle {
@@ -105,74 +113,78 @@ Item {
         }
     }
 
-    ColumnLayout {
-        id: brandText
-        objectName: "brandText"
-        width: Math.min(440, panel.width - 96)
-        height: panel.height - 96
-        x: (panel.width - width) / 2
-        y: 48 + (panel.contentVisible ? 0 : 10)
-        opacity: panel.contentVisible ? 1 : 0
-        spacing: 0
+    // Positioned by its own x and y: the loader takes the column's size.
+    Loader {
+        active: panel.furnished
+        sourceComponent: ColumnLayout {
+            id: brandText
+            objectName: "brandText"
+            width: Math.min(440, panel.width - 96)
+            height: panel.height - 96
+            x: (panel.width - width) / 2
+            y: 48 + (panel.contentVisible ? 0 : 10)
+            opacity: panel.contentVisible ? 1 : 0
+            spacing: 0
 
-        Behavior on y {
-            enabled: panel.revealDuration > 0
-            NumberAnimation { duration: panel.revealDuration; easing.type: Easing.Bezier; easing.bezierCurve: Theme.easeOutCurve }
-        }
-        Behavior on opacity {
-            enabled: panel.revealDuration > 0
-            NumberAnimation { duration: panel.revealDuration; easing.type: Easing.Bezier; easing.bezierCurve: Theme.easeOutCurve }
-        }
-
-        RowLayout {
-            spacing: 10
-            Rectangle {
-                implicitWidth: 9
-                implicitHeight: 9
-                radius: 4.5
-                color: Theme.signInGlobeAccent
-                Layout.alignment: Qt.AlignVCenter
+            Behavior on y {
+                enabled: panel.revealDuration > 0
+                NumberAnimation { duration: panel.revealDuration; easing.type: Easing.Bezier; easing.bezierCurve: Theme.easeOutCurve }
             }
+            Behavior on opacity {
+                enabled: panel.revealDuration > 0
+                NumberAnimation { duration: panel.revealDuration; easing.type: Easing.Bezier; easing.bezierCurve: Theme.easeOutCurve }
+            }
+
+            RowLayout {
+                spacing: 10
+                Rectangle {
+                    implicitWidth: 9
+                    implicitHeight: 9
+                    radius: 4.5
+                    color: Theme.signInGlobeAccent
+                    Layout.alignment: Qt.AlignVCenter
+                }
+                Text {
+                    text: "PELLORA"
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Font.Bold
+                    font.letterSpacing: 1.2
+                    color: Theme.textPrimary
+                    Layout.alignment: Qt.AlignVCenter
+                }
+            }
+
+            Item { Layout.fillHeight: true }
+
             Text {
-                text: "PELLORA"
+                objectName: "auth.brand-title"
+                Layout.fillWidth: true
+                text: qsTr("Find Your\nNext Role")
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
-                font.weight: Font.Bold
-                font.letterSpacing: 1.2
+                font.pixelSize: 56
+                font.weight: Font.Light
+                font.letterSpacing: -1.1
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Math.round(56 * 1.21) - 2
                 color: Theme.textPrimary
-                Layout.alignment: Qt.AlignVCenter
             }
-        }
 
-        Item { Layout.fillHeight: true }
-
-        Text {
-            objectName: "auth.brand-title"
-            Layout.fillWidth: true
-            text: qsTr("Find Your\nNext Role")
-            textFormat: Text.PlainText
-            font.family: Theme.fontFamily
-            font.pixelSize: 56
-            font.weight: Font.Light
-            font.letterSpacing: -1.1
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(56 * 1.21) - 2
-            color: Theme.textPrimary
-        }
-
-        Text {
-            objectName: "tagline"
-            Layout.fillWidth: true
-            Layout.topMargin: 18
-            text: qsTr("A faster way to find the right role and keep every application moving.")
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            font.family: Theme.fontFamily
-            font.pixelSize: 16
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Math.round(16 * 1.21) + 5
-            color: Theme.textSecondary
+            Text {
+                objectName: "tagline"
+                Layout.fillWidth: true
+                Layout.topMargin: 18
+                text: qsTr("A faster way to find the right role and keep every application moving.")
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Math.round(16 * 1.21) + 5
+                color: Theme.textSecondary
+            }
         }
     }
 }

@@ -46,6 +46,7 @@ Item {
         spacing: 0
 
         SignInBrandPanel {
+            id: brandPanel
             objectName: "brandPanel"
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -55,8 +56,9 @@ Item {
         }
 
         // The sign-in panel is hidden in the view's first frame, which its reveal starts
-        // from, so it is made once that frame is out, and read from its file only then: the
-        // window's first frame waits neither for its code nor for making it.
+        // from, so it is made once that frame is out (with the brand panel's globe and
+        // text), and read from its file only then: the window's first frame waits neither
+        // for its code nor for making it.
         Loader {
             id: authPanelLoader
             Layout.preferredWidth: 420
@@ -68,13 +70,19 @@ Item {
         }
     }
 
+    // Made on the turn after the swap, not in it: the swap's handlers run inside the render
+    // loop's frame.
     Connections {
         target: view.Window.window
         enabled: !authPanelLoader.active && view.visible
-        function onFrameSwapped() {
-            authPanelLoader.setSource(Qt.resolvedUrl("SignInAuthPanel.qml"), { authService: view.authService })
-            authPanelLoader.active = true
-        }
+        function onFrameSwapped() { Qt.callLater(view.furnish) }
+    }
+    function furnish() {
+        if (authPanelLoader.active || !visible)
+            return
+        brandPanel.furnished = true
+        authPanelLoader.setSource(Qt.resolvedUrl("SignInAuthPanel.qml"), { authService: view.authService })
+        authPanelLoader.active = true
     }
     Binding {
         target: view.authPanel

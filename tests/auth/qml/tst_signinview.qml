@@ -23,6 +23,18 @@ Item {
             return view
         }
 
+        // The window's first frame shows the backdrop alone: the sign-in panel, the globe and
+        // the brand text are made on the turn after it, before the reveal starts.
+        function test_firstFrameShowsTheBackdropAlone() {
+            const view = createTemporaryObject(viewComponent, root, { authService: testWorld.resetAuthService() })
+            verify(findChild(view, "backdrop") !== null)
+            for (const name of ["globe", "brandText", "auth.signin-panel"])
+                compare(findChild(view, name), null, name)
+            tryCompare(view, "contentVisible", true)
+            for (const name of ["globe", "brandText", "auth.signin-panel"])
+                verify(findChild(view, name) !== null, name)
+        }
+
         function test_revealsWithOneShortAnimation() {
             const view = make(false)
             compare(view.revealDuration, 450)
