@@ -105,52 +105,62 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        JobListLoadingView {
+        // The states below are made when first shown; the placeholder rows only if the list
+        // is still loading when the next frame begins, so a start that shows a cached first
+        // page never makes them.
+        ShownLoader {
             objectName: "job-list-loading"
             anchors.fill: parent
             anchors.topMargin: 6
-            visible: view.controller.contentState === "loading"
-            Accessible.name: qsTr("Loading jobs")
+            shown: view.controller.contentState === "loading"
+            waitsForFrame: true
+            sourceComponent: JobListLoadingView { Accessible.name: qsTr("Loading jobs") }
         }
 
-        EmptyStateView {
+        ShownLoader {
             objectName: "feed.empty-state"
             anchors.fill: parent
-            visible: view.controller.contentState === "empty"
-            icon: view.feed.searchText.length > 0 ? "doc.text.magnifyingglass" : "tray"
-            title: view.controller.emptyTitle
-            subtitle: view.controller.emptySubtitle
-            primaryActionTitle: view.feed.searchText.length > 0 ? qsTr("Clear Search") : qsTr("Refresh")
-            primaryActionIcon: view.feed.searchText.length > 0 ? "xmark.circle" : "arrow.clockwise"
-            secondaryActionTitle: view.controller.showsRoleReset ? qsTr("Show All Roles") : ""
-            secondaryActionIcon: "square.grid.2x2"
-            onPrimaryAction: view.feed.searchText.length > 0 ? view.controller.clearSearchAndRefresh()
-                                                             : view.controller.refreshFromEmptyState()
-            onSecondaryAction: view.controller.showAllRoles()
+            shown: view.controller.contentState === "empty"
+            sourceComponent: EmptyStateView {
+                icon: view.feed.searchText.length > 0 ? "doc.text.magnifyingglass" : "tray"
+                title: view.controller.emptyTitle
+                subtitle: view.controller.emptySubtitle
+                primaryActionTitle: view.feed.searchText.length > 0 ? qsTr("Clear Search") : qsTr("Refresh")
+                primaryActionIcon: view.feed.searchText.length > 0 ? "xmark.circle" : "arrow.clockwise"
+                secondaryActionTitle: view.controller.showsRoleReset ? qsTr("Show All Roles") : ""
+                secondaryActionIcon: "square.grid.2x2"
+                onPrimaryAction: view.feed.searchText.length > 0 ? view.controller.clearSearchAndRefresh()
+                                                                 : view.controller.refreshFromEmptyState()
+                onSecondaryAction: view.controller.showAllRoles()
+            }
         }
 
-        EmptyStateView {
+        ShownLoader {
             objectName: "feed.error-state"
             anchors.fill: parent
-            visible: view.controller.contentState === "error"
-            icon: "exclamationmark.triangle"
-            title: qsTr("Jobs couldn\u2019t be loaded")
-            subtitle: view.feed.errorMessage
-            primaryActionTitle: qsTr("Retry")
-            primaryActionIcon: "arrow.clockwise"
-            onPrimaryAction: view.feed.startRetryAfterFailure()
+            shown: view.controller.contentState === "error"
+            sourceComponent: EmptyStateView {
+                icon: "exclamationmark.triangle"
+                title: qsTr("Jobs couldn\u2019t be loaded")
+                subtitle: view.feed.errorMessage
+                primaryActionTitle: qsTr("Retry")
+                primaryActionIcon: "arrow.clockwise"
+                onPrimaryAction: view.feed.startRetryAfterFailure()
+            }
         }
 
-        EmptyStateView {
+        ShownLoader {
             objectName: "feed.favorites-empty"
             anchors.fill: parent
-            visible: view.controller.contentState === "favoritesEmpty"
-            icon: "star"
-            title: qsTr("No favorite companies yet")
-            subtitle: qsTr("Star companies you're interested in and their new jobs will appear here.")
-            primaryActionTitle: qsTr("Browse Companies")
-            primaryActionIcon: "building.2"
-            onPrimaryAction: view.navigateSection("companyAll")
+            shown: view.controller.contentState === "favoritesEmpty"
+            sourceComponent: EmptyStateView {
+                icon: "star"
+                title: qsTr("No favorite companies yet")
+                subtitle: qsTr("Star companies you're interested in and their new jobs will appear here.")
+                primaryActionTitle: qsTr("Browse Companies")
+                primaryActionIcon: "building.2"
+                onPrimaryAction: view.navigateSection("companyAll")
+            }
         }
 
         JobRowList {

@@ -60,32 +60,41 @@ Rectangle {
         onActivated: view.backRequested()
     }
 
-    JobDetailLoadingView {
+    // The states below are made when first shown; the skeleton only if the job is still
+    // loading when the next frame begins.
+    ShownLoader {
+        objectName: "job-detail.loading-state"
         anchors.fill: parent
-        visible: view.screen.face === "loading"
+        shown: view.screen.face === "loading"
+        waitsForFrame: true
+        sourceComponent: JobDetailLoadingView {}
     }
 
-    EmptyStateView {
+    ShownLoader {
         objectName: "job-detail.error"
         anchors.fill: parent
-        visible: view.screen.face === "error"
-        icon: "exclamationmark.triangle"
-        title: qsTr("Couldn't load this job")
-        subtitle: view.screen.viewModel.errorMessage
-        highlights: [qsTr("Your existing data is safe"), qsTr("Retry usually fixes temporary sync issues")]
-        primaryActionTitle: qsTr("Retry")
-        primaryActionIcon: "arrow.clockwise"
-        onPrimaryAction: view.screen.retry()
+        shown: view.screen.face === "error"
+        sourceComponent: EmptyStateView {
+            icon: "exclamationmark.triangle"
+            title: qsTr("Couldn't load this job")
+            subtitle: view.screen.viewModel.errorMessage
+            highlights: [qsTr("Your existing data is safe"), qsTr("Retry usually fixes temporary sync issues")]
+            primaryActionTitle: qsTr("Retry")
+            primaryActionIcon: "arrow.clockwise"
+            onPrimaryAction: view.screen.retry()
+        }
     }
 
-    EmptyStateView {
+    ShownLoader {
         objectName: "job-detail.empty"
         anchors.fill: parent
-        visible: view.screen.face === "empty"
-        icon: "doc.text.magnifyingglass"
-        title: qsTr("Select a job to view details")
-        subtitle: qsTr("Pick any job in the center list to see role details, actions, and connections.")
-        highlights: [qsTr("Use the filter chips to narrow down results"), qsTr("Open a job to mark Applied, Check Later, or Not Interested")]
+        shown: view.screen.face === "empty"
+        sourceComponent: EmptyStateView {
+            icon: "doc.text.magnifyingglass"
+            title: qsTr("Select a job to view details")
+            subtitle: qsTr("Pick any job in the center list to see role details, actions, and connections.")
+            highlights: [qsTr("Use the filter chips to narrow down results"), qsTr("Open a job to mark Applied, Check Later, or Not Interested")]
+        }
     }
 
     Flickable {

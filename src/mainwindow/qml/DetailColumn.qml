@@ -105,18 +105,20 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            EmptyStateView {
+            ShownLoader {
                 objectName: "mainwindow.empty-detail"
                 anchors.fill: parent
-                visible: column.isJobSection && column.shownDetailJobId === undefined
-                icon: column.emptyState.icon
-                title: column.emptyState.title
-                subtitle: column.emptyState.subtitle
-                highlights: column.emptyState.highlights
-                primaryActionTitle: column.emptyState.action
-                primaryActionIcon: column.emptyState.actionIcon
-                // Through the property, so the model's section-change rules apply.
-                onPrimaryAction: column.sidebar.selectedSection = column.emptyState.target
+                shown: column.isJobSection && column.shownDetailJobId === undefined
+                sourceComponent: EmptyStateView {
+                    icon: column.emptyState.icon
+                    title: column.emptyState.title
+                    subtitle: column.emptyState.subtitle
+                    highlights: column.emptyState.highlights
+                    primaryActionTitle: column.emptyState.action
+                    primaryActionIcon: column.emptyState.actionIcon
+                    // Through the property, so the model's section-change rules apply.
+                    onPrimaryAction: column.sidebar.selectedSection = column.emptyState.target
+                }
             }
             JobDetailView {
                 objectName: "mainwindow.job-detail"
@@ -127,17 +129,19 @@ Rectangle {
                 actionToast: column.shell.actionToast
                 suppressesShortcuts: MainWindowCoordinator.suppressesJobActionShortcuts
             }
-            EmptyStateView {
+            ShownLoader {
                 objectName: "mainwindow.empty-company"
                 anchors.fill: parent
-                visible: column.isCompanySection && column.sidebar.selectedCompany === undefined
-                icon: "building.2"
-                title: qsTr("Pick a company to explore")
-                subtitle: qsTr("Select a company in the center column to see all current openings.")
-                highlights: [qsTr("See PM-specific openings at each company"), qsTr("Open any role to review details and take action")]
-                primaryActionTitle: qsTr("Open New Jobs")
-                primaryActionIcon: "tray.full"
-                onPrimaryAction: column.sidebar.setSection("newJobs", true, true)
+                shown: column.isCompanySection && column.sidebar.selectedCompany === undefined
+                sourceComponent: EmptyStateView {
+                    icon: "building.2"
+                    title: qsTr("Pick a company to explore")
+                    subtitle: qsTr("Select a company in the center column to see all current openings.")
+                    highlights: [qsTr("See PM-specific openings at each company"), qsTr("Open any role to review details and take action")]
+                    primaryActionTitle: qsTr("Open New Jobs")
+                    primaryActionIcon: "tray.full"
+                    onPrimaryAction: column.sidebar.setSection("newJobs", true, true)
+                }
             }
             // A new detail screen, with its own path of opened jobs, for each selected company.
             Loader {
@@ -154,13 +158,15 @@ Rectangle {
                 Component.onCompleted: setSource(Qt.resolvedUrl("CompanyDetailPane.qml"), { detailColumn: column })
             }
             // The tracker: the pane of the selected tracked job, which follows the selection.
-            EmptyStateView {
+            ShownLoader {
                 objectName: "mainwindow.empty-tracker"
                 anchors.fill: parent
-                visible: column.section === "tracker" && column.sidebar.detailJobId === undefined
-                icon: "list.bullet.clipboard"
-                title: qsTr("Choose a tracked job")
-                subtitle: qsTr("Select a job in the center column to see its stage, notes, reminders and timeline.")
+                shown: column.section === "tracker" && column.sidebar.detailJobId === undefined
+                sourceComponent: EmptyStateView {
+                    icon: "list.bullet.clipboard"
+                    title: qsTr("Choose a tracked job")
+                    subtitle: qsTr("Select a job in the center column to see its stage, notes, reminders and timeline.")
+                }
             }
             Loader {
                 objectName: "mainwindow.tracker-detail"

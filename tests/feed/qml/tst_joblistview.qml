@@ -97,7 +97,7 @@ Item {
             }
             compare(view.feed.count, 0)
             tryVerify(() => view.controller.contentState === "empty", 5000)
-            compare(findChild(view, "feed.empty-state").title, "Inbox is clear")
+            compare(findChild(view, "feed.empty-state").item.title, "Inbox is clear")
             compare(testWorld.requestCount("POST", "/api/roleseek/jobs/11/action"), 1)
             compare(testWorld.lastRequestBody("POST", "/api/roleseek/jobs/11/action").action, "confirm_applied")
             compare(testWorld.lastRequestBody("POST", "/api/roleseek/jobs/12/action").action, "check_later")

@@ -251,11 +251,11 @@ Item {
             view.shell.sidebar.setSection("applied", true, true)
             const empty = findChild(view, "mainwindow.empty-detail")
             verify(empty.visible)
-            compare(empty.title, "No confirmed applications yet")
+            compare(empty.item.title, "No confirmed applications yet")
             mouseClick(findChild(empty, "primaryButton"))
             compare(view.shell.sidebar.selectedSection, "checkLater")
             view.shell.sidebar.setSection("applying", true, true)
-            compare(findChild(view, "mainwindow.empty-detail").highlights[0],
+            compare(findChild(view, "mainwindow.empty-detail").item.highlights[0],
                     "After about an hour, we’ll ask if you actually applied")
         }
 

@@ -1,0 +1,78 @@
+import QtQuick
+import QtTest
+import Pellora
+
+Item {
+    id: root
+    width: 300
+    height: 200
+
+    Component {
+        id: stateComponent
+        ShownLoader {
+            anchors.fill: parent
+            sourceComponent: Rectangle { objectName: "stateContent"; color: "grey" }
+        }
+    }
+
+    TestCase {
+        name: "ShownLoader"
+        when: windowShown
+
+        // Waits until the window has begun a frame.
+        function frameBegun(loader) {
+            let begun = false
+            const note = () => { begun = true }
+            loader.Window.window.afterAnimating.connect(note)
+            loader.Window.window.update()
+            tryVerify(() => begun)
+            loader.Window.window.afterAnimating.disconnect(note)
+        }
+
+        function test_madeWhenFirstShownAndKept() {
+            const loader = createTemporaryObject(stateComponent, root, { shown: false })
+            compare(loader.item, null)
+            verify(!loader.visible)
+            loader.shown = true
+            const made = loader.item
+            verify(made !== null)
+            verify(loader.visible)
+            compare(made.width, root.width)
+            loader.shown = false
+            verify(!loader.visible)
+            compare(loader.item, made)
+            loader.shown = true
+            compare(loader.item, made)
+        }
+
+        // Waiting for the frame, the content is made as the next frame begins if it is still
+        // wanted then, and never if the state ended before.
+        function test_waitsForTheFrame_data() {
+            return [
+                { tag: "still shown at the frame", endsBefore: false },
+                { tag: "ended before the frame", endsBefore: true }
+            ]
+        }
+        function test_waitsForTheFrame(data) {
+            const loader = createTemporaryObject(stateComponent, root, { shown: true, waitsForFrame: true })
+            compare(loader.item, null)
+            if (data.endsBefore)
+                loader.shown = false
+            frameBegun(loader)
+            compare(loader.item !== null, !data.endsBefore)
+            if (!data.endsBefore)
+                return
+            // Asked again, it is made at the next frame.
+            loader.shown = true
+            compare(loader.item, null)
+            frameBegun(loader)
+            verify(loader.item !== null)
+        }
+
+        // With no window to wait for, it is made once its screen is placed.
+        function test_outsideAWindowIsMadeWithoutAFrame() {
+            const loader = createTemporaryObject(stateComponent, null, { shown: true, waitsForFrame: true })
+            tryVerify(() => loader.item !== null)
+        }
+    }
+}
