@@ -180,6 +180,7 @@ private slots:
     void initTestCase();
     void pillAndCardShowTheProgress_data();
     void pillAndCardShowTheProgress();
+    void theCardAndTheSheetAreMadeWhenFirstWanted();
     void goRecordsItsStepAndTarget_data();
     void goRecordsItsStepAndTarget();
     void goOfTheCommandPaletteCompletesTheStepAtOnce();
@@ -257,6 +258,51 @@ void TestOnboardingChecklist::pillAndCardShowTheProgress()
     QTRY_VERIFY(!stage.shows("onboarding.panel.card"));
     QVERIFY(stage.checklist->isPresented());
     QCOMPARE(stage.events("onboarding_v2_panel_collapsed").size(), 1);
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+// The panel starts as the pill alone: the card is made at the first opening, closed, so that
+// opening fades and grows it in as every later one does; a close keeps it (hidden, its rows
+// as they were) for the next opening. The import sheet is made when an import is first
+// presented, and opens then.
+void TestOnboardingChecklist::theCardAndTheSheetAreMadeWhenFirstWanted()
+{
+    ChecklistStage stage;
+    QVERIFY2(stage.show(), qPrintable(stage.warnings.join('\n')));
+    QTRY_VERIFY(stage.shows("onboarding.panel.pill"));
+    QVERIFY(!stage.panel()->findChild<QObject *>(QStringLiteral("onboarding.panel.card")));
+    QVERIFY(!stage.panel()->findChild<QObject *>(QStringLiteral("onboarding.panel.import-sheet")));
+    QVERIFY(stage.panel()->property("animates").toBool());
+
+    stage.click(QStringLiteral("onboarding.panel.pill"));
+    auto *card = stage.panel()->findChild<QQuickItem *>(QStringLiteral("onboarding.panel.card"));
+    QVERIFY(card);
+    QVERIFY2(card->opacity() < 1 && card->scale() < 1, "the first opening starts from the closed card");
+    QList<qreal> opacities;
+    QObject::connect(card, &QQuickItem::opacityChanged, card, [&opacities, card] { opacities << card->opacity(); });
+    QTRY_COMPARE(card->opacity(), 1.0);
+    QTRY_COMPARE(card->scale(), 1.0);
+    QVERIFY2(std::any_of(opacities.cbegin(), opacities.cend(), [](qreal o) { return o > 0 && o < 1; }),
+             "the card fades in");
+    QVERIFY(stage.panel()->width() > card->width());
+
+    stage.openStep(QStringLiteral("browse_inbox"));
+    stage.click(QStringLiteral("onboarding.panel.close"));
+    QTRY_VERIFY(!stage.shows("onboarding.panel.card"));
+    QCOMPARE(stage.panel()->findChild<QQuickItem *>(QStringLiteral("onboarding.panel.card")), card);
+    QVERIFY(stage.panel()->width() < card->width());
+    stage.click(QStringLiteral("onboarding.panel.pill"));
+    QTRY_VERIFY(stage.shows("onboarding.panel.card"));
+    QCOMPARE(stage.item(QStringLiteral("onboarding.panel.card")), card);
+    QVERIFY(stage.item(QStringLiteral("onboarding.panel.step.browse_inbox"))->property("isExpanded").toBool());
+    QVERIFY(!stage.panel()->findChild<QObject *>(QStringLiteral("onboarding.panel.import-sheet")));
+
+    stage.openStep(QStringLiteral("import_linkedin"));
+    stage.click(stage.goOf(QStringLiteral("import_linkedin")));
+    auto *sheet = stage.panel()->findChild<QObject *>(QStringLiteral("onboarding.panel.import-sheet"));
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QCOMPARE(sheet->property("controller").value<QObject *>(), stage.checklist->importController());
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 

@@ -274,17 +274,39 @@ Rectangle {
             onOpenResume: view.openResume()
         }
     }
-    // The import sheet, made when the prompt's import is pressed, with a fresh controller.
+    // The import sheet, opened when the prompt's import is pressed, with a fresh controller
+    // each time; any way of closing it ends that import. It is loaded by address the first
+    // time and kept from then on: naming its type here would have every job detail read its
+    // code, and most never show it.
     Loader {
-        active: view.screen.connections.importController !== null
-        sourceComponent: Item {
-            NetworkImportSheet {
-                objectName: "job-detail.import-sheet"
-                controller: view.screen.connections.importController
-                Component.onCompleted: open()
-                onClosed: view.screen.connections.closeNetworkImport()
+        id: importSheet
+        readonly property bool presented: view.screen.connections.importController !== null
+
+        // Opens the sheet while an import is presented and closes it when that ends; makes
+        // it first if need be, and opens it once it is made.
+        function follow() {
+            if (!item) {
+                if (presented)
+                    setSource(Qt.resolvedUrl("../../network/qml/NetworkImportSheet.qml"),
+                              { objectName: "job-detail.import-sheet" })
+                return
             }
+            if (presented && !item.visible)
+                item.open()
+            else if (!presented && item.visible)
+                item.close()
         }
+
+        onPresentedChanged: follow()
+        onLoaded: {
+            item.controller = Qt.binding(() => view.screen.connections.importController)
+            follow()
+        }
+        Component.onCompleted: follow()
+    }
+    Connections {
+        target: importSheet.item
+        function onClosed() { view.screen.connections.closeNetworkImport() }
     }
 
     NumberAnimation {

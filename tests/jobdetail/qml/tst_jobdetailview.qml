@@ -217,6 +217,43 @@ Item {
             compare(content.contentY, 0)
         }
 
+        // The import sheet is made when the prompt's import is first pressed, and opens then;
+        // closed, it is kept, and the next import opens it again with a fresh controller.
+        function test_theImportSheetIsMadeWhenAnImportIsFirstPresented() {
+            // A company where the user knows no one and no import on the server: the prompt.
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", "/api/roleseek/jobs/25", 200, { success: true, job: detailJob(25) })
+            testWorld.reply("GET", "/api/roleseek/jobs/25/connections", 200, { success: true, connections: [], total: 0 })
+            testWorld.reply("GET", "/api/linkedin/import/connections-vault/status", 200, { active: false, total_connections: 0 })
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, root, { screen: screen, jobId: 25 })
+            tryCompare(screen, "face", "job")
+            verify(testWorld.settle())
+            tryCompare(view.screen.connections, "content", "prompt")
+            verify(findChild(view, "job-detail.import-sheet") === null)
+            const importButton = findChild(view, "connections.prompt-import")
+            verify(importButton)
+            waitForItemPolished(view)
+
+            mouseClick(importButton)
+            const sheet = findChild(view, "job-detail.import-sheet")
+            verify(sheet)
+            tryVerify(() => sheet.opened)
+            const first = view.screen.connections.importController
+            verify(first !== null)
+            compare(sheet.controller, first)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible)
+            compare(view.screen.connections.importController, null)
+
+            mouseClick(importButton)
+            compare(findChild(view, "job-detail.import-sheet"), sheet)
+            tryVerify(() => sheet.opened)
+            verify(view.screen.connections.importController !== null)
+            compare(sheet.controller, view.screen.connections.importController)
+        }
+
         // Long texts at the smallest window: the title wraps, the company line elides, and
         // "Copy job details" keeps its whole label inside the pane.
         function test_longTextsLeaveCopyJobDetailsWhole() {
