@@ -30,6 +30,14 @@ bool standsInForContent(const QQuickItem *item)
     return type.startsWith("ResolvingAccountView") && !item->property("showsFailure").toBool();
 }
 
+// The screen the window's content view has just switched to (ContentView's layer named
+// "route_<name>"), still hidden: it fades in from nothing, so the frame of the switch itself
+// shows none of it.
+bool isComingIn(const QQuickItem *item)
+{
+    return item->objectName().startsWith(QLatin1String("route_")) && item->property("current").toBool();
+}
+
 } // namespace
 
 FirstFrameWatch::FirstFrameWatch(QQuickWindow *window, QObject *parent)
@@ -73,7 +81,7 @@ bool FirstFrameWatch::sceneIsLoading(QQuickItem *item)
         connect(item, status.notifySignal(), this, metaObject()->method(slot), Qt::UniqueConnection);
         loading = true;
     }
-    if (item->isVisible() && standsInForContent(item)) {
+    if (item->isVisible() ? standsInForContent(item) : isComingIn(item)) {
         connect(item, &QQuickItem::visibleChanged, this, &FirstFrameWatch::requestFrame, Qt::UniqueConnection);
         loading = true;
     }

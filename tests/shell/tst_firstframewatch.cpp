@@ -78,19 +78,30 @@ private slots:
         QCOMPARE(ready.size(), 1);
     }
 
-    // A loading placeholder stands where content is still on its way: a signed-in start is
-    // finished once the feed's rows have taken its place.
-    void waitsWhileAPlaceholderIsShown()
+    // A loading placeholder stands where content is still on its way, and a screen coming in
+    // shows nothing while it fades in from nothing: a signed-in start is finished once the
+    // feed's rows have taken the placeholder's place on a screen that shows.
+    void waitsWhileContentIsNotShown_data()
     {
+        QTest::addColumn<QByteArray>("scene");
+        QTest::newRow("placeholder shown")
+            << QByteArray("  property alias waiting: placeholder.visible\n"
+                          "  SkeletonBlock { id: placeholder; width: 100; height: 10 }\n");
+        QTest::newRow("screen not yet faded in")
+            << QByteArray("  property bool waiting: true\n"
+                          "  Item { objectName: 'route_mainShell'; property bool current: true; visible: !waiting\n"
+                          "    Rectangle { width: 100; height: 10 } }\n"
+                          "  Item { objectName: 'route_signedOut'; property bool current: false; visible: false }\n");
+    }
+    void waitsWhileContentIsNotShown()
+    {
+        QFETCH(QByteArray, scene);
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData("import QtQuick\n"
                           "import Pellora\n"
-                          "Window { width: 200; height: 120; visible: true\n"
-                          "  property alias loading: placeholder.visible\n"
-                          "  SkeletonBlock { id: placeholder; width: 100; height: 10 }\n"
-                          "}\n",
+                          "Window { width: 200; height: 120; visible: true\n" + scene + "}\n",
                           QUrl());
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
@@ -109,7 +120,7 @@ private slots:
         }
         QVERIFY(ready.isEmpty());
 
-        root->setProperty("loading", false);
+        root->setProperty("waiting", false);
         spinUntil([&] { return ready.size() == 1; });
     }
 
