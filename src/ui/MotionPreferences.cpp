@@ -70,6 +70,9 @@ bool MotionPreferences::prefersReducedMotion() const
     const QVariant own = m_defaults.value(settingKey);
     if (own.typeId() == QMetaType::Bool)
         return own.toBool();
+    // The settings object watched for changes also answers reads, instead of a new one each.
+    if (m_settings)
+        return !g_settings_get_boolean(static_cast<GSettings *>(m_settings), animationsKey);
     return desktopReducesMotion();
 }
 
