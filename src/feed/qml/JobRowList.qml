@@ -3,10 +3,10 @@ import QtQuick.Controls.Basic
 
 // The scrolling column of job rows over a feed model, shared by the job list and its
 // scroll benchmark. Rows are recycled as they leave the cache buffer. At the top of the
-// list the buffer reaches further down, so rows made in idle time after the list appears
-// are ready for the first scroll steps; while scrolling off the top the buffer's far edge
-// stays put until rows scrolled out of the top can be recycled for the rows coming in, so
-// no frame makes new rows.
+// list the buffer reaches further down, so rows made in idle time after the list first
+// shows its rows are ready for the first scroll steps; while scrolling off the top the
+// buffer's far edge stays put until rows scrolled out of the top can be recycled for the
+// rows coming in, so no frame makes new rows.
 ListView {
     id: list
 
@@ -34,7 +34,17 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     reuseItems: true
-    cacheBuffer: Math.max(scrollingCacheBuffer, restingCacheBuffer - Math.max(0, contentY - originY))
+    // The rows made ahead at rest are made only once the list has shown its first rows: made
+    // before, in the idle time the first frame of a starting window waits on, they hold that
+    // frame back.
+    property bool restingBufferAllowed: false
+    cacheBuffer: restingBufferAllowed ? Math.max(scrollingCacheBuffer, restingCacheBuffer - Math.max(0, contentY - originY))
+                                      : scrollingCacheBuffer
+    Connections {
+        target: list.Window.window
+        enabled: !list.restingBufferAllowed && list.visible && list.count > 0
+        function onFrameSwapped() { list.restingBufferAllowed = true }
+    }
     ScrollBar.vertical: ScrollBar {}
 
     onContentYChanged: loadMoreIfAtEnd()

@@ -19,6 +19,11 @@ Item {
     }
 
     Component {
+        id: hiddenParent
+        Item { width: 900; height: 700; visible: false }
+    }
+
+    Component {
         id: rowComponent
         JobRow {
             width: 600
@@ -284,6 +289,23 @@ Item {
                 }
             }
             compare(list.cacheBuffer, list.scrollingCacheBuffer)
+        }
+
+        // The rows ahead are made only once the list has shown its first rows: made before,
+        // while the list is still hidden (the main window fading in at a start), they would
+        // hold back the first frame that shows it.
+        function test_rowsAheadWaitForTheRowsToShow() {
+            const ids = []
+            for (let id = 300; id < 340; ++id)
+                ids.push(id)
+            const host = createTemporaryObject(hiddenParent, root)
+            const view = makeList("newJobs", { "new": ids }, [], host)
+            const list = findChild(view, "feed.job-list-rows")
+            verify(list.count > 0)
+            waitForRendering(root)
+            compare(list.cacheBuffer, list.scrollingCacheBuffer)
+            host.visible = true
+            tryCompare(list, "cacheBuffer", list.restingCacheBuffer)
         }
 
         // The next page is asked for when the last row comes into view, not when the rows
