@@ -16,6 +16,17 @@ Q_IMPORT_QML_PLUGIN(PelloraPlugin)
 
 namespace {
 
+// The sign-in window has come in: its panel and brand text made and faded fully in.
+bool signInRevealed(QQuickItem *root)
+{
+    for (const QString &name : {QStringLiteral("auth.signin-panel"), QStringLiteral("brandText")}) {
+        const auto *item = root ? root->findChild<QQuickItem *>(name) : nullptr;
+        if (!item || item->opacity() < 1)
+            return false;
+    }
+    return true;
+}
+
 bool near(const QColor &a, const QColor &b, int tolerance)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
@@ -77,7 +88,14 @@ QImage TestShellScreenshots::render(const QString &file, QStringList *warnings)
     view.show();
     if (!QTest::qWaitForWindowExposed(&view))
         return {};
-    QTest::qWait(900); // the sign-in window's reveal (0.45 s) and the first globe frames
+    if (file == u"SignInWindow.qml") {
+        // Its panel and brand text are made after its first frame, then revealed (0.45 s).
+        constexpr int revealDeadlineMs = 20000;
+        if (!QTest::qWaitFor([&view] { return signInRevealed(view.rootObject()); }, revealDeadlineMs))
+            return {};
+    } else {
+        QTest::qWait(900); // entrance animations
+    }
     return view.grabWindow();
 }
 
