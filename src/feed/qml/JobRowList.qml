@@ -34,35 +34,16 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     reuseItems: true
-    // The rows made ahead at rest are made only once the list has shown its rows for two
-    // frames, at its start and again each time its rows are all replaced (a folder switch):
-    // the rows come in one frame and the first job's detail in the next, and rows made ahead
-    // with them (rows taken back from the recycling pool are bound at once) would hold both
-    // back, as they would a starting window's first frame while it is fading in.
+    // The rows made ahead at rest are made only once the list has shown its first rows: made
+    // before, in the idle time the first frame of a starting window waits on, they hold that
+    // frame back.
     property bool restingBufferAllowed: false
-    property int framesShowingRows: 0
     cacheBuffer: restingBufferAllowed ? Math.max(scrollingCacheBuffer, restingCacheBuffer - Math.max(0, contentY - originY))
                                       : scrollingCacheBuffer
     Connections {
         target: list.Window.window
         enabled: !list.restingBufferAllowed && list.visible && list.count > 0
-        function onFrameSwapped() {
-            list.framesShowingRows += 1
-            if (list.framesShowingRows >= 2)
-                list.restingBufferAllowed = true
-        }
-    }
-    function withdrawRestingBuffer() {
-        restingBufferAllowed = false
-        framesShowingRows = 0
-    }
-    Connections {
-        target: list.feed
-        function onModelAboutToBeReset() { list.withdrawRestingBuffer() }
-        function onRowsAboutToBeRemoved(parent, first, last) {
-            if (first === 0 && last === list.count - 1)
-                list.withdrawRestingBuffer()
-        }
+        function onFrameSwapped() { list.restingBufferAllowed = true }
     }
     ScrollBar.vertical: ScrollBar {}
 
