@@ -4,9 +4,10 @@
 #   - the bare Qt Quick window of the same size (bench_startup_bare), the floor;
 #   - `pellora --startup-time` signed out: the sign-in window (goal <= 1.5 x the floor);
 #   - the application signed in (bench_startup_signed_in: AppMain with the sample account's
-#     sign-in in its keychain) against the sample backend on loopback, up to the main window
-#     with the feed's first page in place of its placeholders (goal <= 2 x the floor). One
-#     launch first, not counted, leaves the settings a returning user has;
+#     sign-in in its keychain) against the sample backend on loopback, up to the first frame
+#     that shows the main window (faded in past nothing) with the feed's first page in place
+#     of its placeholders (goal <= 2 x the floor). One launch first, not counted, leaves the
+#     settings a returning user has;
 #   - beside them, the least window of the app's kind: a Qt Quick Controls window holding one
 #     line of text in the app's font, shown by a binary linked and loaded as `pellora` is
 #     (bench_startup_bare_linked), which no window of ours can start quicker than.
