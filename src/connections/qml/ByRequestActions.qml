@@ -214,16 +214,10 @@ ColumnLayout {
     // Popups are no items: each sheet stands in a holder the loader makes. The holders are
     // loaded by address when first wanted, so a person's actions do not read the sheets'
     // code before a sheet is needed.
-    Loader {
-        readonly property bool wanted: area.model !== null && area.model.showOutreachSheet
-        function follow() {
-            if (wanted)
-                setSource(Qt.resolvedUrl("OutreachReadinessHost.qml"), { area: area })
-            else
-                source = ""
-        }
-        onWantedChanged: follow()
-        Component.onCompleted: if (wanted) follow()
+    WantedLoader {
+        wanted: area.model !== null && area.model.showOutreachSheet
+        address: Qt.resolvedUrl("OutreachReadinessHost.qml")
+        initialProperties: ({ area: area })
     }
 
     // A new sheet for every refusal, over the readiness sheet when that is up.

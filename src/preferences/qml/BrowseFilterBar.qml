@@ -196,17 +196,13 @@ Rectangle {
         }
     }
 
-    Loader {
+    // A new room at each opening; none while closed.
+    WantedLoader {
         id: roomLoader
         objectName: "controlRoomLoader"
-        readonly property bool wanted: bar.isControlRoomOpen && bar.controlRoomUrl.toString().length > 0
-        // A new room at each opening; none while closed.
-        onWantedChanged: {
-            if (wanted)
-                setSource(bar.controlRoomUrl, bar.controlRoomProperties)
-            else
-                source = ""
-        }
+        wanted: bar.isControlRoomOpen && bar.controlRoomUrl.toString().length > 0
+        address: bar.controlRoomUrl
+        initialProperties: bar.controlRoomProperties
         // The room edits a copy of the switches it was opened with.
         onLoaded: {
             if ("feedOptions" in item)
