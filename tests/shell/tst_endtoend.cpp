@@ -512,7 +512,10 @@ void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
     QVERIFY(sidebar);
     click(QStringLiteral("sidebar-tracker"));
     QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("selectedSection").toString(), QStringLiteral("tracker"), kEndToEndWaitMs);
-    QVERIFY(control(QStringLiteral("mainwindow.empty-tracker")));
+    // The tracker's empty detail is made as it first shows, and says what to do.
+    QQuickItem *emptyTitle = AppDriver::shownItemNamed(control(QStringLiteral("mainwindow.empty-tracker")), QStringLiteral("title"));
+    QVERIFY(emptyTitle);
+    QCOMPARE(emptyTitle->property("text").toString(), QStringLiteral("Choose a tracked job"));
 
     QQuickItem *row = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((row = AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("tracker.row."))),
