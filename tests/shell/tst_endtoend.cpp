@@ -546,14 +546,25 @@ QObject *TestEndToEnd::shell()
 
 QString TestEndToEnd::clickFirstRow(const QString &prefix)
 {
+    // The row is picked and pressed in one turn of the event loop, as drawn (no layout
+    // pending): a list whose rows are replaced (a folder's page answered after its cached
+    // one) lets its old rows go at its next layout, so a row picked earlier may be gone by
+    // the time it is pressed.
     QQuickItem *row = nullptr;
-    (void)QTest::qWaitFor([&] { return (row = AppDriver::topmostShownItemWithPrefix(m_window, prefix)) != nullptr; },
-                    kEndToEndWaitMs);
-    if (!row)
+    QPointF centre;
+    const auto settled = [&] {
+        if (QQuickTest::qIsPolishScheduled(m_window))
+            return false;
+        row = AppDriver::topmostShownItemWithPrefix(m_window, prefix);
+        if (!row || !row->isEnabled() || AppDriver::shownOpacity(row) <= 0.99)
+            return false;
+        centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+        return true;
+    };
+    if (!QTest::qWaitFor(settled, kEndToEndWaitMs))
         return {};
-    const QString identifier = row->objectName();
-    click(identifier);
-    return identifier.mid(prefix.size());
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return row->objectName().mid(prefix.size());
 }
 
 void TestEndToEnd::expectInfoToast(const QString &expected)
