@@ -34,16 +34,37 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     reuseItems: true
-    // The rows made ahead at rest are made only once the list has shown its first rows: made
-    // before, in the idle time the first frame of a starting window waits on, they hold that
-    // frame back.
+    // The rows made ahead at rest are made only once the list has shown its rows for two
+    // frames, at its start and again each time its rows are emptied to be filled anew (a
+    // folder switch): the rows come in one frame and the first job's detail in the next, and
+    // rows made ahead with them (rows taken back from the recycling pool are bound at once)
+    // would hold both back, as they would a starting window's first frame while it is fading
+    // in.
     property bool restingBufferAllowed: false
+    property int framesShowingRows: 0
     cacheBuffer: restingBufferAllowed ? Math.max(scrollingCacheBuffer, restingCacheBuffer - Math.max(0, contentY - originY))
                                       : scrollingCacheBuffer
     Connections {
         target: list.Window.window
         enabled: !list.restingBufferAllowed && list.visible && list.count > 0
-        function onFrameSwapped() { list.restingBufferAllowed = true }
+        function onFrameSwapped() {
+            list.framesShowingRows += 1
+            if (list.framesShowingRows >= 2)
+                list.restingBufferAllowed = true
+        }
+    }
+    function withdrawRestingBuffer() {
+        restingBufferAllowed = false
+        framesShowingRows = 0
+    }
+    // Told once the rows are gone, never while the model is changing: the buffer's change
+    // lays the view out again, which must not read rows the model is about to replace.
+    Connections {
+        target: list.feed
+        function onJobsReplaced() {
+            if (list.feed.count === 0)
+                list.withdrawRestingBuffer()
+        }
     }
     ScrollBar.vertical: ScrollBar {}
 

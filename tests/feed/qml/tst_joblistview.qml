@@ -291,20 +291,30 @@ Item {
             compare(list.cacheBuffer, list.scrollingCacheBuffer)
         }
 
-        // The rows ahead are made only once the list has shown its first rows: made before,
-        // while the list is still hidden (the main window fading in at a start), they would
-        // hold back the first frame that shows it.
+        // The rows ahead are made only once the list has shown its rows, at its start and after
+        // a folder switch: made before, while the list is still hidden (the main window fading
+        // in at a start) or with a new folder's rows, they would hold back the frames that
+        // show the rows and the first job.
         function test_rowsAheadWaitForTheRowsToShow() {
             const ids = []
             for (let id = 300; id < 340; ++id)
                 ids.push(id)
             const host = createTemporaryObject(hiddenParent, root)
-            const view = makeList("newJobs", { "new": ids }, [], host)
+            const checkLater = []
+            for (let id = 400; id < 440; ++id)
+                checkLater.push(id)
+            const view = makeList("newJobs", { "new": ids, "check_later": checkLater }, [], host)
             const list = findChild(view, "feed.job-list-rows")
             verify(list.count > 0)
             waitForRendering(root)
             compare(list.cacheBuffer, list.scrollingCacheBuffer)
             host.visible = true
+            tryCompare(list, "cacheBuffer", list.restingCacheBuffer)
+            // A folder switch replaces every row: the rows ahead wait for the new rows again.
+            view.controller.sidebar.selectedSection = "checkLater"
+            view.controller.section = "checkLater"
+            compare(list.cacheBuffer, list.scrollingCacheBuffer)
+            tryVerify(() => view.controller.feed.count > 0)
             tryCompare(list, "cacheBuffer", list.restingCacheBuffer)
         }
 
