@@ -82,8 +82,9 @@ Item {
             const view = make(data.stored, { maintenanceNotice: data.maintenance ? maintenance : null })
             tryCompare(view, "rootRoute", data.route)
             const layer = findChild(view, "route_" + data.route)
-            verify(layer.active)
-            verify(layer.item)
+            // The shown route follows the route on the turn after, with whatever state the
+            // route settles on in between.
+            tryVerify(() => layer.active && layer.item)
             tryCompare(layer, "opacity", 1)
             testWorld.release("account")
         }
