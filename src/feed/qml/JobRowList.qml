@@ -49,9 +49,16 @@ ListView {
         enabled: !list.restingBufferAllowed && list.visible && list.count > 0
         function onFrameSwapped() {
             list.framesShowingRows += 1
+            // On the turn after, not in the swap's handlers: the buffer's change makes the
+            // rows at once, which would hold back the handlers after this one.
             if (list.framesShowingRows >= 2)
-                list.restingBufferAllowed = true
+                Qt.callLater(list.allowRestingBuffer)
         }
+    }
+    function allowRestingBuffer() {
+        // Not if a switch emptied the rows since it was asked for.
+        if (framesShowingRows >= 2)
+            restingBufferAllowed = true
     }
     function withdrawRestingBuffer() {
         restingBufferAllowed = false
