@@ -272,7 +272,9 @@ Rectangle {
                 objectName: "auth.access-email"
                 Layout.fillWidth: true
                 placeholderText: qsTr("Email")
-                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                // Two distinct flags, so their sum is both: the QML compiler has no bitwise or, and
+                // the script it would leave reads Qt's enums slowly the first time.
+                inputMethodHints: Qt.ImhEmailCharactersOnly + Qt.ImhNoAutoUppercase
                 onAccepted: sheet.submitAccessRequest()
             }
             AccessPrimaryButton {

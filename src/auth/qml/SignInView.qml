@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Pellora
+import Pellora.Core
 
 // The main window while nobody is signed in: the brand panel with the globe on the left,
 // the sign-in panel (420 wide) on the right. Both are revealed together by one short
@@ -11,7 +12,7 @@ Item {
     id: view
 
     property QtObject authService: null
-    property bool sceneActive: Qt.application.state === Qt.ApplicationActive
+    property bool sceneActive: ApplicationActivity.isActive
     property bool reduceMotion: Theme.prefersReducedMotion
 
     property bool contentVisible: false

@@ -121,13 +121,13 @@ Rectangle {
     Binding {
         target: screen.viewModel
         property: "watchesStaleness"
-        value: screen.onScreen && Qt.application.state === Qt.ApplicationActive
+        value: screen.onScreen && ApplicationActivity.isActive
     }
     Connections {
-        target: Qt.application
+        target: ApplicationActivity
         enabled: screen.onScreen
-        function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive)
+        function onIsActiveChanged() {
+            if (ApplicationActivity.isActive)
                 screen.viewModel.reloadIfStaleNow()
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import Pellora
+import Pellora.Core
 
 // The red dot beside a job posted within the hour. Its ring grows and fades every 1.5 s
 // only while the application is active, the window shows, and motion is not reduced;
@@ -12,7 +13,7 @@ Item {
     property int pulseCycles: 3
 
     readonly property bool shouldPulse: visible && !Theme.prefersReducedMotion
-                                        && Qt.application.state === Qt.ApplicationActive
+                                        && ApplicationActivity.isActive
                                         && Window.window !== null && Window.window.active
 
     width: 6

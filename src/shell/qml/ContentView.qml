@@ -23,7 +23,7 @@ Item {
     property QtObject accountCatchUp: null
     // A PendingAppleRevocationMessage.
     property QtObject revocationNotice: null
-    property bool sceneActive: Qt.application.state === Qt.ApplicationActive
+    property bool sceneActive: ApplicationActivity.isActive
     // Builds the main shell's model each time the main shell comes on screen; without one,
     // a model over the shared services.
     property var mainViewModelFactory: null
