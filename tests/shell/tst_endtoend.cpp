@@ -321,6 +321,13 @@ void TestEndToEnd::signedOutShowsTheSignInPanel()
     QVERIFY(control(QStringLiteral("auth.open-invite")));
     QVERIFY(control(QStringLiteral("auth.developer-email"))); // a developer build on loopback
     QVERIFY(!isShown(QStringLiteral("auth.continue-with-google")));
+    // While the application is the active one, the brand panel's globe turns.
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QQuickItem *globe = control(QStringLiteral("globe"));
+    QVERIFY(globe);
+    const qreal turnedTo = globe->property("rotationY").toReal();
+    QTRY_VERIFY_WITH_TIMEOUT(globe->property("rotationY").toReal() != turnedTo, kEndToEndWaitMs);
 }
 
 void TestEndToEnd::anInvitationIsRefusedThenAccepted()
