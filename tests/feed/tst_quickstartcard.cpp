@@ -199,6 +199,8 @@ void TestQuickStartCard::dismissalIsKeptUntilASignOut()
     QVERIFY2(w.show(), qPrintable(w.warnings.join('\n')));
     QTRY_VERIFY(w.cardShows());
     w.click(control);
+    // Dismissed where it stands, it slides away.
+    QVERIFY(!w.cardGone());
     QTRY_VERIFY(w.cardGone());
     QVERIFY(w.f.storeDefaults->boolValue(AppStateKeys::quickStartDismissed()));
 
@@ -221,17 +223,25 @@ void TestQuickStartCard::dismissalIsKeptUntilASignOut()
     QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
 }
 
+// A folder switch takes the card away and brings it back with the rest of the column, at
+// once: the banners' height, which places the rows below them, is final before the switch's
+// first frame is laid out (a slide would resize the rows' list on every frame of it).
 void TestQuickStartCard::otherSectionsShowNoCard()
 {
     CardWorld w({11});
     QVERIFY2(w.show(), qPrintable(w.warnings.join('\n')));
     QTRY_VERIFY(w.cardShows());
+    QQuickItem *banners = w.item(QStringLiteral("banners"));
+    QQuickItem *slot = w.item(QStringLiteral("feed.quick-start"))->parentItem();
     w.sidebar->setSection(SidebarSection::CheckLater, true, true);
     w.controller->setSection(SidebarSection::CheckLater);
-    QTRY_VERIFY(w.cardGone());
+    QVERIFY(w.cardGone());
+    QCOMPARE(banners->height(), slot->y());
     w.sidebar->setSection(SidebarSection::NewJobs, true, true);
     w.controller->setSection(SidebarSection::NewJobs);
-    QTRY_VERIFY(w.cardShows());
+    QVERIFY(w.cardShows());
+    QCOMPARE(banners->height(), slot->y() + w.item(QStringLiteral("feed.quick-start"))->height());
+    QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
 }
 
 void TestQuickStartCard::theKeyboardWorksTheCard()

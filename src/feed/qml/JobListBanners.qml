@@ -5,7 +5,11 @@ import Pellora.Core
 
 // The strips between the filter bar and the rows: the error or refreshing strip, the count
 // of new jobs, the sort hint and the quick-start card, each present only when it applies.
-Column {
+// Stacked by bindings rather than a Column: the rows' list sits below, and a positioner
+// would move it only in the frame's layout pass, after the list has laid out the folder a
+// switch brings. Moved then, the list throws away the rows it keeps for reuse (a list view
+// drops them on any change of its geometry) and makes them again later.
+Item {
     id: banners
 
     required property JobListController controller
@@ -15,8 +19,10 @@ Column {
     signal navigateSection(string section)
 
     width: parent ? parent.width : 0
+    implicitHeight: quickStartSlot.y + quickStartSlot.height
 
     Rectangle {
+        id: errorBanner
         objectName: "feed.error-banner"
         visible: banners.feed.count > 0 && banners.feed.hasError
         width: parent.width
@@ -50,7 +56,9 @@ Column {
     }
 
     Rectangle {
+        id: refreshingBanner
         objectName: "feed.refreshing-banner"
+        y: errorBanner.y + errorBanner.height
         visible: banners.feed.count > 0 && !banners.feed.hasError && banners.feed.isRefreshing
         width: parent.width
         height: visible ? 26 : 0
@@ -72,7 +80,9 @@ Column {
     }
 
     Rectangle {
+        id: newJobsBanner
         objectName: "feed.new-jobs-banner"
+        y: refreshingBanner.y + refreshingBanner.height
         visible: banners.controller.newJobsBannerText.length > 0
         width: parent.width
         height: visible ? 28 : 0
@@ -94,7 +104,9 @@ Column {
     }
 
     Rectangle {
+        id: resumeBanner
         objectName: "feed.resume-banner"
+        y: newJobsBanner.y + newJobsBanner.height
         visible: banners.controller.showsResumeBanner
         width: parent.width
         height: visible ? 34 : 0
@@ -129,7 +141,9 @@ Column {
     }
 
     Text {
+        id: sortHint
         objectName: "feed.sort-hint"
+        y: resumeBanner.y + resumeBanner.height
         visible: text.length > 0
         width: parent.width
         leftPadding: 12
@@ -145,24 +159,53 @@ Column {
 
     // The first-minute guide, only in New Jobs and until it is hidden or done; it fades in
     // moving down from the top edge, and out the same way (at once under reduced motion).
+    // A folder switch replaces the whole column at once, the guide with it: sliding it
+    // there would resize the rows' list on every frame of the slide, and each resize lays
+    // the list out again and throws away the rows it keeps for reuse.
     Item {
         id: quickStartSlot
+        y: sortHint.y + (sortHint.visible ? sortHint.implicitHeight : 0)
         readonly property bool present: banners.controller.section === "newJobs" && banners.appState !== null
                                         && banners.appState !== undefined && !banners.appState.hasDismissedQuickStart
+        readonly property real presentHeight: present ? quickStart.implicitHeight : 0
         readonly property bool animates: !Theme.prefersReducedMotion && banners.visible
+        // The folder of the slot's last change: a change in another folder is a switch's.
+        property string changedInSection
+
         width: parent.width
-        height: present ? quickStart.implicitHeight : 0
         visible: height > 0
         clip: true
-        Behavior on height { enabled: quickStartSlot.animates; NumberAnimation { duration: 220; easing.type: Easing.InOutQuad } }
+        // Decided as the change comes, from the controller's own section: a binding on the
+        // section could still hold the folder before the switch.
+        onPresentHeightChanged: {
+            const withinFolder = changedInSection === banners.controller.section
+            changedInSection = banners.controller.section
+            if (animates && withinFolder) {
+                slideHeight.to = presentHeight
+                slideOpacity.to = present ? 1 : 0
+                slide.restart()
+            } else {
+                slide.stop()
+                height = presentHeight
+                quickStart.opacity = present ? 1 : 0
+            }
+        }
+        Component.onCompleted: {
+            height = presentHeight
+            quickStart.opacity = present ? 1 : 0
+            changedInSection = banners.controller.section
+        }
+        ParallelAnimation {
+            id: slide
+            NumberAnimation { id: slideHeight; target: quickStartSlot; property: "height"; duration: 220; easing.type: Easing.InOutQuad }
+            NumberAnimation { id: slideOpacity; target: quickStart; property: "opacity"; duration: 220 }
+        }
 
         QuickStartCardView {
             id: quickStart
             width: parent.width
             height: implicitHeight
             y: quickStartSlot.height - height
-            opacity: quickStartSlot.present ? 1 : 0
-            Behavior on opacity { enabled: quickStartSlot.animates; NumberAnimation { duration: 220 } }
             appState: banners.appState
             onDismiss: banners.appState.dismissQuickStart()
             onRefresh: banners.controller.triggerQuickStartRefresh()

@@ -92,15 +92,19 @@ Rectangle {
             appState: view.appState
         }
         Rectangle { width: parent.width; height: 1; color: Theme.borderSubtle }
-        JobListBanners {
-            controller: view.controller
-            appState: view.appState
-            onNavigateSection: (section) => view.navigateSection(section)
-        }
+    }
+
+    // Below the column, not in it: the banners move the rows at once as they come and go.
+    JobListBanners {
+        id: banners
+        anchors.top: top.bottom
+        controller: view.controller
+        appState: view.appState
+        onNavigateSection: (section) => view.navigateSection(section)
     }
 
     Item {
-        anchors.top: top.bottom
+        anchors.top: banners.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
