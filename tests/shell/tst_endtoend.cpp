@@ -1805,6 +1805,12 @@ void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
     QVERIFY(next);
     QTRY_COMPARE_WITH_TIMEOUT(next->property("text").toString(), QStringLiteral("Take First Action"), kEndToEndWaitMs);
     QCOMPARE(control(QStringLiteral("feed.quick-start.progress"))->property("text").toString(), QStringLiteral("2/3"));
+    // It belongs to New Jobs: another folder shows without it from its first frame, and New
+    // Jobs brings it back as it shows.
+    click(QStringLiteral("sidebar-checkLater"));
+    QVERIFY(!isShown(QStringLiteral("feed.quick-start")));
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(isShown(QStringLiteral("feed.quick-start")));
     next->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
