@@ -16,6 +16,8 @@ Popup {
 
     property NetworkImportController controller: null
     readonly property bool importing: controller !== null && controller.isImporting
+    // Whether the share of the file sent so far is known (it is not while the file is read).
+    readonly property bool shareKnown: controller !== null && controller.uploadProgress >= 0
     readonly property bool done: controller !== null && controller.hasResult
 
     function chooseFile() {
@@ -147,14 +149,22 @@ Popup {
             }
 
             // How much of the file has gone out; moving without a share while it is read.
+            // Two bars, each always of one kind: the Basic style's bar unlinks its moving
+            // blocks without deleting them when a bar stops being indeterminate (Qt 6.4), so
+            // one bar switched between the two would lose them at each import.
             ProgressBar {
                 objectName: "network.sheet-progress"
-                visible: sheet.importing
+                visible: sheet.importing && sheet.shareKnown
                 Layout.fillWidth: true
                 from: 0
                 to: 1
-                indeterminate: sheet.controller !== null && sheet.controller.uploadProgress < 0
                 value: sheet.controller ? Math.max(0, sheet.controller.uploadProgress) : 0
+            }
+            ProgressBar {
+                objectName: "network.sheet-progress-unknown"
+                visible: sheet.importing && !sheet.shareKnown
+                Layout.fillWidth: true
+                indeterminate: true
             }
 
             Text {

@@ -72,6 +72,7 @@ Item {
             tryVerify(() => bar.visible && sheet.controller.uploadProgress === 1, 5000)
             verify(!bar.indeterminate)
             compare(bar.value, 1)
+            verify(!findChild(sheet.contentItem, "network.sheet-progress-unknown").visible)
             verify(!findChild(sheet.contentItem, "connections-choose-file-button").enabled)
             verify(!findChild(sheet.contentItem, "network.sheet-error").visible)
             networkWorld.release("upload")
