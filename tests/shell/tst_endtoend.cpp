@@ -60,6 +60,19 @@ constexpr int kEndToEndWaitMs = 40000;
 constexpr int kEndToEndWaitMs = 10000;
 #endif
 
+// The QML engine reports a function of a torn-down object run anyway on the message log,
+// not among its warnings; the test counts those with the warnings it fails on.
+QStringList *engineInternalErrors = nullptr;
+QtMessageHandler previousMessageHandler = nullptr;
+
+void collectEngineInternalErrors(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (engineInternalErrors && type == QtWarningMsg && message.startsWith(u"QQmlVMEMetaObject: Internal error"))
+        engineInternalErrors->append(message);
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+}
+
 // A voice call's peer connection with nothing behind it: every step of the connection
 // succeeds at once, and the test opens the events channel and speaks for the agent.
 class ScriptedVoicePeer final : public VoicePeer
@@ -201,6 +214,8 @@ private:
 void TestEndToEnd::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    engineInternalErrors = &m_warnings;
+    previousMessageHandler = qInstallMessageHandler(collectEngineInternalErrors);
     SampleData::install(m_backend);
     QVERIFY(m_backend.start());
 
@@ -247,6 +262,7 @@ void TestEndToEnd::cleanupTestCase()
 {
     m_window = nullptr;
     m_engine.reset();
+    engineInternalErrors = nullptr;
 }
 
 QQuickItem *TestEndToEnd::contentView() const

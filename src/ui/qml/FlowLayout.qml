@@ -52,10 +52,6 @@ Item {
     }
 
     function relayout() {
-        // A relayout that comes due while the item is being torn down finds its functions
-        // already gone: there is nothing left to lay out.
-        if (typeof laidOutChildren !== "function")
-            return
         const items = laidOutChildren()
         const measure = (i, proposedWidth) => {
             const item = items[i]
@@ -75,15 +71,18 @@ Item {
         arrangement = result
     }
 
-    // Children report their visibility as the flow is torn down, when its functions are gone.
-    function scheduleRelayout() {
-        if (flow && typeof flow.relayout === "function")
-            Qt.callLater(flow.relayout)
-    }
+    // Changes reach the flow as signals, never as calls of its functions: children report
+    // their visibility while the flow is torn down, and a relayout asked for just before may
+    // come due then, when the flow's functions can no longer run. A signal's handler is
+    // skipped once its object is being torn down.
+    signal relayoutWanted()
+    signal relayoutDue()
+    onRelayoutWanted: Qt.callLater(flow.relayoutDue)
+    onRelayoutDue: relayout()
 
-    onWidthChanged: scheduleRelayout()
-    onSpacingChanged: scheduleRelayout()
-    onVisibleChanged: scheduleRelayout()
+    onWidthChanged: relayoutWanted()
+    onSpacingChanged: relayoutWanted()
+    onVisibleChanged: relayoutWanted()
     property var watched: []
     onChildrenChanged: {
         for (let i = 0; i < children.length; ++i) {
@@ -91,11 +90,11 @@ Item {
             if (watched.indexOf(child) >= 0)
                 continue
             watched.push(child)
-            child.implicitWidthChanged.connect(flow.scheduleRelayout)
-            child.implicitHeightChanged.connect(flow.scheduleRelayout)
-            child.visibleChanged.connect(flow.scheduleRelayout)
+            child.implicitWidthChanged.connect(flow.relayoutWanted)
+            child.implicitHeightChanged.connect(flow.relayoutWanted)
+            child.visibleChanged.connect(flow.relayoutWanted)
         }
-        scheduleRelayout()
+        relayoutWanted()
     }
     Component.onCompleted: relayout()
 }
