@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 #include <memory>
@@ -141,6 +142,9 @@ struct ChecklistStage
         if (!checklist->isExpanded())
             click(QStringLiteral("onboarding.panel.pill"));
         QTRY_VERIFY(shows(QStringLiteral("onboarding.panel.card")));
+        QQuickItem *card = item(QStringLiteral("onboarding.panel.card"));
+        QTRY_COMPARE(card->scale(), 1.0);
+        QTRY_COMPARE(card->opacity(), 1.0);
         QQuickItem *row = item(QStringLiteral("onboarding.panel.step.") + step);
         QVERIFY(row);
         if (!row->property("isExpanded").toBool()) {
@@ -152,6 +156,16 @@ struct ChecklistStage
             click(AppDriver::shownItemNamed(row, QStringLiteral("header")));
         }
         QTRY_VERIFY(AppDriver::shownItemNamed(row, QStringLiteral("subTasks")));
+        // Opened all the way, then scrolled on until the whole row shows, as a person would
+        // before pressing its Go.
+        QTRY_COMPARE(AppDriver::shownItemNamed(row, QStringLiteral("subTasks"))->opacity(), 1.0);
+        QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(&view));
+        QQuickItem *list = item(QStringLiteral("onboarding.panel.steps"));
+        const qreal overflow = row->mapToItem(list, QPointF(0, row->height())).y() - list->height();
+        if (overflow > 0) {
+            const qreal bottom = std::max(0.0, list->property("contentHeight").toReal() - list->height());
+            list->setProperty("contentY", std::clamp(list->property("contentY").toReal() + overflow, 0.0, bottom));
+        }
     }
     QList<AnalyticsCapture::Event> events(const QString &name) const { return client.eventsNamed(name); }
     QStringList completedSteps() const
@@ -364,7 +378,9 @@ void TestOnboardingChecklist::goOfTheCommandPaletteCompletesTheStepAtOnce()
     QCOMPARE(stage.completedSteps(), QStringList{"command_palette"});
     QTRY_VERIFY(!stage.goOf(QStringLiteral("command_palette")));
     QVERIFY(row->property("isExpanded").toBool()); // the row keeps its expansion
-    QCOMPARE(stage.text("onboarding.panel.pill-text"), QStringLiteral("1/6 complete"));
+    // The pill, hidden behind the open card, counts it for when the card closes.
+    QCOMPARE(stage.panel()->findChild<QQuickItem *>(QStringLiteral("onboarding.panel.pill-text"))->property("text").toString(),
+             QStringLiteral("1/6 complete"));
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 
