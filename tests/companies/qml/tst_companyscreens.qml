@@ -197,8 +197,9 @@ Item {
             compare(view.jobPath, [12])
             compare(findChild(view, "company.detail.job").jobId, 12)
             // The job failed to load here (the backend has no detail for it): the screen's own
-            // way back shows.
-            tryCompare(findChild(view, "company.detail.job").screen, "face", "error")
+            // way back shows. Its load (the job, then its parts) takes seconds in a sanitized
+            // build beside other suites, past the default wait.
+            tryCompare(findChild(view, "company.detail.job").screen, "face", "error", 15000)
             mouseClick(findChild(view, "company.detail.back"))
             compare(view.jobPath.length, 0)
         }
