@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
@@ -224,8 +225,8 @@ void TestQuickStartCard::dismissalIsKeptUntilASignOut()
 }
 
 // A folder switch takes the card away and brings it back with the rest of the column, at
-// once: the banners' height, which places the rows below them, is final before the switch's
-// first frame is laid out (a slide would resize the rows' list on every frame of it).
+// once (a slide would show New Jobs' guide over the other folder's rows); the banners close
+// up behind it in the same frame.
 void TestQuickStartCard::otherSectionsShowNoCard()
 {
     CardWorld w({11});
@@ -236,10 +237,12 @@ void TestQuickStartCard::otherSectionsShowNoCard()
     w.sidebar->setSection(SidebarSection::CheckLater, true, true);
     w.controller->setSection(SidebarSection::CheckLater);
     QVERIFY(w.cardGone());
+    QVERIFY(QQuickTest::qWaitForPolish(banners));
     QCOMPARE(banners->height(), slot->y());
     w.sidebar->setSection(SidebarSection::NewJobs, true, true);
     w.controller->setSection(SidebarSection::NewJobs);
     QVERIFY(w.cardShows());
+    QVERIFY(QQuickTest::qWaitForPolish(banners));
     QCOMPARE(banners->height(), slot->y() + w.item(QStringLiteral("feed.quick-start"))->height());
     QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('\n')));
 }

@@ -5,11 +5,7 @@ import Pellora.Core
 
 // The strips between the filter bar and the rows: the error or refreshing strip, the count
 // of new jobs, the sort hint and the quick-start card, each present only when it applies.
-// Stacked by bindings rather than a Column: the rows' list sits below, and a positioner
-// would move it only in the frame's layout pass, after the list has laid out the folder a
-// switch brings. Moved then, the list throws away the rows it keeps for reuse (a list view
-// drops them on any change of its geometry) and makes them again later.
-Item {
+Column {
     id: banners
 
     required property JobListController controller
@@ -19,10 +15,8 @@ Item {
     signal navigateSection(string section)
 
     width: parent ? parent.width : 0
-    implicitHeight: quickStartSlot.y + quickStartSlot.height
 
     Rectangle {
-        id: errorBanner
         objectName: "feed.error-banner"
         visible: banners.feed.count > 0 && banners.feed.hasError
         width: parent.width
@@ -56,9 +50,7 @@ Item {
     }
 
     Rectangle {
-        id: refreshingBanner
         objectName: "feed.refreshing-banner"
-        y: errorBanner.y + errorBanner.height
         visible: banners.feed.count > 0 && !banners.feed.hasError && banners.feed.isRefreshing
         width: parent.width
         height: visible ? 26 : 0
@@ -80,9 +72,7 @@ Item {
     }
 
     Rectangle {
-        id: newJobsBanner
         objectName: "feed.new-jobs-banner"
-        y: refreshingBanner.y + refreshingBanner.height
         visible: banners.controller.newJobsBannerText.length > 0
         width: parent.width
         height: visible ? 28 : 0
@@ -104,9 +94,7 @@ Item {
     }
 
     Rectangle {
-        id: resumeBanner
         objectName: "feed.resume-banner"
-        y: newJobsBanner.y + newJobsBanner.height
         visible: banners.controller.showsResumeBanner
         width: parent.width
         height: visible ? 34 : 0
@@ -141,9 +129,7 @@ Item {
     }
 
     Text {
-        id: sortHint
         objectName: "feed.sort-hint"
-        y: resumeBanner.y + resumeBanner.height
         visible: text.length > 0
         width: parent.width
         leftPadding: 12
@@ -160,11 +146,10 @@ Item {
     // The first-minute guide, only in New Jobs and until it is hidden or done; it fades in
     // moving down from the top edge, and out the same way (at once under reduced motion).
     // A folder switch replaces the whole column at once, the guide with it: sliding it
-    // there would resize the rows' list on every frame of the slide, and each resize lays
-    // the list out again and throws away the rows it keeps for reuse.
+    // there would show New Jobs' guide over another folder's rows, and resize the rows' list
+    // on every frame of the slide.
     Item {
         id: quickStartSlot
-        y: sortHint.y + (sortHint.visible ? sortHint.implicitHeight : 0)
         readonly property bool present: banners.controller.section === "newJobs" && banners.appState !== null
                                         && banners.appState !== undefined && !banners.appState.hasDismissedQuickStart
         readonly property real presentHeight: present ? quickStart.implicitHeight : 0

@@ -92,19 +92,15 @@ Rectangle {
             appState: view.appState
         }
         Rectangle { width: parent.width; height: 1; color: Theme.borderSubtle }
-    }
-
-    // Below the column, not in it: the banners move the rows at once as they come and go.
-    JobListBanners {
-        id: banners
-        anchors.top: top.bottom
-        controller: view.controller
-        appState: view.appState
-        onNavigateSection: (section) => view.navigateSection(section)
+        JobListBanners {
+            controller: view.controller
+            appState: view.appState
+            onNavigateSection: (section) => view.navigateSection(section)
+        }
     }
 
     Item {
-        anchors.top: banners.bottom
+        anchors.top: top.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
