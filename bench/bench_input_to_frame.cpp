@@ -1,8 +1,9 @@
 // Input to frame: the time from a key (or click) reaching the real main window to the first
-// finished frame that shows its answer, over 10,000 jobs in New served from loopback,
-// offscreen under the software renderer (every frame painted by the CPU). Beside it, the
-// same ↓ on a bare ListView of the same rows with a label showing the current row, in the
-// same run. Prints the median and worst of each; goal median <= 16 ms, worst <= 33 ms.
+// finished frame that shows its answer, over 10,000 jobs in New served from loopback (by a
+// backend on a thread of its own), offscreen under the software renderer (every frame
+// painted by the CPU). Beside it, the same ↓ on a bare ListView of the same rows with a
+// label showing the current row, in the same run. Prints the median and worst of each;
+// goal median <= 16 ms, worst <= 33 ms.
 //
 //   build-release/bench/bench_input_to_frame [repetitions=30] [measures=down,triage,palette,folders]
 //
@@ -26,8 +27,8 @@
 // enabled from each input until the frame that answers it is out, and disabled between:
 //
 //   mkfifo /tmp/perf.ctl
-//   PELLORA_PERF_CONTROL=/tmp/perf.ctl perf record --control=fifo:/tmp/perf.ctl -D -1 -g \
-//       build-release/bench/bench_input_to_frame 30 triage
+//   PELLORA_PERF_CONTROL=/tmp/perf.ctl perf record --control=fifo:/tmp/perf.ctl -D -1 -g
+//       build-release/bench/bench_input_to_frame 30 triage        (one command line)
 
 #include "SignedInMainWindow.h"
 
@@ -45,6 +46,7 @@
 #include <QStringListModel>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -162,6 +164,42 @@ struct BenchBoard
             return FakeReply::json(200, ok({{"job", benchJobDetail(id)}}));
         });
     }
+};
+
+// The loopback backend answers from a thread of its own, as a real service answers from
+// another machine: building and writing its pages (some of them hundreds of jobs) is not the
+// app's time to a frame. Its routes' state is touched only by its handlers, on that thread.
+class BackendThread
+{
+public:
+    explicit BackendThread(FakeBackend &backend) : m_backend(backend)
+    {
+        m_backend.moveToThread(&m_thread);
+        m_thread.start();
+    }
+
+    ~BackendThread()
+    {
+        QThread *home = QThread::currentThread();
+        QMetaObject::invokeMethod(&m_backend, [this, home] {
+            m_backend.stop();
+            m_backend.moveToThread(home);
+        }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    bool start()
+    {
+        bool listening = false;
+        QMetaObject::invokeMethod(&m_backend, [this, &listening] { listening = m_backend.start(); },
+                                  Qt::BlockingQueuedConnection);
+        return listening;
+    }
+
+private:
+    FakeBackend &m_backend;
+    QThread m_thread;
 };
 
 struct Times
@@ -443,7 +481,8 @@ int main(int argc, char **argv)
     SampleData::install(backend);
     BenchBoard board;
     board.install(backend);
-    if (!backend.start())
+    BackendThread serving(backend);
+    if (!serving.start())
         return 1;
     SignedInMainWindow shell;
     if (!shell.start(backend) || !shell.showSection(QStringLiteral("newJobs")))
