@@ -1,5 +1,7 @@
 #include "jobs/JobSharingEndpoints.h"
 
+#include "net/ReplyGuard.h"
+
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -173,10 +175,10 @@ QCoro::Task<Result<APIClient::DataResponse, APIError>> sendShareRequest(APIClien
     APIClient::setPelloraClientHeaders(request);
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(session->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
-    QTimer::singleShot(30'000, reply.get(), [r = reply.get()] { r->abort(); });
+    QTimer::singleShot(30'000, reply.get(), [r = reply.get()] { abortUnfinished(r); });
     // As with the client's own requests: a reply still pending when the client goes is
     // aborted, so the awaiting frames end as stale instead of outliving it.
-    QObject::connect(&api, &QObject::destroyed, reply.get(), &QNetworkReply::abort);
+    QObject::connect(&api, &QObject::destroyed, reply.get(), [r = reply.get()] { abortUnfinished(r); });
     // The body is taken as it arrives and the reply aborted once it passes the limit, so
     // an oversized answer is never read whole.
     const auto received = std::make_shared<BoundedBody>();

@@ -38,7 +38,7 @@ bool isSuccess(int status) { return status >= 200 && status <= 299; }
 // client's QPointers are null finishes it, and the awaiting code returns as stale.
 void endWithClient(const APIClient *client, QNetworkReply *reply)
 {
-    QObject::connect(client, &QObject::destroyed, reply, &QNetworkReply::abort);
+    QObject::connect(client, &QObject::destroyed, reply, [reply] { abortUnfinished(reply); });
 }
 
 // The HTTP status, or nothing when the reply never got one.
@@ -139,7 +139,7 @@ QNetworkReply *APIClient::send(QNetworkAccessManager *session, const QNetworkReq
     }
     const int resourceTimeout = session->property("pelloraResourceTimeoutMs").toInt();
     if (resourceTimeout > 0)
-        QTimer::singleShot(resourceTimeout, reply, [reply] { reply->abort(); });
+        QTimer::singleShot(resourceTimeout, reply, [reply] { abortUnfinished(reply); });
     endWithClient(this, reply);
     return reply;
 }
@@ -273,7 +273,7 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
     QNetworkReply *pending = reply.get();
     if (options.cancel)
         QObject::connect(options.cancel->notifier(), &CancellationNotifier::cancelled, pending,
-                         [pending] { pending->abort(); });
+                         [pending] { abortUnfinished(pending); });
     if (options.uploadProgress) {
         // Qt closes every upload with a report of (0, 0), which would send a progress bar back
         // to the start; only reports of a known size are passed on.

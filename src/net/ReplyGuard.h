@@ -3,6 +3,15 @@
 #include <QNetworkReply>
 #include <QPointer>
 
+// Aborts `reply` unless it has already finished. A finished reply aborted again may tell of
+// its end a second time, and the await that took the first telling (QCoro stays connected
+// to a reply's finished signal) would resume a coroutine that has already returned.
+inline void abortUnfinished(QNetworkReply *reply)
+{
+    if (!reply->isFinished())
+        reply->abort();
+}
+
 // The reply a call sent, held until the call is done with it. The reply belongs to its
 // session (a child of the access manager), and a session that dies with its client takes
 // its replies along, even while a call still holds one across a later await (the 401 it
@@ -18,8 +27,7 @@ public:
     {
         if (!m_reply)
             return;
-        if (!m_reply->isFinished())
-            m_reply->abort();
+        abortUnfinished(m_reply);
         m_reply->deleteLater();
     }
 

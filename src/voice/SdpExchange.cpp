@@ -1,5 +1,7 @@
 #include "voice/SdpExchange.h"
 
+#include "net/ReplyGuard.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -92,7 +94,8 @@ QCoro::Task<Result<QString, VoiceConnectError>> exchange(QNetworkAccessManager *
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(exchangeTimeoutMs);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(session->post(request, offerSdp.toUtf8()));
-    QObject::connect(token.notifier(), &CancellationNotifier::cancelled, reply.get(), &QNetworkReply::abort);
+    QObject::connect(token.notifier(), &CancellationNotifier::cancelled, reply.get(),
+                     [r = reply.get()] { abortUnfinished(r); });
     if (token.isCancelled())
         reply->abort();
     QNetworkReply *pending = reply.get();

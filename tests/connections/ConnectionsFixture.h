@@ -46,12 +46,12 @@ struct ConnectionsFixture
         slot = std::make_unique<JobConnectionsSlot>(std::move(slotDependencies));
     }
 
-    // Replies the test's models let go are deleted before the client goes.
+    // The client goes in the same turn as the test's last steps, with the replies its
+    // cancelled runs let go of still waiting for their deletion, as when the app quits right
+    // after closing a sheet: ending those replies again must not reach the runs' awaits.
     ~ConnectionsFixture()
     {
         slot.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
     }
 
     JobConnectionsViewModel &list() { return *slot->list(); }
