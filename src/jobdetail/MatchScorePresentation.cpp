@@ -1,5 +1,7 @@
 #include "jobdetail/MatchScorePresentation.h"
 
+#include "jobs/JobFormatters.h"
+
 #include <QVariantList>
 
 #include <algorithm>
@@ -17,19 +19,6 @@ int clampedScore(double score)
 int clampedScore(qint64 score)
 {
     return int(std::clamp<qint64>(score, 0, 100));
-}
-
-QString scoreColorHex(int score)
-{
-    if (score > 74)
-        return QStringLiteral("34D399");
-    if (score > 54)
-        return QStringLiteral("22D3EE");
-    if (score > 39)
-        return QStringLiteral("F59E0B");
-    if (score < 25)
-        return QStringLiteral("EF4444");
-    return QStringLiteral("F97316");
 }
 
 std::optional<QString> cleaned(const std::optional<QString> &text)
@@ -68,7 +57,7 @@ QVariantMap dimensionRow(const DimensionScore &dimension)
             {QStringLiteral("tooltip"), dimension.details.value_or(dimension.dimension)},
             {QStringLiteral("value"), value},
             {QStringLiteral("fraction"), finite / 100.0},
-            {QStringLiteral("color"), scoreColorHex(value)}};
+            {QStringLiteral("color"), JobFormatters::matchScoreColor(value)}};
 }
 
 } // namespace
@@ -81,7 +70,7 @@ QVariantMap present(const JobPosting &job)
     if (job.matchScore()) {
         const int score = clampedScore(*job.matchScore());
         out.insert(QStringLiteral("score"), score);
-        out.insert(QStringLiteral("scoreColor"), scoreColorHex(score));
+        out.insert(QStringLiteral("scoreColor"), JobFormatters::matchScoreColor(score));
     }
     out.insert(QStringLiteral("label"), cleaned(job.matchLabel()).value_or(QString()));
     out.insert(QStringLiteral("explanation"), cleaned(job.matchExplanation()).value_or(QString()));

@@ -8,16 +8,15 @@
 
 #include <optional>
 
-// What the match section shows of a job's analysis: the score pill and its colour, the
-// verdict, explanation and chip groups, and the breakdown rows by weight. Scores are
-// clamped to 0–100 and one that is not a finite number counts as 0, so a bad value can
-// neither colour a pill nor draw a bar outside its track.
+// What the match section shows of a job's analysis: the score pill and its colour (the
+// list's own, JobFormatters::matchScoreColor), the verdict, explanation and chip groups,
+// and the breakdown rows by weight. Scores are clamped to 0–100 and one that is not a
+// finite number counts as 0, so a bad value can neither colour a pill nor draw a bar
+// outside its track.
 namespace MatchScorePresentation {
 
 int clampedScore(double score);
 int clampedScore(qint64 score);
-// "34D399" above 74, "22D3EE" above 54, "F59E0B" above 39, "EF4444" below 25, else "F97316".
-QString scoreColorHex(int score);
 // Trimmed of white space and line breaks; none when that leaves nothing.
 std::optional<QString> cleaned(const std::optional<QString> &text);
 bool hasAnalysis(const JobPosting &job);

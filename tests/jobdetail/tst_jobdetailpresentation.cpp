@@ -3,6 +3,7 @@
 
 #include "jobdetail/JobDetailPresentation.h"
 #include "jobdetail/MatchScorePresentation.h"
+#include "jobs/JobFormatters.h"
 #include "description/JobDescriptionState.h"
 
 #include <cmath>
@@ -49,7 +50,7 @@ private slots:
         QFETCH(int, shown);
         QFETCH(QString, color);
         QCOMPARE(MatchScorePresentation::clampedScore(score), shown);
-        QCOMPARE(MatchScorePresentation::scoreColorHex(MatchScorePresentation::clampedScore(score)), color);
+        QCOMPARE(JobFormatters::matchScoreColor(MatchScorePresentation::clampedScore(score)), color);
     }
 
     void theOverallScoreIsClamped_data()
