@@ -1,22 +1,7 @@
 #include "auth/PendingAppleRevocationNotice.h"
 
 #include "auth/DeletionResponse.h"
-
-#include <QTextBoundaryFinder>
-
-namespace {
-
-// Grapheme clusters, so that an accented letter or an emoji counts once.
-int perceivedLength(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
-} // namespace
+#include "core/GraphemeCount.h"
 
 namespace PendingAppleRevocationNotice {
 
@@ -36,7 +21,7 @@ std::optional<QString> manualAppleRevocationMessage(const DeletionAcceptance &ac
         return std::nullopt;
     if (acceptance.message) {
         const QString trimmed = acceptance.message->trimmed();
-        if (!trimmed.isEmpty() && perceivedLength(trimmed) <= maximumServerMessageLength)
+        if (!trimmed.isEmpty() && graphemeCount(trimmed) <= maximumServerMessageLength)
             return trimmed;
     }
     return defaultMessage();

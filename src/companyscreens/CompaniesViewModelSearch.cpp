@@ -2,24 +2,10 @@
 
 #include "analytics/AnalyticsService.h"
 #include "core/Clock.h"
+#include "core/GraphemeCount.h"
 #include "preferences/BrowseFilterState.h"
 
-#include <QTextBoundaryFinder>
-
 using namespace std::chrono_literals;
-
-namespace {
-
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
-} // namespace
 
 bool CompaniesViewModel::queryQualifies(const QString &trimmedQuery)
 {

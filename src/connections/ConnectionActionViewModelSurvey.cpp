@@ -2,7 +2,7 @@
 
 #include "analytics/AnalyticsService.h"
 #include "connections/TrimmedText.h"
-#include "description/DescriptionText.h"
+#include "core/GraphemeCount.h"
 #include "network/OutreachActionEndpoints.h"
 
 // The survey offered when the month's allowance of paid actions is used up: entered by a
@@ -52,7 +52,7 @@ QCoro::Task<ConnectionActionViewModel::SurveyReply> ConnectionActionViewModel::s
     properties.insert(QStringLiteral("rating"), rating);
     const std::optional<QString> trimmed = TrimmedText::nonEmpty(feedback);
     if (trimmed) {
-        properties.insert(QStringLiteral("feedback_length"), qint64(DescriptionText::graphemeCount(*trimmed)));
+        properties.insert(QStringLiteral("feedback_length"), qint64(graphemeCount(*trimmed)));
         properties.insert(QStringLiteral("feedback"), *trimmed);
     }
     AnalyticsService *events = &analytics();

@@ -1,6 +1,6 @@
 #include "connections/ConnectionInfoFormatter.h"
 
-#include "description/DescriptionText.h"
+#include "core/GraphemeCount.h"
 #include "network/LinkedInAddresses.h"
 
 #include <QRegularExpression>
@@ -130,7 +130,7 @@ QString displayLabel(const QString &label)
         return QStringLiteral("Education");
     if (lower.contains(u"hook") || lower.contains(u"signal"))
         return QStringLiteral("Hook");
-    return DescriptionText::graphemeCount(label) > 12 ? QStringLiteral("Detail") : label;
+    return graphemeCount(label) > 12 ? QStringLiteral("Detail") : label;
 }
 
 QString copyText(const QString &brief)
@@ -194,7 +194,7 @@ std::optional<QString> referenceLabel(const ConnectionActionReference &reference
     }
     const QString title = reference.title.value_or(QString()).trimmed();
     if (!title.isEmpty() && !title.contains(u"search", Qt::CaseInsensitive)
-        && DescriptionText::graphemeCount(title) <= 28)
+        && graphemeCount(title) <= 28)
         return title;
     return base;
 }

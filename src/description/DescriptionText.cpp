@@ -52,15 +52,4 @@ QStringList graphemes(const QString &text)
     return result;
 }
 
-qsizetype graphemeCount(const QString &text)
-{
-    qsizetype count = 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    while (finder.toNextBoundary() != -1) {
-        if (finder.position() > 0)
-            ++count;
-    }
-    return count;
-}
-
 } // namespace DescriptionText

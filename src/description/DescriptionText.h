@@ -13,8 +13,6 @@ bool isLineBreak(QChar c);
 QString trimHorizontal(const QString &text);
 // Trims white space and line breaks.
 QString trimWhitespace(const QString &text);
-// User-perceived characters (extended grapheme clusters).
-qsizetype graphemeCount(const QString &text);
 QStringList graphemes(const QString &text);
 
 } // namespace DescriptionText

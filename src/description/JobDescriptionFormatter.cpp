@@ -1,5 +1,6 @@
 #include "description/JobDescriptionFormatter.h"
 
+#include "core/GraphemeCount.h"
 #include "description/DescriptionText.h"
 
 #include <QRegularExpression>
@@ -55,7 +56,7 @@ void applyHeaderPatterns(QString &html, const QStringList &patterns, const QStri
             const QString lead = m->captured(1);
             const QString space = m->captured(2);
             const QString phrase = m->captured(3);
-            if (DescriptionText::graphemeCount(space + phrase) > 99 || lead.contains(emphasised))
+            if (graphemeCount(space + phrase) > 99 || lead.contains(emphasised))
                 continue;
             html.replace(m->capturedStart(), m->capturedLength(),
                          lead + u"</p><p><strong>"_qs + space + phrase + m->captured(4) + u"</strong></p><p>"_qs);
@@ -103,7 +104,7 @@ std::optional<QString> normalisedStructure(const QString &text)
     const int breaks = htmlStartTagCount(measured, {u"br"_qs});
     QString visible = measured;
     visible.remove(QRegularExpression(u"<[^>]*>"_qs, unicode));
-    const qsizetype length = DescriptionText::graphemeCount(visible);
+    const qsizetype length = graphemeCount(visible);
     if (blocks > 0 && length > 0 && breaks * 0.5 + double(blocks) > double(length) / 500.0)
         return std::nullopt;
     const qsizetype divs = countMatches(u"<div\\b"_qs, measured, caseless);

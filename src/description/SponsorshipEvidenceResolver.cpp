@@ -1,5 +1,6 @@
 #include "description/SponsorshipEvidenceResolver.h"
 
+#include "core/GraphemeCount.h"
 #include "description/DescriptionText.h"
 #include "description/JobDescriptionTextFormatter.h"
 #include "description/SponsorshipEvidencePatterns.h"
@@ -126,7 +127,7 @@ std::optional<QString> locateSentence(const QString &candidate, const QStringLis
                                       const QStringList &keywords)
 {
     const QString wanted = normalize(candidate);
-    if (DescriptionText::graphemeCount(wanted) < 12 || sentences.isEmpty())
+    if (graphemeCount(wanted) < 12 || sentences.isEmpty())
         return std::nullopt;
     QStringList normalized;
     for (const QString &sentence : sentences)
@@ -144,7 +145,7 @@ std::optional<QString> locateSentence(const QString &candidate, const QStringLis
             if (piece.contains(keyword))
                 return sentences.at(i);
         }
-        if (!remembered && DescriptionText::graphemeCount(piece) >= 8)
+        if (!remembered && graphemeCount(piece) >= 8)
             remembered = sentences.at(i);
     }
     return remembered;

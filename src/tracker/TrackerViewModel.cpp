@@ -2,10 +2,9 @@
 
 #include "analytics/AnalyticsService.h"
 #include "core/AppEvents.h"
+#include "core/GraphemeCount.h"
 #include "jobs/JobEndpoints.h"
 #include "tracker/TrackerEndpoints.h"
-
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -110,15 +109,6 @@ void TrackerViewModel::prefetch(QList<qint64> ids, int limit)
 void TrackerViewModel::fail(const std::optional<QString> &serverError, const QString &fallback)
 {
     setErrorMessage(serverError ? *serverError : fallback);
-}
-
-int TrackerViewModel::perceivedLength(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
 }
 
 namespace {
@@ -251,7 +241,7 @@ QCoro::Task<bool> TrackerViewModel::createNote(qint64 jobId, QString text)
         co_return false;
     AnalyticsService::shared().track(QStringLiteral("tracker_note_created"),
                                      {{QStringLiteral("job_id"), jobId},
-                                      {QStringLiteral("note_length"), perceivedLength(text)}});
+                                      {QStringLiteral("note_length"), int(graphemeCount(text))}});
     emit m_changes->trackedJobChanged();
     co_return true;
 }
@@ -265,7 +255,7 @@ QCoro::Task<bool> TrackerViewModel::updateNote(qint64 noteId, QString text)
         co_return false;
     AnalyticsService::shared().track(QStringLiteral("tracker_note_updated"),
                                      {{QStringLiteral("note_id"), noteId},
-                                      {QStringLiteral("note_length"), perceivedLength(text)}});
+                                      {QStringLiteral("note_length"), int(graphemeCount(text))}});
     emit m_changes->trackedJobChanged();
     co_return true;
 }

@@ -113,7 +113,6 @@ private:
     void prefetch(QList<qint64> ids, int limit);
     // The reply's own error text, else the fallback.
     void fail(const std::optional<QString> &serverError, const QString &fallback);
-    static int perceivedLength(const QString &text);
 
     APIClient *m_api;
     std::function<void(APIClient &, QList<qint64>, int)> m_prefetchDetails;
