@@ -102,7 +102,7 @@ QUrl reducedMailLink(const QUrl &url)
 {
     const QUrlQuery query(url);
     QUrlQuery kept;
-    for (const QString key : {u"subject"_qs, u"body"_qs}) {
+    for (const QString &key : {u"subject"_qs, u"body"_qs}) {
         for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded)) {
             if (name.compare(key, Qt::CaseInsensitive) == 0) {
                 kept.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
