@@ -107,7 +107,8 @@ QCoro::Task<std::optional<int>> APIClient::logoutRequestStatus(QString endpoint,
     setPelloraClientHeaders(request);
     ReplyGuard reply(send(m_logoutSession, request, method, QJsonDocument(body).toJson(QJsonDocument::Compact)));
     QNetworkReply *pending = reply.get();
-    QObject::connect(cancel.notifier(), &CancellationNotifier::cancelled, pending, &QNetworkReply::abort);
+    QObject::connect(cancel.notifier(), &CancellationNotifier::cancelled, pending,
+                     [pending] { abortUnfinished(pending); });
     co_await pending;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || reply->error() == QNetworkReply::OperationCanceledError)
@@ -285,7 +286,8 @@ QCoro::Task<std::optional<QString>> APIClient::performLogoutAccessTokenRefresh(Q
     const QByteArray body = QJsonDocument(QJsonObject{{"refreshToken", refreshToken}}).toJson(QJsonDocument::Compact);
     ReplyGuard reply(send(m_logoutSession, request, QStringLiteral("POST"), body));
     QNetworkReply *pending = reply.get();
-    QObject::connect(cancel.notifier(), &CancellationNotifier::cancelled, pending, &QNetworkReply::abort);
+    QObject::connect(cancel.notifier(), &CancellationNotifier::cancelled, pending,
+                     [pending] { abortUnfinished(pending); });
     co_await pending;
     if (!self || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         co_return std::nullopt;
