@@ -25,14 +25,6 @@ QString readyLink(qint64 jobId, const QString &slug = QStringLiteral("payments-e
     return QStringLiteral("https://pellora.app/j/%1/%2/%3").arg(jobId).arg(shareToken, slug);
 }
 
-JobSharingLink sharingLink(const char *status, const QString &url)
-{
-    auto link = JobSharingLink::fromJson(QJsonObject{{"status", status}, {"url", url}});
-    if (!link)
-        qFatal("link did not decode");
-    return *link;
-}
-
 QDateTime laTime(int y, int m, int d, int h, int min = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, min), QTimeZone("America/Los_Angeles"));

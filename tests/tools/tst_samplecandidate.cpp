@@ -101,8 +101,8 @@ private slots:
         QSet<QString> inputTypes;
         for (const ApplicationProfileFieldDefinitionV2 &field : schema.value().fields)
             inputTypes.insert(field.inputType);
-        for (const QString &type : {"boolean", "number", "date", "multiselect", "select", "text"})
-            QVERIFY2(inputTypes.contains(type), qPrintable(type));
+        for (const char *type : {"boolean", "number", "date", "multiselect", "select", "text"})
+            QVERIFY2(inputTypes.contains(QLatin1String(type)), type);
         QSet<QString> columnTypes;
         for (const ApplicationEducationFieldV2 &column : schema.value().educationFields)
             columnTypes.insert(column.inputType);
