@@ -491,6 +491,14 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QQuickItem *description = control(QStringLiteral("job.description.text"));
     QVERIFY(description);
     QTRY_VERIFY_WITH_TIMEOUT(!description->property("text").toString().isEmpty(), kEndToEndWaitMs);
+    // The match section's pill shows the score of the job's row, in the row's colour.
+    QQuickItem *openedRow = control(QStringLiteral("feed.job-row.%1").arg(openedJobId));
+    QQuickItem *scorePill = control(QStringLiteral("job-detail.match-score"));
+    QVERIFY(openedRow && scorePill);
+    QCOMPARE(scorePill->childItems().first()->property("text").toString(),
+             openedRow->property("matchScore").toString() + u'%');
+    QCOMPARE(scorePill->property("color").value<QColor>(),
+             QColor(u'#' + openedRow->property("matchScoreColor").toString()));
 
     // Sharing: the dialog opens on the job; with no share service behind this backend it
     // offers the posting's own address, and closes again.
@@ -739,6 +747,19 @@ void TestEndToEnd::aJobOpenedInACompanyReachesTheCoPilot()
     QObject *coPilot = mainShell->property("coPilot").value<QObject *>();
     QVERIFY(coPilot);
     click(QStringLiteral("sidebar-companyAll"));
+    // The search narrows the list to the companies it names, and clearing it brings all back.
+    QQuickItem *companyRows = control(QStringLiteral("companies.rows"));
+    QVERIFY(companyRows);
+    QTRY_VERIFY_WITH_TIMEOUT(companyRows->property("count").toInt() > 1, kEndToEndWaitMs);
+    const int allCompanies = companyRows->property("count").toInt();
+    click(QStringLiteral("searchInput"), QStringLiteral("companies.search.field"));
+    for (const char character : QByteArrayLiteral("Nimbus"))
+        QTest::keyClick(m_window, character);
+    QTRY_COMPARE_WITH_TIMEOUT(companyRows->property("count").toInt(), 1, kEndToEndWaitMs);
+    QCOMPARE(control(QStringLiteral("companies.row-0"))->property("company").toMap().value("name").toString(),
+             QStringLiteral("Nimbus Cloud"));
+    click(QStringLiteral("clearSearch"), QStringLiteral("companies.search.field"));
+    QTRY_COMPARE_WITH_TIMEOUT(companyRows->property("count").toInt(), allCompanies, kEndToEndWaitMs);
     click(QStringLiteral("companies.row-2"));
     QVERIFY(control(QStringLiteral("company.detail.name")));
     const qint64 jobId = clickFirstRow(QStringLiteral("company.detail.job.")).toLongLong();
