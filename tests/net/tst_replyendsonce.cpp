@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // A call's reply is deleted a turn after the call ends, and until then what may abort it (a

@@ -262,6 +262,7 @@ void TestEndToEnd::cleanupTestCase()
 {
     m_window = nullptr;
     m_engine.reset();
+    qInstallMessageHandler(previousMessageHandler);
     engineInternalErrors = nullptr;
 }
 
