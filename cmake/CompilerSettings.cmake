@@ -70,6 +70,9 @@ endfunction()
 
 # lld links the test executables several times faster than the default linker.
 find_program(PELLORA_LLD ld.lld)
+# The executables' debug information is written compressed: every test and fuzz target links
+# the whole client, and uncompressed a Debug tree takes over 10 GB, more than a small CI disk
+# has to spare. gdb, valgrind and perf read the compressed sections as they are.
 if(PELLORA_LLD)
-  add_link_options(-fuse-ld=lld)
+  add_link_options(-fuse-ld=lld $<$<NOT:$<CONFIG:Release>>:-Wl,--compress-debug-sections=zlib>)
 endif()
