@@ -22,14 +22,25 @@ Item {
 
         readonly property string vault: "/api/linkedin/import/connections-vault"
 
+        // The test's sheet, closed before it is destroyed: Qt Quick Controls 6.4 leaks a modal
+        // popup's overlay when the popup is destroyed while open.
+        property var openedSheet: null
+
         function init() {
             networkWorld.reset()
+        }
+
+        function cleanup() {
+            if (openedSheet)
+                openedSheet.close()
+            openedSheet = null
         }
 
         function openSheet() {
             const controller = networkWorld.makeController()
             const sheet = createTemporaryObject(sheetComponent, root, { controller: controller })
             verify(sheet)
+            openedSheet = sheet
             sheet.open()
             tryVerify(() => sheet.opened)
             return sheet
