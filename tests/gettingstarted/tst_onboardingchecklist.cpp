@@ -13,6 +13,7 @@
 #include "net/ClientFixture.h"
 #include "network/NetworkImportController.h"
 #include "state/AppState.h"
+#include "ui/MotionPreferences.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -207,6 +208,8 @@ private slots:
     void theKeyboardReachesEveryControl();
     void rowsChangedWhileClosedAreLaidOutWhenOpened_data();
     void rowsChangedWhileClosedAreLaidOutWhenOpened();
+    void subTasksDropInAndGoBackUp_data();
+    void subTasksDropInAndGoBackUp();
 };
 
 void TestOnboardingChecklist::initTestCase()
@@ -659,6 +662,62 @@ void TestOnboardingChecklist::rowsChangedWhileClosedAreLaidOutWhenOpened()
         QTRY_VERIFY2(layoutFault({header, subTask}, row).isEmpty(), qPrintable(layoutFault({header, subTask}, row)));
         QVERIFY(subTask->mapToItem(row, QPointF(0, subTask->height())).y() <= row->height() + 0.5);
     }
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void TestOnboardingChecklist::subTasksDropInAndGoBackUp_data()
+{
+    QTest::addColumn<bool>("reduceMotion");
+    QTest::newRow("with motion") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+// A step's sub-tasks come down from the top of their place while fading in and go back up
+// while fading out, taking no press on the way out; under reduced motion they are in place,
+// or gone, at once.
+void TestOnboardingChecklist::subTasksDropInAndGoBackUp()
+{
+    QFETCH(bool, reduceMotion);
+    MotionPreferences::shared().setReduceMotion(reduceMotion);
+    const auto restoreMotion = qScopeGuard([] { MotionPreferences::shared().setReduceMotion(false); });
+    ChecklistStage stage;
+    QVERIFY2(stage.show(), qPrintable(stage.warnings.join('\n')));
+    stage.click(QStringLiteral("onboarding.panel.pill"));
+    QTRY_VERIFY(stage.shows("onboarding.panel.card"));
+    QTRY_COMPARE(stage.item(QStringLiteral("onboarding.panel.card"))->opacity(), 1.0);
+    QQuickItem *row = stage.item(QStringLiteral("onboarding.panel.step.browse_inbox"));
+    QVERIFY(row);
+    auto *slot = row->findChild<QQuickItem *>(QStringLiteral("subTasks"));
+    auto *list = row->findChild<QQuickItem *>(QStringLiteral("subTaskList"));
+    QVERIFY(slot && list);
+    QVERIFY(!slot->isVisible());
+    // The list's offsets from its place while it shows.
+    QList<qreal> offsets;
+    QObject::connect(list, &QQuickItem::yChanged, list, [&offsets, list, slot] {
+        if (slot->isVisible())
+            offsets << list->y();
+    });
+    const auto moved = [&offsets](qreal height) {
+        return std::any_of(offsets.cbegin(), offsets.cend(), [=](qreal y) { return y < -0.5 && y > 0.5 - height; });
+    };
+
+    stage.click(AppDriver::shownItemNamed(row, QStringLiteral("header")));
+    QVERIFY(slot->isVisible());
+    QVERIFY(slot->isEnabled());
+    QTRY_VERIFY(list->height() > 10);
+    const qreal height = list->height();
+    QTRY_COMPARE(list->y(), 0.0);
+    QTRY_COMPARE(slot->opacity(), 1.0);
+    QCOMPARE(moved(height), !reduceMotion);
+    QVERIFY2(std::is_sorted(offsets.cbegin(), offsets.cend()), "the list only comes down");
+    QVERIFY2(!slot->clip(), "at rest the slot does not cut a focus ring off");
+
+    offsets.clear();
+    stage.click(AppDriver::shownItemNamed(row, QStringLiteral("header")));
+    QVERIFY(!slot->isEnabled());
+    QTRY_VERIFY(!slot->isVisible());
+    QCOMPARE(moved(height), !reduceMotion);
+    QVERIFY2(std::is_sorted(offsets.crbegin(), offsets.crend()), "the list only goes up");
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 

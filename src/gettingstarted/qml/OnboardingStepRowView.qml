@@ -83,34 +83,49 @@ ColumnLayout {
 
     // The sub-tasks are made again each time the step changes, often while the card is
     // closed: a positioner holds them, since a hidden layout keeps removed items and reads
-    // them on its next resize.
-    Column {
-        id: subTaskColumn
+    // them on its next resize. They drop down from the slot's top edge while fading in, and
+    // go back up while fading out, with the chevron's turn (at once under reduced motion).
+    Item {
+        id: subTaskSlot
         objectName: "subTasks"
+        // 0 closed, 1 open. The list is laid out only once it shows, so its travel is read
+        // from its height at each step rather than fixed when the move starts.
+        property real shown: row.isExpanded ? 1 : 0
+        Behavior on shown {
+            enabled: row.animates
+            NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
+        }
         Layout.fillWidth: true
         Layout.leftMargin: 60
         Layout.rightMargin: 18
         Layout.bottomMargin: 8
-        // Fades in and out with the chevron's turn (at once under reduced motion).
-        visible: row.subTasks.length > 0 && (row.isExpanded || opacity > 0)
-        opacity: row.isExpanded ? 1 : 0
-        Behavior on opacity {
-            enabled: row.animates
-            NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
-        }
-        spacing: 0
-        Repeater {
-            model: row.subTasks
-            OnboardingSubTaskRowView {
-                required property var modelData
-                required property int index
-                objectName: "subTask." + index
-                width: subTaskColumn.width
-                title: modelData.title
-                description: modelData.description
-                isComplete: modelData.isComplete
-                hasGo: modelData.hasGo
-                onGo: row.go(index)
+        implicitHeight: subTaskColumn.height
+        visible: row.subTasks.length > 0 && (row.isExpanded || shown > 0)
+        // A closing list's Go buttons take no press on their way out.
+        enabled: row.isExpanded
+        opacity: shown
+        // Only while it moves: at rest a focused Go button's ring may reach past the slot.
+        clip: shown < 1
+
+        Column {
+            id: subTaskColumn
+            objectName: "subTaskList"
+            width: subTaskSlot.width
+            y: -(1 - subTaskSlot.shown) * height
+            spacing: 0
+            Repeater {
+                model: row.subTasks
+                OnboardingSubTaskRowView {
+                    required property var modelData
+                    required property int index
+                    objectName: "subTask." + index
+                    width: subTaskColumn.width
+                    title: modelData.title
+                    description: modelData.description
+                    isComplete: modelData.isComplete
+                    hasGo: modelData.hasGo
+                    onGo: row.go(index)
+                }
             }
         }
     }
