@@ -2,12 +2,15 @@
 
 #include "analytics/AnalyticsService.h"
 #include "core/AppEvents.h"
+#include "core/LinkGate.h"
 #include "jobs/JobStatusEvents.h"
 #include "preferences/BrowseFilterState.h"
 #include "preferences/SearchFocusSelectionReconciliation.h"
 #include "preferences/SearchFocusWorkspaceViewModel.h"
 #include "sidebar/SidebarViewModel.h"
 #include "state/AppState.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -186,6 +189,17 @@ void SearchFocusColumnController::openResult(qint64 jobId)
         return;
     trackResultTapped(jobId, m_workspace->searchText());
     writeSelection(jobId, jobId);
+}
+
+bool SearchFocusColumnController::openInBrowser(qint64 jobId) const
+{
+    if (!m_workspace)
+        return false;
+    const QList<JobPosting> &jobs = m_workspace->jobs();
+    const auto job = std::find_if(jobs.cbegin(), jobs.cend(), [jobId](const JobPosting &j) { return j.id() == jobId; });
+    if (job == jobs.cend() || job->jobUrl().isEmpty())
+        return false;
+    return LinkGate::open(QUrl(job->jobUrl(), QUrl::StrictMode));
 }
 
 bool SearchFocusColumnController::isSelected(const QVariant &jobId) const

@@ -50,6 +50,9 @@ public:
     // and opens the job.
     Q_INVOKABLE void openResult(qint64 jobId);
     Q_INVOKABLE bool isSelected(const QVariant &jobId) const;
+    // A row's "Open in Browser": the job's listing through the link gate; false when the
+    // job is not listed, has no address or the gate refuses it.
+    Q_INVOKABLE bool openInBrowser(qint64 jobId) const;
 
     void handleJobStatusChange(const QVariantMap &userInfo);
     void handleActionReverted(const QVariantMap &userInfo);

@@ -57,6 +57,8 @@ public:
 
     QObject *authService() const;
     int openedUrlCount() const { return int(m_opened.size()); }
+    // The address the link gate opened last; empty when none was.
+    Q_INVOKABLE QString lastOpenedUrl() const { return m_opened.isEmpty() ? QString() : m_opened.constLast().toString(); }
     QObject *appState() const;
     QObject *accountCatchUp() const;
     QObject *revocationNotice() const;

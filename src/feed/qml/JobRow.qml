@@ -30,6 +30,8 @@ Rectangle {
     required property bool pendingRemoval
 
     property bool isSelected: false
+    // False where the list takes no triage from its rows: the menu offers none.
+    property bool offersTriage: true
     readonly property bool hovered: hover.hovered
 
     signal clicked()
@@ -213,6 +215,7 @@ Rectangle {
         sourceComponent: JobRowMenu {
             userStatus: row.userStatus
             hasJobUrl: row.jobUrl.length > 0
+            offersTriage: row.offersTriage
             onAction: (name) => row.action(name)
             onOpenInBrowser: row.openInBrowser()
             onCopyLink: Clipboard.copyText(row.jobUrl)

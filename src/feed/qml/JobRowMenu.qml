@@ -1,13 +1,15 @@
 import QtQuick
 import QtQuick.Controls.Basic
 
-// A row's context menu: triage actions for the job's status, opening or copying its link,
-// and copying its title or company.
+// A row's context menu: triage actions for the job's status (for a list that takes them),
+// opening or copying its link, and copying its title or company.
 Menu {
     id: menu
 
     property string userStatus: ""
     property bool hasJobUrl: false
+    // False for a list whose rows take no triage: the menu then has no actions section.
+    property bool offersTriage: true
     readonly property bool isOpen: userStatus === ""
     readonly property bool isSaved: userStatus === "check_later" || userStatus === "applying"
 
@@ -19,11 +21,11 @@ Menu {
 
     objectName: "feed.row-menu"
 
-    MenuItem { text: qsTr("Applied"); objectName: "feed.menu.applied"; visible: menu.isOpen || menu.isSaved; height: visible ? implicitHeight : 0; onTriggered: menu.action("confirm_applied") }
-    MenuItem { text: qsTr("Check Later"); objectName: "feed.menu.check-later"; visible: menu.isOpen; height: visible ? implicitHeight : 0; onTriggered: menu.action("check_later") }
-    MenuItem { text: qsTr("Not Interested"); objectName: "feed.menu.not-interested"; visible: menu.isOpen || menu.isSaved; height: visible ? implicitHeight : 0; onTriggered: menu.action("not_interested") }
-    MenuItem { text: qsTr("Undo"); objectName: "feed.menu.undo"; visible: !menu.isOpen; height: visible ? implicitHeight : 0; onTriggered: menu.action("undo") }
-    MenuSeparator {}
+    MenuItem { text: qsTr("Applied"); objectName: "feed.menu.applied"; visible: menu.offersTriage && (menu.isOpen || menu.isSaved); height: visible ? implicitHeight : 0; onTriggered: menu.action("confirm_applied") }
+    MenuItem { text: qsTr("Check Later"); objectName: "feed.menu.check-later"; visible: menu.offersTriage && menu.isOpen; height: visible ? implicitHeight : 0; onTriggered: menu.action("check_later") }
+    MenuItem { text: qsTr("Not Interested"); objectName: "feed.menu.not-interested"; visible: menu.offersTriage && (menu.isOpen || menu.isSaved); height: visible ? implicitHeight : 0; onTriggered: menu.action("not_interested") }
+    MenuItem { text: qsTr("Undo"); objectName: "feed.menu.undo"; visible: menu.offersTriage && !menu.isOpen; height: visible ? implicitHeight : 0; onTriggered: menu.action("undo") }
+    MenuSeparator { visible: menu.offersTriage; height: visible ? implicitHeight : 0 }
     MenuItem { text: qsTr("Open in Browser"); objectName: "feed.menu.open"; enabled: menu.hasJobUrl; onTriggered: menu.openInBrowser() }
     MenuItem { text: qsTr("Copy Link"); enabled: menu.hasJobUrl; onTriggered: menu.copyLink() }
     MenuSeparator {}

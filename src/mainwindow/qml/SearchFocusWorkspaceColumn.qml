@@ -294,7 +294,10 @@ Rectangle {
                         accessibilityLabel: slot.rowData.accessibilityLabel
                         pendingRemoval: false
                         isSelected: column.sidebar.selectedJobId === slot.rowData.jobId
+                        // Triage here is by the keys and the detail's buttons only.
+                        offersTriage: false
                         onClicked: controller.openResult(slot.rowData.jobId)
+                        onOpenInBrowser: controller.openInBrowser(slot.rowData.jobId)
                     }
                 }
                 footer: Item {

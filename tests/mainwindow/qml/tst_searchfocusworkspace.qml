@@ -91,6 +91,33 @@ Item {
             compare(rowIds(column), [10, 12])
         }
 
+        // The workspace's rows take no triage from their menu (the keys and the detail's
+        // buttons do it); its other items still act, the listing through the link gate.
+        function test_rowMenuOffersNoTriageAndOpensTheListing() {
+            const page = jobs([10, 11])
+            page.jobs[1].jobUrl = "https://jobs.example/roles/11"
+            const column = makeColumn([focusJson(1)], page)
+            let row = null
+            tryVerify(() => (row = findChild(column, "feed.job-row.11")) !== null && row.visible)
+            mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+            let menu = null
+            tryVerify(() => (menu = findChild(row, "feed.row-menu")) !== null && menu.opened)
+            for (const name of ["feed.menu.applied", "feed.menu.check-later", "feed.menu.not-interested", "feed.menu.undo"])
+                verify(!findChild(menu, name).visible, name)
+            const open = findChild(menu, "feed.menu.open")
+            verify(open.visible && open.enabled)
+            const before = testWorld.openedUrlCount
+            open.triggered()
+            compare(testWorld.openedUrlCount, before + 1)
+            compare(testWorld.lastOpenedUrl(), "https://jobs.example/roles/11")
+            tryVerify(() => !menu.visible)
+            compare(rowIds(column), [10, 11], "no row left")
+
+            // A job without an address has nothing to open.
+            verify(!column.controller.openInBrowser(10))
+            compare(testWorld.openedUrlCount, before + 1)
+        }
+
         function test_filterGenerationReloadsUnlessOnlyFocusesFeed() {
             const column = makeColumn([focusJson(1)], jobs([10]))
             testWorld.reply("GET", jobsPath, 200, jobs([10, 20]))
