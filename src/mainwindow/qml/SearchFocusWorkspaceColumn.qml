@@ -89,10 +89,9 @@ Rectangle {
             Layout.rightMargin: 10
             Layout.bottomMargin: 7
             spacing: 14
-            CheckBox {
+            LayerCheckBox {
                 objectName: "searchFocus.focusLayerToggle"
                 text: qsTr("Search Focus")
-                font: Theme.font(11.5, Font.Medium)
                 checked: column.workspace.focusEnabled
                 enabled: column.workspace.selectedFocusCount > 0 || column.workspace.isFocusUnavailable
                 onToggled: {
@@ -101,10 +100,9 @@ Rectangle {
                     column.workspace.startSetFocusEnabled(on)
                 }
             }
-            CheckBox {
+            LayerCheckBox {
                 objectName: "searchFocus.filterLayerToggle"
                 text: qsTr("Filters")
-                font: Theme.font(11.5, Font.Medium)
                 checked: column.workspace.filtersEnabled
                 enabled: column.workspace.composition !== "filtersOnly"
                 onToggled: {
