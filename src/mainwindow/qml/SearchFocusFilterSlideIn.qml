@@ -74,7 +74,7 @@ Item {
                         font: Theme.font(17, Font.Bold)
                         color: Theme.textPrimary
                     }
-                    Switch {
+                    ApplyFiltersSwitch {
                         id: applySwitch
                         objectName: "searchFocus.filterPanel.applyToggle"
                         text: qsTr("Apply")
