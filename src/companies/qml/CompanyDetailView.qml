@@ -94,7 +94,7 @@ Rectangle {
                         Text {
                             objectName: "company.detail.name"
                             Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                             text: detail.company.name || ""
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -121,9 +121,10 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 8
                         Text {
+                            objectName: "company.detail.domain"
                             visible: text !== ""
                             Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                             text: detail.company.domain || ""
                             textFormat: Text.PlainText
                             elide: Text.ElideRight

@@ -95,7 +95,7 @@ Item {
                     id: companyName
                     objectName: "job-detail.company"
                     Layout.fillWidth: true
-                    Layout.maximumWidth: companyText.implicitWidth
+                    Layout.maximumWidth: Math.ceil(companyText.implicitWidth)
                     enabled: !header.showBackButton
                     hoverEnabled: true
                     implicitWidth: companyText.implicitWidth
@@ -144,7 +144,7 @@ Item {
                 visible: !header.showBackButton
                 Layout.topMargin: 2
                 Layout.fillWidth: true
-                Layout.maximumWidth: linkRow.implicitWidth
+                Layout.maximumWidth: Math.ceil(linkRow.implicitWidth)
                 implicitWidth: linkRow.implicitWidth
                 implicitHeight: linkRow.implicitHeight
                 hoverEnabled: true

@@ -51,7 +51,7 @@ PremiumButtonStyle {
                     Layout.fillWidth: true
                     Text {
                         Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
+                        Layout.maximumWidth: Math.ceil(implicitWidth)
                         text: card.company.name || ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight

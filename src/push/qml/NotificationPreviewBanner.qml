@@ -66,7 +66,7 @@ Item {
                     maximumLineCount: 1
                     elide: Text.ElideRight
                     Layout.fillWidth: implicitWidth > row.width / 2
-                    Layout.maximumWidth: implicitWidth
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     Layout.alignment: Qt.AlignBaseline
                 }
                 SymbolImage {

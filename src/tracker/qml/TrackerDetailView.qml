@@ -128,7 +128,7 @@ Rectangle {
                         Text {
                             objectName: "tracker.detail.company"
                             Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                             text: pane.controller.job.companyName || ""
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -139,7 +139,7 @@ Rectangle {
                         Text {
                             objectName: "tracker.detail.location"
                             Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                             visible: pane.controller.job.hasLocation === true
                             text: pane.controller.job.location || ""
                             textFormat: Text.PlainText

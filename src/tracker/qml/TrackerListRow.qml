@@ -77,7 +77,7 @@ Item {
                 Text {
                     objectName: "company"
                     Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: item.row.companyName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

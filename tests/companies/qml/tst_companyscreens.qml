@@ -205,6 +205,30 @@ Item {
         }
         // A long company name is cut short in the detail header; the chart and star buttons
         // stay inside the screen.
+        // A name that fits is shown whole: a layout rounds a text's largest width down, so a
+        // name a fraction of a pixel wide past a whole number was cut short by that fraction.
+        function test_aNameThatFitsIsShownWhole_data() {
+            return [ { tag: "Nimbus Cloud", name: "Nimbus Cloud", domain: "nimbuscloud.com" },
+                     { tag: "Foundry AI", name: "Foundry AI", domain: "foundry.ai" },
+                     { tag: "Harbor Telecom", name: "Harbor Telecom", domain: "harbortelecom.example" } ]
+        }
+        function test_aNameThatFitsIsShownWhole(data) {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: 0, hasMore: false, jobs: [] })
+            const listing = company(3, data.name, 10)
+            listing.domain = data.domain
+            const model = testWorld.makeCompanyDetailViewModel(listing)
+            const view = createTemporaryObject(detailComponent, root, { viewModel: model })
+            tryCompare(model, "isLoading", false)
+            waitForItemPolished(view)
+            const name = findChild(view, "company.detail.name")
+            compare(name.text, data.name)
+            verify(!name.truncated, name.width + " for " + name.implicitWidth)
+            const domain = findChild(view, "company.detail.domain")
+            compare(domain.text, data.domain)
+            verify(!domain.truncated, domain.width + " for " + domain.implicitWidth)
+        }
+
         function test_longNameKeepsTheHeaderButtonsOnScreen() {
             testWorld.resetAuthService()
             testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: 0, hasMore: false, jobs: [] })
