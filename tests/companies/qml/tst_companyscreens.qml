@@ -139,6 +139,32 @@ Item {
             compare(sidebar.selectedCompany.name, "Acme")
         }
 
+        // Another section drops the window's company; back in the companies, the list
+        // selects afresh (the first company, with no search typed), and a click on the
+        // company chosen before reaches the sidebar again.
+        function test_aCompanyDroppedByAnotherSectionIsChosenAfresh() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/companies", 200,
+                            { success: true, companies: [company(2, "Big", 50), company(1, "Acme", 4)] })
+            const sidebar = testWorld.makeSidebarViewModel()
+            const model = testWorld.makeCompaniesViewModel("all")
+            const view = createTemporaryObject(listComponent, root, { viewModel: model, sidebar: sidebar, mode: "all" })
+            sidebar.setSection("companyAll", true, true)
+            tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 2, 5000)
+            view.select(1)
+            compare(sidebar.selectedCompany.id, 1)
+
+            view.onScreen = false
+            sidebar.setSection("profile", true, true)
+            verify(sidebar.selectedCompany === undefined)
+            sidebar.setSection("companyAll", true, true)
+            view.onScreen = true
+            tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 2, 5000)
+            compare(view.selectedCompanyId, 2)
+            view.select(1)
+            compare(sidebar.selectedCompany.id, 1)
+        }
+
         function test_favouritesEmptyStateSaysWhatThisAppDoes() {
             const view = makeList("favorites", [company(1, "Beta", 4)])
             compare(view.resultsState, "empty")
