@@ -139,6 +139,7 @@ private slots:
     void refusedTrackerActionsSaySoInThePane();
     void refusedJobActionsSaySoAndKeepTheCounts();
     void aJobOpenedInACompanyReachesTheCoPilot();
+    void aCompanysJobOpensTheProfileFromItsReadinessSheet();
     void resumeLibraryPreviewAnalysisAndUpload();
     void theSyncedProfileIsEditedSavedAndShown();
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
@@ -771,6 +772,48 @@ void TestEndToEnd::aJobOpenedInACompanyReachesTheCoPilot()
     click(QStringLiteral("job-detail.back"));
     QTRY_VERIFY_WITH_TIMEOUT(!coPilot->property("companyDetailJobId").isValid(), kEndToEndWaitMs);
     QVERIFY(!mainShell->property("activeVoiceJobId").isValid());
+}
+
+// A job opened inside a company's screen: the readiness sheet of a person there shows the
+// profile section from its profile button, as it does from the main job detail. The
+// company's screen goes with the section, handing its job back to the co-pilot, with no
+// warning on the way (it once ran the section change again inside itself).
+void TestEndToEnd::aCompanysJobOpensTheProfileFromItsReadinessSheet()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    QVERIFY(sidebar);
+    QObject *coPilot = shell()->property("coPilot").value<QObject *>();
+    QVERIFY(coPilot);
+    click(QStringLiteral("sidebar-companyAll"));
+    QQuickItem *companyRows = control(QStringLiteral("companies.rows"));
+    QVERIFY(companyRows);
+    QTRY_VERIFY_WITH_TIMEOUT(companyRows->property("count").toInt() > 1, kEndToEndWaitMs);
+    const int allCompanies = companyRows->property("count").toInt();
+    click(QStringLiteral("searchInput"), QStringLiteral("companies.search.field"));
+    for (const char character : QByteArrayLiteral("Nimbus"))
+        QTest::keyClick(m_window, character);
+    QTRY_COMPARE_WITH_TIMEOUT(companyRows->property("count").toInt(), 1, kEndToEndWaitMs);
+    click(QStringLiteral("companies.row-0"));
+    const qint64 jobId = clickFirstRow(QStringLiteral("company.detail.job.")).toLongLong();
+    QVERIFY(jobId > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(coPilot->property("companyDetailJobId").toLongLong(), jobId, kEndToEndWaitMs);
+
+    QQuickItem *person = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (person = AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("connections.person."))) != nullptr,
+        kEndToEndWaitMs);
+    const QString name = person->objectName();
+    click(QStringLiteral("connections.row"), name);
+    click(QStringLiteral("connections.write"), name);
+    click(QStringLiteral("connections.open-profile"));
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("selectedSection").toString(), QStringLiteral("profile"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("profile.applicationAgentProfile")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!coPilot->property("companyDetailJobId").isValid(), kEndToEndWaitMs);
+
+    // The company list as the other walks expect it: every company.
+    click(QStringLiteral("sidebar-companyAll"));
+    click(QStringLiteral("clearSearch"), QStringLiteral("companies.search.field"));
+    QTRY_COMPARE_WITH_TIMEOUT(companyRows->property("count").toInt(), allCompanies, kEndToEndWaitMs);
 }
 
 void TestEndToEnd::press(Qt::Key key)

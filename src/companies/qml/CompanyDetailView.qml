@@ -16,6 +16,8 @@ Rectangle {
     readonly property var favorite: viewModel.favorite
 
     signal jobOpened(var jobId)
+    // The job's readiness sheet asked for the user's profile; the window shows it.
+    signal resumeRequested()
 
     objectName: "company.detail"
     color: Theme.bgBase
@@ -41,6 +43,7 @@ Rectangle {
             jobId: detail.jobPath.length > 0 ? detail.jobPath[detail.jobPath.length - 1] : undefined
             showBackButton: true
             onBackRequested: detail.goBack()
+            onResumeRequested: detail.resumeRequested()
         }
         // The job's own header has the way back; while it loads or failed, this one does.
         EmptyStateButton {

@@ -104,6 +104,7 @@ Popup {
                     RowLayout {
                         spacing: 8
                         OutreachButton {
+                            objectName: "connections.open-profile"
                             symbol: "person.crop.circle"
                             label: sheet.model && sheet.model.hasResumeOrProfile ? qsTr("Open profile") : qsTr("Add profile")
                             look: "bordered"

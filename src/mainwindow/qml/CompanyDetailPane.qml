@@ -24,6 +24,8 @@ CompanyDetailView {
             detailColumn.shell.coPilot.showCompanyDetailJob(shownJobId)
     }
     onShownJobIdChanged: handOver()
+    // As from the main job detail: the profile section, where the resumes are.
+    onResumeRequested: detailColumn.sidebar.selectedSection = "profile"
     Component.onDestruction: {
         if (handedJobId !== undefined)
             detailColumn.shell.coPilot.leaveCompanyDetailJob(handedJobId)

@@ -148,12 +148,27 @@ Rectangle {
                 id: companyDetail
                 objectName: "mainwindow.company-detail"
                 readonly property var companyId: column.sidebar.selectedCompany !== undefined ? column.sidebar.selectedCompany.id : undefined
+                readonly property bool wanted: column.isCompanySection && companyId !== undefined
+                // Kept a turn after the section hides it: the pane hands its job back to the
+                // co-pilot as it goes, which moves the window's layout, and within the
+                // section change that hid it that would run the change again inside itself.
+                property bool lingers: false
+                function letGo() {
+                    lingers = false
+                }
                 anchors.fill: parent
-                visible: column.isCompanySection && companyId !== undefined
-                active: visible
+                visible: wanted
+                active: wanted || lingers
+                onWantedChanged: {
+                    if (wanted || companyId === undefined)
+                        return
+                    lingers = true
+                    Qt.callLater(companyDetail.letGo)
+                }
                 onCompanyIdChanged: {
+                    lingers = false
                     active = false
-                    active = Qt.binding(() => visible)
+                    active = Qt.binding(() => wanted || lingers)
                 }
                 Component.onCompleted: setSource(Qt.resolvedUrl("CompanyDetailPane.qml"), { detailColumn: column })
             }
