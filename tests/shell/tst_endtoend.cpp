@@ -178,6 +178,9 @@ private:
     // Clicks the first shown row whose identifier begins with `prefix`; returns the rest of
     // its identifier (the id), empty when no such row shows.
     QString clickFirstRow(const QString &prefix);
+    // All companies shown, then `typed` in their search until one company is left: the
+    // list, with the count before the search in `allCompanies`; null when either fails.
+    QQuickItem *searchCompanies(const QByteArray &typed, int *allCompanies);
     // The info toast's message once it shows one containing `expected`; fails otherwise.
     void expectInfoToast(const QString &expected);
     // Loads the main window, as the application's start does.
@@ -748,16 +751,10 @@ void TestEndToEnd::aJobOpenedInACompanyReachesTheCoPilot()
     QObject *mainShell = shell();
     QObject *coPilot = mainShell->property("coPilot").value<QObject *>();
     QVERIFY(coPilot);
-    click(QStringLiteral("sidebar-companyAll"));
     // The search narrows the list to the companies it names, and clearing it brings all back.
-    QQuickItem *companyRows = control(QStringLiteral("companies.rows"));
+    int allCompanies = 0;
+    QQuickItem *companyRows = searchCompanies(QByteArrayLiteral("Nimbus"), &allCompanies);
     QVERIFY(companyRows);
-    QTRY_VERIFY_WITH_TIMEOUT(companyRows->property("count").toInt() > 1, kEndToEndWaitMs);
-    const int allCompanies = companyRows->property("count").toInt();
-    click(QStringLiteral("searchInput"), QStringLiteral("companies.search.field"));
-    for (const char character : QByteArrayLiteral("Nimbus"))
-        QTest::keyClick(m_window, character);
-    QTRY_COMPARE_WITH_TIMEOUT(companyRows->property("count").toInt(), 1, kEndToEndWaitMs);
     QCOMPARE(control(QStringLiteral("companies.row-0"))->property("company").toMap().value("name").toString(),
              QStringLiteral("Nimbus Cloud"));
     click(QStringLiteral("clearSearch"), QStringLiteral("companies.search.field"));
@@ -784,15 +781,9 @@ void TestEndToEnd::aCompanysJobOpensTheProfileFromItsReadinessSheet()
     QVERIFY(sidebar);
     QObject *coPilot = shell()->property("coPilot").value<QObject *>();
     QVERIFY(coPilot);
-    click(QStringLiteral("sidebar-companyAll"));
-    QQuickItem *companyRows = control(QStringLiteral("companies.rows"));
+    int allCompanies = 0;
+    QQuickItem *companyRows = searchCompanies(QByteArrayLiteral("Nimbus"), &allCompanies);
     QVERIFY(companyRows);
-    QTRY_VERIFY_WITH_TIMEOUT(companyRows->property("count").toInt() > 1, kEndToEndWaitMs);
-    const int allCompanies = companyRows->property("count").toInt();
-    click(QStringLiteral("searchInput"), QStringLiteral("companies.search.field"));
-    for (const char character : QByteArrayLiteral("Nimbus"))
-        QTest::keyClick(m_window, character);
-    QTRY_COMPARE_WITH_TIMEOUT(companyRows->property("count").toInt(), 1, kEndToEndWaitMs);
     click(QStringLiteral("companies.row-0"));
     const qint64 jobId = clickFirstRow(QStringLiteral("company.detail.job.")).toLongLong();
     QVERIFY(jobId > 0);
@@ -814,6 +805,21 @@ void TestEndToEnd::aCompanysJobOpensTheProfileFromItsReadinessSheet()
     click(QStringLiteral("sidebar-companyAll"));
     click(QStringLiteral("clearSearch"), QStringLiteral("companies.search.field"));
     QTRY_COMPARE_WITH_TIMEOUT(companyRows->property("count").toInt(), allCompanies, kEndToEndWaitMs);
+}
+
+QQuickItem *TestEndToEnd::searchCompanies(const QByteArray &typed, int *allCompanies)
+{
+    click(QStringLiteral("sidebar-companyAll"));
+    QQuickItem *rows = control(QStringLiteral("companies.rows"));
+    if (!rows)
+        return nullptr;
+    if (!QTest::qWaitFor([rows] { return rows->property("count").toInt() > 1; }, kEndToEndWaitMs))
+        return nullptr;
+    *allCompanies = rows->property("count").toInt();
+    click(QStringLiteral("searchInput"), QStringLiteral("companies.search.field"));
+    for (const char character : typed)
+        QTest::keyClick(m_window, character);
+    return QTest::qWaitFor([rows] { return rows->property("count").toInt() == 1; }, kEndToEndWaitMs) ? rows : nullptr;
 }
 
 void TestEndToEnd::press(Qt::Key key)
