@@ -19,9 +19,12 @@ void NetworkHomeModel::appear()
         return;
     }
     QPointer<NetworkHomeModel> self(this);
+    // A search the screen's going cut short is asked again, so the list answers the field.
+    const bool searchUnanswered = m_hasLoaded && m_searchText.trimmed() != m_peopleSearch;
     // Status and people are asked for at once; coverage goes beside them.
     m_appearStatusTask.start([self](CancellationToken token) { return loadImportStatus(self, false, token); });
-    m_appearPeopleTask.start([self](CancellationToken token) { return loadPeople(self, false, token); });
+    m_appearPeopleTask.start(
+        [self, searchUnanswered](CancellationToken token) { return loadPeople(self, searchUnanswered, token); });
     reloadCoverage(false);
 }
 

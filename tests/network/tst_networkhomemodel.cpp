@@ -323,6 +323,31 @@ private slots:
         QCOMPARE(f.client.backend.requestCount(), 3);
     }
 
+    // A search typed just before the screen went is asked for when it shows again: the list
+    // answers the field, not the search before it. An answered search is not asked again.
+    void aSearchCutShortByHidingIsAskedForOnTheNextAppearance()
+    {
+        NetworkFixture f;
+        f.serve(f.vault(true, 2), f.listing({f.person(1, "Ada"), f.person(2, "Bo")}), f.activeCoverage(2));
+        f.appearLoaded();
+        f.model->setSearchText(QStringLiteral("ada"));
+        f.clock.advance(100ms);
+        f.model->disappear();
+        f.clock.advance(1s);
+        f.settle();
+        QCOMPARE(f.requests("GET", f.people), 1);
+
+        f.model->appear();
+        f.settle();
+        QCOMPARE(f.requests("GET", f.people), 2);
+        QCOMPARE(f.backend().lastRequest().queryValue("search"), QStringLiteral("ada"));
+
+        f.model->disappear();
+        f.model->appear();
+        f.settle();
+        QCOMPARE(f.requests("GET", f.people), 2);
+    }
+
     // The sheet's controller is made for each opening; a closed sheet's late success does not
     // reach the screen.
     void theImportSheetGetsAFreshControllerEachTime()

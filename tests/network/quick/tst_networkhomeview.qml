@@ -228,7 +228,8 @@ Item {
             root.width = 640
         }
 
-        // Hidden, the screen loads nothing; shown again with its data, it asks for nothing.
+        // Hidden, the screen loads nothing, not even a search typed into its model; shown
+        // again, it asks for that search alone, so its list answers its field.
         function test_aHiddenScreenActsOnNothing() {
             serve({ active: true, total_connections: 1 }, [person(1, "Ada")], { active: true, total_connections: 1 })
             const screen = makeScreen()
@@ -236,9 +237,11 @@ Item {
             screen.visible = false
             screen.model.searchText = "ada"
             networkWorld.advanceClock(1000)
-            screen.visible = true
             networkWorld.settle()
             compare(networkWorld.totalRequests(), 3)
+            screen.visible = true
+            networkWorld.settle()
+            compare(networkWorld.totalRequests(), 4)
         }
 
         function test_theHeaderImportOpensTheSheet() {
