@@ -44,10 +44,14 @@ Rectangle {
         filePicker.open()
     }
 
-    Component.onCompleted: {
+    // Each showing, not only the first: the pane is kept while hidden, and a preview that
+    // failed or went is asked for again when it shows.
+    function appear() {
         refreshOfferedLabel()
         viewModel.startAppear()
     }
+    Component.onCompleted: if (visible) appear()
+    onVisibleChanged: if (visible) appear()
     Connections {
         target: pane.viewModel
         function onLabelsChanged() { pane.refreshOfferedLabel() }

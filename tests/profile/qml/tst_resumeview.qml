@@ -48,6 +48,30 @@ Item {
             return button
         }
 
+        // The pane is kept while hidden: each showing asks again for a preview that failed,
+        // as its first showing did.
+        function test_eachShowingRetriesAFailedPreview() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [resume(1, "Engineering", true)] })
+            testWorld.reply("GET", "/api/roleseek/resume", 200,
+                            { success: true, resume: { id: 1, file_name: "Engineering.pdf", file_type: "pdf" } })
+            testWorld.reply("GET", "/api/roleseek/resumes/1/file", 500, {})
+            const model = testWorld.makeProfileViewModel()
+            const pane = createTemporaryObject(paneComponent, root, { viewModel: model })
+            verify(pane)
+            tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/resumes/1/file") === 1, 5000)
+            verify(testWorld.settle())
+            pane.visible = false
+            pane.visible = true
+            tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/resumes/1/file") === 2, 5000)
+            verify(testWorld.settle())
+
+            // Hidden, the pane asks for nothing.
+            pane.visible = false
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", "/api/roleseek/resumes/1/file"), 2)
+        }
+
         // The delete control is a glyph of the symbol font: in any other font the code
         // point draws as a missing-character box.
         function test_deleteIsDrawnWithTheSymbolFont() {
