@@ -89,10 +89,13 @@ Rectangle {
         }
         viewModel.reloadIfStaleNow()
         // The section change that hid the list dropped the window's company: the selection
-        // starts afresh, as in a list made for this showing, so the row left highlighted
-        // neither stays so beside an empty detail nor ignores its next click.
-        if (sidebar && sidebar.selectedCompany === undefined)
+        // starts afresh at the top, as in a list made for this showing, so the row left
+        // highlighted neither stays so beside an empty detail nor ignores its next click, and
+        // the first company chosen is in view.
+        if (sidebar && sidebar.selectedCompany === undefined) {
             selectedCompanyId = undefined
+            list.positionViewAtBeginning()
+        }
         resolveSelection()
     }
 

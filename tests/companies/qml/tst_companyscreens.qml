@@ -140,29 +140,32 @@ Item {
         }
 
         // Another section drops the window's company; back in the companies, the list
-        // selects afresh (the first company, with no search typed), and a click on the
-        // company chosen before reaches the sidebar again.
+        // selects afresh from its top (the first company, with no search typed), and a
+        // click on the company chosen before reaches the sidebar again.
         function test_aCompanyDroppedByAnotherSectionIsChosenAfresh() {
             testWorld.resetAuthService()
-            testWorld.reply("GET", "/api/roleseek/companies", 200,
-                            { success: true, companies: [company(2, "Big", 50), company(1, "Acme", 4)] })
+            testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: manyCompanies(300) })
             const sidebar = testWorld.makeSidebarViewModel()
             const model = testWorld.makeCompaniesViewModel("all")
             const view = createTemporaryObject(listComponent, root, { viewModel: model, sidebar: sidebar, mode: "all" })
             sidebar.setSection("companyAll", true, true)
-            tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 2, 5000)
-            view.select(1)
-            compare(sidebar.selectedCompany.id, 1)
+            tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 1, 5000)
+            const list = scrollToRow(view, 250)
+            view.select(250)
+            compare(sidebar.selectedCompany.id, 250)
+            verify(list.contentY > 5000, list.contentY)
 
             view.onScreen = false
             sidebar.setSection("profile", true, true)
             verify(sidebar.selectedCompany === undefined)
             sidebar.setSection("companyAll", true, true)
             view.onScreen = true
-            tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 2, 5000)
-            compare(view.selectedCompanyId, 2)
-            view.select(1)
-            compare(sidebar.selectedCompany.id, 1)
+            tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 1, 5000)
+            compare(view.selectedCompanyId, 1)
+            waitForItemPolished(list)
+            compare(list.contentY, list.originY)
+            view.select(250)
+            compare(sidebar.selectedCompany.id, 250)
         }
 
         function test_favouritesEmptyStateSaysWhatThisAppDoes() {
