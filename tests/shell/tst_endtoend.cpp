@@ -801,10 +801,33 @@ void TestEndToEnd::aCompanysJobOpensTheProfileFromItsReadinessSheet()
     QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("profile.applicationAgentProfile")), kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!coPilot->property("companyDetailJobId").isValid(), kEndToEndWaitMs);
 
-    // The company list as the other walks expect it: every company.
+    // Back in the companies, with every company listed again, the list chooses its first
+    // company afresh and shows it whole; Nimbus Cloud, chosen before, opens on a click.
     click(QStringLiteral("sidebar-companyAll"));
     click(QStringLiteral("clearSearch"), QStringLiteral("companies.search.field"));
     QTRY_COMPARE_WITH_TIMEOUT(companyRows->property("count").toInt(), allCompanies, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("selectedCompany").isValid(), kEndToEndWaitMs);
+    QQuickItem *chosen = control(QStringLiteral("company.detail.name"));
+    QVERIFY(chosen);
+    QTRY_COMPARE_WITH_TIMEOUT(chosen->property("text").toString(),
+                              sidebar->property("selectedCompany").toMap().value("name").toString(), kEndToEndWaitMs);
+    QVERIFY(!chosen->property("truncated").toBool());
+    QString nimbus;
+    for (int row = 0; row < 12 && nimbus.isEmpty(); ++row) {
+        const QString identifier = QStringLiteral("companies.row-%1").arg(row);
+        QQuickItem *item = control(identifier);
+        if (item && item->property("company").toMap().value("name").toString() == u"Nimbus Cloud")
+            nimbus = identifier;
+    }
+    QVERIFY(!nimbus.isEmpty());
+    click(nimbus);
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("selectedCompany").toMap().value("name").toString(),
+                              QStringLiteral("Nimbus Cloud"), kEndToEndWaitMs);
+    // A new company screen for the company chosen.
+    QTRY_VERIFY_WITH_TIMEOUT([this] {
+        QQuickItem *shown = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("company.detail.name"));
+        return shown && shown->property("text").toString() == u"Nimbus Cloud";
+    }(), kEndToEndWaitMs);
 }
 
 QQuickItem *TestEndToEnd::searchCompanies(const QByteArray &typed, int *allCompanies)
@@ -1395,6 +1418,16 @@ void TestEndToEnd::connectionsAreImportedSearchedAndRemoved()
     QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(m_window, Qt::Key_Backspace);
     QTRY_COMPARE_WITH_TIMEOUT(listed(), 12, kEndToEndWaitMs);
+    // A search typed just before leaving the screen is the list's when the user is back.
+    typeInto(QStringLiteral("network.people-search"), QStringLiteral("Tidal"));
+    click(QStringLiteral("sidebar-newJobs"));
+    click(QStringLiteral("sidebar-network"));
+    QCOMPARE(control(QStringLiteral("network.people-search"))->property("text").toString(), QStringLiteral("Tidal"));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), 2, kEndToEndWaitMs);
+    click(QStringLiteral("network.people-search"));
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), 12, kEndToEndWaitMs);
 
     QVERIFY(driver.scrollTo(scroller, QStringLiteral("network.import-panel")));
     click(QStringLiteral("network-manage-menu-button"));
@@ -1576,10 +1609,31 @@ void TestEndToEnd::theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedLi
     click(QStringLiteral("searchFocus.manager.done"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("searchFocus.manager")), kEndToEndWaitMs);
 
+    // The filters layer switched off and on again changes what the list counts.
+    QTRY_VERIFY_WITH_TIMEOUT(!workspace->property("isLoadingJobs").toBool(), kEndToEndWaitMs);
+    const QString withFilters = control(QStringLiteral("searchFocus.resultSummary"))->property("text").toString();
+    click(QStringLiteral("searchFocus.filterLayerToggle"));
+    QTRY_VERIFY_WITH_TIMEOUT(!workspace->property("filtersEnabled").toBool(), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("searchFocus.resultSummary"))->property("text").toString() != withFilters,
+                             kEndToEndWaitMs);
+    click(QStringLiteral("searchFocus.filterLayerToggle"));
+    QTRY_VERIFY_WITH_TIMEOUT(workspace->property("filtersEnabled").toBool(), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!workspace->property("isLoadingJobs").toBool(), kEndToEndWaitMs);
+
     const qint64 jobId = clickFirstRow(QStringLiteral("feed.job-row.")).toLongLong();
     QVERIFY(jobId > 0);
     QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), jobId, kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!workspace->property("isLoadingJobs").toBool(), kEndToEndWaitMs);
+    // Its menu offers no triage here, only the listing and the copies.
+    QQuickItem *row = control(QStringLiteral("feed.job-row.") + QString::number(jobId));
+    QVERIFY(row);
+    QTest::mouseClick(m_window, Qt::RightButton, Qt::NoModifier,
+                      row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("feed.menu.open")), kEndToEndWaitMs);
+    QVERIFY(!isShown(QStringLiteral("feed.menu.check-later")));
+    QVERIFY(!isShown(QStringLiteral("feed.menu.not-interested")));
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.menu.open")), kEndToEndWaitMs);
     const QString summaryBefore = control(QStringLiteral("searchFocus.resultSummary"))->property("text").toString();
     const QString actionPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(jobId);
     click(QStringLiteral("job-detail.action.check_later"));
