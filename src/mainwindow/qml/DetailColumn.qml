@@ -120,14 +120,20 @@ Rectangle {
                     onPrimaryAction: column.sidebar.selectedSection = column.emptyState.target
                 }
             }
-            JobDetailView {
-                objectName: "mainwindow.job-detail"
+            // Made for the first job it shows, on the turn after the frame that shows the
+            // rows that job came with: a signed-in start draws the feed without waiting for
+            // the detail's making, the screen with the most to make.
+            ShownLoader {
                 anchors.fill: parent
-                visible: column.isJobSection && column.shownDetailJobId !== undefined
-                jobId: column.shownDetailJobId
-                sidebar: column.sidebar
-                actionToast: column.shell.actionToast
-                suppressesShortcuts: MainWindowCoordinator.suppressesJobActionShortcuts
+                shown: column.isJobSection && column.shownDetailJobId !== undefined
+                followsFrame: true
+                sourceComponent: JobDetailView {
+                    objectName: "mainwindow.job-detail"
+                    jobId: column.shownDetailJobId
+                    sidebar: column.sidebar
+                    actionToast: column.shell.actionToast
+                    suppressesShortcuts: MainWindowCoordinator.suppressesJobActionShortcuts
+                }
             }
             ShownLoader {
                 objectName: "mainwindow.empty-company"

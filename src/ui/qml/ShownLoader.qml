@@ -9,11 +9,19 @@ import QtQuick
 // when first asked for, and only if it is still wanted then: a loading placeholder is never
 // made for content that is at hand by the time anything is drawn (the cached first page a
 // list shows on the turn after it is made).
+//
+// With `followsFrame`, the content is made on the turn after the window's next frame is out,
+// if it is still wanted then: a large screen that follows what the user asked for (a job's
+// detail beside the rows that open it) leaves that frame to what answers the input.
 Loader {
     property bool shown: false
     property bool waitsForFrame: false
+    property bool followsFrame: false
 
     property QtObject awaitedWindow: null
+    // What the content waits for: "begin" (the next frame to begin), "swap" (the next frame
+    // to be out) or "turn" (the turn after it).
+    property string awaiting: ""
     property bool completed: false
 
     visible: shown
@@ -23,25 +31,47 @@ Loader {
         if (!completed || !shown || active || awaitedWindow)
             return
         const window = Window.window
-        if (!waitsForFrame || !window || !window.visible) {
+        if (!(waitsForFrame || followsFrame) || !window || !window.visible) {
             active = true
             return
         }
         awaitedWindow = window
-        window.afterAnimating.connect(makeIfStillShown)
+        if (followsFrame) {
+            awaiting = "swap"
+            window.frameSwapped.connect(frameOut)
+            window.update()
+        } else {
+            awaiting = "begin"
+            window.afterAnimating.connect(makeIfStillShown)
+        }
+    }
+    function stopAwaiting() {
+        if (awaiting === "begin")
+            awaitedWindow.afterAnimating.disconnect(makeIfStillShown)
+        else if (awaiting === "swap")
+            awaitedWindow.frameSwapped.disconnect(frameOut)
+        awaiting = ""
+        awaitedWindow = null
     }
     function makeIfStillShown() {
-        if (awaitedWindow)
-            awaitedWindow.afterAnimating.disconnect(makeIfStillShown)
-        awaitedWindow = null
+        stopAwaiting()
         if (shown)
             active = true
+    }
+    // Not within the swap's handlers: whatever else waits on that frame goes first.
+    function frameOut() {
+        awaitedWindow.frameSwapped.disconnect(frameOut)
+        awaiting = "turn"
+        Qt.callLater(makeIfStillShown)
     }
     onShownChanged: follow()
     // Made along with its screen, it learns its window only once the screen is placed.
     Component.onCompleted: {
         completed = true
-        waitsForFrame ? Qt.callLater(follow) : follow()
+        if (waitsForFrame || followsFrame)
+            Qt.callLater(follow)
+        else
+            follow()
     }
-    Component.onDestruction: if (awaitedWindow) awaitedWindow.afterAnimating.disconnect(makeIfStillShown)
+    Component.onDestruction: stopAwaiting()
 }

@@ -246,6 +246,32 @@ Item {
             column.visible = true
         }
 
+        // The first job the detail column shows has its screen made after the frame that
+        // shows the choice (at a start, the rows the job came with), so that frame does not
+        // wait for the detail's making.
+        function test_firstJobsDetailFollowsTheFrameOfItsChoice() {
+            const view = makeView()
+            const window = view.Window.window
+            compare(findChild(view, "mainwindow.job-detail"), null)
+            let madeAtSwap = null
+            const swapped = () => {
+                if (madeAtSwap === null)
+                    madeAtSwap = findChild(view, "mainwindow.job-detail") !== null
+            }
+            window.frameSwapped.connect(swapped)
+            view.shell.sidebar.selectJob(101)
+            compare(view.shell.sidebar.detailJobId, 101)
+            compare(findChild(view, "mainwindow.job-detail"), null)
+            tryVerify(() => madeAtSwap !== null)
+            window.frameSwapped.disconnect(swapped)
+            compare(madeAtSwap, false)
+            tryVerify(() => findChild(view, "mainwindow.job-detail") !== null)
+            const detail = findChild(view, "mainwindow.job-detail")
+            verify(detail.visible)
+            compare(detail.jobId, 101)
+            verify(!findChild(view, "mainwindow.empty-detail").visible)
+        }
+
         function test_emptyDetailButtonSelectsItsFolder() {
             const view = makeView()
             view.shell.sidebar.setSection("applied", true, true)

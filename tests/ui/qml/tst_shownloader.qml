@@ -69,9 +69,49 @@ Item {
             verify(loader.item !== null)
         }
 
+        // Following the frame, the content is made on the turn after the next frame is out:
+        // not while that frame begins, nor in its swap's handlers; never if the state ended
+        // before.
+        function test_followsTheFrame_data() {
+            return [
+                { tag: "still shown after the frame", endsBefore: false },
+                { tag: "ended before the frame", endsBefore: true }
+            ]
+        }
+        function test_followsTheFrame(data) {
+            const loader = createTemporaryObject(stateComponent, root, { shown: true, followsFrame: true })
+            const window = loader.Window.window
+            let madeAtFrameBegin = null
+            let madeAtSwap = null
+            let swapped = false
+            const atBegin = () => { if (madeAtFrameBegin === null) madeAtFrameBegin = loader.item !== null }
+            const atSwap = () => { swapped = true; if (madeAtSwap === null) madeAtSwap = loader.item !== null }
+            window.afterAnimating.connect(atBegin)
+            window.frameSwapped.connect(atSwap)
+            if (data.endsBefore)
+                loader.shown = false
+            tryVerify(() => swapped)
+            window.afterAnimating.disconnect(atBegin)
+            window.frameSwapped.disconnect(atSwap)
+            compare(madeAtFrameBegin, false)
+            compare(madeAtSwap, false)
+            if (data.endsBefore) {
+                wait(0)
+                compare(loader.item, null)
+                return
+            }
+            tryVerify(() => loader.item !== null)
+        }
+
         // With no window to wait for, it is made once its screen is placed.
-        function test_outsideAWindowIsMadeWithoutAFrame() {
-            const loader = createTemporaryObject(stateComponent, null, { shown: true, waitsForFrame: true })
+        function test_outsideAWindowIsMadeWithoutAFrame_data() {
+            return [
+                { tag: "waiting for the frame", properties: { waitsForFrame: true } },
+                { tag: "following the frame", properties: { followsFrame: true } }
+            ]
+        }
+        function test_outsideAWindowIsMadeWithoutAFrame(data) {
+            const loader = createTemporaryObject(stateComponent, null, Object.assign({ shown: true }, data.properties))
             tryVerify(() => loader.item !== null)
         }
     }
