@@ -279,8 +279,8 @@ void TestOnboardingChecklist::pillAndCardShowTheProgress()
 }
 
 // The panel starts as the pill alone: the card is made at the first opening, closed, so that
-// opening fades and grows it in as every later one does; a close keeps it (hidden, its rows
-// as they were) for the next opening. The import sheet is made when an import is first
+// opening fades and grows it in as every later one does; a close keeps it (hidden, its steps
+// closed again) for the next opening. The import sheet is made when an import is first
 // presented, and opens then.
 void TestOnboardingChecklist::theCardAndTheSheetAreMadeWhenFirstWanted()
 {
@@ -311,7 +311,10 @@ void TestOnboardingChecklist::theCardAndTheSheetAreMadeWhenFirstWanted()
     stage.click(QStringLiteral("onboarding.panel.pill"));
     QTRY_VERIFY(stage.shows("onboarding.panel.card"));
     QCOMPARE(stage.item(QStringLiteral("onboarding.panel.card")), card);
-    QVERIFY(stage.item(QStringLiteral("onboarding.panel.step.browse_inbox"))->property("isExpanded").toBool());
+    // Kept, the card still shows its steps all closed again, none seen closing as it comes in.
+    QQuickItem *opened = stage.item(QStringLiteral("onboarding.panel.step.browse_inbox"));
+    QVERIFY(!opened->property("isExpanded").toBool());
+    QVERIFY(!opened->findChild<QQuickItem *>(QStringLiteral("subTasks"))->isVisible());
     QVERIFY(!stage.panel()->findChild<QObject *>(QStringLiteral("onboarding.panel.import-sheet")));
 
     stage.openStep(QStringLiteral("import_linkedin"));

@@ -90,10 +90,9 @@ Item {
         }
     }
 
-    // The card, made the first time the list opens and kept (hidden) when it closes, so its
-    // rows keep their state. It is made closed and opened once made: a Behavior leaves alone
-    // the value an item is made with, and the first opening must fade and grow in as every
-    // other does.
+    // The card, made the first time the list opens and kept (hidden) when it closes. It is
+    // made closed and opened once made: a Behavior leaves alone the value an item is made
+    // with, and the first opening must fade and grow in as every other does.
     Loader {
         id: cardLoader
         anchors.right: parent.right
@@ -144,10 +143,16 @@ Item {
             transformOrigin: Item.BottomRight
             Behavior on opacity { enabled: panel.animates; NumberAnimation { duration: 200 } }
             Behavior on scale { enabled: panel.animates; NumberAnimation { duration: 250; easing.type: Easing.OutBack } }
-            // The keyboard moves into the card when it opens, and back to the pill when it closes.
+            // The keyboard moves into the card when it opens, and back to the pill when it
+            // closes. Once gone, its steps close again: the card starts with them all closed
+            // at each showing.
             onVisibleChanged: {
                 if (visible && card.open && pill.activeFocus)
                     closeButton.forceActiveFocus(Qt.TabFocusReason)
+                if (!visible) {
+                    for (let i = 0; i < stepRows.count; ++i)
+                        stepRows.itemAt(i).collapseAtOnce()
+                }
             }
 
             // The card takes the pointer over all of it: no hover, click or wheel reaches the
@@ -255,6 +260,7 @@ Item {
                         width: steps.width
                         spacing: 0
                         Repeater {
+                            id: stepRows
                             model: panel.checklist
                             OnboardingStepRowView {
                                 required property int index

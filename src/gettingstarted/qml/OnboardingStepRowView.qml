@@ -16,6 +16,15 @@ ColumnLayout {
     property var subTasks: []
     property bool isExpanded: false
     readonly property bool animates: !Theme.prefersReducedMotion
+    // Set while the row is put back closed out of sight, where nothing should move.
+    property bool settlesAtOnce: false
+
+    // Closed again with no movement: the card that lists it has gone.
+    function collapseAtOnce() {
+        settlesAtOnce = true
+        isExpanded = false
+        settlesAtOnce = false
+    }
 
     signal go(int subTask)
 
@@ -92,7 +101,7 @@ ColumnLayout {
         // from its height at each step rather than fixed when the move starts.
         property real shown: row.isExpanded ? 1 : 0
         Behavior on shown {
-            enabled: row.animates
+            enabled: row.animates && !row.settlesAtOnce
             NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
         }
         Layout.fillWidth: true
