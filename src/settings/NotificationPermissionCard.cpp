@@ -68,10 +68,15 @@ void NotificationPermissionCard::appear()
     refreshStatus(this);
 }
 
+// A message the user has seen goes with the screen: shown again, the card starts without it,
+// where it would read as the answer to a new request. One that comes in while the card is
+// hidden waits for the next appearance.
 void NotificationPermissionCard::disappear()
 {
     m_shown = false;
     m_clearTask.cancel();
+    if (!m_message.isEmpty())
+        clearMessage();
 }
 
 QCoro::Task<> NotificationPermissionCard::refreshStatus(QPointer<NotificationPermissionCard> self)

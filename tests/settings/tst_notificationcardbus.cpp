@@ -117,10 +117,26 @@ private slots:
             QTRY_VERIFY(!w.card->isSendingTestPush());
             QCOMPARE(w.card->statusMessage(), QStringLiteral("Failed to send test push."));
             QVERIFY(w.card->isError());
-            // Leaving cancels the pending clear.
+            // Leaving takes the message with it: shown again, the card has none, and no
+            // clear is left pending.
             w.card->disappear();
+            QVERIFY(w.card->statusMessage().isEmpty());
+            QVERIFY(!w.card->isError());
+            w.card->appear();
+            QVERIFY(w.card->statusMessage().isEmpty());
+
+            // The answer to a push sent just before leaving waits for the next showing, and
+            // then lasts its time.
+            w.card->sendTestPush();
+            w.card->disappear();
+            QTRY_VERIFY(!w.card->isSendingTestPush());
             w.push.clock.advance(std::chrono::seconds(5));
             QCOMPARE(w.card->statusMessage(), QStringLiteral("Failed to send test push."));
+            w.card->appear();
+            w.push.clock.advance(std::chrono::milliseconds(2399));
+            QCOMPARE(w.card->statusMessage(), QStringLiteral("Failed to send test push."));
+            w.push.clock.advance(std::chrono::milliseconds(1));
+            QVERIFY(w.card->statusMessage().isEmpty());
         }
     }
 };
