@@ -183,6 +183,14 @@ void OnboardingResumeStepModel::advanceOnce()
         m_deps.onNext();
 }
 
+void OnboardingResumeStepModel::advanceDidNotLeave()
+{
+    if (!m_isActive || !m_hasAdvanced)
+        return;
+    m_hasAdvanced = false;
+    emit changed();
+}
+
 // --- upload --------------------------------------------------------------------------------
 
 void OnboardingResumeStepModel::uploadPicked(const QUrl &url)

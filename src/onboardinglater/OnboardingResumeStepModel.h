@@ -86,6 +86,9 @@ public:
     Q_INVOKABLE void openPrivacyPolicy() const;
     // The host's saving flag changed.
     void hostChanged() { emit changed(); }
+    // The host's advance ended on this step (a finish refused or failed): the button may
+    // try again.
+    void advanceDidNotLeave();
 
     void upload(const QUrl &url, UploadSource source);
 

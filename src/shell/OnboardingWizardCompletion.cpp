@@ -73,6 +73,7 @@ QCoro::Task<> OnboardingWizardViewModel::runVoiceCompletion(QPointer<OnboardingW
     }
     self->m_completionTask.cancel();
     self->m_isSaving = false;
+    self->releaseResumeAdvanceIfStillThere();
     self->settle();
 }
 
@@ -94,6 +95,7 @@ QCoro::Task<> OnboardingWizardViewModel::runFormCompletion(QPointer<OnboardingWi
     }
     self->m_completionTask.cancel();
     self->m_isSaving = false;
+    self->releaseResumeAdvanceIfStillThere();
     self->settle();
 }
 

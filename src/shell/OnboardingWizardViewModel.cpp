@@ -474,8 +474,19 @@ void OnboardingWizardViewModel::voiceCompleted(bool autoAppliedSummary)
 
 void OnboardingWizardViewModel::advanceFromResume()
 {
-    if (displayedStep() == OnboardingStep::ResumeUpload)
-        goForward();
+    if (displayedStep() != OnboardingStep::ResumeUpload)
+        return;
+    goForward();
+    // Refused at once (the last step, its finish not ready): the step's button tries again.
+    releaseResumeAdvanceIfStillThere();
+}
+
+// The resume step advances once per visit; a finish from it that did not go through leaves
+// the user on it, free to press again, as the message asks.
+void OnboardingWizardViewModel::releaseResumeAdvanceIfStillThere()
+{
+    if (!m_isSaving && m_resumeStep && displayedStep() == OnboardingStep::ResumeUpload)
+        m_resumeStep->advanceDidNotLeave();
 }
 
 void OnboardingWizardViewModel::stepAppeared(const QString &step)

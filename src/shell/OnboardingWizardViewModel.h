@@ -267,6 +267,7 @@ private:
 
     // Completion.
     bool canFinishOnboarding();
+    void releaseResumeAdvanceIfStillThere();
     void finishOnboarding();
 
     // Experience step.

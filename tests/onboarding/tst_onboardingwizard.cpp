@@ -2,6 +2,7 @@
 #include "onboarding/OnboardingFixture.h"
 
 #include "shell/OnboardingWizardViewModel.h"
+#include "onboardinglater/OnboardingResumeStepModel.h"
 #include "onboarding/OnboardingWizardDraftStore.h"
 #include "companies/BulkCompanyIdentity.h"
 
@@ -165,7 +166,10 @@ private slots:
         f.reply(FakeReply::json(500, QJsonObject{{"error", "down"}}));
         while (w.currentStep() != S::ResumeUpload)
             w.goForward();
-        w.goForward();
+        // Finished by the last step's own button, which a failed save leaves free to try again.
+        OnboardingResumeStepModel *last = w.resumeStep();
+        last->appear();
+        last->advanceOnce();
         QTRY_VERIFY(!w.isSaving());
         QCOMPARE(w.completionError(),
                  "Could not save notification preferences. Check your connection and try again.");
@@ -173,7 +177,7 @@ private slots:
         QVERIFY(f.store->isOnboarded() != true);
 
         f.replyAccepted();
-        w.goForward();
+        last->advanceOnce();
         QTRY_VERIFY(!w.isSaving());
         QCOMPARE(f.uploads(), 2);
         const QJsonObject body = f.uploadBody(1);
@@ -231,7 +235,10 @@ private slots:
         QCOMPARE(w.currentStep(), S::ResumeUpload);
         QCOMPARE(w.restoredCompanyIdsAwaitingReconciliation(), QSet<qint64>{5});
         QTRY_VERIFY(!w.lastCompanyReconciliationRevision());
-        w.goForward();
+        // Pressed on the last step, whose button the refusal leaves free to try again.
+        OnboardingResumeStepModel *last = w.resumeStep();
+        last->appear();
+        last->advanceOnce();
         QVERIFY(!w.isSaving());
         QCOMPARE(w.completionError(), "Still syncing your account settings. Check your connection and try again.");
         QCOMPARE(f.uploads(), 0);
@@ -239,7 +246,7 @@ private slots:
         w.reconcileFavoriteScope({CompanyListItem(BulkCompanyIdentity{5, "Acme Inc", std::nullopt})});
         QCOMPARE(f.store->onboardingSelectedCompanies().constFirst().name, "Acme Inc");
         f.replyAccepted();
-        w.goForward();
+        last->advanceOnce();
         QTRY_COMPARE(f.store->isOnboarded(), std::optional(true));
     }
 
