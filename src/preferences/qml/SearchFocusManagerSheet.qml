@@ -232,11 +232,13 @@ Popup {
                     padding: 9
                     background: Rectangle { radius: 8; color: Theme.bgElevated; border.color: Theme.borderSubtle }
                     text: editor.draftName
-                    // Cut after each edit, never in the middle of a composition.
+                    // Cut after each edit, never in the middle of a composition. The cut is
+                    // put back as a binding: the editor's equal value tells of no change, and
+                    // a plain assignment would stop the field following the editor's drafts.
                     function commit() {
                         editor.draftName = text
                         if (text !== editor.draftName)
-                            text = editor.draftName
+                            text = Qt.binding(() => editor.draftName)
                     }
                     onTextEdited: if (!inputMethodComposing) commit()
                     onInputMethodComposingChanged: if (!inputMethodComposing) commit()
@@ -268,7 +270,7 @@ Popup {
                                     return
                                 editor.draftQuery = text
                                 if (text !== editor.draftQuery) {
-                                    text = editor.draftQuery
+                                    text = Qt.binding(() => editor.draftQuery)
                                     cursorPosition = text.length
                                 }
                             }

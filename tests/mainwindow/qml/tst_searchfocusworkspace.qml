@@ -199,6 +199,44 @@ Item {
             tryVerify(() => !column.workspace.isManagerOpen)
         }
 
+        // Typed past their limits, the fields are cut back and still follow the editor: a
+        // created focus leaves them empty for the next one.
+        function test_fieldsCutAtTheirLimitsStillFollowTheEditor() {
+            const column = makeColumn([], jobs([20]))
+            mouseClick(findChild(column, "searchFocus.focusesButton"))
+            const loader = findChild(column, "searchFocus.managerLoader")
+            tryVerify(() => loader.item !== null)
+            const sheet = loader.item
+            tryVerify(() => sheet.opened)
+            mouseClick(findChild(sheet.contentItem, "searchFocus.manager.new"))
+            const editor = sheet.editor
+            const name = findChild(sheet.contentItem, "searchFocus.editor.name")
+            const query = findChild(sheet.contentItem, "searchFocus.editor.query")
+            editor.draftName = "n".repeat(editor.nameLimit)
+            editor.draftQuery = "q".repeat(editor.queryLimit)
+            for (const field of [name, query]) {
+                field.forceActiveFocus()
+                field.cursorPosition = field.text.length
+                keyClick(Qt.Key_X)
+                verify(!field.text.endsWith("x"), "cut at the limit")
+            }
+            compare(name.text.length, editor.nameLimit)
+            compare(query.text.length, editor.queryLimit)
+
+            testWorld.reply("POST", focusesPath, 200, { success: true, focus: focusJson(4, "Platform") })
+            testWorld.reply("GET", focusesPath, 200, { success: true, focuses: [focusJson(4, "Platform")] })
+            mouseClick(findChild(sheet.contentItem, "searchFocus.editor.create"))
+            verify(testWorld.settle())
+            verify(!editor.isCreating)
+            mouseClick(findChild(sheet.contentItem, "searchFocus.manager.new"))
+            compare(findChild(sheet.contentItem, "searchFocus.editor.name").text, "")
+            compare(findChild(sheet.contentItem, "searchFocus.editor.query").text, "")
+            editor.draftName = "Platform again"
+            compare(findChild(sheet.contentItem, "searchFocus.editor.name").text, "Platform again")
+            sheet.close()
+            tryVerify(() => !column.workspace.isManagerOpen)
+        }
+
         function test_slideInReopenedWithinItsExitStaysOpen() {
             const column = makeColumn([focusJson(1)], jobs([10]))
             const workspace = column.workspace
