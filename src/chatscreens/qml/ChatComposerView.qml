@@ -35,7 +35,14 @@ Item {
         onTextChanged: if (field.text !== text) field.text = text
     }
 
-    Component.onCompleted: if (focusOnAppear) Qt.callLater(() => field.forceActiveFocus())
+    // With focusOnAppear, the field takes the keys on the turn after each showing: a kept
+    // panel opened again is one.
+    function takeFocusIfShown() {
+        if (composer.visible)
+            field.forceActiveFocus()
+    }
+    Component.onCompleted: if (focusOnAppear) Qt.callLater(takeFocusIfShown)
+    onVisibleChanged: if (visible && focusOnAppear) Qt.callLater(takeFocusIfShown)
 
     Rectangle {
         id: box

@@ -69,18 +69,18 @@ Rectangle {
                     jobId: panel.voiceJobId
                 }
             }
-            IconButton {
+            CoPilotHeaderButton {
                 objectName: "copilot-new-chat"
                 visible: panel.hasItems
                 symbol: "plus"
-                size: 12
+                tooltip: qsTr("New chat")
                 accessibleName: qsTr("New chat")
                 onClicked: panel.screen.newChat()
             }
-            IconButton {
+            CoPilotHeaderButton {
                 objectName: "copilot-close"
                 symbol: "xmark"
-                size: 12
+                tooltip: qsTr("Close")
                 accessibleName: qsTr("Close co-pilot")
                 onClicked: panel.controller.isOpen = false
             }

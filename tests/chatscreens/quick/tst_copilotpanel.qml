@@ -90,6 +90,59 @@ TestCase {
         }
     }
 
+    Component {
+        id: otherFieldComponent
+        TextInput { width: 100; height: 20 }
+    }
+
+    // Kept by the main window and shown again at each opening: every showing hands the keys
+    // to the message field, not the first alone.
+    function test_messageFieldTakesTheKeysAtEachShowing() {
+        const panel = panelFor(12345)
+        const input = findChild(panel, "chat-composer-input")
+        tryVerify(() => input.activeFocus)
+        const other = createTemporaryObject(otherFieldComponent, root)
+        for (let showing = 0; showing < 2; ++showing) {
+            other.forceActiveFocus()
+            verify(!input.activeFocus)
+            panel.visible = false
+            panel.visible = true
+            tryVerify(() => input.activeFocus, 1000, "showing " + showing)
+        }
+        // Hidden before its turn comes, it takes nothing.
+        other.forceActiveFocus()
+        panel.visible = false
+        panel.visible = true
+        panel.visible = false
+        wait(0)
+        verify(other.activeFocus)
+    }
+
+    // The header's buttons: a 26-point frame filled under the pointer, and a tip naming each.
+    function test_headerButtonsShowTheirTipsUnderThePointer_data() {
+        return [
+            { tag: "new chat", name: "copilot-new-chat", tip: "New chat", label: "New chat" },
+            { tag: "close", name: "copilot-close", tip: "Close", label: "Close co-pilot" }
+        ]
+    }
+    function test_headerButtonsShowTheirTipsUnderThePointer(data) {
+        const panel = panelFor(12345)
+        chatWorld.setState(panel.screen, { items: [{ kind: "userMessage", id: "u", text: "Is it remote?" }] })
+        const button = findChild(panel, data.name)
+        tryVerify(() => button.visible)
+        compare(button.width, 26)
+        compare(button.height, 26)
+        compare(button.Accessible.name, data.label)
+        const tip = findChild(button, "tooltip")
+        verify(!tip.visible)
+        mouseMove(button, 13, 13)
+        tryVerify(() => tip.visible)
+        compare(tip.text, data.tip)
+        verify(button.hovering)
+        mouseMove(panel, 5, panel.height - 5)
+        tryVerify(() => !button.hovering)
+    }
+
     function test_dismissingTheChipFreesTheBytes() {
         const panel = panelFor(12345)
         panel.dismissContext()
