@@ -135,12 +135,3 @@ QCoro::Task<> ConfirmGateController::runConfirm(QPointer<ConfirmGateController> 
         self->resumeCountdown();
     }
 }
-
-void ConfirmGateController::dismissExpired()
-{
-    if (!expired() || !m_conversation)
-        return;
-    ChatConversationState state = m_conversation->state();
-    state.pendingConfirmation.reset();
-    m_conversation->setState(std::move(state));
-}

@@ -61,8 +61,6 @@ public:
     static QString formatRemaining(int seconds);
 
     Q_INVOKABLE void confirm();
-    // Only an expired bar may be dismissed.
-    Q_INVOKABLE void dismissExpired();
 
 signals:
     void pendingChanged();

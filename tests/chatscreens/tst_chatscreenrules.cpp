@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(gate.remainingText(), QStringLiteral("0:02"));
         clock.advance(std::chrono::seconds(2));
         QVERIFY(gate.expired());
-        gate.dismissExpired();
+        conversation.setState(ChatConversationState{});
         QVERIFY(!conversation.pendingConfirmation());
         QVERIFY(!gate.hasPending());
 

@@ -4,7 +4,8 @@ import Pellora
 import Pellora.Core
 
 // The bar through which the user approves the action the assistant proposed: its summary,
-// the time left, and Confirm; once the time is up, a short notice with Dismiss.
+// the time left, and Confirm; once the time is up, a short notice that stays until the
+// assistant's next turn replaces it (the chats give the bar no way to dismiss it).
 Rectangle {
     id: bar
 
@@ -138,32 +139,12 @@ Rectangle {
         Text {
             objectName: "chat.confirm-expired"
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - expiredIcon.width - dismiss.width - 16
+            width: parent.width - expiredIcon.width - 8
             text: qsTr("That confirmation expired. Ask me again.")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.captionFont
             color: Theme.textSecondary
-        }
-        // An expired action can no longer run; Dismiss only takes the bar away.
-        Text {
-            id: dismiss
-            objectName: "chat.confirm-dismiss"
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("Dismiss")
-            textFormat: Text.PlainText
-            font: Theme.captionFont
-            color: dismissMouse.containsMouse ? Theme.textSecondary : Theme.textMuted
-            Accessible.role: Accessible.Button
-            Accessible.name: text
-            Accessible.onPressAction: bar.gate.dismissExpired()
-            MouseArea {
-                id: dismissMouse
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: bar.gate.dismissExpired()
-            }
         }
     }
 }

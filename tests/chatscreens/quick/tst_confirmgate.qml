@@ -49,16 +49,17 @@ TestCase {
         compare(findChild(made.bar, "chat.confirm-summary").text, "Mark Northwind as applied")
     }
 
-    function test_expiresAndDismisses() {
+    // Once the time is up the bar is a notice alone: nothing to confirm or dismiss, until the
+    // assistant's next turn replaces it.
+    function test_expiresToANotice() {
         const made = pendingScreen(2)
         chatWorld.advanceClock(1)
         compare(findChild(made.bar, "chat.confirm-countdown").text, "0:01")
         chatWorld.advanceClock(1)
         verify(findChild(made.bar, "chat.confirm-expired").visible)
-        const dismiss = findChild(made.bar, "chat.confirm-dismiss")
-        verify(dismiss.visible)
-        mouseClick(dismiss)
-        compare(made.screen.conversation.hasPendingConfirmation, false)
+        verify(!findChild(made.bar, "chat.confirm-button").visible)
+        compare(findChild(made.bar, "chat.confirm-dismiss"), null)
+        compare(made.screen.conversation.hasPendingConfirmation, true)
         compare(chatWorld.requestCount("POST", "/api/chat/confirm/"), 0)
     }
 
