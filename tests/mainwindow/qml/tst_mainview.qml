@@ -205,6 +205,23 @@ Item {
             verify(view.shell.coPilot.isOpen)
         }
 
+        // The floating button grows a little under the pointer, and only its disc takes a
+        // press: a click in a corner of its square opens nothing.
+        function test_floatingButtonGrowsUnderThePointerAndTakesOnlyItsDisc() {
+            const view = makeView()
+            const fab = findChild(view, "copilot-fab")
+            verify(fab.visible)
+            compare(fab.scale, 1)
+            mouseMove(fab, fab.width / 2, fab.height / 2)
+            tryCompare(fab, "scale", 1.06)
+            mouseClick(fab, 2, 2)
+            verify(!view.shell.coPilot.isOpen)
+            mouseMove(view, 5, view.height / 2)
+            tryCompare(fab, "scale", 1)
+            mouseClick(fab, fab.width / 2, fab.height / 2)
+            verify(view.shell.coPilot.isOpen)
+        }
+
         function test_sidebarButtonHidesTheSidebar() {
             const view = makeView()
             const sidebar = findChild(view, "mainwindow.sidebar")
