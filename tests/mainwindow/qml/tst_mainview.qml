@@ -268,6 +268,9 @@ Item {
         // wait for the detail's making.
         function test_firstJobsDetailFollowsTheFrameOfItsChoice() {
             const view = makeView()
+            // The feed's own first answer (no jobs) is in: it would take back a job chosen
+            // before it.
+            verify(testWorld.settle())
             const window = view.Window.window
             compare(findChild(view, "mainwindow.job-detail"), null)
             let madeAtSwap = null
