@@ -2004,6 +2004,28 @@ void TestEndToEnd::checkForUpdatesFindsNothingNewer()
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("updates.alert-title")), kEndToEndWaitMs);
     QVERIFY(!updates.hasAlert());
     QTRY_VERIFY_WITH_TIMEOUT(updates.canCheckForUpdates(), kEndToEndWaitMs);
+
+    // Check Now in the settings window: the answer shows there, where it was asked for, and
+    // not behind it in the main window.
+    QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
+    auto *settingsWindow = m_window->property("settingsWindow").value<QQuickWindow *>();
+    QVERIFY(settingsWindow);
+    const auto closeSettings = qScopeGuard([settingsWindow] { settingsWindow->close(); });
+    QVERIFY(QTest::qWaitForWindowExposed(settingsWindow));
+    settingsWindow->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(settingsWindow));
+    const AppDriver settings(settingsWindow);
+    QVERIFY(settings.scrollTo(settings.control(QStringLiteral("settings.scroller")), QStringLiteral("settings.updates.check")));
+    QVERIFY(settings.click(QStringLiteral("settings.updates.check")));
+    QTRY_VERIFY_WITH_TIMEOUT(settings.isShown(QStringLiteral("updates.alert-title")), kEndToEndWaitMs);
+    QCOMPARE(settings.control(QStringLiteral("updates.alert-title"))->property("text").toString(),
+             QStringLiteral("You're up to date"));
+    QVERIFY(!isShown(QStringLiteral("updates.alert-title")));
+    QVERIFY(!updates.canCheckForUpdates());
+    QVERIFY(settings.click(QStringLiteral("updates.alert-button-0")));
+    QTRY_VERIFY_WITH_TIMEOUT(!settings.isShown(QStringLiteral("updates.alert-title")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(updates.canCheckForUpdates(), kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("GET"), QStringLiteral("/appcast.xml")), 2);
 }
 
 // The profile form beside the resume library: an edit saved reaches the service and the

@@ -82,19 +82,42 @@ PelloraWindow {
 
     AccountCatchUp { id: catchUp }
 
-    // Made the first time there is an alert, and kept.
+    // The updater's alerts show in the window the user is in as they come, as an alert of
+    // the whole application would: the settings window when it is the active one (Check Now
+    // pressed there), the main window otherwise. Closing the settings window over its alert
+    // hands the alert to the main window.
+    readonly property bool settingsHostsUpdateAlert: updateAlerts.inSettings && !!settings.item && settings.item.visible
+    // Made the first time the main window has an alert, and kept.
     Loader {
         id: updateAlerts
         readonly property bool alerting: !!window.updateService && !!window.updateService.hasAlert
+        property bool inSettings: false
         active: false
         function makeWhenAlerting() {
-            if (!alerting || active)
+            if (!alerting || active || window.settingsHostsUpdateAlert)
                 return
             setSource(Qt.resolvedUrl("UpdateAlerts.qml"), { host: window })
             active = true
         }
-        onAlertingChanged: makeWhenAlerting()
+        onAlertingChanged: {
+            if (alerting)
+                inSettings = !!settings.item && settings.item.visible && settings.item.active
+            makeWhenAlerting()
+        }
         Component.onCompleted: makeWhenAlerting()
+    }
+    onSettingsHostsUpdateAlertChanged: updateAlerts.makeWhenAlerting()
+    Binding {
+        target: settings.item
+        when: !!settings.item
+        property: "updateService"
+        value: window.updateService
+    }
+    Binding {
+        target: settings.item
+        when: !!settings.item
+        property: "hostsUpdateAlert"
+        value: window.settingsHostsUpdateAlert
     }
     Connections {
         target: window.updateService

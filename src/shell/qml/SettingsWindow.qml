@@ -8,6 +8,8 @@ SingleWindow {
     id: window
 
     property QtObject updateService: UpdateService
+    // Whether the updater's alert shows here rather than in the main window.
+    property bool hostsUpdateAlert: false
     readonly property alias screen: screen
 
     objectName: "settings"
@@ -24,6 +26,16 @@ SingleWindow {
                 window.close()
         }
     }
+
+    // Made the first time this window shows an alert, and kept.
+    Loader {
+        id: updateAlert
+        active: false
+        sourceComponent: UpdateAlertDialog {
+            service: window.hostsUpdateAlert ? window.updateService : null
+        }
+    }
+    onHostsUpdateAlertChanged: if (hostsUpdateAlert) updateAlert.active = true
 
     SettingsDetailView {
         id: screen

@@ -7,5 +7,6 @@ UpdateAlertDialog {
     // The main window whose update service this follows.
     required property QtObject host
 
-    service: host.updateService
+    // None while the settings window shows the alert instead.
+    service: host.settingsHostsUpdateAlert ? null : host.updateService
 }
