@@ -19,11 +19,25 @@ void SettingsAccountModel::connectParts()
     connect(m_deletion, &AccountDeletion::isDeletingChanged, this, &SettingsAccountModel::changed);
     connect(m_signOut, &AccountSignOut::isSigningOutChanged, this, &SettingsAccountModel::changed);
     connect(m_deletion, &AccountDeletion::finished, this, [this](bool accepted) {
-        // An accepted deletion signs out; the screens close with the sign-in.
-        if (!accepted)
-            m_deleteError = deleteFailedMessage();
+        // An accepted deletion signs out, and the confirmation goes with the account: a kept
+        // settings window must not open on the next account with it ready to press.
+        if (accepted) {
+            forgetAccount();
+            return;
+        }
+        m_deleteError = deleteFailedMessage();
         emit changed();
     });
+}
+
+void SettingsAccountModel::forgetAccount()
+{
+    if (m_deletion->isDeleting())
+        return;
+    m_showDeleteConfirmation = false;
+    m_deleteError.clear();
+    m_deletion->resetAttempt();
+    emit changed();
 }
 
 void SettingsAccountModel::openDeleteConfirmation()
@@ -36,12 +50,7 @@ void SettingsAccountModel::openDeleteConfirmation()
 
 void SettingsAccountModel::cancelDelete()
 {
-    if (m_deletion->isDeleting())
-        return;
-    m_showDeleteConfirmation = false;
-    m_deleteError.clear();
-    m_deletion->resetAttempt();
-    emit changed();
+    forgetAccount();
 }
 
 void SettingsAccountModel::confirmDelete()

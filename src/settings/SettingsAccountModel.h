@@ -36,6 +36,9 @@ public:
     Q_INVOKABLE void openDeleteConfirmation();
     Q_INVOKABLE void cancelDelete();
     Q_INVOKABLE void confirmDelete();
+    // The signed-in account left (signed out here or elsewhere): a kept screen shows the next
+    // one no confirmation, message or retry key of the last.
+    Q_INVOKABLE void forgetAccount();
 
     AccountDeletion &deletion() const { return *m_deletion; }
 

@@ -63,6 +63,7 @@ class TestSettingsAccount : public QObject
 
 private slots:
     void aFailedDeletionSaysSoAndARetryRepeatsTheKey();
+    void cancelForgetsTheKey_data();
     void cancelForgetsTheKey();
     void twoQuickSignOutsRunOne_data();
     void twoQuickSignOutsRunOne();
@@ -94,8 +95,19 @@ void TestSettingsAccount::aFailedDeletionSaysSoAndARetryRepeatsTheKey()
     QVERIFY(w.push.client->isAuthenticated());
 }
 
+void TestSettingsAccount::cancelForgetsTheKey_data()
+{
+    QTest::addColumn<bool>("byCancel");
+    QTest::newRow("Cancel") << true;
+    QTest::newRow("the account signed out elsewhere") << false;
+}
+
+// Cancel, or the account leaving while the screen is kept, forgets the failed attempt: its
+// message, its confirmation and its key. An accepted deletion leaves no confirmation open
+// for the next account.
 void TestSettingsAccount::cancelForgetsTheKey()
 {
+    QFETCH(bool, byCancel);
     World w;
     w.push.backend.enqueue("DELETE", accountPath,
                            {FakeReply::json(500, QJsonObject{}),
@@ -103,7 +115,10 @@ void TestSettingsAccount::cancelForgetsTheKey()
     w.account->openDeleteConfirmation();
     w.account->confirmDelete();
     QTRY_VERIFY(!w.account->deleteError().isEmpty());
-    w.account->cancelDelete();
+    if (byCancel)
+        w.account->cancelDelete();
+    else
+        w.account->forgetAccount();
     QVERIFY(!w.account->showDeleteConfirmation());
     QVERIFY(w.account->deleteError().isEmpty());
 
@@ -111,6 +126,8 @@ void TestSettingsAccount::cancelForgetsTheKey()
     w.account->confirmDelete();
     QTRY_COMPARE(w.signOuts, QStringList{"deleted 1"});
     QVERIFY(!w.account->isDeleting()); // not "Deleting..." for good
+    QVERIFY2(!w.account->showDeleteConfirmation(), "no confirmation left ready to press");
+    w.account->confirmDelete();
     const auto keys = w.keys();
     QCOMPARE(keys.size(), 2);
     QVERIFY(keys.at(1) != keys.at(0));

@@ -10,6 +10,14 @@ PremiumSettingsCard {
 
     readonly property SettingsAccountModel account: SettingsAccountModel {}
 
+    Connections {
+        target: AuthService
+        function onIsAuthenticatedChanged() {
+            if (!AuthService.isAuthenticated)
+                card.account.forgetAccount()
+        }
+    }
+
     title: qsTr("Account")
     subtitle: qsTr("Sign out or permanently delete your Pellora account.")
 
