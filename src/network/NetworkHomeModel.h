@@ -69,6 +69,7 @@ class NetworkHomeModel : public QObject
     Q_PROPERTY(RowListModel *warmIntroCompanies READ warmIntroModel CONSTANT FINAL)
     // The import sheet's work while the sheet shows: a fresh one for each opening.
     Q_PROPERTY(NetworkImportController *importController READ importController NOTIFY importControllerChanged FINAL)
+    Q_PROPERTY(bool reloadsWhenShownAgain MEMBER m_reloadsWhenShownAgain FINAL)
 
 public:
     using PeopleRows = KeyedListModel<NetworkPerson, QString>;
@@ -134,7 +135,9 @@ public:
 
     // --- operations ---
     // The screen is shown: status and people at once, coverage beside them, each only when
-    // not loaded yet (after a removal made while hidden, all three afresh).
+    // not loaded yet (after a removal made while hidden, all three afresh). A screen kept
+    // while hidden (`reloadsWhenShownAgain`) asks for all three afresh at each later showing,
+    // as a screen made for it would, while what it showed stands.
     Q_INVOKABLE void appear();
     // The screen is gone: every load stops; a removal's request is left to finish.
     Q_INVOKABLE void disappear();
@@ -187,6 +190,9 @@ private:
     bool m_shown = false;
     // A removal finished while hidden: the next appearance reloads everything.
     bool m_reloadOnAppear = false;
+    // Kept by its host between showings, which stand for new screens.
+    bool m_reloadsWhenShownAgain = false;
+    bool m_hasAppeared = false;
     // The removal's request is answered and its reloads run (hiding may stop those).
     bool m_clearReloading = false;
 

@@ -14,7 +14,10 @@
 void NetworkHomeModel::appear()
 {
     m_shown = true;
-    if (std::exchange(m_reloadOnAppear, false)) {
+    const bool shownBefore = std::exchange(m_hasAppeared, true);
+    // An import made elsewhere meanwhile (the checklist, a job's people) or targets changed
+    // in Settings reach a kept screen only so.
+    if (std::exchange(m_reloadOnAppear, false) || (shownBefore && m_reloadsWhenShownAgain)) {
         refreshNetworkData();
         return;
     }

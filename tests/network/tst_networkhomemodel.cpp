@@ -348,6 +348,32 @@ private slots:
         QCOMPARE(f.requests("GET", f.people), 2);
     }
 
+    // A screen its host keeps while hidden asks afresh for all three at each later showing,
+    // as a screen made for it would: an import made elsewhere meanwhile shows. What it showed
+    // stands while the answers come.
+    void aKeptScreenAsksAfreshWhenShownAgain()
+    {
+        NetworkFixture f;
+        f.model->setProperty("reloadsWhenShownAgain", true);
+        f.serve(f.vault(false, 0), f.listing({}), f.activeCoverage(0));
+        f.appearLoaded();
+        QVERIFY(!f.model->hasImportedConnections());
+        f.model->disappear();
+
+        // Imported from the checklist while the screen was hidden.
+        f.serve(f.vault(true, 2), f.listing({f.person(1, "Ada"), f.person(2, "Bo")}), f.activeCoverage(2));
+        f.model->appear();
+        QVERIFY(f.model->hasLoaded());
+        f.settle();
+        QCOMPARE(f.requests("GET", f.status), 2);
+        QCOMPARE(f.requests("GET", f.people), 2);
+        QCOMPARE(f.requests("GET", f.coverage), 2);
+        QVERIFY(f.model->hasImportedConnections());
+        QCOMPARE(f.model->importedConnectionCount(), 2);
+        QCOMPARE(f.model->peopleModel()->count(), 2);
+        QVERIFY(f.model->showsCoverage());
+    }
+
     // The sheet's controller is made for each opening; a closed sheet's late success does not
     // reach the screen.
     void theImportSheetGetsAFreshControllerEachTime()
