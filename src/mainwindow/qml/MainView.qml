@@ -211,9 +211,10 @@ Item {
         objectName: "mainwindow.onboarding-panel-layer"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        // Above the foot of a chat surface in that corner (the assistant, or the docked
-        // co-pilot), so its Send and Stop button stay within reach.
-        anchors.bottomMargin: view.sidebar.mode === "pellora" || view.shell.dockVisible ? 60 : 0
+        // Beside the docked co-pilot, not over its context chip and composer; above the foot
+        // of the assistant's screen, so its Send and Stop button stay within reach.
+        anchors.rightMargin: view.shell.dockVisible ? view.shell.dockWidth + 1 : 0
+        anchors.bottomMargin: view.sidebar.mode === "pellora" ? 60 : 0
         z: 20
         active: checklist.presented
         Component.onCompleted: setSource(Qt.resolvedUrl("../../gettingstarted/qml/OnboardingPanelView.qml"),

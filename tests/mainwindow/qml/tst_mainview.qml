@@ -222,6 +222,29 @@ Item {
             verify(view.shell.coPilot.isOpen)
         }
 
+        // The getting-started checklist stays beside the docked co-pilot, clear of its context
+        // chip and composer.
+        function test_checklistStaysBesideTheDockedCoPilot() {
+            const view = makeView()
+            const layer = findChild(view, "mainwindow.onboarding-panel-layer")
+            tryVerify(() => layer.item !== null)
+            const pill = findChild(layer.item, "onboarding.panel.pill")
+            tryVerify(() => pill.visible)
+            keyClick(Qt.Key_J, Qt.ControlModifier)
+            const panel = findChild(view, "mainwindow.copilot-panel")
+            verify(panel.visible)
+            const dock = panel.mapToItem(view, 0, 0, panel.width, panel.height)
+            tryVerify(() => {
+                const at = pill.mapToItem(view, 0, 0, pill.width, pill.height)
+                return at.x + at.width <= dock.x
+            })
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => {
+                const at = pill.mapToItem(view, 0, 0, pill.width, pill.height)
+                return at.x + at.width > dock.x
+            })
+        }
+
         function test_sidebarButtonHidesTheSidebar() {
             const view = makeView()
             const sidebar = findChild(view, "mainwindow.sidebar")
