@@ -569,12 +569,14 @@ void JobDetailScreen::handleVisibleJobIfNeeded()
                 {QStringLiteral("surface"), m_showBackButton ? QStringLiteral("company_detail") : QStringLiteral("jobs")}});
 }
 
+// As the job's first load does, so that what follows a loaded job (its people, the viewed
+// event) follows a retried one too.
 void JobDetailScreen::retry()
 {
     if (!m_jobId)
         return;
-    // Which of two overlapping loads stands is the view model's business.
-    (void)m_viewModel->load(*m_jobId);
+    const qint64 jobId = *m_jobId;
+    m_jobTask.start([this, jobId](CancellationToken token) { return runJobTask(jobId, token); });
 }
 
 // --- events ---

@@ -127,11 +127,14 @@ Item {
             tryCompare(screen, "face", "error")
             verify(testWorld.settle())
             verify(findChild(view, "job-detail.error").visible)
+            compare(screen.connections.list.jobId, 0)
             testWorld.reply("GET", "/api/roleseek/jobs/11", 200, { success: true, job: detailJob(11) })
             screen.retry()
             tryCompare(screen, "face", "job")
             verify(testWorld.settle())
             compare(findChild(view, "job-detail.title").text, "Role 11")
+            // The job's people are asked for, as after a first load.
+            compare(screen.connections.list.jobId, 11)
         }
 
         function test_aSavedJobWhoseListingIsGoneSaysSo() {
