@@ -68,6 +68,7 @@ void TrackerRemindersEditor::setNewTitle(const QString &title)
 
 void TrackerRemindersEditor::setNewDueDate(const QDateTime &due)
 {
+    m_dueDatePicked = true;
     // The picker offers nothing before the present.
     const QDateTime bounded = std::max(due, m_clock.now());
     if (m_newDueDate == bounded)
@@ -82,6 +83,7 @@ void TrackerRemindersEditor::reset()
     m_isFormOpen = false;
     m_newTitle.clear();
     m_newDueDate = m_clock.now().addSecs(daySeconds);
+    m_dueDatePicked = false;
     m_isCreating = false;
     m_busyReminderIds.clear();
     m_failureMessage.clear();
@@ -100,14 +102,18 @@ void TrackerRemindersEditor::setFailure(const QString &message)
 
 void TrackerRemindersEditor::openForm()
 {
-    if (!m_isFormOpen)
-        m_newDueDate = m_clock.now().toLocalTime().addDays(1);
+    if (!m_isFormOpen) {
+        // A time the user picked before cancelling comes back; the present may have passed it.
+        const QDateTime now = m_clock.now();
+        m_newDueDate = m_dueDatePicked ? std::max(m_newDueDate, now) : now.toLocalTime().addDays(1);
+    }
     m_isFormOpen = true;
     emit formChanged();
 }
 
 void TrackerRemindersEditor::cancelForm()
 {
+    // The picked due time stays for the next opening; only the title goes.
     m_isFormOpen = false;
     m_newTitle.clear();
     emit formChanged();
@@ -137,6 +143,7 @@ QCoro::Task<> TrackerRemindersEditor::sendCreate(qint64 jobId, QDateTime due, st
         m_isFormOpen = false;
         m_newTitle.clear();
         m_newDueDate = m_clock.now().addSecs(daySeconds);
+        m_dueDatePicked = false;
     } else {
         setFailure(m_viewModel.errorMessageText());
     }

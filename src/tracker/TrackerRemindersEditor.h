@@ -53,7 +53,8 @@ public:
     QString failureMessage() const { return m_failureMessage; }
     void reset();
 
-    // Opens the form with a due time a day from now (the present moves on while it is shut).
+    // Opens the form with the due time picked before it was cancelled, else a day from now
+    // (the present moves on while it is shut).
     Q_INVOKABLE void openForm();
     Q_INVOKABLE void cancelForm();
     // The due picker's steps; never before the present. An hour is an hour of elapsed
@@ -88,6 +89,8 @@ private:
     bool m_isFormOpen = false;
     QString m_newTitle;
     QDateTime m_newDueDate;
+    // The user set the due time since the form was last sent or the job changed.
+    bool m_dueDatePicked = false;
     bool m_isCreating = false;
     QSet<qint64> m_busyReminderIds;
     QString m_failureMessage;

@@ -396,6 +396,41 @@ private slots:
         w.settle();
     }
 
+    // Cancelling the form keeps the due time the user picked, and opening it again shows
+    // that time (or the present, once the clock has passed it); with nothing picked the
+    // form opens a day ahead.
+    void cancellingKeepsThePickedDueTime_data()
+    {
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<int>("hoursShut");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("picked, opened again soon") << true << 1 << "picked";
+        QTest::newRow("picked, passed while shut") << true << 24 * 5 << "now";
+        QTest::newRow("nothing picked") << false << 30 << "a day ahead";
+    }
+    void cancellingKeepsThePickedDueTime()
+    {
+        QFETCH(bool, picked);
+        QFETCH(int, hoursShut);
+        QFETCH(QString, shown);
+        DetailWorld w(5);
+        TrackerRemindersEditor *editor = w.pane->reminders();
+        editor->openForm();
+        const QDate day = w.clock.now().toLocalTime().date().addDays(3);
+        if (picked)
+            editor->setNewDueDate(QDateTime(day, QTime(10, 15), Qt::LocalTime));
+        editor->setNewTitle(QStringLiteral("Call back"));
+        editor->cancelForm();
+        QVERIFY(!editor->isFormOpen());
+        QVERIFY(editor->newTitle().isEmpty());
+        w.clock.advance(std::chrono::hours(hoursShut));
+        editor->openForm();
+        const QDateTime expected = shown == u"picked" ? QDateTime(day, QTime(10, 15), Qt::LocalTime)
+            : shown == u"now"                         ? w.clock.now()
+                                                      : w.clock.now().addDays(1);
+        QCOMPARE(editor->newDueDate(), expected);
+    }
+
     // The ±1 day steps keep the local time of day across a daylight-saving change.
     void aDayStepKeepsTheLocalTimeAcrossDaylightSaving()
     {
