@@ -125,8 +125,6 @@ void OnboardingResumeStepModel::setUploadState(UploadState state, const QString 
 {
     m_uploadState = state;
     m_failureMessage = state == UploadState::Failure ? failure : QString();
-    if (state != UploadState::Failure)
-        m_failureKeepsResume = false;
     emit changed();
 }
 
@@ -142,7 +140,7 @@ void OnboardingResumeStepModel::dismissFailure()
 {
     if (m_uploadState != UploadState::Failure)
         return;
-    setUploadState(m_failureKeepsResume ? UploadState::Success : UploadState::Idle);
+    setUploadState(UploadState::Idle);
 }
 
 void OnboardingResumeStepModel::openPrivacyPolicy() const { LinkGate::open(PelloraPublicURLs::privacy()); }
@@ -167,10 +165,13 @@ void OnboardingResumeStepModel::disappear()
     m_uploadTask.cancel();
     m_deleteTask.cancel();
     m_autoAdvanceTask.cancel();
-    // The abandoned upload will never report: the next visit starts idle, and its restore
-    // shows the resume if the server kept it.
+    // The abandoned upload or delete will never report: the next visit starts idle, and
+    // its restore shows the resume if the server kept it.
+    m_isReplacing = false;
     if (m_uploadState == UploadState::Uploading)
         setUploadState(UploadState::Idle);
+    else
+        emit changed();
 }
 
 void OnboardingResumeStepModel::advanceOnce()
@@ -358,7 +359,7 @@ QCoro::Task<> OnboardingResumeStepModel::runRestore(QPointer<OnboardingResumeSte
 
 void OnboardingResumeStepModel::deleteAndReset()
 {
-    if (isCompleting())
+    if (isCompleting() || m_isReplacing)
         return;
     m_autoAdvanceTask.cancel();
     if (!m_uploadedResumeId) {
@@ -368,23 +369,22 @@ void OnboardingResumeStepModel::deleteAndReset()
     QPointer<OnboardingResumeStepModel> self(this);
     const QUuid session = m_sessionId;
     const qint64 id = *m_uploadedResumeId;
+    m_isReplacing = true;
+    emit changed();
     m_deleteTask.start([self, session, id](CancellationToken token) { return runDelete(self, session, id, token); });
 }
 
 QCoro::Task<> OnboardingResumeStepModel::runDelete(QPointer<OnboardingResumeStepModel> self, QUuid session,
                                                    qint64 id, CancellationToken token)
 {
-    auto call = ResumeEndpoints::deleteResumeById(self->api(), id);
-    const auto reply = co_await call;
+    auto call = ResumeEndpoints::deleteResumeById(self->api(), id, token);
+    co_await call;
     if (!self || !self->isCurrent(session) || token.isCancelled())
         co_return;
-    if (!reply.ok() || !reply.value().success) {
-        // The resume may still be stored: the step keeps it (and its scoring) and says so.
-        const std::optional<QString> reason = reply.ok() ? reply.value().error : std::nullopt;
-        self->fail(reason && !reason->trimmed().isEmpty() ? *reason : replaceFailedMessage());
-        self->m_failureKeepsResume = true;
-        co_return;
-    }
+    // Whatever the answer, the step goes back to its upload zone: a resume already gone
+    // from the server answers "not found" to every delete, and one the server kept is
+    // shown again by the next visit's restore (or replaced by an upload under its label).
+    self->m_isReplacing = false;
     self->m_uploadedResumeLabel.reset();
     self->m_uploadedResumeId.reset();
     self->setUploadState(UploadState::Idle);

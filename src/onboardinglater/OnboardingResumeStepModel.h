@@ -41,6 +41,8 @@ class OnboardingResumeStepModel : public QObject
     Q_PROPERTY(QString uploadedResumeLabel READ uploadedResumeLabelText NOTIFY changed FINAL)
     Q_PROPERTY(QString resumeLabel READ resumeLabel WRITE setResumeLabel NOTIFY changed FINAL)
     Q_PROPERTY(bool isCompleting READ isCompleting NOTIFY changed FINAL)
+    // "Replace" has sent its delete and waits for the answer.
+    Q_PROPERTY(bool isReplacing READ isReplacing NOTIFY changed FINAL)
     Q_PROPERTY(QString ctaTitle READ resumeCTATitle NOTIFY changed FINAL)
     // {title, companyName, displayLocation, logoUrl}, or empty without a preview job.
     Q_PROPERTY(QVariantMap previewJob READ previewJob NOTIFY changed FINAL)
@@ -78,7 +80,8 @@ public:
     Q_INVOKABLE bool dropUrls(const QList<QUrl> &urls);
     // "Try again" on the failure look.
     Q_INVOKABLE void dismissFailure();
-    // "Replace": deletes the uploaded resume, then the step is idle again.
+    // "Replace": deletes the uploaded resume, then the step is idle again whatever the
+    // answer. Once per press: nothing while its delete is on its way.
     Q_INVOKABLE void deleteAndReset();
     // The call-to-action and the automatic advance: the wizard moves on once per visit.
     Q_INVOKABLE void advanceOnce();
@@ -107,6 +110,7 @@ public:
     void setResumeLabel(const QString &label);
     bool isCompleting() const { return m_deps.isCompleting && m_deps.isCompleting(); }
     bool isActive() const { return m_isActive; }
+    bool isReplacing() const { return m_isReplacing; }
     bool hasAdvanced() const { return m_hasAdvanced; }
     QString resumeCTATitle() const;
     QVariantMap previewJob() const;
@@ -123,7 +127,6 @@ public:
     {
         return QStringLiteral("Could not identify this resume. Try again to upload a replacement.");
     }
-    static QString replaceFailedMessage() { return QStringLiteral("Couldn't replace this resume. Please try again."); }
 
 signals:
     void changed();
@@ -154,8 +157,7 @@ private:
     AppState &m_store;
     UploadState m_uploadState = UploadState::Idle;
     QString m_failureMessage;
-    // A failed replace keeps the resume: its "Try again" returns to the success look.
-    bool m_failureKeepsResume = false;
+    bool m_isReplacing = false;
     std::optional<QString> m_uploadedResumeLabel;
     std::optional<qint64> m_uploadedResumeId;
     QString m_resumeLabel = QStringLiteral("Resume");

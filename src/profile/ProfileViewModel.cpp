@@ -277,6 +277,8 @@ QCoro::Task<> ProfileViewModel::uploadResume(QUrl url, QString label)
             co_await list;
             if (!self)
                 co_return;
+            // The reload ended its own loading; the upload is not over until its preview is.
+            setLoading(true);
             if (!id) {
                 setErrorMessage(unidentifiedUploadMessage());
             } else if (!m_resumeLoadError && !isListed(*id)) {

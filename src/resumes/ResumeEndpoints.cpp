@@ -14,19 +14,22 @@ const QString currentResumeFile = QStringLiteral("/api/roleseek/resume/file");
 QString storedResume(qint64 id) { return QStringLiteral("/api/roleseek/resumes/") + QString::number(id); }
 
 template<typename T>
-QCoro::Task<Result<T, APIError>> request(APIClient &api, QString endpoint, QString method)
+QCoro::Task<Result<T, APIError>> request(APIClient &api, QString endpoint, QString method,
+                                         std::optional<CancellationToken> cancel = std::nullopt)
 {
     APIClient::RequestOptions options;
     options.method = std::move(method);
+    options.cancel = std::move(cancel);
     auto call = api.makeRequest<T>(std::move(endpoint), std::move(options));
     co_return co_await call;
 }
 
 // A deletion's reply, after which the counts and lists the resume scored are stale.
-QCoro::Task<Result<BasicResponse, APIError>> deletion(APIClient &api, QString endpoint)
+QCoro::Task<Result<BasicResponse, APIError>> deletion(APIClient &api, QString endpoint,
+                                                      std::optional<CancellationToken> cancel = std::nullopt)
 {
     QPointer<APIClient> self(&api);
-    auto call = request<BasicResponse>(api, std::move(endpoint), QStringLiteral("DELETE"));
+    auto call = request<BasicResponse>(api, std::move(endpoint), QStringLiteral("DELETE"), std::move(cancel));
     auto reply = co_await call;
     if (self && reply.ok())
         self->invalidateCountsCache();
@@ -126,9 +129,10 @@ QCoro::Task<Result<BasicResponse, APIError>> setDefaultResume(APIClient &api, qi
     return request<BasicResponse>(api, storedResume(id) + QStringLiteral("/default"), QStringLiteral("PUT"));
 }
 
-QCoro::Task<Result<BasicResponse, APIError>> deleteResumeById(APIClient &api, qint64 id)
+QCoro::Task<Result<BasicResponse, APIError>> deleteResumeById(APIClient &api, qint64 id,
+                                                              std::optional<CancellationToken> cancel)
 {
-    return deletion(api, storedResume(id));
+    return deletion(api, storedResume(id), std::move(cancel));
 }
 
 } // namespace ResumeEndpoints

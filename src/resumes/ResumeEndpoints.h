@@ -47,6 +47,9 @@ QCoro::Task<Result<BasicResponse, APIError>> deleteResume(APIClient &api);
 QCoro::Task<Result<ResumeInsightsResponse, APIError>> getResumeInsights(APIClient &api);
 QCoro::Task<Result<ResumesResponse, APIError>> getResumes(APIClient &api);
 QCoro::Task<Result<BasicResponse, APIError>> setDefaultResume(APIClient &api, qint64 id);
-QCoro::Task<Result<BasicResponse, APIError>> deleteResumeById(APIClient &api, qint64 id);
+// `cancel` aborts the wait for the answer; a server that already has the request may still
+// delete the resume.
+QCoro::Task<Result<BasicResponse, APIError>> deleteResumeById(APIClient &api, qint64 id,
+                                                              std::optional<CancellationToken> cancel = std::nullopt);
 
 } // namespace ResumeEndpoints

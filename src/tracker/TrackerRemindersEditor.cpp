@@ -3,7 +3,16 @@
 #include "core/DateParsing.h"
 #include "tracker/TrackerReminderPresentation.h"
 
+#include <QLocale>
+
 #include <algorithm>
+
+namespace {
+
+// How the due picker's day field shows a day: the weekday helps with "next Tuesday".
+const QString reminderDueDayFormat = QStringLiteral("ddd, MMM d, yyyy");
+
+} // namespace
 
 TrackerRemindersEditor::TrackerRemindersEditor(TrackerViewModel &viewModel, Clock &clock, Refresh refresh,
                                                QObject *parent)
@@ -68,12 +77,57 @@ void TrackerRemindersEditor::setNewTitle(const QString &title)
 
 void TrackerRemindersEditor::setNewDueDate(const QDateTime &due)
 {
+    m_dueDatePicked = true;
     // The picker offers nothing before the present.
     const QDateTime bounded = std::max(due, m_clock.now());
-    if (m_newDueDate == bounded)
-        return;
+    const bool changed = m_newDueDate != bounded;
     m_newDueDate = bounded;
-    emit formChanged();
+    // A refused time is told too, so a field that showed it shows the bound again.
+    if (changed || bounded != due)
+        emit formChanged();
+}
+
+void TrackerRemindersEditor::setNewDueParts(QDate day, int hour, int minute)
+{
+    if (!day.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59) {
+        emit formChanged();
+        return;
+    }
+    setNewDueDate(QDateTime(day, QTime(hour, minute), Qt::LocalTime));
+}
+
+void TrackerRemindersEditor::setNewDueDay(int julianDay)
+{
+    setNewDueParts(QDate::fromJulianDay(julianDay), newDueHour(), newDueMinute());
+}
+
+void TrackerRemindersEditor::setNewDueHour(int hour)
+{
+    setNewDueParts(m_newDueDate.toLocalTime().date(), hour, newDueMinute());
+}
+
+void TrackerRemindersEditor::setNewDueMinute(int minute)
+{
+    setNewDueParts(m_newDueDate.toLocalTime().date(), newDueHour(), minute);
+}
+
+QString TrackerRemindersEditor::dueDayText(int julianDay) const
+{
+    return QLocale().toString(QDate::fromJulianDay(julianDay), reminderDueDayFormat);
+}
+
+int TrackerRemindersEditor::dueDayFromText(const QString &text) const
+{
+    const QString typed = text.simplified();
+    static const QStringList formats{reminderDueDayFormat,        QStringLiteral("ddd MMM d yyyy"),
+                                     QStringLiteral("MMM d, yyyy"), QStringLiteral("MMM d yyyy"),
+                                     QStringLiteral("d MMM yyyy"),  QStringLiteral("yyyy-MM-dd")};
+    for (const QString &format : formats) {
+        const QDate day = QLocale().toDate(typed, format);
+        if (day.isValid())
+            return int(day.toJulianDay());
+    }
+    return -1;
 }
 
 void TrackerRemindersEditor::reset()
@@ -82,6 +136,7 @@ void TrackerRemindersEditor::reset()
     m_isFormOpen = false;
     m_newTitle.clear();
     m_newDueDate = m_clock.now().addSecs(daySeconds);
+    m_dueDatePicked = false;
     m_isCreating = false;
     m_busyReminderIds.clear();
     m_failureMessage.clear();
@@ -100,14 +155,18 @@ void TrackerRemindersEditor::setFailure(const QString &message)
 
 void TrackerRemindersEditor::openForm()
 {
-    if (!m_isFormOpen)
-        m_newDueDate = m_clock.now().toLocalTime().addDays(1);
+    if (!m_isFormOpen) {
+        // A time the user picked before cancelling comes back; the present may have passed it.
+        const QDateTime now = m_clock.now();
+        m_newDueDate = m_dueDatePicked ? std::max(m_newDueDate, now) : now.toLocalTime().addDays(1);
+    }
     m_isFormOpen = true;
     emit formChanged();
 }
 
 void TrackerRemindersEditor::cancelForm()
 {
+    // The picked due time stays for the next opening; only the title goes.
     m_isFormOpen = false;
     m_newTitle.clear();
     emit formChanged();
@@ -137,6 +196,7 @@ QCoro::Task<> TrackerRemindersEditor::sendCreate(qint64 jobId, QDateTime due, st
         m_isFormOpen = false;
         m_newTitle.clear();
         m_newDueDate = m_clock.now().addSecs(daySeconds);
+        m_dueDatePicked = false;
     } else {
         setFailure(m_viewModel.errorMessageText());
     }

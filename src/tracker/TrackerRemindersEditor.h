@@ -27,6 +27,11 @@ class TrackerRemindersEditor : public QObject
     Q_PROPERTY(QString newTitle READ newTitle WRITE setNewTitle NOTIFY formChanged FINAL)
     Q_PROPERTY(QDateTime newDueDate READ newDueDate WRITE setNewDueDate NOTIFY formChanged FINAL)
     Q_PROPERTY(QDateTime earliestDueDate READ earliestDueDate NOTIFY formChanged FINAL)
+    // The due picker's fields, in local time: the day (a Julian day number), hour and minute.
+    Q_PROPERTY(int newDueDay READ newDueDay WRITE setNewDueDay NOTIFY formChanged FINAL)
+    Q_PROPERTY(int newDueHour READ newDueHour WRITE setNewDueHour NOTIFY formChanged FINAL)
+    Q_PROPERTY(int newDueMinute READ newDueMinute WRITE setNewDueMinute NOTIFY formChanged FINAL)
+    Q_PROPERTY(int earliestDueDay READ earliestDueDay NOTIFY formChanged FINAL)
     Q_PROPERTY(bool isCreating READ isCreating NOTIFY formChanged FINAL)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged FINAL)
 
@@ -49,17 +54,28 @@ public:
     QDateTime newDueDate() const { return m_newDueDate; }
     void setNewDueDate(const QDateTime &due);
     QDateTime earliestDueDate() const { return m_clock.now(); }
+    int newDueDay() const { return int(m_newDueDate.toLocalTime().date().toJulianDay()); }
+    int newDueHour() const { return m_newDueDate.toLocalTime().time().hour(); }
+    int newDueMinute() const { return m_newDueDate.toLocalTime().time().minute(); }
+    int earliestDueDay() const { return int(m_clock.now().toLocalTime().date().toJulianDay()); }
+    // Each keeps the other fields' local values (a day keeps the time of day, across a
+    // daylight-saving change too) and drops the seconds; never before the present.
+    void setNewDueDay(int julianDay);
+    void setNewDueHour(int hour);
+    void setNewDueMinute(int minute);
     bool isCreating() const { return m_isCreating; }
     QString failureMessage() const { return m_failureMessage; }
     void reset();
 
-    // Opens the form with a due time a day from now (the present moves on while it is shut).
+    // Opens the form with the due time picked before it was cancelled, else a day from now
+    // (the present moves on while it is shut).
     Q_INVOKABLE void openForm();
     Q_INVOKABLE void cancelForm();
-    // The due picker's steps; never before the present. An hour is an hour of elapsed
-    // time; a day keeps the local time of day, across a daylight-saving change too.
-    Q_INVOKABLE void shiftDueDate(int seconds) { setNewDueDate(m_newDueDate.addSecs(seconds)); }
-    Q_INVOKABLE void shiftDueDays(int days) { setNewDueDate(m_newDueDate.toLocalTime().addDays(days)); }
+    // The day field's text for a Julian day, and the day a typed text names (-1 when it
+    // names none): the shown form with or without its weekday, "May 4 2026", "4 May 2026"
+    // or "2026-05-04".
+    Q_INVOKABLE QString dueDayText(int julianDay) const;
+    Q_INVOKABLE int dueDayFromText(const QString &text) const;
     // Sends the form; a due time the clock has overtaken since it was picked becomes now.
     Q_INVOKABLE void create();
     Q_INVOKABLE void markDone(qint64 reminderId);
@@ -77,6 +93,7 @@ signals:
 
 private:
     QCoro::Task<> send(qint64 reminderId, TrackerReminderAction action, std::optional<QDateTime> snoozedUntil);
+    void setNewDueParts(QDate day, int hour, int minute);
     QCoro::Task<> sendCreate(qint64 jobId, QDateTime due, std::optional<QString> title);
     void setFailure(const QString &message);
 
@@ -88,6 +105,8 @@ private:
     bool m_isFormOpen = false;
     QString m_newTitle;
     QDateTime m_newDueDate;
+    // The user set the due time since the form was last sent or the job changed.
+    bool m_dueDatePicked = false;
     bool m_isCreating = false;
     QSet<qint64> m_busyReminderIds;
     QString m_failureMessage;

@@ -1,6 +1,8 @@
 #include "ResumeStepFixture.h"
 #include "harness/TestRegistry.h"
 
+#include <QSignalSpy>
+
 // The onboarding's resume step over the loopback backend on a manual clock: the label, the
 // identification of the stored resume, its messages, the single advance, the restore, the
 // replace and what a visit that ended may still change (nothing).
@@ -243,22 +245,23 @@ private slots:
         QVERIFY(!t.model->dropUrls({QUrl::fromLocalFile(t.pdf)}));
     }
 
+    // Whatever the delete's answer, "Replace" returns the step to its upload zone: a resume
+    // already gone from the server answers "not found" to every delete, and a step that kept
+    // showing it could never take a new file.
     void replace_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QJsonObject>("reply");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("deleted") << 200 << QJsonObject{{"success", true}} << "";
-        QTest::newRow("refused with the server's words") << 200 << QJsonObject{{"success", false}, {"error", "Resume is in use"}}
-                                                         << "Resume is in use";
-        QTest::newRow("refused") << 200 << QJsonObject{{"success", false}} << Step::replaceFailedMessage();
-        QTest::newRow("server error") << 500 << QJsonObject{{"message", "no"}} << Step::replaceFailedMessage();
+        QTest::newRow("deleted") << 200 << QJsonObject{{"success", true}};
+        QTest::newRow("refused with the server's words") << 200 << QJsonObject{{"success", false}, {"error", "Resume is in use"}};
+        QTest::newRow("already gone") << 404 << QJsonObject{{"success", false}, {"error", "Resume not found"}};
+        QTest::newRow("refused") << 200 << QJsonObject{{"success", false}};
+        QTest::newRow("server error") << 500 << QJsonObject{{"message", "no"}};
     }
     void replace()
     {
         QFETCH(int, status);
         QFETCH(QJsonObject, reply);
-        QFETCH(QString, message);
         StepFixture t;
         t.shown();
         t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Eng")}}));
@@ -270,16 +273,54 @@ private slots:
         t.settle(before + 1);
         t.advance(2000);
         QCOMPARE(t.advances, 0);
-        QCOMPARE(t.model->failureMessage(), message);
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Idle);
+        QCOMPARE(t.model->failureMessage(), QString());
+        QVERIFY(!t.model->isReplacing());
         QCOMPARE(t.model->resumeLabel(), "Eng");
-        const bool kept = !message.isEmpty();
-        QCOMPARE(t.model->uploadedResumeId(), kept ? std::optional<qint64>(8) : std::nullopt);
-        QCOMPARE(t.model->uploadedResumeLabel(), kept ? std::optional<QString>("Eng") : std::nullopt);
-        QCOMPARE(t.store->hasResumeUpload(), kept);
-        QCOMPARE(t.scoring->activeResumeId(), kept ? std::optional<qint64>(8) : std::nullopt);
-        // "Try again" after a failed replace shows the resume that is still there.
-        t.model->dismissFailure();
-        QCOMPARE(t.model->uploadState(), kept ? Step::UploadState::Success : Step::UploadState::Idle);
+        QCOMPARE(t.model->uploadedResumeId(), std::nullopt);
+        QCOMPARE(t.model->uploadedResumeLabel(), std::nullopt);
+        QVERIFY(!t.store->hasResumeUpload());
+        QCOMPARE(t.scoring->activeResumeId(), std::nullopt);
+        // The replacement goes up.
+        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(9, "Eng")}}));
+        t.uploaded();
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Success);
+        QCOMPARE(t.model->uploadedResumeId(), std::optional<qint64>(9));
+    }
+
+    // "Replace" sends one delete however often it is pressed while that delete is on its
+    // way; the step leaving the screen stops waiting for it and changes nothing.
+    void replaceSendsOneDeleteAndLeavingAbandonsIt()
+    {
+        StepFixture t;
+        t.shown();
+        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Eng")}}));
+        t.uploaded();
+        const QString path = QStringLiteral("/api/roleseek/resumes/8");
+        t.client.backend.on("DELETE", path, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("delete"));
+        QSignalSpy changed(t.model.get(), &Step::changed);
+        t.model->deleteAndReset();
+        QVERIFY(t.model->isReplacing());
+        QVERIFY(changed.count() > 0);
+        spinUntil([&t] { return t.client.backend.heldReplyCount("delete") == 1; });
+        const int answeredBefore = t.answered;
+        t.model->deleteAndReset();
+        t.model->deleteAndReset();
+        QCoreApplication::processEvents();
+        QCOMPARE(t.answered, answeredBefore);
+        QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
+
+        t.model->disappear();
+        QVERIFY(!t.model->isReplacing());
+        // Given up at once, not when the server answers.
+        spinUntil([&t, answeredBefore] { return t.answered > answeredBefore; });
+        QCOMPARE(t.client.backend.heldReplyCount("delete"), 1);
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Success);
+        QVERIFY(t.store->hasResumeUpload());
+        t.client.backend.releaseGate("delete");
+        t.settle(t.client.backend.requestCount());
+        QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Success);
     }
 
     void replaceWithoutAnIdSendsNothing()

@@ -396,7 +396,95 @@ private slots:
         w.settle();
     }
 
-    // The ±1 day steps keep the local time of day across a daylight-saving change.
+    // Cancelling the form keeps the due time the user picked, and opening it again shows
+    // that time (or the present, once the clock has passed it); with nothing picked the
+    // form opens a day ahead.
+    void cancellingKeepsThePickedDueTime_data()
+    {
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<int>("hoursShut");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("picked, opened again soon") << true << 1 << "picked";
+        QTest::newRow("picked, passed while shut") << true << 24 * 5 << "now";
+        QTest::newRow("nothing picked") << false << 30 << "a day ahead";
+    }
+    void cancellingKeepsThePickedDueTime()
+    {
+        QFETCH(bool, picked);
+        QFETCH(int, hoursShut);
+        QFETCH(QString, shown);
+        DetailWorld w(5);
+        TrackerRemindersEditor *editor = w.pane->reminders();
+        editor->openForm();
+        const QDate day = w.clock.now().toLocalTime().date().addDays(3);
+        if (picked) {
+            editor->setNewDueDay(int(day.toJulianDay()));
+            editor->setNewDueHour(10);
+            editor->setNewDueMinute(15);
+        }
+        editor->setNewTitle(QStringLiteral("Call back"));
+        editor->cancelForm();
+        QVERIFY(!editor->isFormOpen());
+        QVERIFY(editor->newTitle().isEmpty());
+        w.clock.advance(std::chrono::hours(hoursShut));
+        editor->openForm();
+        const QDateTime expected = shown == u"picked" ? QDateTime(day, QTime(10, 15), Qt::LocalTime)
+            : shown == u"now"                         ? w.clock.now()
+                                                      : w.clock.now().addDays(1);
+        QCOMPARE(editor->newDueDate(), expected);
+    }
+
+    // The picker's day, hour and minute each set their part of the due time and keep the
+    // others; the minute is any minute; nothing before the present is taken, and a refused
+    // value is told again so the field that showed it shows the bound.
+    void duePickerFieldsSetTheirPart()
+    {
+        DetailWorld w(5);
+        TrackerRemindersEditor *editor = w.pane->reminders();
+        editor->openForm();
+        const QDate day = w.clock.now().toLocalTime().date().addDays(40);
+        editor->setNewDueDay(int(day.toJulianDay()));
+        editor->setNewDueHour(9);
+        editor->setNewDueMinute(37);
+        QCOMPARE(editor->newDueDate(), QDateTime(day, QTime(9, 37), Qt::LocalTime));
+        editor->setNewDueHour(17);
+        QCOMPARE(editor->newDueDate(), QDateTime(day, QTime(17, 37), Qt::LocalTime));
+        editor->setNewDueDay(int(day.toJulianDay()) + 1);
+        QCOMPARE(editor->newDueDate(), QDateTime(day.addDays(1), QTime(17, 37), Qt::LocalTime));
+
+        editor->setNewDueDay(editor->earliestDueDay() - 1);
+        QCOMPARE(editor->newDueDate(), w.clock.now());
+        QSignalSpy told(editor, &TrackerRemindersEditor::formChanged);
+        editor->setNewDueDay(editor->earliestDueDay() - 1);
+        editor->setNewDueMinute(60);
+        QCOMPARE(editor->newDueDate(), w.clock.now());
+        QCOMPARE(told.count(), 2);
+    }
+
+    void dueDayTexts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("as shown") << "Sun, May 4, 2031" << QDate(2031, 5, 4);
+        QTest::newRow("without the weekday") << "May 4, 2031" << QDate(2031, 5, 4);
+        QTest::newRow("no comma") << "May 4 2031" << QDate(2031, 5, 4);
+        QTest::newRow("day first") << "4 May 2031" << QDate(2031, 5, 4);
+        QTest::newRow("ISO") << " 2031-05-04 " << QDate(2031, 5, 4);
+        QTest::newRow("words") << "next week" << QDate();
+        QTest::newRow("no such day") << "2031-02-30" << QDate();
+    }
+    void dueDayTexts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, day);
+        DetailWorld w(5);
+        TrackerRemindersEditor *editor = w.pane->reminders();
+        QCOMPARE(editor->dueDayFromText(typed), day.isValid() ? int(day.toJulianDay()) : -1);
+        if (day.isValid())
+            QCOMPARE(editor->dueDayFromText(editor->dueDayText(int(day.toJulianDay()))), int(day.toJulianDay()));
+    }
+
+    // A step of the day field keeps the local time of day across a daylight-saving change.
     void aDayStepKeepsTheLocalTimeAcrossDaylightSaving()
     {
         const QByteArray zone = qgetenv("TZ");
@@ -408,9 +496,9 @@ private slots:
         TrackerRemindersEditor editor(*f.model, clock, [] { return noRefresh(); });
         editor.openForm();
         const QDateTime tomorrow = editor.newDueDate().toLocalTime();
-        editor.shiftDueDays(1);
+        editor.setNewDueDay(editor.newDueDay() + 1);
         const QDateTime later = editor.newDueDate().toLocalTime();
-        editor.shiftDueDays(-1);
+        editor.setNewDueDay(editor.newDueDay() - 1);
         const QDateTime back = editor.newDueDate().toLocalTime();
         if (zone.isNull())
             qunsetenv("TZ");

@@ -187,23 +187,58 @@ ColumnLayout {
                 background: Rectangle { color: Theme.bgElevated; radius: 4 }
                 onTextEdited: remindersView.editor.newTitle = text
             }
-            // Wraps onto a second line where the card is too narrow for one.
+            // The due day, hour and minute, each typed or stepped (arrow keys or its - and +);
+            // nothing before the present. The time wraps under the day where the card is too
+            // narrow for one line.
             Flow {
                 objectName: "tracker.reminders.due-picker"
                 Layout.fillWidth: true
-                spacing: 4
+                spacing: 8
                 Accessible.name: qsTr("Due date")
-                Button { objectName: "earlier-day"; text: "\u2212" + qsTr("1d"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDays(-1) }
-                Button { objectName: "earlier-hour"; text: "\u2212" + qsTr("1h"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDate(-3600) }
-                Text {
-                    objectName: "due-text"
-                    text: Qt.formatDateTime(remindersView.editor.newDueDate, "MMM d, h:mm AP")
-                    textFormat: Text.PlainText
-                    font: Theme.captionFont
-                    color: Theme.textPrimary
+                DueField {
+                    id: dayField
+                    objectName: "due-day"
+                    Accessible.name: qsTr("Due day")
+                    from: remindersView.editor.earliestDueDay
+                    // No end to how far ahead a reminder may lie; a field needs one.
+                    to: from + 36525
+                    value: remindersView.editor.newDueDay
+                    validator: RegularExpressionValidator { regularExpression: /[\w ,.\/-]{0,40}/ }
+                    textFromValue: (day, locale) => remindersView.editor.dueDayText(day)
+                    valueFromText: (text, locale) => {
+                        const day = remindersView.editor.dueDayFromText(text)
+                        return day < 0 ? dayField.value : day
+                    }
+                    onValueModified: remindersView.editor.newDueDay = value
                 }
-                Button { objectName: "later-hour"; text: "+" + qsTr("1h"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDate(3600) }
-                Button { objectName: "later-day"; text: "+" + qsTr("1d"); flat: true; font: Theme.captionFont; onClicked: remindersView.editor.shiftDueDays(1) }
+                Row {
+                    spacing: 4
+                    DueField {
+                        objectName: "due-hour"
+                        Accessible.name: qsTr("Due hour")
+                        from: 0
+                        to: 23
+                        value: remindersView.editor.newDueHour
+                        textFromValue: (hour, locale) => String(hour).padStart(2, "0")
+                        onValueModified: remindersView.editor.newDueHour = value
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: ":"
+                        textFormat: Text.PlainText
+                        font: Theme.captionFont
+                        color: Theme.textSecondary
+                    }
+                    DueField {
+                        objectName: "due-minute"
+                        Accessible.name: qsTr("Due minute")
+                        from: 0
+                        to: 59
+                        value: remindersView.editor.newDueMinute
+                        textFromValue: (minute, locale) => String(minute).padStart(2, "0")
+                        onValueModified: remindersView.editor.newDueMinute = value
+                    }
+                }
             }
             Flow {
                 Layout.fillWidth: true
@@ -223,6 +258,64 @@ ColumnLayout {
                     onClicked: remindersView.editor.cancelForm()
                 }
             }
+        }
+    }
+
+    // One field of the due picker: typed (Return or leaving it takes the text) or stepped.
+    // Text the field cannot read is replaced by the value it keeps.
+    component DueField: SpinBox {
+        id: field
+        editable: true
+        font: Theme.captionFont
+        leftPadding: down.indicator.width + 2
+        rightPadding: up.indicator.width + 2
+        topPadding: 4
+        bottomPadding: 4
+        implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
+        implicitHeight: Math.max(implicitBackgroundHeight, contentItem.implicitHeight + topPadding + bottomPadding)
+        contentItem: TextInput {
+            text: field.displayText
+            font: field.font
+            color: Theme.textPrimary
+            selectionColor: Theme.accent
+            selectedTextColor: "white"
+            horizontalAlignment: Qt.AlignHCenter
+            verticalAlignment: Qt.AlignVCenter
+            readOnly: !field.editable
+            validator: field.validator
+            inputMethodHints: Qt.ImhNoPredictiveText
+            selectByMouse: true
+        }
+        down.indicator: Text {
+            x: field.mirrored ? field.width - width : 0
+            height: field.height
+            width: 22
+            text: "\u2212"
+            textFormat: Text.PlainText
+            font: Theme.captionFont
+            color: field.down.pressed ? Theme.accentHover : (enabled ? Theme.textSecondary : Theme.textMuted)
+            enabled: field.value > field.from
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        up.indicator: Text {
+            x: field.mirrored ? 0 : field.width - width
+            height: field.height
+            width: 22
+            text: "+"
+            textFormat: Text.PlainText
+            font: Theme.captionFont
+            color: field.up.pressed ? Theme.accentHover : (enabled ? Theme.textSecondary : Theme.textMuted)
+            enabled: field.value < field.to
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            implicitHeight: 26
+            radius: 4
+            color: Theme.bgBase
+            border.width: 1
+            border.color: field.activeFocus ? Theme.accentHover : Theme.borderDefault
         }
     }
 }

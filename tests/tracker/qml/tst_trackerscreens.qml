@@ -342,9 +342,75 @@ Item {
             tryVerify(() => form.visible && form.width > 0)
             waitForItemPolished(form)
             verify(liesInside(form, view))
-            for (const name of ["earlier-day", "earlier-hour", "due-text", "later-hour", "later-day",
+            for (const name of ["due-day", "due-hour", "due-minute",
                                 "tracker.reminders.create", "tracker.reminders.cancel-form"])
                 verify(liesInside(findChild(form, name), form), name + " " + findChild(form, name).mapToItem(form, 0, 0).x + " " + findChild(form, name).width + " " + form.width + " " + view.width)
+        }
+
+        function typeInto(field, text) {
+            field.contentItem.forceActiveFocus()
+            field.contentItem.selectAll()
+            for (const c of text)
+                keyClick(c)
+            keyClick(Qt.Key_Return)
+        }
+
+        // The due picker takes a typed minute and hour, a day stepped with the arrow keys or
+        // typed, never a day before today nor a time before now; text it cannot read gives
+        // way to the day it keeps; Cancel keeps the picked time for the next opening.
+        function test_duePickerTakesTypedAndSteppedValues() {
+            const view = makeDetail(7, detailReply(7, "applied"))
+            const editor = view.controller.reminders
+            mouseClick(findChild(view, "tracker.reminders.add"))
+            const form = findChild(view, "tracker.reminders.form")
+            tryVerify(() => form.visible && form.width > 0)
+            const day = findChild(form, "due-day")
+            const hour = findChild(form, "due-hour")
+            const minute = findChild(form, "due-minute")
+            const firstDay = editor.newDueDay
+
+            typeInto(minute, "37")
+            compare(editor.newDueMinute, 37)
+            compare(minute.contentItem.text, "37")
+            typeInto(hour, "9")
+            compare(editor.newDueHour, 9)
+            compare(hour.contentItem.text, "09")
+
+            day.contentItem.forceActiveFocus()
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(editor.newDueDay, firstDay + 2)
+            compare(day.contentItem.text, editor.dueDayText(firstDay + 2))
+            compare([editor.newDueHour, editor.newDueMinute], [9, 37])
+
+            typeInto(day, "2031-05-04")
+            compare(day.contentItem.text, "Sun, May 4, 2031")
+            compare(editor.newDueDay, editor.dueDayFromText("May 4, 2031"))
+            typeInto(day, "soon")
+            compare(day.contentItem.text, "Sun, May 4, 2031")
+            compare(editor.newDueDay, editor.dueDayFromText("May 4, 2031"))
+
+            // Today, then a step back: the field stops at today and the time at now.
+            typeInto(day, editor.dueDayText(editor.earliestDueDay))
+            day.contentItem.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(editor.newDueDay, editor.earliestDueDay)
+            verify(editor.newDueDate >= editor.earliestDueDate)
+            typeInto(hour, "0")
+            typeInto(minute, "0")
+            verify(editor.newDueDate >= editor.earliestDueDate)
+            compare(hour.contentItem.text, String(editor.newDueHour).padStart(2, "0"))
+            compare(minute.contentItem.text, String(editor.newDueMinute).padStart(2, "0"))
+
+            typeInto(day, "May 4 2031")
+            typeInto(hour, "16")
+            typeInto(minute, "5")
+            mouseClick(findChild(view, "tracker.reminders.cancel-form"))
+            verify(!form.visible)
+            mouseClick(findChild(view, "tracker.reminders.add"))
+            tryVerify(() => form.visible)
+            compare([day.contentItem.text, hour.contentItem.text, minute.contentItem.text],
+                    ["Sun, May 4, 2031", "16", "05"])
         }
 
         // Long names from the server (spaced, or one unbroken run) shrink in the header: none
