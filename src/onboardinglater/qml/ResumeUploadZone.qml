@@ -178,7 +178,7 @@ Item {
             LinkButton {
                 objectName: "onboarding.resume.replace"
                 text: qsTr("Replace")
-                enabled: !zone.step.isCompleting
+                enabled: !zone.step.isCompleting && !zone.step.isReplacing
                 textColor: Theme.textMuted
                 onClicked: if (!zone.step.isCompleting) zone.step.deleteAndReset()
             }
