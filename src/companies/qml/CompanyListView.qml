@@ -23,6 +23,8 @@ Rectangle {
 
     readonly property var rows: viewModel.rows
     readonly property string trimmedSearch: viewModel.searchText.trim()
+    readonly property bool showsRefreshStrip: viewModel.isRefreshing && viewModel.loadedCount > 0
+    readonly property bool showsSearchCheckStrip: viewModel.isSearchResolving && rows.count > 0
     readonly property string resultsState: {
         if (viewModel.isLoading && viewModel.loadedCount === 0)
             return "loading"
@@ -164,19 +166,12 @@ Rectangle {
                 font: Theme.captionFont
                 color: Theme.textMuted
             }
-            BusyIndicator {
-                objectName: "companies.refreshing"
-                visible: screen.viewModel.isRefreshing
-                running: visible
-                implicitWidth: 18
-                implicitHeight: 18
-            }
         }
         BrowseFilterBar {
             id: searchBar
             Layout.fillWidth: true
             showsDiscoveryControls: false
-            searchPlaceholder: qsTr("Search companies")
+            searchPlaceholder: qsTr("Search companies...")
             onSearchTextChanged: {
                 if (screen.viewModel.searchText !== searchText)
                     screen.viewModel.searchText = searchText
@@ -185,6 +180,25 @@ Rectangle {
             // The company list has no feed switches of its own.
             controlRoomUrl: Qt.resolvedUrl("CompanyListControlRoom.qml")
             controlRoomProperties: ({ browseFilters: screen.viewModel.browseFilters })
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.borderSubtle
+        }
+        CompanyListStatusStrip {
+            objectName: "companies.refresh-strip"
+            Layout.fillWidth: true
+            shown: screen.showsRefreshStrip
+            indicatorScale: 0.75
+            text: screen.mode === "favorites" ? qsTr("Refreshing favorites...") : qsTr("Refreshing companies...")
+        }
+        CompanyListStatusStrip {
+            objectName: "companies.search-check-strip"
+            Layout.fillWidth: true
+            shown: screen.showsSearchCheckStrip
+            text: qsTr("Checking company search results...")
+            Accessible.name: qsTr("Checking company search results")
         }
         FilterNarrowingCount {
             id: narrowing
