@@ -175,6 +175,9 @@ public:
     Q_INVOKABLE QString canonicalRequestName(const QString &typed) const;
     // A fresh request-a-company form over this model's client, owned by the model.
     Q_INVOKABLE QObject *makeRequestForm();
+    // A pending request sheet prefilled with `initialCompanyName`: { id, initialCompanyName },
+    // a fresh id each time, so asking twice for one name opens a new sheet.
+    Q_INVOKABLE QVariantMap makeRequestDraft(const QString &initialCompanyName) const;
 
 signals:
     void watchesStalenessChanged();

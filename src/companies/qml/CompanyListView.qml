@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -19,6 +20,8 @@ Rectangle {
     property var selectedCompanyId: undefined
     // Canonical names requested while this screen lives.
     property var submittedCompanyRequests: ({})
+    // The request sheet to show, { id, initialCompanyName }, or null while it is closed.
+    property var companyRequestDraft: null
     readonly property alias requestSheet: requestSheet
 
     readonly property var rows: viewModel.rows
@@ -50,6 +53,18 @@ Rectangle {
         selectedCompanyId = companyId
         if (sidebar)
             viewModel.selectCompany(sidebar, companyId)
+    }
+
+    // Opens the request sheet with `name` in its name field: a new sheet each time.
+    function requestCompany(name) {
+        companyRequestDraft = viewModel.makeRequestDraft(name)
+    }
+    onCompanyRequestDraftChanged: {
+        if (!companyRequestDraft)
+            return
+        requestSheet.prefilledName = companyRequestDraft.initialCompanyName
+        requestSheet.form = viewModel.makeRequestForm()
+        requestSheet.open()
     }
 
     // Brings the selection in line with the rows and the sidebar's pending company.
@@ -146,11 +161,14 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
+        // The title, with the button that asks for a company the list does not have yet at
+        // its end: on the search bar's line it would take the room the search field and the
+        // Filters button need in the narrowest column.
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.topMargin: 14
+            Layout.rightMargin: 12
+            Layout.topMargin: 10
             spacing: 8
             Text {
                 textFormat: Text.PlainText
@@ -165,6 +183,32 @@ Rectangle {
                 elide: Text.ElideRight
                 font: Theme.captionFont
                 color: Theme.textMuted
+            }
+            T.AbstractButton {
+                id: requestButton
+                objectName: "companies.request.generic"
+                implicitWidth: 28
+                implicitHeight: 28
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Request a company")
+                onClicked: screen.requestCompany("")
+                background: Rectangle {
+                    radius: 4
+                    color: Theme.bgElevated
+                    border.width: 1
+                    border.color: Theme.borderSubtle
+                }
+                contentItem: SymbolImage {
+                    name: "plus"
+                    size: 12
+                    font.weight: Font.DemiBold
+                    color: Theme.textSecondary
+                }
+                PlainToolTip {
+                    visible: requestButton.hovered
+                    delay: 600
+                    text: qsTr("Request a company")
+                }
             }
         }
         BrowseFilterBar {
@@ -272,11 +316,7 @@ Rectangle {
                     requestAvailable: screen.viewModel.searchRequest.available === true
                     requestWasSubmitted: screen.submittedCompanyRequests[screen.viewModel.canonicalRequestName(requestedCompanyName)] === true
                     similarCompanies: screen.viewModel.similarRows
-                    onRequest: {
-                        requestSheet.prefilledName = requestedCompanyName
-                        requestSheet.form = screen.viewModel.makeRequestForm()
-                        requestSheet.open()
-                    }
+                    onRequest: screen.requestCompany(requestedCompanyName)
                     onOpenCompany: companyId => {
                         screen.selectedCompanyId = companyId
                         if (screen.sidebar)
@@ -368,6 +408,7 @@ Rectangle {
 
     CompanyRequestView {
         id: requestSheet
+        onClosed: screen.companyRequestDraft = null
         onRequestSubmitted: canonicalName => {
             const next = Object.assign({}, screen.submittedCompanyRequests)
             next[canonicalName] = true

@@ -181,10 +181,13 @@ Item {
             compare(jobs(1), "1 Jobs")
         }
 
-        // The header: the search field's words.
-        function test_headerOffersASearch() {
+        // The header: the search field's words and the button that asks for a company.
+        function test_headerOffersASearchAndARequest() {
             const view = makeList("all", [company(1, "Acme", 5)])
             compare(findChild(view, "companies.search.header").searchPlaceholder, "Search companies...")
+            const button = findChild(view, "companies.request.generic")
+            verify(button && button.visible)
+            compare(button.Accessible.name, "Request a company")
         }
 
         // While a list that has companies refreshes, a strip says which list.
@@ -206,9 +209,9 @@ Item {
             tryVerify(() => !view.viewModel.isRefreshing && !strip.visible, 5000)
         }
 
-        // At the smallest window, with a filter on, the header's search field and filters sit
-        // apart inside the column; a row with a long name and a funding badge cuts the name
-        // short and keeps its badge, count and star apart in the row.
+        // At the smallest window, with a filter on, the header's search field, filters and
+        // request button sit apart inside the column; a row with a long name and a funding
+        // badge cuts the name short and keeps its badge, count and star apart in the row.
         function test_headerAndRowFitTheSmallestColumn() {
             testWorld.resetAuthService()
             const longName = "Northwind Interplanetary Logistics and Holdings Group"
@@ -225,7 +228,8 @@ Item {
             tryVerify(() => findChild(filters, "badge").visible, 5000)
             // The Filters button widens for its badge in the frame's polish.
             waitForRendering(view)
-            const header = [findChild(view, "companies.search.field"), filters]
+            const header = [findChild(view, "companies.search.field"), filters,
+                            findChild(view, "companies.request.generic")]
             verify(LayoutChecks.laidOutApart(header, view), LayoutChecks.describe(header, view))
 
             tryVerify(() => findChild(view, "company-row-star-1") !== null, 5000)

@@ -1,0 +1,139 @@
+// The company list screen in a window over the real companies view model and sidebar model
+// on the loopback backend, driven by mouse: the header's request button.
+#include "companies/CompaniesFixture.h"
+#include "harness/TestRegistry.h"
+#include "shell/AppDriver.h"
+#include "sidebar/SidebarViewModel.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Pellora_CorePlugin)
+Q_IMPORT_QML_PLUGIN(PelloraPlugin)
+
+namespace {
+
+// The list screen over `companies`, its selection going to a sidebar model.
+struct ListScreen
+{
+    explicit ListScreen(const QJsonArray &companies)
+    {
+        f.allCompanies = companies;
+        f.client.backend.on("POST", "/api/roleseek/companies/request",
+                            FakeReply::json(200, QJsonObject{{"success", true}}));
+        SidebarViewModel::Dependencies deps;
+        deps.apiClient = f.client.client.get();
+        deps.preferences = [] { return JobPreferences(); };
+        deps.browseFilters = &f.browse;
+        deps.schedulesBackgroundCountRetries = false;
+        deps.clock = &f.clock;
+        sidebar = std::make_unique<SidebarViewModel>(deps);
+        sidebar->setSection(SidebarSection::CompanyAll, true, true);
+        QQmlEngine::setObjectOwnership(f.model.get(), QQmlEngine::CppOwnership);
+        QQmlEngine::setObjectOwnership(sidebar.get(), QQmlEngine::CppOwnership);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &errors) {
+            for (const QQmlError &error : errors)
+                warnings << error.toString();
+        });
+    }
+
+    bool show(const QString &mode = QStringLiteral("all"))
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Pellora\nCompanyListView {}", QUrl());
+        auto *made = component.createWithInitialProperties({{"viewModel", QVariant::fromValue(f.model.get())},
+                                                             {"sidebar", QVariant::fromValue(sidebar.get())},
+                                                             {"mode", mode}});
+        screen.reset(qobject_cast<QQuickItem *>(made));
+        if (!screen)
+            return false;
+        window.resize(420, 720);
+        screen->setParentItem(window.contentItem());
+        screen->setSize(window.size());
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    qint64 selectedCompanyId() const
+    {
+        return sidebar->selectedCompany() ? sidebar->selectedCompany()->id : 0;
+    }
+
+    bool settled() const { return !f.model->isLoading() && !f.model->isRefreshing() && f.model->companiesVersion() > 0; }
+
+    CompaniesFixture f;
+    std::unique_ptr<SidebarViewModel> sidebar;
+    QQmlEngine engine;
+    QQuickWindow window;
+    AppDriver driver{&window};
+    std::unique_ptr<QQuickItem> screen;
+    QStringList warnings;
+};
+
+QJsonArray twoCompanies()
+{
+    return {CompaniesFixture::company(1, "Acme", 12), CompaniesFixture::company(2, "Beta", 4)};
+}
+
+} // namespace
+
+class TestCompanyListScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The header's request button opens an empty request sheet, a new one each time (also
+    // after the missing-company card opened it with a name); the name sent is remembered in
+    // its canonical form.
+    void theRequestButtonOpensAnEmptySheet()
+    {
+        ListScreen s(twoCompanies());
+        QVERIFY(s.show());
+        QTRY_VERIFY(s.settled());
+        QQuickItem *button = s.driver.control(QStringLiteral("companies.request.generic"));
+        QVERIFY(button);
+        auto *sheet = s.screen->property("requestSheet").value<QObject *>();
+        QVERIFY(sheet);
+
+        QVERIFY(s.driver.clickItem(button));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        const QVariantMap first = s.screen->property("companyRequestDraft").toMap();
+        QVERIFY(!first.value("id").toString().isEmpty());
+        QCOMPARE(first.value("initialCompanyName").toString(), QString());
+        auto *form = sheet->property("form").value<QObject *>();
+        QVERIFY(form);
+        QCOMPARE(form->property("companyName").toString(), QString());
+        QMetaObject::invokeMethod(sheet, "close");
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QVERIFY(s.screen->property("companyRequestDraft").isNull()
+                || !s.screen->property("companyRequestDraft").isValid());
+
+        QMetaObject::invokeMethod(s.screen.get(), "requestCompany", Q_ARG(QVariant, QStringLiteral("Strapless")));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(sheet->property("form").value<QObject *>()->property("companyName").toString(), "Strapless");
+        QMetaObject::invokeMethod(sheet, "close");
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+
+        QVERIFY(s.driver.clickItem(button));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        const QVariantMap second = s.screen->property("companyRequestDraft").toMap();
+        QVERIFY(second.value("id") != first.value("id"));
+        form = sheet->property("form").value<QObject *>();
+        QCOMPARE(form->property("companyName").toString(), QString());
+        form->setProperty("companyName", QStringLiteral("  Northwind   Labs "));
+        QMetaObject::invokeMethod(form, "submit");
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QCOMPARE(s.screen->property("submittedCompanyRequests").toMap().keys(), QStringList{"northwind labs"});
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join('\n')));
+    }
+};
+
+PELLORA_TEST_QUICK_MAIN(TestCompanyListScreen)
+#include "tst_companylistscreen.moc"
