@@ -1,5 +1,6 @@
 // The company list screen in a window over the real companies view model and sidebar model
-// on the loopback backend, driven by mouse: the header's request button.
+// on the loopback backend, driven by mouse: the header's request button, and a star clicked
+// on a row that is not selected.
 #include "companies/CompaniesFixture.h"
 #include "harness/TestRegistry.h"
 #include "shell/AppDriver.h"
@@ -9,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -131,6 +133,28 @@ private slots:
         QMetaObject::invokeMethod(form, "submit");
         QTRY_VERIFY(!sheet->property("visible").toBool());
         QCOMPARE(s.screen->property("submittedCompanyRequests").toMap().keys(), QStringList{"northwind labs"});
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join('\n')));
+    }
+
+    // Clicking the star of a row that is not selected stars that company and leaves the
+    // selection where it was: the detail keeps its company and no view is recorded.
+    void theStarOfAnotherRowOnlyStarsIt()
+    {
+        ListScreen s(twoCompanies());
+        QVERIFY(s.show());
+        QTRY_VERIFY(s.settled() && s.selectedCompanyId() == 1);
+        s.f.favoriteReply = QJsonObject{{"success", true}, {"is_favorite", true}};
+        s.f.client.events.clear();
+        QSignalSpy picks(s.sidebar.get(), &SidebarViewModel::selectedCompanyChanged);
+
+        QVERIFY(s.driver.click(QStringLiteral("company-row-star-2")));
+        QTRY_COMPARE(s.f.favoriteWriteCount(), 1);
+        QTRY_VERIFY(!s.f.model->isFavoriteUpdateInFlight(2));
+        QVERIFY(s.f.model->favoriteState(2));
+        QCOMPARE(s.selectedCompanyId(), 1);
+        QCOMPARE(s.screen->property("selectedCompanyId").toLongLong(), 1);
+        QCOMPARE(picks.count(), 0);
+        QVERIFY(s.f.client.eventsNamed(QStringLiteral("company_viewed")).isEmpty());
         QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join('\n')));
     }
 };

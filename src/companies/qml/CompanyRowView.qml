@@ -34,7 +34,13 @@ Rectangle {
                     : (hover.hovered ? Theme.bgElevated : "transparent")
 
     HoverHandler { id: hover }
-    TapHandler { onTapped: row.clicked() }
+    // A click on the star is the star's alone: it neither selects the row nor opens it.
+    TapHandler {
+        onTapped: eventPoint => {
+            if (!star.contains(star.mapFromItem(row, eventPoint.position)))
+                row.clicked()
+        }
+    }
 
     CompanyLogoView {
         objectName: "company-row-logo"
