@@ -178,6 +178,9 @@ public:
     // A pending request sheet prefilled with `initialCompanyName`: { id, initialCompanyName },
     // a fresh id each time, so asking twice for one name opens a new sheet.
     Q_INVOKABLE QVariantMap makeRequestDraft(const QString &initialCompanyName) const;
+    // Runs the search for the current text again, with no pass through an empty search (an
+    // empty search shows every company, and the list would choose its first one meanwhile).
+    Q_INVOKABLE void retrySearch();
 
 signals:
     void watchesStalenessChanged();

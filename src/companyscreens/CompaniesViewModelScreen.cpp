@@ -6,3 +6,9 @@ QVariantMap CompaniesViewModel::makeRequestDraft(const QString &initialCompanyNa
 {
     return CompanyRequestDraft::make(initialCompanyName).toVariantMap();
 }
+
+void CompaniesViewModel::retrySearch()
+{
+    // Assigning the text it already holds restarts the search and recomputes the rows.
+    setSearchText(m_searchText);
+}

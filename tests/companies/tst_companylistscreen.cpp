@@ -1,6 +1,6 @@
 // The company list screen in a window over the real companies view model and sidebar model
-// on the loopback backend, driven by mouse: the header's request button, and a star clicked
-// on a row that is not selected.
+// on the loopback backend, driven by mouse: the header's request button, a star clicked on a
+// row that is not selected, and the search tried again after a failure.
 #include "companies/CompaniesFixture.h"
 #include "harness/TestRegistry.h"
 #include "shell/AppDriver.h"
@@ -156,6 +156,34 @@ private slots:
         QCOMPARE(picks.count(), 0);
         QVERIFY(s.f.client.eventsNamed(QStringLiteral("company_viewed")).isEmpty());
         QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join('\n')));
+    }
+
+    // "Try Again" after a failed search searches the same text again, and nothing is
+    // selected meanwhile: the list never passes through its unsearched rows.
+    void tryAgainSearchesAgainWithoutSelecting()
+    {
+        ListScreen s(twoCompanies());
+        s.f.searchReplies.insert(QStringLiteral("zeta"), QJsonObject{{"success", false}});
+        QVERIFY(s.show());
+        QTRY_VERIFY(s.settled() && s.selectedCompanyId() == 1);
+        s.f.model->setSearchText(QStringLiteral("zeta"));
+        s.f.pauseTyping();
+        QTRY_COMPARE(s.screen->property("resultsState").toString(), QStringLiteral("searchError"));
+        QCOMPARE(s.selectedCompanyId(), 0);
+        s.f.client.events.clear();
+        QList<qint64> picked;
+        QObject::connect(s.sidebar.get(), &SidebarViewModel::selectedCompanyChanged, s.screen.get(),
+                         [&] { picked << s.selectedCompanyId(); });
+
+        QQuickItem *error = s.driver.control(QStringLiteral("companies.search-error"));
+        QVERIFY(s.driver.clickItem(AppDriver::shownItemNamed(error, QStringLiteral("primaryButton"))));
+        QCOMPARE(s.f.model->searchText(), QStringLiteral("zeta"));
+        s.f.pauseTyping();
+        QTRY_COMPARE(s.f.searchQueries, (QStringList{"zeta", "zeta"}));
+        QTRY_COMPARE(s.screen->property("resultsState").toString(), QStringLiteral("searchError"));
+        QVERIFY(!picked.contains(1) && !picked.contains(2));
+        QCOMPARE(s.selectedCompanyId(), 0);
+        QVERIFY(s.f.client.eventsNamed(QStringLiteral("company_viewed")).isEmpty());
     }
 };
 

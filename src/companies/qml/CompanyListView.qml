@@ -333,11 +333,7 @@ Rectangle {
                 subtitle: screen.viewModel.searchResolutionError
                 primaryActionTitle: qsTr("Try Again")
                 primaryActionIcon: "arrow.clockwise"
-                onPrimaryAction: {
-                    const text = screen.viewModel.searchText
-                    screen.viewModel.searchText = ""
-                    screen.viewModel.searchText = text
-                }
+                onPrimaryAction: screen.viewModel.retrySearch()
             }
             EmptyStateView {
                 objectName: "companies.empty"
