@@ -182,6 +182,12 @@ public:
     // empty search shows every company, and the list would choose its first one meanwhile).
     Q_INVOKABLE void retrySearch();
 
+    // Analytics of the list screen: the screen shown in `mode` ("all" or "favorites"), and a
+    // change of one browse filter ("modality", "location", "internship_level",
+    // "work_arrangement") with its new value.
+    Q_INVOKABLE void trackScreenViewed(const QString &mode) const;
+    Q_INVOKABLE void trackFilterChange(const QString &filterType) const;
+
 signals:
     void watchesStalenessChanged();
     // A load of the current mode ended with no load still running.

@@ -1,6 +1,7 @@
 // The company list screen in a window over the real companies view model and sidebar model
 // on the loopback backend, driven by mouse: the header's request button, a star clicked on a
-// row that is not selected, and the search tried again after a failure.
+// row that is not selected, the search tried again after a failure, and the analytics it
+// sends for its modes and the browse filters.
 #include "companies/CompaniesFixture.h"
 #include "harness/TestRegistry.h"
 #include "shell/AppDriver.h"
@@ -69,6 +70,14 @@ struct ListScreen
     }
 
     bool settled() const { return !f.model->isLoading() && !f.model->isRefreshing() && f.model->companiesVersion() > 0; }
+
+    QStringList screensViewed() const
+    {
+        QStringList screens;
+        for (const auto &event : f.client.eventsNamed(QStringLiteral("screen_viewed")))
+            screens << event.properties.value(QStringLiteral("screen")).toString();
+        return screens;
+    }
 
     CompaniesFixture f;
     std::unique_ptr<SidebarViewModel> sidebar;
@@ -184,6 +193,73 @@ private slots:
         QVERIFY(!picked.contains(1) && !picked.contains(2));
         QCOMPARE(s.selectedCompanyId(), 0);
         QVERIFY(s.f.client.eventsNamed(QStringLiteral("company_viewed")).isEmpty());
+    }
+
+    // Each run of a mode, at every showing and at every switch, reports the screen.
+    void eachModeRunReportsTheScreen()
+    {
+        ListScreen s(twoCompanies());
+        QVERIFY(s.show());
+        QTRY_VERIFY(s.settled() && s.selectedCompanyId() == 1);
+        QCOMPARE(s.screensViewed(), QStringList{"companies_all"});
+        s.screen->setProperty("mode", "favorites");
+        QTRY_VERIFY(s.settled());
+        s.screen->setProperty("mode", "all");
+        QTRY_VERIFY(s.settled());
+        QCOMPARE(s.screensViewed(), (QStringList{"companies_all", "companies_favorites", "companies_all"}));
+        // Back from another section, the list is on view again.
+        s.screen->setProperty("onScreen", false);
+        s.screen->setProperty("onScreen", true);
+        QTRY_COMPARE(s.screensViewed().size(), 4);
+        QCOMPARE(s.screensViewed().last(), QStringLiteral("companies_all"));
+        QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join('\n')));
+    }
+
+    void aBrowseFilterChangeIsReported_data()
+    {
+        QTest::addColumn<QString>("filterType");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("modality") << "modality" << QStringList{"internship"} << "internship";
+        QTest::newRow("regions, sorted") << "location" << QStringList{"us", "canada"} << "canada,us";
+        QTest::newRow("internship levels") << "internship_level" << QStringList{"undergraduate", "mba"} << "mba,undergraduate";
+        QTest::newRow("work arrangements") << "work_arrangement" << QStringList{"remote", "hybrid"} << "hybrid,remote";
+    }
+
+    // A browse filter changed while the list is shown: "filter_changed" on the companies
+    // surface with the filter's new value; hidden, the list reports nothing.
+    void aBrowseFilterChangeIsReported()
+    {
+        QFETCH(QString, filterType);
+        QFETCH(QStringList, values);
+        QFETCH(QString, reported);
+        ListScreen s(twoCompanies());
+        QVERIFY(s.show());
+        QTRY_VERIFY(s.settled());
+        const auto change = [&](const QStringList &to) {
+            if (filterType == u"modality")
+                s.f.browse.setModalityValue(to.value(0));
+            else if (filterType == u"location")
+                s.f.browse.setLocationFilterValues(to);
+            else if (filterType == u"internship_level")
+                s.f.browse.setInternshipLevelValues(to);
+            else
+                s.f.browse.setWorkArrangementValues(to);
+        };
+        s.f.client.events.clear();
+        change(values);
+        QList<QVariantMap> reports;
+        for (const auto &event : s.f.client.eventsNamed(QStringLiteral("filter_changed")))
+            if (event.properties.value(QStringLiteral("filter_type")) == filterType)
+                reports << event.properties;
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.first().value("surface").toString(), QStringLiteral("companies"));
+        QCOMPARE(reports.first().value("value").toString(), reported);
+
+        s.screen->setProperty("onScreen", false);
+        s.f.client.events.clear();
+        change({});
+        QVERIFY(s.f.client.eventsNamed(QStringLiteral("filter_changed")).isEmpty());
     }
 };
 

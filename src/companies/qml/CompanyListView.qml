@@ -73,6 +73,7 @@ Rectangle {
     }
     // A mode's run: the detail column empties until the mode's list has loaded.
     function startMode() {
+        viewModel.trackScreenViewed(mode)
         startedMode = mode
         // The other mode's rows start at the top, not at the place left in this one.
         list.positionViewAtBeginning()
@@ -104,6 +105,7 @@ Rectangle {
             startMode()
             return
         }
+        viewModel.trackScreenViewed(mode)
         viewModel.reloadIfStaleNow()
         // The section change that hid the list dropped the window's company: the selection
         // starts afresh at the top, as in a list made for this showing, so the row left
@@ -132,6 +134,16 @@ Rectangle {
             if (searchBar.searchText !== screen.viewModel.searchText)
                 searchBar.searchText = screen.viewModel.searchText
         }
+    }
+    // Each browse filter the user changes here is reported under its own name; the reload
+    // follows the filters' common change above.
+    Connections {
+        target: screen.viewModel.browseFilters
+        enabled: screen.onScreen
+        function onModalityChanged() { screen.viewModel.trackFilterChange("modality") }
+        function onLocationFiltersChanged() { screen.viewModel.trackFilterChange("location") }
+        function onInternshipLevelsChanged() { screen.viewModel.trackFilterChange("internship_level") }
+        function onWorkArrangementsChanged() { screen.viewModel.trackFilterChange("work_arrangement") }
     }
     Connections {
         target: screen.sidebar
