@@ -175,6 +175,18 @@ public:
     Q_INVOKABLE QString canonicalRequestName(const QString &typed) const;
     // A fresh request-a-company form over this model's client, owned by the model.
     Q_INVOKABLE QObject *makeRequestForm();
+    // A pending request sheet prefilled with `initialCompanyName`: { id, initialCompanyName },
+    // a fresh id each time, so asking twice for one name opens a new sheet.
+    Q_INVOKABLE QVariantMap makeRequestDraft(const QString &initialCompanyName) const;
+    // Runs the search for the current text again, with no pass through an empty search (an
+    // empty search shows every company, and the list would choose its first one meanwhile).
+    Q_INVOKABLE void retrySearch();
+
+    // Analytics of the list screen: the screen shown in `mode` ("all" or "favorites"), and a
+    // change of one browse filter ("modality", "location", "internship_level",
+    // "work_arrangement") with its new value.
+    Q_INVOKABLE void trackScreenViewed(const QString &mode) const;
+    Q_INVOKABLE void trackFilterChange(const QString &filterType) const;
 
 signals:
     void watchesStalenessChanged();

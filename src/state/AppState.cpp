@@ -8,6 +8,7 @@
 #include "state/ApplyConfirmationCoordinator.h"
 #include "core/AppStateKeys.h"
 #include "auth/PelloraUser.h"
+#include "companies/CompanyRecencyService.h"
 #include "net/APIClient.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
@@ -122,6 +123,8 @@ AppState &AppState::shared()
 {
     static AppState *state = [] {
         Dependencies dependencies;
+        // A sign-out forgets which companies this machine's user opened.
+        dependencies.companyRecencyClearer = [] { CompanyRecencyService::shared().clear(); };
         auto *store = new AppState(std::move(dependencies)); // lives as long as the process
         // The session browse filters start from, and reset to, the saved preferences.
         BrowseFilterState::shared().setPreferencesSource([store] { return store->preferences(); });

@@ -132,7 +132,8 @@ public:
     {
         // None: UserDefaults::standard().
         UserDefaults *userDefaults = nullptr;
-        // Sign-out's clearing of the company view recency. None: nothing to clear.
+        // Sign-out's clearing of the company view recency. None: nothing to clear (the
+        // shared store clears the shared history).
         std::function<void()> companyRecencyClearer;
         // Whether a session is signed in. None: the shared REST client's answer.
         std::function<bool()> completionAuthValidator;

@@ -531,6 +531,13 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("company.function-chart")), kEndToEndWaitMs);
     QTest::keyClick(m_window, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("company.function-chart")), kEndToEndWaitMs);
+    // The header's button asks for a company the list lacks, in an empty sheet.
+    click(QStringLiteral("companies.request.generic"));
+    QQuickItem *requestName = control(QStringLiteral("company.request.name"));
+    QVERIFY(requestName);
+    QCOMPARE(requestName->property("text").toString(), QString());
+    click(QStringLiteral("company.request.cancel"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("company.request.name")), kEndToEndWaitMs);
 
     click(QStringLiteral("sidebar-shortcut-help"));
     QVERIFY(control(QStringLiteral("shortcut-row-command-palette")));

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -19,10 +20,14 @@ Rectangle {
     property var selectedCompanyId: undefined
     // Canonical names requested while this screen lives.
     property var submittedCompanyRequests: ({})
+    // The request sheet to show, { id, initialCompanyName }, or null while it is closed.
+    property var companyRequestDraft: null
     readonly property alias requestSheet: requestSheet
 
     readonly property var rows: viewModel.rows
     readonly property string trimmedSearch: viewModel.searchText.trim()
+    readonly property bool showsRefreshStrip: viewModel.isRefreshing && viewModel.loadedCount > 0
+    readonly property bool showsSearchCheckStrip: viewModel.isSearchResolving && rows.count > 0
     readonly property string resultsState: {
         if (viewModel.isLoading && viewModel.loadedCount === 0)
             return "loading"
@@ -50,12 +55,25 @@ Rectangle {
             viewModel.selectCompany(sidebar, companyId)
     }
 
+    // Opens the request sheet with `name` in its name field: a new sheet each time.
+    function requestCompany(name) {
+        companyRequestDraft = viewModel.makeRequestDraft(name)
+    }
+    onCompanyRequestDraftChanged: {
+        if (!companyRequestDraft)
+            return
+        requestSheet.prefilledName = companyRequestDraft.initialCompanyName
+        requestSheet.form = viewModel.makeRequestForm()
+        requestSheet.open()
+    }
+
     // Brings the selection in line with the rows and the sidebar's pending company.
     function resolveSelection() {
         selectedCompanyId = viewModel.resolveSelection(sidebar, selectedCompanyId)
     }
     // A mode's run: the detail column empties until the mode's list has loaded.
     function startMode() {
+        viewModel.trackScreenViewed(mode)
         startedMode = mode
         // The other mode's rows start at the top, not at the place left in this one.
         list.positionViewAtBeginning()
@@ -87,6 +105,7 @@ Rectangle {
             startMode()
             return
         }
+        viewModel.trackScreenViewed(mode)
         viewModel.reloadIfStaleNow()
         // The section change that hid the list dropped the window's company: the selection
         // starts afresh at the top, as in a list made for this showing, so the row left
@@ -116,6 +135,16 @@ Rectangle {
                 searchBar.searchText = screen.viewModel.searchText
         }
     }
+    // Each browse filter the user changes here is reported under its own name; the reload
+    // follows the filters' common change above.
+    Connections {
+        target: screen.viewModel.browseFilters
+        enabled: screen.onScreen
+        function onModalityChanged() { screen.viewModel.trackFilterChange("modality") }
+        function onLocationFiltersChanged() { screen.viewModel.trackFilterChange("location") }
+        function onInternshipLevelsChanged() { screen.viewModel.trackFilterChange("internship_level") }
+        function onWorkArrangementsChanged() { screen.viewModel.trackFilterChange("work_arrangement") }
+    }
     Connections {
         target: screen.sidebar
         enabled: screen.onScreen
@@ -144,11 +173,14 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
+        // The title, with the button that asks for a company the list does not have yet at
+        // its end: on the search bar's line it would take the room the search field and the
+        // Filters button need in the narrowest column.
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.topMargin: 14
+            Layout.rightMargin: 12
+            Layout.topMargin: 10
             spacing: 8
             Text {
                 textFormat: Text.PlainText
@@ -164,19 +196,38 @@ Rectangle {
                 font: Theme.captionFont
                 color: Theme.textMuted
             }
-            BusyIndicator {
-                objectName: "companies.refreshing"
-                visible: screen.viewModel.isRefreshing
-                running: visible
-                implicitWidth: 18
-                implicitHeight: 18
+            T.AbstractButton {
+                id: requestButton
+                objectName: "companies.request.generic"
+                implicitWidth: 28
+                implicitHeight: 28
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Request a company")
+                onClicked: screen.requestCompany("")
+                background: Rectangle {
+                    radius: 4
+                    color: Theme.bgElevated
+                    border.width: 1
+                    border.color: Theme.borderSubtle
+                }
+                contentItem: SymbolImage {
+                    name: "plus"
+                    size: 12
+                    font.weight: Font.DemiBold
+                    color: Theme.textSecondary
+                }
+                PlainToolTip {
+                    visible: requestButton.hovered
+                    delay: 600
+                    text: qsTr("Request a company")
+                }
             }
         }
         BrowseFilterBar {
             id: searchBar
             Layout.fillWidth: true
             showsDiscoveryControls: false
-            searchPlaceholder: qsTr("Search companies")
+            searchPlaceholder: qsTr("Search companies...")
             onSearchTextChanged: {
                 if (screen.viewModel.searchText !== searchText)
                     screen.viewModel.searchText = searchText
@@ -185,6 +236,25 @@ Rectangle {
             // The company list has no feed switches of its own.
             controlRoomUrl: Qt.resolvedUrl("CompanyListControlRoom.qml")
             controlRoomProperties: ({ browseFilters: screen.viewModel.browseFilters })
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.borderSubtle
+        }
+        CompanyListStatusStrip {
+            objectName: "companies.refresh-strip"
+            Layout.fillWidth: true
+            shown: screen.showsRefreshStrip
+            indicatorScale: 0.75
+            text: screen.mode === "favorites" ? qsTr("Refreshing favorites...") : qsTr("Refreshing companies...")
+        }
+        CompanyListStatusStrip {
+            objectName: "companies.search-check-strip"
+            Layout.fillWidth: true
+            shown: screen.showsSearchCheckStrip
+            text: qsTr("Checking company search results...")
+            Accessible.name: qsTr("Checking company search results")
         }
         FilterNarrowingCount {
             id: narrowing
@@ -258,11 +328,7 @@ Rectangle {
                     requestAvailable: screen.viewModel.searchRequest.available === true
                     requestWasSubmitted: screen.submittedCompanyRequests[screen.viewModel.canonicalRequestName(requestedCompanyName)] === true
                     similarCompanies: screen.viewModel.similarRows
-                    onRequest: {
-                        requestSheet.prefilledName = requestedCompanyName
-                        requestSheet.form = screen.viewModel.makeRequestForm()
-                        requestSheet.open()
-                    }
+                    onRequest: screen.requestCompany(requestedCompanyName)
                     onOpenCompany: companyId => {
                         screen.selectedCompanyId = companyId
                         if (screen.sidebar)
@@ -279,11 +345,7 @@ Rectangle {
                 subtitle: screen.viewModel.searchResolutionError
                 primaryActionTitle: qsTr("Try Again")
                 primaryActionIcon: "arrow.clockwise"
-                onPrimaryAction: {
-                    const text = screen.viewModel.searchText
-                    screen.viewModel.searchText = ""
-                    screen.viewModel.searchText = text
-                }
+                onPrimaryAction: screen.viewModel.retrySearch()
             }
             EmptyStateView {
                 objectName: "companies.empty"
@@ -354,6 +416,7 @@ Rectangle {
 
     CompanyRequestView {
         id: requestSheet
+        onClosed: screen.companyRequestDraft = null
         onRequestSubmitted: canonicalName => {
             const next = Object.assign({}, screen.submittedCompanyRequests)
             next[canonicalName] = true

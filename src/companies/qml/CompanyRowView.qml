@@ -2,7 +2,7 @@ import QtQuick
 import Pellora
 import Pellora.Core
 
-// One company in the list: logo, name with its funding badge, open roles and the star.
+// One company in the list: logo, name with its funding badge, its count of jobs and the star.
 // The list makes and recycles these by the dozen as the user types, so the row is laid out
 // by fixed positions (no layouts) with few items and bindings, and every binding reads the
 // row's current company: a recycled row shows its new company at once.
@@ -25,7 +25,8 @@ Rectangle {
     readonly property int logoSize: 32
     readonly property int starSize: 28
     readonly property real textLeft: leftMargin + logoSize + spacing
-    readonly property real textWidth: Math.max(0, width - textLeft - spacing - starSize - rightMargin)
+    // The name and its badge take what the count and the star leave.
+    readonly property real textWidth: Math.max(0, jobs.x - spacing - textLeft)
 
     implicitHeight: 56
     radius: 6
@@ -33,7 +34,13 @@ Rectangle {
                     : (hover.hovered ? Theme.bgElevated : "transparent")
 
     HoverHandler { id: hover }
-    TapHandler { onTapped: row.clicked() }
+    // A click on the star is the star's alone: it neither selects the row nor opens it.
+    TapHandler {
+        onTapped: eventPoint => {
+            if (!star.contains(star.mapFromItem(row, eventPoint.position)))
+                row.clicked()
+        }
+    }
 
     CompanyLogoView {
         objectName: "company-row-logo"
@@ -45,13 +52,13 @@ Rectangle {
         size: row.logoSize
     }
 
-    // The name and the open roles, centred as one block.
+    // The name on one line, cut short before the badge, the count and the star.
     Text {
         id: nameText
         objectName: "company-row-name"
         x: row.textLeft
-        y: Math.round((row.height - height - roles.height - 2) / 2)
-        width: Math.max(0, row.textWidth - (badge.visible ? badge.width + 6 : 0))
+        y: Math.round((row.height - height) / 2)
+        width: Math.max(0, Math.min(implicitWidth, row.textWidth - (badge.visible ? badge.width + 8 : 0)))
         text: row.company.name
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -60,34 +67,43 @@ Rectangle {
     }
     Rectangle {
         id: badge
-        x: row.textLeft + row.textWidth - width
-        y: nameText.y + Math.round((nameText.height - height) / 2)
+        objectName: "company-row-badge"
+        x: nameText.x + nameText.width + 8
+        y: Math.round((row.height - height) / 2)
         visible: badgeText.text !== ""
         width: badgeText.implicitWidth + 10
-        height: badgeText.implicitHeight + 4
-        radius: 4
+        height: badgeText.implicitHeight + 2
+        radius: height / 2
         color: Theme.bgSurface
         Text {
             id: badgeText
             x: 5
-            y: 2
+            y: 1
             text: row.company.fundingBadgeText
             textFormat: Text.PlainText
             font: Theme.font(10, Font.Medium)
             color: Theme.textSecondary
         }
     }
-    Text {
-        id: roles
-        objectName: "company-row-roles"
-        x: row.textLeft
-        y: nameText.y + nameText.height + 2
-        width: row.textWidth
-        text: qsTr("%1 open roles").arg(row.company.totalJobCountText)
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        font: Theme.captionFont
-        color: Theme.textMuted
+    // The count of jobs in its capsule, just before the star.
+    Rectangle {
+        id: jobs
+        x: star.x - row.spacing - width
+        y: Math.round((row.height - height) / 2)
+        width: jobsText.implicitWidth + 12
+        height: jobsText.implicitHeight + 4
+        radius: height / 2
+        color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.15)
+        Text {
+            id: jobsText
+            objectName: "company-row-jobs"
+            x: 6
+            y: 2
+            text: qsTr("%1 Jobs").arg(row.company.totalJobCountText)
+            textFormat: Text.PlainText
+            font: Theme.captionFont
+            color: Theme.accent
+        }
     }
 
     // The star: one glyph that is also the button; it pulses while its write is under way.

@@ -89,6 +89,8 @@ Item {
                                 { success: true, companies: [company(1, "Stripe", 40)], resolution: resolution("corrected") }, "search")
             type(view, "strpe")
             compare(view.resultsState, "resolving")
+            // With no row to show, the check of the results is the whole area, not the strip.
+            verify(!findChild(view, "companies.search-check-strip").visible)
             tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/companies/search") === 1, 5000)
             testWorld.release("search")
             tryCompare(view, "resultsState", "list")
@@ -166,6 +168,79 @@ Item {
             compare(list.contentY, list.originY)
             view.select(250)
             compare(sidebar.selectedCompany.id, 250)
+        }
+
+        // Each row counts its jobs in the reader's grouping, followed by "Jobs" whatever the
+        // count.
+        function test_rowsCountTheirJobs() {
+            const view = makeList("all", [company(1, "Acme", 1234), company(2, "Beta", 1)])
+            tryVerify(() => findChild(view, "company-row-star-2") !== null)
+            const list = findChild(view, "companies.rows")
+            const jobs = index => findChild(findChild(list, "companies.row-" + index), "company-row-jobs").text
+            compare(jobs(0), Number(1234).toLocaleString(Qt.locale(), "f", 0) + " Jobs")
+            compare(jobs(1), "1 Jobs")
+        }
+
+        // The header: the search field's words and the button that asks for a company.
+        function test_headerOffersASearchAndARequest() {
+            const view = makeList("all", [company(1, "Acme", 5)])
+            compare(findChild(view, "companies.search.header").searchPlaceholder, "Search companies...")
+            const button = findChild(view, "companies.request.generic")
+            verify(button && button.visible)
+            compare(button.Accessible.name, "Request a company")
+        }
+
+        // While a list that has companies refreshes, a strip says which list.
+        function test_refreshStripNamesTheList_data() {
+            return [ { tag: "all", mode: "all", path: "/api/roleseek/companies", text: "Refreshing companies..." },
+                     { tag: "favorites", mode: "favorites", path: "/api/roleseek/companies/favorites",
+                       text: "Refreshing favorites..." } ]
+        }
+        function test_refreshStripNamesTheList(data) {
+            const companies = [company(1, "Acme", 5, true)]
+            const view = makeList(data.mode, companies)
+            const strip = findChild(view, "companies.refresh-strip")
+            verify(!strip.visible)
+            testWorld.replyHeld("GET", data.path, 200, { success: true, companies: companies }, "refresh")
+            view.viewModel.load()
+            tryVerify(() => view.viewModel.isRefreshing && strip.visible, 5000)
+            compare(findChild(strip, "text").text, data.text)
+            testWorld.release("refresh")
+            tryVerify(() => !view.viewModel.isRefreshing && !strip.visible, 5000)
+        }
+
+        // At the smallest window, with a filter on, the header's search field, filters and
+        // request button sit apart inside the column; a row with a long name and a funding
+        // badge cuts the name short and keeps its badge, count and star apart in the row.
+        function test_headerAndRowFitTheSmallestColumn() {
+            testWorld.resetAuthService()
+            const longName = "Northwind Interplanetary Logistics and Holdings Group"
+            const funded = company(1, longName, 12345)
+            funded.funding_stage = "Series B"
+            funded.valuation_millions = 1200
+            testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: [funded] })
+            const frame = createTemporaryObject(frameComponent, root)
+            const model = testWorld.makeCompaniesViewModel("all")
+            const view = createTemporaryObject(listComponent, frame, { viewModel: model, mode: "all" })
+            tryVerify(() => model.companiesVersion > 0 && !model.isLoading && !model.isRefreshing, 5000)
+            testWorld.sidebarBrowseFilters().locationFilters = ["us", "canada"]
+            const filters = findChild(view, "filters.open")
+            tryVerify(() => findChild(filters, "badge").visible, 5000)
+            // The Filters button widens for its badge in the frame's polish.
+            waitForRendering(view)
+            const header = [findChild(view, "companies.search.field"), filters,
+                            findChild(view, "companies.request.generic")]
+            verify(LayoutChecks.laidOutApart(header, view), LayoutChecks.describe(header, view))
+
+            tryVerify(() => findChild(view, "company-row-star-1") !== null, 5000)
+            const row = findChild(findChild(view, "companies.rows"), "companies.row-0")
+            waitForItemPolished(row)
+            const name = findChild(row, "company-row-name")
+            verify(name.truncated)
+            const parts = [name, findChild(row, "company-row-badge"), findChild(row, "company-row-jobs"),
+                           findChild(row, "company-row-star-1")]
+            verify(parts.every(part => part && part.visible))
+            verify(LayoutChecks.laidOutApart(parts, row), LayoutChecks.describe(parts, row))
         }
 
         function test_favouritesEmptyStateSaysWhatThisAppDoes() {
@@ -342,7 +417,7 @@ Item {
             }
             return shown
         }
-        // Every row on screen shows its own company: name, open roles, star, logo addresses
+        // Every row on screen shows its own company: name, jobs, star, logo addresses
         // and initial, and the star's busy state; never what the row showed before.
         function verifyRowsShowTheirCompanies(view, list) {
             waitForItemPolished(list)
@@ -355,7 +430,7 @@ Item {
                 const what = "row " + index + " (" + expected.name + ")"
                 compare(item.company.id, expected.id, what)
                 compare(findChild(item, "company-row-name").text, expected.name, what)
-                compare(findChild(item, "company-row-roles").text, expected.totalJobCount + " open roles", what)
+                compare(findChild(item, "company-row-jobs").text, expected.totalJobCountText + " Jobs", what)
                 const star = findChild(item, "company-row-star-" + expected.id)
                 verify(star, what)
                 compare(star.Accessible.name, expected.isFavorite ? "Remove from favorites" : "Add to favorites", what)
