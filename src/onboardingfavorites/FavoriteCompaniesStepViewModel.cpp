@@ -147,8 +147,11 @@ void FavoriteCompaniesStepViewModel::notify()
 
 void FavoriteCompaniesStepViewModel::announce(const QString &text)
 {
-    m_announcement = text;
-    emit announcementChanged();
+    if (text != m_announcement) {
+        m_announcement = text;
+        emit announcementChanged();
+    }
+    emit announced(text);
 }
 
 void FavoriteCompaniesStepViewModel::syncStepBusy()

@@ -71,6 +71,8 @@ class FavoriteCompaniesStepViewModel : public QObject
     Q_PROPERTY(QString primaryAction READ primaryActionName NOTIFY changed FINAL)
     Q_PROPERTY(QString primaryActionTitle READ primaryActionTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString primaryActionHint READ primaryActionHint NOTIFY changed FINAL)
+    // The last text told to assistive technology; `announced` comes with every telling,
+    // a repeat of the same words included.
     Q_PROPERTY(QString announcement READ announcement NOTIFY announcementChanged FINAL)
     Q_PROPERTY(QStringList preferenceSummaries READ preferenceSummaries NOTIFY changed FINAL)
 
@@ -208,6 +210,8 @@ public:
 signals:
     void changed();
     void announcementChanged();
+    // Each announcement, to be spoken even when it repeats the one before.
+    void announced(const QString &text);
 
 private:
     struct FavoriteList

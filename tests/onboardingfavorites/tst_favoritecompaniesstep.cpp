@@ -286,6 +286,20 @@ private slots:
         QTRY_COMPARE(forms(), 0);
     }
 
+    // The same words twice are announced twice.
+    void repeatedAnnouncementIsAnnouncedAgain()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        QSignalSpy announced(f.step.get(), &FavoriteCompaniesStepViewModel::announced);
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, "Acme", "exact", 81, "Acme")});
+        f.review("Acme");
+        f.review("Acme ");
+        QCOMPARE(announced.count(), 2);
+        for (const QList<QVariant> &arguments : std::as_const(announced))
+            QCOMPARE(arguments.at(0).toString(), QStringLiteral("Company review ready with 1 rows"));
+    }
+
     void threeKeystrokesGiveOneSearch()
     {
         FavoriteStepFixture f;

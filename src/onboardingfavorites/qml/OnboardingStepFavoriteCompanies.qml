@@ -27,13 +27,18 @@ ColumnLayout {
         NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
     }
 
-    // Spoken feedback; it takes no room in the column.
+    // Spoken feedback; it takes no room in the column. Every announcement is spoken, the
+    // same words twice included.
     AccessibleAnnouncement {
+        id: announcer
         objectName: "onboarding.companies.announcement"
         Layout.preferredWidth: 1
         Layout.preferredHeight: 1
         Layout.bottomMargin: -(1 + screen.spacing)
-        text: screen.step.announcement
+    }
+    Connections {
+        target: screen.step
+        function onAnnounced(text: string) { announcer.announce(text) }
     }
 
     OnboardingStepHeader {

@@ -20,17 +20,29 @@ Item {
         when: windowShown
 
         function makeScreen(results) {
+            const t = makeSearchScreen()
+            testWorld.reply("POST", "/api/roleseek/companies/resolve-bulk", 200, { success: true, results: results })
+            t.step.pickerMode = "paste"
+            return t
+        }
+        function makeSearchScreen() {
             testWorld.resetAuthService()
             testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: [] })
             testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [] })
-            testWorld.reply("POST", "/api/roleseek/companies/resolve-bulk", 200, { success: true, results: results })
             const wizard = testWorld.makeOnboardingWizard()
             const screen = createTemporaryObject(screenComponent, root, { wizard: wizard })
             verify(screen)
             const step = wizard.favoriteCompaniesStep
             tryVerify(() => !step.isLoading, 5000)
-            step.pickerMode = "paste"
             return { screen: screen, step: step }
+        }
+        // What the announcement element says to assistive technology, one entry per
+        // telling; the emptied name before a repeat says nothing and is left out.
+        function listenTo(announcer) {
+            const spoken = []
+            const hear = () => { if (announcer.Accessible.name !== "") spoken.push(announcer.Accessible.name) }
+            announcer.Accessible.nameChanged.connect(hear)
+            return spoken
         }
         function review(t, text) {
             t.step.pastedCompanies = text
@@ -56,6 +68,16 @@ Item {
             verify(!grid.activeFocus)
             review(t, "Nimbus ")
             tryVerify(() => grid.visible && grid.activeFocus, 5000)
+        }
+
+        // The same words again are spoken again: a second review with as many rows is
+        // heard as well as the first.
+        function test_aRepeatedAnnouncementIsSpokenAgain() {
+            const t = makeScreen([{ input_index: 0, input: "Nimbus", kind: "missing", strategy: "name" }])
+            const spoken = listenTo(findChild(t.screen, "onboarding.companies.announcement"))
+            review(t, "Nimbus")
+            review(t, "Nimbus ")
+            compare(spoken, ["Company review ready with 1 rows", "Company review ready with 1 rows"])
         }
     }
 }
