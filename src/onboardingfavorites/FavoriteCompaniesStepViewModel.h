@@ -62,7 +62,9 @@ class FavoriteCompaniesStepViewModel : public QObject
     Q_PROPERTY(bool requestAvailable READ requestAvailable NOTIFY changed FINAL)
     Q_PROPERTY(bool requestWasSubmitted READ requestWasSubmitted NOTIFY changed FINAL)
     Q_PROPERTY(QVariantList similarCompanies READ similarCompanyMaps NOTIFY changed FINAL)
-    Q_PROPERTY(bool missingSearchFocused READ missingSearchFocused NOTIFY changed FINAL)
+    // Set by a search answer that names no company: the screen tells assistive technology
+    // of the resolution panel and clears it, so that only the next such answer tells again.
+    Q_PROPERTY(bool missingSearchFocused READ missingSearchFocused WRITE setMissingSearchFocused NOTIFY changed FINAL)
     // Set when a review's rows arrive: the screen moves focus to them, and clears it once
     // focus has left them, so that the next review moves it again.
     Q_PROPERTY(bool bulkReviewFocused READ bulkReviewFocused WRITE setBulkReviewFocused NOTIFY changed FINAL)
@@ -187,6 +189,7 @@ public:
     bool requestWasSubmitted() const;
     QVariantList similarCompanyMaps() const;
     bool missingSearchFocused() const { return m_missingSearchFocused; }
+    void setMissingSearchFocused(bool focused);
     bool bulkReviewFocused() const { return m_bulkReviewFocused; }
     void setBulkReviewFocused(bool focused);
     QString selectedSummary() const;
