@@ -30,7 +30,8 @@ class Clock;
 // favourite write for every pick. The wizard owns it, so an answer that arrives after the
 // screen has gone meets a live object; every answer is applied only while the onboarding
 // session it started in is still current, and the step acts only between appear() and
-// disappear().
+// disappear(). Each appear() starts as the new screen the wizard makes for it would: in
+// search mode, with nothing left of the previous showing.
 //
 // Intents a write has not yet settled live in the store's pending sets; a refused write is
 // rolled back, a failed one stays pending until a load reads the server's favourites.
@@ -244,6 +245,7 @@ private:
     void setErrorMessage(std::optional<QString> message);
     void favoriteIntentChanged();
     void sessionChanged();
+    void startFreshShowing();
     void addDreamNamesToSubmitted();
 
     // Loading and reconciliation.

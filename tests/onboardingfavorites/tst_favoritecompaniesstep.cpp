@@ -286,6 +286,32 @@ private slots:
         QTRY_COMPARE(forms(), 0);
     }
 
+    // The wizard makes the step's screen anew on each visit; the model it keeps starts each
+    // showing as that screen would: in search mode, with nothing of the last showing's
+    // review focus, announcement or requested names (beyond those the wizard still holds).
+    void eachShowingStartsAsANewScreen()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        f.step->openCompanyRequest();
+        f.step->companyRequestSubmitted("Nimbus");
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, "Acme", "exact", 81, "Acme")});
+        f.review("Acme");
+        QCOMPARE(f.step->pickerMode(), Mode::Paste);
+        QVERIFY(f.step->bulkReviewFocused());
+        QVERIFY(!f.step->announcement().isEmpty());
+        f.step->disappear();
+
+        f.store->setOnboardingDreamCompanyNames({"Initech"});
+        f.appear();
+        QCOMPARE(f.step->pickerMode(), Mode::Search);
+        QCOMPARE(f.step->primaryActionName(), QStringLiteral("advance"));
+        QVERIFY(!f.step->bulkReviewFocused());
+        QVERIFY(f.step->announcement().isEmpty());
+        QCOMPARE(f.step->submittedCompanyRequests(), QSet<QString>({"initech"}));
+        QCOMPARE(f.step->reviewRows()->count(), 0);
+    }
+
     // The same words twice are announced twice.
     void repeatedAnnouncementIsAnnouncedAgain()
     {
