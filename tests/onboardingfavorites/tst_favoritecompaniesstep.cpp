@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(f.step->favoriteReconciliationIds(), QSet<qint64>({31}));
         QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().contains(31));
         QCOMPARE(f.selectedIds(), QList<qint64>({31}));
-        QVERIFY(f.step->isLoading()); // the reload started at once
+        QTRY_VERIFY(f.step->isLoading()); // the reload begins once the write has ended
         QTRY_COMPARE(f.count("GET", "/api/roleseek/companies"), 2);
 
         f.favoriteCompanies = {FavoriteStepFixture::company(31, "Globex", 1, true)};
@@ -168,6 +168,34 @@ private slots:
         QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().isEmpty());
         QVERIFY(f.step->favoriteReconciliationIds().isEmpty());
         QCOMPARE(f.store->onboardingFavoritedCompanyIds(), QSet<qint64>({31}));
+    }
+
+    // "Could not confirm" shows until the reload it starts begins, and that reload clears
+    // it: it does not stand beside the reload's own outcome.
+    void unconfirmedFavoriteIsReportedUntilTheReloadBegins()
+    {
+        FavoriteStepFixture f;
+        f.allCompanies = {FavoriteStepFixture::company(31, "Globex")};
+        f.appear();
+        f.favoriteReplies["31"] = {FakeReply::json(500, QJsonObject{{"success", false}})};
+        f.heldGates = {"all"};
+        QStringList shown;
+        connect(f.step.get(), &FavoriteCompaniesStepViewModel::changed, this, [&shown, &f] {
+            const QString text = f.step->presentedErrorText();
+            if (shown.isEmpty() || shown.constLast() != text)
+                shown << text;
+        });
+        f.step->toggleCompany(31);
+        QTRY_COMPARE(f.count("GET", "/api/roleseek/companies"), 2);
+        QCOMPARE(shown, QStringList({QString(), QStringLiteral("Could not confirm Globex. Pellora will reconcile it."),
+                                     QString()}));
+        QVERIFY(!f.step->errorMessage());
+
+        f.favoriteCompanies = {FavoriteStepFixture::company(31, "Globex", 1, true)};
+        f.release("all");
+        f.settle();
+        QVERIFY(f.step->favoriteReconciliationIds().isEmpty());
+        QVERIFY(f.step->presentedErrorText().isEmpty());
     }
 
     // A reload started by one failed write leaves a company whose own write is still in
