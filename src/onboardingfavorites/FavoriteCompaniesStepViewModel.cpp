@@ -46,6 +46,7 @@ void FavoriteCompaniesStepViewModel::appear()
     if (m_shown)
         return;
     m_shown = true;
+    startFreshShowing();
     syncStepBusy();
     addDreamNamesToSubmitted();
     m_storeConnections = {
@@ -61,6 +62,21 @@ void FavoriteCompaniesStepViewModel::appear()
                 &FavoriteCompaniesStepViewModel::notify),
     };
     sessionChanged();
+}
+
+// The wizard keeps this model but makes the step's screen anew each time it reaches the
+// step: each showing starts as that new screen would, in search mode with nothing of the
+// last showing's own state. The session reset that follows clears the rest.
+void FavoriteCompaniesStepViewModel::startFreshShowing()
+{
+    m_pickerMode = PickerMode::Search;
+    m_submittedCompanyRequests.clear();
+    m_bulkReviewFocused = false;
+    if (!m_announcement.isEmpty()) {
+        m_announcement.clear();
+        emit announcementChanged();
+    }
+    releaseCompanyRequestForm();
 }
 
 void FavoriteCompaniesStepViewModel::disappear()
@@ -147,8 +163,11 @@ void FavoriteCompaniesStepViewModel::notify()
 
 void FavoriteCompaniesStepViewModel::announce(const QString &text)
 {
-    m_announcement = text;
-    emit announcementChanged();
+    if (text != m_announcement) {
+        m_announcement = text;
+        emit announcementChanged();
+    }
+    emit announced(text);
 }
 
 void FavoriteCompaniesStepViewModel::syncStepBusy()

@@ -30,7 +30,8 @@ class Clock;
 // favourite write for every pick. The wizard owns it, so an answer that arrives after the
 // screen has gone meets a live object; every answer is applied only while the onboarding
 // session it started in is still current, and the step acts only between appear() and
-// disappear().
+// disappear(). Each appear() starts as the new screen the wizard makes for it would: in
+// search mode, with nothing left of the previous showing.
 //
 // Intents a write has not yet settled live in the store's pending sets; a refused write is
 // rolled back, a failed one stays pending until a load reads the server's favourites.
@@ -62,7 +63,9 @@ class FavoriteCompaniesStepViewModel : public QObject
     Q_PROPERTY(bool requestAvailable READ requestAvailable NOTIFY changed FINAL)
     Q_PROPERTY(bool requestWasSubmitted READ requestWasSubmitted NOTIFY changed FINAL)
     Q_PROPERTY(QVariantList similarCompanies READ similarCompanyMaps NOTIFY changed FINAL)
-    Q_PROPERTY(bool missingSearchFocused READ missingSearchFocused NOTIFY changed FINAL)
+    // Set by a search answer that names no company: the screen tells assistive technology
+    // of the resolution panel and clears it, so that only the next such answer tells again.
+    Q_PROPERTY(bool missingSearchFocused READ missingSearchFocused WRITE setMissingSearchFocused NOTIFY changed FINAL)
     // Set when a review's rows arrive: the screen moves focus to them, and clears it once
     // focus has left them, so that the next review moves it again.
     Q_PROPERTY(bool bulkReviewFocused READ bulkReviewFocused WRITE setBulkReviewFocused NOTIFY changed FINAL)
@@ -71,6 +74,8 @@ class FavoriteCompaniesStepViewModel : public QObject
     Q_PROPERTY(QString primaryAction READ primaryActionName NOTIFY changed FINAL)
     Q_PROPERTY(QString primaryActionTitle READ primaryActionTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString primaryActionHint READ primaryActionHint NOTIFY changed FINAL)
+    // The last text told to assistive technology; `announced` comes with every telling,
+    // a repeat of the same words included.
     Q_PROPERTY(QString announcement READ announcement NOTIFY announcementChanged FINAL)
     Q_PROPERTY(QStringList preferenceSummaries READ preferenceSummaries NOTIFY changed FINAL)
 
@@ -185,6 +190,7 @@ public:
     bool requestWasSubmitted() const;
     QVariantList similarCompanyMaps() const;
     bool missingSearchFocused() const { return m_missingSearchFocused; }
+    void setMissingSearchFocused(bool focused);
     bool bulkReviewFocused() const { return m_bulkReviewFocused; }
     void setBulkReviewFocused(bool focused);
     QString selectedSummary() const;
@@ -208,6 +214,8 @@ public:
 signals:
     void changed();
     void announcementChanged();
+    // Each announcement, to be spoken even when it repeats the one before.
+    void announced(const QString &text);
 
 private:
     struct FavoriteList
@@ -237,6 +245,7 @@ private:
     void setErrorMessage(std::optional<QString> message);
     void favoriteIntentChanged();
     void sessionChanged();
+    void startFreshShowing();
     void addDreamNamesToSubmitted();
 
     // Loading and reconciliation.

@@ -5,9 +5,25 @@
 #include "companies/CompanyFavoriteEvents.h"
 #include "state/AppState.h"
 
+#include <QCoreApplication>
+
+#include <coroutine>
+
 namespace FavoriteRules = OnboardingCompanyFavoriteState;
 
 namespace {
+
+// Resumes its coroutine on a later turn of the event loop, once the code that started the
+// coroutine has returned.
+struct NextTurn
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) const
+    {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept {}
+};
 
 QSet<qint64> idsOfCompanies(const QList<CompanyListItem> &companies)
 {
@@ -60,10 +76,16 @@ void FavoriteCompaniesStepViewModel::loadCompanies()
 
 // Suggestions, then the filtered favourites, then (when intents or restored picks need
 // it) all favourites: one request after another, never together.
+//
+// The load begins once the action that asked for it has returned, and its beginning
+// clears the step's message: what that action reported (a favourite it could not confirm)
+// shows until then, and is not left standing beside the load's own outcome.
 QCoro::Task<> FavoriteCompaniesStepViewModel::runLoad(QPointer<FavoriteCompaniesStepViewModel> self, LoadPlan plan,
                                                       CancellationToken token)
 {
-    if (!self || self->currentSessionId() != plan.sessionId)
+    NextTurn begin;
+    co_await begin;
+    if (!self || token.isCancelled() || self->currentSessionId() != plan.sessionId)
         co_return;
     self->m_preexistingFavoriteCompanyIds.clear();
     self->m_didLoadExistingFavorites = false;

@@ -20,6 +20,14 @@ void FavoriteCompaniesStepViewModel::setSearchText(const QString &typed)
     scheduleSearch(text);
 }
 
+void FavoriteCompaniesStepViewModel::setMissingSearchFocused(bool focused)
+{
+    if (focused == m_missingSearchFocused)
+        return;
+    m_missingSearchFocused = focused;
+    emit changed();
+}
+
 void FavoriteCompaniesStepViewModel::clearSearch()
 {
     clearSearchResults();

@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(f.step->favoriteReconciliationIds(), QSet<qint64>({31}));
         QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().contains(31));
         QCOMPARE(f.selectedIds(), QList<qint64>({31}));
-        QVERIFY(f.step->isLoading()); // the reload started at once
+        QTRY_VERIFY(f.step->isLoading()); // the reload begins once the write has ended
         QTRY_COMPARE(f.count("GET", "/api/roleseek/companies"), 2);
 
         f.favoriteCompanies = {FavoriteStepFixture::company(31, "Globex", 1, true)};
@@ -168,6 +168,34 @@ private slots:
         QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().isEmpty());
         QVERIFY(f.step->favoriteReconciliationIds().isEmpty());
         QCOMPARE(f.store->onboardingFavoritedCompanyIds(), QSet<qint64>({31}));
+    }
+
+    // "Could not confirm" shows until the reload it starts begins, and that reload clears
+    // it: it does not stand beside the reload's own outcome.
+    void unconfirmedFavoriteIsReportedUntilTheReloadBegins()
+    {
+        FavoriteStepFixture f;
+        f.allCompanies = {FavoriteStepFixture::company(31, "Globex")};
+        f.appear();
+        f.favoriteReplies["31"] = {FakeReply::json(500, QJsonObject{{"success", false}})};
+        f.heldGates = {"all"};
+        QStringList shown;
+        connect(f.step.get(), &FavoriteCompaniesStepViewModel::changed, this, [&shown, &f] {
+            const QString text = f.step->presentedErrorText();
+            if (shown.isEmpty() || shown.constLast() != text)
+                shown << text;
+        });
+        f.step->toggleCompany(31);
+        QTRY_COMPARE(f.count("GET", "/api/roleseek/companies"), 2);
+        QCOMPARE(shown, QStringList({QString(), QStringLiteral("Could not confirm Globex. Pellora will reconcile it."),
+                                     QString()}));
+        QVERIFY(!f.step->errorMessage());
+
+        f.favoriteCompanies = {FavoriteStepFixture::company(31, "Globex", 1, true)};
+        f.release("all");
+        f.settle();
+        QVERIFY(f.step->favoriteReconciliationIds().isEmpty());
+        QVERIFY(f.step->presentedErrorText().isEmpty());
     }
 
     // A reload started by one failed write leaves a company whose own write is still in
@@ -284,6 +312,46 @@ private slots:
         f.release("request");
         QTRY_COMPARE(sent.count(), 1);
         QTRY_COMPARE(forms(), 0);
+    }
+
+    // The wizard makes the step's screen anew on each visit; the model it keeps starts each
+    // showing as that screen would: in search mode, with nothing of the last showing's
+    // review focus, announcement or requested names (beyond those the wizard still holds).
+    void eachShowingStartsAsANewScreen()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        f.step->openCompanyRequest();
+        f.step->companyRequestSubmitted("Nimbus");
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, "Acme", "exact", 81, "Acme")});
+        f.review("Acme");
+        QCOMPARE(f.step->pickerMode(), Mode::Paste);
+        QVERIFY(f.step->bulkReviewFocused());
+        QVERIFY(!f.step->announcement().isEmpty());
+        f.step->disappear();
+
+        f.store->setOnboardingDreamCompanyNames({"Initech"});
+        f.appear();
+        QCOMPARE(f.step->pickerMode(), Mode::Search);
+        QCOMPARE(f.step->primaryActionName(), QStringLiteral("advance"));
+        QVERIFY(!f.step->bulkReviewFocused());
+        QVERIFY(f.step->announcement().isEmpty());
+        QCOMPARE(f.step->submittedCompanyRequests(), QSet<QString>({"initech"}));
+        QCOMPARE(f.step->reviewRows()->count(), 0);
+    }
+
+    // The same words twice are announced twice.
+    void repeatedAnnouncementIsAnnouncedAgain()
+    {
+        FavoriteStepFixture f;
+        f.appear();
+        QSignalSpy announced(f.step.get(), &FavoriteCompaniesStepViewModel::announced);
+        f.answerResolution({FavoriteStepFixture::bulkRow(0, "Acme", "exact", 81, "Acme")});
+        f.review("Acme");
+        f.review("Acme ");
+        QCOMPARE(announced.count(), 2);
+        for (const QList<QVariant> &arguments : std::as_const(announced))
+            QCOMPARE(arguments.at(0).toString(), QStringLiteral("Company review ready with 1 rows"));
     }
 
     void threeKeystrokesGiveOneSearch()

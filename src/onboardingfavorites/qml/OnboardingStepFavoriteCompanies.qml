@@ -27,13 +27,18 @@ ColumnLayout {
         NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
     }
 
-    // Spoken feedback; it takes no room in the column.
+    // Spoken feedback; it takes no room in the column. Every announcement is spoken, the
+    // same words twice included.
     AccessibleAnnouncement {
+        id: announcer
         objectName: "onboarding.companies.announcement"
         Layout.preferredWidth: 1
         Layout.preferredHeight: 1
         Layout.bottomMargin: -(1 + screen.spacing)
-        text: screen.step.announcement
+    }
+    Connections {
+        target: screen.step
+        function onAnnounced(text: string) { announcer.announce(text) }
     }
 
     OnboardingStepHeader {
@@ -289,6 +294,11 @@ ColumnLayout {
         }
 
         CompanySearchResolutionPanel {
+            id: resolutionPanel
+            // A company the service does not monitor is told to assistive technology as the
+            // panel shows. The keyboard stays in the search field, so typing goes on.
+            readonly property bool announcesItself: visible && screen.step.missingSearchFocused
+
             objectName: "onboarding.companies.resolution"
             visible: !screen.step.isLoading && screen.step.showsResolutionPanel
             Layout.fillWidth: true
@@ -297,9 +307,20 @@ ColumnLayout {
             requestAvailable: screen.step.requestAvailable
             requestWasSubmitted: screen.step.requestWasSubmitted
             similarCompanies: screen.step.similarCompanies
+            Accessible.role: Accessible.Grouping
+            Accessible.name: qsTr("Pellora doesn’t monitor %1 yet").arg(screen.step.requestCompanyName)
             onRequest: screen.openRequestSheet()
             onOpenCompany: companyId => screen.step.addSimilarCompany(companyId)
-            onVisibleChanged: if (visible && screen.step.missingSearchFocused) forceActiveFocus()
+            // Told once: the request is cleared (on a later turn, outside this change), so
+            // the panel is not told again when it comes back into view, only after the next
+            // search that misses.
+            function announced() { screen.step.missingSearchFocused = false }
+            onAnnouncesItselfChanged: {
+                if (!resolutionPanel.announcesItself)
+                    return
+                announcer.announce(resolutionPanel.Accessible.name)
+                Qt.callLater(announced)
+            }
         }
 
         EmptyCompanyState {

@@ -5,6 +5,16 @@ import QtQuick
 // shown, one transparent pixel: a hidden or fully transparent item is left out of the
 // accessibility tree, and nothing would be heard.
 Text {
+    id: announcement
+
+    // Speaks `message` now, even when it repeats the text already there: an unchanged name
+    // tells assistive technology nothing, so the name is emptied first. Replaces a binding
+    // of `text`; an owner uses one way or the other.
+    function announce(message: string) {
+        announcement.text = ""
+        announcement.text = message
+    }
+
     width: 1
     height: 1
     clip: true

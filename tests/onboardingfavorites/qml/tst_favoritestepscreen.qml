@@ -20,17 +20,33 @@ Item {
         when: windowShown
 
         function makeScreen(results) {
+            const t = makeSearchScreen()
+            testWorld.reply("POST", "/api/roleseek/companies/resolve-bulk", 200, { success: true, results: results })
+            t.step.pickerMode = "paste"
+            return t
+        }
+        function makeSearchScreen() {
             testWorld.resetAuthService()
             testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: [] })
             testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [] })
-            testWorld.reply("POST", "/api/roleseek/companies/resolve-bulk", 200, { success: true, results: results })
             const wizard = testWorld.makeOnboardingWizard()
             const screen = createTemporaryObject(screenComponent, root, { wizard: wizard })
             verify(screen)
             const step = wizard.favoriteCompaniesStep
             tryVerify(() => !step.isLoading, 5000)
-            step.pickerMode = "paste"
             return { screen: screen, step: step }
+        }
+        // What the announcement element says to assistive technology, one entry per
+        // telling; the emptied name before a repeat says nothing and is left out.
+        function listenTo(announcer) {
+            const spoken = []
+            const hear = () => { if (announcer.Accessible.name !== "") spoken.push(announcer.Accessible.name) }
+            announcer.Accessible.nameChanged.connect(hear)
+            return spoken
+        }
+        function type(text) {
+            for (const character of text)
+                keyClick(character)
         }
         function review(t, text) {
             t.step.pastedCompanies = text
@@ -56,6 +72,56 @@ Item {
             verify(!grid.activeFocus)
             review(t, "Nimbus ")
             tryVerify(() => grid.visible && grid.activeFocus, 5000)
+        }
+
+        // The same words again are spoken again: a second review with as many rows is
+        // heard as well as the first.
+        function test_aRepeatedAnnouncementIsSpokenAgain() {
+            const t = makeScreen([{ input_index: 0, input: "Nimbus", kind: "missing", strategy: "name" }])
+            const spoken = listenTo(findChild(t.screen, "onboarding.companies.announcement"))
+            review(t, "Nimbus")
+            review(t, "Nimbus ")
+            compare(spoken, ["Company review ready with 1 rows", "Company review ready with 1 rows"])
+        }
+
+        // A search that names no company tells assistive technology of the panel, once;
+        // the keyboard stays in the field, so the next key still reaches it, and the panel
+        // coming back into view after a mode switch takes nothing.
+        function test_aMissingCompanyIsToldWhileTypingGoesOn() {
+            const t = makeSearchScreen()
+            testWorld.reply("GET", "/api/roleseek/companies/search", 200, {
+                success: true, companies: [],
+                resolution: { kind: "missing", engine: "deterministic_sql", strategy: "none" },
+                request: { available: true, company_name: "", endpoint: "/x" } })
+            const announcer = findChild(t.screen, "onboarding.companies.announcement")
+            const spoken = listenTo(announcer)
+            const field = findChild(t.screen, "onboarding.company-search")
+            const panel = findChild(t.screen, "onboarding.companies.resolution")
+            field.forceActiveFocus()
+            type("strip")
+            testWorld.advanceClock(0.25)
+            tryVerify(() => panel.visible, 5000)
+            verify(field.activeFocus)
+            compare(panel.Accessible.role, Accessible.Grouping)
+            compare(panel.Accessible.name, "Pellora doesn’t monitor strip yet")
+            compare(spoken, ["Pellora doesn’t monitor strip yet"])
+            type("e")
+            compare(field.text, "stripe")
+            compare(t.step.searchText, "stripe")
+            tryVerify(() => !t.step.missingSearchFocused, 5000)
+
+            t.step.pickerMode = "paste"
+            t.step.pickerMode = "search"
+            verify(panel.visible)
+            wait(0)
+            verify(!panel.activeFocus)
+            compare(spoken, ["Pellora doesn’t monitor strip yet"])
+
+            // The next search that misses is told in its turn.
+            testWorld.advanceClock(0.25)
+            tryCompare(t.step, "isSearching", false, 5000)
+            tryVerify(() => spoken.length === 2, 5000)
+            compare(spoken[1], "Pellora doesn’t monitor stripe yet")
         }
     }
 }
