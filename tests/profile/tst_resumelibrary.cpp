@@ -3,6 +3,7 @@
 #include "net/ClientFixture.h"
 #include "profile/ProfileViewModel.h"
 #include "resumes/ResumeScoringCoordinator.h"
+#include "QuickScoring.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,12 +35,7 @@ struct LibraryFixture
 {
     LibraryFixture()
     {
-        ResumeScoringCoordinator::Dependencies deps;
-        deps.userDefaults = defaults.get();
-        deps.sleep = [](std::chrono::milliseconds, CancellationToken) -> QCoro::Task<> { co_return; };
-        deps.maxMonitoringPolls = 1;
-        deps.maxMonitoringWindows = 1;
-        scoring = std::make_unique<ResumeScoringCoordinator>(std::move(deps));
+        scoring = makeQuickScoring(defaults.get());
         model = std::make_unique<ProfileViewModel>(ProfileViewModel::Dependencies{fx.client.get(), scoring.get()});
         fx.backend.on("GET", "/api/roleseek/resume", FakeReply::json(200, QJsonObject{{"success", true}}));
     }
