@@ -166,29 +166,11 @@ QList<qint64> JobFeedViewModel::revertBufferIds() const
     return ids;
 }
 
-namespace {
-
-bool sameJobIds(const QList<qint64> &ids, const QList<JobPosting> &jobs)
-{
-    return std::equal(ids.begin(), ids.end(), jobs.begin(), jobs.end(),
-                      [](qint64 id, const JobPosting &job) { return id == job.id(); });
-}
-
-QList<qint64> idsOf(const QList<JobPosting> &jobs)
-{
-    QList<qint64> ids;
-    ids.reserve(jobs.size());
-    for (const JobPosting &job : jobs)
-        ids.append(job.id());
-    return ids;
-}
-
-} // namespace
-
-// Emptying the rows, or filling empty ones, is told row by row: the view then hands the rows
-// it lets go to the delegates it makes next (a section switch empties the rows and fills them
-// again in one go) instead of destroying and creating every row. Rows replaced by other rows
-// are a reset, which also brings the view back to the top.
+// A reload tells its rows as the changes they are: rows that left go, rows that stayed move
+// to their new places, new rows come in, and the rows that stayed take their new values. A
+// view keeps its place and its current row over a reload as it does over one row's removal
+// (the reload after a triage lands while the user reads further down), and hands the rows it
+// lets go to the rows it makes next (a section switch empties the rows and fills them again).
 void JobFeedViewModel::replaceJobs(QList<JobPosting> jobs, bool keepPendingRemovals)
 {
     if (keepPendingRemovals) {
@@ -200,28 +182,75 @@ void JobFeedViewModel::replaceJobs(QList<JobPosting> jobs, bool keepPendingRemov
         // A job that comes back with a reload must not be drawn as still departing.
         m_pendingRemovals.clear();
     }
-    if (m_jobs.isEmpty() && !jobs.isEmpty()) {
-        beginInsertRows(QModelIndex(), 0, int(jobs.size()) - 1);
-        m_jobIds = idsOf(jobs);
-        m_jobs = std::move(jobs);
-        endInsertRows();
-    } else if (!m_jobs.isEmpty() && jobs.isEmpty()) {
-        beginRemoveRows(QModelIndex(), 0, int(m_jobs.size()) - 1);
-        m_jobs.clear();
-        m_jobIds.clear();
-        endRemoveRows();
-    } else if (!m_jobs.isEmpty() && sameJobIds(m_jobIds, jobs)) {
-        // The same rows answered again (the network's page after the cached one): their
-        // delegates stay and take the new values.
-        m_jobs = std::move(jobs);
+    emit jobsAboutToBeReplaced();
+    removeRowsMissingFrom(jobs);
+    const bool keptRows = !m_jobs.isEmpty();
+    arrangeRowsAs(jobs);
+    m_jobs = std::move(jobs);
+    if (keptRows)
         emit dataChanged(index(0), index(int(m_jobs.size()) - 1));
-    } else if (!m_jobs.isEmpty()) {
-        beginResetModel();
-        m_jobIds = idsOf(jobs);
-        m_jobs = std::move(jobs);
-        endResetModel();
-    }
     emit jobsReplaced();
+}
+
+// Keeps, per job id, as many rows as `jobs` holds (the first ones); the others go in runs.
+void JobFeedViewModel::removeRowsMissingFrom(const QList<JobPosting> &jobs)
+{
+    QHash<qint64, int> wanted;
+    for (const JobPosting &job : jobs)
+        ++wanted[job.id()];
+    QList<bool> keep(m_jobIds.size(), false);
+    for (qsizetype row = 0; row < m_jobIds.size(); ++row) {
+        const auto it = wanted.find(m_jobIds.at(row));
+        keep[row] = it != wanted.end() && it.value()-- > 0;
+    }
+    for (qsizetype last = m_jobIds.size() - 1; last >= 0;) {
+        if (keep.at(last)) {
+            --last;
+            continue;
+        }
+        qsizetype first = last;
+        while (first > 0 && !keep.at(first - 1))
+            --first;
+        beginRemoveRows(QModelIndex(), int(first), int(last));
+        m_jobs.remove(first, last - first + 1);
+        m_jobIds.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+}
+
+// Every row left is one of `jobs`: moves each to its place and inserts the new ones between,
+// so that the ids read as those of `jobs`.
+void JobFeedViewModel::arrangeRowsAs(const QList<JobPosting> &jobs)
+{
+    QHash<qint64, int> unplaced;
+    for (qint64 id : std::as_const(m_jobIds))
+        ++unplaced[id];
+    for (qsizetype target = 0; target < jobs.size();) {
+        const qint64 id = jobs.at(target).id();
+        if (unplaced.value(id) > 0) {
+            --unplaced[id];
+            const qsizetype from = m_jobIds.indexOf(id, target);
+            if (from != target) {
+                beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(target));
+                m_jobs.move(from, target);
+                m_jobIds.move(from, target);
+                endMoveRows();
+            }
+            ++target;
+            continue;
+        }
+        qsizetype end = target + 1;
+        while (end < jobs.size() && unplaced.value(jobs.at(end).id()) == 0)
+            ++end;
+        beginInsertRows(QModelIndex(), int(target), int(end) - 1);
+        for (qsizetype row = target; row < end; ++row) {
+            m_jobs.insert(row, jobs.at(row));
+            m_jobIds.insert(row, jobs.at(row).id());
+        }
+        endInsertRows();
+        target = end;
+    }
 }
 
 void JobFeedViewModel::setPendingRemoval(qint64 jobId, bool pending)

@@ -219,7 +219,9 @@ public:
     QString bestMatchCountResolutionValue() const;
 
 signals:
-    // Every row was replaced (a load, a scope change): the rows' identities are new.
+    // The rows are about to be replaced, then were (a load, a scope change): told as row
+    // changes in between, so a view can keep its place on a row that stays.
+    void jobsAboutToBeReplaced();
     void jobsReplaced();
     void jobsVersionChanged();
     void indicatorsChanged();
@@ -273,6 +275,8 @@ private:
     void prefetchDetails(const QList<qint64> &ids, int limit, std::chrono::milliseconds delay, bool highPriority);
     // A reload forgets which rows were departing; a recut of the same candidates keeps it.
     void replaceJobs(QList<JobPosting> jobs, bool keepPendingRemovals = false);
+    void removeRowsMissingFrom(const QList<JobPosting> &jobs);
+    void arrangeRowsAs(const QList<JobPosting> &jobs);
 
     // Best-match subset (JobFeedViewModelBestMatch.cpp).
     void applyBestMatchCandidates();

@@ -78,8 +78,8 @@ void JobListController::connectFeed()
 {
     JobFeedViewModel *feed = m_feed.get();
     connect(feed, &JobFeedViewModel::jobsVersionChanged, this, [this] {
-        // The selected job's row moves when rows before it leave or arrive (a reset keeps
-        // the view's current index where it was), so the list is told its row again.
+        // The selected job's row moves when rows before it leave or arrive, so the list is
+        // told its row again.
         emit selectionChanged();
         if (!m_appeared)
             return;

@@ -63,7 +63,8 @@ private slots:
 
     // A section switch empties the rows and shows the next folder's cached page: told row by
     // row, so the list hands the rows it lets go to the next folder's instead of making each
-    // anew; the network's same page after it only changes the rows' values; other rows reset.
+    // anew; the network's same page after it only changes the rows' values; other rows go and
+    // come row by row too, never as a reset (which throws a list back to its top).
     void rowsAreReplacedRowByRowWhereTheyCanBe_data()
     {
         QTest::addColumn<qint64>("freshFirst");
@@ -103,11 +104,65 @@ private slots:
         f.client.backend.releaseGate("fresh");
         QCOMPARE(load.result(), Disposition::Succeeded);
         QCOMPARE(f.ids(), (QList<qint64>{freshFirst, freshFirst + 1}));
-        QCOMPARE(resets.size(), otherRows ? 1 : 0);
+        QCOMPARE(resets.size(), 0);
         QCOMPARE(changed.isEmpty(), otherRows);
-        QCOMPARE(removed.size(), 1);
-        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(removed.size(), otherRows ? 2 : 1);
+        QCOMPARE(inserted.size(), otherRows ? 2 : 1);
         QVERIFY(replaced.size() >= 3);
+    }
+
+    // A reload over rows on screen (the one owed after a triage) tells its rows as the changes
+    // they are: a row that stays keeps its identity (a view's current row and place follow
+    // it) and takes its new values; no reset.
+    void aReloadTellsItsRowsAsChanges_data()
+    {
+        using Ids = QList<qint64>;
+        QTest::addColumn<Ids>("before");
+        QTest::addColumn<Ids>("after");
+        QTest::addColumn<qint64>("followed"); // 0: none stays
+        QTest::newRow("jobs arrived above") << Ids{1, 2, 3, 4, 5, 6} << Ids{9, 8, 1, 2, 3, 4, 5, 6} << qint64(4);
+        QTest::newRow("jobs left above and below") << Ids{1, 2, 3, 4, 5, 6} << Ids{2, 4, 5} << qint64(4);
+        QTest::newRow("reversed") << Ids{1, 2, 3, 4, 5, 6} << Ids{6, 5, 4, 3, 2, 1} << qint64(5);
+        QTest::newRow("moved, arrived and left at once") << Ids{1, 2, 3, 4, 5} << Ids{5, 7, 2, 8, 4} << qint64(2);
+        QTest::newRow("a job sent twice") << Ids{1, 2, 2, 3} << Ids{2, 3, 1, 2} << qint64(3);
+        QTest::newRow("no job in common") << Ids{1, 2, 3} << Ids{7, 8} << qint64(0);
+        QTest::newRow("emptied") << Ids{1, 2} << Ids{} << qint64(0);
+    }
+    void aReloadTellsItsRowsAsChanges()
+    {
+        QFETCH(QList<qint64>, before);
+        QFETCH(QList<qint64>, after);
+        QFETCH(qint64, followed);
+        const auto page = [](const QList<qint64> &ids, const QString &edition) {
+            QJsonArray jobs;
+            for (qint64 id : ids) {
+                QJsonObject job = feedJobJson(id);
+                job.insert("title", QStringLiteral("Role %1 %2").arg(id).arg(edition));
+                jobs.append(job);
+            }
+            return FakeReply::json(200, QJsonObject{{"success", true}, {"jobs", jobs}, {"total", ids.size()},
+                                                    {"has_more", false}});
+        };
+        FeedFixture f;
+        f.client.backend.enqueue("GET", "/api/roleseek/jobs", page(before, "first"));
+        QCOMPARE(f.load(), Disposition::Succeeded);
+        QCOMPARE(f.ids(), before);
+        const QPersistentModelIndex kept = followed ? f.model->index(int(before.indexOf(followed))) : QModelIndex();
+        QSignalSpy resets(f.model.get(), &QAbstractItemModel::modelReset);
+
+        f.client.backend.enqueue("GET", "/api/roleseek/jobs", page(after, "again"));
+        QCOMPARE(f.load({.reset = true, .preserveCurrentSnapshot = true, .useCachedSnapshot = false}),
+                 Disposition::Succeeded);
+        QCOMPARE(f.ids(), after);
+        QCOMPARE(resets.size(), 0);
+        for (int row = 0; row < f.model->rowCount(); ++row)
+            QCOMPARE(f.model->data(f.model->index(row), JobFeedViewModel::TitleRole).toString(),
+                     QStringLiteral("Role %1 again").arg(after.at(row)));
+        if (followed) {
+            QVERIFY(kept.isValid());
+            QCOMPARE(kept.row(), int(after.indexOf(followed)));
+            QCOMPARE(kept.data(JobFeedViewModel::IdRole).toLongLong(), followed);
+        }
     }
 
     void lateAnswersAreDroppedByTheGenerations()

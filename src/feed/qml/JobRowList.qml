@@ -68,10 +68,40 @@ ListView {
     // lays the view out again, which must not read rows the model is about to replace.
     Connections {
         target: list.feed
+        function onJobsAboutToBeReplaced() { list.notePlace() }
         function onJobsReplaced() {
             if (list.feed.count === 0)
                 list.withdrawRestingBuffer()
+            list.restorePlace()
         }
+    }
+
+    // A reload keeps the reader's place: the current row where it was on screen, or else the
+    // row at the top of the view, as long as that job is still among the rows. Rows moved out
+    // from above it would otherwise pull it up and out of view. Worked out from the rows'
+    // fixed height.
+    property var keptPlace: null
+    function rowInView(row) {
+        const top = originY + row * rowHeight
+        return row >= 0 && row < count && top + rowHeight > contentY && top < contentY + height
+    }
+    function notePlace() {
+        keptPlace = null
+        if (count === 0)
+            return
+        const row = rowInView(currentIndex) ? currentIndex
+                                            : Math.min(count - 1, Math.max(0, Math.floor((contentY - originY) / rowHeight)))
+        keptPlace = { jobId: feed.jobAt(row).jobId, offset: originY + row * rowHeight - contentY }
+    }
+    function restorePlace() {
+        const place = keptPlace
+        keptPlace = null
+        const row = place ? feed.rowOfJob(place.jobId) : -1
+        if (row < 0)
+            return
+        forceLayout()
+        const bottom = originY + Math.max(0, contentHeight - height)
+        contentY = Math.max(originY, Math.min(originY + row * rowHeight - place.offset, bottom))
     }
     ScrollBar.vertical: ScrollBar {}
 

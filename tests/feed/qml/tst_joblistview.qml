@@ -237,6 +237,59 @@ Item {
             compare(view.feed.jobAt(1).userStatus, "")
         }
 
+        // The reload owed after a triage lands once the row has gone, with rows that differ
+        // from those shown (jobs arrived or left meanwhile): the reader stays where they were,
+        // on the job the list moved on to, as over the row's own removal.
+        function test_reloadAfterATriageKeepsThePlaceAndTheSelection_data() {
+            const without = (ids, gone) => ids.filter(id => gone.indexOf(id) < 0)
+            return [
+                { tag: "new jobs above", reloaded: ids => [901, 902].concat(without(ids, [21])).slice(0, 40) },
+                { tag: "a job above and one below left", reloaded: ids => without(ids, [5, 21, 30]).slice(0, 40) },
+                { tag: "rows reordered around it", reloaded: ids => {
+                    const rest = without(ids, [21]).slice(0, 40)
+                    return rest.slice(10, 20).concat(rest.slice(0, 10), rest.slice(20))
+                } },
+            ]
+        }
+        function test_reloadAfterATriageKeepsThePlaceAndTheSelection(data) {
+            const ids = []
+            for (let id = 1; id <= 60; ++id)
+                ids.push(id)
+            const view = makeList("newJobs", { "new": ids })
+            const list = findChild(view, "feed.job-list-rows")
+            list.contentY = list.originY + 20 * 56 - list.height / 2
+            view.controller.selectRow(20)
+            compare(view.controller.selectedJobId, 21)
+            const card = id => ({ id: id, title: "Role " + id, company_name: "Company " + (id % 5),
+                                  company_id: id % 5 + 1, job_url: "https://jobs.example.com/" + id,
+                                  first_seen_at: "2026-01-01T10:00:00Z", match_score: 60 })
+            const page = data.reloaded(ids)
+            const loadsBefore = testWorld.requestCount("GET", "/api/roleseek/jobs")
+            testWorld.replyHeld("GET", "/api/roleseek/jobs", 200,
+                                { success: true, jobs: page.map(card), total: page.length, has_more: false }, "reload")
+            keyClick(ShortcutCatalog.inputKey("check-later"))
+            compare(view.controller.selectedJobId, 22)
+            testWorld.advanceClock(0.3)
+            tryVerify(() => rowIds(view.feed).indexOf(21) < 0)
+            tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/jobs") === loadsBefore + 1, 5000)
+            const selectedAt = () => {
+                const item = list.itemAtIndex(view.controller.selectedRow)
+                return item && item.visible ? item.mapToItem(list, 0, 0).y : -1
+            }
+            waitForRendering(list)
+            const before = selectedAt()
+            verify(before >= 0 && before + 56 <= list.height, "the selected row is in view: " + before)
+            testWorld.release("reload")
+            tryVerify(() => rowIds(view.feed).join() === page.join(), 5000)
+            verify(testWorld.settle())
+            waitForRendering(list)
+            compare(view.controller.selectedJobId, 22)
+            compare(view.controller.sidebar.detailJobId, 22)
+            compare(list.currentIndex, page.indexOf(22))
+            compare(list.itemAtIndex(list.currentIndex).isSelected, true)
+            compare(selectedAt(), before, "the selected row stays where the reader had it")
+        }
+
         // The sidebar shows Best Match as the subset of the New count; the list is handed the
         // New count itself and cuts the same subset once, so both show the same size.
         function test_bestMatchShowsTheSidebarsSize() {
