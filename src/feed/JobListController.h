@@ -145,9 +145,12 @@ private:
 
     static QCoro::Task<> sectionReload(Self self);
     static QCoro::Task<> commitAfterDelay(Self self, qint64 jobId, CancellationToken token);
-    void perform(JobAction action, qint64 jobId, bool offerUndo);
-    static QCoro::Task<> sendAction(Self self, JobAction action, qint64 jobId,
-                                    std::optional<JobUserStatus> previous, QString operationID, QString title);
+    // The row menu's triage is quiet (no toast, no message); a triage key offers the undo
+    // toast and says when the server refuses, as the detail pane's keys do.
+    enum class TriageRoad { RowMenu, Keys };
+    void perform(JobAction action, qint64 jobId, TriageRoad road);
+    static QCoro::Task<> sendAction(Self self, JobAction action, qint64 jobId, std::optional<JobUserStatus> previous,
+                                    QString operationID, QString title, TriageRoad road);
     static QCoro::Task<> settleConfirmed(Self self, qint64 jobId, std::optional<JobUserStatus> status);
     static QCoro::Task<> settleReverted(Self self, qint64 jobId);
     static QCoro::Task<> reconcileCount(Self self);

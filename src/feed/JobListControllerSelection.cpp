@@ -333,12 +333,11 @@ void JobListController::performRowAction(const QString &actionRaw, const QVarian
     const auto action = JobActions::fromRawValue(actionRaw);
     const auto jobId = jobIdFromValue(jobIdValue);
     if (action && jobId)
-        perform(*action, *jobId, false);
+        perform(*action, *jobId, TriageRoad::RowMenu);
 }
 
-// Optimistic: announced at once, then sent; the answer confirms or reverts it. A keyboard
-// triage also offers the undo toast, as the detail pane's keys do.
-void JobListController::perform(JobAction action, qint64 jobId, bool offerUndo)
+// Optimistic: announced at once, then sent; the answer confirms or reverts it.
+void JobListController::perform(JobAction action, qint64 jobId, TriageRoad road)
 {
     const auto row = m_feed->indexOfJob(jobId);
     if (!row)
@@ -350,7 +349,7 @@ void JobListController::perform(JobAction action, qint64 jobId, bool offerUndo)
     const std::optional<JobUserStatus> status = JobStatusPolicy::status(action);
     const QString operationID = JobStatusEvents::makeOperationID();
     JobStatusEvents::post(jobId, action, status, true, previous, true, operationID);
-    if (offerUndo && action != JobAction::Undo) {
+    if (road == TriageRoad::Keys && action != JobAction::Undo) {
         QVariantMap toast{{QStringLiteral("jobId"), jobId},
                           {QStringLiteral("action"), JobActions::rawValue(action)},
                           {QStringLiteral("title"), title}};
@@ -363,11 +362,12 @@ void JobListController::perform(JobAction action, qint64 jobId, bool offerUndo)
         prompts.scheduleFollowUp(jobId, prompts.followUpDelayNanoseconds());
     else
         prompts.cancelFollowUp(jobId);
-    startTask(sendAction(Self(this), action, jobId, previous, operationID, title));
+    startTask(sendAction(Self(this), action, jobId, previous, operationID, title, road));
 }
 
 QCoro::Task<> JobListController::sendAction(Self self, JobAction action, qint64 jobId,
-                                            std::optional<JobUserStatus> previous, QString operationID, QString title)
+                                            std::optional<JobUserStatus> previous, QString operationID, QString title,
+                                            TriageRoad road)
 {
     // The answer is settled even when the list has gone meanwhile (another section opened):
     // the announced change waits for its confirmation or revert in the sidebar, the detail
@@ -389,7 +389,8 @@ QCoro::Task<> JobListController::sendAction(Self self, JobAction action, qint64 
             prompts->scheduleFollowUp(jobId, prompts->followUpDelayNanoseconds());
     }
     JobStatusEvents::postReverted(jobId, previous, operationID);
-    if (!answer.ok() && answer.error().isStale())
+    // The row menu's refusal shows only as its row coming back.
+    if (road == TriageRoad::RowMenu || (!answer.ok() && answer.error().isStale()))
         co_return;
     emit AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), tr("Failed to update job status for “%1”").arg(title)}});
 }
@@ -411,7 +412,7 @@ bool JobListController::handleTriageKey(const QString &key)
     const auto action = JobShortcutResolver::action(QString(pressed), m_feed->jobs().at(*row).userStatus());
     if (!action || *action == JobAction::Undo)
         return false;
-    perform(*action, *selected, true);
+    perform(*action, *selected, TriageRoad::Keys);
     return true;
 }
 

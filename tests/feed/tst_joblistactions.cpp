@@ -174,17 +174,23 @@ private slots:
     }
 
     // The answer of a triage arrives after the list has gone (another section opened): the
-    // move is still confirmed or reverted, and a refusal says so.
+    // move is still confirmed or reverted. A key's refusal says so, as the detail pane's keys
+    // do; the row menu's shows only as its row coming back.
     void aTriageSettlesAfterTheListHasGone_data()
     {
+        QTest::addColumn<bool>("byKey");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("accepted") << 200 << false;
-        QTest::newRow("refused") << 500 << true;
-        QTest::newRow("success false") << 200 << true;
+        QTest::newRow("menu, accepted") << false << 200 << false;
+        QTest::newRow("menu, refused") << false << 500 << true;
+        QTest::newRow("menu, success false") << false << 200 << true;
+        QTest::newRow("key, accepted") << true << 200 << false;
+        QTest::newRow("key, refused") << true << 500 << true;
+        QTest::newRow("key, success false") << true << 200 << true;
     }
     void aTriageSettlesAfterTheListHasGone()
     {
+        QFETCH(bool, byKey);
         QFETCH(int, status);
         QFETCH(bool, refused);
         ListWorld w({31, 32});
@@ -193,16 +199,22 @@ private slots:
         QSignalSpy confirmedSpy(&AppEvents::shared(), &AppEvents::pelloraActionConfirmed);
         QSignalSpy revertedSpy(&AppEvents::shared(), &AppEvents::pelloraActionReverted);
         QSignalSpy noticeSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
-        w.controller->performRowAction("check_later", 31);
+        if (byKey) {
+            w.controller->selectRow(0);
+            QVERIFY(w.controller->handleTriageKey("s"));
+        } else {
+            w.controller->performRowAction("check_later", 31);
+        }
         QVERIFY(w.f.prompts->hasScheduledFollowUp(31));
         QTRY_COMPARE(w.f.client.backend.heldReplyCount("answer"), 1);
         w.controller.reset();
         w.f.client.backend.releaseGate("answer");
         QTRY_COMPARE(confirmedSpy.count() + revertedSpy.count(), 1);
         QCOMPARE(revertedSpy.count(), refused ? 1 : 0);
-        QCOMPARE(noticeSpy.count(), refused ? 1 : 0);
         QCOMPARE(w.f.prompts->hasScheduledFollowUp(31), !refused);
-        if (refused)
+        QCoreApplication::processEvents();
+        QCOMPARE(noticeSpy.count(), refused && byKey ? 1 : 0);
+        if (refused && byKey)
             QVERIFY(noticeSpy.first().first().toMap().value("message").toString().contains("Role 31"));
     }
 
