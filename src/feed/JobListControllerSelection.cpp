@@ -14,7 +14,6 @@
 #include "sidebar/SidebarViewModel.h"
 #include "state/AppState.h"
 #include "state/ApplyConfirmationCoordinator.h"
-#include "ui/ShortcutCatalog.h"
 
 // The selection side of the job list: the selected and detail job kept in step with the
 // rows, departing rows faded and committed, and optimistic triage from the row menu and
@@ -396,21 +395,16 @@ QCoro::Task<> JobListController::sendAction(Self self, JobAction action, qint64 
 }
 
 // The keys act on the selected row as the detail pane's do, and only where its status
-// offers the action. Z is the toast's (it restores the last move while the toast shows,
-// and the window takes it first); reaching the list it moves nothing and says so.
+// offers the action: Z is the row's undo (while the undo toast shows, the window takes Z
+// first for the toast's move).
 bool JobListController::handleTriageKey(const QString &key)
 {
     const auto selected = selectedJobId();
     const auto row = selected ? m_feed->indexOfJob(*selected) : std::nullopt;
     if (!row || key.size() != 1)
         return false;
-    const QChar pressed = key.at(0).toLower();
-    if (ShortcutCatalog::undo().inputKey && ShortcutCatalog::undo().inputKey->toLower() == pressed) {
-        emit AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), tr("Nothing to undo")}});
-        return true;
-    }
-    const auto action = JobShortcutResolver::action(QString(pressed), m_feed->jobs().at(*row).userStatus());
-    if (!action || *action == JobAction::Undo)
+    const auto action = JobShortcutResolver::action(key, m_feed->jobs().at(*row).userStatus());
+    if (!action)
         return false;
     perform(*action, *selected, TriageRoad::Keys);
     return true;

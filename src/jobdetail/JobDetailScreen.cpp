@@ -708,17 +708,13 @@ bool JobDetailScreen::handleActionShortcut(const QKeyEvent &event)
     const QString key = detailKeyCharacter(event);
     if (key.isEmpty())
         return false;
+    // While the toast shows, Z is the toast's: the window undoes the last move with it.
+    // Otherwise Z is the shown job's Undo button, offered by its status as the button is.
     if (key == ShortcutCatalog::undo().normalizedInput() && actionToast()->isActive())
         return false;
     const std::optional<JobPosting> &job = m_viewModel->job();
     if (!job)
         return false;
-    // Z restores the last move while its toast shows (the toast takes the key then). Once
-    // the toast has gone it must not undo whatever job happens to be shown.
-    if (key == ShortcutCatalog::undo().normalizedInput()) {
-        emit AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), tr("Nothing to undo")}});
-        return true;
-    }
     if (key == ShortcutCatalog::openOriginal().normalizedInput()) {
         m_viewModel->openInBrowser();
         return true;

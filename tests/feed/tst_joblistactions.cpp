@@ -105,36 +105,9 @@ class TestJobListActions : public QObject
 {
     Q_OBJECT
 private slots:
-    // Z in the list never sends an undo for the selected job: the toast owns the undo of the
-    // last move, and without it Z only says there is nothing to undo.
-    void zMovesNoJobTheUserDidNotMove_data()
-    {
-        QTest::addColumn<QString>("status");
-        QTest::addColumn<int>("section");
-        QTest::newRow("new") << QString() << int(SidebarSection::NewJobs);
-        QTest::newRow("check later") << QStringLiteral("check_later") << int(SidebarSection::CheckLater);
-        QTest::newRow("applied") << QStringLiteral("applied_confirmed") << int(SidebarSection::Applied);
-    }
-    void zMovesNoJobTheUserDidNotMove()
-    {
-        QFETCH(QString, status);
-        QFETCH(int, section);
-        ListWorld w({11, 12, 13}, status, SidebarSection(section));
-        w.controller->selectRow(1);
-        QCOMPARE(w.controller->selectedJobId(), std::optional<qint64>(12));
-        QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
-        QSignalSpy noticeSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
-        QVERIFY(w.controller->handleTriageKey("z"));
-        QCOMPARE(statusSpy.count(), 0);
-        QCOMPARE(noticeSpy.count(), 1);
-        QCOMPARE(noticeSpy.first().first().toMap().value("message").toString(), QStringLiteral("Nothing to undo"));
-        QCoreApplication::processEvents();
-        QCOMPARE(w.actionRequests(), 0);
-        QCOMPARE(w.ids(), (QList<qint64>{11, 12, 13}));
-    }
-
     // The keys act only where the job's status offers the action, as in the detail pane:
-    // a stray key never moves an applied job out of Applied.
+    // a stray key never moves an applied job out of Applied. Z is the selected job's undo,
+    // offered by a status, and is not itself offered for undo.
     void triageKeysFollowTheJobsStatus_data()
     {
         QTest::addColumn<QString>("status");
@@ -149,6 +122,10 @@ private slots:
         QTest::newRow("d on check later") << "check_later" << int(SidebarSection::CheckLater) << "d" << "not_interested";
         QTest::newRow("s on new") << QString() << int(SidebarSection::NewJobs) << "s" << "check_later";
         QTest::newRow("A on new") << QString() << int(SidebarSection::NewJobs) << "A" << "confirm_applied";
+        QTest::newRow("z on new") << QString() << int(SidebarSection::NewJobs) << "z" << QString();
+        QTest::newRow("z on check later") << "check_later" << int(SidebarSection::CheckLater) << "z" << "undo";
+        QTest::newRow("Z on applied") << "applied_confirmed" << int(SidebarSection::Applied) << "Z" << "undo";
+        QTest::newRow("z on not interested") << "not_interested" << int(SidebarSection::NotInterested) << "z" << "undo";
     }
     void triageKeysFollowTheJobsStatus()
     {
@@ -159,18 +136,22 @@ private slots:
         ListWorld w({21, 22}, status, SidebarSection(section));
         w.controller->selectRow(0);
         QSignalSpy toastSpy(&AppEvents::shared(), &AppEvents::pelloraActionToast);
+        QSignalSpy noticeSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
         QCOMPARE(w.controller->handleTriageKey(key), !action.isEmpty());
         if (action.isEmpty()) {
             QCoreApplication::processEvents();
             QCOMPARE(w.actionRequests(), 0);
             QCOMPARE(toastSpy.count(), 0);
+            QCOMPARE(noticeSpy.count(), 0);
             return;
         }
         QTRY_COMPARE(w.f.client.backend.requestCount("POST", actionOf(21)), 1);
         QCOMPARE(w.f.client.backend.requests("POST", actionOf(21)).first().jsonObject().value("action").toString(), action);
-        // A keyboard move offers its undo, as the detail pane's keys do.
-        QCOMPARE(toastSpy.count(), 1);
-        QCOMPARE(toastSpy.first().first().toMap().value("jobId").toLongLong(), 21);
+        QCOMPARE(noticeSpy.count(), 0);
+        // A keyboard move offers its undo, as the detail pane's keys do; an undo offers none.
+        QCOMPARE(toastSpy.count(), action == u"undo" ? 0 : 1);
+        if (action != u"undo")
+            QCOMPARE(toastSpy.first().first().toMap().value("jobId").toLongLong(), 21);
     }
 
     // The answer of a triage arrives after the list has gone (another section opened): the

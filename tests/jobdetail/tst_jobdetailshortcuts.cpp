@@ -35,6 +35,11 @@ private slots:
         QTest::newRow("alt s") << QString() << int(Qt::Key_S) << int(Qt::AltModifier) << QString();
         QTest::newRow("q") << QString() << int(Qt::Key_Q) << 0 << QString();
         QTest::newRow("escape without back") << QString() << int(Qt::Key_Escape) << 0 << QString();
+        // Z is the shown job's Undo button, offered by a status as the button is.
+        QTest::newRow("z on a new job") << QString() << int(Qt::Key_Z) << 0 << QString();
+        QTest::newRow("z on a saved job") << "check_later" << int(Qt::Key_Z) << 0 << "undo";
+        QTest::newRow("z on an applied job") << "applied_confirmed" << int(Qt::Key_Z) << 0 << "undo";
+        QTest::newRow("shift Z on a dismissed job") << "not_interested" << int(Qt::Key_Z) << int(Qt::ShiftModifier) << "undo";
     }
 
     void triageKeysFollowTheJobsStatus()
@@ -49,10 +54,12 @@ private slots:
         x.load(1);
         QSignalSpy flashSpy(&AppEvents::shared(), &AppEvents::pelloraActionFlash);
         QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
+        QSignalSpy noticeSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
         const QKeyEvent event = keyPress(key, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(x.screen->handleActionShortcut(event), !action.isEmpty());
         QCOMPARE(flashSpy.count(), action.isEmpty() ? 0 : 1);
         QCOMPARE(statusSpy.count(), action.isEmpty() ? 0 : 1);
+        QCOMPARE(noticeSpy.count(), 0);
         if (!action.isEmpty()) {
             QCOMPARE(flashSpy.first().first().toMap().value("action").toString(), action);
             QTRY_COMPARE(x.f.backend.heldReplyCount("never"), 1);
@@ -111,33 +118,6 @@ private slots:
         x.model().handleLocalStatusChange(x.model().job()->id(), JobUserStatus::NotInterested);
         QCOMPARE(told.size(), 2);
         x.screen->disappear();
-    }
-
-    // Once the toast has gone, Z moves no job (it once sent the shown job back to New,
-    // a job the user never moved): it only says that there is nothing to undo.
-    void zWithoutAToastMovesNothingAndSaysSo_data()
-    {
-        QTest::addColumn<QString>("status");
-        QTest::newRow("new job") << QString();
-        QTest::newRow("saved job") << "check_later";
-        QTest::newRow("applied job") << "applied_confirmed";
-        QTest::newRow("dismissed job") << "not_interested";
-    }
-    void zWithoutAToastMovesNothingAndSaysSo()
-    {
-        QFETCH(QString, status);
-        JobDetailFixture x;
-        x.serveDetail(1, status);
-        x.load(1);
-        const int before = x.f.backend.requestCount("POST", x.actionPath(1));
-        QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
-        QSignalSpy noticeSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
-        QVERIFY(x.screen->handleActionShortcut(keyPress(Qt::Key_Z)));
-        QCOMPARE(statusSpy.count(), 0);
-        QCOMPARE(noticeSpy.count(), 1);
-        QCOMPARE(noticeSpy.first().first().toMap().value("message").toString(), QStringLiteral("Nothing to undo"));
-        QCoreApplication::processEvents();
-        QCOMPARE(x.f.backend.requestCount("POST", x.actionPath(1)), before);
     }
 
     void keysThatAreNeverTaken_data()
