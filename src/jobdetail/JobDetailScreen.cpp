@@ -693,7 +693,11 @@ QString detailKeyCharacter(const QKeyEvent &event)
 
 bool JobDetailScreen::handleActionShortcut(const QKeyEvent &event)
 {
+    // The share dialog stands for a window of its own: the keys typed in it are not the
+    // job's behind it.
     if (event.isAutoRepeat() || KeyMonitor::focusTakesText() || m_suppressesShortcuts)
+        return false;
+    if (m_share && m_share->presented())
         return false;
     if (m_window && QGuiApplication::focusWindow() != m_window)
         return false;

@@ -127,6 +127,7 @@ private slots:
         QTest::newRow("shortcuts suppressed") << "suppressed";
         QTest::newRow("no job shown") << "nojob";
         QTest::newRow("z while the toast shows") << "toast";
+        QTest::newRow("the share dialog open") << "share";
     }
 
     void keysThatAreNeverTaken()
@@ -140,6 +141,11 @@ private slots:
             x.screen->setSuppressesShortcuts(true);
         if (situation == "toast")
             x.toast.present(1, JobAction::CheckLater, "Role 1", std::nullopt);
+        if (situation == "share") {
+            QVERIFY(x.screen->share());
+            x.screen->share()->open();
+            QVERIFY(x.screen->share()->presented());
+        }
         const int key = situation == "toast" ? Qt::Key_Z : Qt::Key_D;
         QSignalSpy statusSpy(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
         QVERIFY(!x.screen->handleActionShortcut(keyPress(key, Qt::NoModifier, situation == "repeat")));
