@@ -100,6 +100,8 @@ bool JobShareViewModel::hasDateRows() const
 
 void JobShareViewModel::open()
 {
+    // The dates read from now: the model was made when its job was shown, perhaps long ago.
+    refreshRecency();
     setCopied(false);
     if (!m_presented) {
         m_presented = true;

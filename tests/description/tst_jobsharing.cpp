@@ -312,6 +312,22 @@ private slots:
         QCOMPARE(remote.companyLine(), u"Acme"_qs);
     }
 
+    // The model is made when its job is shown; opened later, the dialog reads its dates from
+    // the moment it opens, not from then.
+    void openingReadsTheDatesFromNow()
+    {
+        ManualClock clock(QDateTime(QDate(2026, 12, 1), QTime(18, 0), QTimeZone::utc()));
+        const auto refuse = [](qint64, QString) -> QCoro::Task<Result<JobSharingLink, APIError>> {
+            co_return APIError::invalidResponse();
+        };
+        JobShareViewModel share(descriptionTestJob({{"originalPostedAt", "2026-12-01T17:57:00Z"}}), refuse, clock);
+        QCOMPARE(share.recencyRows().value(0).toMap().value("relative").toString(), u"Posted 3 minutes ago"_qs);
+        clock.advance(std::chrono::minutes(15));
+        share.open();
+        QCOMPARE(share.recencyRows().value(0).toMap().value("relative").toString(), u"Posted 18 minutes ago"_qs);
+        share.close();
+    }
+
     void momentLabels_data()
     {
         QTest::addColumn<qint64>("secondsAgo");
