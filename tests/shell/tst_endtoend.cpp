@@ -680,6 +680,23 @@ void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
     QVERIFY(!noteFailure->property("text").toString().isEmpty());
     QCOMPARE(control(QStringLiteral("tracker.notes.add-field"))->property("text").toString(), QStringLiteral("ask about the team"));
     QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), notePath), 1);
+
+    // A reminder's minute is stepped by the keys; Cancel keeps it for the next opening.
+    click(QStringLiteral("tracker.reminders.add"));
+    QQuickItem *minute = control(QStringLiteral("due-minute"));
+    QVERIFY(minute);
+    const int before = minute->property("value").toInt();
+    const bool down = before >= 2;
+    click(QStringLiteral("due-minute"));
+    QTest::keyClick(m_window, down ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(m_window, down ? Qt::Key_Down : Qt::Key_Up);
+    const int stepped = down ? before - 2 : before + 2;
+    QTRY_COMPARE_WITH_TIMEOUT(minute->property("value").toInt(), stepped, kEndToEndWaitMs);
+    click(QStringLiteral("tracker.reminders.cancel-form"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("tracker.reminders.form")), kEndToEndWaitMs);
+    click(QStringLiteral("tracker.reminders.add"));
+    QCOMPARE(control(QStringLiteral("due-minute"))->property("value").toInt(), stepped);
+    click(QStringLiteral("tracker.reminders.cancel-form"));
 }
 
 // A refused triage, a refused undo and a refused favourite each say so in the window's
