@@ -167,28 +167,6 @@ Rectangle {
                 }
             }
 
-            // The people the user knows at the company, or the invitation to import them: what
-            // the header's chip scrolls to.
-            Item {
-                id: connectionsAnchor
-                objectName: "connectionsAnchor"
-                readonly property string kind: view.screen.connections.content
-                visible: kind.length > 0
-                Layout.fillWidth: true
-                implicitHeight: connectionsLoader.item ? connectionsLoader.item.implicitHeight + connectionsLoader.y * 2 : 0
-                Loader {
-                    id: connectionsLoader
-                    readonly property int inset: connectionsAnchor.kind === "section" ? 16 : 0
-                    x: inset
-                    y: inset
-                    width: connectionsAnchor.width - 2 * inset
-                    sourceComponent: connectionsAnchor.kind === "prompt" ? importPrompt
-                                   : connectionsAnchor.kind === "notice" ? importNotice
-                                   : connectionsAnchor.kind === "section" ? connectionsSection : null
-                }
-            }
-            Divider { visible: connectionsAnchor.visible }
-
             ApplicationStorySection {
                 id: story
                 visible: view.timelineRows.count > 0
@@ -244,6 +222,27 @@ Rectangle {
             }
             Divider { visible: view.screen.viewModel.descriptionState === "unavailable" }
             Divider { visible: view.screen.viewModel.descriptionState === "available" }
+
+            // Last, under the description: the people the user knows at the company, or the
+            // invitation to import them; what the header's chip scrolls to.
+            Item {
+                id: connectionsAnchor
+                objectName: "connectionsAnchor"
+                readonly property string kind: view.screen.connections.content
+                visible: kind.length > 0
+                Layout.fillWidth: true
+                implicitHeight: connectionsLoader.item ? connectionsLoader.item.implicitHeight + connectionsLoader.y * 2 : 0
+                Loader {
+                    id: connectionsLoader
+                    readonly property int inset: connectionsAnchor.kind === "section" ? 16 : 0
+                    x: inset
+                    y: inset
+                    width: connectionsAnchor.width - 2 * inset
+                    sourceComponent: connectionsAnchor.kind === "prompt" ? importPrompt
+                                   : connectionsAnchor.kind === "notice" ? importNotice
+                                   : connectionsAnchor.kind === "section" ? connectionsSection : null
+                }
+            }
 
             Item { Layout.preferredHeight: 24 }
         }

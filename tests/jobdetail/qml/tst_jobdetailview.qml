@@ -220,6 +220,39 @@ Item {
             compare(content.contentY, 0)
         }
 
+        // The people the user knows at the company come last, under the description; the
+        // header's chip brings them into view from the top of the job.
+        function test_theNetworkRegionComesLastAndTheChipScrollsToIt() {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            const longText = "A long paragraph about the role. ".repeat(200)
+            testWorld.reply("GET", "/api/roleseek/jobs/27", 200, { success: true, job: detailJob(27, { description: longText }) })
+            const person = id => ({ id: id, name: "Person " + id, source_table: "contacts" })
+            testWorld.reply("GET", "/api/roleseek/jobs/27/connections", 200,
+                            { success: true, connections: [person(1), person(2)], total: 2 })
+            testWorld.reply("GET", "/api/linkedin/import/connections-vault/status", 200, { active: true, total_connections: 2 })
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, root, { screen: screen, jobId: 27 })
+            tryCompare(screen, "face", "job")
+            verify(testWorld.settle())
+            tryCompare(view.screen.connections, "content", "section")
+            const content = findChild(view, "job-detail.content")
+            const anchor = findChild(view, "connectionsAnchor")
+            waitForItemPolished(content)
+            const isBelow = (lower, upper) => lower.y >= upper.y + upper.height
+            for (const name of ["job-detail.actions-bar", "job-detail.match", "job-intelligence-description"])
+                tryVerify(() => isBelow(anchor, findChild(view, name)), 5000, "the network region is below " + name)
+            const chip = findChild(view, "job-detail.connections-chip")
+            tryVerify(() => chip.visible)
+            const anchorTop = () => anchor.mapToItem(content, 0, 0).y
+            verify(anchorTop() > content.height, "below the fold before the chip: " + anchorTop())
+            mouseClick(chip)
+            // At the top of the pane, or as near as the end of the column lets it come.
+            tryVerify(() => Math.abs(content.contentY - Math.min(anchor.y, content.contentHeight - content.height)) < 1,
+                      5000, "scrolled to the network region: " + content.contentY)
+            verify(anchorTop() >= 0 && anchorTop() < content.height, "in view: " + anchorTop())
+        }
+
         // The import sheet is made when the prompt's import is first pressed, and opens then;
         // closed, it is kept, and the next import opens it again with a fresh controller.
         function test_theImportSheetIsMadeWhenAnImportIsFirstPresented() {
