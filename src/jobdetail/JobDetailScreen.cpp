@@ -16,6 +16,7 @@
 #include "description/JobDescriptionTextFormatter.h"
 #include "jobdetail/JobDetailPresentation.h"
 #include "jobdetail/MatchScorePresentation.h"
+#include "jobs/JobSharingEndpoints.h"
 #include "jobs/JobShortcutResolver.h"
 #include "jobs/JobStatusEvents.h"
 #include "state/ActionToastCoordinator.h"
@@ -143,10 +144,11 @@ void JobDetailScreen::replaceShareFor(const std::optional<JobPosting> &job)
     if (m_share)
         m_share->deleteLater();
     m_share = nullptr;
-    if (job) {
-        APIClient &api = m_dependencies.viewModel.apiClient ? *m_dependencies.viewModel.apiClient : APIClient::shared();
+    APIClient &api = m_dependencies.viewModel.apiClient ? *m_dependencies.viewModel.apiClient : APIClient::shared();
+    const bool sharingEnabled = m_dependencies.jobSharingEnabled ? m_dependencies.jobSharingEnabled()
+                                                                 : JobSharingEndpoints::jobSharingEnabled(api.baseURL());
+    if (job && sharingEnabled)
         m_share = new JobShareViewModel(*job, api, clock(), this);
-    }
     emit shareChanged();
 }
 

@@ -86,7 +86,8 @@ class JobDetailScreen : public QObject
     // The navigation model, whose list row of the opened job stands in for the job while its
     // detail loads. None: no stand-in (the loading face until the detail answers).
     Q_PROPERTY(SidebarViewModel *sidebar READ sidebar WRITE setSidebar NOTIFY sidebarChanged FINAL)
-    // The share dialog's model of the job on screen: a new one for each job, none without one.
+    // The share dialog's model of the job on screen: a new one for each job; none without a
+    // job, or where job sharing is off for the service's address (no Share button then).
     Q_PROPERTY(JobShareViewModel *share READ share NOTIFY shareChanged FINAL)
     // The people the user knows at the shown job's company, or the invitation to import them.
     Q_PROPERTY(JobConnectionsSlot *connections READ connections CONSTANT FINAL)
@@ -105,6 +106,8 @@ public:
         // description (the description's plain text is made there too).
         std::function<QFuture<ResolvedSponsorshipEvidence>(const JobPosting &, const JobDescriptionState &)>
             resolveSponsorship;
+        // Empty: whether the client's base address is one that share links are made for.
+        std::function<bool()> jobSharingEnabled;
     };
 
     explicit JobDetailScreen(QObject *parent = nullptr);

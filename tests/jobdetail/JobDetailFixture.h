@@ -48,13 +48,16 @@ struct JobDetailFixture : PromptsFixture
     }
     ~JobDetailFixture() { LinkGate::setOpener({}); }
 
-    // Without `resolveSponsorship`, the screen's own worker finds the sponsorship sentence.
+    // Without `resolveSponsorship`, the screen's own worker finds the sponsorship sentence;
+    // without `jobSharingEnabled`, the client's loopback address turns job sharing off.
     std::unique_ptr<JobDetailScreen> makeScreen(
         std::function<QFuture<ResolvedSponsorshipEvidence>(const JobPosting &, const JobDescriptionState &)>
-            resolveSponsorship = {})
+            resolveSponsorship = {},
+        std::function<bool()> jobSharingEnabled = {})
     {
         JobDetailScreen::Dependencies dependencies;
         dependencies.resolveSponsorship = std::move(resolveSponsorship);
+        dependencies.jobSharingEnabled = std::move(jobSharingEnabled);
         dependencies.viewModel.apiClient = f.client.get();
         dependencies.viewModel.applyConfirmation = coordinator.get();
         dependencies.viewModel.appState = store.get();

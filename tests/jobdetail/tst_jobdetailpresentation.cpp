@@ -278,6 +278,31 @@ private slots:
         QCOMPARE(events.first().properties.value("job_id").toLongLong(), qint64(1));
     }
 
+    // The Share button comes with each job only where share links are made for the
+    // service's address: not for the tests' loopback service, unless sharing is on for it.
+    void theShareButtonOnlyWhereSharingIsOn_data()
+    {
+        QTest::addColumn<bool>("sharingOn");
+        QTest::newRow("the loopback service") << false;
+        QTest::newRow("sharing on") << true;
+    }
+    void theShareButtonOnlyWhereSharingIsOn()
+    {
+        QFETCH(bool, sharingOn);
+        JobDetailFixture x;
+        if (sharingOn)
+            x.screen = x.makeScreen({}, [] { return true; });
+        x.serveDetail(1);
+        x.serveDetail(2);
+        for (const qint64 id : {1, 2}) {
+            x.load(id);
+            QCOMPARE(x.model().job()->id(), id);
+            QCOMPARE(x.screen->share() != nullptr, sharingOn);
+            if (sharingOn)
+                QCOMPARE(x.screen->share()->title(), QStringLiteral("Role %1").arg(id));
+        }
+    }
+
     void companyLinksNavigateOrGoBack()
     {
         JobDetailFixture x;

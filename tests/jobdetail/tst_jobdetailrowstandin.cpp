@@ -22,6 +22,8 @@ class tst_jobdetailrowstandin : public QObject
             dependencies.schedulesBackgroundCountRetries = false;
             dependencies.clock = &clock;
             sidebar = std::make_unique<SidebarViewModel>(dependencies);
+            // As for the service's own address, where the header offers the Share button.
+            screen = makeScreen({}, [] { return true; });
             screen->setSidebar(sidebar.get());
         }
         ~World() { screen->disappear(); }

@@ -253,6 +253,15 @@ Item {
             verify(anchorTop() >= 0 && anchorTop() < content.height, "in view: " + anchorTop())
         }
 
+        // The share button only where share links are made for the service's address; the
+        // tests' loopback service is not one.
+        function test_noShareButtonWhereSharingIsOff() {
+            const view = openView(28)
+            verify(findChild(view, "job-detail.copy").visible)
+            compare(view.screen.share, null)
+            compare(findChild(view, "job-sharing.open"), null)
+        }
+
         // The import sheet is made when the prompt's import is first pressed, and opens then;
         // closed, it is kept, and the next import opens it again with a fresh controller.
         function test_theImportSheetIsMadeWhenAnImportIsFirstPresented() {
