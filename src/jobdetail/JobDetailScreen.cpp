@@ -145,9 +145,7 @@ void JobDetailScreen::replaceShareFor(const std::optional<JobPosting> &job)
         m_share->deleteLater();
     m_share = nullptr;
     APIClient &api = m_dependencies.viewModel.apiClient ? *m_dependencies.viewModel.apiClient : APIClient::shared();
-    const bool sharingEnabled = m_dependencies.jobSharingEnabled ? m_dependencies.jobSharingEnabled()
-                                                                 : JobSharingEndpoints::jobSharingEnabled(api.baseURL());
-    if (job && sharingEnabled)
+    if (job && JobSharingEndpoints::jobSharingAvailable(api))
         m_share = new JobShareViewModel(*job, api, clock(), this);
     emit shareChanged();
 }

@@ -106,8 +106,6 @@ public:
         // description (the description's plain text is made there too).
         std::function<QFuture<ResolvedSponsorshipEvidence>(const JobPosting &, const JobDescriptionState &)>
             resolveSponsorship;
-        // Empty: whether the client's base address is one that share links are made for.
-        std::function<bool()> jobSharingEnabled;
     };
 
     explicit JobDetailScreen(QObject *parent = nullptr);

@@ -4,6 +4,7 @@
 #include "core/LinkGate.h"
 #include "jobdetail/JobDetailScreen.h"
 #include "jobs/JobEndpoints.h"
+#include "jobs/JobSharingEndpoints.h"
 #include "state/ActionToastCoordinator.h"
 #include "state/PromptsFixture.h"
 
@@ -48,16 +49,20 @@ struct JobDetailFixture : PromptsFixture
     }
     ~JobDetailFixture() { LinkGate::setOpener({}); }
 
-    // Without `resolveSponsorship`, the screen's own worker finds the sponsorship sentence;
-    // without `jobSharingEnabled`, the client's loopback address turns job sharing off.
+    // The client's loopback address turns job sharing off; this turns it on, with share
+    // links asked of the loopback backend, for the jobs loaded from then on.
+    void turnSharingOn()
+    {
+        JobSharingEndpoints::setJobSharingEndpointForTesting(*f.client, f.backend.url("/api/sharing/native-links"));
+    }
+
+    // Without `resolveSponsorship`, the screen's own worker finds the sponsorship sentence.
     std::unique_ptr<JobDetailScreen> makeScreen(
         std::function<QFuture<ResolvedSponsorshipEvidence>(const JobPosting &, const JobDescriptionState &)>
-            resolveSponsorship = {},
-        std::function<bool()> jobSharingEnabled = {})
+            resolveSponsorship = {})
     {
         JobDetailScreen::Dependencies dependencies;
         dependencies.resolveSponsorship = std::move(resolveSponsorship);
-        dependencies.jobSharingEnabled = std::move(jobSharingEnabled);
         dependencies.viewModel.apiClient = f.client.get();
         dependencies.viewModel.applyConfirmation = coordinator.get();
         dependencies.viewModel.appState = store.get();

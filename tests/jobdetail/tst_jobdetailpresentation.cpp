@@ -291,7 +291,7 @@ private slots:
         QFETCH(bool, sharingOn);
         JobDetailFixture x;
         if (sharingOn)
-            x.screen = x.makeScreen({}, [] { return true; });
+            x.turnSharingOn();
         x.serveDetail(1);
         x.serveDetail(2);
         for (const qint64 id : {1, 2}) {

@@ -23,7 +23,7 @@ class tst_jobdetailrowstandin : public QObject
             dependencies.clock = &clock;
             sidebar = std::make_unique<SidebarViewModel>(dependencies);
             // As for the service's own address, where the header offers the Share button.
-            screen = makeScreen({}, [] { return true; });
+            turnSharingOn();
             screen->setSidebar(sidebar.get());
         }
         ~World() { screen->disappear(); }

@@ -134,6 +134,7 @@ private slots:
     {
         QFETCH(QString, situation);
         JobDetailFixture x;
+        x.turnSharingOn();
         x.serveDetail(1, "check_later");
         if (situation != "nojob")
             x.load(1);

@@ -97,13 +97,18 @@ public:
     {
         if (!item || !QTest::qWaitFor([&] { return item->isEnabled() && shownOpacity(item) > 0.99; }, waitMs))
             return false;
-        if (item->width() <= 0 || item->height() <= 0)
+        if (item->width() <= 0 || item->height() <= 0 || !inWindow(item))
             return false;
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        if (!QRectF(QPointF(0, 0), m_window->size()).contains(centre))
-            return false;
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         return true;
+    }
+
+    // Whether the item's centre lies inside the window, where a click can reach it.
+    bool inWindow(const QQuickItem *item) const
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        return QRectF(QPointF(0, 0), m_window->size()).contains(centre);
     }
 
     bool click(const QString &identifier) const { return clickItem(control(identifier)); }

@@ -19,6 +19,7 @@
 #include "core/ApplicationInfo.h"
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
+#include "jobs/JobSharingEndpoints.h"
 #include "net/KeychainService.h"
 #include "settings/UpdateService.h"
 #include "shell/LaunchConfiguration.h"
@@ -236,6 +237,8 @@ void TestEndToEnd::initTestCase()
 
     // As the application's main does.
     LaunchConfiguration(UITestMode::persistenceDefaults()).run(UITestMode::isUnitTestHost());
+    // Share links go to this backend, which has no share service: the dialog falls back.
+    JobSharingEndpoints::setJobSharingEndpointForTesting(APIClient::shared(), m_backend.url("/api/sharing/native-links"));
     loadMainWindow();
 }
 
@@ -813,12 +816,22 @@ void TestEndToEnd::aCompanysJobOpensTheProfileFromItsReadinessSheet()
     QVERIFY(jobId > 0);
     QTRY_COMPARE_WITH_TIMEOUT(coPilot->property("companyDetailJobId").toLongLong(), jobId, kEndToEndWaitMs);
 
+    // The people come last in the job's detail, under the description; once that is laid
+    // out, its header's chip brings them into view.
+    QTRY_VERIFY_WITH_TIMEOUT(!control(QStringLiteral("job.description.text"))->property("text").toString().isEmpty(),
+                             kEndToEndWaitMs);
+    click(QStringLiteral("job-detail.connections-chip"));
     QQuickItem *person = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
         (person = AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("connections.person."))) != nullptr,
         kEndToEndWaitMs);
     const QString name = person->objectName();
     click(QStringLiteral("connections.row"), name);
+    // The opened row grows below the window's edge: once the contact is prepared, scrolled
+    // to, as a person would.
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("connections.write"))->isEnabled(), kEndToEndWaitMs);
+    const AppDriver driver(m_window);
+    QVERIFY(driver.scrollTo(control(QStringLiteral("job-detail.content")), QStringLiteral("connections.write")));
     click(QStringLiteral("connections.write"), name);
     click(QStringLiteral("connections.open-profile"));
     QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("selectedSection").toString(), QStringLiteral("profile"), kEndToEndWaitMs);
@@ -1838,10 +1851,13 @@ void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
     }
     QVERIFY2(found, "no job among the first rows where the sample user knows people");
 
+    QTRY_VERIFY_WITH_TIMEOUT(!control(QStringLiteral("job.description.text"))->property("text").toString().isEmpty(),
+                             kEndToEndWaitMs);
     click(chip);
     QQuickItem *anchor = control(QStringLiteral("connectionsAnchor"));
     QVERIFY(anchor);
-    QTRY_VERIFY_WITH_TIMEOUT(anchor->mapToScene(QPointF(0, 0)).y() < m_window->height() / 2.0, kEndToEndWaitMs);
+    // The people come last, under the description: the chip scrolls until they are in view.
+    QTRY_VERIFY_WITH_TIMEOUT(driver.inWindow(anchor), kEndToEndWaitMs);
 
     QStringList names;
     for (QQuickItem *person : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("connections.person.")))

@@ -17,6 +17,7 @@
 #include "core/LinkGate.h"
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
+#include "jobs/JobSharingEndpoints.h"
 #include "net/KeychainService.h"
 #include "onboardinglater/HuntPreviewViewModel.h"
 #include "shell/LaunchConfiguration.h"
@@ -101,6 +102,8 @@ void TestHostileWalk::initTestCase()
     });
 
     LaunchConfiguration(UITestMode::persistenceDefaults()).run(UITestMode::isUnitTestHost());
+    // Share links go to this backend, which has no share service: the dialog falls back.
+    JobSharingEndpoints::setJobSharingEndpointForTesting(APIClient::shared(), m_backend.url("/api/sharing/native-links"));
     m_engine = std::make_unique<QQmlApplicationEngine>();
     connect(m_engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &errors) {
         for (const QQmlError &qmlError : errors)
@@ -570,6 +573,12 @@ void TestHostileWalk::jobConnectionsDrawPlainText()
         found = QTest::qWaitFor([this] { return m_app.isShown(QStringLiteral("connections.row")); }, 3000);
     }
     QVERIFY2(found, "no job with people among the first rows");
+    // The people come last in the detail, under the description; once that is laid out, the
+    // header's chip brings them into view.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.control(QStringLiteral("job.description.text"))->property("text").toString().isEmpty(),
+                             AppDriver::waitMs);
+    QVERIFY(m_app.click(QStringLiteral("job-detail.connections-chip")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.inWindow(m_app.control(QStringLiteral("connections.row"))), AppDriver::waitMs);
     walkWindow("job connections");
     QVERIFY(m_app.click(QStringLiteral("connections.row")));
     QVERIFY(m_app.click(QStringLiteral("connections.get-info")));

@@ -119,6 +119,18 @@ void TestIdleFrames::theConnectionsSectionDrawsNoFrameWhenIdle()
                                             3000);
     }
     QVERIFY2(found, "no job with people among the first rows");
+    // The people come last in the detail; the header's chip scrolls them into view.
+    // Pressed once the description above them is laid out, as it would move them again.
+    QVERIFY(SignedInMainWindow::waitFor([&] {
+        QQuickItem *description = m_main.shownItemNamed(QStringLiteral("job.description.text"));
+        return description && !description->property("text").toString().isEmpty();
+    }));
+    QVERIFY(AppDriver(m_main.window()).click(QStringLiteral("job-detail.connections-chip")));
+    const QRectF window(QPointF(0, 0), m_main.window()->size());
+    QVERIFY(SignedInMainWindow::waitFor([&] {
+        QQuickItem *row = m_main.shownItemNamed(QStringLiteral("connections.row"));
+        return row && window.contains(row->mapToScene(QPointF(row->width() / 2, row->height() / 2)));
+    }));
     m_main.click(m_main.shownItemNamed(QStringLiteral("connections.row")));
     QVERIFY(SignedInMainWindow::waitFor([&] {
         QQuickItem *info = m_main.shownItemNamed(QStringLiteral("connections.get-info"));
