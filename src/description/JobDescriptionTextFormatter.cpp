@@ -77,7 +77,9 @@ QString removeTags(QString text)
     static const QRegularExpression blockEnd(
         u"</(p|div|h[1-6]|tr|ul|ol|section|article|header|footer|blockquote)\\s*>"_qs, caseless);
     static const QRegularExpression lineBreak(u"<br\\s*/?>"_qs, caseless);
-    static const QRegularExpression anyTag(u"<[^>]+>"_qs, patternOptions);
+    // A tag opens with a name, "/" or "!": a lone comparison sign ("< 100k") decoded from
+    // the text is no tag and keeps the words up to the next ">".
+    static const QRegularExpression anyTag(u"<[A-Za-z/!?][^>]*>"_qs, patternOptions);
     text.replace(listItem, u"\n- "_qs);
     text.replace(blockEnd, u"\n"_qs);
     text.replace(lineBreak, u"\n"_qs);
@@ -97,10 +99,14 @@ QString htmlToPlainText(const QString &text, std::optional<bool> isHTML)
 {
     if (text.isEmpty())
         return {};
-    const QString stripped = stripScriptStyle(text);
-    if (!isHTML.value_or(false) && !looksLikeHTML(stripped))
-        return collapseWhitespace(decodeEntities(stripped));
-    return collapseWhitespace(decodeEntities(removeTags(stripped)));
+    // Entities are decoded before tags are looked for: a description sent HTML-escaped
+    // (&lt;p&gt;...) is markup once decoded, and its escaped scripts go too.
+    const QString decoded = stripScriptStyle(decodeEntities(stripScriptStyle(text)));
+    if (!isHTML.value_or(false) && !looksLikeHTML(decoded))
+        return collapseWhitespace(decoded);
+    // An entity split by a tag ("&nbs<b></b>p;") is whole once the tags are gone; the pane
+    // reads it so, and so does this text.
+    return collapseWhitespace(decodeEntities(removeTags(decoded)));
 }
 
 QString decodeEntities(const QString &text)

@@ -37,15 +37,20 @@ private slots:
         QTest::newRow("space-only lines empty") << "a\n   \nb" << unset << "a\n\nb";
         QTest::newRow("script removed") << "<p>Hi</p><script>alert(1)</script>" << unset << "Hi";
         QTest::newRow("style removed") << "<style>p{}</style><p>Hi</p>" << unset << "Hi";
-        // Tags go before entities are decoded: comparison signs keep the words after them.
+        // Comparison signs are no tags: they keep the words after them.
         QTest::newRow("escaped comparisons keep words")
             << "<p>salary &lt; 100k, bonus &gt; 10%</p>" << unset << "salary < 100k, bonus > 10%";
         QTest::newRow("escaped comparisons plain")
             << "salary &lt; 100k, bonus &gt; 10%" << OptionalFlag(true) << "salary < 100k, bonus > 10%";
-        QTest::newRow("escaped markup stays text") << "<p>Use &lt;b&gt;bold&lt;/b&gt;</p>" << unset
-                                                   << "Use <b>bold</b>";
-        QTest::newRow("twice escaped markup stays text")
-            << "<p>&amp;lt;script&amp;gt;x&amp;lt;/script&amp;gt;</p>" << unset << "<script>x</script>";
+        QTest::newRow("bare comparisons in markup") << "<p>a < b and c > d</p>" << unset << "a < b and c > d";
+        // A description sent HTML-escaped is markup once decoded, as the pane shows it.
+        QTest::newRow("escaped description") << "&lt;p&gt;One&lt;/p&gt;&lt;ul&gt;&lt;li&gt;A&lt;/li&gt;&lt;/ul&gt;"
+                                             << OptionalFlag(false) << "One\n\n- A";
+        QTest::newRow("escaped tags inside markup go") << "<p>Use &lt;b&gt;bold&lt;/b&gt;</p>" << unset << "Use bold";
+        QTest::newRow("escaped script goes") << "&lt;p&gt;Hi&lt;/p&gt;&lt;script&gt;alert(1)&lt;/script&gt;" << unset
+                                             << "Hi";
+        QTest::newRow("twice escaped script goes")
+            << "<p>&amp;lt;script&amp;gt;x&amp;lt;/script&amp;gt;</p>" << unset << "";
         QTest::newRow("attributes dropped") << "<p class=\"x\" onclick=\"y()\">Hi</p>" << unset << "Hi";
     }
     void htmlToPlainText()
