@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -142,25 +143,42 @@ ColumnLayout {
         color: Theme.danger
     }
 
-    Item {
+    // A plain button: reached by Tab and pressed with Space, as a click opens the form.
+    T.AbstractButton {
+        id: addButton
         objectName: "tracker.reminders.add"
         visible: !remindersView.editor.isFormOpen
-        implicitWidth: addLabel.implicitWidth
-        implicitHeight: addLabel.implicitHeight
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("Add reminder")
-        RowLayout {
-            id: addLabel
-            spacing: 4
-            SymbolImage { name: "plus"; size: 12; color: Theme.accent }
-            Text {
-                text: qsTr("Add reminder")
-                textFormat: Text.PlainText
-                font: Theme.captionFont
-                color: Theme.accent
+        focusPolicy: Qt.StrongFocus
+        padding: 2
+        implicitWidth: addLabel.implicitWidth + leftPadding + rightPadding
+        implicitHeight: addLabel.implicitHeight + topPadding + bottomPadding
+        text: qsTr("Add reminder")
+        Accessible.name: text
+        background: Rectangle {
+            color: "transparent"
+            radius: 4
+            border.width: addButton.visualFocus ? 2 : 0
+            border.color: Theme.accent
+        }
+        contentItem: Item {
+            RowLayout {
+                id: addLabel
+                anchors.centerIn: parent
+                spacing: 4
+                SymbolImage { name: "plus"; size: 12; color: Theme.accent }
+                Text {
+                    text: addButton.text
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: Theme.accent
+                }
             }
         }
-        TapHandler { onTapped: remindersView.editor.openForm() }
+        // The keys follow into the form, as the button goes with its opening.
+        onClicked: {
+            remindersView.editor.openForm()
+            titleField.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 
     Rectangle {
@@ -177,6 +195,7 @@ ColumnLayout {
             anchors.margins: 8
             spacing: 8
             TextField {
+                id: titleField
                 objectName: "tracker.reminders.title"
                 Layout.fillWidth: true
                 text: remindersView.editor.newTitle
@@ -243,21 +262,55 @@ ColumnLayout {
             Flow {
                 Layout.fillWidth: true
                 spacing: 8
-                Button {
+                FormButton {
                     objectName: "tracker.reminders.create"
                     text: qsTr("Create")
+                    primary: true
                     enabled: !remindersView.editor.isCreating
-                    font: Theme.captionFont
                     onClicked: remindersView.editor.create()
                 }
-                Button {
+                FormButton {
                     objectName: "tracker.reminders.cancel-form"
                     text: qsTr("Cancel")
-                    flat: true
-                    font: Theme.captionFont
-                    onClicked: remindersView.editor.cancelForm()
+                    onClicked: {
+                        const hadKeys = activeFocus
+                        remindersView.editor.cancelForm()
+                        if (hadKeys)
+                            addButton.forceActiveFocus(Qt.TabFocusReason)
+                    }
                 }
             }
+        }
+    }
+
+    // The form's buttons: "Create" white on the accent, "Cancel" plain in grey; each shows
+    // a ring when the keyboard is on it.
+    component FormButton: T.AbstractButton {
+        id: formButton
+        property bool primary: false
+        focusPolicy: Qt.StrongFocus
+        leftPadding: primary ? 12 : 4
+        rightPadding: leftPadding
+        topPadding: 6
+        bottomPadding: 6
+        implicitWidth: formLabel.implicitWidth + leftPadding + rightPadding
+        implicitHeight: formLabel.implicitHeight + topPadding + bottomPadding
+        opacity: enabled ? 1 : 0.5
+        Accessible.name: text
+        background: Rectangle {
+            radius: 4
+            color: formButton.primary ? Theme.accent : "transparent"
+            border.width: formButton.visualFocus ? 2 : 0
+            border.color: formButton.primary ? Theme.textPrimary : Theme.accent
+        }
+        contentItem: Text {
+            id: formLabel
+            text: formButton.text
+            textFormat: Text.PlainText
+            font: Theme.captionFont
+            color: formButton.primary ? "white" : Theme.textSecondary
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
         }
     }
 

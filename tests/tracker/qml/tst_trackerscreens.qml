@@ -413,6 +413,30 @@ Item {
                     ["Sun, May 4, 2031", "16", "05"])
         }
 
+        // The form is opened, filled and left by the keys alone: Tab reaches "Add reminder",
+        // Space opens the form with the keys in its title, and Cancel hands them back.
+        function test_theReminderFormByTheKeys() {
+            const view = makeDetail(7, detailReply(7, "applied"))
+            const editor = view.controller.reminders
+            const add = findChild(view, "tracker.reminders.add")
+            verify(add.activeFocusOnTab)
+            add.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => editor.isFormOpen)
+            const title = findChild(view, "tracker.reminders.title")
+            verify(title.activeFocus)
+            keyClick("x")
+            compare(editor.newTitle, "x")
+            const create = findChild(view, "tracker.reminders.create")
+            compare(create.background.color, Theme.accent)
+            const cancel = findChild(view, "tracker.reminders.cancel-form")
+            verify(cancel.activeFocusOnTab)
+            cancel.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            verify(!editor.isFormOpen)
+            tryVerify(() => add.visible && add.activeFocus)
+        }
+
         // Long names from the server (spaced, or one unbroken run) shrink in the header: none
         // widens the pane, so the note field and a reminder's buttons stay reachable at the
         // smallest window.
