@@ -1,6 +1,7 @@
 #include "net/APIClient.h"
 
 #include "core/ApplicationInfo.h"
+#include "net/Connectivity.h"
 #include "net/KeychainService.h"
 #include "net/FixtureNetworkAccessManager.h"
 #include "core/Clock.h"
@@ -27,11 +28,12 @@ struct SessionKind
     int requestTimeoutMs;
     int resourceTimeoutMs;
     bool ephemeral;
+    bool waitsForConnectivity;
 };
 
 // Request timeouts become the transfer (inactivity) timeout; the resource timeout bounds
-// the whole exchange and is armed per reply by APIClient::send. Waiting for connectivity
-// has no counterpart here: a request without a network fails at once.
+// the whole exchange and is armed per reply by APIClient::send. A session that waits for
+// connectivity holds a request back while the machine is offline (see Connectivity).
 QNetworkAccessManager *makeConfiguredSession(const SessionKind &kind, bool uiTestMode, QObject *parent)
 {
     QNetworkAccessManager *session = uiTestMode ? new FixtureNetworkAccessManager(parent)
@@ -42,6 +44,7 @@ QNetworkAccessManager *makeConfiguredSession(const SessionKind &kind, bool uiTes
     session->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     if (kind.ephemeral)
         session->setCookieJar(new NoCookieJar(session));
+    Connectivity::setWaitsForConnectivity(session, kind.waitsForConnectivity);
     return session;
 }
 
@@ -49,27 +52,27 @@ QNetworkAccessManager *makeConfiguredSession(const SessionKind &kind, bool uiTes
 
 QNetworkAccessManager *APIClient::makeSession(bool uiTestMode, QObject *parent)
 {
-    return makeConfiguredSession({30'000, 60'000, false}, uiTestMode, parent);
+    return makeConfiguredSession({30'000, 60'000, false, true}, uiTestMode, parent);
 }
 
 QNetworkAccessManager *APIClient::makeConnectionActionSession(bool uiTestMode, QObject *parent)
 {
-    return makeConfiguredSession({75'000, 90'000, false}, uiTestMode, parent);
+    return makeConfiguredSession({75'000, 90'000, false, true}, uiTestMode, parent);
 }
 
 QNetworkAccessManager *APIClient::makeLogoutSession(bool uiTestMode, QObject *parent)
 {
-    return makeConfiguredSession({2'000, 2'000, true}, uiTestMode, parent);
+    return makeConfiguredSession({2'000, 2'000, true, false}, uiTestMode, parent);
 }
 
 QNetworkAccessManager *APIClient::makeStreamingSession(bool uiTestMode, QObject *parent)
 {
-    return makeConfiguredSession({45'000, 600'000, false}, uiTestMode, parent);
+    return makeConfiguredSession({45'000, 600'000, false, false}, uiTestMode, parent);
 }
 
 QNetworkAccessManager *APIClient::makeUploadSession(bool uiTestMode, QObject *parent)
 {
-    return makeConfiguredSession({120'000, 300'000, false}, uiTestMode, parent);
+    return makeConfiguredSession({120'000, 300'000, false, true}, uiTestMode, parent);
 }
 
 QString APIClient::builtInOrigin() { return QStringLiteral("https://pellora.app"); }

@@ -279,6 +279,8 @@ private:
         QSet<int> acceptedStatusCodes;
         // Send "Content-Type: application/json" also without a body.
         bool contentTypeWithoutBody = true;
+        // The call already waited once for the network to come back.
+        bool waitedForNetwork = false;
     };
     struct LogoutRefreshTask
     {
@@ -298,6 +300,9 @@ private:
     QCoro::Task<Result<RawSuccess, APIError>> perform(QString endpoint, RequestOptions options, RoadOptions road);
     QCoro::Task<Result<RawSuccess, APIError>> refreshAndRepeat(QString endpoint, RequestOptions options, RoadOptions road,
                                                                AuthenticationSessionSnapshot first);
+    QCoro::Task<std::optional<Result<RawSuccess, APIError>>> repeatWhenOnline(QString endpoint, RequestOptions options,
+                                                                              RoadOptions road,
+                                                                              QNetworkAccessManager *session);
     APIError refreshFailureEnding(const APIError &error, const AuthenticationSessionSnapshot &first, bool clearTokens);
     // Classifies a failed reply, records "api_error" unless the session moved.
     APIError failedReply(const QString &endpoint, const QString &method, int status, const QByteArray &body,

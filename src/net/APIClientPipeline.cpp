@@ -2,6 +2,7 @@
 
 #include "core/ApplicationInfo.h"
 #include "net/APIErrorEnvelope.h"
+#include "net/Connectivity.h"
 #include "core/ClientPlatform.h"
 #include "net/MaintenanceDetection.h"
 #include "net/OneShotRequestBody.h"
@@ -292,8 +293,17 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
     if (*oversized)
         co_return APIError::invalidResponse();
     const std::optional<int> status = httpStatus(*reply);
-    if (!status && reply->error() != QNetworkReply::NoError)
+    if (!status && reply->error() != QNetworkReply::NoError) {
+        if (!road.waitedForNetwork && Connectivity::foundNoNetwork(reply->error())) {
+            auto repeatTask = repeatWhenOnline(endpoint, options, road, session);
+            auto repeated = co_await repeatTask;
+            if (repeated)
+                co_return *repeated;
+            if (!self)
+                co_return APIError::stale();
+        }
         co_return transportError(*reply);
+    }
 
     const QByteArray data = reply->readAll();
     if (!isCurrent(snapshot.generation))
@@ -338,6 +348,26 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::refreshAndRepeat
         co_return refreshFailureEnding(refreshed.error(), first, options.clearTokensOnUnauthorized);
     options.retryOnUnauthorized = false;
     options.requiredAuthGeneration = first.generation;
+    auto repeatTask = perform(endpoint, options, road);
+    auto repeated = co_await repeatTask;
+    co_return repeated;
+}
+
+// A request that found no network on a session that waits for one: sent again, with a new
+// request id, once the machine is back online (nothing of it reached the server). None
+// when the session does not wait, the network stays away past its time, or the call ends.
+QCoro::Task<std::optional<Result<APIClient::RawSuccess, APIError>>>
+APIClient::repeatWhenOnline(QString endpoint, RequestOptions options, RoadOptions road, QNetworkAccessManager *session)
+{
+    QPointer<APIClient> self(this);
+    const CancellationToken cancel = options.cancel.value_or(CancellationToken::none());
+    const QUrl url = requestURL(endpoint);
+    auto backTask = Connectivity::waitForNetwork(Connectivity::of(*this), session, url, cancel);
+    const bool back = co_await backTask;
+    if (!self || !back)
+        co_return std::nullopt;
+    options.urlSession = session;
+    road.waitedForNetwork = true;
     auto repeatTask = perform(endpoint, options, road);
     auto repeated = co_await repeatTask;
     co_return repeated;
