@@ -1,7 +1,6 @@
 #include "chatscreens/ChatHistoryRowText.h"
 
 #include "chat/AutoContext.h"
-#include "core/Clock.h"
 #include "core/DateParsing.h"
 #include "core/RelativeDateFormatter.h"
 
@@ -11,12 +10,12 @@ QString ChatHistoryRowText::title(const QString &rawTitle)
     return stripped.isEmpty() ? tr("Untitled chat") : stripped;
 }
 
-QString ChatHistoryRowText::subtitle(const QString &lastMessageAt)
+QString ChatHistoryRowText::subtitle(const QString &lastMessageAt, const QDateTime &now)
 {
     if (lastMessageAt.isEmpty())
         return {};
     const std::optional<QDateTime> instant = DateParsing::parse(lastMessageAt);
-    return instant ? relative(*instant, Clock::shared().now()) : QString();
+    return instant ? relative(*instant, now) : QString();
 }
 
 QString ChatHistoryRowText::relative(const QDateTime &instant, const QDateTime &now)

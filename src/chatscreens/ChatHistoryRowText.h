@@ -18,7 +18,8 @@ class ChatHistoryRowText : public QObject
 public:
     using QObject::QObject;
     Q_INVOKABLE static QString title(const QString &rawTitle);
-    // Empty when `lastMessageAt` is empty or not an ISO-8601 date-time.
-    Q_INVOKABLE static QString subtitle(const QString &lastMessageAt);
+    // Empty when `lastMessageAt` is empty or not an ISO-8601 date-time; `now` is the moment
+    // the row is drawn.
+    Q_INVOKABLE static QString subtitle(const QString &lastMessageAt, const QDateTime &now);
     static QString relative(const QDateTime &instant, const QDateTime &now);
 };

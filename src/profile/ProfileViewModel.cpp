@@ -114,6 +114,7 @@ void ProfileViewModel::setLoading(bool loading)
 void ProfileViewModel::setResumes(QList<Resume> resumes)
 {
     const QString before = labelsKey();
+    ++m_libraryRevision;
     m_resumes->setRows(std::move(resumes));
     if (labelsKey() != before)
         emit labelsChanged();
@@ -179,6 +180,7 @@ std::optional<qint64> ProfileViewModel::previewCandidate() const
 QCoro::Task<> ProfileViewModel::loadResumes()
 {
     QPointer<ProfileViewModel> self(this);
+    ++m_libraryRevision;
     setLoading(true);
     if (m_resumeLoadError) {
         m_resumeLoadError.reset();
@@ -392,10 +394,36 @@ QCoro::Task<> ProfileViewModel::appear()
         co_await summary;
         if (!self)
             co_return;
+    } else if (m_hasLoadedResumes) {
+        // The pane is kept between showings: a resume parsed, or changed elsewhere, since
+        // the last look shows as it is now.
+        auto refresh = refreshResumesQuietly();
+        co_await refresh;
+        if (!self)
+            co_return;
     }
     if (!m_resumePdfData && m_resumeSummary) {
         auto preview = loadDefaultPreview();
         co_await preview;
+    }
+}
+
+QCoro::Task<> ProfileViewModel::refreshResumesQuietly()
+{
+    if (isResumeBusy())
+        co_return;
+    QPointer<ProfileViewModel> self(this);
+    const quint64 revision = m_libraryRevision;
+    auto call = ResumeEndpoints::getResumes(api());
+    auto reply = co_await call;
+    if (!self || m_libraryRevision != revision || isResumeBusy())
+        co_return;
+    if (!reply.ok() || !reply.value().success)
+        co_return;
+    setResumes(reply.value().resumes);
+    if (m_resumeLoadError) {
+        m_resumeLoadError.reset();
+        emit stateChanged();
     }
 }
 

@@ -170,9 +170,14 @@ public:
     QCoro::Task<> deleteResume(qint64 id);
     // The account's single resume of the older one-resume service.
     QCoro::Task<> deleteResume();
-    // What the pane does when it appears: the first load (unless one failed), then the
-    // preview of the default resume.
+    // What the pane does when it appears: the first load (unless one failed), or, once the
+    // library has loaded, the list asked for again quietly; then the preview of the default
+    // resume.
     QCoro::Task<> appear();
+    // The list asked for again without the loading face: rows stay on screen and change in
+    // place, and a failure leaves them as they were. Skipped while an operation runs (it
+    // reloads by itself); an answer overtaken by a newer list is dropped.
+    QCoro::Task<> refreshResumesQuietly();
     // The failure box's retry: the list, then the summary when the list loaded.
     QCoro::Task<> retry();
 
@@ -249,6 +254,8 @@ private:
     bool m_isResumeLoading = false;
     bool m_isUploading = false;
     bool m_hasLoadedResumes = false;
+    // Counts list changes and loads, so that a quiet reload's late answer cannot undo them.
+    quint64 m_libraryRevision = 0;
     std::optional<QString> m_resumeLoadError;
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_successMessage;

@@ -400,10 +400,11 @@ private slots:
 
     void historySubtitleNeedsADateTime()
     {
-        QCOMPARE(ChatHistoryRowText::subtitle(QString()), QString());
-        QCOMPARE(ChatHistoryRowText::subtitle(u"2024-05-01"_qs), QString());
-        QVERIFY(ChatHistoryRowText::subtitle(u"2024-05-01T10:00:00Z"_qs).endsWith(u" ago"));
-        QVERIFY(ChatHistoryRowText::subtitle(u"2024-05-01T10:00:00.250Z"_qs).endsWith(u" ago"));
+        const QDateTime now = QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC);
+        QCOMPARE(ChatHistoryRowText::subtitle(QString(), now), QString());
+        QCOMPARE(ChatHistoryRowText::subtitle(u"2024-05-01"_qs, now), QString());
+        QVERIFY(ChatHistoryRowText::subtitle(u"2024-05-01T10:00:00Z"_qs, now).endsWith(u" ago"));
+        QVERIFY(ChatHistoryRowText::subtitle(u"2024-05-01T10:00:00.250Z"_qs, now).endsWith(u" ago"));
     }
 
     // The request-access draft: to the deployment's support mailbox, a fixed subject, and

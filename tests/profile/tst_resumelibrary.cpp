@@ -170,6 +170,69 @@ private slots:
         QCOMPARE(t.fx.backend.requests("GET", "/api/roleseek/resumes").size(), lists);
     }
 
+    // The pane is kept between showings: each later showing asks for the list again without
+    // the loading face, and the rows change where they stand.
+    void aLaterShowingAsksForTheListAgainQuietly_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<bool>("parsed");
+        QTest::newRow("parsed meanwhile") << 200 << library({stored(5, "Resume", true)}) << true;
+        QTest::newRow("a failure keeps the rows") << 500 << QJsonObject{} << false;
+        QTest::newRow("a refusal keeps the rows") << 200 << QJsonObject{{"success", false}} << false;
+    }
+    void aLaterShowingAsksForTheListAgainQuietly()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        QFETCH(bool, parsed);
+        const FakeReply second = FakeReply::json(status, answer);
+        LibraryFixture t;
+        QJsonObject processing = stored(5, "Resume", true);
+        processing.insert("is_parsed", false);
+        t.fx.backend.enqueue("GET", "/api/roleseek/resumes",
+                             QList<FakeReply>{FakeReply::json(200, library({processing})), second});
+        await(t.model->appear());
+        QCOMPARE(t.model->resumes().size(), 1);
+        QVERIFY(!t.model->resumes().first().isParsed);
+
+        bool showedLoading = false;
+        QObject::connect(t.model.get(), &ProfileViewModel::stateChanged, t.model.get(),
+                         [&] { showedLoading = showedLoading || t.model->isResumeLoading(); });
+        QSignalSpy inserted(t.model->resumesModel(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(t.model->resumesModel(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(t.model->resumesModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(t.model->resumesModel(), &QAbstractItemModel::dataChanged);
+        await(t.model->appear());
+        QCOMPARE(t.fx.backend.requests("GET", "/api/roleseek/resumes").size(), 2);
+        QCOMPARE(t.model->resumes().size(), 1);
+        QCOMPARE(t.model->resumes().first().isParsed, parsed);
+        QCOMPARE(changed.size(), parsed ? 1 : 0);
+        QVERIFY(inserted.isEmpty() && removed.isEmpty() && reset.isEmpty());
+        QVERIFY(!showedLoading);
+        QVERIFY(t.model->hasLoadedResumes());
+        QCOMPARE(t.model->resumeLoadError(), std::nullopt);
+    }
+
+    // A quiet reload's answer that comes after a newer list (here a deletion's) is dropped.
+    void aQuietReloadOvertakenByANewerListIsDropped()
+    {
+        LibraryFixture t;
+        t.fx.backend.enqueue("GET", "/api/roleseek/resumes",
+                             QList<FakeReply>{FakeReply::json(200, library({stored(5, "Resume", true)})),
+                                              FakeReply::json(200, library({stored(5, "Resume", true)})).heldUntil("quiet"),
+                                              FakeReply::json(200, library({}))});
+        t.fx.backend.on("DELETE", "/api/roleseek/resumes/5", FakeReply::json(200, QJsonObject{{"success", true}}));
+        await(t.model->appear());
+        auto showing = t.model->appear();
+        QTRY_COMPARE(t.fx.backend.heldReplyCount("quiet"), 1);
+        await(t.model->deleteResume(5));
+        QVERIFY(t.model->resumes().isEmpty());
+        t.fx.backend.releaseGate("quiet");
+        await(std::move(showing));
+        QVERIFY(t.model->resumes().isEmpty());
+    }
+
     void deletingTheLastResumeResetsScoring()
     {
         LibraryFixture t;

@@ -18,9 +18,17 @@ Rectangle {
     property bool onScreen: visible
     readonly property int rowCount: sessions.sessions.count
     readonly property var activeSessionId: conversation ? conversation.sessionId : undefined
+    // What the rows tell their ages against: read again whenever the column is drawn anew,
+    // so rows the reload left alone do not keep the age they were first drawn with.
+    readonly property ChatHistoryMoment moment: ChatHistoryMoment {}
 
     function load() {
+        column.moment.refresh()
         column.sessions.reload(column.activeSessionId === undefined ? null : column.activeSessionId)
+    }
+    function redraw() {
+        if (column.onScreen)
+            column.moment.refresh()
     }
     function newChat() {
         column.sessions.resetSelection()
@@ -32,6 +40,23 @@ Rectangle {
     color: Theme.bgContent
     onOnScreenChanged: if (onScreen) load()
     Component.onCompleted: if (onScreen) load()
+
+    Connections {
+        target: column.sessions
+        function onIsLoadingChanged() { column.redraw() }
+    }
+    Connections {
+        target: column.sessions.sessions
+        function onRowsInserted() { column.redraw() }
+        function onRowsRemoved() { column.redraw() }
+        function onRowsMoved() { column.redraw() }
+        function onModelReset() { column.redraw() }
+        function onDataChanged() { column.redraw() }
+    }
+    Connections {
+        target: column.conversation
+        function onStateChanged() { column.redraw() }
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -138,6 +163,7 @@ Rectangle {
                     readonly property bool provisional: rowData.isProvisional
                     width: ListView.view.width
                     session: rowData
+                    now: column.moment.now
                     isActive: provisional || (column.activeSessionId !== undefined
                                               && column.activeSessionId === rowData.id)
                     showsDelete: !provisional

@@ -15,8 +15,9 @@ Item {
     property bool showsDelete: true
     readonly property bool isHovered: hover.hovered
     readonly property string title: ChatHistoryRowText.title(session.title || "")
-    // Told when the row is drawn; not refreshed on a timer.
-    readonly property string subtitle: ChatHistoryRowText.subtitle(session.lastMessageAt || "")
+    // The moment the row is drawn at, which its owner moves on; never a timer.
+    property date now: new Date()
+    readonly property string subtitle: ChatHistoryRowText.subtitle(session.lastMessageAt || "", now)
     readonly property bool deleteShown: showsDelete && (isHovered || isActive)
 
     signal select()

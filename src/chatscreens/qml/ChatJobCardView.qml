@@ -50,15 +50,55 @@ Rectangle {
                         onClicked: card.model.openJob()
                     }
                 }
-                Text {
-                    objectName: "chat.job-card-subtitle"
+                // The company, then the region after a muted dot and a pin when there is
+                // one. The company yields to the region down to half the line, then both cut.
+                Row {
+                    id: place
+                    readonly property bool hasRegion: card.model.region.length > 0
+                    readonly property real regionRoom: width - company.width - dot.width - pin.width - 3 * spacing
                     width: parent.width
-                    text: card.model.region.length > 0 ? (card.cardData.company || "") + " · " + card.model.region
-                                                       : (card.cardData.company || "")
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font: Theme.captionFont
-                    color: Theme.textSecondary
+                    spacing: 4
+                    Text {
+                        id: company
+                        objectName: "chat.job-card-company"
+                        width: Math.min(implicitWidth, place.hasRegion
+                            ? Math.max(place.width / 2, place.width - region.implicitWidth - dot.width - pin.width - 3 * place.spacing)
+                            : place.width)
+                        text: card.cardData.company || ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: Theme.captionFont
+                        color: Theme.textSecondary
+                    }
+                    Text {
+                        id: dot
+                        objectName: "chat.job-card-dot"
+                        visible: place.hasRegion
+                        text: "·"
+                        textFormat: Text.PlainText
+                        font: Theme.captionFont
+                        color: Theme.textMuted
+                    }
+                    SymbolImage {
+                        id: pin
+                        objectName: "chat.job-card-pin"
+                        visible: place.hasRegion
+                        anchors.verticalCenter: company.verticalCenter
+                        name: "mappin.and.ellipse"
+                        size: 11
+                        color: Theme.textSecondary
+                    }
+                    Text {
+                        id: region
+                        objectName: "chat.job-card-region"
+                        visible: place.hasRegion
+                        width: Math.max(0, Math.min(implicitWidth, place.regionRoom))
+                        text: card.model.region
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: Theme.captionFont
+                        color: Theme.textSecondary
+                    }
                 }
             }
             Rectangle {

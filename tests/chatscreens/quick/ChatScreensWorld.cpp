@@ -7,6 +7,7 @@
 #include "chat/ChatSessionsViewModel.h"
 #include "chat/CoPilotController.h"
 #include "chat/LiveChatService.h"
+#include "chatscreens/ChatHistoryMoment.h"
 #include "chatscreens/ChatScreen.h"
 #include "chatscreens/UndoCountdownRing.h"
 #include "core/AppEvents.h"
@@ -163,6 +164,8 @@ void ChatScreensWorld::useManualClock(QObject *ring)
 {
     if (auto *countdown = qobject_cast<UndoCountdownRing *>(ring))
         countdown->setClock(m_clock);
+    if (auto *moment = qobject_cast<ChatHistoryMoment *>(ring))
+        moment->setClock(m_clock);
 }
 
 void ChatScreensWorld::reset()

@@ -25,18 +25,47 @@ TestCase {
             { tag: "range, region, sponsorship and fit",
               card: { jobId: 7, title: "PM", company: "Northwind", region: "New York, NY", salaryMinCents: 4000000,
                       salaryMaxCents: 6000000, salaryPeriod: "/yr", sponsorshipStatus: "Yes", fitScore: 86.5 },
-              subtitle: "Northwind · New York, NY", chips: "USD 40k–USD 60k /yr · Sponsors · ", fit: "Fit 87" },
+              company: "Northwind", region: "New York, NY", chips: "USD 40k–USD 60k /yr · Sponsors · ", fit: "Fit 87" },
             { tag: "only the basics", card: { jobId: 8, title: "PM", company: "Tidal", region: "" },
-              subtitle: "Tidal", chips: "", fit: "" },
+              company: "Tidal", region: "", chips: "", fit: "" },
             { tag: "a word that is no yes or no", card: { jobId: 9, title: "PM", company: "Tidal", sponsorshipStatus: "maybe" },
-              subtitle: "Tidal", chips: "", fit: "" }
+              company: "Tidal", region: "", chips: "", fit: "" },
+            { tag: "a region of blanks", card: { jobId: 10, title: "PM", company: "Tidal", region: "  " },
+              company: "Tidal", region: "  ", chips: "", fit: "" }
         ]
     }
     function test_jobCardTexts(data) {
         const card = createTemporaryObject(jobComponent, root, { cardData: data.card })
-        compare(findChild(card, "chat.job-card-subtitle").text, data.subtitle)
+        compare(findChild(card, "chat.job-card-company").text, data.company)
+        const placed = data.region.length > 0
+        compare(findChild(card, "chat.job-card-dot").visible, placed)
+        compare(findChild(card, "chat.job-card-pin").visible, placed)
+        compare(findChild(card, "chat.job-card-region").visible, placed)
+        if (placed)
+            compare(findChild(card, "chat.job-card-region").text, data.region)
         compare(findChild(card, "chat.job-card-chips").text, data.chips)
         compare(findChild(card, "chat.job-card-fit").text, data.fit)
+    }
+
+    // In the narrowest list the company and region are cut inside the card, the posting
+    // button beside them.
+    function test_longPlaceStaysInsideTheCard_data() {
+        return [
+            { tag: "long company", company: "Northwind Traders International Holdings Group", region: "Berlin" },
+            { tag: "long region", company: "Tidal", region: "San Francisco Bay Area, California, United States" },
+            { tag: "both long", company: "Northwind Traders International Holdings Group",
+              region: "San Francisco Bay Area, California, United States" }
+        ]
+    }
+    function test_longPlaceStaysInsideTheCard(data) {
+        const card = createTemporaryObject(jobComponent, root, { width: 240, cardData: {
+            jobId: 11, title: "PM", company: data.company, region: data.region, jobUrl: "https://jobs.example.com/11" } })
+        const button = findChild(card, "chat.job-card-open-posting")
+        const region = findChild(card, "chat.job-card-region")
+        const company = findChild(card, "chat.job-card-company")
+        verify(region.width > 0)
+        verify(company.width > 0)
+        verify(region.mapToItem(card, region.width, 0).x <= button.mapToItem(card, 0, 0).x)
     }
 
     function test_titleOpensTheJobInTheWindow() {

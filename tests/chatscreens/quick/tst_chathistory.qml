@@ -72,6 +72,37 @@ TestCase {
         verify(!findChild(made.column, "chat-history-empty").visible)
     }
 
+    // Rows the reload leaves alone still tell their age against the moment of drawing.
+    function test_agesFollowEachRedraw_data() {
+        return [
+            { tag: "reload on showing again", redraw: made => {
+                const asked = chatWorld.requestCount("GET", "/api/chat/sessions")
+                made.column.visible = false
+                made.column.visible = true
+                tryVerify(() => chatWorld.requestCount("GET", "/api/chat/sessions") === asked + 1)
+                tryVerify(() => !made.sessions.isLoading)
+            } },
+            { tag: "open chat changes", redraw: made => chatWorld.setState(made.screen, { sessionId: 21, items: [] }) }
+        ]
+    }
+    function test_agesFollowEachRedraw(data) {
+        chatWorld.reset()
+        chatWorld.replySessions([{ id: 21, title: "Kept row", last_message_at: chatWorld.isoFromNow(-300) }])
+        const screen = chatWorld.makeScreen()
+        const sessions = chatWorld.makeSessions()
+        const column = createTemporaryObject(columnComponent, root, {
+            sessions: sessions, conversation: screen.conversation, deleteUndo: chatWorld.makeDeleteUndo() })
+        chatWorld.useManualClock(column.moment)
+        const subtitle = findChild(row(column, 21), "chat-history-row-subtitle")
+        tryCompare(subtitle, "text", "5 min. ago")
+        tryVerify(() => !sessions.isLoading)
+
+        chatWorld.advanceClock(2 * 3600)
+        compare(subtitle.text, "5 min. ago")
+        data.redraw({ column: column, sessions: sessions, screen: screen })
+        tryCompare(subtitle, "text", "2 hr. ago")
+    }
+
     function test_emptyAnswerShowsEmptyState() {
         chatWorld.reset()
         chatWorld.replySessions([])

@@ -72,6 +72,28 @@ Item {
             compare(testWorld.requestCount("GET", "/api/roleseek/resumes/1/file"), 2)
         }
 
+        // A resume the server parsed while the pane was hidden shows parsed at the next
+        // showing, with its analysis link, in the row that was there: no loading face.
+        function test_aLaterShowingFollowsTheParse() {
+            const processing = resume(1, "Engineering", true)
+            processing.isParsed = false
+            const pane = makePane([processing])
+            const row = rowOf(pane, 1)
+            verify(findChild(row, "resume.processing").visible)
+            verify(!findChild(row, "resume.analysis").visible)
+
+            pane.visible = false
+            testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [resume(1, "Engineering", true)] })
+            pane.visible = true
+            verify(!pane.viewModel.isResumeLoading)
+            tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/resumes") === 2, 5000)
+            verify(testWorld.settle())
+            compare(findChild(pane, "resume.row.1"), row)
+            verify(!findChild(row, "resume.processing").visible)
+            verify(findChild(row, "resume.analysis").visible)
+            verify(findChild(pane, "resume.label").enabled)
+        }
+
         // The delete control is a glyph of the symbol font: in any other font the code
         // point draws as a missing-character box.
         function test_deleteIsDrawnWithTheSymbolFont() {
