@@ -245,6 +245,35 @@ Item {
             })
         }
 
+        // The co-pilot docks beside the list's detail only: a wide section fills the window
+        // beside the sidebar. The panel stays open for the way back, and Escape there is the
+        // screen's.
+        function test_wideSectionsFillTheWindowWithoutTheDock_data() {
+            return [
+                { tag: "settings", section: "settings", pane: "mainwindow.settings-pane" },
+                { tag: "network", section: "network", pane: "mainwindow.network-pane" },
+                { tag: "profile", section: "profile", pane: "mainwindow.resume-pane" },
+                { tag: "resume", section: "resume", pane: "mainwindow.resume-pane" }
+            ]
+        }
+        function test_wideSectionsFillTheWindowWithoutTheDock(data) {
+            const view = makeView()
+            keyClick(Qt.Key_J, Qt.ControlModifier)
+            const panel = findChild(view, "mainwindow.copilot-panel")
+            verify(panel.visible)
+            view.shell.sidebar.setSection(data.section, true, true)
+            verify(view.shell.usesTwoColumnSplit)
+            verify(!panel.visible)
+            const column = findChild(view, "mainwindow.detail-column")
+            const pane = findChild(view, data.pane)
+            tryVerify(() => pane.visible && pane.width === column.width, 5000,
+                      "the screen fills the detail column: " + pane.width + " of " + column.width)
+            keyClick(Qt.Key_Escape)
+            verify(view.shell.coPilot.isOpen)
+            view.shell.sidebar.setSection("newJobs", true, true)
+            verify(panel.visible)
+        }
+
         function test_sidebarButtonHidesTheSidebar() {
             const view = makeView()
             const sidebar = findChild(view, "mainwindow.sidebar")
