@@ -274,6 +274,45 @@ Item {
             verify(panel.visible)
         }
 
+        // The checklist's open card, the toasts and the co-pilot button stand one above the
+        // other in the corner, never over one another; with the co-pilot docked they all stand
+        // beside it.
+        function test_cornerStackKeepsTheChecklistToastsAndButtonApart() {
+            const view = makeView()
+            const layer = findChild(view, "mainwindow.onboarding-panel-layer")
+            tryVerify(() => layer.item !== null)
+            mouseClick(findChild(layer.item, "onboarding.panel.pill"))
+            tryVerify(() => findChild(layer.item, "onboarding.panel.card") !== null)
+            const card = findChild(layer.item, "onboarding.panel.card")
+            tryCompare(card, "opacity", 1)
+            tryCompare(card, "scale", 1)
+            testWorld.presentActionToast(view.shell, 3, "check_later", "Product Manager")
+            view.shell.showInfoToast("Preferences saved")
+            const items = [card, findChild(view, "mainwindow.action-toast"), findChild(view, "mainwindow.info-toast"),
+                           findChild(view, "copilot-fab")]
+            for (const item of items)
+                verify(item.visible, item.objectName)
+            const rect = item => item.mapToItem(view, 0, 0, item.width, item.height)
+            const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x
+                                    || a.y + a.height <= b.y || b.y + b.height <= a.y
+            const allApart = shown => {
+                for (let i = 0; i < shown.length; ++i)
+                    for (let j = i + 1; j < shown.length; ++j)
+                        if (!apart(rect(shown[i]), rect(shown[j])))
+                            return false
+                return true
+            }
+            tryVerify(() => allApart(items), 2000, "none covers another")
+            const cardRect = rect(card)
+            verify(cardRect.y >= 0 && cardRect.x + cardRect.width <= view.width - 12, "within the window")
+
+            keyClick(Qt.Key_J, Qt.ControlModifier)
+            const dock = rect(findChild(view, "mainwindow.copilot-panel"))
+            const shown = items.slice(0, 3)
+            tryVerify(() => allApart(shown) && shown.every(item => apart(rect(item), dock)), 2000,
+                      "beside the docked co-pilot")
+        }
+
         function test_sidebarButtonHidesTheSidebar() {
             const view = makeView()
             const sidebar = findChild(view, "mainwindow.sidebar")
