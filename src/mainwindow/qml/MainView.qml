@@ -237,6 +237,8 @@ Item {
             // The coordinator speaks server strings ("check_later"); the toast its cases.
             action: view.shell.actionToast.action.replace(/_([a-z])/g, (match, letter) => letter.toUpperCase())
             jobTitle: view.shell.actionToast.title
+            // Each toast its own: a new one for the same action and job starts a full ring.
+            serial: view.shell.actionToast.serial
             undoKeys: ShortcutCatalog.keysText("undo")
             onUndo: view.shell.actionToast.undo()
         }

@@ -313,6 +313,18 @@ Item {
                       "beside the docked co-pilot")
         }
 
+        // Each toast starts a full ring, even one that repeats the last toast's action and job.
+        function test_aRepeatedToastStartsAFullRing() {
+            const view = makeView()
+            const toast = findChild(view, "mainwindow.action-toast")
+            toast.reduceMotion = false
+            testWorld.presentActionToast(view.shell, 3, "check_later", "Product Manager")
+            verify(toast.visible)
+            tryVerify(() => toast.progress < 0.95, 2000)
+            testWorld.presentActionToast(view.shell, 3, "check_later", "Product Manager")
+            compare(toast.progress, 1)
+        }
+
         function test_sidebarButtonHidesTheSidebar() {
             const view = makeView()
             const sidebar = findChild(view, "mainwindow.sidebar")
