@@ -313,6 +313,25 @@ Item {
                       "beside the docked co-pilot")
         }
 
+        // In the assistant the corner stack stands above the foot of the conversation: the
+        // checklist never covers its Send button.
+        function test_checklistStaysAboveTheAssistantsSendButton() {
+            const view = makeView()
+            const layer = findChild(view, "mainwindow.onboarding-panel-layer")
+            tryVerify(() => layer.item !== null)
+            const pill = findChild(layer.item, "onboarding.panel.pill")
+            view.shell.sidebar.mode = "pellora"
+            tryVerify(() => findChild(view, "chat-composer-send") !== null)
+            const send = findChild(view, "chat-composer-send")
+            tryVerify(() => send.visible && pill.visible)
+            const stack = findChild(view, "mainwindow.bottom-trailing")
+            tryVerify(() => !findChild(view, "copilot-fab").visible)
+            waitForItemPolished(stack)
+            const at = pill.mapToItem(view, 0, 0, pill.width, pill.height)
+            const sendTop = send.mapToItem(view, 0, 0).y
+            verify(at.y + at.height <= sendTop, "the pill ends at " + (at.y + at.height) + ", Send starts at " + sendTop)
+        }
+
         // Each toast starts a full ring, even one that repeats the last toast's action and job.
         function test_aRepeatedToastStartsAFullRing() {
             const view = makeView()
