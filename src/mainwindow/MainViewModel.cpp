@@ -202,9 +202,13 @@ int MainViewModel::sidebarMaximumWidth() const
     return m_windowWidth > 900 ? 320 : 240;
 }
 
+// The panel docks only beside the list's detail: a wide section fills the window beside the
+// sidebar, and the assistant has no dock. The open state outlives them, so the panel is back
+// on the return to a list.
 bool MainViewModel::dockVisible() const
 {
-    return m_coPilot->isOpen() && CoPilotController::canDock(m_windowWidth, isSidebarVisible());
+    return m_coPilot->isOpen() && CoPilotController::canDock(m_windowWidth, isSidebarVisible())
+        && m_sidebar->mode() == AppMode::Jobs && !isWideContentSection();
 }
 
 double MainViewModel::dockWidth() const

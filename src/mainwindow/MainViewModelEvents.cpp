@@ -290,7 +290,9 @@ bool MainViewModel::handleCoPilotShortcut(const QKeyEvent &event)
         toggleCoPilot();
         return true;
     }
-    if (!blocking && event.key() == Qt::Key_Escape && m_coPilot->isOpen() && !m_palette->isPresented()) {
+    // Escape closes the panel on screen only: where it is not docked (a wide section, the
+    // assistant) the key stays with the screen shown, and the panel with its open state.
+    if (!blocking && event.key() == Qt::Key_Escape && dockVisible() && !m_palette->isPresented()) {
         closeCoPilot();
         return true;
     }

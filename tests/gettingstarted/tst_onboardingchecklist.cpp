@@ -301,7 +301,8 @@ void TestOnboardingChecklist::theCardAndTheSheetAreMadeWhenFirstWanted()
     QTRY_COMPARE(card->scale(), 1.0);
     QVERIFY2(std::any_of(opacities.cbegin(), opacities.cend(), [](qreal o) { return o > 0 && o < 1; }),
              "the card fades in");
-    QVERIFY(stage.panel()->width() > card->width());
+    // The open panel is the card: its corner margins are the host's.
+    QCOMPARE(stage.panel()->width(), card->width());
 
     stage.openStep(QStringLiteral("browse_inbox"));
     stage.click(QStringLiteral("onboarding.panel.close"));

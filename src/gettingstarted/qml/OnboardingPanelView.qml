@@ -18,9 +18,10 @@ Item {
     readonly property bool animates: !Theme.prefersReducedMotion
 
     objectName: "onboarding.panel"
-    // The card's size once it is open; the pill's until it is made.
-    implicitWidth: checklist.expanded && cardLoader.item ? cardLoader.item.width + 24 : pill.implicitWidth + 24
-    implicitHeight: checklist.expanded && cardLoader.item ? cardLoader.item.height + 12 : pill.implicitHeight + 12
+    // The card's size once it is open; the pill's until it is made. No margin of its own: the
+    // host's corner stack sets it apart from the window's edges and from the toasts below.
+    implicitWidth: checklist.expanded && cardLoader.item ? cardLoader.item.width : pill.implicitWidth
+    implicitHeight: checklist.expanded && cardLoader.item ? cardLoader.item.height : pill.implicitHeight
     width: implicitWidth
     height: implicitHeight
 
@@ -41,8 +42,6 @@ Item {
         objectName: "onboarding.panel.pill"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.rightMargin: 12
-        anchors.bottomMargin: 6
         text: panel.checklist.pillText
         implicitWidth: pillRow.implicitWidth + 28
         implicitHeight: pillRow.implicitHeight + 16
@@ -97,8 +96,6 @@ Item {
         id: cardLoader
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.rightMargin: 12
-        anchors.bottomMargin: 6
         active: false
         sourceComponent: cardComponent
         onLoaded: item.open = Qt.binding(() => panel.checklist.expanded)

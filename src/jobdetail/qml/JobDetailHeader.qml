@@ -6,14 +6,25 @@ import Pellora.Core
 
 // The identity of a job at the top of the detail pane: logo (or the back chevron in a
 // company's screen), title, company and location, the metadata row and the link to all of
-// the company's jobs. Below 520 points the company line stacks and drops its dot.
+// the company's jobs. Below 520 points, or where the buttons would leave the title less than
+// 240 (beside the docked co-pilot), the buttons move below and the company line stacks and
+// drops its dot.
 Item {
     id: header
 
     required property JobDetailScreen screen
     required property var job
     property bool showBackButton: false
-    readonly property bool compact: width < 520
+    readonly property bool showsConnectionsChip: screen.connections.list.networkTotal >= 1
+    // The title's room beside the logo and the buttons, were they all on one row. Summed from
+    // the pieces, not read from the rows' layouts: a layout's own size settles while the grid
+    // is laid out, and the grid would then change its columns inside its own layout pass.
+    readonly property real buttonsWidth: (showsConnectionsChip ? chip.implicitWidth + buttons.spacing : 0)
+                                         + (shareButton.item ? shareButton.implicitWidth + buttons.spacing : 0)
+                                         + copyButton.implicitWidth
+    readonly property real leadingWidth: (showBackButton ? backButton.implicitWidth + 12 : 0) + logo.implicitWidth
+    readonly property real titleRoom: width - 32 - leadingWidth - buttonsWidth - 2 * identity.columnSpacing
+    readonly property bool compact: width < 520 || titleRoom < 240
 
     signal backRequested()
     // The people chip was pressed: the pane brings the connections into view.
@@ -36,6 +47,7 @@ Item {
             Layout.alignment: Qt.AlignTop
             spacing: 12
             AbstractButton {
+                id: backButton
                 objectName: "job-detail.back"
                 visible: header.showBackButton
                 Layout.alignment: Qt.AlignTop
@@ -79,7 +91,8 @@ Item {
                 Layout.fillWidth: true
                 text: header.job.title || ""
                 textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
+                // A word longer than the column breaks rather than running past it.
+                wrapMode: Text.Wrap
                 font: Theme.titleFont
                 color: Theme.textPrimary
                 Accessible.name: text
@@ -173,14 +186,16 @@ Item {
             }
         }
         RowLayout {
+            id: buttons
             objectName: "job-detail.header-buttons"
             Layout.alignment: Qt.AlignTop
             Layout.columnSpan: header.compact ? 2 : 1
             Layout.minimumWidth: implicitWidth
             spacing: 12
             JobConnectionsDensityChip {
+                id: chip
                 objectName: "job-detail.connections-chip"
-                visible: header.screen.connections.list.networkTotal >= 1
+                visible: header.showsConnectionsChip
                 Layout.alignment: Qt.AlignTop
                 Layout.minimumWidth: implicitWidth
                 count: header.screen.connections.list.networkTotal
@@ -189,6 +204,7 @@ Item {
             }
             // The share button comes and goes with the job it shares.
             Loader {
+                id: shareButton
                 Layout.alignment: Qt.AlignTop
                 Layout.minimumWidth: implicitWidth
                 active: header.screen.share !== null

@@ -191,9 +191,8 @@ Item {
         Component.onCompleted: setSource(Qt.resolvedUrl("ApplyConfirmationLayer.qml"), { mainView: view })
     }
 
-    // The getting-started checklist in the bottom-right corner, below the toasts: made while
-    // its model says the panel is there (forced by "Show Onboarding", or neither finished nor
-    // skipped), by address since a returning user never sees it.
+    // The getting-started checklist's model: the panel is there while it says so (forced by
+    // "Show Onboarding", or neither finished nor skipped).
     OnboardingChecklistModel {
         id: checklist
         store: view.shell.appState
@@ -207,38 +206,83 @@ Item {
         }
         onOpenCommandPaletteRequested: view.shell.palette.toggle()
     }
-    Loader {
-        objectName: "mainwindow.onboarding-panel-layer"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        // Beside the docked co-pilot, not over its context chip and composer; above the foot
-        // of the assistant's screen, so its Send and Stop button stay within reach.
-        anchors.rightMargin: view.shell.dockVisible ? view.shell.dockWidth + 1 : 0
-        anchors.bottomMargin: view.sidebar.mode === "pellora" ? 60 : 0
-        z: 20
-        active: checklist.presented
-        Component.onCompleted: setSource(Qt.resolvedUrl("../../gettingstarted/qml/OnboardingPanelView.qml"),
-                                         { checklist: checklist })
-    }
-
-    ColumnLayout {
+    // The bottom-right stack, top to bottom: the getting-started checklist, the job-action
+    // toast, the chat-delete toast, the information toast, the update offer and the co-pilot
+    // button, one above the other so that none covers another. It stands beside the docked
+    // co-pilot, clear of its context chip and composer, and in the assistant above the foot of
+    // the conversation, so its Send and Stop button stay within reach.
+    Column {
         objectName: "mainwindow.bottom-trailing"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.rightMargin: 12
-        anchors.bottomMargin: 40
+        anchors.rightMargin: 12 + (view.shell.dockVisible ? view.shell.dockWidth + 1 : 0)
+        anchors.bottomMargin: view.sidebar.mode === "pellora" ? 68 : 40
         spacing: 8
         z: 40
 
-        // The update offer, above the other toasts while it waits for the user. It rises from
-        // below and fades in, and fades out going down (at once under reduced motion).
+        // Made by address while the panel is there, since a returning user never sees it.
+        Loader {
+            objectName: "mainwindow.onboarding-panel-layer"
+            anchors.right: parent.right
+            z: 20
+            active: checklist.presented
+            Component.onCompleted: setSource(Qt.resolvedUrl("../../gettingstarted/qml/OnboardingPanelView.qml"),
+                                             { checklist: checklist })
+        }
+        ActionToast {
+            objectName: "mainwindow.action-toast"
+            anchors.right: parent.right
+            z: 50
+            visible: view.shell.actionToast.isActive
+            // The coordinator speaks server strings ("check_later"); the toast its cases.
+            action: view.shell.actionToast.action.replace(/_([a-z])/g, (match, letter) => letter.toUpperCase())
+            jobTitle: view.shell.actionToast.title
+            // Each toast its own: a new one for the same action and job starts a full ring.
+            serial: view.shell.actionToast.serial
+            undoKeys: ShortcutCatalog.keysText("undo")
+            onUndo: view.shell.actionToast.undo()
+        }
+        // One toast per pending chat deletion: a new deletion brings a fresh one whose
+        // ring starts full.
+        Loader {
+            id: chatDeleteToast
+            objectName: "mainwindow.chat-delete-toast"
+            readonly property var deleteUndo: view.shell.chatDeleteUndo
+            readonly property bool shown: view.sidebar.mode === "pellora" && deleteUndo.isActive
+                                          && view.mainChat !== null
+            property int serial: 0
+            anchors.right: parent.right
+            z: 52
+            active: shown
+            Connections {
+                target: chatDeleteToast.deleteUndo
+                function onPendingChanged() {
+                    if (chatDeleteToast.deleteUndo.pendingSerial === chatDeleteToast.serial)
+                        return
+                    chatDeleteToast.serial = chatDeleteToast.deleteUndo.pendingSerial
+                    chatDeleteToast.active = false
+                    chatDeleteToast.active = Qt.binding(() => chatDeleteToast.shown)
+                }
+            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("ChatDeleteToastLayer.qml"), { mainView: view })
+        }
+        InfoToast {
+            anchors.right: parent.right
+            z: 51
+            visible: view.shell.infoToastVisible && view.shell.infoToastMessage.length > 0
+            message: view.shell.infoToastMessage
+            onClose: view.shell.closeInfoToast()
+        }
+        // The update offer, waiting for the user. It rises from below and fades in, and fades
+        // out going down (at once under reduced motion).
         Loader {
             id: updateToast
             objectName: "mainwindow.update-toast-layer"
             readonly property var updates: view.shell.updates
             readonly property bool shown: updates.hasPendingUpdate
             property real offset: 0
-            Layout.alignment: Qt.AlignRight
+            anchors.right: parent.right
+            z: 21
             active: shown || leaving.running
             visible: active
             source: Qt.resolvedUrl("../../settings/qml/UpdateToastView.qml")
@@ -275,47 +319,9 @@ Item {
                 NumberAnimation { target: updateToast; property: "offset"; to: 24; duration: 200; easing.type: Easing.InCubic }
             }
         }
-        ActionToast {
-            objectName: "mainwindow.action-toast"
-            Layout.alignment: Qt.AlignRight
-            visible: view.shell.actionToast.isActive
-            // The coordinator speaks server strings ("check_later"); the toast its cases.
-            action: view.shell.actionToast.action.replace(/_([a-z])/g, (match, letter) => letter.toUpperCase())
-            jobTitle: view.shell.actionToast.title
-            undoKeys: ShortcutCatalog.keysText("undo")
-            onUndo: view.shell.actionToast.undo()
-        }
-        // One toast per pending chat deletion: a new deletion brings a fresh one whose
-        // ring starts full.
-        Loader {
-            id: chatDeleteToast
-            objectName: "mainwindow.chat-delete-toast"
-            readonly property var deleteUndo: view.shell.chatDeleteUndo
-            readonly property bool shown: view.sidebar.mode === "pellora" && deleteUndo.isActive
-                                          && view.mainChat !== null
-            property int serial: 0
-            Layout.alignment: Qt.AlignRight
-            active: shown
-            Connections {
-                target: chatDeleteToast.deleteUndo
-                function onPendingChanged() {
-                    if (chatDeleteToast.deleteUndo.pendingSerial === chatDeleteToast.serial)
-                        return
-                    chatDeleteToast.serial = chatDeleteToast.deleteUndo.pendingSerial
-                    chatDeleteToast.active = false
-                    chatDeleteToast.active = Qt.binding(() => chatDeleteToast.shown)
-                }
-            }
-            Component.onCompleted: setSource(Qt.resolvedUrl("ChatDeleteToastLayer.qml"), { mainView: view })
-        }
-        InfoToast {
-            Layout.alignment: Qt.AlignRight
-            visible: view.shell.infoToastVisible && view.shell.infoToastMessage.length > 0
-            message: view.shell.infoToastMessage
-            onClose: view.shell.closeInfoToast()
-        }
         CoPilotFab {
-            Layout.alignment: Qt.AlignRight
+            anchors.right: parent.right
+            z: 40
             visible: view.shell.coPilotFabVisible
             onTap: view.shell.toggleCoPilot()
         }

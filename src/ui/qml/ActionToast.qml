@@ -17,6 +17,9 @@ Rectangle {
     // The key text of the undo entry of the keyboard-shortcut catalogue.
     property string undoKeys: "Z"
     property real progress: 1.0
+    // The number of the toast shown: a new toast restarts the ring even when it repeats the
+    // last one's action and job.
+    property real serial: 0
 
     signal undo()
 
@@ -45,6 +48,7 @@ Rectangle {
     Component.onCompleted: restartCountdown()
     onActionChanged: restartCountdown()
     onJobTitleChanged: restartCountdown()
+    onSerialChanged: restartCountdown()
 
     NumberAnimation {
         id: drain

@@ -2,7 +2,8 @@ import QtQuick
 import Pellora
 import Pellora.Core
 
-// The checklist as the main window hosts it: the panel in the bottom-right corner at z 20,
+// The checklist as the main window hosts it: the panel at the top of the bottom-right stack
+// (12 from the right edge, 40 from the bottom) at z 20,
 // made while its model says it is presented. Go's sidebar jumps are recorded; the palette
 // toggle records its use in the store, as the real palette does when it opens; clicks that
 // fall through the panel are counted.
@@ -36,6 +37,8 @@ Item {
         objectName: "panelLayer"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        anchors.rightMargin: 12
+        anchors.bottomMargin: 40
         z: 20
         active: stage.checklist.presented
         sourceComponent: OnboardingPanelView { checklist: stage.checklist }

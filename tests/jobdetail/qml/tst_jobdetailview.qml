@@ -253,6 +253,54 @@ Item {
             verify(anchorTop() >= 0 && anchorTop() < content.height, "in view: " + anchorTop())
         }
 
+        // Beside the docked co-pilot the detail column is narrow: a long title, whatever its
+        // words, stays clear of the header's buttons (the people chip among them), which move
+        // below it when the room beside them is too small for a readable title.
+        function test_aLongTitleStaysClearOfTheHeaderButtons_data() {
+            return [
+                { tag: "beside the dock, sidebar shown", width: 560 },
+                { tag: "beside the dock, wider window", width: 640 },
+                { tag: "beside the dock, widest", width: 720 },
+                { tag: "without the dock", width: 1000 }
+            ]
+        }
+        function test_aLongTitleStaysClearOfTheHeaderButtons(data) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            const title = "Principal Internationalization Engineer, Developer Infrastructure and Platform Tooling"
+            testWorld.reply("GET", "/api/roleseek/jobs/29", 200,
+                            { success: true, job: detailJob(29, { title: title, company: { id: 129, name: "Acme Corporation" } }) })
+            const person = id => ({ id: id, name: "Person " + id, source_table: "contacts" })
+            testWorld.reply("GET", "/api/roleseek/jobs/29/connections", 200,
+                            { success: true, connections: [person(1), person(2), person(3)], total: 12 })
+            testWorld.reply("GET", "/api/linkedin/import/connections-vault/status", 200, { active: true, total_connections: 12 })
+            const host = createTemporaryObject(narrowComponent, root, { width: data.width })
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, host, { screen: screen, jobId: 29 })
+            tryCompare(screen, "face", "job")
+            verify(testWorld.settle())
+            const titleText = findChild(view, "job-detail.title")
+            const chip = findChild(view, "job-detail.connections-chip")
+            const copy = findChild(view, "job-detail.copy")
+            tryVerify(() => chip.visible)
+            compare(titleText.text, title)
+            // The title as drawn: a word longer than its column would run past the item.
+            const drawn = () => {
+                const at = titleText.mapToItem(view, 0, 0, titleText.width, titleText.height)
+                at.width = Math.max(titleText.width, titleText.contentWidth)
+                return at
+            }
+            const rect = item => item.mapToItem(view, 0, 0, item.width, item.height)
+            const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x
+                                    || a.y + a.height <= b.y || b.y + b.height <= a.y
+            waitForItemPolished(findChild(view, "job-detail.header-buttons"))
+            tryVerify(() => apart(drawn(), rect(chip)) && apart(drawn(), rect(copy)), 2000,
+                      "title " + JSON.stringify(drawn()) + ", chip " + JSON.stringify(rect(chip)))
+            verify(titleText.width >= 240, "the title keeps a readable width: " + titleText.width)
+            const buttons = rect(copy)
+            verify(buttons.x + buttons.width <= data.width, "the buttons stay in the pane")
+        }
+
         // The share button only where share links are made for the service's address; the
         // tests' loopback service is not one.
         function test_noShareButtonWhereSharingIsOff() {

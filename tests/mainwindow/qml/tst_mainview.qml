@@ -245,6 +245,105 @@ Item {
             })
         }
 
+        // The co-pilot docks beside the list's detail only: a wide section fills the window
+        // beside the sidebar. The panel stays open for the way back, and Escape there is the
+        // screen's.
+        function test_wideSectionsFillTheWindowWithoutTheDock_data() {
+            return [
+                { tag: "settings", section: "settings", pane: "mainwindow.settings-pane" },
+                { tag: "network", section: "network", pane: "mainwindow.network-pane" },
+                { tag: "profile", section: "profile", pane: "mainwindow.resume-pane" },
+                { tag: "resume", section: "resume", pane: "mainwindow.resume-pane" }
+            ]
+        }
+        function test_wideSectionsFillTheWindowWithoutTheDock(data) {
+            const view = makeView()
+            keyClick(Qt.Key_J, Qt.ControlModifier)
+            const panel = findChild(view, "mainwindow.copilot-panel")
+            verify(panel.visible)
+            view.shell.sidebar.setSection(data.section, true, true)
+            verify(view.shell.usesTwoColumnSplit)
+            verify(!panel.visible)
+            const column = findChild(view, "mainwindow.detail-column")
+            const pane = findChild(view, data.pane)
+            tryVerify(() => pane.visible && pane.width === column.width, 5000,
+                      "the screen fills the detail column: " + pane.width + " of " + column.width)
+            keyClick(Qt.Key_Escape)
+            verify(view.shell.coPilot.isOpen)
+            view.shell.sidebar.setSection("newJobs", true, true)
+            verify(panel.visible)
+        }
+
+        // The checklist's open card, the toasts and the co-pilot button stand one above the
+        // other in the corner, never over one another; with the co-pilot docked they all stand
+        // beside it.
+        function test_cornerStackKeepsTheChecklistToastsAndButtonApart() {
+            const view = makeView()
+            const layer = findChild(view, "mainwindow.onboarding-panel-layer")
+            tryVerify(() => layer.item !== null)
+            mouseClick(findChild(layer.item, "onboarding.panel.pill"))
+            tryVerify(() => findChild(layer.item, "onboarding.panel.card") !== null)
+            const card = findChild(layer.item, "onboarding.panel.card")
+            tryCompare(card, "opacity", 1)
+            tryCompare(card, "scale", 1)
+            testWorld.presentActionToast(view.shell, 3, "check_later", "Product Manager")
+            view.shell.showInfoToast("Preferences saved")
+            const items = [card, findChild(view, "mainwindow.action-toast"), findChild(view, "mainwindow.info-toast"),
+                           findChild(view, "copilot-fab")]
+            for (const item of items)
+                verify(item.visible, item.objectName)
+            const rect = item => item.mapToItem(view, 0, 0, item.width, item.height)
+            const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x
+                                    || a.y + a.height <= b.y || b.y + b.height <= a.y
+            const allApart = shown => {
+                for (let i = 0; i < shown.length; ++i)
+                    for (let j = i + 1; j < shown.length; ++j)
+                        if (!apart(rect(shown[i]), rect(shown[j])))
+                            return false
+                return true
+            }
+            tryVerify(() => allApart(items), 2000, "none covers another")
+            const cardRect = rect(card)
+            verify(cardRect.y >= 0 && cardRect.x + cardRect.width <= view.width - 12, "within the window")
+
+            keyClick(Qt.Key_J, Qt.ControlModifier)
+            const dock = rect(findChild(view, "mainwindow.copilot-panel"))
+            const shown = items.slice(0, 3)
+            tryVerify(() => allApart(shown) && shown.every(item => apart(rect(item), dock)), 2000,
+                      "beside the docked co-pilot")
+        }
+
+        // In the assistant the corner stack stands above the foot of the conversation: the
+        // checklist never covers its Send button.
+        function test_checklistStaysAboveTheAssistantsSendButton() {
+            const view = makeView()
+            const layer = findChild(view, "mainwindow.onboarding-panel-layer")
+            tryVerify(() => layer.item !== null)
+            const pill = findChild(layer.item, "onboarding.panel.pill")
+            view.shell.sidebar.mode = "pellora"
+            tryVerify(() => findChild(view, "chat-composer-send") !== null)
+            const send = findChild(view, "chat-composer-send")
+            tryVerify(() => send.visible && pill.visible)
+            const stack = findChild(view, "mainwindow.bottom-trailing")
+            tryVerify(() => !findChild(view, "copilot-fab").visible)
+            waitForItemPolished(stack)
+            const at = pill.mapToItem(view, 0, 0, pill.width, pill.height)
+            const sendTop = send.mapToItem(view, 0, 0).y
+            verify(at.y + at.height <= sendTop, "the pill ends at " + (at.y + at.height) + ", Send starts at " + sendTop)
+        }
+
+        // Each toast starts a full ring, even one that repeats the last toast's action and job.
+        function test_aRepeatedToastStartsAFullRing() {
+            const view = makeView()
+            const toast = findChild(view, "mainwindow.action-toast")
+            toast.reduceMotion = false
+            testWorld.presentActionToast(view.shell, 3, "check_later", "Product Manager")
+            verify(toast.visible)
+            tryVerify(() => toast.progress < 0.95, 2000)
+            testWorld.presentActionToast(view.shell, 3, "check_later", "Product Manager")
+            compare(toast.progress, 1)
+        }
+
         function test_sidebarButtonHidesTheSidebar() {
             const view = makeView()
             const sidebar = findChild(view, "mainwindow.sidebar")

@@ -71,6 +71,23 @@ Item {
             verify(drain.running)
         }
 
+        // Whatever the next toast repeats of the last one, its ring starts full.
+        function test_eachNewToastStartsAFullRing_data() {
+            return [
+                { tag: "another action", next: { action: "notInterested", serial: 1 } },
+                { tag: "another job", next: { jobTitle: "Data Scientist", serial: 1 } },
+                { tag: "the same action and job", next: { serial: 2 } }
+            ]
+        }
+        function test_eachNewToastStartsAFullRing(data) {
+            const toast = makeToast({ action: "checkLater", serial: 1, reduceMotion: false })
+            tryVerify(() => toast.progress < 0.95, 2000)
+            for (const key in data.next)
+                toast[key] = data.next[key]
+            compare(toast.progress, 1)
+            verify(findChild(toast, "drain").running)
+        }
+
         function test_reducedMotionEmptiesTheRingAtOnce() {
             const toast = makeToast({ action: "applyNow", reduceMotion: true })
             compare(toast.progress, 0)
