@@ -232,9 +232,11 @@ QCoro::Task<> AuthService::pollSharedAuth(CancellationToken token)
 
 void AuthService::adoptAccount(const APIUser &user, const std::function<void()> &afterAuthenticated)
 {
-    setCurrentUser(user);
+    // Registered first: whoever hears of the new user (the main window's route among them)
+    // finds the store already knowing the account.
     if (m_deps.registerAuthenticatedAccount)
         m_deps.registerAuthenticatedAccount(user.id);
+    setCurrentUser(user);
     setAuthenticated(true);
     if (afterAuthenticated)
         afterAuthenticated();

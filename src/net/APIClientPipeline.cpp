@@ -221,8 +221,10 @@ APIError APIClient::unauthorizedEnding(const AuthenticationSessionSnapshot &snap
 }
 
 // How a call ends when the refresh after its 401 failed: stale when the session moved on,
-// signed out only when the refresh token was refused, else with the refresh's own error so
-// that the call can be tried again.
+// signed out when the server refused the refresh (any 4xx, or an answer without both
+// tokens). A refresh that never got a usable answer (no connection, a 5xx, maintenance)
+// keeps the user signed in and reports its own error, so that the call can be tried again:
+// an outage or a dropped connection must not sign every user out.
 APIError APIClient::refreshFailureEnding(const APIError &error, const AuthenticationSessionSnapshot &first,
                                          bool clearTokens)
 {
@@ -231,6 +233,21 @@ APIError APIClient::refreshFailureEnding(const APIError &error, const Authentica
     if (error.is(APIError::Kind::Unauthorized))
         return unauthorizedEnding(first, clearTokens);
     return error;
+}
+
+// How a call ends when its repeat after a refresh failed. The repeat belongs to the 401 it
+// cures: apart from maintenance, its failure ends the call as that 401 would, judged
+// against the session the call began with. The refresh has replaced that session's tokens,
+// so with clearing asked the call ends as stale and the new tokens stay; without, it ends
+// as unauthorized. A 401 on the repeat has already signed out, which also reads as stale.
+APIError APIClient::repeatFailureEnding(const APIError &error, const AuthenticationSessionSnapshot &first,
+                                        bool clearTokens)
+{
+    if (error.isStale() || !isCurrent(first.generation))
+        return APIError::stale();
+    if (error.is(APIError::Kind::Maintenance))
+        return error;
+    return unauthorizedEnding(first, clearTokens);
 }
 
 // The one road of every pipeline call: headers and bearer token, one send, the session
@@ -324,14 +341,16 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
     if (isSuccess(*status) || road.acceptedStatusCodes.contains(*status)) {
         const auto echoed = headerText(*reply, "X-Request-Id");
         co_return RawSuccess{data, *status, reply->rawHeaderPairs(),
-                             echoed ? echoed : std::optional(QString::fromLatin1(requestId)), snapshot.generation};
+                             echoed ? echoed : std::optional(QString::fromLatin1(requestId)), snapshot.generation,
+                             std::nullopt};
     }
     co_return failedReply(endpoint, options.method, *status, data, *reply, snapshot.generation);
 }
 
-// After a 401: one shared refresh, then one repeat whose outcome is the call's outcome.
-// Only a refused refresh token ends the session; a refresh that failed on the way (network,
-// server, maintenance) keeps it and reports that failure, so the call can be tried again.
+// After a 401: one shared refresh, then one repeat. A refused refresh ends the session; a
+// refresh that failed on the way (network, 5xx, maintenance) keeps it and reports that
+// failure, so the call can be tried again. The repeat's answer is the call's answer, and
+// its failure ends the call as the first 401 would.
 QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::refreshAndRepeat(QString endpoint,
                                                                                 RequestOptions options,
                                                                                 RoadOptions road,
@@ -350,7 +369,16 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::refreshAndRepeat
     options.requiredAuthGeneration = first.generation;
     auto repeatTask = perform(endpoint, options, road);
     auto repeated = co_await repeatTask;
-    co_return repeated;
+    if (!self)
+        co_return APIError::stale();
+    // A call its caller cancelled ends as cancelled, whatever the repeat met.
+    if (!repeated.ok() && requestCancelled(options.cancel))
+        co_return cancelledRequestError();
+    if (!repeated.ok())
+        co_return repeatFailureEnding(repeated.error(), first, options.clearTokensOnUnauthorized);
+    RawSuccess success = std::move(repeated).value();
+    success.repeatOf = RepeatedCall{first, options.clearTokensOnUnauthorized};
+    co_return success;
 }
 
 // A request that found no network on a session that waits for one: sent again, with a new

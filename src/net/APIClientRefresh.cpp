@@ -17,6 +17,17 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// Whether a refresh answered with this status failed on the way rather than being refused.
+// The server refuses a refresh token with a 4xx (400, 401, 403 for a revoked one …) or with
+// any other answer that carries no tokens, and the caller then signs the user out. A 5xx is
+// an outage, and 408 and 429 say "not now": signing every user out because the server was
+// down or busy for a moment would be worse than letting the call fail and be tried again.
+bool isPassingRefreshFailure(int status) { return status >= 500 || status == 408 || status == 429; }
+
+} // namespace
+
 QCoro::Task<Outcome<APIError>> APIClient::refreshAccessTokenIfNeeded(AuthenticationSessionSnapshot snapshot)
 {
     QPointer<APIClient> self(this);
@@ -115,13 +126,10 @@ QCoro::Task<Outcome<APIError>> APIClient::refreshAccessToken(AuthenticationSessi
     const QByteArray data = reply->readAll();
 
     if (status == 200) {
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-        if (parseError.error != QJsonParseError::NoError)
-            co_return APIError::decodingError(parseError.errorString());
-        const QJsonObject object = document.object();
+        // A 200 without both tokens, or not JSON at all, refuses the refresh like a 401.
+        const QJsonObject object = QJsonDocument::fromJson(data).object();
         if (!object.value("token").isString() || !object.value("refreshToken").isString())
-            co_return APIError::invalidResponse();
+            co_return APIError::unauthorized();
         const QString newAccess = object.value("token").toString();
         reconcileCachedAuthWithSharedState();
         const bool installed =
@@ -142,8 +150,7 @@ QCoro::Task<Outcome<APIError>> APIClient::refreshAccessToken(AuthenticationSessi
         reportMaintenance(*notice);
         co_return APIError::maintenance(*notice, std::nullopt);
     }
-    // Only a refused refresh token ends the session; any other failure is worth a retry.
-    if (status == 400 || status == 401)
+    if (!isPassingRefreshFailure(status))
         co_return APIError::unauthorized();
     const auto envelope = APIErrorEnvelope::decode(data);
     co_return APIError::serverErrorDetailed(status, envelope ? envelope->serverMessage() : std::nullopt,

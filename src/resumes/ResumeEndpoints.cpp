@@ -70,10 +70,16 @@ QCoro::Task<Result<ResumeUploadResponse, APIError>> uploadResume(APIClient &api,
     // An upload takes long enough for the user to sign out meanwhile (the screen is still
     // fading out when the answer lands). The answer then belongs to a sign-in that is gone:
     // nothing may start scoring or reload the library on it.
+    QPointer<APIClient> self(&api);
     const APIClient::Generation generation = api.currentGeneration();
     auto call = api.makeRequest<ResumeUploadResponse>(currentResume, std::move(options));
     auto reply = co_await call;
-    if (reply.ok() && !api.isCurrent(generation))
+    if (!self)
+        co_return APIError::stale();
+    // The new resume is scored against every job: counts and lists read before it are stale.
+    if (reply.ok())
+        self->invalidateCountsCache();
+    if (reply.ok() && !self->isCurrent(generation))
         co_return APIError::stale();
     co_return reply;
 }

@@ -292,9 +292,12 @@ void AccountCatchUp::armDeadlineIfNeeded()
     scheduleAccountLoadDeadline();
 }
 
-// A deferral still settles the window: an unresolved account counts as a failure.
+// A deferral still settles the window: an unresolved account counts as a failure. The
+// session check before it may have made the account known without a signal of the store,
+// so the route hears the settled value first.
 void AccountCatchUp::finishDeferred()
 {
+    accountLoadInputsChanged();
     cancelAccountSyncRetry();
     if (!isAccountLoadUnresolved()) {
         m_accountLoadRecovery.recordSuccess();

@@ -271,6 +271,25 @@ private slots:
         QVERIFY(f.eventsNamed("auth_sign_out").isEmpty());
     }
 
+    // Whoever hears of the user (the main window's route among them) finds the account
+    // already registered with the store; registering it announces nothing by itself.
+    void theStoreKnowsTheAccountWhenTheUserIsAnnounced()
+    {
+        AppState::shared().reset();
+        Fixture f([](Fixture &f) {
+            f.storeSignIn();
+            f.backend.on("GET", "/api/roleseek/me", FakeReply::json(200, accountReply()));
+        });
+        QList<std::optional<qint64>> registeredAtAnnouncement;
+        QObject::connect(f.service.get(), &AuthService::currentUserChanged, f.service.get(), [&] {
+            if (f.service->currentUser())
+                registeredAtAnnouncement.append(AppState::shared().onboardingDraftOwnerAccountId());
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!f.service->isInitialAuthCheckPending(), 5000);
+        QCOMPARE(registeredAtAnnouncement, QList<std::optional<qint64>>{7});
+        AppState::shared().reset();
+    }
+
     void startUpWithAnotherSessionsSignIn()
     {
         Fixture f([](Fixture &f) {

@@ -2,6 +2,7 @@
 #include "harness/TestRegistry.h"
 #include "net/ClientFixture.h"
 #include "resumes/ResumeEndpoints.h"
+#include "jobs/JobEndpoints.h"
 
 #include <QTest>
 
@@ -148,6 +149,33 @@ private slots:
         QCOMPARE(probe.count(), invalidations);
     }
 
+    // A new resume is scored against every job: the counts read before an upload the server
+    // answered are fetched again after it.
+    void uploadClearsCachedCountsOnAnyDecodedReply_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<int>("countsRequests");
+        QTest::newRow("uploaded") << FakeReply::json(200, QJsonObject{{"success", true}, {"resume", storedResume(31)}})
+                                  << 2;
+        QTest::newRow("refused") << FakeReply::json(200, QJsonObject{{"success", false}, {"error", "Too large"}}) << 2;
+        QTest::newRow("server error") << FakeReply::json(500, QJsonObject{{"error", "boom"}}) << 1;
+    }
+    void uploadClearsCachedCountsOnAnyDecodedReply()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(int, countsRequests);
+        const QString counts = QStringLiteral("/api/roleseek/counts");
+        ClientFixture fx;
+        fx.backend.on("GET", counts,
+                      FakeReply::json(200, QJsonObject{{"success", true}, {"counts", QJsonObject{{"new", 4}}}}));
+        fx.backend.on("POST", "/api/roleseek/resume", reply);
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*fx.client)).ok());
+        const auto upload = await(ResumeEndpoints::uploadResume(*fx.client, "cv.pdf", "application/pdf", "JVBE", "CV"));
+        QCOMPARE(upload.ok(), countsRequests == 2);
+        QVERIFY(await(JobEndpoints::getRoleSeekCounts(*fx.client)).ok());
+        QCOMPARE(fx.backend.requestCount("GET", counts), countsRequests);
+    }
+
     void nothingElseClearsCounts()
     {
         ClientFixture fx;
@@ -156,7 +184,6 @@ private slots:
             return FakeReply::json(200, QJsonObject{{"success", true}});
         });
         QVERIFY(await(ResumeEndpoints::setDefaultResume(*fx.client, 1)).ok());
-        QVERIFY(await(ResumeEndpoints::uploadResume(*fx.client, "a.pdf", "pdf", "", std::nullopt)).ok());
         QCOMPARE(probe.count(), 0);
     }
 

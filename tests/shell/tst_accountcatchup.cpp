@@ -80,6 +80,7 @@ private slots:
     void completionNotDueDefersAndRetriesAtItsTime();
     void forcedRetryAttemptsTheCompletionAtOnce();
     void failedCompletionDefersWithoutSync();
+    void deferredCatchUpAnnouncesTheAccountTheCheckSettled();
     void unitTestHostChangesNothing();
     void sessionOrMaintenanceEndingStopsWithoutBookkeeping_data();
     void sessionOrMaintenanceEndingStopsWithoutBookkeeping();
@@ -405,6 +406,29 @@ void TestAccountCatchUp::failedCompletionDefersWithoutSync()
 
     m_clock->advance(10s);
     QCOMPARE(m_world->completionRetries, 2);
+}
+
+// After a relaunch with a completion owed but not yet due, the session check alone makes the
+// account known (the store announces nothing): the route, which follows the notified
+// property, leaves the resolving screen as the catch-up defers.
+void TestAccountCatchUp::deferredCatchUpAnnouncesTheAccountTheCheckSettled()
+{
+    m_world->onboarded = true;
+    m_world->accountId.reset();
+    m_world->pendingCompletion = true;
+    m_world->completionDue = false;
+    CatchUpWorld *world = m_world.get();
+    m_world->duringCheck = [world] { world->accountId = 7; };
+    auto catchUp = make();
+    QVERIFY(catchUp->property("accountLoadUnresolved").toBool());
+    QSignalSpy unresolvedChanges(catchUp.get(), &AccountCatchUp::accountLoadUnresolvedChanged);
+
+    start(catchUp->runTrackedAuthenticatedCatchUp(false));
+    QCOMPARE(m_world->syncs, 0);
+    QVERIFY(catchUp->hasPendingCompletionRetry());
+    QCOMPARE(unresolvedChanges.size(), 1);
+    QVERIFY(!catchUp->property("accountLoadUnresolved").toBool());
+    QVERIFY(!catchUp->hasAccountLoadDeadline());
 }
 
 void TestAccountCatchUp::unitTestHostChangesNothing()
