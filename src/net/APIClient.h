@@ -262,16 +262,8 @@ signals:
     void maintenanceEnded();
 
 private:
-    // The first attempt of a call that was repeated after a refresh: its session and
-    // whether its 401 signs out.
-    struct RepeatedCall
-    {
-        AuthenticationSessionSnapshot first;
-        bool clearTokensOnUnauthorized = true;
-    };
     // A reply the pipeline accepted: its body, status and headers, the request id (the
-    // server's echo, else ours), the session it belongs to, and the first attempt when
-    // it answers a repeat (an answer that does not decode then ends the call as its 401).
+    // server's echo, else ours) and the session it belongs to.
     struct RawSuccess
     {
         QByteArray body;
@@ -279,7 +271,6 @@ private:
         QList<QNetworkReply::RawHeaderPair> headers;
         std::optional<QString> requestId;
         Generation generation;
-        std::optional<RepeatedCall> repeatOf;
     };
     // How the JSON and raw-data calls differ on the one road they share.
     struct RoadOptions
@@ -313,7 +304,6 @@ private:
                                                                               RoadOptions road,
                                                                               QNetworkAccessManager *session);
     APIError refreshFailureEnding(const APIError &error, const AuthenticationSessionSnapshot &first, bool clearTokens);
-    APIError repeatFailureEnding(const APIError &error, const AuthenticationSessionSnapshot &first, bool clearTokens);
     // Classifies a failed reply, records "api_error" unless the session moved.
     APIError failedReply(const QString &endpoint, const QString &method, int status, const QByteArray &body,
                          const QNetworkReply &reply, Generation generation);
@@ -406,9 +396,6 @@ template<typename T>
 Result<T, APIError> APIClient::decodeCurrent(const RawSuccess &raw)
 {
     auto decoded = Json::decode<T>(raw.body);
-    if (!decoded.ok() && raw.repeatOf)
-        return repeatFailureEnding(APIError::decodingError(decoded.error().message), raw.repeatOf->first,
-                                   raw.repeatOf->clearTokensOnUnauthorized);
     if (!decoded.ok())
         return APIError::decodingError(decoded.error().message);
     if (!isCurrent(raw.generation))

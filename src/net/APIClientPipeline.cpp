@@ -235,21 +235,6 @@ APIError APIClient::refreshFailureEnding(const APIError &error, const Authentica
     return error;
 }
 
-// How a call ends when its repeat after a refresh failed. The repeat belongs to the 401 it
-// cures: apart from maintenance, its failure ends the call as that 401 would, judged
-// against the session the call began with. The refresh has replaced that session's tokens,
-// so with clearing asked the call ends as stale and the new tokens stay; without, it ends
-// as unauthorized. A 401 on the repeat has already signed out, which also reads as stale.
-APIError APIClient::repeatFailureEnding(const APIError &error, const AuthenticationSessionSnapshot &first,
-                                        bool clearTokens)
-{
-    if (error.isStale() || !isCurrent(first.generation))
-        return APIError::stale();
-    if (error.is(APIError::Kind::Maintenance))
-        return error;
-    return unauthorizedEnding(first, clearTokens);
-}
-
 // The one road of every pipeline call: headers and bearer token, one send, the session
 // check, the access gate, one refresh and repeat after a 401, and the failure record.
 QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString endpoint, RequestOptions options,
@@ -341,16 +326,16 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
     if (isSuccess(*status) || road.acceptedStatusCodes.contains(*status)) {
         const auto echoed = headerText(*reply, "X-Request-Id");
         co_return RawSuccess{data, *status, reply->rawHeaderPairs(),
-                             echoed ? echoed : std::optional(QString::fromLatin1(requestId)), snapshot.generation,
-                             std::nullopt};
+                             echoed ? echoed : std::optional(QString::fromLatin1(requestId)), snapshot.generation};
     }
     co_return failedReply(endpoint, options.method, *status, data, *reply, snapshot.generation);
 }
 
 // After a 401: one shared refresh, then one repeat. A refused refresh ends the session; a
 // refresh that failed on the way (network, 5xx, maintenance) keeps it and reports that
-// failure, so the call can be tried again. The repeat's answer is the call's answer, and
-// its failure ends the call as the first 401 would.
+// failure, so the call can be tried again. The repeat's outcome is the call's outcome: its
+// failure reaches the caller in its own words (a 500 after a refresh shows as that 500,
+// never dropped as if the session had moved).
 QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::refreshAndRepeat(QString endpoint,
                                                                                 RequestOptions options,
                                                                                 RoadOptions road,
@@ -369,16 +354,7 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::refreshAndRepeat
     options.requiredAuthGeneration = first.generation;
     auto repeatTask = perform(endpoint, options, road);
     auto repeated = co_await repeatTask;
-    if (!self)
-        co_return APIError::stale();
-    // A call its caller cancelled ends as cancelled, whatever the repeat met.
-    if (!repeated.ok() && requestCancelled(options.cancel))
-        co_return cancelledRequestError();
-    if (!repeated.ok())
-        co_return repeatFailureEnding(repeated.error(), first, options.clearTokensOnUnauthorized);
-    RawSuccess success = std::move(repeated).value();
-    success.repeatOf = RepeatedCall{first, options.clearTokensOnUnauthorized};
-    co_return success;
+    co_return repeated;
 }
 
 // A request that found no network on a session that waits for one: sent again, with a new

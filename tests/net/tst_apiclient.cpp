@@ -313,65 +313,30 @@ private slots:
         QCOMPARE(f.backend.requestCount("GET", path), 1);
     }
 
-    // The repeat cures the first 401 or fails as it: apart from maintenance, its failure ends
-    // the call as unauthorized, or as stale where the 401 would sign out, since the refresh
-    // replaced the tokens that call began with; the new tokens stay.
-    void aFailedRepeatEndsTheCallAsItsFirst401_data()
+    // The repeat's outcome is the call's outcome: a failure after the refresh reaches the
+    // caller in its own words, and the new tokens stay.
+    void theRepeatsOwnOutcomeIsTheCallsOutcome()
     {
-        QTest::addColumn<FakeReply>("repeatReply");
-        QTest::addColumn<bool>("clearTokens");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("apiErrors");
-        const int stale = int(APIError::Kind::Stale);
-        QTest::newRow("server error") << FakeReply::json(500, QJsonObject{{"error", "Boom"}}) << true << stale << 1;
-        QTest::newRow("server error, no sign-out") << FakeReply::json(500, QJsonObject{{"error", "Boom"}}) << false
-                                                   << int(APIError::Kind::Unauthorized) << 1;
-        QTest::newRow("access gate") << FakeReply::json(403, QJsonObject{{"code", "invitation-required"}}) << true
-                                     << stale << 0;
-        QTest::newRow("dropped connection") << FakeReply::dropConnection() << true << stale << 0;
-        QTest::newRow("undecodable answer") << FakeReply::text(200, "<html>") << true << stale << 0;
-        QTest::newRow("undecodable answer, no sign-out") << FakeReply::text(200, "<html>") << false
-                                                         << int(APIError::Kind::Unauthorized) << 0;
-        QTest::newRow("maintenance") << FakeReply::empty(503).withHeader("X-Maintenance-Mode", "true") << true
-                                     << int(APIError::Kind::Maintenance) << 1;
-    }
-    void aFailedRepeatEndsTheCallAsItsFirst401()
-    {
-        QFETCH(FakeReply, repeatReply);
-        QFETCH(bool, clearTokens);
-        QFETCH(int, kind);
-        QFETCH(int, apiErrors);
-        AppState::shared().clearMaintenanceNotice();
         ClientFixture f;
         QVERIFY(f.client->setTokens("a", "r", false));
-        f.backend.on("GET", path, [repeatReply](const RecordedRequest &r) {
-            return r.headerText("Authorization") == u"Bearer b" ? repeatReply : FakeReply::json(401, QJsonObject{});
-        });
+        f.backend.enqueue("GET", path, FakeReply::json(401, QJsonObject{}));
+        f.backend.enqueue("GET", path, FakeReply::json(500, QJsonObject{{"error", "Boom"}}));
         f.backend.on("POST", "/api/auth/refresh", FakeReply::json(200, tokens("b", "r2")));
-        QSignalSpy invalidated(&AppEvents::shared(), &AppEvents::pelloraAuthDidInvalidate);
-        APIClient::RequestOptions options;
-        options.clearTokensOnUnauthorized = clearTokens;
-        const auto result = get(*f.client, path, options);
-        QCOMPARE(int(result.error().kind()), kind);
-        QCOMPARE(f.backend.requestCount("POST", "/api/auth/refresh"), 1);
+        const auto failed = get(*f.client);
+        QVERIFY(failed.error().isServerStatus(500));
+        QCOMPARE(failed.error().errorDescription(), QStringLiteral("Boom"));
         QVERIFY(f.client->isAuthenticated());
         QCOMPARE(f.client->authSessionSnapshot().accessToken, std::optional<QString>("b"));
-        QCOMPARE(invalidated.count(), 0);
-        QCOMPARE(f.eventsNamed("api_error").size(), apiErrors);
-        if (kind == int(APIError::Kind::Maintenance)) {
-            QTRY_VERIFY(AppState::shared().maintenanceNotice().has_value());
-            AppState::shared().clearMaintenanceNotice();
-        }
+        QCOMPARE(f.eventsNamed("api_error").size(), 1);
     }
 
-    // The repeat's own 401 signs out the new tokens, which ends the call's session too.
     void aSecond401OnTheRepeatSignsOutWithoutAnotherRefresh()
     {
         ClientFixture f;
         QVERIFY(f.client->setTokens("a", "r", false));
         f.backend.on("GET", path, FakeReply::json(401, QJsonObject{}));
         f.backend.on("POST", "/api/auth/refresh", FakeReply::json(200, tokens("b", "r2")));
-        QVERIFY(get(*f.client).error().isStale());
+        QVERIFY(get(*f.client).error().is(APIError::Kind::Unauthorized));
         QCOMPARE(f.backend.requestCount("POST", "/api/auth/refresh"), 1);
         QVERIFY(!f.client->isAuthenticated());
     }
