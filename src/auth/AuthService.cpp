@@ -78,8 +78,6 @@ AuthService::AuthService(Dependencies dependencies, QObject *parent)
         const Clock *clock = m_clock;
         m_deps.makeDesktopAuthorizationAttempt = [clock] { return DesktopAuthorizationAttempt::generate(*clock); };
     }
-    if (!m_deps.googleSignInRandom)
-        m_deps.googleSignInRandom = Base64UrlSecret::systemRandomBytes;
     if (m_deps.googleSignInBaseURL.isEmpty())
         m_deps.googleSignInBaseURL = DesktopAuthorizationAttempt::defaultServiceOrigin();
     if (!m_deps.clearCrashReporterIdentity)
@@ -746,17 +744,17 @@ QCoro::Task<> AuthService::signInWithGoogle()
     setLoading(true);
     setErrorValue(std::nullopt);
 
-    const auto attempt = GoogleSignInAttempt::generate(m_signupIntent, *m_clock, m_deps.googleSignInRandom);
+    const auto attempt = GoogleSignInAttempt::begin(m_signupIntent, *m_clock);
     const SharedAuthPersistenceSnapshot snapshot = m_api->sharedAuthPersistenceSnapshot();
     const qint64 signInRevision = ++m_googleSignInRevision;
     AuthAnalytics::trackStart(googleProvider);
-    const QUrl address = attempt ? attempt->startURL(m_deps.googleSignInBaseURL) : QUrl();
-    if (!attempt || !address.isValid()) {
+    const QUrl address = attempt.startURL(m_deps.googleSignInBaseURL);
+    if (!address.isValid()) {
         setLoading(false);
         setErrorValue(googleStartFailedText);
         co_return;
     }
-    const GoogleSignInRun run{*attempt, m_authCheckRevision, signInRevision, snapshot};
+    const GoogleSignInRun run{attempt, m_authCheckRevision, signInRevision, snapshot};
 
     // The caller waits here until the sign-in ends; the continuation is released after.
     struct DeleteLater
@@ -836,7 +834,7 @@ QCoro::Task<> AuthService::handleGoogleCallback(std::optional<QUrl> callback,
         AuthAnalytics::trackFailure(googleProvider, QStringLiteral("oauth_callback_error"));
         co_return;
     case GoogleAuthCallback::unverified:
-        // The page came back too late for this attempt (the session takes only its own state).
+        // The page came back too late for this attempt.
         setErrorValue(notVerifiedText);
         AuthAnalytics::trackFailure(googleProvider, QStringLiteral("state_mismatch"));
         co_return;

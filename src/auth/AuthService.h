@@ -63,8 +63,6 @@ public:
         // Makes the browser sessions of both the browser and the Google sign-in.
         BrowserAuthenticationSessionCoordinator::SessionFactory sessionFactory;
         AttemptFactory makeDesktopAuthorizationAttempt;
-        // The random state of a Google sign-in.
-        Base64UrlSecret::RandomSource googleSignInRandom;
         // Origin of the Google start page; the build's service origin unless given.
         QUrl googleSignInBaseURL;
         // Wall time of attempts and intents, and every sleep: expiry, retries, the poll.
