@@ -544,6 +544,7 @@ bool AuthService::signInViaBrowser()
     const auto prepared = prepareDesktopAuthorizationAttempt();
     if (!prepared)
         return false;
+    endGoogleSignInForBrowserSignIn();
     setLoading(true);
     setErrorValue(std::nullopt);
     AuthAnalytics::trackStart(browserProvider);
@@ -906,6 +907,19 @@ void AuthService::resumeGoogleSignInCaller()
     if (SignInContinuation *continuation = m_googleSignInContinuation)
         continuation->resume();
     m_googleSignInContinuation.clear();
+}
+
+void AuthService::endGoogleSignInForBrowserSignIn()
+{
+    // Only one sign-in page waits for its return at a time, so the browser sign-in's page
+    // replaces a waiting Google one. The Google sign-in ends here, before its session
+    // reports the cancellation, so that its ending leaves the browser sign-in's waiting
+    // state alone; its caller returns.
+    if (!m_googleAuthSession && !m_googleSignInContinuation)
+        return;
+    ++m_googleSignInRevision;
+    releaseGoogleSession(true);
+    resumeGoogleSignInCaller();
 }
 
 void AuthService::cancelActiveSignIn()

@@ -231,6 +231,7 @@ private:
     void finishGoogleSignIn(qint64 revision);
     void releaseGoogleSession(bool cancel);
     void resumeGoogleSignInCaller();
+    void endGoogleSignInForBrowserSignIn();
 
     QCoro::Task<> runAccessRequest(QString email);
 

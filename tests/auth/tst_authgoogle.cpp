@@ -387,6 +387,25 @@ private slots:
         QVERIFY(!f.service->isAuthenticated());
         QCOMPARE(f.backend.requestCount(), 0);
     }
+
+    // Only one page waits for its return at a time: the browser sign-in's replaces a waiting
+    // Google one, whose caller returns, and whose ending leaves the browser sign-in waiting.
+    void browserSignInReplacesAWaitingGoogleSignIn()
+    {
+        Fixture f;
+        TaskWatch watch;
+        start(f, watch);
+        QVERIFY(f.service->signInViaBrowser());
+        QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
+        QCoreApplication::processEvents(); // the replaced session's own ending arrives
+        QVERIFY(f.service->isLoading());
+        QVERIFY(!f.service->hasGoogleAuthSession());
+        QVERIFY(f.service->hasActiveDesktopAuthorizationAttempt());
+        QVERIFY(AuthCallbackRouter::shared().hasWaitingSession());
+        QVERIFY(f.failureReasons().isEmpty());
+        f.service->cancelActiveSignIn();
+        QVERIFY(!f.service->isLoading());
+    }
 };
 
 PELLORA_TEST_MAIN(TestAuthGoogle)
