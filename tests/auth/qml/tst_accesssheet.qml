@@ -159,6 +159,38 @@ Item {
             tryCompare(service, "isLoading", false)
         }
 
+        // The browser never reports that the user gave up: wherever the sign-in was started,
+        // the sheet shows that it waits and offers Cancel, also once it is opened again, and
+        // Cancel brings the Google route back.
+        function test_aWaitingSignInCanBeCancelledHere_data() {
+            return [
+                { tag: "Google, from this sheet", route: "google" },
+                { tag: "browser, from the panel", route: "browser" }
+            ]
+        }
+        function test_aWaitingSignInCanBeCancelledHere(data) {
+            Steps.holdIntent(this, testWorld)
+            verify(!shown("waitingSection"))
+            if (data.route === "google")
+                mouseClick(findChild(sheet, "auth.invite-continue-with-google"))
+            else
+                verify(service.signInViaBrowser())
+            verify(service.isLoading)
+            compare(testWorld.openedUrlCount, 1)
+            verify(shown("waitingSection"))
+            verify(!findChild(sheet, "auth.invite-continue-with-google").enabled)
+
+            // Closed and opened again: a fresh sheet over the same waiting sign-in.
+            sheet.destroy()
+            sheet = createTemporaryObject(sheetComponent, root, { auth: createTemporaryObject(bridgeComponent, root, { service: service }) })
+            verify(shown("waitingSection"))
+            mouseClick(findChild(sheet, "auth.access-sheet-cancel-sign-in"))
+            verify(!service.isLoading)
+            verify(!shown("waitingSection"))
+            verify(findChild(sheet, "auth.invite-continue-with-google").enabled)
+            compare(service.error, "")
+        }
+
         function test_requestButtonFollowsTheEmailRule_data() {
             return [
                 { tag: "spaces and capitals", email: "  Ana@Example.com ", enabled: true },
