@@ -991,6 +991,15 @@ QCoro::Task<> AuthService::exchangeInvitation(QString invitation, bool replacing
 
 void AuthService::startInvitationExchange(const QString &invitation)
 {
+    // Links cannot reach this application from the browser here, so people paste the whole
+    // invitation link into the access sheet: such a link is taken as if it had been opened
+    // (its token is exchanged, or its signup intent held); anything else is a code.
+    const QUrl link(invitation.trimmed(), QUrl::StrictMode);
+    if (PelloraInvitationLink::parse(link)) {
+        auto task = handleInvitationURL(link);
+        Q_UNUSED(task); // runs to its end on its own
+        return;
+    }
     auto task = exchangeInvitation(invitation, true);
     Q_UNUSED(task); // runs to its end on its own
 }

@@ -152,7 +152,8 @@ public:
     QCoro::Task<bool> handleInvitationURL(QUrl url);
     // The access sheet passes true, an opened link false.
     QCoro::Task<> exchangeInvitation(QString invitation, bool replacingCurrentIntent);
-    // The access sheet's exchange; the screens follow `invitationState`.
+    // The access sheet's exchange of a code, or of a pasted invitation link as if it had
+    // been opened; the screens follow `invitationState`.
     Q_INVOKABLE void startInvitationExchange(const QString &invitation);
     Q_INVOKABLE void openInvitationEntry();
     Q_INVOKABLE void clearInvitation();

@@ -191,6 +191,36 @@ Item {
             compare(service.error, "")
         }
 
+        // People paste the whole invitation link they received, or only its code.
+        function test_aPastedLinkOrCodeIsUsed_data() {
+            const intent = "s".repeat(40)
+            return [
+                { tag: "code", text: Steps.token, exchanged: Steps.token },
+                { tag: "link with a token", text: "https://pellora.app/invite#token=" + Steps.token, exchanged: Steps.token },
+                { tag: "link on www, pasted with a line break", text: " https://www.pellora.app/invite#token=" + Steps.token + "\n",
+                  exchanged: Steps.token },
+                { tag: "link with a signup intent", text: "https://pellora.app/invite#signupIntent=" + intent, exchanged: "" },
+                { tag: "link with both", text: "https://pellora.app/invite#token=" + Steps.token + "&signupIntent=" + intent,
+                  exchanged: "" }
+            ]
+        }
+        function test_aPastedLinkOrCodeIsUsed(data) {
+            testWorld.reply("POST", Steps.exchangePath, 200,
+                            { success: true, signupIntent: "i".repeat(48), expiresAt: "2030-01-02T03:04:05Z" })
+            enter("idle")
+            const field = findChild(sheet, "auth.invitation-code")
+            field.text = data.text
+            mouseClick(findChild(sheet, "auth.use-invitation"))
+            compare(field.text, "")
+            tryCompare(service, "invitationState", "ready")
+            verify(service.hasPendingSignupIntent)
+            compare(service.error, "")
+            verify(shown("auth.invite-continue-with-google"))
+            compare(testWorld.requestCount("POST", Steps.exchangePath), data.exchanged.length > 0 ? 1 : 0)
+            if (data.exchanged.length > 0)
+                compare(testWorld.lastRequestBody("POST", Steps.exchangePath).invitation, data.exchanged)
+        }
+
         function test_requestButtonFollowsTheEmailRule_data() {
             return [
                 { tag: "spaces and capitals", email: "  Ana@Example.com ", enabled: true },
