@@ -78,8 +78,6 @@ AuthService::AuthService(Dependencies dependencies, QObject *parent)
         const Clock *clock = m_clock;
         m_deps.makeDesktopAuthorizationAttempt = [clock] { return DesktopAuthorizationAttempt::generate(*clock); };
     }
-    if (!m_deps.googleSignInRandom)
-        m_deps.googleSignInRandom = Base64UrlSecret::systemRandomBytes;
     if (m_deps.googleSignInBaseURL.isEmpty())
         m_deps.googleSignInBaseURL = DesktopAuthorizationAttempt::defaultServiceOrigin();
     if (!m_deps.clearCrashReporterIdentity)
@@ -548,6 +546,7 @@ bool AuthService::signInViaBrowser()
     const auto prepared = prepareDesktopAuthorizationAttempt();
     if (!prepared)
         return false;
+    endGoogleSignInForBrowserSignIn();
     setLoading(true);
     setErrorValue(std::nullopt);
     AuthAnalytics::trackStart(browserProvider);
@@ -748,17 +747,17 @@ QCoro::Task<> AuthService::signInWithGoogle()
     setLoading(true);
     setErrorValue(std::nullopt);
 
-    const auto attempt = GoogleSignInAttempt::generate(m_signupIntent, *m_clock, m_deps.googleSignInRandom);
+    const auto attempt = GoogleSignInAttempt::begin(m_signupIntent, *m_clock);
     const SharedAuthPersistenceSnapshot snapshot = m_api->sharedAuthPersistenceSnapshot();
     const qint64 signInRevision = ++m_googleSignInRevision;
     AuthAnalytics::trackStart(googleProvider);
-    const QUrl address = attempt ? attempt->startURL(m_deps.googleSignInBaseURL) : QUrl();
-    if (!attempt || !address.isValid()) {
+    const QUrl address = attempt.startURL(m_deps.googleSignInBaseURL);
+    if (!address.isValid()) {
         setLoading(false);
         setErrorValue(googleStartFailedText);
         co_return;
     }
-    const GoogleSignInRun run{*attempt, m_authCheckRevision, signInRevision, snapshot};
+    const GoogleSignInRun run{attempt, m_authCheckRevision, signInRevision, snapshot};
 
     // The caller waits here until the sign-in ends; the continuation is released after.
     struct DeleteLater
@@ -838,7 +837,7 @@ QCoro::Task<> AuthService::handleGoogleCallback(std::optional<QUrl> callback,
         AuthAnalytics::trackFailure(googleProvider, QStringLiteral("oauth_callback_error"));
         co_return;
     case GoogleAuthCallback::unverified:
-        // The page came back too late for this attempt (the session takes only its own state).
+        // The page came back too late for this attempt.
         setErrorValue(notVerifiedText);
         AuthAnalytics::trackFailure(googleProvider, QStringLiteral("state_mismatch"));
         co_return;
@@ -912,6 +911,19 @@ void AuthService::resumeGoogleSignInCaller()
     m_googleSignInContinuation.clear();
 }
 
+void AuthService::endGoogleSignInForBrowserSignIn()
+{
+    // Only one sign-in page waits for its return at a time, so the browser sign-in's page
+    // replaces a waiting Google one. The Google sign-in ends here, before its session
+    // reports the cancellation, so that its ending leaves the browser sign-in's waiting
+    // state alone; its caller returns.
+    if (!m_googleAuthSession && !m_googleSignInContinuation)
+        return;
+    ++m_googleSignInRevision;
+    releaseGoogleSession(true);
+    resumeGoogleSignInCaller();
+}
+
 void AuthService::cancelActiveSignIn()
 {
     const bool heldGoogleSession = m_googleAuthSession != nullptr;
@@ -981,6 +993,15 @@ QCoro::Task<> AuthService::exchangeInvitation(QString invitation, bool replacing
 
 void AuthService::startInvitationExchange(const QString &invitation)
 {
+    // Links cannot reach this application from the browser here, so people paste the whole
+    // invitation link into the access sheet: such a link is taken as if it had been opened
+    // (its token is exchanged, or its signup intent held); anything else is a code.
+    const QUrl link(invitation.trimmed(), QUrl::StrictMode);
+    if (PelloraInvitationLink::parse(link)) {
+        auto task = handleInvitationURL(link);
+        Q_UNUSED(task); // runs to its end on its own
+        return;
+    }
     auto task = exchangeInvitation(invitation, true);
     Q_UNUSED(task); // runs to its end on its own
 }

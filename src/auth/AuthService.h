@@ -63,8 +63,6 @@ public:
         // Makes the browser sessions of both the browser and the Google sign-in.
         BrowserAuthenticationSessionCoordinator::SessionFactory sessionFactory;
         AttemptFactory makeDesktopAuthorizationAttempt;
-        // The random state of a Google sign-in.
-        Base64UrlSecret::RandomSource googleSignInRandom;
         // Origin of the Google start page; the build's service origin unless given.
         QUrl googleSignInBaseURL;
         // Wall time of attempts and intents, and every sleep: expiry, retries, the poll.
@@ -154,7 +152,8 @@ public:
     QCoro::Task<bool> handleInvitationURL(QUrl url);
     // The access sheet passes true, an opened link false.
     QCoro::Task<> exchangeInvitation(QString invitation, bool replacingCurrentIntent);
-    // The access sheet's exchange; the screens follow `invitationState`.
+    // The access sheet's exchange of a code, or of a pasted invitation link as if it had
+    // been opened; the screens follow `invitationState`.
     Q_INVOKABLE void startInvitationExchange(const QString &invitation);
     Q_INVOKABLE void openInvitationEntry();
     Q_INVOKABLE void clearInvitation();
@@ -233,6 +232,7 @@ private:
     void finishGoogleSignIn(qint64 revision);
     void releaseGoogleSession(bool cancel);
     void resumeGoogleSignInCaller();
+    void endGoogleSignInForBrowserSignIn();
 
     QCoro::Task<> runAccessRequest(QString email);
 

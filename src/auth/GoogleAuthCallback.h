@@ -11,7 +11,7 @@ struct GoogleAuthCallback
         accessFailure, // an access-gate code (value: the code as received)
         callbackError, // any other error reported by the page
         missingToken,  // neither an error nor a token
-        unverified,    // not this attempt's state, or the attempt is too old: refused
+        unverified,    // the attempt is too old to take it: refused
     };
 
     Kind kind = missingToken;

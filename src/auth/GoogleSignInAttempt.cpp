@@ -4,30 +4,24 @@
 #include "core/UrlQueryItems.h"
 #include "core/UrlBuilder.h"
 
-GoogleSignInAttempt::GoogleSignInAttempt(QString state, QDateTime createdAt, std::optional<QString> boundSignupIntent)
-    : m_state(std::move(state)), m_createdAt(std::move(createdAt)), m_boundSignupIntent(std::move(boundSignupIntent))
+GoogleSignInAttempt::GoogleSignInAttempt(std::optional<QString> boundSignupIntent, QDateTime createdAt)
+    : m_boundSignupIntent(std::move(boundSignupIntent)), m_createdAt(std::move(createdAt))
 {}
 
-std::optional<GoogleSignInAttempt> GoogleSignInAttempt::generate(std::optional<QString> boundSignupIntent,
-                                                                 const Clock &clock,
-                                                                 const Base64UrlSecret::RandomSource &random)
+GoogleSignInAttempt GoogleSignInAttempt::begin(std::optional<QString> boundSignupIntent, const Clock &clock)
 {
-    auto state = Base64UrlSecret::random(random);
-    if (!state)
-        return std::nullopt;
-    return GoogleSignInAttempt(std::move(*state), clock.now(), std::move(boundSignupIntent));
+    return GoogleSignInAttempt(std::move(boundSignupIntent), clock.now());
 }
 
-QUrl GoogleSignInAttempt::googleMobileAuthURL(const QUrl &baseURL, const std::optional<QString> &signupIntent,
-                                              const QString &state)
+QUrl GoogleSignInAttempt::googleMobileAuthURL(const QUrl &baseURL, const std::optional<QString> &signupIntent)
 {
     if (!baseURL.isValid() || baseURL.host().isEmpty())
         return {};
     const QUrl origin = baseURL.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    // The service's page reads exactly this query; anything more is not ours to add.
     const QUrl page = UrlBuilder(origin)
                           .path(u"/auth/google/mobile")
                           .query(QStringLiteral("app"), QStringLiteral("pellora"))
-                          .query(QStringLiteral("state"), state)
                           .url();
     if (!signupIntent || !page.isValid())
         return page;
@@ -38,24 +32,19 @@ QUrl GoogleSignInAttempt::googleMobileAuthURL(const QUrl &baseURL, const std::op
 
 QUrl GoogleSignInAttempt::startURL(const QUrl &baseURL) const
 {
-    return googleMobileAuthURL(baseURL, m_boundSignupIntent, m_state);
+    return googleMobileAuthURL(baseURL, m_boundSignupIntent);
 }
 
-bool GoogleSignInAttempt::isBound(const QUrl &callback, const QDateTime &now) const
+bool GoogleSignInAttempt::isFresh(const QDateTime &now) const
 {
-    if (!now.isValid() || m_createdAt.msecsTo(now) >= std::chrono::milliseconds(lifetime).count())
-        return false;
-    const QList<UrlQueryItem> items = UrlQueryItems::parse(callback.query(QUrl::FullyEncoded));
-    const auto state = UrlQueryItems::firstValue(items, u"state");
-    return UrlQueryItems::count(items, u"state") == 1 && state
-           && Base64UrlSecret::constantTimeEquals(*state, m_state);
+    return now.isValid() && m_createdAt.msecsTo(now) < std::chrono::milliseconds(lifetime).count();
 }
 
 GoogleAuthCallback GoogleSignInAttempt::readCallback(const QUrl &callback, const QDateTime &now) const
 {
     if (!callback.isValid())
         return {GoogleAuthCallback::missingToken, {}};
-    if (!isBound(callback, now))
+    if (!isFresh(now))
         return {GoogleAuthCallback::unverified, {}};
     const QList<UrlQueryItem> items = UrlQueryItems::parse(callback.query(QUrl::FullyEncoded));
     // An error wins over a token in the same address; an item without a value is ignored.

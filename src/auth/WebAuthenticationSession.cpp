@@ -7,10 +7,15 @@
 
 namespace {
 
+QList<UrlQueryItem> queryItems(const QUrl &url)
+{
+    return UrlQueryItems::parse(url.query(QUrl::FullyEncoded));
+}
+
 // The one "state" of a query, if there is exactly one and it has a value.
 std::optional<QString> singleState(const QUrl &url)
 {
-    const QList<UrlQueryItem> items = UrlQueryItems::parse(url.query(QUrl::FullyEncoded));
+    const QList<UrlQueryItem> items = queryItems(url);
     if (UrlQueryItems::count(items, u"state") != 1)
         return std::nullopt;
     return UrlQueryItems::firstValue(items, u"state");
@@ -35,12 +40,14 @@ bool WebAuthenticationSession::start()
 {
     if (m_phase != Phase::created)
         return false;
-    const auto state = singleState(m_url);
-    if (!state || !Base64UrlSecret::isValid(*state, 43, 43)) {
-        qCWarning(lcAuth) << "Refused to start a browser sign-in whose page carries no state";
-        return false;
+    if (UrlQueryItems::count(queryItems(m_url), u"state") > 0) {
+        const auto state = singleState(m_url);
+        if (!state || !Base64UrlSecret::isValid(*state, 43, 43)) {
+            qCWarning(lcAuth) << "Refused to start a browser sign-in whose page carries a malformed state";
+            return false;
+        }
+        m_expectedState = *state;
     }
-    m_expectedState = *state;
     m_phase = Phase::waiting;
     m_router.beginWaiting(this);
     if (LinkGate::open(m_url))
@@ -70,8 +77,10 @@ bool WebAuthenticationSession::isOwnCallback(const QUrl &callback) const
 {
     if (callback.scheme().toLower() != m_callbackScheme)
         return false;
+    if (!m_expectedState)
+        return true; // bound by the waiting alone
     const auto state = singleState(callback);
-    return state && Base64UrlSecret::constantTimeEquals(*state, m_expectedState);
+    return state && Base64UrlSecret::constantTimeEquals(*state, *m_expectedState);
 }
 
 void WebAuthenticationSession::end(const std::optional<QUrl> &callback,
@@ -79,7 +88,7 @@ void WebAuthenticationSession::end(const std::optional<QUrl> &callback,
 {
     m_phase = Phase::ended;
     m_router.endWaiting(this);
-    m_expectedState.clear();
+    m_expectedState.reset();
     // The handler may drop the last reference to this session: move it out first.
     if (CompletionHandler completion = std::exchange(m_completion, {}))
         completion(callback, error);

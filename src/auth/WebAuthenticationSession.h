@@ -10,11 +10,14 @@
 // browser (through LinkGate, so it shares the browser's sign-in state), and the page
 // returns through the "pellora" URL scheme, whose address reaches AuthCallbackRouter.
 //
-// The session is bound to the state its start page was given: it takes only a callback of
-// its scheme that brings that same state back, exactly once, while it waits. Any other
-// address is left to the caller, which refuses it as a callback opened from outside.
-// The browser does not report when the user gives up, so the sign-in window offers a
-// cancel while the session waits; that is cancel() here. Main thread.
+// A session takes one callback of its scheme, exactly once, and only while it waits, as the
+// platform sessions of other systems do. When its start page was given a state (the
+// browser sign-in), it takes only a callback that brings that same state back. A page that
+// is given none (the service's Google page, which answers with a token alone) is bound by
+// the waiting alone: nothing opened before it starts or after it ended is taken. Any
+// address not taken is left to the caller, which refuses it as a callback opened from
+// outside. The browser does not report when the user gives up, so the sign-in screens
+// offer a cancel while the session waits; that is cancel() here. Main thread.
 class WebAuthenticationSession final : public BrowserAuthenticationSession
 {
 public:
@@ -25,8 +28,9 @@ public:
     WebAuthenticationSession(const WebAuthenticationSession &) = delete;
     WebAuthenticationSession &operator=(const WebAuthenticationSession &) = delete;
 
-    // Opens the page once. False when the address carries no well-formed "state", when the
-    // browser cannot be opened, or when the session already started.
+    // Opens the page once. False when the address carries a "state" that is not one
+    // well-formed value, when the browser cannot be opened, or when the session already
+    // started.
     bool start() override;
     void cancel() override;
 
@@ -43,7 +47,8 @@ private:
 
     QUrl m_url;
     QString m_callbackScheme;
-    QString m_expectedState;
+    // The state a callback must bring back; none for a page that was given none.
+    std::optional<QString> m_expectedState;
     CompletionHandler m_completion;
     AuthCallbackRouter &m_router;
     Phase m_phase = Phase::created;

@@ -12,16 +12,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString stateOf(const QUrl &start)
+// The address the Google start page returns to: the service's token or error, nothing more.
+QUrl googleCallback(const QString &query)
 {
-    return UrlQueryItems::firstValue(UrlQueryItems::parse(start.query(QUrl::FullyEncoded)), u"state").value_or(QString());
-}
-
-// The address the Google start page returns to, carrying the attempt's state.
-QUrl googleCallback(const QUrl &start, const QString &query)
-{
-    return QUrl(QStringLiteral("pellora://auth/google?state=") + stateOf(start) + (query.isEmpty() ? "" : "&")
-                + query);
+    return QUrl(QStringLiteral("pellora://auth/google") + (query.isEmpty() ? "" : "?") + query);
 }
 
 } // namespace
@@ -52,14 +46,12 @@ private slots:
 
         QVERIFY(f.service->isLoading());
         QVERIFY(f.service->hasGoogleAuthSession());
-        QCOMPARE(page.path(), QStringLiteral("/auth/google/mobile"));
-        QCOMPARE(UrlQueryItems::firstValue(UrlQueryItems::parse(page.query(QUrl::FullyEncoded)), u"app"),
-                 std::optional<QString>(QStringLiteral("pellora")));
-        QVERIFY(!page.hasFragment());
+        // Exactly the page the service reads, and its answer carries nothing of ours either.
+        QCOMPARE(page, QUrl(QStringLiteral("https://pellora.app/auth/google/mobile?app=pellora")));
         QCOMPARE(f.eventsNamed("auth_sign_in_start").size(), 1);
         QCOMPARE(f.eventsNamed("auth_sign_in_start").first().value("provider"), QVariant("google"));
 
-        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback(page, "token=service-token")));
+        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback("token=service-token")));
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
 
         const QJsonObject body = f.backend.lastRequest().jsonObject();
@@ -82,7 +74,7 @@ private slots:
         QCOMPARE(f.eventsNamed("auth_sign_in_success").size(), 1);
         QVERIFY(f.failureReasons().isEmpty());
         // Used once: the same address again belongs to nobody.
-        QVERIFY(!AuthCallbackRouter::shared().deliver(googleCallback(page, "token=service-token")));
+        QVERIFY(!AuthCallbackRouter::shared().deliver(googleCallback("token=service-token")));
     }
 
     void signInUsesAndClearsTheHeldIntent()
@@ -99,9 +91,9 @@ private slots:
         // The intent rides in the fragment; the query is unchanged.
         QCOMPARE(UrlQueryItems::parse(page.fragment(QUrl::FullyEncoded)),
                  (QList<UrlQueryItem>{{QStringLiteral("signupIntent"), kIntent}}));
-        QCOMPARE(UrlQueryItems::parse(page.query(QUrl::FullyEncoded)).size(), 2); // app and state
+        QCOMPARE(page.query(QUrl::FullyEncoded), QStringLiteral("app=pellora"));
 
-        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback(page, "token=t")));
+        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
         QVERIFY(f.service->isAuthenticated());
         QVERIFY(!f.service->signupIntent());
@@ -148,7 +140,7 @@ private slots:
         Fixture f;
         TaskWatch watch;
         const QUrl page = start(f, watch);
-        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback(page, query)));
+        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback(query)));
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
         QCOMPARE(f.service->errorText(), error);
         QCOMPARE(f.failureReasons("google"), QStringList{reason});
@@ -171,7 +163,7 @@ private slots:
         Fixture f(holdIntent);
         TaskWatch watch;
         const QUrl page = start(f, watch);
-        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback(page, "error=" + code)));
+        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback("error=" + code)));
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
 
         const QString normalized = PelloraAccessCode::normalized(code);
@@ -222,7 +214,7 @@ private slots:
         f.backend.on("POST", "/api/auth/mobile", FakeReply::json(status, reply));
         TaskWatch watch;
         const QUrl page = start(f, watch);
-        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback(page, "token=t")));
+        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
 
         QCOMPARE(f.service->errorText(), error);
@@ -247,7 +239,7 @@ private slots:
         f.backend.on("POST", "/api/auth/mobile", FakeReply::json(200, signedInReply()));
         TaskWatch watch;
         const QUrl page = start(f, watch);
-        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback(page, "token=t")));
+        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
         QVERIFY(!f.service->isAuthenticated());
         QVERIFY(!f.client->isAuthenticated());
@@ -265,7 +257,7 @@ private slots:
         });
         TaskWatch watch;
         const QUrl page = start(f, watch);
-        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback(page, "token=t")));
+        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
         // Either the client refuses the tokens, or the adoption of the other sign-in made
         // this answer stale first; never are this answer's tokens kept.
@@ -280,7 +272,7 @@ private slots:
         f.backend.on("POST", "/api/auth/mobile", FakeReply::json(200, signedInReply()).heldUntil("mobile"));
         TaskWatch watch;
         const QUrl page = start(f, watch);
-        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback(page, "token=t")));
+        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
         QVERIFY(f.backend.waitForRequestCount(1));
         f.service->clearInvitation();
         f.backend.releaseGate("mobile");
@@ -305,7 +297,7 @@ private slots:
         QTest::qWait(10); // the cancelled session's own ending arrives and changes nothing
         QCOMPARE(f.failureReasons(), QStringList{"canceled"});
         QVERIFY(!f.service->error());
-        QVERIFY(!AuthCallbackRouter::shared().deliver(googleCallback(page, "token=t")));
+        QVERIFY(!AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
         QCOMPARE(f.backend.requestCount(), 0);
 
         // Nothing running: no event.
@@ -323,7 +315,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
         QTest::qWait(10);
         QVERIFY(f.failureReasons().isEmpty());
-        QVERIFY(!AuthCallbackRouter::shared().deliver(googleCallback(page, "token=t")));
+        QVERIFY(!AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
     }
 
     void signOutWhileTheTokenIsTraded()
@@ -332,7 +324,7 @@ private slots:
         f.backend.on("POST", "/api/auth/mobile", FakeReply::json(200, signedInReply()).heldUntil("mobile"));
         TaskWatch watch;
         const QUrl page = start(f, watch);
-        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback(page, "token=t")));
+        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
         QVERIFY(f.backend.waitForRequestCount(1));
         f.service->signOut(true);
         f.backend.releaseGate("mobile");
@@ -354,9 +346,9 @@ private slots:
         QVERIFY(!f.service->hasGoogleAuthSession());
     }
 
-    void noStateCanBeMade()
+    void startAddressCannotBeMade()
     {
-        Fixture f({}, [](Fixture &f) { f.deps.googleSignInRandom = [](std::span<std::byte>) { return false; }; });
+        Fixture f({}, [](Fixture &f) { f.deps.googleSignInBaseURL = QUrl(QStringLiteral("mailto:nobody")); });
         TaskWatch watch;
         watch.watch(f.service->signInWithGoogle());
         QVERIFY(watch.hasEnded());
@@ -372,26 +364,47 @@ private slots:
         TaskWatch watch;
         const QUrl page = start(f, watch);
         f.clock.advance(300s);
-        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback(page, "token=t")));
+        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
         QCOMPARE(f.service->errorText(), QStringLiteral("Secure sign-in could not be verified. Please try again."));
         QCOMPARE(f.failureReasons(), QStringList{"state_mismatch"});
         QCOMPARE(f.backend.requestCount(), 0);
     }
 
-    void foreignCallbackIsNotTaken()
+    // A token that no Google sign-in of this run waits for is refused: before any sign-in,
+    // and after one ended (cancelled here); the address never reaches the service.
+    void callbackWhenNothingWaitsIsRefused()
+    {
+        Fixture f;
+        QVERIFY(!AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
+        TaskWatch watch;
+        start(f, watch);
+        f.service->cancelActiveSignIn();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
+        QVERIFY(!AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
+        QCoreApplication::processEvents();
+        QVERIFY(!f.service->isLoading());
+        QVERIFY(!f.service->isAuthenticated());
+        QCOMPARE(f.backend.requestCount(), 0);
+    }
+
+    // Only one page waits for its return at a time: the browser sign-in's replaces a waiting
+    // Google one, whose caller returns, and whose ending leaves the browser sign-in waiting.
+    void browserSignInReplacesAWaitingGoogleSignIn()
     {
         Fixture f;
         TaskWatch watch;
-        const QUrl page = start(f, watch);
-        QVERIFY(!AuthCallbackRouter::shared().deliver(
-            QUrl(QStringLiteral("pellora://auth/google?token=t&state=") + QString(43, u'x'))));
-        QVERIFY(!AuthCallbackRouter::shared().deliver(QUrl(QStringLiteral("pellora://auth/google?token=t"))));
-        QVERIFY(f.service->isLoading());
-        QVERIFY(!watch.hasEnded());
-        QCOMPARE(f.backend.requestCount(), 0);
-        f.service->cancelActiveSignIn();
+        start(f, watch);
+        QVERIFY(f.service->signInViaBrowser());
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
+        QCoreApplication::processEvents(); // the replaced session's own ending arrives
+        QVERIFY(f.service->isLoading());
+        QVERIFY(!f.service->hasGoogleAuthSession());
+        QVERIFY(f.service->hasActiveDesktopAuthorizationAttempt());
+        QVERIFY(AuthCallbackRouter::shared().hasWaitingSession());
+        QVERIFY(f.failureReasons().isEmpty());
+        f.service->cancelActiveSignIn();
+        QVERIFY(!f.service->isLoading());
     }
 };
 

@@ -9,16 +9,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kGoogleState = QStringLiteral("g0000000000000000000000000000000000000000_-");
 const QUrl kOrigin(QStringLiteral("https://pellora.app"));
-
-Base64UrlSecret::RandomSource fixedSource(char byte)
-{
-    return [byte](std::span<std::byte> buffer) {
-        std::fill(buffer.begin(), buffer.end(), std::byte(byte));
-        return true;
-    };
-}
 
 } // namespace
 
@@ -26,42 +17,35 @@ class TestGoogleSignIn : public QObject
 {
     Q_OBJECT
 private slots:
+    // The service's page is asked for exactly as it reads it: one query item, nothing of ours.
     void startAddressWithoutIntentHasNoFragment()
     {
-        const QUrl url = GoogleSignInAttempt::googleMobileAuthURL(kOrigin, std::nullopt, kGoogleState);
-        QCOMPARE(url.toString(QUrl::FullyEncoded),
-                 QStringLiteral("https://pellora.app/auth/google/mobile?app=pellora&state=") + kGoogleState);
+        const QUrl url = GoogleSignInAttempt::googleMobileAuthURL(kOrigin, std::nullopt);
+        QCOMPARE(url.toString(QUrl::FullyEncoded), QStringLiteral("https://pellora.app/auth/google/mobile?app=pellora"));
         QVERIFY(!url.hasFragment());
     }
 
     void startAddressCarriesTheIntentInTheFragment()
     {
         const QString intent = QStringLiteral("intent with&=#/ and more characters 0123456789");
-        const QUrl url = GoogleSignInAttempt::googleMobileAuthURL(kOrigin, intent, kGoogleState);
-        QCOMPARE(url.query(QUrl::FullyEncoded), QStringLiteral("app=pellora&state=") + kGoogleState);
+        const QUrl url = GoogleSignInAttempt::googleMobileAuthURL(kOrigin, intent);
+        QCOMPARE(url.query(QUrl::FullyEncoded), QStringLiteral("app=pellora"));
         const auto items = UrlQueryItems::parse(url.fragment(QUrl::FullyEncoded));
         QCOMPARE(items, (QList<UrlQueryItem>{{QStringLiteral("signupIntent"), intent}}));
     }
 
     void startAddressNeedsAnOrigin()
     {
-        QVERIFY(!GoogleSignInAttempt::googleMobileAuthURL(QUrl(), std::nullopt, kGoogleState).isValid());
+        QVERIFY(!GoogleSignInAttempt::googleMobileAuthURL(QUrl(), std::nullopt).isValid());
     }
 
-    void generatedAttemptBindsStateIntentAndTime()
+    void attemptRemembersItsIntentAndTime()
     {
         ManualClock clock;
-        const auto attempt = GoogleSignInAttempt::generate(QStringLiteral("held-intent"), clock, fixedSource('\x01'));
-        QVERIFY(attempt);
-        QCOMPARE(attempt->state(), QStringLiteral("AQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQE"));
-        QCOMPARE(attempt->createdAt(), clock.now());
-        QCOMPARE(attempt->boundSignupIntent(), std::optional<QString>(QStringLiteral("held-intent")));
-        QVERIFY(attempt->startURL(kOrigin).toString().contains(QStringLiteral("state=") + attempt->state()));
-        QVERIFY(!GoogleSignInAttempt::generate(std::nullopt, clock, [](std::span<std::byte>) { return false; }));
-
-        const auto a = GoogleSignInAttempt::generate(std::nullopt, clock);
-        const auto b = GoogleSignInAttempt::generate(std::nullopt, clock);
-        QVERIFY(a && b && a->state() != b->state());
+        const auto attempt = GoogleSignInAttempt::begin(QStringLiteral("held-intent"), clock);
+        QCOMPARE(attempt.createdAt(), clock.now());
+        QCOMPARE(attempt.boundSignupIntent(), std::optional<QString>(QStringLiteral("held-intent")));
+        QCOMPARE(attempt.startURL(kOrigin), GoogleSignInAttempt::googleMobileAuthURL(kOrigin, QStringLiteral("held-intent")));
     }
 
     void readsTheCallback_data()
@@ -69,26 +53,20 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("value");
-        const QString s = QStringLiteral("state=") + kGoogleState;
-        QTest::newRow("token") << s + QStringLiteral("&token=tok") << int(GoogleAuthCallback::token) << QStringLiteral("tok");
+        QTest::newRow("token") << QStringLiteral("token=tok") << int(GoogleAuthCallback::token) << QStringLiteral("tok");
         QTest::newRow("error wins over token")
-            << QStringLiteral("token=tok&error=boom&") + s << int(GoogleAuthCallback::callbackError) << QStringLiteral("boom");
+            << QStringLiteral("token=tok&error=boom") << int(GoogleAuthCallback::callbackError) << QStringLiteral("boom");
         QTest::newRow("access code as written")
-            << s + QStringLiteral("&error=invitation-required") << int(GoogleAuthCallback::accessFailure)
+            << QStringLiteral("error=invitation-required") << int(GoogleAuthCallback::accessFailure)
             << QStringLiteral("invitation-required");
-        QTest::newRow("empty error ignored") << s + QStringLiteral("&error=&token=tok") << int(GoogleAuthCallback::token)
+        QTest::newRow("empty error ignored") << QStringLiteral("error=&token=tok") << int(GoogleAuthCallback::token)
                                              << QStringLiteral("tok");
-        QTest::newRow("no token") << s << int(GoogleAuthCallback::missingToken) << QString();
-        QTest::newRow("empty token") << s + QStringLiteral("&token=") << int(GoogleAuthCallback::missingToken) << QString();
-        QTest::newRow("first token counts") << s + QStringLiteral("&token=a&token=b") << int(GoogleAuthCallback::token)
+        QTest::newRow("no token") << QString() << int(GoogleAuthCallback::missingToken) << QString();
+        QTest::newRow("empty token") << QStringLiteral("token=") << int(GoogleAuthCallback::missingToken) << QString();
+        QTest::newRow("first token counts") << QStringLiteral("token=a&token=b") << int(GoogleAuthCallback::token)
                                             << QStringLiteral("a");
-        QTest::newRow("no state") << QStringLiteral("token=tok") << int(GoogleAuthCallback::unverified) << QString();
-        QTest::newRow("other state") << QStringLiteral("token=tok&state=") + kGoogleState.left(42) + QStringLiteral("x") << int(GoogleAuthCallback::unverified)
-                                     << QString();
-        QTest::newRow("repeated state") << s + QStringLiteral("&") + s + QStringLiteral("&token=tok") << int(GoogleAuthCallback::unverified)
-                                        << QString();
-        QTest::newRow("error without state") << QStringLiteral("error=INVITATION_REQUIRED")
-                                             << int(GoogleAuthCallback::unverified) << QString();
+        QTest::newRow("other items are not read") << QStringLiteral("state=x&token=tok") << int(GoogleAuthCallback::token)
+                                                  << QStringLiteral("tok");
     }
     void readsTheCallback()
     {
@@ -96,15 +74,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, value);
         ManualClock clock;
-        const auto attempt = GoogleSignInAttempt::generate(std::nullopt, clock, [](std::span<std::byte> b) {
-            const QByteArray bytes = QByteArray::fromBase64(kGoogleState.toLatin1(), QByteArray::Base64UrlEncoding);
-            std::memcpy(b.data(), bytes.constData(), b.size());
-            return true;
-        });
-        QVERIFY(attempt);
-        QCOMPARE(attempt->state().left(42), kGoogleState.left(42)); // the last character keeps only 4 bits
-        const QString bound = QString(query).replace(kGoogleState, attempt->state());
-        const auto read = attempt->readCallback(QUrl(QStringLiteral("pellora://auth/google?") + bound), clock.now());
+        const auto attempt = GoogleSignInAttempt::begin(std::nullopt, clock);
+        const auto read = attempt.readCallback(QUrl(QStringLiteral("pellora://auth/google?") + query), clock.now());
         QCOMPARE(int(read.kind), kind);
         QCOMPARE(read.value, value);
     }
@@ -112,13 +83,12 @@ private slots:
     void callbackIsTakenOnlyWithinTheLifetime()
     {
         ManualClock clock;
-        const auto attempt = GoogleSignInAttempt::generate(std::nullopt, clock);
-        QVERIFY(attempt);
-        const QUrl url(QStringLiteral("pellora://auth/google?token=tok&state=") + attempt->state());
+        const auto attempt = GoogleSignInAttempt::begin(std::nullopt, clock);
+        const QUrl url(QStringLiteral("pellora://auth/google?token=tok"));
         clock.advance(299'900ms);
-        QCOMPARE(attempt->readCallback(url, clock.now()).kind, GoogleAuthCallback::token);
+        QCOMPARE(attempt.readCallback(url, clock.now()).kind, GoogleAuthCallback::token);
         clock.advance(100ms);
-        QCOMPARE(attempt->readCallback(url, clock.now()).kind, GoogleAuthCallback::unverified);
+        QCOMPARE(attempt.readCallback(url, clock.now()).kind, GoogleAuthCallback::unverified);
     }
 };
 

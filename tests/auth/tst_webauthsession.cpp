@@ -240,20 +240,49 @@ private slots:
         QVERIFY(!session.start()); // a session runs once
     }
 
-    void browserSessionRefusesAPageWithoutState()
+    void browserSessionRefusesAPageWithAMalformedState_data()
+    {
+        QTest::addColumn<QUrl>("page");
+        QTest::newRow("short") << startPage(QStringLiteral("abc"));
+        QTest::newRow("empty") << startPage(QString());
+        QTest::newRow("twice") << QUrl(startPage().toString() + QStringLiteral("&state=") + kState);
+    }
+    void browserSessionRefusesAPageWithAMalformedState()
+    {
+        QFETCH(QUrl, page);
+        BrowserSpy browser;
+        AuthCallbackRouter router;
+        SessionOutcome outcome;
+        WebAuthenticationSession session(page, QStringLiteral("pellora"), outcome.handler(), router);
+        QVERIFY(!session.start());
+        QVERIFY(browser.opened.isEmpty());
+        QVERIFY(!router.hasWaitingSession());
+        QCOMPARE(outcome.calls, 0);
+    }
+
+    // The service's Google page is given no state and brings none back: such a session
+    // takes one callback of its scheme while it waits, and nothing before or after.
+    void sessionOfAPageWithoutStateIsBoundByItsWaiting()
     {
         BrowserSpy browser;
         AuthCallbackRouter router;
         SessionOutcome outcome;
-        WebAuthenticationSession noState(QUrl(QStringLiteral("https://pellora.app/x")), QStringLiteral("pellora"),
-                                         outcome.handler(), router);
-        QVERIFY(!noState.start());
-        WebAuthenticationSession shortState(startPage(QStringLiteral("abc")), QStringLiteral("pellora"),
-                                            outcome.handler(), router);
-        QVERIFY(!shortState.start());
-        QVERIFY(browser.opened.isEmpty());
-        QVERIFY(!router.hasWaitingSession());
+        const QUrl page(QStringLiteral("https://pellora.app/auth/google/mobile?app=pellora"));
+        const QUrl token(QStringLiteral("pellora://auth/google?token=t"));
+        WebAuthenticationSession session(page, QStringLiteral("pellora"), outcome.handler(), router);
+        QVERIFY(!router.deliver(token)); // nothing waits yet
+        QVERIFY(session.start());
+        QCOMPARE(browser.opened, QList<QUrl>{page});
+        QVERIFY(!router.deliver(QUrl(QStringLiteral("other://auth/google?token=t"))));
         QCOMPARE(outcome.calls, 0);
+
+        QVERIFY(router.deliver(token));
+        QCOMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.callback, std::optional<QUrl>(token));
+        QCOMPARE(outcome.error, std::nullopt);
+        QVERIFY(!router.hasWaitingSession());
+        QVERIFY(!router.deliver(token)); // single use
+        QCOMPARE(outcome.calls, 1);
     }
 
     void browserThatCannotOpenFailsTheStart()

@@ -53,6 +53,11 @@ Rectangle {
         auth.setError("")
         auth.startGoogleSignIn()
     }
+    // The browser never says that the user gave up, so a waiting sign-in ends here or in
+    // the sign-in panel, whichever the user is looking at.
+    function cancelSignIn() {
+        auth.cancelActiveSignIn()
+    }
     function submitAccessRequest() {
         if (!SignInAuthSupport.isValidAccessEmail(emailField.text) || isSubmitting)
             return
@@ -293,6 +298,38 @@ Rectangle {
                 wrapMode: Text.WordWrap
                 font: Theme.captionFont
                 color: Theme.textSecondary
+            }
+        }
+
+        // A sign-in waits in the browser, whichever screen started it.
+        Column {
+            objectName: "waitingSection"
+            visible: !!sheet.auth && sheet.auth.isLoading
+            Layout.fillWidth: true
+            spacing: 8
+            Row {
+                spacing: 8
+                BusyIndicator {
+                    running: parent.visible
+                    width: 14
+                    height: 14
+                    padding: 0
+                    palette.dark: Theme.textSecondary
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Waiting for sign-in…")
+                    textFormat: Text.PlainText
+                    font: Theme.captionFont
+                    color: Theme.textSecondary
+                }
+            }
+            TextLinkButton {
+                objectName: "auth.access-sheet-cancel-sign-in"
+                text: qsTr("Cancel")
+                font: Theme.captionFont
+                color: Theme.textMuted
+                onClicked: sheet.cancelSignIn()
             }
         }
     }

@@ -23,6 +23,9 @@ Item {
 
     readonly property alias auth: bridge
     readonly property bool presentsAccessSheet: bridge.presentsInvite
+    // A sign-in waits: one started here, or one the access sheet started and the user left
+    // the sheet behind. The panel then offers the same waiting line and Cancel.
+    readonly property bool showsWaiting: isLoading || bridge.isLoading
 
     objectName: "auth.signin-panel"
     opacity: contentVisible ? 1 : 0
@@ -163,7 +166,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 30
                 spacing: 12
-                enabled: !panel.isLoading
+                enabled: !panel.showsWaiting
 
                 Button {
                     id: googleButton
@@ -247,7 +250,7 @@ Item {
 
             RowLayout {
                 objectName: "loadingSection"
-                visible: panel.isLoading
+                visible: panel.showsWaiting
                 Layout.topMargin: 18
                 spacing: 8
                 BusyIndicator {
@@ -266,7 +269,7 @@ Item {
             }
             TextLinkButton {
                 objectName: "cancelButton"
-                visible: panel.isLoading
+                visible: panel.showsWaiting
                 Layout.topMargin: 8
                 text: qsTr("Cancel")
                 font: Theme.captionFont
@@ -325,7 +328,7 @@ Item {
                 visible: active
                 Layout.fillWidth: true
                 Layout.topMargin: 28
-                enabled: !panel.isLoading
+                enabled: !panel.showsWaiting
                 Component.onCompleted: setSource(Qt.resolvedUrl("DeveloperSignInForm.qml"))
             }
             Connections {

@@ -159,6 +159,68 @@ Item {
             tryCompare(service, "isLoading", false)
         }
 
+        // The browser never reports that the user gave up: wherever the sign-in was started,
+        // the sheet shows that it waits and offers Cancel, also once it is opened again, and
+        // Cancel brings the Google route back.
+        function test_aWaitingSignInCanBeCancelledHere_data() {
+            return [
+                { tag: "Google, from this sheet", route: "google" },
+                { tag: "browser, from the panel", route: "browser" }
+            ]
+        }
+        function test_aWaitingSignInCanBeCancelledHere(data) {
+            Steps.holdIntent(this, testWorld)
+            verify(!shown("waitingSection"))
+            if (data.route === "google")
+                mouseClick(findChild(sheet, "auth.invite-continue-with-google"))
+            else
+                verify(service.signInViaBrowser())
+            verify(service.isLoading)
+            compare(testWorld.openedUrlCount, 1)
+            verify(shown("waitingSection"))
+            verify(!findChild(sheet, "auth.invite-continue-with-google").enabled)
+
+            // Closed and opened again: a fresh sheet over the same waiting sign-in.
+            sheet.destroy()
+            sheet = createTemporaryObject(sheetComponent, root, { auth: createTemporaryObject(bridgeComponent, root, { service: service }) })
+            verify(shown("waitingSection"))
+            mouseClick(findChild(sheet, "auth.access-sheet-cancel-sign-in"))
+            verify(!service.isLoading)
+            verify(!shown("waitingSection"))
+            verify(findChild(sheet, "auth.invite-continue-with-google").enabled)
+            compare(service.error, "")
+        }
+
+        // People paste the whole invitation link they received, or only its code.
+        function test_aPastedLinkOrCodeIsUsed_data() {
+            const intent = "s".repeat(40)
+            return [
+                { tag: "code", text: Steps.token, exchanged: Steps.token },
+                { tag: "link with a token", text: "https://pellora.app/invite#token=" + Steps.token, exchanged: Steps.token },
+                { tag: "link on www, pasted with a line break", text: " https://www.pellora.app/invite#token=" + Steps.token + "\n",
+                  exchanged: Steps.token },
+                { tag: "link with a signup intent", text: "https://pellora.app/invite#signupIntent=" + intent, exchanged: "" },
+                { tag: "link with both", text: "https://pellora.app/invite#token=" + Steps.token + "&signupIntent=" + intent,
+                  exchanged: "" }
+            ]
+        }
+        function test_aPastedLinkOrCodeIsUsed(data) {
+            testWorld.reply("POST", Steps.exchangePath, 200,
+                            { success: true, signupIntent: "i".repeat(48), expiresAt: "2030-01-02T03:04:05Z" })
+            enter("idle")
+            const field = findChild(sheet, "auth.invitation-code")
+            field.text = data.text
+            mouseClick(findChild(sheet, "auth.use-invitation"))
+            compare(field.text, "")
+            tryCompare(service, "invitationState", "ready")
+            verify(service.hasPendingSignupIntent)
+            compare(service.error, "")
+            verify(shown("auth.invite-continue-with-google"))
+            compare(testWorld.requestCount("POST", Steps.exchangePath), data.exchanged.length > 0 ? 1 : 0)
+            if (data.exchanged.length > 0)
+                compare(testWorld.lastRequestBody("POST", Steps.exchangePath).invitation, data.exchanged)
+        }
+
         function test_requestButtonFollowsTheEmailRule_data() {
             return [
                 { tag: "spaces and capitals", email: "  Ana@Example.com ", enabled: true },

@@ -147,6 +147,28 @@ Item {
             tryCompare(panel, "isLoading", false)
         }
 
+        // A Google sign-in started in the access sheet, and the sheet closed: the panel shows
+        // that it waits and offers Cancel, and its routes come back once it is cancelled.
+        function test_aSignInStartedInTheSheetWaitsInThePanel() {
+            Steps.holdIntent(this, testWorld)
+            settle()
+            mouseClick(item("auth.invite-continue-with-google"))
+            verify(service.isLoading)
+            verify(item("waitingSection").visible)
+            mouseClick(item("auth.access-sheet-close"))
+            tryCompare(service, "shouldPresentInvite", false)
+            settle()
+            verify(item("loadingSection").visible)
+            verify(item("cancelButton").visible)
+            verify(!item("buttonGroup").enabled)
+
+            mouseClick(item("cancelButton"))
+            verify(!service.isLoading)
+            verify(!item("loadingSection").visible)
+            verify(item("buttonGroup").enabled)
+            compare(testWorld.openedUrlCount, 1)
+        }
+
         function test_openInviteAndRequestAccess_data() {
             return [
                 { tag: "invite with intent", button: "auth.open-invite", intent: true, mode: "invite", state: "ready" },
