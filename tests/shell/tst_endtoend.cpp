@@ -829,9 +829,18 @@ void TestEndToEnd::aCompanysJobOpensTheProfileFromItsReadinessSheet()
     click(QStringLiteral("connections.row"), name);
     // The opened row grows below the window's edge: once the contact is prepared, scrolled
     // to, as a person would.
-    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("connections.write"))->isEnabled(), kEndToEndWaitMs);
+    // The pane may still grow under it (the contact's preparation, the header settling), so
+    // it is scrolled to until it stays in view.
     const AppDriver driver(m_window);
-    QVERIFY(driver.scrollTo(control(QStringLiteral("job-detail.content")), QStringLiteral("connections.write")));
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 QQuickItem *write = control(QStringLiteral("connections.write"));
+                                 if (!write || !write->isEnabled()
+                                     || !driver.scrollTo(control(QStringLiteral("job-detail.content")),
+                                                         QStringLiteral("connections.write")))
+                                     return false;
+                                 return !QQuickTest::qIsPolishScheduled(m_window) && driver.inWindow(write);
+                             }()),
+                             kEndToEndWaitMs);
     click(QStringLiteral("connections.write"), name);
     click(QStringLiteral("connections.open-profile"));
     QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("selectedSection").toString(), QStringLiteral("profile"), kEndToEndWaitMs);
