@@ -174,6 +174,16 @@ ColumnLayout {
                 color: Theme.textPrimary
                 background: null
                 onTextChanged: notesView.editor.newNoteText = text
+                // Tab moves on, as in every other field: a note has no use for a tab character,
+                // and the keys would otherwise never leave it.
+                Keys.onTabPressed: event => {
+                    addField.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    event.accepted = true
+                }
+                Keys.onBacktabPressed: event => {
+                    addField.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                    event.accepted = true
+                }
                 Keys.onReturnPressed: event => {
                     if (event.modifiers & Qt.ShiftModifier) {
                         event.accepted = false

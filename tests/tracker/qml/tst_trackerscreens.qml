@@ -413,14 +413,21 @@ Item {
                     ["Sun, May 4, 2031", "16", "05"])
         }
 
-        // The form is opened, filled and left by the keys alone: Tab reaches "Add reminder",
-        // Space opens the form with the keys in its title, and Cancel hands them back.
+        // The form is opened, filled and left by the keys alone: Tab goes on from the note
+        // field to "Add reminder", Space opens the form with the keys in its title, and Cancel
+        // hands them back.
         function test_theReminderFormByTheKeys() {
             const view = makeDetail(7, detailReply(7, "applied"))
             const editor = view.controller.reminders
             const add = findChild(view, "tracker.reminders.add")
-            verify(add.activeFocusOnTab)
-            add.forceActiveFocus(Qt.TabFocusReason)
+            const note = findChild(view, "tracker.notes.add-field")
+            note.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            compare(note.text, "")
+            verify(add.activeFocus)
+            keyClick(Qt.Key_Backtab)
+            verify(note.activeFocus)
+            keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Space)
             tryVerify(() => editor.isFormOpen)
             const title = findChild(view, "tracker.reminders.title")
