@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr const char *resourceTimeoutProperty = "pelloraResourceTimeoutMs";
+
 // The logout session keeps nothing between requests.
 class NoCookieJar final : public QNetworkCookieJar
 {
@@ -39,7 +41,7 @@ QNetworkAccessManager *makeConfiguredSession(const SessionKind &kind, bool uiTes
     QNetworkAccessManager *session = uiTestMode ? new FixtureNetworkAccessManager(parent)
                                                 : new QNetworkAccessManager(parent);
     session->setTransferTimeout(kind.requestTimeoutMs);
-    session->setProperty("pelloraResourceTimeoutMs", kind.resourceTimeoutMs);
+    session->setProperty(resourceTimeoutProperty, kind.resourceTimeoutMs);
     // The bearer token must never follow a redirect to another origin.
     session->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     if (kind.ephemeral)
@@ -49,6 +51,11 @@ QNetworkAccessManager *makeConfiguredSession(const SessionKind &kind, bool uiTes
 }
 
 } // namespace
+
+int APIClient::resourceTimeoutMs(const QNetworkAccessManager *session)
+{
+    return session->property(resourceTimeoutProperty).toInt();
+}
 
 QNetworkAccessManager *APIClient::makeSession(bool uiTestMode, QObject *parent)
 {

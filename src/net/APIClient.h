@@ -153,6 +153,8 @@ public:
                                                        QObject *parent = nullptr);
     static QNetworkAccessManager *makeUploadSession(bool uiTestMode = UITestMode::isUnitTestHost(),
                                                     QObject *parent = nullptr);
+    // The time a session's whole exchange may take, in milliseconds; 0 where none is set.
+    static int resourceTimeoutMs(const QNetworkAccessManager *session);
 
     const QString &baseURL() const { return m_baseURL; }
     QNetworkAccessManager *session() const { return m_session; }

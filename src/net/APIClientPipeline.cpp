@@ -138,7 +138,7 @@ QNetworkReply *APIClient::send(QNetworkAccessManager *session, const QNetworkReq
         reply = body ? session->sendCustomRequest(bounded, method.toLatin1(), *body)
                      : session->sendCustomRequest(bounded, method.toLatin1());
     }
-    const int resourceTimeout = session->property("pelloraResourceTimeoutMs").toInt();
+    const int resourceTimeout = resourceTimeoutMs(session);
     if (resourceTimeout > 0)
         QTimer::singleShot(resourceTimeout, reply, [reply] { abortUnfinished(reply); });
     endWithClient(this, reply);

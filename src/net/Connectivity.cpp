@@ -94,7 +94,7 @@ QCoro::Task<bool> Connectivity::waitForNetwork(Connectivity &connectivity, QNetw
     Waker waker;
     bool back = false;
     QPointer<Connectivity> watched(&connectivity);
-    const int resourceTimeout = session->property("pelloraResourceTimeoutMs").toInt();
+    const int resourceTimeout = APIClient::resourceTimeoutMs(session);
     QTimer::singleShot(resourceTimeout > 0 ? resourceTimeout : 60'000, &waker, &Waker::woken);
     QObject::connect(&connectivity, &Connectivity::changed, &waker, [&waker, &back, watched, url] {
         if (watched && !watched->isOfflineFor(url)) {
