@@ -621,7 +621,6 @@ QCoro::Task<> AuthService::handleDesktopAuthorizationCode(BrowserAuthCallback ca
             return;
         if (self->m_deps.desktopAuthorizationExchangeDidFinish)
             self->m_deps.desktopAuthorizationExchangeDidFinish();
-        emit self->desktopAuthorizationExchangeFinished();
     };
     if (!m_activeAttempt) {
         setLoading(false);

@@ -76,6 +76,7 @@ public:
         std::function<void()> clearCrashReporterIdentity;
         std::function<void()> trackLaunchForSignedOutStart;
         std::function<void()> activateMainWindow;
+        // Told after every handling of a browser sign-in code, whatever its outcome.
         std::function<void()> desktopAuthorizationExchangeDidFinish;
         // The application store's side of sign-in and sign-out (ServiceWiring binds them).
         std::function<void(qint64 accountId)> registerAuthenticatedAccount;
@@ -186,8 +187,6 @@ signals:
     void isRequestingAccessChanged();
     // "submitted", "alreadyRequested" or "failed".
     void accessRequestFinished(const QString &outcome);
-    // Emitted after every handling of a browser sign-in code, whatever its outcome.
-    void desktopAuthorizationExchangeFinished();
 
 private:
     // A Google sign-in, fixed when it starts.

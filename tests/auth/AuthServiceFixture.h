@@ -6,6 +6,7 @@
 #include "auth/PendingSignupIntent.h"
 #include "shell/ServiceWiring.h"
 #include "FakeBackend.h"
+#include <QTest>
 #include "harness/Await.h"
 #include "net/PelloraAccessCode.h"
 #include "auth/PendingSignupIntent.h"
@@ -92,6 +93,7 @@ struct AuthServiceFixture
         deps.clearCrashReporterIdentity = [this] { ++crashIdentityClears; };
         deps.trackLaunchForSignedOutStart = [this] { ++signedOutLaunches; };
         deps.activateMainWindow = [this] { ++mainWindowActivations; };
+        deps.desktopAuthorizationExchangeDidFinish = [this] { ++exchangesFinished; };
         if (adjust)
             adjust(*this);
         service = std::make_unique<AuthService>(deps);
@@ -156,6 +158,14 @@ struct AuthServiceFixture
     int crashIdentityClears = 0;
     int signedOutLaunches = 0;
     int mainWindowActivations = 0;
+    // Handlings of a browser sign-in code that have ended, whatever their outcome.
+    int exchangesFinished = 0;
+
+    // Waits until one more code handling than `before` has ended.
+    bool waitForExchangeAfter(int before)
+    {
+        return QTest::qWaitFor([&] { return exchangesFinished > before; }, 5000);
+    }
 };
 
 inline QJsonObject signedInReply(qint64 id = 42, const QString &email = QStringLiteral("ada@example.com"))

@@ -42,9 +42,9 @@ class TestAuthService : public QObject
     {
         f.backend.on("POST", "/api/auth/desktop/exchange", FakeReply::json(200, signedInReply()));
         QVERIFY(f.service->signInViaBrowser());
-        QSignalSpy finished(f.service.get(), &AuthService::desktopAuthorizationExchangeFinished);
+        const int handled = f.exchangesFinished;
         QVERIFY(AuthCallbackRouter::shared().deliver(callbackURL(f.service->activeDesktopAuthorizationAttempt()->state())));
-        QVERIFY(finished.wait(5000));
+        QVERIFY(f.waitForExchangeAfter(handled));
         QVERIFY(f.service->isAuthenticated());
     }
 
@@ -80,13 +80,13 @@ private slots:
         QCOMPARE(primary.forwardOrListen(std::nullopt, 500ms), SingleInstanceChannel::Role::primary);
         connect(&primary, &SingleInstanceChannel::urlReceived, this,
                 [](const QUrl &url) { QVERIFY(AuthCallbackRouter::shared().deliver(url)); });
-        QSignalSpy finished(f.service.get(), &AuthService::desktopAuthorizationExchangeFinished);
+        const int handled = f.exchangesFinished;
         const QUrl callback = callbackURL(attempt.state());
         auto second = QtConcurrent::run([path, callback] {
             SingleInstanceChannel launch(path);
             return launch.forwardOrListen(callback, 3000ms);
         });
-        QVERIFY(finished.wait(5000));
+        QVERIFY(f.waitForExchangeAfter(handled));
         QCOMPARE(second.result(), SingleInstanceChannel::Role::forwarded);
 
         // The code was exchanged with the verifier behind the challenge.
@@ -146,14 +146,14 @@ private slots:
         f.backend.on("POST", "/api/auth/desktop/exchange", FakeReply::json(200, signedInReply()).heldUntil("exchange"));
         QVERIFY(f.service->signInViaBrowser());
         f.clock.advance(299s);
-        QSignalSpy finished(f.service.get(), &AuthService::desktopAuthorizationExchangeFinished);
+        const int handled = f.exchangesFinished;
         QVERIFY(AuthCallbackRouter::shared().deliver(callbackURL(f.service->activeDesktopAuthorizationAttempt()->state())));
         QVERIFY(f.backend.waitForRequestCount(1));
         // The code exchange outlives the attempt's 300 seconds.
         f.clock.advance(10s);
         QVERIFY(f.service->isLoading());
         f.backend.releaseGate("exchange");
-        QVERIFY(finished.wait(5000));
+        QVERIFY(f.waitForExchangeAfter(handled));
         QVERIFY(f.service->isAuthenticated());
         QVERIFY(f.failureReasons().isEmpty());
     }
@@ -169,9 +169,9 @@ private slots:
         });
         QVERIFY(f.service->signInViaBrowser());
 
-        QSignalSpy finished(f.service.get(), &AuthService::desktopAuthorizationExchangeFinished);
+        const int handled = f.exchangesFinished;
         QVERIFY(AuthCallbackRouter::shared().deliver(callbackURL(f.service->activeDesktopAuthorizationAttempt()->state())));
-        QVERIFY(finished.wait(5000));
+        QVERIFY(f.waitForExchangeAfter(handled));
         QVERIFY(!f.service->isAuthenticated());
         QCOMPARE(f.service->errorText(), QStringLiteral("Secure sign-in could not be completed. Please try again."));
         // The client refuses the exchange's tokens: at the install, or already when the answer
@@ -224,12 +224,12 @@ private slots:
         Fixture f;
         f.backend.on("POST", "/api/auth/desktop/exchange", FakeReply::json(200, signedInReply()).withDelay(200));
         QVERIFY(f.service->signInViaBrowser());
-        QSignalSpy finished(f.service.get(), &AuthService::desktopAuthorizationExchangeFinished);
+        const int handled = f.exchangesFinished;
         QSignalSpy received(&f.backend, &FakeBackend::requestReceived);
         QVERIFY(AuthCallbackRouter::shared().deliver(callbackURL(f.service->activeDesktopAuthorizationAttempt()->state())));
         QVERIFY(received.wait(5000));
         f.service->signOut(true);
-        QVERIFY(finished.wait(5000));
+        QVERIFY(f.waitForExchangeAfter(handled));
         // The late answer installs nothing through the service.
         QVERIFY(!f.service->isAuthenticated());
         QVERIFY(!f.client->isAuthenticated());
