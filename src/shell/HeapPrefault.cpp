@@ -70,7 +70,16 @@ HeapPrefault HeapPrefault::reserve(std::size_t bytes)
 bool HeapPrefault::populate() const
 {
 #ifdef MADV_POPULATE_WRITE
-    return !isEmpty() && madvise(m_begin, size(), MADV_POPULATE_WRITE) == 0;
+    // In steps, each holding the process's memory map only briefly: the main thread maps
+    // libraries and stacks meanwhile, and would wait for the whole stretch otherwise.
+    constexpr std::size_t step = 256 * 1024;
+    if (isEmpty())
+        return false;
+    for (char *at = m_begin; at < m_end; at += step) {
+        if (madvise(at, std::min(step, std::size_t(m_end - at)), MADV_POPULATE_WRITE) != 0)
+            return false;
+    }
+    return true;
 #else
     return false;
 #endif
