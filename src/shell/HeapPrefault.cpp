@@ -48,7 +48,8 @@ HeapPrefault HeapPrefault::reserve(std::size_t bytes)
     char *fence = blocks.back();
     blocks.pop_back();
     static std::vector<void *> fences;
-    fences.push_back(std::realloc(fence, 16));
+    void *shrunk = std::realloc(fence, 16);
+    fences.push_back(shrunk ? shrunk : fence);
 
     // The run of adjacent blocks just below the fence becomes one free stretch.
     auto first = blocks.end();
