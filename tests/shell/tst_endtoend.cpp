@@ -190,6 +190,8 @@ private:
     void restartOn(const QString &route);
     // Presses a key in the window and lets the screens settle.
     void press(Qt::Key key);
+    // Opens the command palette with Ctrl+K, types `typed` and runs the first command.
+    void runFromPalette(const QByteArray &typed);
     // The wizard's step counter text once it reads `expected`.
     void expectStepCounter(const QString &expected);
     // Sends `text` from the shown composer and confirms the action the reply proposes,
@@ -455,15 +457,7 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 
-    QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
-    QQuickItem *field = control(QStringLiteral("mainwindow.command-palette-field"));
-    QVERIFY(field);
-    QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), kEndToEndWaitMs);
-    for (const char character : QByteArray("go to check"))
-        QTest::keyClick(m_window, character);
-    QCOMPARE(field->property("text").toString(), QStringLiteral("go to check"));
-    QTest::keyClick(m_window, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
+    runFromPalette("go to check");
     QCOMPARE(sidebar->property("selectedSection").toString(), QStringLiteral("checkLater"));
 
     click(QStringLiteral("mainwindow.toggle-sidebar"));
@@ -895,6 +889,19 @@ void TestEndToEnd::press(Qt::Key key)
 {
     QTest::keyClick(m_window, key);
     QTest::qWait(50);
+}
+
+void TestEndToEnd::runFromPalette(const QByteArray &typed)
+{
+    QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
+    QQuickItem *field = control(QStringLiteral("mainwindow.command-palette-field"));
+    QVERIFY(field);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), kEndToEndWaitMs);
+    for (const char character : typed)
+        QTest::keyClick(m_window, character);
+    QCOMPARE(field->property("text").toString(), QString::fromLatin1(typed));
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
 }
 
 void TestEndToEnd::expectStepCounter(const QString &expected)
@@ -1818,6 +1825,13 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
                   QStringLiteral("Add company %1 to your favorites").arg(companyId));
     QTRY_COMPARE_WITH_TIMEOUT(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"),
                               kEndToEndWaitMs);
+    // Settings fills the window: the panel leaves with the list, and comes back open with it.
+    runFromPalette("go to settings");
+    QVERIFY(control(QStringLiteral("settings.screen")));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("copilot-panel")), kEndToEndWaitMs);
+    runFromPalette("go to companies all");
+    QVERIFY(control(QStringLiteral("copilot-panel")));
+    QVERIFY(control(rowStar));
     click(QStringLiteral("copilot-close"));
     click(QStringLiteral("mainwindow.toggle-sidebar"));
     click(QStringLiteral("sidebar-companyFavs"));
