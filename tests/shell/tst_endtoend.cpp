@@ -723,8 +723,19 @@ void TestEndToEnd::refusedJobActionsSaySoAndKeepTheCounts()
     jobId = sidebar->property("detailJobId").toLongLong();
     actionPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(jobId);
     const int sentBefore = m_backend.requestCount(QStringLiteral("POST"), actionPath);
+    // Without the sidebar the window has room for the co-pilot, whose button takes the
+    // corner: the toast stands above it, covering none of it.
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
     click(QStringLiteral("job-detail.action.check_later"));
-    QVERIFY(control(QStringLiteral("mainwindow.action-toast")));
+    QQuickItem *undoToast = control(QStringLiteral("mainwindow.action-toast"));
+    QVERIFY(undoToast);
+    QQuickItem *fab = control(QStringLiteral("copilot-fab"));
+    QVERIFY(fab);
+    const QRectF toastArea = undoToast->mapRectToScene(undoToast->boundingRect());
+    const QRectF fabArea = fab->mapRectToScene(fab->boundingRect());
+    QVERIFY2(toastArea.bottom() <= fabArea.top() + 0.5,
+             qPrintable(QStringLiteral("toast ends at %1, the button starts at %2").arg(toastArea.bottom()).arg(fabArea.top())));
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
     QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), actionPath), sentBefore + 1, kEndToEndWaitMs);
     m_backend.enqueue(QStringLiteral("POST"), actionPath, FakeReply::json(500, QJsonObject{{"success", false}}));
     click(QStringLiteral("undoButton"));
