@@ -15,8 +15,10 @@
 #include "SampleSignIn.h"
 #include "SampleUpdates.h"
 #include "auth/AccessGatePolicy.h"
+#include "auth/AuthCallbackRouter.h"
 #include "auth/AuthService.h"
 #include "core/ApplicationInfo.h"
+#include "core/LinkGate.h"
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 #include "jobs/JobSharingEndpoints.h"
@@ -133,6 +135,7 @@ private slots:
 
     void signedOutShowsTheSignInPanel();
     void anInvitationIsRefusedThenAccepted();
+    void aGoogleSignInWaitsForTheBrowserAndShowsTheRefusal();
     void accessIsRequestedForAnEmail();
     void emailSignInLeavesTheSignInScreen();
     void mainWindowPaletteSidebarAndShortcutHelp();
@@ -387,6 +390,36 @@ void TestEndToEnd::anInvitationIsRefusedThenAccepted()
     QVERIFY(control(QStringLiteral("auth.continue-with-google")));
 }
 
+// Google sign-in goes through the browser: its start page opens there while the panel waits
+// with a Cancel, and the service's answer to the token the browser brings back reaches the
+// panel (the sample backend signs in by e-mail only, and says so).
+void TestEndToEnd::aGoogleSignInWaitsForTheBrowserAndShowsTheRefusal()
+{
+    QList<QUrl> opened;
+    LinkGate::setOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const auto restoreOpener = qScopeGuard([] { LinkGate::setOpener({}); });
+    click(QStringLiteral("auth.continue-with-google"));
+    QVERIFY(control(QStringLiteral("loadingSection")));
+    QVERIFY(control(QStringLiteral("cancelButton")));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, kEndToEndWaitMs);
+    QCOMPARE(opened.first().path(), QStringLiteral("/auth/google/mobile"));
+    QCOMPARE(opened.first().query(), QStringLiteral("app=pellora"));
+
+    QVERIFY(AuthCallbackRouter::shared().deliver(QUrl(QStringLiteral("pellora://auth/google?token=sample-google-token"))));
+    QQuickItem *error = control(QStringLiteral("errorMessage"));
+    QVERIFY(error);
+    QTRY_VERIFY_WITH_TIMEOUT(!error->property("text").toString().isEmpty(), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("loadingSection")), kEndToEndWaitMs);
+    const QJsonObject sent = m_backend.requests(QStringLiteral("POST"), QStringLiteral("/api/auth/mobile")).last().jsonObject();
+    QCOMPARE(sent.value("provider").toString(), QStringLiteral("google"));
+    QCOMPARE(sent.value("idToken").toString(), QStringLiteral("sample-google-token"));
+    QCOMPARE(rootRoute(), QStringLiteral("signedOut"));
+    QVERIFY(control(QStringLiteral("auth.continue-with-google"))->isEnabled());
+}
+
 void TestEndToEnd::accessIsRequestedForAnEmail()
 {
     click(QStringLiteral("auth.request-access"));
@@ -419,7 +452,13 @@ void TestEndToEnd::emailSignInLeavesTheSignInScreen()
     QVERIFY(control(QStringLiteral("mainwindow")));
     QVERIFY(control(QStringLiteral("sidebar-newJobs")));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("auth.signin-panel")), kEndToEndWaitMs);
-    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/mobile")), 1);
+    // One e-mail sign-in (the Google one before it was refused).
+    const auto signIns = m_backend.requests(QStringLiteral("POST"), QStringLiteral("/api/auth/mobile"));
+    QCOMPARE(std::count_if(signIns.cbegin(), signIns.cend(),
+                           [](const RecordedRequest &request) {
+                               return request.jsonObject().value("provider").toString() == u"review";
+                           }),
+             1);
     // The sign-in lives in the test's keychain, not the desktop's.
     InMemoryKeychainStore::Item stored;
     QCOMPARE(m_keychain->read(KeychainService::shared().serviceName(), KeychainService::envelopeAccount(), &stored),
