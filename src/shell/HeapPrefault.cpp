@@ -47,9 +47,10 @@ HeapPrefault HeapPrefault::reserve(std::size_t bytes)
     // life of the process.
     char *fence = blocks.back();
     blocks.pop_back();
-    static std::vector<void *> fences;
+    // Never destroyed, so the blocks stay reachable to the very end (a leak checker's too).
+    static auto *const fences = new std::vector<void *>;
     void *shrunk = std::realloc(fence, 16);
-    fences.push_back(shrunk ? shrunk : fence);
+    fences->push_back(shrunk ? shrunk : fence);
 
     // The run of adjacent blocks just below the fence becomes one free stretch.
     auto first = blocks.end();

@@ -399,11 +399,15 @@ void TestHostileWalk::chatDrawsPlainText()
     QVERIFY(block);
     QVERIFY2(block->property("text").toString().contains(QStringLiteral("&lt;img")), qPrintable(block->property("text").toString().mid(300, 900)));
     // Back in the jobs mode the profile section, still selected, asks the service for the
-    // synced profile's schema again; awaited here, so the tour's count of requests is its own.
+    // synced profile's schema and the resume library again; both awaited here, so the tour's
+    // count of requests is its own.
     const QString schema = QStringLiteral("/api/roleseek/application-profile/schema");
+    const QString resumes = QStringLiteral("/api/roleseek/resumes");
     const int schemaReads = m_backend.requestCount(QStringLiteral("GET"), schema);
+    const int resumeReads = m_backend.requestCount(QStringLiteral("GET"), resumes);
     QVERIFY(m_app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
     QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), schema) > schemaReads, AppDriver::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("GET"), resumes) > resumeReads, AppDriver::waitMs);
 }
 
 // The tour replayed from the Help menu over the hostile account: each of its eight steps,
