@@ -39,13 +39,24 @@ Popup {
     contentItem: Loader {
         id: tourLoader
         objectName: "feature-tutorial-replay-popup"
-        active: popup.visible
         focus: true
-        sourceComponent: FeatureTutorialView {
-            appState: popup.appState
-            isReplay: true
-            entrySource: popup.entrySource
-            onReplayFinished: popup.replayFinished()
-        }
+    }
+
+    // Made from its address each time the popup opens, and gone when it closes: the tour's
+    // screens are read when a replay first opens, not with every window that can offer one
+    // (the main window's what's-new sheet is made for the invitation alone).
+    function followVisibility() {
+        if (visible)
+            tourLoader.setSource(Qt.resolvedUrl("FeatureTutorialView.qml"),
+                                 { appState: appState, isReplay: true, entrySource: entrySource })
+        else
+            tourLoader.source = ""
+    }
+    onVisibleChanged: followVisibility()
+    Component.onCompleted: followVisibility()
+
+    Connections {
+        target: tourLoader.item
+        function onReplayFinished() { popup.replayFinished() }
     }
 }
