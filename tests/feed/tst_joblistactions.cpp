@@ -278,9 +278,22 @@ private slots:
             return ids;
         };
         const auto readsOf = [&detailReads](qint64 id) { return int(detailReads().count(id)); };
+        // Every request so far, for a failure to show where a second read came from.
+        const auto traffic = [&w] {
+            QStringList lines;
+            for (const RecordedRequest &request : w.f.client.backend.requests()) {
+                lines.append(QStringLiteral("#%1 connection %2.%3 %4 %5 %6")
+                                 .arg(request.index)
+                                 .arg(request.connectionId)
+                                 .arg(request.indexOnConnection)
+                                 .arg(request.method, QString::fromLatin1(request.target),
+                                      QString::fromLatin1(request.header("X-Request-ID"))));
+            }
+            return lines.join(u'\n');
+        };
         w.controller->selectRow(2);
         w.f.clock.advance(JobListController::detailPrefetchDelay);
-        QTRY_COMPARE(readsOf(54), 1);
+        QTRY_VERIFY2(readsOf(54) == 1, qPrintable(traffic()));
         QTRY_VERIFY(JobEndpoints::cachedJobDetailForDisplay(*w.f.client.client, 54).has_value());
         // Back and forth over a row whose detail is cached: nothing more is read for it.
         w.controller->moveSelection(1);
