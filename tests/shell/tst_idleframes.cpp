@@ -14,6 +14,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <optional>
+
 class TestIdleFrames : public QObject
 {
     Q_OBJECT
@@ -125,12 +127,25 @@ void TestIdleFrames::theConnectionsSectionDrawsNoFrameWhenIdle()
         QQuickItem *description = m_main.shownItemNamed(QStringLiteral("job.description.text"));
         return description && !description->property("text").toString().isEmpty();
     }));
+    const QVariant chosenJob = sidebar->property("detailJobId");
     QVERIFY(AppDriver(m_main.window()).click(QStringLiteral("job-detail.connections-chip")));
     const QRectF window(QPointF(0, 0), m_main.window()->size());
-    QVERIFY(SignedInMainWindow::waitFor([&] {
+    const auto rowCentre = [this] {
         QQuickItem *row = m_main.shownItemNamed(QStringLiteral("connections.row"));
-        return row && window.contains(row->mapToScene(QPointF(row->width() / 2, row->height() / 2)));
-    }));
+        return row ? std::optional(row->mapToScene(QPointF(row->width() / 2, row->height() / 2))) : std::nullopt;
+    };
+    const bool inView = SignedInMainWindow::waitFor([&] {
+        const auto centre = rowCentre();
+        return centre && window.contains(*centre);
+    });
+    // Where things stood when the row did not come into view (seen once, on a stalled run).
+    QQuickItem *pane = m_main.shownItemNamed(QStringLiteral("job-detail.content"));
+    const auto centre = rowCentre();
+    QVERIFY2(inView, qPrintable(QStringLiteral("row centre %1; job %2, chosen %3; pane at %4 of %5")
+                                    .arg(centre ? QStringLiteral("%1,%2").arg(centre->x()).arg(centre->y()) : QStringLiteral("none"))
+                                    .arg(sidebar->property("detailJobId").toString(), chosenJob.toString())
+                                    .arg(pane ? pane->property("contentY").toReal() : -1)
+                                    .arg(pane ? pane->property("contentHeight").toReal() : -1)));
     m_main.click(m_main.shownItemNamed(QStringLiteral("connections.row")));
     QVERIFY(SignedInMainWindow::waitFor([&] {
         QQuickItem *info = m_main.shownItemNamed(QStringLiteral("connections.get-info"));
