@@ -11,6 +11,8 @@ Rectangle {
 
     required property CompanyDetailBrowseViewModel viewModel
     property var jobPath: []
+    // The state of the job opened here; tests hand in one built over their backend.
+    property alias jobScreen: jobView.screen
 
     readonly property var company: viewModel.company
     readonly property var favorite: viewModel.favorite

@@ -269,8 +269,10 @@ Item {
                 success: true, total: 2, hasMore: false,
                 jobs: [{ id: 11, title: "Product Manager", company: "Acme", company_id: 3, location: "Berlin", job_function: "product" },
                        { id: 12, title: "Staff Engineer", company: "Acme", company_id: 3, location: "Remote", job_function: "engineering" }] })
+            testWorld.reply("GET", "/api/roleseek/jobs/12", 404, { success: false, error: "Job not found" })
             const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 10))
-            const view = createTemporaryObject(detailComponent, root, { viewModel: model })
+            const view = createTemporaryObject(detailComponent, root,
+                                               { viewModel: model, jobScreen: testWorld.makeJobDetailScreen() })
             tryCompare(model, "isLoading", false)
             tryVerify(() => model.jobRows.count === 2, 5000)
             compare(findChild(view, "company.detail.name").text, "Acme")
@@ -297,13 +299,14 @@ Item {
 
             const job = findChild(view, "company.detail.job.12")
             verify(job)
+            const fetched = testWorld.requestCount("GET", "/api/roleseek/jobs/12")
             mouseClick(job)
             compare(view.jobPath, [12])
             compare(findChild(view, "company.detail.job").jobId, 12)
             // The job failed to load here (the backend has no detail for it): the screen's own
-            // way back shows. Its load (the job, then its parts) takes seconds in a sanitized
-            // build beside other suites, past the default wait.
-            tryCompare(findChild(view, "company.detail.job").screen, "face", "error", 15000)
+            // way back shows.
+            tryCompare(findChild(view, "company.detail.job").screen, "face", "error", 5000)
+            compare(testWorld.requestCount("GET", "/api/roleseek/jobs/12"), fetched + 1)
             mouseClick(findChild(view, "company.detail.back"))
             compare(view.jobPath.length, 0)
         }
