@@ -99,8 +99,18 @@ QString APIClient::configuredBaseURL()
     return normalizedBaseURL(ApplicationInfo::apiBaseUrl().toString());
 }
 
+namespace {
+QString &sharedOrigin()
+{
+    static QString origin;
+    return origin;
+}
+} // namespace
+
+void APIClient::setSharedOriginForProcess(const QString &baseURL) { sharedOrigin() = baseURL; }
+
 APIClient::APIClient()
-    : m_baseURL(configuredBaseURL()), m_keychain(&KeychainService::shared()),
+    : m_baseURL(sharedOrigin().isEmpty() ? configuredBaseURL() : sharedOrigin()), m_keychain(&KeychainService::shared()),
       m_authStateDefaults(&UserDefaults::standard()), m_clock(&Clock::shared())
 {
     const bool uiTestMode = UITestMode::isUnitTestHost();

@@ -134,6 +134,10 @@ public:
     };
 
     static APIClient &shared();
+    // The origin the shared client is made with, in place of the configured one; nothing else
+    // that reads the configured origin changes. For a test host, before the shared client is
+    // first used: screens that reach for the shared services then talk to a loopback backend.
+    static void setSharedOriginForProcess(const QString &baseURL);
     explicit APIClient(const TestConfiguration &configuration, QObject *parent = nullptr);
     ~APIClient() override;
 

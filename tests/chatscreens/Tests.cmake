@@ -4,7 +4,7 @@
 pellora_test_folder(chatscreens LIBS pellora_fakebackend)
 
 qt_add_executable(tst_qml_chatscreens chatscreens/quick/ChatQuickMain.cpp chatscreens/quick/ChatScreensWorld.cpp
-                   chatscreens/quick/ChatScreensWorld.h harness/QuickTestMain.cpp harness/QuickTestMain.h)
+                   chatscreens/quick/ChatScreensWorld.h ${PELLORA_QUICK_MAIN_SOURCES})
 target_include_directories(tst_qml_chatscreens PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tst_qml_chatscreens PRIVATE pellora_ui pellora_uiplugin pellora_core pellora_coreplugin
                       pellora_fakebackend Qt6::QuickTest Qt6::Network Qt6::Test)

@@ -6,7 +6,7 @@ pellora_test_folder(connections LIBS pellora_fakebackend)
 
 qt_add_executable(tst_qml_connections connections/quick/ConnectionsQuickMain.cpp
                   connections/quick/ConnectionsScreensWorld.cpp connections/quick/ConnectionsScreensWorld.h
-                  harness/QuickTestMain.cpp harness/QuickTestMain.h)
+                  ${PELLORA_QUICK_MAIN_SOURCES})
 target_include_directories(tst_qml_connections PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tst_qml_connections PRIVATE pellora_ui pellora_uiplugin pellora_core pellora_coreplugin
                       pellora_fakebackend Qt6::QuickTest Qt6::Network Qt6::Test)

@@ -1,8 +1,12 @@
 #include "harness/QuickTestMain.h"
 
+#include "harness/LoopbackImages.h"
+#include "harness/OfflineGuard.h"
 #include "harness/SilentVoiceTransport.h"
 
 #include "core/UserDefaults.h"
+#include "FakeBackend.h"
+#include "net/APIClient.h"
 #include "net/KeychainService.h"
 #include "net/KeychainStore.h"
 
@@ -18,6 +22,8 @@ QuickTestMain::QuickTestMain(QString contextName, WorldFactory makeWorld)
 {
 }
 
+QuickTestMain::~QuickTestMain() = default;
+
 int QuickTestMain::run(int argc, char **argv, const char *name, QString contextName, WorldFactory makeWorld)
 {
     SilentVoiceTransport::install();
@@ -25,7 +31,7 @@ int QuickTestMain::run(int argc, char **argv, const char *name, QString contextN
     const int failures = quick_test_main_with_setup(argc, argv, name, nullptr, &setup);
     if (setup.m_warnings > 0)
         std::fprintf(stderr, "%d QML warning(s): the run fails\n", setup.m_warnings);
-    return failures != 0 || setup.m_warnings > 0 ? 1 : 0;
+    return failures != 0 || setup.m_warnings > 0 || OfflineGuard::refusedLookups() > 0 ? 1 : 0;
 }
 
 void QuickTestMain::applicationAvailable()
@@ -34,6 +40,11 @@ void QuickTestMain::applicationAvailable()
     // keychain live in memory, as long as the process, like the services that keep them.
     UserDefaults::setStandard(UserDefaults::inMemory());
     KeychainService::setApplicationStoreForProcess(std::make_shared<InMemoryKeychainStore>());
+    m_sharedBackend = std::make_unique<FakeBackend>();
+    if (!m_sharedBackend->start())
+        qFatal("the shared services' backend cannot listen");
+    APIClient::setSharedOriginForProcess(m_sharedBackend->url().toString());
+    LoopbackImages::install();
     m_world = m_makeWorld(this);
 }
 

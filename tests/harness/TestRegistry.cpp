@@ -1,4 +1,6 @@
 #include "harness/TestRegistry.h"
+#include "harness/LoopbackImages.h"
+#include "harness/OfflineGuard.h"
 #include "harness/SilentVoiceTransport.h"
 
 #include <QCoreApplication>
@@ -78,7 +80,8 @@ int run(int argc, char *argv[])
     }
     // The suite's name takes the program's place, so Qt Test reports it as the test's name.
     argv[1] = argv[0];
-    return execute(found->second, argc - 1, argv + 1);
+    const int failures = execute(found->second, argc - 1, argv + 1);
+    return failures != 0 || OfflineGuard::refusedLookups() > 0 ? 1 : 0;
 }
 
 } // namespace TestRegistry
@@ -86,5 +89,6 @@ int run(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     SilentVoiceTransport::install();
+    LoopbackImages::install();
     return TestRegistry::run(argc, argv);
 }

@@ -1,4 +1,3 @@
-#include "harness/LoopbackImages.h"
 #include "harness/QmlTestWorld.h"
 #include "harness/QuickTestMain.h"
 
@@ -13,7 +12,6 @@ int main(int argc, char **argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
     return QuickTestMain::run(argc, argv, "pellora", QStringLiteral("testWorld"), [](QObject *parent) -> QObject * {
-        LoopbackImages::install();
         auto *world = new QmlTestWorld(parent);
         if (!world->start())
             qFatal("fake backend cannot listen");

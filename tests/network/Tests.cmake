@@ -5,7 +5,7 @@
 pellora_test_folder(network LIBS pellora_fakebackend pellora_sampledata)
 
 qt_add_executable(tst_qml_network network/quick/NetworkQuickMain.cpp network/quick/NetworkScreensWorld.cpp
-                  network/quick/NetworkScreensWorld.h harness/QuickTestMain.cpp harness/QuickTestMain.h)
+                  network/quick/NetworkScreensWorld.h ${PELLORA_QUICK_MAIN_SOURCES})
 target_include_directories(tst_qml_network PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tst_qml_network PRIVATE pellora_ui pellora_uiplugin pellora_core pellora_coreplugin
                       pellora_fakebackend Qt6::QuickTest Qt6::Network Qt6::Test)

@@ -12,7 +12,7 @@ pellora_test_folder(settings
 pellora_wrapped_test(settings tst_notificationcardbus ${PROJECT_SOURCE_DIR}/tests/push/run-with-session-bus.sh)
 
 qt_add_executable(tst_qml_settings settings/quick/SettingsQuickMain.cpp settings/quick/SettingsScreensWorld.cpp
-                  settings/quick/SettingsScreensWorld.h harness/QuickTestMain.cpp harness/QuickTestMain.h)
+                  settings/quick/SettingsScreensWorld.h ${PELLORA_QUICK_MAIN_SOURCES})
 target_include_directories(tst_qml_settings PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tst_qml_settings PRIVATE pellora_ui pellora_uiplugin pellora_core pellora_coreplugin
                       pellora_fakebackend Qt6::QuickTest Qt6::Network Qt6::Test)

@@ -1,8 +1,13 @@
 # Runs `pellora --screenshot OUT` and checks that a non-empty PNG was written and that the
 # run printed no QML warning (a TypeError, ReferenceError, read-only write, binding loop or
 # failed import in a screen fails the test).
+# ORIGIN, when given, is the service origin the app talks to (--api-base-url).
 file(REMOVE ${OUT})
-execute_process(COMMAND ${APP} --screenshot ${OUT} RESULT_VARIABLE rc TIMEOUT 45
+set(origin_args)
+if(ORIGIN)
+  set(origin_args --api-base-url ${ORIGIN})
+endif()
+execute_process(COMMAND ${APP} --screenshot ${OUT} ${origin_args} RESULT_VARIABLE rc TIMEOUT 45
                 OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "pellora --screenshot exited with ${rc}\n${err}")

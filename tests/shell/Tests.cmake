@@ -8,7 +8,12 @@ pellora_test_folder(shell
 target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")
 
 # The application starts and renders its main window offscreen.
+# The app talks to a loopback address where nothing listens (where the build allows one), so
+# that its start reaches for no service on the network.
+if(PELLORA_ALLOW_BASE_URL_OVERRIDE)
+  set(_screenshot_origin -DORIGIN=http://127.0.0.1:1)
+endif()
 add_test(NAME app_screenshot
   COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:pellora> -DOUT=${CMAKE_CURRENT_BINARY_DIR}/screenshot.png
-          -P ${CMAKE_CURRENT_LIST_DIR}/CheckScreenshot.cmake)
+          ${_screenshot_origin} -P ${CMAKE_CURRENT_LIST_DIR}/CheckScreenshot.cmake)
 set_tests_properties(app_screenshot PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 60)

@@ -5,7 +5,7 @@
 pellora_test_folder(tour LIBS pellora_fakebackend Qt6::Quick)
 
 qt_add_executable(tst_qml_tour tour/quick/TourQuickMain.cpp tour/quick/TourWorld.cpp tour/quick/TourWorld.h
-                  harness/QuickTestMain.cpp harness/QuickTestMain.h)
+                  ${PELLORA_QUICK_MAIN_SOURCES})
 target_include_directories(tst_qml_tour PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tst_qml_tour PRIVATE pellora_ui pellora_uiplugin pellora_core pellora_coreplugin
                       pellora_fakebackend Qt6::QuickTest Qt6::Network Qt6::Test)
