@@ -256,7 +256,9 @@ private slots:
     // once, not again when cached, and nothing after the last row.
     void theNextRowsDetailIsReadAheadOnceTheSelectionRests()
     {
-        ListWorld w({51, 52, 53, 54});
+        // Six rows: the feed reads the first four details ahead by itself, so the list's own
+        // read-ahead is watched on the sixth.
+        ListWorld w({51, 52, 53, 54, 55, 56});
         const QRegularExpression detailPath(QStringLiteral("^/api/roleseek/jobs/(\\d+)$"));
         w.f.client.backend.onRegex("GET", detailPath, [&detailPath](const RecordedRequest &request) {
             const qint64 id = detailPath.match(request.path).captured(1).toLongLong();
@@ -291,20 +293,24 @@ private slots:
             }
             return lines.join(u'\n');
         };
-        w.controller->selectRow(2);
+        const auto cached = [&w](qint64 id) {
+            return JobEndpoints::cachedJobDetailForDisplay(*w.f.client.client, id).has_value();
+        };
+        w.controller->selectRow(4);
         w.f.clock.advance(JobListController::detailPrefetchDelay);
-        QTRY_VERIFY2(readsOf(54) == 1, qPrintable(traffic()));
-        QTRY_VERIFY(JobEndpoints::cachedJobDetailForDisplay(*w.f.client.client, 54).has_value());
+        QTRY_VERIFY2(readsOf(56) == 1, qPrintable(traffic()));
+        QTRY_VERIFY(cached(56));
         // Back and forth over a row whose detail is cached: nothing more is read for it.
         w.controller->moveSelection(1);
         w.controller->moveSelection(-1);
         w.f.clock.advance(JobListController::detailPrefetchDelay);
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
-        QCOMPARE(readsOf(54), 1);
-        // The last row has no next one.
+        QCOMPARE(readsOf(56), 1);
+        // The last row has no next one. The feed's own reads (one at a time) are over first.
+        QTRY_VERIFY(cached(54));
         const int before = int(detailReads().size());
-        w.controller->selectRow(3);
+        w.controller->selectRow(5);
         w.f.clock.advance(JobListController::detailPrefetchDelay);
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
