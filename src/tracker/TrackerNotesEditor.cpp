@@ -65,6 +65,7 @@ void TrackerNotesEditor::setJobId(qint64 jobId)
     const EditDraft edit = m_editDrafts.take(jobId);
     m_editingNoteId = edit.noteId >= 0 ? std::optional(edit.noteId) : std::nullopt;
     m_editingText = edit.text;
+    emit busyChanged();
     emit newNoteTextChanged();
     emit editingChanged();
 }
@@ -83,8 +84,6 @@ void TrackerNotesEditor::reset()
 {
     m_notes.clear();
     m_failureMessage.clear();
-    m_isCreating = false;
-    m_busyNoteIds.clear();
     emit busyChanged();
     emit notesChanged();
     emit newNoteTextChanged();
@@ -108,7 +107,7 @@ QString TrackerNotesEditor::failureText() const
 void TrackerNotesEditor::submit()
 {
     const QString text = m_newNoteText.trimmed();
-    if (text.isEmpty() || m_isCreating)
+    if (text.isEmpty() || isCreating())
         return;
     create(m_jobId, text);
 }
@@ -116,7 +115,7 @@ void TrackerNotesEditor::submit()
 QCoro::Task<> TrackerNotesEditor::create(qint64 jobId, QString text)
 {
     QPointer<TrackerNotesEditor> self(this);
-    m_isCreating = true;
+    m_creatingJobIds.insert(jobId);
     emit busyChanged();
     emit newNoteTextChanged();
     setFailure(QString());
@@ -126,9 +125,9 @@ QCoro::Task<> TrackerNotesEditor::create(qint64 jobId, QString text)
         co_return;
     if (accepted)
         self->dropSavedDraft(jobId, text);
+    m_creatingJobIds.remove(jobId);
     if (self->m_jobId != jobId)
         co_return;
-    m_isCreating = false;
     emit busyChanged();
     emit newNoteTextChanged();
     // Kept on failure, so nothing typed is lost.
@@ -170,9 +169,9 @@ QCoro::Task<> TrackerNotesEditor::update(qint64 noteId, QString text)
     if (accepted && self->m_jobId != jobId && self->m_editDrafts.value(jobId).noteId == noteId
         && self->m_editDrafts.value(jobId).text.trimmed() == text)
         self->m_editDrafts.remove(jobId);
+    m_busyNoteIds.remove(noteId);
     if (self->m_jobId != jobId)
         co_return;
-    m_busyNoteIds.remove(noteId);
     emit notesChanged();
     // On failure the note stays in edit mode with the text as typed; an edit typed on
     // while the save ran stays open.
@@ -210,9 +209,11 @@ QCoro::Task<> TrackerNotesEditor::erase(qint64 noteId)
     setFailure(QString());
     auto sent = m_viewModel.deleteNote(noteId);
     const bool accepted = co_await sent;
-    if (!self || self->m_jobId != jobId)
+    if (!self)
         co_return;
     m_busyNoteIds.remove(noteId);
+    if (self->m_jobId != jobId)
+        co_return;
     emit notesChanged();
     if (!accepted)
         setFailure(failureText());

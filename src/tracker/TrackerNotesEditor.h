@@ -18,7 +18,8 @@
 // a field that adds a note. Text the user typed is a draft of its job, kept until the
 // server has accepted it or the user discards it: another job opened meanwhile keeps it
 // for the way back, and text typed while a save runs outlives that save. A request in
-// flight disables the control that sent it.
+// flight disables the control that sent it, also after its job was left and opened again:
+// the draft that comes back is not sent a second time while the first send is out.
 class TrackerNotesEditor : public QObject
 {
     Q_OBJECT
@@ -47,13 +48,14 @@ public:
     QList<QVariantMap> noteRows() const;
     QString newNoteText() const { return m_newNoteText; }
     void setNewNoteText(const QString &text);
-    bool canSubmit() const { return !m_newNoteText.trimmed().isEmpty() && !m_isCreating; }
-    bool isCreating() const { return m_isCreating; }
+    bool canSubmit() const { return !m_newNoteText.trimmed().isEmpty() && !isCreating(); }
+    bool isCreating() const { return m_creatingJobIds.contains(m_jobId); }
     qint64 editingNoteId() const { return m_editingNoteId.value_or(-1); }
     QString editingText() const { return m_editingText; }
     void setEditingText(const QString &text);
     QString failureMessage() const { return m_failureMessage; }
-    // Forgets the shown notes and request state when another job opens; drafts stay.
+    // Forgets the shown notes and message when another job opens; drafts and the requests
+    // on their way stay.
     void reset();
 
     Q_INVOKABLE void submit();
@@ -91,7 +93,8 @@ private:
     qint64 m_jobId = -1;
     QList<TrackerNote> m_notes;
     QString m_newNoteText;
-    bool m_isCreating = false;
+    // The jobs whose new note is on its way, and the notes being saved or deleted.
+    QSet<qint64> m_creatingJobIds;
     std::optional<qint64> m_editingNoteId;
     QString m_editingText;
     QSet<qint64> m_busyNoteIds;

@@ -376,6 +376,57 @@ private slots:
         QTRY_VERIFY(notes->newNoteText().isEmpty());
     }
 
+    // A note's write still on its way when its job is left and opened again is not sent a
+    // second time: the draft comes back, but its send waits for the first answer; the same
+    // for a note being deleted.
+    void aNoteOnItsWayIsNotSentAgainAfterTheJobIsLeft()
+    {
+        DetailWorld w(5);
+        w.route(6, QStringLiteral("backlog"));
+        QJsonObject withNote = detailJson(5, QStringLiteral("backlog"));
+        withNote.insert("notes", QJsonArray{QJsonObject{{"id", 41}, {"note_text", "Old note"}}});
+        w.client.backend.on("GET", "/api/roleseek/tracker/jobs/5/detail", FakeReply::json(200, withNote));
+        w.pane->setJobId(6);
+        w.settle();
+        w.pane->setJobId(5);
+        w.settle();
+        TrackerNotesEditor *notes = w.pane->notes();
+        QTRY_COMPARE(notes->notes().size(), 1);
+
+        const QString notePath = QStringLiteral("/api/roleseek/tracker/jobs/5/note");
+        const QString deletePath = QStringLiteral("/api/roleseek/tracker/notes/41");
+        w.client.backend.enqueue("POST", notePath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("write"));
+        w.client.backend.enqueue("DELETE", deletePath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("write"));
+        notes->setNewNoteText(QStringLiteral("Sent once"));
+        notes->submit();
+        notes->remove(41);
+        QTRY_COMPARE(w.client.backend.heldReplyCount("write"), 2);
+
+        w.pane->setJobId(6);
+        w.settle();
+        QVERIFY(!notes->isCreating());
+        // What a binding to isCreating reads at each notice: the last one is the job shown.
+        QList<bool> heard;
+        connect(notes, &TrackerNotesEditor::busyChanged, this, [&] { heard.append(notes->isCreating()); });
+        w.pane->setJobId(5);
+        w.settle();
+        QVERIFY(!heard.isEmpty() && heard.constLast());
+        QCOMPARE(notes->newNoteText(), QStringLiteral("Sent once"));
+        QVERIFY(notes->isCreating());
+        QVERIFY(!notes->canSubmit());
+        notes->submit();
+        notes->remove(41);
+        QTest::qWait(0);
+        QCOMPARE(w.client.backend.requestCount("POST", notePath), 1);
+        QCOMPARE(w.client.backend.requestCount("DELETE", deletePath), 1);
+
+        // The answers reach the job shown again: the sent text goes, the send is free again.
+        w.client.backend.releaseGate("write");
+        spinUntil([&] { return !notes->isCreating(); });
+        QTRY_VERIFY(notes->newNoteText().isEmpty());
+        QVERIFY(notes->failureMessage().isEmpty());
+    }
+
     // The form's due time is a day from the moment it opens, and Create never sends a time
     // the clock has passed.
     void reminderDueTimesNeverLieInThePast()

@@ -237,6 +237,34 @@ Item {
             compare(findChild(findChild(view, "tracker.note.1"), "date").text, "bad date")
         }
 
+        // A note on its way when its job is left: back on the job, its text is there but the
+        // send button stays dimmed and off until the answer comes, so a click sends nothing twice.
+        function test_aNoteOnItsWayIsNotSentTwice() {
+            const view = makeDetail(9, detailReply(9, "applied"))
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/2/detail", 200, detailReply(2, "backlog"))
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/2/timeline", 200, { success: true, events: [] })
+            testWorld.replyHeld("POST", "/api/roleseek/tracker/jobs/9/note", 200, { success: true }, "note")
+            const editor = view.controller.notes
+            editor.newNoteText = "Sent once"
+            const send = findChild(view, "tracker.notes.send")
+            mouseClick(send)
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/9/note") === 1)
+            // (No settle() while the note is held: it waits for every answer.)
+            const loaded = (id, times) => testWorld.requestCount("GET", "/api/roleseek/tracker/jobs/" + id + "/detail") === times
+                                          && view.controller.hasJob && !view.controller.isLoadingTimeline
+            view.controller.jobId = 2
+            tryVerify(() => loaded(2, 1))
+            view.controller.jobId = 9
+            tryVerify(() => loaded(9, 2))
+            compare(editor.newNoteText, "Sent once")
+            compare(send.opacity, 0.4)
+            mouseClick(send)
+            wait(0)
+            compare(testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/9/note"), 1)
+            testWorld.release("note")
+            tryVerify(() => testWorld.settle() && editor.newNoteText === "")
+        }
+
         // A note being edited keeps its row, its field and the focus while a note added
         // meanwhile arrives with the reload.
         function test_noteBeingEditedSurvivesAReload() {
