@@ -202,6 +202,9 @@ signals:
     void autoSelectGenerationChanged();
     void browseFiltersChanged();
     void favoriteBusyChanged(qint64 companyId);
+    // A request made by any of this model's forms was accepted, also one whose sheet was
+    // closed or replaced while it was on its way.
+    void companyRequestSubmitted(const QString &canonicalName);
 
 private:
     // The mode's own list has loaded and nothing is loading or failed.

@@ -129,5 +129,7 @@ QString CompaniesViewModel::canonicalRequestName(const QString &typed) const
 
 QObject *CompaniesViewModel::makeRequestForm()
 {
-    return new CompanyRequestForm(*m_deps.apiClient, this);
+    auto *form = new CompanyRequestForm(*m_deps.apiClient, this);
+    connect(form, &CompanyRequestForm::submitted, this, &CompaniesViewModel::companyRequestSubmitted);
+    return form;
 }

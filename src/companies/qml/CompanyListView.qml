@@ -417,7 +417,12 @@ Rectangle {
     CompanyRequestView {
         id: requestSheet
         onClosed: screen.companyRequestDraft = null
-        onRequestSubmitted: canonicalName => {
+    }
+    // From the model, which hears every sheet's form: a request answered after its sheet was
+    // closed and opened again still counts.
+    Connections {
+        target: screen.viewModel
+        function onCompanyRequestSubmitted(canonicalName) {
             const next = Object.assign({}, screen.submittedCompanyRequests)
             next[canonicalName] = true
             screen.submittedCompanyRequests = next

@@ -14,7 +14,6 @@ Popup {
     property CompanyRequestForm form: null
     property string prefilledName
 
-    signal requestSubmitted(string canonicalName)
     // The name as it was sent.
     signal requestSent(string name)
 
@@ -34,10 +33,8 @@ Popup {
     Connections {
         target: sheet.form
         function onSent(name) { sheet.requestSent(name) }
-        function onSubmitted(canonicalName) {
-            sheet.requestSubmitted(canonicalName)
-            sheet.close()
-        }
+        // Whoever made the form hears what was requested; the sheet only closes.
+        function onSubmitted() { sheet.close() }
     }
 
     background: Rectangle {

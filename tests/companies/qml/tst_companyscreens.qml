@@ -123,6 +123,32 @@ Item {
             compare(testWorld.lastRequestBody("POST", "/api/roleseek/companies/request").company_name, "Strapless")
         }
 
+        // A request closed while on its way, and the sheet opened again before the answer:
+        // the first request's success still marks the name as requested.
+        function test_aRequestAnsweredAfterTheSheetReopenedStillCounts() {
+            const view = makeList("all", [company(1, "Stripe", 40)])
+            testWorld.reply("GET", "/api/roleseek/companies/search", 200,
+                            { success: true, companies: [], similar_companies: [], resolution: resolution("missing"),
+                              request: { available: true, company_name: "Strapless", endpoint: "/api/roleseek/companies/request" } })
+            type(view, "strapless")
+            tryCompare(view, "resultsState", "missing")
+            testWorld.replyHeld("POST", "/api/roleseek/companies/request", 200, { success: true }, "request")
+            const requestButton = findChild(view, "companies.search.request")
+            tryVerify(() => requestButton.enabledNow, 5000)
+            waitForItemPolished(view)
+            mouseClick(requestButton)
+            tryVerify(() => view.requestSheet.opened)
+            view.requestSheet.form.submit()
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/companies/request") === 1)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !view.requestSheet.visible)
+            mouseClick(requestButton)
+            tryVerify(() => view.requestSheet.opened)
+            testWorld.release("request")
+            tryVerify(() => view.submittedCompanyRequests["strapless"] === true, 5000)
+            tryVerify(() => !requestButton.enabledNow)
+        }
+
         // A company asked for by id is selected once the list has settled, and the request
         // is cleared; a row click goes to the sidebar model as well.
         function test_pendingCompanyAndClicksReachTheSidebar() {
