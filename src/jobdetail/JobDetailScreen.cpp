@@ -636,7 +636,8 @@ void JobDetailScreen::onActionReverted(const QVariantMap &userInfo)
 
 void JobDetailScreen::startAction(JobAction action)
 {
-    // Runs to completion; the view model guards itself across the request.
+    // Runs to completion, also if the view model goes meanwhile (it checks that it still
+    // exists after the request). Actions are not queued: each press is a request of its own.
     (void)m_viewModel->performAction(action);
 }
 
