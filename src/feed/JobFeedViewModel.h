@@ -53,6 +53,9 @@ class JobFeedViewModel : public QAbstractListModel
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY indicatorsChanged FINAL)
     Q_PROPERTY(bool isSilentRevalidation READ isSilentRevalidation NOTIFY indicatorsChanged FINAL)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY indicatorsChanged FINAL)
+    // The next page failed where the list stands now (same load, same offset): asked again
+    // only when the last row comes into view anew, never by a change of state alone.
+    Q_PROPERTY(bool nextPageFailed READ nextPageFailed NOTIFY indicatorsChanged FINAL)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged FINAL)
     Q_PROPERTY(QVariant total READ totalValue NOTIFY pagingChanged FINAL)
     Q_PROPERTY(bool hasLoadedSuccessfully READ hasLoadedSuccessfully NOTIFY pagingChanged FINAL)
@@ -138,6 +141,7 @@ public:
     bool isRefreshing() const { return m_isRefreshing; }
     bool isSilentRevalidation() const { return m_isSilentRevalidation; }
     bool isLoadingMore() const { return m_isLoadingMore; }
+    bool nextPageFailed() const;
     bool hasMore() const { return m_hasMore; }
     std::optional<qint64> total() const { return m_total; }
     bool hasLoadedSuccessfully() const { return m_hasLoadedSuccessfully; }
@@ -358,6 +362,13 @@ private:
     bool m_isReconcilingEmptyPage = false;
     QHash<InboxReliabilitySurface, double> m_lastStaleReliabilityOutcomeAt;
     bool m_isLoadingMore = false;
+    // The load generation and offset of the last next page that failed.
+    struct FailedPage
+    {
+        quint64 generation = 0;
+        qint64 offset = 0;
+    };
+    std::optional<FailedPage> m_failedNextPage;
     TaskHandle m_refreshTask;
     TaskHandle m_scopedBestMatchCountTask;
     TaskHandle m_immediatePrefetchTask;

@@ -209,6 +209,12 @@ bool JobFeedViewModel::applyJobsResponse(const JobsResponse &response)
     return true;
 }
 
+bool JobFeedViewModel::nextPageFailed() const
+{
+    return m_failedNextPage && m_failedNextPage->generation == m_loadGeneration
+        && m_failedNextPage->offset == m_wireRowsLoaded;
+}
+
 QCoro::Task<> JobFeedViewModel::loadMore()
 {
     return loadMoreIn(Self(this));
@@ -233,6 +239,7 @@ QCoro::Task<> JobFeedViewModel::loadMoreIn(Self self)
     if (!self)
         co_return;
     bool owesReload = false;
+    bool failed = false;
     if (result.ok()) {
         const JobsResponse &response = result.value();
         self->m_diagnostics.record(InternalPerfRoute::JobsLoadMore, self->elapsedMilliseconds(startedAt),
@@ -243,10 +250,17 @@ QCoro::Task<> JobFeedViewModel::loadMoreIn(Self self)
             owesReload = true;
         } else if (response.success != false && response.jobs) {
             self->appendPage(response, page);
+        } else {
+            failed = true;
         }
     } else {
         self->m_diagnostics.record(InternalPerfRoute::JobsLoadMore, self->elapsedMilliseconds(startedAt), false);
+        failed = true;
     }
+    if (failed)
+        self->m_failedNextPage = FailedPage{generation, query.offset};
+    else
+        self->m_failedNextPage.reset();
     if (self->m_loadGeneration != generation)
         co_return;
     self->setIndicators(self->m_isLoading, self->m_isRefreshing, self->m_isSilentRevalidation, false);

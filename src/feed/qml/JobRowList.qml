@@ -19,14 +19,20 @@ ListView {
     // Every job row is this high.
     readonly property int rowHeight: 56
 
+    // Whether the last row was in reach at the last check.
+    property bool lastRowInReach: false
+
     // The last row coming into view (or into the rows kept made just below it) asks the
     // feed for its next page; the feed's guards decide whether one is fetched. Worked out
-    // from the rows' fixed height: the rows made ahead at the top are not in view.
+    // from the rows' fixed height: the rows made ahead at the top are not in view. A page
+    // that failed is asked for again only when the last row comes into reach anew, so a
+    // failing server is not asked over and over while the list rests at its end.
     function loadMoreIfAtEnd() {
-        if (count === 0 || !feed.hasMore || feed.isLoadingMore)
-            return
         const lastRowTop = originY + (count - 1) * rowHeight
-        if (lastRowTop < contentY + height + scrollingCacheBuffer)
+        const inReach = count > 0 && feed.hasMore && lastRowTop < contentY + height + scrollingCacheBuffer
+        const cameIntoReach = inReach && !lastRowInReach
+        lastRowInReach = inReach
+        if (inReach && !feed.isLoadingMore && (cameIntoReach || !feed.nextPageFailed))
             feed.startLoadMore()
     }
 

@@ -389,6 +389,38 @@ Item {
             compare(view.feed.count, 80)
         }
 
+        // A next page that fails is asked for once while the list rests at its end, and again
+        // only when the last row comes into view anew.
+        function test_aFailedNextPageIsAskedForAgainOnlyByScrolling() {
+            const ids = []
+            for (let id = 300; id < 400; ++id)
+                ids.push(id)
+            const view = makeList("newJobs", { "new": ids })
+            const list = findChild(view, "feed.job-list-rows")
+            compare(view.feed.count, 40)
+            const before = testWorld.requestCount("GET", "/api/roleseek/jobs")
+            testWorld.reply("GET", "/api/roleseek/jobs", 500, { success: false })
+            const toEnd = () => { list.contentY = list.originY + list.contentHeight - list.height }
+            toEnd()
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", "/api/roleseek/jobs") - before, 1)
+            verify(view.feed.nextPageFailed)
+            compare(view.feed.count, 40)
+            // Nudged within reach of the end: not asked again.
+            list.contentY -= 20
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", "/api/roleseek/jobs") - before, 1)
+            // Back at the top, and down to the end once the server answers again.
+            testWorld.serveJobBoard({ "new": ids }, [])
+            list.contentY = list.originY
+            verify(testWorld.settle())
+            toEnd()
+            tryCompare(view.feed, "count", 80, 5000)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", "/api/roleseek/jobs") - before, 2)
+            verify(!view.feed.nextPageFailed)
+        }
+
         function test_newJobRowDrawsItsDotAndBadges() {
             const row = createTemporaryObject(rowComponent, root)
             verify(row)
