@@ -225,6 +225,11 @@ QCoro::Task<> JobFeedViewModel::loadMoreIn(Self self)
     if (self->isBestMatchSubsetMode() || !self->m_hasMore || self->m_isLoadingMore || self->m_isLoading
         || self->m_isRefreshing || self->m_isSilentRevalidation)
         co_return;
+    // While a triaged row is still leaving or its change still on its way, the server's order
+    // and the offset below disagree by that row: a page asked for now would skip a job or
+    // bring the triaged one back at the end. The list asks again once they agree.
+    if (!self->m_pendingRemovals.isEmpty() || !self->m_pendingOptimisticMutationCounts.isEmpty())
+        co_return;
     self->setIndicators(false, false, false, true);
     const quint64 generation = self->m_loadGeneration;
     const quint64 mutation = self->m_mutationGeneration;

@@ -123,9 +123,10 @@ void JobFeedViewModel::commitRemoval(qint64 jobId)
     const auto row = indexOfJob(jobId);
     if (!row)
         return;
+    // The offset first: a view that hears of the removal may ask for the next page at once.
+    lowerTotal();
     removeRow(*row);
     removeBestMatchCandidate(jobId);
-    lowerTotal();
     bumpJobsVersion();
 }
 
@@ -270,6 +271,9 @@ QCoro::Task<bool> JobFeedViewModel::settleIn(Self self, qint64 jobId)
         co_return true;
     }
     self->m_pendingOptimisticMutationCounts.erase(entry);
+    // The next page waits for the last change on its way (see loadMoreIn).
+    if (self->m_pendingOptimisticMutationCounts.isEmpty())
+        emit self->pagingChanged();
     if (self->m_pendingOptimisticMutationCounts.isEmpty() && self->m_needsPostMutationRefresh) {
         self->startPostMutationRefreshIfNeeded();
         if (self->m_postMutationRefreshTask) {

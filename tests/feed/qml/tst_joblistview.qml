@@ -421,6 +421,40 @@ Item {
             verify(!view.feed.nextPageFailed)
         }
 
+        // A triage while two pages are shown: the next page waits for the triaged row to leave,
+        // so it starts one row earlier and skips no job (nor brings the triaged one back).
+        function test_theNextPageAfterATriageSkipsNoJob() {
+            const ids = []
+            for (let id = 1; id <= 200; ++id)
+                ids.push(id)
+            const view = makeList("newJobs", { "new": ids })
+            const list = findChild(view, "feed.job-list-rows")
+            const toEnd = () => { list.contentY = list.originY + list.contentHeight - list.height }
+            toEnd()
+            tryCompare(view.feed, "count", 80, 5000)
+            verify(testWorld.settle())
+            // Rest just short of where the last row asks for the next page, and triage a row.
+            list.contentY = list.originY + 79 * list.rowHeight - list.height - list.scrollingCacheBuffer - 10
+            verify(testWorld.settle())
+            const pages = testWorld.requestCount("GET", "/api/roleseek/jobs")
+            view.controller.selectRow(Math.floor((list.contentY - list.originY + list.height) / list.rowHeight) - 2)
+            const triaged = view.controller.selectedJobId
+            keyClick(ShortcutCatalog.inputKey("not-interested"))
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("POST", "/api/roleseek/jobs/" + triaged + "/action"), 1)
+            // Down to the end while the row fades: no page yet.
+            toEnd()
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", "/api/roleseek/jobs"), pages)
+            departAndCommit(view)
+            tryCompare(view.feed, "count", 119, 5000)
+            compare(testWorld.lastRequestQuery("GET", "/api/roleseek/jobs").offset, "79")
+            const shown = rowIds(view.feed)
+            verify(shown.indexOf(81) >= 0, "job 81 was skipped")
+            compare(shown.indexOf(triaged), -1)
+            compare(new Set(shown).size, shown.length)
+        }
+
         function test_newJobRowDrawsItsDotAndBadges() {
             const row = createTemporaryObject(rowComponent, root)
             verify(row)
