@@ -523,6 +523,17 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QVERIFY(!clickFirstRow(QStringLiteral("feed.job-row.")).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), kEndToEndWaitMs);
     QVERIFY(control(QStringLiteral("mainwindow.job-detail")));
+    // The palette opened and closed with Escape gives the keys back to the list: ↓ opens
+    // the next job and ↑ the clicked one again.
+    const QVariant clickedJob = sidebar->property("detailJobId");
+    QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId") != clickedJob, kEndToEndWaitMs);
+    QTest::keyClick(m_window, Qt::Key_Up);
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId"), clickedJob, kEndToEndWaitMs);
 
     // The detail pane shows the job's title and takes an action from its actions bar.
     const qint64 openedJobId = sidebar->property("detailJobId").toLongLong();

@@ -14,10 +14,15 @@ Item {
 
     objectName: "mainwindow.command-palette"
 
-    // Kept between uses: each opening puts the keys in the field, and closing takes them
-    // back out (a hidden field would otherwise keep them, and typing would go nowhere).
+    // Where the keys were when the palette opened (the job list, say).
+    property Item focusBeforeOpening: null
+
+    // Kept between uses: each opening puts the keys in the field, and closing gives them back
+    // to where they were (a hidden field would otherwise keep them, and typing would go
+    // nowhere), unless a command has put them elsewhere or that place has left the screen.
     onVisibleChanged: {
         if (visible) {
+            focusBeforeOpening = Window.activeFocusItem
             // As a new palette would: the field focused, the list at its top.
             field.forceActiveFocus()
             list.positionViewAtBeginning()
@@ -27,8 +32,13 @@ Item {
             // Hidden at once, with nothing left moving.
             scaleIn.stop()
             card.scale = 1
-            if (field.activeFocus)
+            if (field.activeFocus) {
                 field.focus = false
+                const previous = focusBeforeOpening
+                if (previous && previous.visible && previous.enabled)
+                    previous.forceActiveFocus()
+            }
+            focusBeforeOpening = null
         }
     }
 
