@@ -567,6 +567,18 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QCOMPARE(m_backend.requests(QStringLiteral("POST"), actionPath).first().jsonObject().value("action").toString(),
              QStringLiteral("check_later"));
 
+    // Scrolled to its end, the list shows the folder's next page below its first (asked for
+    // once the triaged row has left).
+    QQuickItem *rowList = control(QStringLiteral("feed.job-list-rows"));
+    QVERIFY(rowList);
+    const int firstPageRows = rowList->property("count").toInt();
+    QVERIFY(rowList->property("feed").value<QObject *>()->property("hasMore").toBool());
+    rowList->setProperty("contentY", rowList->property("originY").toReal() + rowList->property("contentHeight").toReal()
+                                         - rowList->height());
+    QTRY_VERIFY_WITH_TIMEOUT(rowList->property("count").toInt() > firstPageRows, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.job-row.%1").arg(openedJobId)), kEndToEndWaitMs);
+    QVERIFY(m_backend.requests(QStringLiteral("GET"), QStringLiteral("/api/roleseek/jobs")).last().queryValue("offset").toInt() > 0);
+
     // Companies: the list, then a company's detail with its jobs.
     click(QStringLiteral("sidebar-companyAll"));
     click(QStringLiteral("companies.row-0"));
@@ -585,6 +597,25 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QCOMPARE(requestName->property("text").toString(), QString());
     click(QStringLiteral("company.request.cancel"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("company.request.name")), kEndToEndWaitMs);
+    // A company the service lacks: the search offers to request it, and once the request is
+    // sent the offer says so.
+    click(QStringLiteral("searchInput"), QStringLiteral("companies.search.field"));
+    for (const char character : QByteArrayLiteral("zyxwv labs"))
+        QTest::keyClick(m_window, character);
+    click(QStringLiteral("companies.search.request"));
+    QQuickItem *requestedName = control(QStringLiteral("company.request.name"));
+    QVERIFY(requestedName);
+    QCOMPARE(requestedName->property("text").toString(), QStringLiteral("zyxwv labs"));
+    click(QStringLiteral("company.request.submit"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("company.request.name")), kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/roleseek/companies/request")), 1);
+    QQuickItem *offer = control(QStringLiteral("companies.search.request"));
+    QTRY_VERIFY_WITH_TIMEOUT(!offer->property("enabledNow").toBool(), kEndToEndWaitMs);
+    const QList<QQuickItem *> offerTexts = offer->findChildren<QQuickItem *>();
+    QVERIFY(std::any_of(offerTexts.begin(), offerTexts.end(), [](const QQuickItem *item) {
+        return item->property("text").toString() == QStringLiteral("Request sent");
+    }));
+    click(QStringLiteral("clearSearch"), QStringLiteral("companies.search.field"));
 
     click(QStringLiteral("sidebar-shortcut-help"));
     QVERIFY(control(QStringLiteral("shortcut-row-command-palette")));
@@ -727,6 +758,33 @@ void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
     QVERIFY(!noteFailure->property("text").toString().isEmpty());
     QCOMPARE(control(QStringLiteral("tracker.notes.add-field"))->property("text").toString(), QStringLiteral("ask about the team"));
     QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), notePath), 1);
+
+    // Sent again, and another tracked job opened while it is on its way: back on this job
+    // the text is there but the send button is dimmed, and a click sends nothing twice.
+    const QString noteGate = QStringLiteral("tracker-note");
+    m_backend.enqueue(QStringLiteral("POST"), notePath,
+                      FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil(noteGate));
+    click(QStringLiteral("tracker.notes.send"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(noteGate), 1, kEndToEndWaitMs);
+    const QList<QQuickItem *> rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row."));
+    const auto other = std::find_if(rows.begin(), rows.end(), [&jobId](const QQuickItem *row) {
+        return row->objectName() != QStringLiteral("tracker.row.") + jobId;
+    });
+    QVERIFY(other != rows.end());
+    click((*other)->objectName());
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").toString() != jobId, kEndToEndWaitMs);
+    click(QStringLiteral("tracker.row.") + jobId);
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toString(), jobId, kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("tracker.notes.add-field"))->property("text").toString(),
+                              QStringLiteral("ask about the team"), kEndToEndWaitMs);
+    QQuickItem *dimmedSend = control(QStringLiteral("tracker.notes.send"));
+    QCOMPARE(dimmedSend->property("opacity").toReal(), 0.4);
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                      dimmedSend->mapToScene(QPointF(dimmedSend->width() / 2, dimmedSend->height() / 2)).toPoint());
+    m_backend.releaseGate(noteGate);
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("tracker.notes.add-field"))->property("text").toString().isEmpty(),
+                             kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), notePath), 2);
 
     // A reminder's minute is stepped by the keys; Cancel keeps it for the next opening.
     click(QStringLiteral("tracker.reminders.add"));
