@@ -271,10 +271,11 @@ QCoro::Task<bool> JobFeedViewModel::settleIn(Self self, qint64 jobId)
         co_return true;
     }
     self->m_pendingOptimisticMutationCounts.erase(entry);
+    if (!self->m_pendingOptimisticMutationCounts.isEmpty())
+        co_return true;
     // The next page waits for the last change on its way (see loadMoreIn).
-    if (self->m_pendingOptimisticMutationCounts.isEmpty())
-        emit self->pagingChanged();
-    if (self->m_pendingOptimisticMutationCounts.isEmpty() && self->m_needsPostMutationRefresh) {
+    emit self->pagingChanged();
+    if (self && self->m_needsPostMutationRefresh) {
         self->startPostMutationRefreshIfNeeded();
         if (self->m_postMutationRefreshTask) {
             auto reload = self->m_postMutationRefreshTask->result();
