@@ -76,10 +76,14 @@ ColumnLayout {
                 size: 32
                 color: Theme.accent
             }
+            // A name with no spaces (a pasted address) still wraps, and a long one ends in "…".
             Text {
+                objectName: "companies.search.missing-title"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                maximumLineCount: 3
+                elide: Text.ElideRight
                 text: qsTr("Pellora doesn’t monitor %1 yet").arg(panel.requestedCompanyName)
                 textFormat: Text.PlainText
                 font: Theme.font(16, Font.DemiBold)
@@ -99,6 +103,7 @@ ColumnLayout {
                 objectName: "companies.search.request"
                 readonly property bool enabledNow: panel.requestAvailable && !panel.requestWasSubmitted
                 Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: card.width
                 implicitWidth: requestRow.implicitWidth + 28
                 implicitHeight: requestRow.implicitHeight + 16
                 radius: 6
@@ -117,6 +122,9 @@ ColumnLayout {
                     }
                     Text {
                         id: requestLabel
+                        // The button stays inside the card: a long name ends in "…".
+                        Layout.maximumWidth: card.width - 28 - requestRow.spacing - 13
+                        elide: Text.ElideRight
                         text: panel.requestWasSubmitted ? qsTr("Request sent") : qsTr("Request %1").arg(panel.requestedCompanyName)
                         textFormat: Text.PlainText
                         font: Theme.font(13, Font.DemiBold)
@@ -185,12 +193,17 @@ ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Text {
+                                    objectName: "name"
+                                    Layout.fillWidth: true
+                                    elide: Text.ElideRight
                                     text: similarRow.modelData.name
                                     textFormat: Text.PlainText
                                     font: Theme.font(13, Font.DemiBold)
                                     color: Theme.textPrimary
                                 }
                                 Text {
+                                    Layout.fillWidth: true
+                                    elide: Text.ElideRight
                                     text: similarRow.modelData.domain !== "" ? similarRow.modelData.domain : qsTr("Company website unavailable")
                                     textFormat: Text.PlainText
                                     font: Theme.font(11)

@@ -123,6 +123,38 @@ Item {
             compare(testWorld.lastRequestBody("POST", "/api/roleseek/companies/request").company_name, "Strapless")
         }
 
+        // A long name with no spaces keeps the missing card's title, its request button and the
+        // similar names inside the column at its smallest.
+        function test_aLongMissingNameStaysInsideTheCard() {
+            const name = "<b>Zyxwv</b><a_href=\"https://evil.example/\">more</a><img_src=\"http://127.0.0.1/pixel.png\">"
+            const similar = company(7, name + "Travel", 2)
+            const frame = createTemporaryObject(frameComponent, root)
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: [company(1, "Stripe", 40)] })
+            testWorld.reply("GET", "/api/roleseek/companies/search", 200,
+                            { success: true, companies: [], similar_companies: [similar], resolution: resolution("missing"),
+                              request: { available: true, company_name: name, endpoint: "/api/roleseek/companies/request" } })
+            const model = testWorld.makeCompaniesViewModel("all")
+            const view = createTemporaryObject(listComponent, frame, { viewModel: model, mode: "all" })
+            tryVerify(() => model.loadedCount === 1 && !model.isLoading, 5000)
+            type(view, "zyxwv")
+            tryCompare(view, "resultsState", "missing")
+            const card = findChild(view, "companies.search.missing")
+            waitForItemPolished(view)
+            const inside = (item, within) => {
+                const box = item.mapToItem(within, 0, 0, item.width, item.height)
+                return box.x >= -0.5 && box.x + box.width <= within.width + 0.5
+            }
+            const title = findChild(view, "companies.search.missing-title")
+            verify(title.lineCount <= 3)
+            verify(title.contentWidth <= title.width + 0.5, title.contentWidth + " in " + title.width)
+            verify(inside(findChild(view, "companies.search.request"), card))
+            const row = findChild(view, "companies.search.similar.7")
+            const rowName = findChild(row, "name")
+            verify(rowName.truncated)
+            verify(inside(rowName, row))
+        }
+
         // A request closed while on its way, and the sheet opened again before the answer:
         // the first request's success still marks the name as requested.
         function test_aRequestAnsweredAfterTheSheetReopenedStillCounts() {
