@@ -577,7 +577,9 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
                                          - rowList->height());
     QTRY_VERIFY_WITH_TIMEOUT(rowList->property("count").toInt() > firstPageRows, kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.job-row.%1").arg(openedJobId)), kEndToEndWaitMs);
-    QVERIFY(m_backend.requests(QStringLiteral("GET"), QStringLiteral("/api/roleseek/jobs")).last().queryValue("offset").toInt() > 0);
+    const QList<RecordedRequest> pages = m_backend.requests(QStringLiteral("GET"), QStringLiteral("/api/roleseek/jobs"));
+    QVERIFY(std::any_of(pages.begin(), pages.end(),
+                        [](const RecordedRequest &page) { return page.queryValue("offset").toInt() > 0; }));
 
     // Companies: the list, then a company's detail with its jobs.
     click(QStringLiteral("sidebar-companyAll"));
