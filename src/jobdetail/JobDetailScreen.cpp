@@ -694,9 +694,9 @@ QString detailKeyCharacter(const QKeyEvent &event)
 
 bool JobDetailScreen::handleActionShortcut(const QKeyEvent &event)
 {
-    // The share dialog stands for a window of its own: the keys typed in it are not the
-    // job's behind it.
-    if (event.isAutoRepeat() || KeyMonitor::focusTakesText() || m_suppressesShortcuts)
+    // The share dialog stands for a window of its own, and a sheet open over the pane holds
+    // the keys: the keys typed in either are not the job's behind it.
+    if (event.isAutoRepeat() || KeyMonitor::focusTakesText() || KeyMonitor::focusInPopup() || m_suppressesShortcuts)
         return false;
     if (m_share && m_share->presented())
         return false;

@@ -273,7 +273,8 @@ void MainViewModel::removeKeyMonitors()
 
 bool MainViewModel::handleGlobalUndoShortcut(const QKeyEvent &event)
 {
-    if (event.isAutoRepeat() || KeyMonitor::focusTakesText() || holdsBlockingModifier(event))
+    if (event.isAutoRepeat() || KeyMonitor::focusTakesText() || KeyMonitor::focusInPopup()
+        || holdsBlockingModifier(event))
         return false;
     if (characterOf(event) != ShortcutCatalog::undo().normalizedInput() || !actionToast().isActive())
         return false;
@@ -292,7 +293,9 @@ bool MainViewModel::handleCoPilotShortcut(const QKeyEvent &event)
     }
     // Escape closes the panel on screen only: where it is not docked (a wide section, the
     // assistant) the key stays with the screen shown, and the panel with its open state.
-    if (!blocking && event.key() == Qt::Key_Escape && dockVisible() && !m_palette->isPresented()) {
+    // A sheet open over the window takes its own Escape.
+    if (!blocking && event.key() == Qt::Key_Escape && dockVisible() && !m_palette->isPresented()
+        && !KeyMonitor::focusInPopup()) {
         closeCoPilot();
         return true;
     }

@@ -67,6 +67,18 @@ bool KeyMonitor::focusTakesText()
     return !readOnly.isValid() || !readOnly.toBool();
 }
 
+bool KeyMonitor::focusInPopup()
+{
+    // Qt Quick Controls shows a popup's content under its popup item in the window's
+    // overlay, so the focused item's ancestors tell whether it is in one.
+    const auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow());
+    for (const QQuickItem *item = window ? window->activeFocusItem() : nullptr; item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem"))
+            return true;
+    }
+    return false;
+}
+
 bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
     // A press reaches the filter once for the window and again for each item it is

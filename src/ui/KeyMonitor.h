@@ -43,6 +43,9 @@ public:
 
     // Whether the item with keyboard focus takes typed text (an editable text field).
     static bool focusTakesText();
+    // Whether the item with keyboard focus sits in a popup (a sheet, dialog or menu): the
+    // keys typed there are the popup's, not the screen's behind it.
+    static bool focusInPopup();
 
 signals:
     void enabledChanged();

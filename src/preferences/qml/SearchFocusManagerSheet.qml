@@ -7,8 +7,10 @@ import Pellora.Core
 
 // The search focus manager: the user's focuses with their colour, description and
 // preparation status, and an editor that creates a new one. Each presentation starts in
-// the list with empty drafts (the column makes it afresh). While a create runs the sheet
-// cannot be left. Closing it clears the workspace's isManagerOpen.
+// the list with empty drafts (the column makes it afresh). It takes the keyboard while
+// open, and only Escape closes it (a stray click beside it would throw the drafts away);
+// while a create runs the sheet cannot be left. Closing it clears the workspace's
+// isManagerOpen.
 Popup {
     id: sheet
 
@@ -21,8 +23,9 @@ Popup {
     width: Math.min(520, parent ? parent.width - 24 : 520)
     height: Math.min(480, parent ? parent.height - 24 : 480)
     modal: true
+    focus: true
     padding: 0
-    closePolicy: editor.isSaving ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+    closePolicy: editor.isSaving ? Popup.NoAutoClose : Popup.CloseOnEscape
     onClosed: workspace.isManagerOpen = false
     Component.onCompleted: open()
 
@@ -120,7 +123,10 @@ Popup {
                             font: Theme.font(12, Font.DemiBold)
                             color: "white"
                         }
-                        onClicked: editor.startCreating()
+                        onClicked: {
+                            editor.startCreating()
+                            nameField.forceActiveFocus()
+                        }
                     }
                 }
                 Text {

@@ -148,6 +148,7 @@ Dialog {
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        focus: true
         width: Math.min(440, parent ? parent.width - 48 : 440)
         visible: sheet.visible && sheet.viewModel !== null && sheet.viewModel.showDisableSensitiveConfirmation
         closePolicy: Popup.CloseOnEscape

@@ -327,6 +327,7 @@ Rectangle {
         objectName: "resume.insights-sheet"
         parent: T.Overlay.overlay
         modal: true
+        focus: true
         visible: pane.showInsights
         onClosed: pane.showInsights = false
         anchors.centerIn: parent

@@ -240,6 +240,7 @@ ColumnLayout {
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        focus: true
         closePolicy: Popup.CloseOnEscape
         padding: 20
         onClosed: section.model.showNoFavoritesAlert = false

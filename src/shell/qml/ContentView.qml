@@ -259,6 +259,7 @@ Item {
                 anchors.centerIn: parent
                 width: Math.min(440, root.width - 48)
                 modal: true
+                focus: true
                 title: qsTr("Finish Sign in with Apple Removal")
                 visible: !!root.revocationNotice && root.revocationNotice.isPending
                 closePolicy: Popup.CloseOnEscape

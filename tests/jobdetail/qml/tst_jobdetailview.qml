@@ -14,6 +14,17 @@ Item {
         JobDetailView { anchors.fill: parent }
     }
 
+    Component {
+        id: sheetComponent
+        Popup {
+            modal: true
+            focus: true
+            width: 200
+            height: 120
+            Button { text: "OK" }
+        }
+    }
+
     // The detail column at the smallest main window.
     Component {
         id: narrowComponent
@@ -173,6 +184,29 @@ Item {
             testWorld.release("act")
             verify(testWorld.settle())
             compare(testWorld.requestCount("POST", "/api/roleseek/jobs/14/action"), 1)
+            // The spy outlives the test until its deferred deletion: it must not hear the next.
+            flashes.target = null
+        }
+
+        // A sheet open over the pane (a person's readiness sheet, the search focus manager)
+        // holds the keys: a letter typed there is not the job's triage.
+        function test_triageKeysLeaveASheetOverThePaneAlone() {
+            const view = openView(16)
+            const actionPath = "/api/roleseek/jobs/16/action"
+            testWorld.reply("POST", actionPath, 200, { success: true, status: "not_interested" })
+            const sheet = createTemporaryObject(sheetComponent, view)
+            sheet.open()
+            tryVerify(() => sheet.opened && sheet.activeFocus)
+            for (const key of [Qt.Key_D, Qt.Key_S, Qt.Key_A])
+                keyClick(key)
+            compare(view.job.userStatus, "")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("POST", actionPath), 0)
+            view.forceActiveFocus()
+            keyClick(Qt.Key_D)
+            compare(view.job.userStatus, "not_interested")
         }
 
         function test_viewInDescriptionPulsesTheSponsorshipSentence() {

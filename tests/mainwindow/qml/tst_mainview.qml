@@ -17,6 +17,18 @@ Item {
     }
 
     Component {
+        id: sheetComponent
+        Popup {
+            parent: Overlay.overlay
+            modal: true
+            focus: true
+            width: 200
+            height: 120
+            Button { objectName: "sheet.button"; text: "OK" }
+        }
+    }
+
+    Component {
         id: otherWindowComponent
         Window { width: 240; height: 120; visible: true }
     }
@@ -447,6 +459,34 @@ Item {
             verify(MainWindowCoordinator.suppressesJobActionShortcuts)
             view.destroy()
             tryVerify(() => !MainWindowCoordinator.suppressesJobActionShortcuts)
+        }
+
+        // A sheet open over the window holds the keys: the toast's undo and the docked
+        // co-pilot's Escape leave it alone, and act again once it has closed with its own
+        // Escape. (The shown job's triage keys: tst_jobdetailview.)
+        function test_aSheetOverTheWindowHoldsTheKeys() {
+            const view = makeView()
+            const undoPath = "/api/roleseek/jobs/3/action"
+            testWorld.reply("POST", undoPath, 200, { success: true })
+            keyClick(Qt.Key_J, Qt.ControlModifier)
+            verify(view.shell.coPilot.isOpen)
+            testWorld.presentActionToast(view.shell, 3, "check_later", "Product Manager")
+
+            const sheet = createTemporaryObject(sheetComponent, view)
+            sheet.open()
+            tryVerify(() => sheet.opened && sheet.activeFocus)
+            keyClick(Qt.Key_Z)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible)
+            verify(view.shell.coPilot.isOpen, "the sheet's Escape is its own")
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("POST", undoPath), 0)
+
+            view.forceActiveFocus()
+            keyClick(Qt.Key_Z)
+            tryVerify(() => testWorld.requestCount("POST", undoPath) === 1)
+            keyClick(Qt.Key_Escape)
+            verify(!view.shell.coPilot.isOpen)
         }
 
         function test_infoToastShowsPlainTextAndCloses() {

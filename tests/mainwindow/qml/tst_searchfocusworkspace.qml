@@ -237,6 +237,29 @@ Item {
             tryVerify(() => !column.workspace.isManagerOpen)
         }
 
+        // The sheet takes the keyboard, "New focus" puts it in the name, and a click beside
+        // the sheet leaves it open with what was typed.
+        function test_managerSheetHoldsTheKeysAndItsDrafts() {
+            const column = makeColumn([], jobs([20]))
+            mouseClick(findChild(column, "searchFocus.focusesButton"))
+            const loader = findChild(column, "searchFocus.managerLoader")
+            tryVerify(() => loader.item !== null)
+            const sheet = loader.item
+            tryVerify(() => sheet.opened && sheet.activeFocus)
+            mouseClick(findChild(sheet.contentItem, "searchFocus.manager.new"))
+            const name = findChild(sheet.contentItem, "searchFocus.editor.name")
+            verify(name.activeFocus)
+            keyClick(Qt.Key_D)
+            keyClick(Qt.Key_A)
+            compare(sheet.editor.draftName, "da")
+            mouseClick(root, 4, 4)
+            verify(sheet.opened)
+            compare(sheet.editor.draftName, "da")
+            compare(name.text, "da")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !column.workspace.isManagerOpen)
+        }
+
         function test_slideInReopenedWithinItsExitStaysOpen() {
             const column = makeColumn([focusJson(1)], jobs([10]))
             const workspace = column.workspace
