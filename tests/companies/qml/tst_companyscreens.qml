@@ -149,9 +149,11 @@ Item {
             verify(title.lineCount <= 3)
             verify(title.contentWidth <= title.width + 0.5, title.contentWidth + " in " + title.width)
             verify(inside(findChild(view, "companies.search.request"), card))
+            // The similar rows come in their own list, laid out on a later pass.
+            tryVerify(() => findChild(view, "companies.search.similar.7") !== null)
             const row = findChild(view, "companies.search.similar.7")
             const rowName = findChild(row, "name")
-            verify(rowName.truncated)
+            tryVerify(() => rowName.truncated)
             verify(inside(rowName, row))
         }
 
