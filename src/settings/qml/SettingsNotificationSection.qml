@@ -19,7 +19,10 @@ ColumnLayout {
 
     spacing: 24
 
-    onShownChanged: shown ? alerts.appear() : alerts.disappear()
+    onShownChanged: {
+        shown ? alerts.appear() : alerts.disappear()
+        openNoFavoritesAlertWhenShown()
+    }
     Component.onCompleted: if (shown) alerts.appear()
     Component.onDestruction: alerts.disappear()
 
@@ -225,12 +228,15 @@ ColumnLayout {
         }
     }
 
+    // The favourites check may answer after the screen was left (another section, or the
+    // settings window closed): its alert then waits for the screen to be shown again.
+    function openNoFavoritesAlertWhenShown() {
+        if (section.shown && section.model.showNoFavoritesAlert && !noFavorites.visible)
+            noFavorites.open()
+    }
     Connections {
         target: section.model
-        function onShowNoFavoritesAlertChanged() {
-            if (section.model.showNoFavoritesAlert)
-                noFavorites.open()
-        }
+        function onShowNoFavoritesAlertChanged() { section.openNoFavoritesAlertWhenShown() }
     }
 
     // The no-favourites alert of the favourites-only switch: one OK that only closes it.

@@ -120,6 +120,23 @@ Item {
             compare(settingsWorld.eventCount("settings_opened"), 2)
         }
 
+        // The favourites check answering while the screen is away keeps its alert until the
+        // screen is back, rather than showing it over another section.
+        function test_theNoFavoritesAlertWaitsForTheScreen() {
+            const screen = makeScreen(undefined, false)
+            const alert = findChild(screen, "settings.notifications.no-favorites")
+            verify(alert)
+            screen.model.notificationsFavoritesOnly = true
+            settingsWorld.settle()
+            tryVerify(() => screen.model.showNoFavoritesAlert)
+            verify(!screen.model.notificationsFavoritesOnly)
+            verify(!alert.visible)
+            screen.shown = true
+            tryVerify(() => alert.opened)
+            alert.close()
+            tryVerify(() => !screen.model.showNoFavoritesAlert)
+        }
+
         function test_tabReachesEveryControl() {
             const screen = makeScreen()
             press(screen, "settings.connect-ai.toggle")
