@@ -1774,7 +1774,16 @@ void TestEndToEnd::theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedLi
     const int createsBefore = m_backend.requestCount(QStringLiteral("POST"), focusesPath);
     click(QStringLiteral("searchFocus.focusesButton"));
     click(QStringLiteral("searchFocus.manager.new"));
-    typeInto(QStringLiteral("searchFocus.editor.name"), QStringLiteral("Design craft"));
+    // The name takes the keys at once: "Design craft" typed straight away is the name, not
+    // the triage keys (D, S, A) of the job shown behind the sheet.
+    const int shownJob = sidebar->property("detailJobId").toInt();
+    QVERIFY(shownJob > 0);
+    const QString shownJobAction = QStringLiteral("/api/roleseek/jobs/%1/action").arg(shownJob);
+    for (const QChar character : QStringLiteral("Design craft"))
+        QTest::keyClick(m_window, character.toLatin1());
+    QCOMPARE(control(QStringLiteral("searchFocus.editor.name"))->property("text").toString(), QStringLiteral("Design craft"));
+    QCOMPARE(sidebar->property("detailJobId").toInt(), shownJob);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), shownJobAction), 0);
     typeInto(QStringLiteral("searchFocus.editor.query"), QStringLiteral("design systems work"));
     click(QStringLiteral("searchFocus.editor.create"));
     QVERIFY(control(QStringLiteral("searchFocus.manager.row.3")));
