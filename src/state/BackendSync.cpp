@@ -44,6 +44,7 @@ BackendSync::BackendSync(AppState &store, CurrentUserFetcher currentUserFetcher)
 
 void BackendSync::registerAuthenticatedAccount(qint64 accountId)
 {
+    const bool confirmedAgain = m_store.currentAuthenticatedAccountId() == accountId;
     m_store.setCurrentAuthenticatedAccountId(accountId);
     if (!m_store.pendingServerCompletionPreferences())
         return;
@@ -61,7 +62,14 @@ void BackendSync::registerAuthenticatedAccount(qint64 accountId)
         return;
     }
     if (*owner == accountId) {
+        const bool verifiedBefore = !m_store.pendingOwnerVerificationRequired();
         m_store.setPendingOwnerVerificationRequired(false);
+        // Every account check confirms the signed-in account again. Once its completion
+        // shows, hydrating again would bring back the bridge the user has left (replacing
+        // the main shell or the tour) and put back the completion's preferences over any
+        // change made since.
+        if (confirmedAgain && verifiedBefore && m_store.isOnboarded() == true)
+            return;
         hydrateVerifiedPendingServerCompletion();
         return;
     }

@@ -76,6 +76,8 @@ private slots:
     void maintenanceReportsBeforeTheLastClearAreIgnored();
     void registration_data();
     void registration();
+    void theSameAccountConfirmedAgainKeepsTheBridgeLeft_data();
+    void theSameAccountConfirmedAgainKeepsTheBridgeLeft();
     void ownerCheck_data();
     void ownerCheck();
     void readiness_data();
@@ -193,6 +195,44 @@ void TestBackendSync::registration()
         // Restoring saves nothing.
         QCOMPARE(fx.defaults->dataValue(AppStateKeys::pendingServerCompletionEnvelope()), envelopeBefore);
     }
+}
+
+// Every account check registers the signed-in account again. While the completion waits
+// for its upload, that must not bring back the bridge the user has left, nor put the
+// completion's preferences back over a change made since.
+void TestBackendSync::theSameAccountConfirmedAgainKeepsTheBridgeLeft_data()
+{
+    QTest::addColumn<bool>("storedOnDisk");
+    QTest::addColumn<bool>("viaTour");
+    QTest::newRow("made in this process, start browsing") << false << false;
+    QTest::newRow("made in this process, take the tour") << false << true;
+    QTest::newRow("stored for this account") << true << false;
+}
+
+void TestBackendSync::theSameAccountConfirmedAgainKeepsTheBridgeLeft()
+{
+    QFETCH(bool, storedOnDisk);
+    QFETCH(bool, viaTour);
+    StoreFixture fx;
+    fx.savePreferences(JobPreferences());
+    if (storedOnDisk)
+        storeCompletion(fx, OptId(42));
+    AppState &store = fx.build();
+    if (!storedOnDisk)
+        store.setPendingServerCompletionPreferences(completionPreferences());
+    store.registerAuthenticatedAccount(42);
+    QVERIFY(store.hasPendingOnboardingCompletionBridge());
+
+    viaTour ? store.startFeatureTutorialAfterOnboardingBridge() : store.startBrowsingAfterOnboardingBridge();
+    JobPreferences changed = store.preferences();
+    changed.needsSponsorship = false;
+    store.setPreferences(changed);
+    store.registerAuthenticatedAccount(42);
+    QVERIFY(!store.hasPendingOnboardingCompletionBridge());
+    QVERIFY(!fx.defaults->boolValue(AppStateKeys::onboardingCompletionBridgePending()));
+    QVERIFY(!store.preferences().needsSponsorship);
+    QVERIFY(store.hasPendingServerCompletion());
+    QCOMPARE(store.isOnboarded(), OptBool(true));
 }
 
 void TestBackendSync::ownerCheck_data()
