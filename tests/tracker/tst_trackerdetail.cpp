@@ -3,6 +3,7 @@
 #include "tracker/TrackerFixture.h"
 
 #include "core/AppEvents.h"
+#include "jobs/JobStatusEvents.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -58,6 +59,10 @@ struct DetailWorld
         client.backend.on("GET", base + "timeline", FakeReply::json(200, eventsJson({"e1"})));
     }
     void settle() { spinUntil([this] { return !pane->isLoadingTimeline() && !pane->isUpdatingStage(); }); }
+    int loads(qint64 jobId, const QString &part) const
+    {
+        return client.backend.requestCount("GET", QStringLiteral("/api/roleseek/tracker/jobs/%1/%2").arg(jobId).arg(part));
+    }
     QStringList selectedStages() const
     {
         QStringList out;
@@ -278,6 +283,43 @@ private slots:
         w.pane->selectStage(QStringLiteral("applied"));
         w.settle();
         QCOMPARE(statusSpy.count(), 1);
+    }
+
+    // The job's status changed outside the tracker (the command palette, the co-pilot):
+    // while the pane is shown, a final change naming its job reloads its detail and
+    // timeline, and the pills show the new stage. An optimistic change, another job's, one
+    // naming no job, or any once the pane is gone reload nothing.
+    void statusChangesElsewhereReloadThePane_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<qint64>("jobId");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("final, its job") << "final" << qint64(5) << true << 1;
+        QTest::newRow("final, another job") << "final" << qint64(6) << true << 0;
+        QTest::newRow("optimistic") << "optimistic" << qint64(5) << true << 0;
+        QTest::newRow("naming no job") << "counts only" << qint64(5) << true << 0;
+        QTest::newRow("final, pane gone") << "final" << qint64(5) << false << 0;
+    }
+    void statusChangesElsewhereReloadThePane()
+    {
+        QFETCH(QString, change);
+        QFETCH(qint64, jobId);
+        QFETCH(bool, shown);
+        QFETCH(int, reloads);
+        DetailWorld w(5, QStringLiteral("backlog"));
+        w.route(5, QStringLiteral("applied"));
+        if (!shown)
+            w.pane->disappear();
+        if (change == u"counts only")
+            emit AppEvents::shared().pelloraJobStatusDidChange({});
+        else
+            JobStatusEvents::post(jobId, JobAction::ConfirmApplied, JobUserStatus::AppliedConfirmed, change == u"optimistic");
+        w.settle();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.loads(5, "detail"), 1 + reloads);
+        QCOMPARE(w.loads(5, "timeline"), 1 + reloads);
+        QCOMPARE(w.selectedStages(), QStringList{reloads ? "applied" : "backlog"});
     }
 
     // Of two loads of the same job, the older answer arriving last does not put back what
