@@ -20,6 +20,11 @@ QJsonObject detailJson(qint64 id, const QString &stage, const QJsonArray &remind
                        {"reminders", reminders}};
 }
 
+QJsonObject reminderJson(qint64 id, const QString &status)
+{
+    return QJsonObject{{"id", id}, {"title", "Call back"}, {"status", status}, {"due_at", "2031-05-04T09:00:00Z"}};
+}
+
 QCoro::Task<> noRefresh()
 {
     co_return;
@@ -467,6 +472,79 @@ private slots:
         spinUntil([&] { return !notes->isCreating(); });
         QTRY_VERIFY(notes->newNoteText().isEmpty());
         QVERIFY(notes->failureMessage().isEmpty());
+    }
+
+    // A reminder's create or change still on its way when its job is left and opened again
+    // is not sent a second time: Create, or the reminder's buttons, stay off until its
+    // answer. A form typed meanwhile for another reminder outlives that answer.
+    void aReminderOnItsWayIsNotSentAgainAfterTheJobIsLeft_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("create") << true;
+        QTest::newRow("mark done") << false;
+    }
+    void aReminderOnItsWayIsNotSentAgainAfterTheJobIsLeft()
+    {
+        QFETCH(bool, create);
+        DetailWorld w(5);
+        w.route(6, QStringLiteral("backlog"));
+        const QString detailPath = QStringLiteral("/api/roleseek/tracker/jobs/5/detail");
+        w.client.backend.on("GET", detailPath, FakeReply::json(200, detailJson(5, "backlog", {reminderJson(31, "pending")})));
+        w.pane->setJobId(6);
+        w.settle();
+        w.pane->setJobId(5);
+        w.settle();
+        TrackerRemindersEditor *editor = w.pane->reminders();
+        QCOMPARE(editor->reminders().size(), 1);
+        const auto busy = [&] {
+            return create ? editor->isCreating() : editor->reminderRows().value(0).value("busy").toBool();
+        };
+        const auto act = [&](const QString &title) {
+            if (create) {
+                editor->openForm();
+                editor->setNewTitle(title);
+                editor->create();
+            } else {
+                editor->markDone(31);
+            }
+        };
+
+        const QString method = create ? QStringLiteral("POST") : QStringLiteral("PATCH");
+        const QString path = create ? QStringLiteral("/api/roleseek/tracker/jobs/5/reminders")
+                                    : QStringLiteral("/api/roleseek/tracker/reminders/31");
+        w.client.backend.enqueue(method, path, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("write"));
+        act(QStringLiteral("Call back"));
+        QTRY_COMPARE(w.client.backend.heldReplyCount("write"), 1);
+        QVERIFY(busy());
+
+        w.pane->setJobId(6);
+        w.settle();
+        QVERIFY(!editor->isCreating());
+        // What a binding to isCreating reads at each notice: the last one is the job shown.
+        QList<bool> heard;
+        connect(editor, &TrackerRemindersEditor::formChanged, this, [&] { heard.append(editor->isCreating()); });
+        w.pane->setJobId(5);
+        w.settle();
+        QCOMPARE(editor->reminders().size(), 1);
+        QVERIFY(busy());
+        if (create)
+            QVERIFY(!heard.isEmpty() && heard.constLast());
+        act(QStringLiteral("Another"));
+        QTest::qWait(0);
+        QCOMPARE(w.client.backend.requestCount(method, path), 1);
+
+        // The answer reaches the job shown again: the control is free once reloaded.
+        const int detailLoads = w.loads(5, "detail");
+        w.client.backend.releaseGate("write");
+        spinUntil([&] { return !busy(); });
+        QTRY_COMPARE(w.loads(5, "detail"), detailLoads + 1);
+        QVERIFY(editor->failureMessage().isEmpty());
+        if (create) {
+            QVERIFY(editor->isFormOpen());
+            QCOMPARE(editor->newTitle(), QStringLiteral("Another"));
+        }
+        w.settle();
+        QCOMPARE(w.client.backend.requestCount(method, path), 1);
     }
 
     // The form's due time is a day from the moment it opens, and Create never sends a time
