@@ -246,12 +246,16 @@ QCoro::Task<> TrackerRemindersEditor::send(qint64 reminderId, TrackerReminderAct
     const bool accepted = co_await sent;
     if (!self)
         co_return;
+    if (m_jobId == jobId) {
+        if (!accepted)
+            setFailure(m_viewModel.errorMessageText());
+        // The row shows the reminder as it was until the reload brings it back changed:
+        // its buttons stay off until then, or a second click would send the change again.
+        auto refresh = m_refresh();
+        co_await refresh;
+        if (!self)
+            co_return;
+    }
     m_busyReminderIds.remove(reminderId);
-    if (m_jobId != jobId)
-        co_return;
     emit remindersChanged();
-    if (!accepted)
-        setFailure(m_viewModel.errorMessageText());
-    auto refresh = m_refresh();
-    co_await refresh;
 }

@@ -16,8 +16,9 @@
 
 // The reminders of one tracked job: each marked overdue, due within a day or later, with
 // done, snooze and cancel; and a form that creates one. The form keeps what was typed
-// until the server has accepted it. A request in flight disables the control that sent it,
-// also after its job was left and opened again, so nothing is created or changed twice.
+// until the server has accepted it. A request in flight disables the control that sent it
+// until the reminders are reloaded after its answer, also after its job was left and opened
+// again, so nothing is created or changed twice.
 class TrackerRemindersEditor : public QObject
 {
     Q_OBJECT

@@ -547,6 +547,59 @@ private slots:
         QCOMPARE(w.client.backend.requestCount(method, path), 1);
     }
 
+    // A change the server has taken keeps its control off until the reload shows it done:
+    // a second click while the reload runs sends nothing (marking a reminder done, deleting
+    // a note).
+    void aChangeIsNotSentAgainWhileItsReloadRuns_data()
+    {
+        QTest::addColumn<bool>("reminder");
+        QTest::newRow("mark a reminder done") << true;
+        QTest::newRow("delete a note") << false;
+    }
+    void aChangeIsNotSentAgainWhileItsReloadRuns()
+    {
+        QFETCH(bool, reminder);
+        DetailWorld w(5);
+        const QString detailPath = QStringLiteral("/api/roleseek/tracker/jobs/5/detail");
+        QJsonObject before = detailJson(5, "backlog", {reminderJson(31, "pending")});
+        before.insert("notes", QJsonArray{QJsonObject{{"id", 41}, {"note_text", "Old note"}}});
+        w.client.backend.on("GET", detailPath, FakeReply::json(200, before));
+        await(w.pane->loadAll());
+        QJsonObject after = detailJson(5, "backlog", {reminderJson(31, reminder ? "done" : "pending")});
+        if (reminder)
+            after.insert("notes", before.value("notes"));
+        w.client.backend.enqueue("GET", detailPath, FakeReply::json(200, after).heldUntil("reload"));
+
+        TrackerRemindersEditor *reminders = w.pane->reminders();
+        TrackerNotesEditor *notes = w.pane->notes();
+        const QString method = reminder ? QStringLiteral("PATCH") : QStringLiteral("DELETE");
+        const QString path = reminder ? QStringLiteral("/api/roleseek/tracker/reminders/31")
+                                      : QStringLiteral("/api/roleseek/tracker/notes/41");
+        const auto busy = [&] {
+            return reminder ? reminders->reminderRows().value(0).value("busy").toBool()
+                            : notes->noteRows().value(0).value("busy").toBool();
+        };
+        const auto act = [&] { reminder ? reminders->markDone(31) : notes->remove(41); };
+        w.client.backend.on(method, path, FakeReply::json(200, QJsonObject{{"success", true}}));
+        act();
+        QTRY_COMPARE(w.client.backend.heldReplyCount("reload"), 1);
+        QVERIFY(busy());
+        act();
+        QTest::qWait(0);
+        QCOMPARE(w.client.backend.requestCount(method, path), 1);
+
+        w.client.backend.releaseGate("reload");
+        spinUntil([&] { return !busy(); });
+        w.settle();
+        QCOMPARE(w.client.backend.requestCount(method, path), 1);
+        QVERIFY(reminders->failureMessage().isEmpty());
+        QVERIFY(notes->failureMessage().isEmpty());
+        if (reminder)
+            QCOMPARE(reminders->reminders().first().status, QStringLiteral("done"));
+        else
+            QVERIFY(notes->notes().isEmpty());
+    }
+
     // The form's due time is a day from the moment it opens, and Create never sends a time
     // the clock has passed.
     void reminderDueTimesNeverLieInThePast()
