@@ -1,6 +1,8 @@
 #include "tracker/TrackerDetailController.h"
 
+#include "core/AppEvents.h"
 #include "core/LinkGate.h"
+#include "jobs/JobStatusEvents.h"
 #include "state/AppState.h"
 #include "tracker/RelativeDateText.h"
 #include "tracker/TrackerEndpoints.h"
@@ -48,6 +50,8 @@ TrackerDetailController::TrackerDetailController(Dependencies dependencies, QObj
     const auto refresh = [self] { return reloadIfAlive(self); };
     m_notes = std::make_unique<TrackerNotesEditor>(*m_viewModel, *m_clock, refresh);
     m_reminders = std::make_unique<TrackerRemindersEditor>(*m_viewModel, *m_clock, refresh);
+    connect(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange, this,
+            &TrackerDetailController::onJobStatusChanged);
 }
 
 TrackerDetailController::~TrackerDetailController() = default;
@@ -89,6 +93,11 @@ void TrackerDetailController::appear()
     m_recordOpened();
     m_stageOverride.reset();
     setUpdatingStage(false);
+    startLoad();
+}
+
+void TrackerDetailController::startLoad()
+{
     const qint64 jobId = m_jobId;
     if (jobId < 0)
         return; // no job chosen yet
@@ -99,6 +108,22 @@ void TrackerDetailController::appear()
         auto load = self->loadJob(jobId, token);
         co_await load;
     });
+}
+
+void TrackerDetailController::disappear()
+{
+    m_appeared = false;
+    m_appearTask.cancel();
+}
+
+void TrackerDetailController::onJobStatusChanged(const QVariantMap &userInfo)
+{
+    // The job's status is also its stage, and the command palette or the co-pilot can
+    // change it while the pane shows it: the stage pills and the timeline follow. An
+    // optimistic change may still be rolled back; the pane's own stage move names no job
+    // and reloads by itself.
+    if (m_appeared && JobStatusEvents::jobId(userInfo) == m_jobId && !JobStatusEvents::isOptimistic(userInfo))
+        startLoad();
 }
 
 void TrackerDetailController::retry()

@@ -22,7 +22,8 @@
 
 // The pane of one tracked job: header, stage selector, notes, reminders, event timeline
 // and the posting link. It loads the job's detail and timeline in parallel, and again after
-// every stage move and every change made in its editors.
+// every stage move and every change made in its editors, and, while shown, when the app
+// tells of a final status change of its job.
 //
 // A new job clears what the pane showed, and answers that arrive for the job it showed
 // before are dropped; of two loads of the same job, an answer older than one already shown
@@ -81,6 +82,9 @@ public:
 
     // The pane is shown (or shows another job): record it and load everything.
     Q_INVOKABLE void appear();
+    // The pane is gone: its load is dropped, and status changes made elsewhere no longer
+    // reload it.
+    Q_INVOKABLE void disappear();
     Q_INVOKABLE void retry();
     // A stage word of the selector ("backlog", "applied", "discarded").
     Q_INVOKABLE void selectStage(const QString &stage);
@@ -97,7 +101,10 @@ signals:
     void timelineChanged();
 
 private:
+    // Loads the current job's detail and timeline in place of the load under way.
+    void startLoad();
     QCoro::Task<> loadJob(qint64 jobId, CancellationToken token);
+    void onJobStatusChanged(const QVariantMap &userInfo);
     QCoro::Task<> moveThenReload(qint64 jobId, TrackerStageFilter stage);
     void applyDetail(const Result<TrackerJobDetailResponse, APIError> &reply, quint64 serial);
     void applyTimeline(const Result<TrackerTimelineResponse, APIError> &reply, quint64 serial);

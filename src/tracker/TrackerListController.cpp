@@ -1,7 +1,9 @@
 #include "tracker/TrackerListController.h"
 
 #include "analytics/AnalyticsService.h"
+#include "core/AppEvents.h"
 #include "core/DateParsing.h"
+#include "jobs/JobStatusEvents.h"
 #include "tracker/RelativeDateText.h"
 #include "tracker/WordCapitalization.h"
 
@@ -55,6 +57,8 @@ TrackerListController::TrackerListController(Dependencies dependencies, QObject 
         if (m_appeared)
             startLoad();
     });
+    connect(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange, this,
+            &TrackerListController::onJobStatusChanged);
 }
 
 TrackerListController::~TrackerListController() = default;
@@ -89,8 +93,19 @@ void TrackerListController::appear()
 
 void TrackerListController::disappear()
 {
+    m_appeared = false;
     m_stageTask.cancel();
     m_searchTask.cancel();
+}
+
+void TrackerListController::onJobStatusChanged(const QVariantMap &userInfo)
+{
+    // A job's status is also its tracker stage, and it can change outside the tracker (the
+    // command palette, the co-pilot) while the list shows it. An optimistic change may
+    // still be rolled back; one naming no job says only that counts may have changed (the
+    // tracker's own stage move sends one, and reloads through the change notifier).
+    if (m_appeared && JobStatusEvents::jobId(userInfo) && !JobStatusEvents::isOptimistic(userInfo))
+        startLoad();
 }
 
 void TrackerListController::startLoad()

@@ -15,7 +15,8 @@
 
 // The tracker list column: the tracked jobs of one stage under a search field that filters
 // as the user types and reloads after a pause, or, with no stage, the focus queue. Rows
-// are plain maps for the screen; selecting one reports its job id.
+// are plain maps for the screen; selecting one reports its job id. While shown it reloads
+// on a change made in another tracker screen and on a final status change of any job.
 class TrackerListController : public QObject
 {
     Q_OBJECT
@@ -60,7 +61,8 @@ public:
 
     // The screen is shown: report it, clear the selection and load the mode's rows.
     Q_INVOKABLE void appear();
-    // The screen is gone: its pending reload is dropped.
+    // The screen is gone: its pending reload is dropped, and changes made elsewhere no
+    // longer reload it.
     Q_INVOKABLE void disappear();
     Q_INVOKABLE void select(qint64 jobId);
     // Return in the search field: reload at once (stage mode only).
@@ -86,6 +88,7 @@ signals:
 
 private:
     void startLoad();
+    void onJobStatusChanged(const QVariantMap &userInfo);
     void scheduleSearchReload();
     QCoro::Task<> debouncedReload(std::optional<TrackerStageFilter> stage, CancellationToken token);
     QVariantMap jobRow(const TrackerJob &job) const;

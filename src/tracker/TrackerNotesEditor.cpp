@@ -211,12 +211,16 @@ QCoro::Task<> TrackerNotesEditor::erase(qint64 noteId)
     const bool accepted = co_await sent;
     if (!self)
         co_return;
+    if (m_jobId == jobId) {
+        if (!accepted)
+            setFailure(failureText());
+        // A deleted note stays in the list until the reload takes it away: its buttons stay
+        // off until then, or a second click would delete it again.
+        auto refresh = m_refresh();
+        co_await refresh;
+        if (!self)
+            co_return;
+    }
     m_busyNoteIds.remove(noteId);
-    if (self->m_jobId != jobId)
-        co_return;
     emit notesChanged();
-    if (!accepted)
-        setFailure(failureText());
-    auto refresh = m_refresh();
-    co_await refresh;
 }

@@ -18,8 +18,9 @@
 // a field that adds a note. Text the user typed is a draft of its job, kept until the
 // server has accepted it or the user discards it: another job opened meanwhile keeps it
 // for the way back, and text typed while a save runs outlives that save. A request in
-// flight disables the control that sent it, also after its job was left and opened again:
-// the draft that comes back is not sent a second time while the first send is out.
+// flight disables the control that sent it (a delete's until the reload has taken the note
+// away), also after its job was left and opened again: the draft that comes back is not
+// sent a second time while the first send is out.
 class TrackerNotesEditor : public QObject
 {
     Q_OBJECT

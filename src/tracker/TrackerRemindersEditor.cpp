@@ -130,6 +130,15 @@ int TrackerRemindersEditor::dueDayFromText(const QString &text) const
     return -1;
 }
 
+void TrackerRemindersEditor::setJobId(qint64 jobId)
+{
+    if (m_jobId == jobId)
+        return;
+    m_jobId = jobId;
+    // The new job may have a reminder on its way from an earlier visit.
+    emit formChanged();
+}
+
 void TrackerRemindersEditor::reset()
 {
     m_reminders.clear();
@@ -137,8 +146,6 @@ void TrackerRemindersEditor::reset()
     m_newTitle.clear();
     m_newDueDate = m_clock.now().addSecs(daySeconds);
     m_dueDatePicked = false;
-    m_isCreating = false;
-    m_busyReminderIds.clear();
     m_failureMessage.clear();
     emit remindersChanged();
     emit formChanged();
@@ -174,7 +181,7 @@ void TrackerRemindersEditor::cancelForm()
 
 void TrackerRemindersEditor::create()
 {
-    if (m_isCreating)
+    if (isCreating())
         return;
     const QDateTime due = std::max(m_newDueDate, m_clock.now());
     sendCreate(m_jobId, due, m_newTitle.isEmpty() ? std::nullopt : std::optional(m_newTitle));
@@ -183,21 +190,25 @@ void TrackerRemindersEditor::create()
 QCoro::Task<> TrackerRemindersEditor::sendCreate(qint64 jobId, QDateTime due, std::optional<QString> title)
 {
     QPointer<TrackerRemindersEditor> self(this);
-    m_isCreating = true;
+    m_creatingJobIds.insert(jobId);
     emit formChanged();
     setFailure(QString());
     auto sent = m_viewModel.createReminder(jobId, due, title);
     const bool accepted = co_await sent;
-    if (!self || self->m_jobId != jobId)
+    if (!self)
         co_return;
-    m_isCreating = false;
-    // A refused reminder stays in the open form, as typed.
-    if (accepted) {
+    m_creatingJobIds.remove(jobId);
+    if (m_jobId != jobId)
+        co_return;
+    // A refused reminder stays in the open form, as typed. An accepted one closes the form,
+    // unless the form holds another reminder by now (typed while this one was on its way,
+    // or after the job was left and opened again).
+    if (accepted && m_isFormOpen && m_newTitle == title.value_or(QString())) {
         m_isFormOpen = false;
         m_newTitle.clear();
         m_newDueDate = m_clock.now().addSecs(daySeconds);
         m_dueDatePicked = false;
-    } else {
+    } else if (!accepted) {
         setFailure(m_viewModel.errorMessageText());
     }
     emit formChanged();
@@ -233,12 +244,18 @@ QCoro::Task<> TrackerRemindersEditor::send(qint64 reminderId, TrackerReminderAct
     setFailure(QString());
     auto sent = m_viewModel.updateReminder(reminderId, action, snoozedUntil);
     const bool accepted = co_await sent;
-    if (!self || self->m_jobId != jobId)
+    if (!self)
         co_return;
+    if (m_jobId == jobId) {
+        if (!accepted)
+            setFailure(m_viewModel.errorMessageText());
+        // The row shows the reminder as it was until the reload brings it back changed:
+        // its buttons stay off until then, or a second click would send the change again.
+        auto refresh = m_refresh();
+        co_await refresh;
+        if (!self)
+            co_return;
+    }
     m_busyReminderIds.remove(reminderId);
     emit remindersChanged();
-    if (!accepted)
-        setFailure(m_viewModel.errorMessageText());
-    auto refresh = m_refresh();
-    co_await refresh;
 }

@@ -16,7 +16,9 @@
 
 // The reminders of one tracked job: each marked overdue, due within a day or later, with
 // done, snooze and cancel; and a form that creates one. The form keeps what was typed
-// until the server has accepted it; a request in flight disables the control that sent it.
+// until the server has accepted it. A request in flight disables the control that sent it
+// until the reminders are reloaded after its answer, also after its job was left and opened
+// again, so nothing is created or changed twice.
 class TrackerRemindersEditor : public QObject
 {
     Q_OBJECT
@@ -42,7 +44,7 @@ public:
 
     static constexpr qint64 daySeconds = 86'400;
 
-    void setJobId(qint64 jobId) { m_jobId = jobId; }
+    void setJobId(qint64 jobId);
     void setReminders(QList<TrackerReminder> reminders);
     const QList<TrackerReminder> &reminders() const { return m_reminders; }
     // The rows the pane draws, changed row by row so a row under the pointer keeps its state.
@@ -63,8 +65,10 @@ public:
     void setNewDueDay(int julianDay);
     void setNewDueHour(int hour);
     void setNewDueMinute(int minute);
-    bool isCreating() const { return m_isCreating; }
+    bool isCreating() const { return m_creatingJobIds.contains(m_jobId); }
     QString failureMessage() const { return m_failureMessage; }
+    // Forgets the shown reminders, the form and the message when another job opens; the
+    // requests on their way stay.
     void reset();
 
     // Opens the form with the due time picked before it was cancelled, else a day from now
@@ -107,7 +111,8 @@ private:
     QDateTime m_newDueDate;
     // The user set the due time since the form was last sent or the job changed.
     bool m_dueDatePicked = false;
-    bool m_isCreating = false;
+    // The jobs whose new reminder is on its way, and the reminders being changed.
+    QSet<qint64> m_creatingJobIds;
     QSet<qint64> m_busyReminderIds;
     QString m_failureMessage;
     KeyedListModel<QVariantMap, qint64> *m_reminderRows = nullptr;

@@ -17,6 +17,17 @@ QCoro::Task<> warmTrackedJobDetails(QPointer<APIClient> api, QList<qint64> ids, 
     co_await warm;
 }
 
+// Tells the tracker screens and the app that a job changed stage.
+void announceStageMove(TrackerChangeNotifier *changes, AppEvents &events)
+{
+    if (changes)
+        emit changes->trackedJobChanged();
+    // A stage is also the job's status (applied, not interested …): the folder counts
+    // follow at once, as after a triage. The payload is empty because the reply's status
+    // may be absent; receivers then recount every folder.
+    emit events.pelloraJobStatusDidChange({});
+}
+
 } // namespace
 
 TrackerViewModel::TrackerViewModel(QObject *parent) : TrackerViewModel(Dependencies{}, parent) {}
@@ -199,20 +210,30 @@ QCoro::Task<bool> TrackerViewModel::moveStage(qint64 jobId, TrackerStageFilter s
                                               std::optional<QString> discardReason)
 {
     QPointer<TrackerViewModel> self(this);
+    // The screen that asked may be gone when the answer comes (the user went to another
+    // section), but the server has moved the job all the same: the announcement must not
+    // depend on this model, only on the long-lived services it goes through.
+    QPointer<TrackerChangeNotifier> changes(m_changes);
+    AppEvents &events = AppEvents::shared();
     auto replyTask = TrackerEndpoints::moveTrackerStage(*m_api, jobId, stage, discardReason);
     const auto reply = co_await replyTask;
-    if (!self || !self->settle(reply, QStringLiteral("Failed to move stage")))
+    const bool accepted = reply.ok() && reply.value().success;
+    if (!self) {
+        if (accepted)
+            announceStageMove(changes, events);
+        co_return accepted;
+    }
+    if (!self->settle(reply, QStringLiteral("Failed to move stage")))
         co_return false;
     AnalyticsService::shared().track(QStringLiteral("tracker_stage_changed"),
                                      {{QStringLiteral("job_id"), jobId},
                                       {QStringLiteral("to_stage"), TrackerStageFilters::apiValue(stage)},
                                       {QStringLiteral("discard_reason"), discardReason.value_or(QString())}});
-    emit m_changes->trackedJobChanged();
-    // A stage is also the job's status (applied, not interested …): the folder counts
-    // follow at once, as after a triage. The payload is empty because the reply's status
-    // may be absent; receivers then recount every folder.
-    emit AppEvents::shared().pelloraJobStatusDidChange({});
-    auto reload = loadJobs();
+    announceStageMove(changes, events);
+    // A receiver of the announcement may have closed this screen.
+    if (!self)
+        co_return true;
+    auto reload = self->loadJobs();
     co_await reload;
     co_return true;
 }

@@ -75,8 +75,9 @@ public:
     QCoro::Task<> loadJobs(std::optional<TrackerStageFilter> stage = std::nullopt,
                            CancellationToken token = CancellationToken::none());
     QCoro::Task<> loadFocus(CancellationToken token = CancellationToken::none());
-    // On success tells the app the job's status changed and reloads the current stage's
-    // list; returns whether the move was accepted (a failure also sets the message).
+    // On success tells the app the job's status changed (also when this model is gone by
+    // then) and reloads the current stage's list; returns whether the move was accepted (a
+    // failure also sets the message).
     QCoro::Task<bool> moveStage(qint64 jobId, TrackerStageFilter stage, std::optional<QString> discardReason);
     // Each returns whether the change was accepted; a failure also sets the message.
     QCoro::Task<bool> createNote(qint64 jobId, QString text);

@@ -3,6 +3,7 @@
 #include "tracker/TrackerFixture.h"
 
 #include "core/AppEvents.h"
+#include "jobs/JobStatusEvents.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +18,11 @@ QJsonObject detailJson(qint64 id, const QString &stage, const QJsonArray &remind
                        {"job", trackerJobJson(id, QStringLiteral("Role %1").arg(id), "Acme", stage)},
                        {"notes", QJsonArray{}},
                        {"reminders", reminders}};
+}
+
+QJsonObject reminderJson(qint64 id, const QString &status)
+{
+    return QJsonObject{{"id", id}, {"title", "Call back"}, {"status", status}, {"due_at", "2031-05-04T09:00:00Z"}};
 }
 
 QCoro::Task<> noRefresh()
@@ -58,6 +64,10 @@ struct DetailWorld
         client.backend.on("GET", base + "timeline", FakeReply::json(200, eventsJson({"e1"})));
     }
     void settle() { spinUntil([this] { return !pane->isLoadingTimeline() && !pane->isUpdatingStage(); }); }
+    int loads(qint64 jobId, const QString &part) const
+    {
+        return client.backend.requestCount("GET", QStringLiteral("/api/roleseek/tracker/jobs/%1/%2").arg(jobId).arg(part));
+    }
     QStringList selectedStages() const
     {
         QStringList out;
@@ -280,6 +290,43 @@ private slots:
         QCOMPARE(statusSpy.count(), 1);
     }
 
+    // The job's status changed outside the tracker (the command palette, the co-pilot):
+    // while the pane is shown, a final change naming its job reloads its detail and
+    // timeline, and the pills show the new stage. An optimistic change, another job's, one
+    // naming no job, or any once the pane is gone reload nothing.
+    void statusChangesElsewhereReloadThePane_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<qint64>("jobId");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("final, its job") << "final" << qint64(5) << true << 1;
+        QTest::newRow("final, another job") << "final" << qint64(6) << true << 0;
+        QTest::newRow("optimistic") << "optimistic" << qint64(5) << true << 0;
+        QTest::newRow("naming no job") << "counts only" << qint64(5) << true << 0;
+        QTest::newRow("final, pane gone") << "final" << qint64(5) << false << 0;
+    }
+    void statusChangesElsewhereReloadThePane()
+    {
+        QFETCH(QString, change);
+        QFETCH(qint64, jobId);
+        QFETCH(bool, shown);
+        QFETCH(int, reloads);
+        DetailWorld w(5, QStringLiteral("backlog"));
+        w.route(5, QStringLiteral("applied"));
+        if (!shown)
+            w.pane->disappear();
+        if (change == u"counts only")
+            emit AppEvents::shared().pelloraJobStatusDidChange({});
+        else
+            JobStatusEvents::post(jobId, JobAction::ConfirmApplied, JobUserStatus::AppliedConfirmed, change == u"optimistic");
+        w.settle();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.loads(5, "detail"), 1 + reloads);
+        QCOMPARE(w.loads(5, "timeline"), 1 + reloads);
+        QCOMPARE(w.selectedStages(), QStringList{reloads ? "applied" : "backlog"});
+    }
+
     // Of two loads of the same job, the older answer arriving last does not put back what
     // the newer one showed (the stage back from applied to backlog, fewer notes).
     void aLateAnswerForTheSameJobIsDropped()
@@ -425,6 +472,132 @@ private slots:
         spinUntil([&] { return !notes->isCreating(); });
         QTRY_VERIFY(notes->newNoteText().isEmpty());
         QVERIFY(notes->failureMessage().isEmpty());
+    }
+
+    // A reminder's create or change still on its way when its job is left and opened again
+    // is not sent a second time: Create, or the reminder's buttons, stay off until its
+    // answer. A form typed meanwhile for another reminder outlives that answer.
+    void aReminderOnItsWayIsNotSentAgainAfterTheJobIsLeft_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("create") << true;
+        QTest::newRow("mark done") << false;
+    }
+    void aReminderOnItsWayIsNotSentAgainAfterTheJobIsLeft()
+    {
+        QFETCH(bool, create);
+        DetailWorld w(5);
+        w.route(6, QStringLiteral("backlog"));
+        const QString detailPath = QStringLiteral("/api/roleseek/tracker/jobs/5/detail");
+        w.client.backend.on("GET", detailPath, FakeReply::json(200, detailJson(5, "backlog", {reminderJson(31, "pending")})));
+        w.pane->setJobId(6);
+        w.settle();
+        w.pane->setJobId(5);
+        w.settle();
+        TrackerRemindersEditor *editor = w.pane->reminders();
+        QCOMPARE(editor->reminders().size(), 1);
+        const auto busy = [&] {
+            return create ? editor->isCreating() : editor->reminderRows().value(0).value("busy").toBool();
+        };
+        const auto act = [&](const QString &title) {
+            if (create) {
+                editor->openForm();
+                editor->setNewTitle(title);
+                editor->create();
+            } else {
+                editor->markDone(31);
+            }
+        };
+
+        const QString method = create ? QStringLiteral("POST") : QStringLiteral("PATCH");
+        const QString path = create ? QStringLiteral("/api/roleseek/tracker/jobs/5/reminders")
+                                    : QStringLiteral("/api/roleseek/tracker/reminders/31");
+        w.client.backend.enqueue(method, path, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("write"));
+        act(QStringLiteral("Call back"));
+        QTRY_COMPARE(w.client.backend.heldReplyCount("write"), 1);
+        QVERIFY(busy());
+
+        w.pane->setJobId(6);
+        w.settle();
+        QVERIFY(!editor->isCreating());
+        // What a binding to isCreating reads at each notice: the last one is the job shown.
+        QList<bool> heard;
+        connect(editor, &TrackerRemindersEditor::formChanged, this, [&] { heard.append(editor->isCreating()); });
+        w.pane->setJobId(5);
+        w.settle();
+        QCOMPARE(editor->reminders().size(), 1);
+        QVERIFY(busy());
+        if (create)
+            QVERIFY(!heard.isEmpty() && heard.constLast());
+        act(QStringLiteral("Another"));
+        QTest::qWait(0);
+        QCOMPARE(w.client.backend.requestCount(method, path), 1);
+
+        // The answer reaches the job shown again: the control is free once reloaded.
+        const int detailLoads = w.loads(5, "detail");
+        w.client.backend.releaseGate("write");
+        spinUntil([&] { return !busy(); });
+        QTRY_COMPARE(w.loads(5, "detail"), detailLoads + 1);
+        QVERIFY(editor->failureMessage().isEmpty());
+        if (create) {
+            QVERIFY(editor->isFormOpen());
+            QCOMPARE(editor->newTitle(), QStringLiteral("Another"));
+        }
+        w.settle();
+        QCOMPARE(w.client.backend.requestCount(method, path), 1);
+    }
+
+    // A change the server has taken keeps its control off until the reload shows it done:
+    // a second click while the reload runs sends nothing (marking a reminder done, deleting
+    // a note).
+    void aChangeIsNotSentAgainWhileItsReloadRuns_data()
+    {
+        QTest::addColumn<bool>("reminder");
+        QTest::newRow("mark a reminder done") << true;
+        QTest::newRow("delete a note") << false;
+    }
+    void aChangeIsNotSentAgainWhileItsReloadRuns()
+    {
+        QFETCH(bool, reminder);
+        DetailWorld w(5);
+        const QString detailPath = QStringLiteral("/api/roleseek/tracker/jobs/5/detail");
+        QJsonObject before = detailJson(5, "backlog", {reminderJson(31, "pending")});
+        before.insert("notes", QJsonArray{QJsonObject{{"id", 41}, {"note_text", "Old note"}}});
+        w.client.backend.on("GET", detailPath, FakeReply::json(200, before));
+        await(w.pane->loadAll());
+        QJsonObject after = detailJson(5, "backlog", {reminderJson(31, reminder ? "done" : "pending")});
+        if (reminder)
+            after.insert("notes", before.value("notes"));
+        w.client.backend.enqueue("GET", detailPath, FakeReply::json(200, after).heldUntil("reload"));
+
+        TrackerRemindersEditor *reminders = w.pane->reminders();
+        TrackerNotesEditor *notes = w.pane->notes();
+        const QString method = reminder ? QStringLiteral("PATCH") : QStringLiteral("DELETE");
+        const QString path = reminder ? QStringLiteral("/api/roleseek/tracker/reminders/31")
+                                      : QStringLiteral("/api/roleseek/tracker/notes/41");
+        const auto busy = [&] {
+            return reminder ? reminders->reminderRows().value(0).value("busy").toBool()
+                            : notes->noteRows().value(0).value("busy").toBool();
+        };
+        const auto act = [&] { reminder ? reminders->markDone(31) : notes->remove(41); };
+        w.client.backend.on(method, path, FakeReply::json(200, QJsonObject{{"success", true}}));
+        act();
+        QTRY_COMPARE(w.client.backend.heldReplyCount("reload"), 1);
+        QVERIFY(busy());
+        act();
+        QTest::qWait(0);
+        QCOMPARE(w.client.backend.requestCount(method, path), 1);
+
+        w.client.backend.releaseGate("reload");
+        spinUntil([&] { return !busy(); });
+        w.settle();
+        QCOMPARE(w.client.backend.requestCount(method, path), 1);
+        QVERIFY(reminders->failureMessage().isEmpty());
+        QVERIFY(notes->failureMessage().isEmpty());
+        if (reminder)
+            QCOMPARE(reminders->reminders().first().status, QStringLiteral("done"));
+        else
+            QVERIFY(notes->notes().isEmpty());
     }
 
     // The form's due time is a day from the moment it opens, and Create never sends a time

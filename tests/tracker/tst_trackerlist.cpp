@@ -2,6 +2,9 @@
 #include "tracker/TrackerFixture.h"
 #include "tracker/TrackerListController.h"
 
+#include "core/AppEvents.h"
+#include "jobs/JobStatusEvents.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,6 +31,13 @@ struct ListWorld
     }
 
     int jobLoads() const { return client.backend.requestCount("GET", "/api/roleseek/tracker/jobs"); }
+    int stageLoads(const QString &stage) const
+    {
+        int count = 0;
+        for (const RecordedRequest &request : client.backend.requests("GET", "/api/roleseek/tracker/jobs"))
+            count += request.queryValue("stage") == stage ? 1 : 0;
+        return count;
+    }
     void pause(int ms)
     {
         clock.advance(std::chrono::milliseconds(ms));
@@ -139,6 +149,58 @@ private slots:
         QVERIFY(!await(pane.createNote(1, QStringLiteral("Booked"))));
         QCoreApplication::processEvents();
         QCOMPARE(w.jobLoads(), 2);
+    }
+
+    // A job's status changed outside the tracker (the command palette, the co-pilot): while
+    // the list is shown, a final change naming a job reloads its stage and the job leaves
+    // it; an optimistic change, one naming no job, or any once the list is gone reload
+    // nothing. The tracker's own stage move reloads the list once, not twice.
+    void statusChangesElsewhereReloadWhileShown_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("final, naming a job") << "final" << true << 1;
+        QTest::newRow("optimistic") << "optimistic" << true << 0;
+        QTest::newRow("naming no job") << "counts only" << true << 0;
+        QTest::newRow("final, list gone") << "final" << false << 0;
+        QTest::newRow("the tracker's own move") << "own move" << true << 1;
+    }
+    void statusChangesElsewhereReloadWhileShown()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, shown);
+        QFETCH(int, reloads);
+        ListWorld w("in_progress");
+        QCOMPARE(w.controller->rowsModel()->count(), 2);
+        // Job 1 was marked applied: the server's backlog no longer holds it.
+        w.client.backend.on("GET", "/api/roleseek/tracker/jobs",
+                            FakeReply::json(200, trackerPageJson({trackerJobJson(2, "Ops Analyst", "Northwind", "in_progress")})));
+        if (!shown)
+            w.controller->disappear();
+        int moverLoads = 0;
+        if (change == u"counts only") {
+            emit AppEvents::shared().pelloraJobStatusDidChange({});
+        } else if (change == u"own move") {
+            // The detail pane's model moves the job: it tells the tracker screens and sends a
+            // status change naming no job, then reloads its own list.
+            TrackerViewModel::Dependencies paneDeps;
+            paneDeps.apiClient = w.client.client.get();
+            paneDeps.changes = &w.changes;
+            paneDeps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
+            TrackerViewModel pane(std::move(paneDeps));
+            w.client.backend.on("POST", "/api/roleseek/tracker/jobs/1/stage", FakeReply::json(200, QJsonObject{{"success", true}}));
+            QVERIFY(await(pane.moveStage(1, TrackerStageFilter::Applied, std::nullopt)));
+            moverLoads = 1;
+        } else {
+            JobStatusEvents::post(1, JobAction::ConfirmApplied, JobUserStatus::AppliedConfirmed, change == u"optimistic");
+        }
+        spinUntil([&] { return !w.controller->viewModel().isLoading(); });
+        QCoreApplication::processEvents();
+        // The mover reloads "all" (it never loaded a stage); the list reloads its backlog.
+        QCOMPARE(w.jobLoads(), 1 + reloads + moverLoads);
+        QCOMPARE(w.stageLoads(QStringLiteral("backlog")), 1 + reloads);
+        QCOMPARE(w.controller->rowsModel()->count(), reloads ? 1 : 2);
     }
 
     void focusModeNeitherReloadsNorFilters()

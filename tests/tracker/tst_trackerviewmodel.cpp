@@ -1,6 +1,8 @@
 #include "harness/TestRegistry.h"
 #include "tracker/TrackerFixture.h"
 
+#include "core/AppEvents.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -219,6 +221,43 @@ private slots:
         QCOMPARE(f.client.backend.lastRequest().queryValue("stage"), QStringLiteral("all"));
         QCOMPARE(f.client.eventsNamed("tracker_viewed").first().properties.value("stage").toString(), QStringLiteral("all"));
         QCOMPARE(f.prefetches.first().limit, 6);
+    }
+
+    // A move still on its way when its screen is closed (the user went to another section)
+    // tells the tracker screens and the app once the server has taken it, so the folder
+    // counts follow; the closed screen reports and reloads nothing.
+    void aMoveAnsweredAfterItsScreenIsGoneIsStillTold_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("accepted") << 200 << true << true;
+        QTest::newRow("refused") << 200 << false << false;
+        QTest::newRow("failed") << 500 << false << false;
+    }
+    void aMoveAnsweredAfterItsScreenIsGoneIsStillTold()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, success);
+        QFETCH(bool, told);
+        TrackerFixture f;
+        f.client.backend.enqueue("POST", "/api/roleseek/tracker/jobs/5/stage",
+                                 FakeReply::json(status, QJsonObject{{"success", success}}).heldUntil("move"));
+        QSignalSpy statusChanges(&AppEvents::shared(), &AppEvents::pelloraJobStatusDidChange);
+        QSignalSpy trackerChanges(&f.changes, &TrackerChangeNotifier::trackedJobChanged);
+        Pending<bool> move(f.model->moveStage(5, TrackerStageFilter::Applied, std::nullopt));
+        QTRY_COMPARE(f.client.backend.heldReplyCount("move"), 1);
+        f.model.reset();
+        f.client.backend.releaseGate("move");
+        const bool accepted = move.result();
+        QCoreApplication::processEvents();
+        QCOMPARE(statusChanges.count(), told ? 1 : 0);
+        if (told)
+            QVERIFY(statusChanges.first().first().toMap().isEmpty());
+        QCOMPARE(trackerChanges.count(), told ? 1 : 0);
+        QCOMPARE(accepted, told);
+        QCOMPARE(f.client.backend.requestCount("GET", "/api/roleseek/tracker/jobs"), 0);
+        QVERIFY(f.client.eventsNamed("tracker_stage_changed").isEmpty());
     }
 
     void mutationsReportOutcome_data()

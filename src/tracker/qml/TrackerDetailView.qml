@@ -15,6 +15,7 @@ Rectangle {
     color: Theme.bgBase
 
     Component.onCompleted: controller.appear()
+    Component.onDestruction: controller.disappear()
 
     component Caption: Text {
         textFormat: Text.PlainText
