@@ -120,6 +120,8 @@ private slots:
     void resolveOnboardingUnknown();
     void accountCopyKeepsAnEditOnItsWayUp_data();
     void accountCopyKeepsAnEditOnItsWayUp();
+    void olderAccountCopyAfterASaveIsNotAdopted_data();
+    void olderAccountCopyAfterASaveIsNotAdopted();
 };
 
 void TestBackendSync::maintenanceReportsBeforeTheLastClearAreIgnored()
@@ -588,6 +590,58 @@ void TestBackendSync::accountCopyKeepsAnEditOnItsWayUp()
     QCOMPARE(store.preferences().locationFilterStorage, QStringLiteral("canada"));
     QCOMPARE(store.preferences().needsSponsorship, sponsorship);
     QCOMPARE(store.preferences().discoveryPreferenceRevision, server.copy.discoveryPreferenceRevision);
+}
+
+// The catch-up asked for the account before a save went up and is answered after the save
+// was accepted: its copy is one revision older than the one the store holds and would undo
+// the save.
+void TestBackendSync::olderAccountCopyAfterASaveIsNotAdopted_data()
+{
+    QTest::addColumn<bool>("editAgain"); // a region change waits for its debounce meanwhile
+    QTest::addColumn<int>("uploads");
+
+    QTest::newRow("nothing waiting") << false << 1;
+    QTest::newRow("another change waiting") << true << 2;
+}
+
+void TestBackendSync::olderAccountCopyAfterASaveIsNotAdopted()
+{
+    QFETCH(bool, editAgain);
+    BrowseFilterState::shared().seedFromPreferences(JobPreferences(), true, false);
+    StoreFixture fx;
+    JobPreferences local;
+    local.discoveryPreferenceRevision = 3;
+    fx.savePreferences(local);
+    PreferenceServer server(fx.backend());
+    server.copy = local;
+    const QString meGate = QStringLiteral("me");
+    AppState &store = storeOverPreferenceServer(fx, server, meGate);
+
+    Pending<bool> sync(store.syncFromBackend(false));
+    QVERIFY(fx.backend().waitForRequestCount(1));
+    QVERIFY(await(store.flushPendingPreferenceSync(sponsored(store.preferences()))));
+    QCOMPARE(store.authoritativeDiscoveryPreferences().discoveryPreferenceRevision, 4);
+    if (editAgain)
+        store.commitBrowseFilters(LocationRegionSet{LocationRegion::Canada}, std::nullopt, std::nullopt);
+
+    fx.backend().releaseGate(meGate);
+    QVERIFY(sync.result());
+    QCOMPARE(store.accountSyncRevision(), 1);
+    QVERIFY(store.preferences().needsSponsorship);
+    QCOMPARE(store.preferences().discoveryPreferenceRevision, 4);
+    QCOMPARE(store.authoritativeDiscoveryPreferences().discoveryPreferenceRevision, 4);
+    QVERIFY(store.authoritativeDiscoveryPreferences().needsSponsorship);
+
+    fx.clock.advance(350ms);
+    QTRY_VERIFY(settled(fx));
+    // The next change goes up against the accepted save, with nothing of it undone.
+    QTEST(fx.uploads(), "uploads");
+    const QJsonObject last = fx.upload(fx.uploads() - 1);
+    QCOMPARE(last.value("needsSponsorship").toBool(), true);
+    QCOMPARE(last.value("expectedPreferenceRevision").toInteger(), 3 + fx.uploads() - 1);
+    QCOMPARE(last.value("locationFilter").toString(), editAgain ? QStringLiteral("canada") : QStringLiteral("us"));
+    QVERIFY(server.copy.needsSponsorship);
+    QCOMPARE(store.preferences(), server.copy);
 }
 
 PELLORA_TEST_GUILESS_MAIN(TestBackendSync)
