@@ -150,6 +150,7 @@ QCoro::Task<bool> BackendSync::syncFromBackend(bool requiringServerOnboardingCom
     QPointer<AppState> store(&m_store);
     const std::optional<bool> wasOnboarded = m_store.isOnboarded();
     const int resetGeneration = m_store.resetGeneration();
+    const qint64 heldRevision = m_store.authoritativeDiscoveryPreferences().discoveryPreferenceRevision;
     auto fetchTask = fetchCurrentUser();
     const std::optional<PelloraUserResponse> response = co_await fetchTask;
     if (!store || !response || token.isCancelled() || m_store.resetGeneration() != resetGeneration)
@@ -171,7 +172,7 @@ QCoro::Task<bool> BackendSync::syncFromBackend(bool requiringServerOnboardingCom
         advanceAccountSyncRevision();
         co_return ready;
     }
-    applyAccount(user, wasOnboarded);
+    applyAccount(user, wasOnboarded, heldRevision);
     co_return ready;
 }
 
@@ -195,7 +196,7 @@ QCoro::Task<std::optional<PelloraUserResponse>> BackendSync::fetchCurrentUser()
     co_return fetched.value();
 }
 
-void BackendSync::applyAccount(const PelloraUser &user, std::optional<bool> wasOnboarded)
+void BackendSync::applyAccount(const PelloraUser &user, std::optional<bool> wasOnboarded, qint64 heldRevision)
 {
     const JobPreferences server = serverDiscoveryPreferences(user.preferences);
     if (user.onboardingCompleted == true) {
@@ -207,8 +208,18 @@ void BackendSync::applyAccount(const PelloraUser &user, std::optional<bool> wasO
     } else if (user.onboardingCompleted == false && !m_store.isOnboarded()) {
         m_store.setIsOnboarded(false);
     }
-    m_store.adoptAuthoritativeDiscoveryPreferences(server, true, false);
+    if (!supersededWhileFetching(server, heldRevision))
+        m_store.adoptAuthoritativeDiscoveryPreferences(server, true, false);
     advanceAccountSyncRevision();
+}
+
+bool BackendSync::supersededWhileFetching(const JobPreferences &server, qint64 heldRevision) const
+{
+    // A save answered while the account was being fetched moved the store past the account's
+    // copy, which would undo it. A copy lower than one the store held before it asked is
+    // taken as usual: the server's record went back.
+    const qint64 held = m_store.authoritativeDiscoveryPreferences().discoveryPreferenceRevision;
+    return held > heldRevision && server.discoveryPreferenceRevision < held;
 }
 
 void BackendSync::reconcileServerResolvedFeatureTutorial(qint64 accountId, bool wasLocallyOnboarded)

@@ -43,7 +43,10 @@ public:
 
 private:
     QCoro::Task<std::optional<PelloraUserResponse>> fetchCurrentUser();
-    void applyAccount(const PelloraUser &user, std::optional<bool> wasOnboarded);
+    // `heldRevision`: the revision of the store's server copy when the account was asked for.
+    void applyAccount(const PelloraUser &user, std::optional<bool> wasOnboarded, qint64 heldRevision);
+    // Whether the account's copy is older than a server copy that came in while it was fetched.
+    bool supersededWhileFetching(const JobPreferences &server, qint64 heldRevision) const;
     void hydrateVerifiedPendingServerCompletion();
     void discardPendingServerCompletionForAccountMismatch();
     void reconcileServerResolvedFeatureTutorial(qint64 accountId, bool wasLocallyOnboarded);

@@ -67,23 +67,60 @@ void DiscoveryPreferenceSync::adoptAuthoritativeDiscoveryPreferences(const JobPr
                                                                      bool syncBrowseFilters,
                                                                      bool propagateToPendingCompletion)
 {
-    JobPreferences toApply = server;
-    if (m_isDiscoveryPreferenceConflictRetryPaused && m_pendingDiscoveryPreferences) {
-        // The queued edit must survive the adoption: replay it on the server's copy.
-        const JobPreferences edit = m_pendingDiscoveryPreferenceIntent ? m_pendingDiscoveryPreferenceIntent->preferences
-                                                                       : *m_pendingDiscoveryPreferences;
-        const JobPreferences baseline =
-            m_pendingDiscoveryPreferenceIntent
-                ? m_pendingDiscoveryPreferenceIntent->baseline
-                : m_pendingDiscoveryPreferenceBaseline.value_or(m_store.authoritativeDiscoveryPreferences());
-        toApply = edit.rebased(server, baseline);
-        m_pendingDiscoveryPreferences = toApply;
-        m_pendingDiscoveryPreferenceBaseline = server;
-    }
+    adoptServerCopy(server, keepingWaitingEdits(server), syncBrowseFilters, propagateToPendingCompletion);
+}
+
+void DiscoveryPreferenceSync::adoptServerCopy(const JobPreferences &server, const JobPreferences &record,
+                                              bool syncBrowseFilters, bool propagateToPendingCompletion)
+{
     m_store.assignAuthoritativeDiscoveryPreferences(server);
     if (propagateToPendingCompletion && m_store.pendingServerCompletionPreferences())
         m_store.setPendingServerCompletionBaseline(normalizedJobPreferences(server));
-    updatePreferences(toApply, syncBrowseFilters, propagateToPendingCompletion);
+    updatePreferences(record, syncBrowseFilters, propagateToPendingCompletion);
+}
+
+JobPreferences DiscoveryPreferenceSync::keepingWaitingEdits(const JobPreferences &server)
+{
+    // A copy fetched elsewhere (the account catch-up when the app comes to the front, a
+    // screen's own save) can arrive while this device's change is still on its way: waiting
+    // for its debounce, sent and unanswered, or queued. Taking the copy as it is would show
+    // the old record and let the debounce upload it, so the change is replayed on the copy
+    // and stays on its way.
+    const bool debouncing = m_discoveryPreferencesDebounceTask.isActive();
+    if (!m_pendingDiscoveryPreferences && !debouncing && !m_discoveryPreferencesUploadTask.isActive())
+        return server;
+    if (m_pendingDiscoveryPreferences) {
+        const JobPreferences queued = rebasedQueuedRecord(server);
+        if (!debouncing)
+            return queued;
+    }
+    // The working copy holds every change since the last copy the server confirmed, the one
+    // the debounce has not handed to the queue yet included. Stored records are normalised,
+    // so the confirmed copy is too before the two are compared.
+    return m_store.preferences().rebased(server, normalizedJobPreferences(m_store.authoritativeDiscoveryPreferences()));
+}
+
+JobPreferences DiscoveryPreferenceSync::keepingPausedEdit(const JobPreferences &server)
+{
+    if (m_isDiscoveryPreferenceConflictRetryPaused && m_pendingDiscoveryPreferences)
+        return rebasedQueuedRecord(server);
+    return server;
+}
+
+JobPreferences DiscoveryPreferenceSync::rebasedQueuedRecord(const JobPreferences &server)
+{
+    // The latest queued edit against the copy it was made on; the intent and the pending
+    // generation stay as they are.
+    const JobPreferences edit = m_pendingDiscoveryPreferenceIntent ? m_pendingDiscoveryPreferenceIntent->preferences
+                                                                   : *m_pendingDiscoveryPreferences;
+    const JobPreferences baseline =
+        m_pendingDiscoveryPreferenceIntent
+            ? m_pendingDiscoveryPreferenceIntent->baseline
+            : m_pendingDiscoveryPreferenceBaseline.value_or(m_store.authoritativeDiscoveryPreferences());
+    const JobPreferences rebased = edit.rebased(server, baseline);
+    m_pendingDiscoveryPreferences = rebased;
+    m_pendingDiscoveryPreferenceBaseline = server;
+    return rebased;
 }
 
 void DiscoveryPreferenceSync::commitBrowseFilters(const std::optional<LocationRegionSet> &locationFilters,
@@ -254,7 +291,9 @@ void DiscoveryPreferenceSync::adoptUploadedCopy(const JobPreferences &server, co
 
     m_store.assignAuthoritativeDiscoveryPreferences(server);
     if (m_store.preferences() == uploaded || m_discoveryPreferenceEditGeneration == generation) {
-        adoptAuthoritativeDiscoveryPreferences(server, true, true);
+        // Nothing was edited while it was out: the answer is the record. Only a queue paused
+        // meanwhile (maintenance) keeps a record of its own.
+        adoptServerCopy(server, keepingPausedEdit(server), true, true);
         clearIntentOfGeneration(generation);
         return;
     }

@@ -60,8 +60,9 @@ public:
 
     // Stores a record locally (normalised) and saves; uploads nothing.
     void updatePreferences(const JobPreferences &preferences, bool syncBrowseFilters, bool propagateToPendingCompletion);
-    // Takes a server copy as authoritative and as the local record. While the queue is
-    // paused with an edit waiting, the edit is rebased onto the copy and stays queued.
+    // Takes a server copy as authoritative and as the local record. An edit still on its
+    // way up (debouncing, uploading, queued or paused) is rebased onto the copy and stays
+    // on its way.
     void adoptAuthoritativeDiscoveryPreferences(const JobPreferences &server, bool syncBrowseFilters,
                                                 bool propagateToPendingCompletion);
     // Writes the session's filter choices into the shared browse filters and the
@@ -114,6 +115,15 @@ private:
     // Enqueues the waiting record with its own baseline and generation.
     void enqueuePendingRecord();
     QCoro::Task<> drainDiscoveryPreferenceUploads(CancellationToken token);
+    // Steps shared by every adoption: the copy becomes authoritative, `record` the local one.
+    void adoptServerCopy(const JobPreferences &server, const JobPreferences &record, bool syncBrowseFilters,
+                         bool propagateToPendingCompletion);
+    // The record to show once `server` is adopted: the copy, or the waiting edit replayed on it.
+    JobPreferences keepingWaitingEdits(const JobPreferences &server);
+    // As above for the answer to our own upload, where only a paused queue keeps its record.
+    JobPreferences keepingPausedEdit(const JobPreferences &server);
+    // Replays the queued edit on `server`, which becomes its baseline; returns the result.
+    JobPreferences rebasedQueuedRecord(const JobPreferences &server);
     void adoptUploadedCopy(const JobPreferences &server, const JobPreferences &uploaded, quint64 generation);
     void rebaseOntoConflict(const DiscoveryPreferenceConflict &conflict, const JobPreferences &uploaded,
                             const JobPreferences &baseline, quint64 generation);

@@ -1,6 +1,8 @@
 #include "harness/TestRegistry.h"
+#include "state/PreferenceServer.h"
 #include "state/StoreFixture.h"
 #include "onboarding/PendingServerCompletionEnvelope.h"
+#include "preferences/BrowseFilterState.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -59,6 +61,30 @@ AppState &signedInStore(StoreFixture &fx, const FakeReply &reply)
     return fx.build();
 }
 
+// A store whose "me" answers with the preferences server's copy as it stands when the
+// request arrives, held until `gate` is released when one is named.
+AppState &storeOverPreferenceServer(StoreFixture &fx, PreferenceServer &server, const QString &gate = {})
+{
+    fx.api.client->setTokens(QStringLiteral("access"), QStringLiteral("refresh"), false);
+    fx.backend().on(QStringLiteral("GET"), me, [&server, gate](const RecordedRequest &) {
+        const FakeReply reply = FakeReply::json(200, userReply(true, server.copy.toJson()));
+        return gate.isEmpty() ? reply : reply.heldUntil(gate);
+    });
+    return fx.build();
+}
+
+// The queue and its debounce have gone quiet.
+bool settled(StoreFixture &fx)
+{
+    return !fx.sync().isUploading() && !fx.sync().isDebouncing() && !fx.sync().pendingDiscoveryPreferences();
+}
+
+JobPreferences sponsored(JobPreferences p)
+{
+    p.needsSponsorship = true;
+    return p;
+}
+
 MaintenanceNotice notice(const QString &message = QStringLiteral("Back soon"))
 {
     return MaintenanceNotice{QStringLiteral("maintenance_mode"), QStringLiteral("Down"), message, std::nullopt};
@@ -94,6 +120,10 @@ private slots:
     void featureGatesFollowEachSync();
     void restoredCompletionKeepsItsPreferences();
     void resolveOnboardingUnknown();
+    void accountCopyKeepsAnEditOnItsWayUp_data();
+    void accountCopyKeepsAnEditOnItsWayUp();
+    void olderAccountCopyAfterASaveIsNotAdopted_data();
+    void olderAccountCopyAfterASaveIsNotAdopted();
 };
 
 void TestBackendSync::maintenanceReportsBeforeTheLastClearAreIgnored()
@@ -528,6 +558,130 @@ void TestBackendSync::resolveOnboardingUnknown()
     store.setIsOnboarded(true);
     store.resolveOnboardingUnknown(true);
     QCOMPARE(store.isOnboarded(), OptBool(true));
+}
+
+// The catch-up that runs when the app becomes active answers while the user's latest filter
+// change has not reached the server yet. Another device set weekly alerts (revision 3); this
+// one last saw revision 2. The server's copy is taken, and the change stays on top of it.
+void TestBackendSync::accountCopyKeepsAnEditOnItsWayUp_data()
+{
+    QTest::addColumn<QString>("stage"); // where the region change is when the account's copy arrives
+    QTest::addColumn<bool>("sponsorship"); // an earlier change still unanswered goes up with it
+    QTest::addColumn<int>("uploads");
+
+    QTest::newRow("waiting for its debounce") << "debouncing" << false << 1;
+    // The earlier save conflicts, is rebased and sent again; the debounce sends the region.
+    QTest::newRow("made while an earlier save is out") << "debouncing" << true << 3;
+    // The region waits behind the earlier save; the conflict's resend carries both.
+    QTest::newRow("queued behind an earlier save") << "queued" << true << 2;
+}
+
+void TestBackendSync::accountCopyKeepsAnEditOnItsWayUp()
+{
+    QFETCH(QString, stage);
+    QFETCH(bool, sponsorship);
+    BrowseFilterState::shared().seedFromPreferences(JobPreferences(), true, false);
+    StoreFixture fx;
+    JobPreferences local;
+    local.discoveryPreferenceRevision = 2;
+    fx.savePreferences(local);
+    PreferenceServer server(fx.backend());
+    server.copy.notificationFrequency = QStringLiteral("weekly");
+    server.copy.discoveryPreferenceRevision = 3;
+    const QString saveGate = QStringLiteral("save");
+    if (sponsorship)
+        server.holdGate = saveGate;
+    AppState &store = storeOverPreferenceServer(fx, server);
+
+    std::optional<Pending<std::optional<JobPreferences>>> earlier;
+    if (sponsorship) {
+        earlier.emplace(store.flushPendingPreferenceSync(sponsored(store.preferences())));
+        QVERIFY(fx.backend().waitForRequestCount(1));
+    }
+    store.commitBrowseFilters(LocationRegionSet{LocationRegion::Canada}, std::nullopt, std::nullopt);
+    if (stage == u"queued") {
+        fx.clock.advance(350ms);
+        QVERIFY(fx.sync().pendingDiscoveryPreferences());
+    }
+
+    QVERIFY(await(store.syncFromBackend(false)));
+    // The feed keeps showing the change, now over the other device's alerts.
+    QCOMPARE(store.preferences().locationFilterStorage, QStringLiteral("canada"));
+    QCOMPARE(store.preferences().notificationFrequency, QStringLiteral("weekly"));
+    QCOMPARE(store.preferences().needsSponsorship, sponsorship);
+    QCOMPARE(BrowseFilterState::shared().locationFilters(), LocationRegionSet{LocationRegion::Canada});
+    QCOMPARE(store.authoritativeDiscoveryPreferences().discoveryPreferenceRevision, 3);
+
+    // The earlier save is answered first, then the debounce runs out.
+    fx.backend().releaseGate(saveGate);
+    if (earlier)
+        QVERIFY(earlier->result());
+    fx.clock.advance(350ms);
+    QTRY_VERIFY(settled(fx));
+
+    QTEST(fx.uploads(), "uploads");
+    const QJsonObject last = fx.upload(fx.uploads() - 1);
+    QCOMPARE(last.value("locationFilter").toString(), QStringLiteral("canada"));
+    QCOMPARE(last.value("notificationFrequency").toString(), QStringLiteral("weekly"));
+    QCOMPARE(last.value("needsSponsorship").toBool(), sponsorship);
+    QCOMPARE(server.copy.locationFilterStorage, QStringLiteral("canada"));
+    QCOMPARE(server.copy.needsSponsorship, sponsorship);
+    QCOMPARE(store.preferences(), store.authoritativeDiscoveryPreferences());
+    QCOMPARE(store.preferences().locationFilterStorage, QStringLiteral("canada"));
+    QCOMPARE(store.preferences().needsSponsorship, sponsorship);
+    QCOMPARE(store.preferences().discoveryPreferenceRevision, server.copy.discoveryPreferenceRevision);
+}
+
+// The catch-up asked for the account before a save went up and is answered after the save
+// was accepted: its copy is one revision older than the one the store holds and would undo
+// the save.
+void TestBackendSync::olderAccountCopyAfterASaveIsNotAdopted_data()
+{
+    QTest::addColumn<bool>("editAgain"); // a region change waits for its debounce meanwhile
+    QTest::addColumn<int>("uploads");
+
+    QTest::newRow("nothing waiting") << false << 1;
+    QTest::newRow("another change waiting") << true << 2;
+}
+
+void TestBackendSync::olderAccountCopyAfterASaveIsNotAdopted()
+{
+    QFETCH(bool, editAgain);
+    BrowseFilterState::shared().seedFromPreferences(JobPreferences(), true, false);
+    StoreFixture fx;
+    JobPreferences local;
+    local.discoveryPreferenceRevision = 3;
+    fx.savePreferences(local);
+    PreferenceServer server(fx.backend());
+    server.copy = local;
+    const QString meGate = QStringLiteral("me");
+    AppState &store = storeOverPreferenceServer(fx, server, meGate);
+
+    Pending<bool> sync(store.syncFromBackend(false));
+    QVERIFY(fx.backend().waitForRequestCount(1));
+    QVERIFY(await(store.flushPendingPreferenceSync(sponsored(store.preferences()))));
+    QCOMPARE(store.authoritativeDiscoveryPreferences().discoveryPreferenceRevision, 4);
+    if (editAgain)
+        store.commitBrowseFilters(LocationRegionSet{LocationRegion::Canada}, std::nullopt, std::nullopt);
+
+    fx.backend().releaseGate(meGate);
+    QVERIFY(sync.result());
+    QCOMPARE(store.accountSyncRevision(), 1);
+    QVERIFY(store.preferences().needsSponsorship);
+    QCOMPARE(store.preferences().discoveryPreferenceRevision, 4);
+    QCOMPARE(store.authoritativeDiscoveryPreferences().discoveryPreferenceRevision, 4);
+    QVERIFY(store.authoritativeDiscoveryPreferences().needsSponsorship);
+
+    fx.clock.advance(350ms);
+    QTRY_VERIFY(settled(fx));
+    // The next change goes up against the accepted save, with nothing of it undone.
+    QTEST(fx.uploads(), "uploads");
+    const QJsonObject last = fx.upload(fx.uploads() - 1);
+    QCOMPARE(last.value("needsSponsorship").toBool(), true);
+    QCOMPARE(last.value("expectedPreferenceRevision").toInteger(), 3 + fx.uploads() - 1);
+    QCOMPARE(last.value("locationFilter").toString(), editAgain ? QStringLiteral("canada") : QStringLiteral("us"));
+    QVERIFY(server.copy.needsSponsorship);
+    QCOMPARE(store.preferences(), server.copy);
 }
 
 PELLORA_TEST_GUILESS_MAIN(TestBackendSync)
