@@ -18,6 +18,7 @@
 #include "preferences/BrowseFilterState.h"
 #include "preferences/FilterControlRoomDraft.h"
 #include "state/AppState.h"
+#include "state/DiscoveryPreferenceSync.h"
 #include "state/SettingsDiscoverySummary.h"
 #include "ui/Clipboard.h"
 
@@ -131,8 +132,20 @@ void SettingsViewModel::disappear()
 
 void SettingsViewModel::followStore()
 {
-    if (m_appState)
-        adoptPreferences(m_appState->preferences());
+    if (!m_appState)
+        return;
+    JobPreferences stored = m_appState->preferences();
+    // A copy the store took from the server while this screen's change waits for its upload
+    // would otherwise replace the change, and the upload would send the copy back: the
+    // change is replayed on the copy, and the store holds the result until the upload.
+    if (m_savePending && !(stored == DiscoveryPreferenceSync::normalizedJobPreferences(storedCopy()))) {
+        JobPreferences replayed = storedCopy().rebased(stored, m_unsentBaseline);
+        m_unsentBaseline = std::move(stored);
+        adoptPreferences(std::move(replayed));
+        m_appState->updatePreferences(storedCopy(), true, true);
+        return;
+    }
+    adoptPreferences(std::move(stored));
 }
 
 void SettingsViewModel::adoptPreferences(JobPreferences preferences)
@@ -286,8 +299,10 @@ void SettingsViewModel::savePreferences()
     if (!m_appState)
         return;
     m_appState->recordPreferencesChanged();
-    m_appState->updatePreferences(storedCopy(), true, true);
+    if (!m_savePending)
+        m_unsentBaseline = m_appState->authoritativeDiscoveryPreferences();
     m_savePending = true;
+    m_appState->updatePreferences(storedCopy(), true, true);
     DelayedAction::start(m_saveTask, *m_clock, saveDelay, this, [this] {
         m_savePending = false;
         syncPreferences(this);

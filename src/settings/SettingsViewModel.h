@@ -199,6 +199,9 @@ private:
     int m_favoritesCheck = 0;
     bool m_favoritesCheckPending = false;
     bool m_savePending = false;
+    // While a change waits for its upload: the server copy it was made on, so that a newer
+    // copy the store takes meanwhile (the account catch-up) gets the change replayed on it.
+    JobPreferences m_unsentBaseline;
     TaskHandle m_saveTask;
     TaskHandle m_statusClearTask;
     TaskHandle m_copyResetTask;

@@ -28,6 +28,7 @@ private slots:
     void jobFunctionToggles_data();
     void jobFunctionToggles();
     void theWorkingCopyFollowsTheStoreWhileShown();
+    void aServerCopyTakenWhileASwitchWaitsKeepsTheSwitch();
     void theCopiedStateLastsOnePointFiveSecondsAfterTheLastCopy();
     void theSummaryCountsSessionFilters();
 };
@@ -281,6 +282,34 @@ void TestSettingsViewModel::theWorkingCopyFollowsTheStoreWhileShown()
     f.model->appear();
     QCOMPARE(f.model->notificationFrequency(), QStringLiteral("realtime"));
     QCOMPARE(f.eventsNamed("settings_opened").size(), 2);
+}
+
+// The account catch-up (the app coming to the front) can hand the store a server copy while
+// a switch waits for its upload: the switch stays as set, the copy's own change is kept,
+// and the upload carries both.
+void TestSettingsViewModel::aServerCopyTakenWhileASwitchWaitsKeepsTheSwitch()
+{
+    SettingsFixture f;
+    f.model->appear();
+    const bool digest = f.model->favoritesDailyDigest();
+    f.model->setFavoritesDailyDigest(!digest);
+    f.advance(100ms);
+
+    // Another device turned alerts off meanwhile.
+    f.server.copy = f.store().authoritativeDiscoveryPreferences();
+    f.server.copy.notificationFrequency = QStringLiteral("off");
+    f.server.copy.discoveryPreferenceRevision += 1;
+    f.store().adoptAuthoritativeDiscoveryPreferences(f.server.copy, true, false);
+    QCOMPARE(f.model->favoritesDailyDigest(), !digest);
+    QCOMPARE(f.model->notificationFrequency(), QStringLiteral("off"));
+
+    f.advance(250ms);
+    f.settle();
+    QCOMPARE(f.uploads(), 1);
+    QCOMPARE(f.upload(0).favoritesDailyDigest, !digest);
+    QCOMPARE(f.upload(0).notificationFrequency, QStringLiteral("off"));
+    QCOMPARE(f.store().preferences().favoritesDailyDigest, !digest);
+    QCOMPARE(f.model->statusMessage(), QStringLiteral("Saved"));
 }
 
 void TestSettingsViewModel::theCopiedStateLastsOnePointFiveSecondsAfterTheLastCopy()
