@@ -136,6 +136,7 @@ QCoro::Task<> JobDetailViewModel::load(qint64 jobId, CancellationToken token)
         // fetch still shows the failure instead of keeping a job without its description.
         setLoading(true);
     } else {
+        m_showingStandIn = false;
         setDidPresentCached(false);
         setJob(std::nullopt);
         setDescription(JobDescriptionState::loading());
@@ -171,6 +172,7 @@ bool JobDetailViewModel::applyCachedContentIfAvailable(qint64 jobId)
     if (entry == m_detailCache.constEnd())
         return false;
     const CachedDetail cached = *entry;
+    m_showingStandIn = false;
     // Before the job, so that whoever hears of the new job knows it came from the cache.
     setDidPresentCached(true);
     setJob(cached.job);
@@ -183,7 +185,9 @@ bool JobDetailViewModel::applyListedRow(qint64 jobId)
     std::optional<JobPosting> row = m_dependencies.listedJob ? m_dependencies.listedJob(jobId) : std::nullopt;
     if (!row || row->id() != jobId)
         return false;
-    // Never stored: the caches hold details only.
+    // Never stored, not even by a status action on it: the caches hold details only, and a
+    // card taken for one would later stand for the job with a description that never comes.
+    m_showingStandIn = true;
     clearLifecycleState(std::nullopt);
     setDescription(JobDescriptionState::loading());
     setDidPresentCached(true);
@@ -200,6 +204,7 @@ bool JobDetailViewModel::applySharedCachedContent(qint64 jobId)
         return false;
     JobPosting job(*response->job, now());
     JobDescriptionState description = JobDescriptionState::resolve(response->job->description, response->job->descriptionHtml);
+    m_showingStandIn = false;
     setDidPresentCached(true);
     setJob(job);
     setDescription(description);
@@ -222,6 +227,7 @@ void JobDetailViewModel::applyDetail(const APIJobDetail &detail, qint64 jobId, b
         invalidateClientCopy(jobId);
     }
     JobDescriptionState description = JobDescriptionState::resolve(detail.description, detail.descriptionHtml);
+    m_showingStandIn = false;
     setJob(job);
     setDescription(description);
     storeDetail(job, description, jobId);
@@ -231,6 +237,7 @@ void JobDetailViewModel::applyDetail(const APIJobDetail &detail, qint64 jobId, b
 void JobDetailViewModel::showDetailFailure(qint64 jobId, const std::optional<APIError> &error)
 {
     forgetJob(jobId);
+    m_showingStandIn = false;
     setJob(std::nullopt);
     clearLifecycleState(std::nullopt);
     setDescription(JobDescriptionState::failed());
@@ -246,7 +253,7 @@ void JobDetailViewModel::storeDetail(const JobPosting &job, const JobDescription
 
 void JobDetailViewModel::storeCurrentDetailIfAvailable(qint64 jobId)
 {
-    if (m_job && m_job->id() == jobId)
+    if (m_job && m_job->id() == jobId && !m_showingStandIn)
         storeDetail(*m_job, m_description, jobId);
 }
 

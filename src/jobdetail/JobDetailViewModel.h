@@ -104,6 +104,8 @@ public:
     bool openInBrowser();
     void handleLocalStatusChange(qint64 jobId, std::optional<JobUserStatus> status);
     void handleConfirmedStatusChange(qint64 jobId, std::optional<JobUserStatus> status);
+    // Keeps the shown job in this model's cache, unless it is a list row's card standing in
+    // for a detail that has not come yet.
     void storeCurrentDetailIfAvailable(qint64 jobId);
 
     // Worth keeping cached content on screen for: the failure is likely to pass.
@@ -190,6 +192,8 @@ private:
     bool m_isLoading = false;
     std::optional<QString> m_errorMessage;
     bool m_didPresentCached = false;
+    // The shown job is its list row's card, not a detail (see applyListedRow).
+    bool m_showingStandIn = false;
     QString m_statusActionError;
     QHash<qint64, CachedDetail> m_detailCache;
     JobLifecycleLoadState m_lifecycleState;

@@ -160,7 +160,7 @@ void JobDetailViewModel::applyStatusResponse(const JobStatusResponse &response,
         job.setStatusUpdatedAt(updated);
     }
     setJob(job);
-    storeDetail(job, m_description, jobId);
+    storeCurrentDetailIfAvailable(jobId);
 }
 
 void JobDetailViewModel::restoreStatusAfterFailedAction(qint64 jobId, std::optional<JobUserStatus> previousStatus)
@@ -168,7 +168,7 @@ void JobDetailViewModel::restoreStatusAfterFailedAction(qint64 jobId, std::optio
     if (m_job && m_job->id() == jobId) {
         ++m_statusMutationGeneration;
         setShownStatus(previousStatus);
-        storeDetail(*m_job, m_description, jobId);
+        storeCurrentDetailIfAvailable(jobId);
         prepareLifecycle(*m_job, true); // clears it for a status without one
         return;
     }
@@ -194,7 +194,7 @@ void JobDetailViewModel::handleConfirmedStatusChange(qint64 jobId, std::optional
     }
     ++m_statusMutationGeneration;
     setShownStatus(status);
-    storeDetail(*m_job, m_description, jobId);
+    storeCurrentDetailIfAvailable(jobId);
     prepareLifecycle(*m_job, true); // clears it for a status without one
 }
 

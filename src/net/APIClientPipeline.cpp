@@ -49,6 +49,11 @@ std::optional<int> httpStatus(const QNetworkReply &reply)
     return status.isValid() ? std::optional(status.toInt()) : std::nullopt;
 }
 
+// The reply's failure, once the caller's cancellation, the size limit and the client's end
+// have been told apart. Both time limits end a reply by aborting it (Qt's transfer timeout as
+// well as the whole-exchange timer of send()), which Qt reports as "Operation canceled": what
+// is left cancelled here ran out of time, and is told as a timeout, which callers treat as a
+// failure that may pass rather than as something the user stopped.
 APIError transportError(const QNetworkReply &reply)
 {
     // A request sent once whose connection dropped ends as "content resend" (Qt could not
@@ -56,6 +61,8 @@ APIError transportError(const QNetworkReply &reply)
     if (reply.error() == QNetworkReply::ContentReSendError)
         return APIError::transport(int(QNetworkReply::RemoteHostClosedError),
                                    QStringLiteral("The network connection was lost before the server answered."));
+    if (reply.error() == QNetworkReply::OperationCanceledError)
+        return APIError::transport(int(QNetworkReply::TimeoutError), QStringLiteral("The request timed out."));
     return APIError::transport(int(reply.error()), reply.errorString());
 }
 

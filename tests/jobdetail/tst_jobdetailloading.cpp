@@ -63,33 +63,52 @@ private slots:
         QCOMPARE(x.model().job()->title(), QStringLiteral("Role 1 renamed"));
     }
 
+    // A refresh the server never answers ends at one of the client's time limits (`limit`):
+    // that is a failure likely to pass, like a 503, and keeps the job on screen.
     void aFailedRefreshKeepsOrClearsTheCachedContent_data()
     {
-        QTest::addColumn<int>("status");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("limit");
         QTest::addColumn<bool>("keepsContent");
         QTest::addColumn<QString>("message");
-        QTest::newRow("503 passes") << 503 << true << QString();
-        QTest::newRow("429 passes") << 429 << true << QString();
-        QTest::newRow("404 clears") << 404 << false << QStringLiteral("Failed to load job details");
-        QTest::newRow("refused reply clears") << 200 << false << QStringLiteral("Failed to load job details");
+        const QJsonObject refused{{"success", false}};
+        QTest::newRow("503 passes") << FakeReply::json(503, refused) << QString() << true << QString();
+        QTest::newRow("429 passes") << FakeReply::json(429, refused) << QString() << true << QString();
+        QTest::newRow("no answer past the transfer time passes")
+            << FakeReply::noResponse() << QStringLiteral("transfer") << true << QString();
+        QTest::newRow("no answer past the whole-exchange time passes")
+            << FakeReply::noResponse() << QStringLiteral("exchange") << true << QString();
+        QTest::newRow("404 clears") << FakeReply::json(404, refused) << QString() << false
+                                    << QStringLiteral("Failed to load job details");
+        QTest::newRow("refused reply clears") << FakeReply::json(200, refused) << QString() << false
+                                              << QStringLiteral("Failed to load job details");
     }
 
     void aFailedRefreshKeepsOrClearsTheCachedContent()
     {
-        QFETCH(int, status);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, limit);
         QFETCH(bool, keepsContent);
         QFETCH(QString, message);
         JobDetailFixture x;
         x.serveDetail(1);
         x.load(1);
+        if (limit == u"transfer")
+            x.f.limitTransferTime(50);
+        else if (limit == u"exchange")
+            x.f.limitExchangeTime(50);
         x.f.backend.removeRoute("GET", x.detailPath(1));
-        x.f.backend.on("GET", x.detailPath(1), FakeReply::json(status, QJsonObject{{"success", false}}));
+        x.f.backend.on("GET", x.detailPath(1), reply);
         x.load(1);
+        QCOMPARE(x.detailRequests(1), 2);
         QCOMPARE(x.model().hasJob(), keepsContent);
         QCOMPARE(x.model().errorMessageValue(), message);
         QCOMPARE(x.screen->face(), keepsContent ? QStringLiteral("job") : QStringLiteral("error"));
         QCOMPARE(x.model().detailCacheHolds(1), keepsContent);
-        if (!keepsContent)
+        QVERIFY(!x.model().isLoading());
+        if (keepsContent)
+            QCOMPARE(x.model().job()->title(), QStringLiteral("Role 1"));
+        else
             QCOMPARE(x.model().descriptionStateValue(), QStringLiteral("failed"));
     }
 

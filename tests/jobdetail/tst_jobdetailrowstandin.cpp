@@ -145,6 +145,40 @@ private slots:
         QVERIFY(!x.model().hasJob());
         QCOMPARE(x.model().errorMessageValue(), QStringLiteral("Failed to load job details"));
     }
+
+    // Triage acts on the card before the detail has come; the card must not be kept as the
+    // job's detail, or a later visit would show it from the cache and, when the refresh then
+    // failed in a way that passes, wait for its description for ever.
+    void anActionOnTheCardKeepsNoDetailOfIt()
+    {
+        World x;
+        x.holdDetail(2);
+        x.holdDetail(3);
+        x.f.backend.on("POST", x.actionPath(2),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"status", "check_later"}}));
+        x.offerRow(2);
+        x.open(2);
+        QTRY_COMPARE(x.detailRequests(2), 1);
+        Pending<void>(x.model().performAction(JobAction::CheckLater)).result();
+        QCOMPARE(x.f.backend.requestCount("POST", x.actionPath(2)), 1);
+        QCOMPARE(x.model().job()->userStatus(), std::optional(JobUserStatus::CheckLater));
+        QVERIFY(!x.model().detailCacheHolds(2));
+        // The list moves on before job 2's detail has answered.
+        x.offerRow(3);
+        x.screen->setJobId(3);
+        QVERIFY(!x.model().detailCacheHolds(2));
+
+        x.f.backend.removeRoute("GET", x.detailPath(2));
+        x.f.backend.on("GET", x.detailPath(2), FakeReply::json(503, QJsonObject{{"success", false}}));
+        x.offerRow(2);
+        x.screen->setJobId(2);
+        QTRY_COMPARE(x.detailRequests(2), 2);
+        QTRY_COMPARE(x.screen->face(), QStringLiteral("error"));
+        QVERIFY(!x.model().hasJob());
+        QVERIFY(!x.model().isLoading());
+        QCOMPARE(x.model().descriptionStateValue(), QStringLiteral("failed"));
+        QCOMPARE(x.model().errorMessageValue(), QStringLiteral("Failed to load job details"));
+    }
 };
 
 #include "tst_jobdetailrowstandin.moc"

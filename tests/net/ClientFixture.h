@@ -39,6 +39,16 @@ struct ClientFixture : AnalyticsCapture
         ServiceWiring::connectClient(*client);
     }
 
+    // Short time limits on the client's session in place of the application's (30 s without
+    // a byte, 60 s for the whole exchange), so that a test need not wait for those: Qt's
+    // transfer timeout, or the whole-exchange limit that APIClient::send arms per reply.
+    void limitTransferTime(int ms) { network.setTransferTimeout(ms); }
+    void limitExchangeTime(int ms)
+    {
+        network.setProperty("pelloraResourceTimeoutMs", ms);
+        if (APIClient::resourceTimeoutMs(&network) != ms)
+            qFatal("the session's whole-exchange limit is kept elsewhere now");
+    }
 
     FakeBackend backend;
     QNetworkAccessManager network;

@@ -159,6 +159,31 @@ private slots:
         QCOMPARE(f.backend.requestCount("GET", path), std::min(requestsSent, 1));
     }
 
+    // Both time limits end an unanswered request by aborting it; the caller hears of a
+    // timeout (a failure that may pass), never of a cancellation it did not ask for.
+    void aRequestThatRunsOutOfTimeReportsATimeout_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::newRow("no byte within the transfer time") << "transfer";
+        QTest::newRow("no end within the whole-exchange time") << "exchange";
+    }
+    void aRequestThatRunsOutOfTimeReportsATimeout()
+    {
+        QFETCH(QString, limit);
+        ClientFixture f;
+        if (limit == u"transfer")
+            f.limitTransferTime(50);
+        else
+            f.limitExchangeTime(50);
+        f.backend.on("GET", path, FakeReply::noResponse());
+        const auto result = get(*f.client);
+        QVERIFY(!result.ok());
+        QVERIFY(result.error().is(APIError::Kind::Transport));
+        QCOMPARE(result.error().networkError(), int(QNetworkReply::TimeoutError));
+        QCOMPARE(result.error().errorDescription(), QStringLiteral("The request timed out."));
+        QCOMPARE(f.backend.requestCount("GET", path), 1);
+    }
+
     void refusedBeforeSending_data()
     {
         QTest::addColumn<QString>("baseURL");

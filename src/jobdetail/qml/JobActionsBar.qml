@@ -76,6 +76,11 @@ Rectangle {
         ToolTip.text: modelData.title + " (" + modelData.keys + ")"
         onHoveredChanged: bar.hoveredAction = hovered ? modelData.action : (bar.hoveredAction === modelData.action ? "" : bar.hoveredAction)
         onClicked: bar.actionTapped(modelData.action)
+        // The second click of a double-click belongs to the first, which has already changed
+        // the job: acting on it would triage the next job of the list (this button is kept
+        // for it) or run the button that took this one's place. While this signal is handled,
+        // the button sends no clicked() for the release that ends a double-click.
+        onDoubleClicked: {}
         background: Rectangle {
             radius: 4
             color: Theme.withOpacity(button.tint, button.hovered ? 0.22 : (button.flashed ? 0.3 : 0.1))
