@@ -655,6 +655,27 @@ void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
     QCOMPARE(m_backend.requestCount(QStringLiteral("GET"),
                                     QStringLiteral("/api/roleseek/tracker/jobs/%1/timeline").arg(jobId)), 1);
 
+    // The command palette marks a backlog job Not Interested: the service moves it to the
+    // discarded stage, so it leaves the Backlog rows and the open pane's stage follows.
+    click(QStringLiteral("tracker.stage-picker.backlog"));
+    const QString backlogJob = clickFirstRow(QStringLiteral("tracker.row."));
+    QVERIFY(!backlogJob.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toString(), backlogJob, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("tracker.detail.stage.backlog"))->property("selected").toBool(),
+                             kEndToEndWaitMs);
+    QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
+    for (const char character : QByteArray("not interested"))
+        QTest::keyClick(m_window, character);
+    // The section's "Go to Not Interested" comes first; the job's command is the next.
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("tracker.row.") + backlogJob), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("tracker.detail.stage.discarded"))->property("selected").toBool(),
+                             kEndToEndWaitMs);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/roleseek/jobs/%1/action").arg(backlogJob)), 1);
+
     // The focus queue lists the follow-ups that need attention.
     click(QStringLiteral("tracker.stage-picker.focus"));
     QTRY_VERIFY_WITH_TIMEOUT(AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("tracker.row.reminder_")).value(0),

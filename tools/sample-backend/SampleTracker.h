@@ -4,9 +4,11 @@
 #include "RecordedRequest.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QRegularExpression>
 
 #include <optional>
@@ -52,7 +54,14 @@ public:
         static const QRegularExpression jobPath(QStringLiteral("^/api/roleseek/tracker/jobs/(\\d+)/(detail|timeline|stage|note|reminders)$"));
         static const QRegularExpression notePath(QStringLiteral("^/api/roleseek/tracker/notes/(\\d+)$"));
         static const QRegularExpression reminderPath(QStringLiteral("^/api/roleseek/tracker/reminders/(\\d+)$"));
+        static const QRegularExpression actionPath(QStringLiteral("^/api/roleseek/jobs/(\\d+)/action$"));
         const QString &path = request.path;
+        if (request.method == u"POST") {
+            if (const auto m = actionPath.match(path); m.hasMatch()) {
+                if (Tracked *job = find(m.captured(1).toLongLong()))
+                    return followJobAction(*job, request.jsonObject().value("action").toString());
+            }
+        }
         if (!path.startsWith(QStringLiteral("/api/roleseek/tracker/")))
             return std::nullopt;
         if (request.method == u"GET" && path == u"/api/roleseek/tracker/jobs")
@@ -268,6 +277,23 @@ private:
                    {"availability", jobJson(job).value("availability")},
                    {"display_timeline", display},
                    {"events", events}});
+    }
+
+    // A tracked job's status set elsewhere (the command palette, the assistant) moves it to
+    // the stage that status stands for, as on the service.
+    FakeReply followJobAction(Tracked &job, const QString &action)
+    {
+        static const QHash<QString, QPair<QString, QString>> moves{
+            {"check_later", {"backlog", "check_later"}}, {"apply_now", {"backlog", "check_later"}},
+            {"confirm_applied", {"applied", "applied_confirmed"}}, {"not_interested", {"discarded", "not_interested"}}};
+        const auto move = moves.constFind(action);
+        if (move == moves.constEnd())
+            return FakeReply::json(400, QJsonObject{{"success", false}, {"error", "Unknown action"}});
+        if (normalized(job.stage) != move->first) {
+            job.events.append({QStringLiteral("stage_change"), normalized(job.stage), move->first, stamp(0)});
+            job.stage = move->first;
+        }
+        return FakeReply::json(200, ok({{"status", move->second}, {"status_updated_at", stamp(0)}}));
     }
 
     FakeReply jobAnswer(Tracked &job, const QString &leaf, const RecordedRequest &request)
