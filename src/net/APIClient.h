@@ -330,6 +330,17 @@ private:
     void clearLocked();
     void afterClear(bool postInvalidationNotification);
 
+    // The sign-in one read of the keychain shows.
+    struct KeychainSignIn
+    {
+        std::optional<QString> accessToken;
+        std::optional<QString> refreshToken;
+        std::optional<QString> sessionID;
+        std::optional<QString> revisionID;
+    };
+    // The stored sign-in as reconciliation takes it up; none when there is nothing to adopt.
+    std::optional<KeychainSignIn> storedSignIn(const std::optional<QString> &observedSession);
+
     // Refresh.
     Result<std::optional<QString>, APIError> currentRefreshToken(const AuthenticationSessionSnapshot &snapshot);
     QCoro::Task<Outcome<APIError>> refreshAccessToken(AuthenticationSessionSnapshot snapshot);

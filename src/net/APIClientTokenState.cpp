@@ -16,15 +16,6 @@ namespace {
 
 QString newCanonicalUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
-// The sign-in one read of the keychain shows.
-struct KeychainSignIn
-{
-    std::optional<QString> accessToken;
-    std::optional<QString> refreshToken;
-    std::optional<QString> sessionID;
-    std::optional<QString> revisionID;
-};
-
 } // namespace
 
 bool APIClient::installSignInLocked(const QString &accessToken, const QString &refreshToken, bool persist,
@@ -218,20 +209,9 @@ void APIClient::reconcileCachedAuthWithSharedState()
     }
 
     m_keychain->retryPendingSharedLogoutMarker();
-    const auto read = m_keychain->readAuthEnvelope();
-    KeychainSignIn stored;
-    if (read.status == KeychainStatus::itemNotFound) {
-        if (!observedSession)
-            return;
-    } else if (read.status != KeychainStatus::success || !read.envelope) {
-        // An unreadable keychain never signs this copy out.
+    const std::optional<KeychainSignIn> stored = storedSignIn(observedSession);
+    if (!stored)
         return;
-    } else {
-        const PersistedAuthEnvelope &e = *read.envelope;
-        if (e.state == PersistedAuthEnvelope::State::Login && e.accessToken && e.refreshToken)
-            stored = {e.accessToken, e.refreshToken, e.sessionID, std::nullopt};
-        stored.revisionID = e.storageRevision();
-    }
 
     bool credentialsChanged = false;
     bool accountChanged = false;
@@ -242,35 +222,61 @@ void APIClient::reconcileCachedAuthWithSharedState()
             || m_sharedAuthRevisionID != observedRevision)
             return;
         auto adopt = [&](bool advance) {
-            m_authToken = stored.accessToken;
-            m_refreshToken = stored.accessToken ? stored.refreshToken : std::nullopt;
-            m_sharedAuthSessionID = stored.sessionID;
-            m_sharedAuthRevisionID = stored.revisionID;
-            if (stored.sessionID && m_authStateDefaults)
-                m_authStateDefaults->setValue(lastSharedAuthSessionDefaultsKey(), *stored.sessionID);
+            m_authToken = stored->accessToken;
+            m_refreshToken = stored->accessToken ? stored->refreshToken : std::nullopt;
+            m_sharedAuthSessionID = stored->sessionID;
+            m_sharedAuthRevisionID = stored->revisionID;
+            if (stored->sessionID && m_authStateDefaults)
+                m_authStateDefaults->setValue(lastSharedAuthSessionDefaultsKey(), *stored->sessionID);
             if (advance)
                 ++m_authGeneration;
         };
-        const std::optional<QString> storedRefresh = stored.accessToken ? stored.refreshToken : std::nullopt;
-        if (m_authToken && !stored.accessToken) {
+        const std::optional<QString> storedRefresh = stored->accessToken ? stored->refreshToken : std::nullopt;
+        if (m_authToken && !stored->accessToken) {
             adopt(true);
             credentialsChanged = true;
-        } else if (m_authToken == stored.accessToken && m_refreshToken == storedRefresh
-                   && m_sharedAuthSessionID == stored.sessionID && m_sharedAuthRevisionID == stored.revisionID) {
+        } else if (m_authToken == stored->accessToken && m_refreshToken == storedRefresh
+                   && m_sharedAuthSessionID == stored->sessionID && m_sharedAuthRevisionID == stored->revisionID) {
             return;
         } else {
-            accountChanged = stored.accessToken && stored.sessionID != observedSession;
-            adopt(!stored.accessToken || accountChanged);
+            accountChanged = stored->accessToken && stored->sessionID != observedSession;
+            adopt(!stored->accessToken || accountChanged);
             credentialsChanged = true;
         }
     }
-    if (credentialsChanged && (!stored.accessToken || accountChanged)) {
+    if (credentialsChanged && (!stored->accessToken || accountChanged)) {
         invalidateAllCaches();
-        if (stored.accessToken)
+        if (stored->accessToken)
             emit AppEvents::shared().pelloraAuthDidChange();
         else
             emit AppEvents::shared().pelloraAuthDidInvalidate();
     }
+}
+
+std::optional<APIClient::KeychainSignIn> APIClient::storedSignIn(const std::optional<QString> &observedSession)
+{
+    const auto read = m_keychain->readAuthEnvelope();
+    if (read.status == KeychainStatus::itemNotFound) {
+        if (!observedSession)
+            return std::nullopt;
+        return KeychainSignIn{};
+    }
+    // An unreadable keychain never signs this copy out.
+    if (read.status != KeychainStatus::success || !read.envelope)
+        return std::nullopt;
+    const PersistedAuthEnvelope &e = *read.envelope;
+    // While a sign-out of this copy waits to be published, the login still stored is the one
+    // the user signed out of: it counts as absent, so that the sign-out is never undone by
+    // reading its tokens back. A newer sign-in ends the wait (the retry before this drops it).
+    const bool signedOutHere = m_keychain->hasUnpublishedLogout();
+    const bool login = e.state == PersistedAuthEnvelope::State::Login && e.accessToken && e.refreshToken;
+    if (login && signedOutHere && !observedSession)
+        return std::nullopt;
+    KeychainSignIn stored;
+    if (login && !signedOutHere)
+        stored = {e.accessToken, e.refreshToken, e.sessionID, std::nullopt};
+    stored.revisionID = e.storageRevision();
+    return stored;
 }
 
 bool APIClient::installSignInTokens(const QString &accessToken, const QString &refreshToken,

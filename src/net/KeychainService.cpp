@@ -455,6 +455,11 @@ void KeychainService::clearLocalLogoutSuppression()
     m_latch->remove(defaultsKey(pendingLogoutSessionKey()));
 }
 
+bool KeychainService::hasUnpublishedLogout() const
+{
+    return m_latch->boolValue(defaultsKey(explicitlyClearedKey()));
+}
+
 std::optional<QString> KeychainService::pendingLogoutSession() const
 {
     const QString key = defaultsKey(pendingLogoutSessionKey());

@@ -132,6 +132,10 @@ public:
     void retryPendingSharedLogoutMarker();
     void markAuthTokensExplicitlyCleared(bool sharedMarkerPersisted, const std::optional<QString> &loggedOutSessionID);
     void clearLocalLogoutSuppression();
+    // Whether a sign-out of this copy still waits to be published. Once a newer sign-in
+    // supersedes it, retryPendingSharedLogoutMarker() drops it; until then the stored login is
+    // the one signed out of.
+    bool hasUnpublishedLogout() const;
     bool authTokenReadIsSuppressed();
     bool preTransferMigrationIsSuppressedByLogout();
     bool completeSharedLoginTransition();

@@ -16,6 +16,8 @@ int InMemoryKeychainStore::read(const QString &service, const QString &account, 
 int InMemoryKeychainStore::add(const QString &service, const QString &account, const Item &item)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_writeFailure != 0)
+        return m_writeFailure;
     const QString k = key(service, account);
     if (m_items.contains(k))
         return KeychainStatus::duplicateItem;
@@ -27,6 +29,8 @@ int InMemoryKeychainStore::update(const QString &service, const QString &account
                                   const std::optional<QString> &matchGeneric)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_writeFailure != 0)
+        return m_writeFailure;
     const auto it = m_items.find(key(service, account));
     if (it == m_items.end() || (matchGeneric && it->generic != *matchGeneric))
         return KeychainStatus::itemNotFound;
@@ -37,6 +41,8 @@ int InMemoryKeychainStore::update(const QString &service, const QString &account
 int InMemoryKeychainStore::remove(const QString &service, const QString &account)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_writeFailure != 0)
+        return m_writeFailure;
     return m_items.remove(key(service, account)) ? KeychainStatus::success : KeychainStatus::itemNotFound;
 }
 
@@ -44,4 +50,10 @@ void InMemoryKeychainStore::setReadFailure(int status)
 {
     QMutexLocker lock(&m_mutex);
     m_readFailure = status;
+}
+
+void InMemoryKeychainStore::setWriteFailure(int status)
+{
+    QMutexLocker lock(&m_mutex);
+    m_writeFailure = status;
 }

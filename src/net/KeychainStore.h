@@ -53,6 +53,8 @@ public:
 
     // Makes every later read fail with `status` (0 restores normal reads); for tests.
     void setReadFailure(int status);
+    // Makes every later add, update and remove fail with `status` (0 restores them); for tests.
+    void setWriteFailure(int status);
 
 private:
     static QString key(const QString &service, const QString &account) { return service + u'\x1f' + account; }
@@ -60,4 +62,5 @@ private:
     QMutex m_mutex;
     QHash<QString, Item> m_items;
     int m_readFailure = 0;
+    int m_writeFailure = 0;
 };
