@@ -45,6 +45,7 @@ const QString googleStartFailedText = QStringLiteral("Could not start Google sig
 const QString googleSessionStartFailedText = QStringLiteral("Could not open Google sign-in. Please try again.");
 const QString missingTokenText = QStringLiteral("Failed to get authentication token");
 const QString googleCallbackErrorText = QStringLiteral("Google sign-in could not be completed. Please try again.");
+const QString googleExpiredText = QStringLiteral("Google sign-in expired. Please try again.");
 const QString credentialPersistenceText = QStringLiteral("Couldn't securely save your sign-in. Please try again.");
 const QString intentNotSavedText =
     QStringLiteral("Keep Pellora open while you finish sign-in; this invite could not be saved securely.");
@@ -781,9 +782,38 @@ QCoro::Task<> AuthService::signInWithGoogle()
         setErrorValue(googleSessionStartFailedText);
         AuthAnalytics::trackFailure(googleProvider, QStringLiteral("session_start_failed"));
         finishGoogleSignIn(signInRevision);
+    } else {
+        // The service's page brings no state of ours back, so any "pellora://" address is
+        // taken while the session waits: the wait is kept as short as the browser sign-in's.
+        m_googleSignInExpiryTask.start([this, signInRevision](CancellationToken token) {
+            return runGoogleSignInExpiry(signInRevision, token);
+        });
     }
     auto ended = continuation->wait();
     co_await ended;
+}
+
+QCoro::Task<> AuthService::runGoogleSignInExpiry(qint64 revision, CancellationToken token)
+{
+    QPointer<AuthService> self(this);
+    auto pause = m_clock->sleep(GoogleSignInAttempt::lifetime, token);
+    if (!co_await pause || !self || token.isCancelled())
+        co_return;
+    onGoogleSignInExpired(revision);
+}
+
+void AuthService::onGoogleSignInExpired(qint64 revision)
+{
+    if (revision != m_googleSignInRevision)
+        return;
+    // The session stops waiting: a return of the page after this is refused like any other
+    // address opened from outside. Its caller returns.
+    ++m_googleSignInRevision;
+    releaseGoogleSession(true);
+    resumeGoogleSignInCaller();
+    setLoading(false);
+    setErrorValue(googleExpiredText);
+    AuthAnalytics::trackFailure(googleProvider, QStringLiteral("auth_attempt_expired"));
 }
 
 void AuthService::onGoogleSessionEnded(const GoogleSignInRun &run, const std::optional<QUrl> &callback,
@@ -791,6 +821,8 @@ void AuthService::onGoogleSessionEnded(const GoogleSignInRun &run, const std::op
 {
     if (run.signInRevision != m_googleSignInRevision)
         return;
+    // The page returned in time: trading its token is not cut off by the wait's limit.
+    m_googleSignInExpiryTask.cancel();
     auto task = completeGoogleSession(run, callback, error);
     Q_UNUSED(task);
 }
@@ -899,6 +931,7 @@ void AuthService::finishGoogleSignIn(qint64 revision)
 
 void AuthService::releaseGoogleSession(bool cancel)
 {
+    m_googleSignInExpiryTask.cancel();
     if (auto session = std::exchange(m_googleAuthSession, nullptr); session && cancel)
         session->cancel();
 }

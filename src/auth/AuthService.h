@@ -140,7 +140,8 @@ public:
     Q_INVOKABLE void startDeveloperSignIn(const QString &email, const QString &password);
 
     // Google sign-in through the service's Google start page. Ends when this sign-in has
-    // ended (signed in, failed or cancelled), or at once while any sign-in is running.
+    // ended (signed in, failed, cancelled, or its page not back within the attempt's
+    // lifetime), or at once while any sign-in is running.
     QCoro::Task<> signInWithGoogle();
     // The same for the screens; they follow `isLoading` and `error`.
     Q_INVOKABLE void startGoogleSignIn();
@@ -220,6 +221,8 @@ private:
     QCoro::Task<> runDesktopAuthorizationExpiry(quint64 revision, QString state, CancellationToken token);
     void onDesktopAuthorizationExpired(quint64 revision, const QString &state);
 
+    QCoro::Task<> runGoogleSignInExpiry(qint64 revision, CancellationToken token);
+    void onGoogleSignInExpired(qint64 revision);
     void onGoogleSessionEnded(const GoogleSignInRun &run, const std::optional<QUrl> &callback,
                               const std::optional<WebAuthenticationError> &error);
     QCoro::Task<> completeGoogleSession(GoogleSignInRun run, std::optional<QUrl> callback,
@@ -265,6 +268,8 @@ private:
     std::optional<QUrl> m_pendingInvitationURL;
     std::shared_ptr<BrowserAuthenticationSession> m_googleAuthSession;
     QPointer<SignInContinuation> m_googleSignInContinuation;
+    // Ends a Google sign-in whose page has not returned within the attempt's lifetime.
+    TaskHandle m_googleSignInExpiryTask;
     qint64 m_googleSignInRevision = 0;
     qint64 m_invitationExchangeRevision = 0;
     qint64 m_authCheckRevision = 0;
