@@ -5,10 +5,12 @@
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 
+#include <QCoroFuture>
 #include <QDateTime>
 #include <QLocale>
 #include <QUtf8StringView>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <mutex>
@@ -340,10 +342,34 @@ bool KeychainService::isValidLogin(const std::optional<PersistedAuthEnvelope> &e
         && envelope->refreshToken;
 }
 
+// MARK: a locked keyring
+
+bool KeychainService::signInStorageIsLocked() { return m_store->isLocked(m_service, envelopeAccount()); }
+
+QCoro::Task<int> KeychainService::unlockSignInStorage()
+{
+    // The worker keeps the store alive, should this service end before the user answers.
+    auto unlocking = QtConcurrent::run([store = m_store, service = m_service] {
+        return store->unlock(service, envelopeAccount());
+    });
+    co_return co_await unlocking;
+}
+
+void KeychainService::unlockStoredSignInAtStart()
+{
+    // After a sign-out of this copy that could not be published there is nothing to restore,
+    // and no reason to ask.
+    if (hasUnpublishedLogout())
+        return;
+    if (readAuthEnvelope().status == KeychainStatus::interactionNotAllowed)
+        m_store->unlock(m_service, envelopeAccount());
+}
+
 // MARK: token pairs
 
 std::optional<PersistedAuthTokenPair> KeychainService::loadPersistedAuthTokenPair(bool migrateLegacy)
 {
+    unlockStoredSignInAtStart();
     if (preTransferMigrationIsSuppressedByLogout())
         return std::nullopt;
     const ReadResult read = readAuthEnvelope();
