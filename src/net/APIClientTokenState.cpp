@@ -39,8 +39,7 @@ bool APIClient::installSignInLocked(const QString &accessToken, const QString &r
                 || added.envelope->storageRevision() != *envelope.revisionID)
                 return false;
         }
-        m_keychain->save(QStringLiteral("v1:login:") + KeychainService::markerTime(*envelope.createdAt),
-                         KeychainService::persistedMarkerAccount());
+        writeLoginMarker(envelope);
         m_keychain->clearLocalLogoutSuppression();
         m_keychain->latchDefaults().setValue(m_keychain->defaultsKey(QStringLiteral("keychainMigrationAttempted_v1")),
                                              true);
@@ -51,6 +50,7 @@ bool APIClient::installSignInLocked(const QString &accessToken, const QString &r
     m_refreshToken = refreshToken;
     m_sharedAuthSessionID = sessionID;
     m_sharedAuthRevisionID = revisionID;
+    m_unsavedRefresh.reset();
     if (sessionID && m_authStateDefaults)
         m_authStateDefaults->setValue(lastSharedAuthSessionDefaultsKey(), *sessionID);
     ++m_authGeneration;
@@ -78,6 +78,7 @@ void APIClient::clearLocked()
     m_refreshToken.reset();
     m_sharedAuthSessionID.reset();
     m_sharedAuthRevisionID.reset();
+    m_unsavedRefresh.reset();
     ++m_authGeneration;
     if (!m_shouldPersistTokenState)
         return;
@@ -203,6 +204,7 @@ void APIClient::reconcileCachedAuthWithSharedState()
         QMutexLocker lock(&m_tokenMutex);
         if (!m_shouldPersistTokenState)
             return;
+        saveRefreshedSignInLocked();
         observedGeneration = Generation{m_authGeneration};
         observedSession = m_sharedAuthSessionID;
         observedRevision = m_sharedAuthRevisionID;
@@ -221,11 +223,16 @@ void APIClient::reconcileCachedAuthWithSharedState()
         if (!m_shouldPersistTokenState || m_authGeneration != observedGeneration.value
             || m_sharedAuthRevisionID != observedRevision)
             return;
+        // The keychain still shows the revision this copy's refresh replaces, which a locked
+        // keyring kept it from writing: the refreshed tokens are the newer ones.
+        if (m_unsavedRefresh && stored->revisionID == m_sharedAuthRevisionID)
+            return;
         auto adopt = [&](bool advance) {
             m_authToken = stored->accessToken;
             m_refreshToken = stored->accessToken ? stored->refreshToken : std::nullopt;
             m_sharedAuthSessionID = stored->sessionID;
             m_sharedAuthRevisionID = stored->revisionID;
+            m_unsavedRefresh.reset();
             if (stored->sessionID && m_authStateDefaults)
                 m_authStateDefaults->setValue(lastSharedAuthSessionDefaultsKey(), *stored->sessionID);
             if (advance)
@@ -277,6 +284,31 @@ std::optional<APIClient::KeychainSignIn> APIClient::storedSignIn(const std::opti
         stored = {e.accessToken, e.refreshToken, e.sessionID, std::nullopt};
     stored.revisionID = e.storageRevision();
     return stored;
+}
+
+void APIClient::saveRefreshedSignInLocked()
+{
+    if (!m_unsavedRefresh)
+        return;
+    if (!m_sharedAuthRevisionID) {
+        m_unsavedRefresh.reset();
+        return;
+    }
+    const int status = m_keychain->replaceAuthEnvelopeStatus(*m_unsavedRefresh, *m_sharedAuthRevisionID);
+    if (status == KeychainStatus::success) {
+        writeLoginMarker(*m_unsavedRefresh);
+        m_sharedAuthRevisionID = m_unsavedRefresh->revisionID;
+    } else if (status != KeychainStatus::itemNotFound) {
+        return; // still not writable: tried again at the next reconciliation
+    }
+    // Saved, or another copy changed the stored sign-in first, whose state then wins.
+    m_unsavedRefresh.reset();
+}
+
+void APIClient::writeLoginMarker(const PersistedAuthEnvelope &envelope)
+{
+    m_keychain->save(QStringLiteral("v1:login:") + KeychainService::markerTime(envelope.createdAt.value_or(0)),
+                     KeychainService::persistedMarkerAccount());
 }
 
 bool APIClient::installSignInTokens(const QString &accessToken, const QString &refreshToken,

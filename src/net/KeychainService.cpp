@@ -240,8 +240,14 @@ KeychainService::ReadResult KeychainService::readAuthEnvelope()
 
 bool KeychainService::replaceAuthEnvelope(const PersistedAuthEnvelope &envelope, const QString &expectedRevisionID)
 {
+    return replaceAuthEnvelopeStatus(envelope, expectedRevisionID) == KeychainStatus::success;
+}
+
+int KeychainService::replaceAuthEnvelopeStatus(const PersistedAuthEnvelope &envelope,
+                                               const QString &expectedRevisionID)
+{
     const KeychainStore::Item item{envelope.encode(), envelope.storageRevision()};
-    return m_store->update(m_service, envelopeAccount(), item, expectedRevisionID) == KeychainStatus::success;
+    return m_store->update(m_service, envelopeAccount(), item, expectedRevisionID);
 }
 
 KeychainService::ReadResult KeychainService::addAuthEnvelopeIfAbsent(const PersistedAuthEnvelope &envelope)

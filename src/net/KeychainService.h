@@ -105,6 +105,9 @@ public:
     ReadResult readAuthEnvelope();
     // Overwrites only when the stored revision equals `expectedRevisionID`.
     bool replaceAuthEnvelope(const PersistedAuthEnvelope &envelope, const QString &expectedRevisionID);
+    // The same, with the store's status: itemNotFound when another revision (or none) is
+    // stored, interactionNotAllowed while the keyring is locked.
+    int replaceAuthEnvelopeStatus(const PersistedAuthEnvelope &envelope, const QString &expectedRevisionID);
     // Adds only when nothing is stored; otherwise reports what is stored.
     ReadResult addAuthEnvelopeIfAbsent(const PersistedAuthEnvelope &envelope);
     // Unconditional write.
