@@ -25,7 +25,7 @@ const QSet<QString> &preAuthFailureReasonVocabulary()
         "invalid_exchange_response", "token_install_rejected", "missing_credentials",
         "review_credentials_rejected", "credential_persistence_failed", "oauth_callback_error",
         "invitation_invalid", "invitation_redeemed", "signup_intent_expired", "access_batch_full",
-        "already_requested", "validation_error"};
+        "already_requested", "validation_error", "keychain_locked"};
     return vocabulary;
 }
 

@@ -40,11 +40,13 @@ const QString notVerifiedText = QStringLiteral("Secure sign-in could not be veri
 const QString notCompletedText = QStringLiteral("Secure sign-in could not be completed. Please try again.");
 const QString authenticationFailedText = QStringLiteral("Authentication failed");
 const QString expiredText = QStringLiteral("Secure sign-in expired. Please try again.");
+const QString keyringLockedText = QStringLiteral("Unlock your keyring to stay signed in.");
 
 const QString googleStartFailedText = QStringLiteral("Could not start Google sign-in. Please try again.");
 const QString googleSessionStartFailedText = QStringLiteral("Could not open Google sign-in. Please try again.");
 const QString missingTokenText = QStringLiteral("Failed to get authentication token");
 const QString googleCallbackErrorText = QStringLiteral("Google sign-in could not be completed. Please try again.");
+const QString googleExpiredText = QStringLiteral("Google sign-in expired. Please try again.");
 const QString credentialPersistenceText = QStringLiteral("Couldn't securely save your sign-in. Please try again.");
 const QString intentNotSavedText =
     QStringLiteral("Keep Pellora open while you finish sign-in; this invite could not be saved securely.");
@@ -464,6 +466,35 @@ QCoro::Task<> AuthService::signInWithReview(QString email, QString password)
     setLoading(false);
 }
 
+// MARK: a locked keyring
+
+QCoro::Task<bool> AuthService::keyringReadyForSignIn()
+{
+    if (!m_keychain->signInStorageIsLocked())
+        co_return true;
+    auto unlocking = m_keychain->unlockSignInStorage();
+    const int status = co_await unlocking;
+    co_return status == KeychainStatus::success;
+}
+
+bool AuthService::tookUpStoredSignIn()
+{
+    // The unlocked keyring may hold the sign-in of an earlier run, which the client takes up;
+    // the handler of that change checks the account. There is nothing left to sign in to.
+    m_api->reconcileCachedAuthWithSharedState();
+    if (!m_api->isAuthenticated())
+        return false;
+    setLoading(false);
+    return true;
+}
+
+void AuthService::reportLockedKeyring(const QString &provider)
+{
+    setLoading(false);
+    setErrorValue(keyringLockedText);
+    AuthAnalytics::trackFailure(provider, QStringLiteral("keychain_locked"));
+}
+
 // MARK: browser sign-in
 
 void AuthService::invalidateDesktopAuthorizationFlow()
@@ -550,13 +581,38 @@ bool AuthService::signInViaBrowser()
     setLoading(true);
     setErrorValue(std::nullopt);
     AuthAnalytics::trackStart(browserProvider);
-    activateDesktopAuthorizationAttempt(prepared->first);
+    if (!m_keychain->signInStorageIsLocked())
+        return openBrowserSignIn(prepared->first, prepared->second);
+    auto task = openBrowserSignInOnceUnlocked(prepared->first, prepared->second, m_desktopAuthorizationRevision);
+    Q_UNUSED(task); // runs to its end on its own
+    return true;
+}
+
+QCoro::Task<> AuthService::openBrowserSignInOnceUnlocked(DesktopAuthorizationAttempt attempt, QUrl url,
+                                                         quint64 revision)
+{
     QPointer<AuthService> self(this);
-    const bool started = m_browserAuthSession.start(prepared->second,
-                                                   [self](const BrowserAuthenticationSessionResult &result) {
-                                                       if (self)
-                                                           self->handleSessionResult(result);
-                                                   });
+    // Asked before the page opens: a refusal then leaves no unused session on the server, and
+    // the attempt's snapshot sees the sign-in the keyring holds.
+    auto unlocking = m_keychain->unlockSignInStorage();
+    const int status = co_await unlocking;
+    // Cancelled, replaced or signed out while the desktop asked.
+    if (!self || revision != m_desktopAuthorizationRevision)
+        co_return;
+    if (status != KeychainStatus::success)
+        reportLockedKeyring(browserProvider);
+    else if (!tookUpStoredSignIn())
+        openBrowserSignIn(attempt, url);
+}
+
+bool AuthService::openBrowserSignIn(const DesktopAuthorizationAttempt &attempt, const QUrl &url)
+{
+    activateDesktopAuthorizationAttempt(attempt);
+    QPointer<AuthService> self(this);
+    const bool started = m_browserAuthSession.start(url, [self](const BrowserAuthenticationSessionResult &result) {
+        if (self)
+            self->handleSessionResult(result);
+    });
     if (started)
         return true;
     invalidateDesktopAuthorizationFlow();
@@ -665,7 +721,10 @@ QCoro::Task<> AuthService::handleDesktopAuthorizationCode(BrowserAuthCallback ca
         co_return;
     }
     if (result.ok()) {
-        completeDesktopAuthorizationExchange(result.value(), revision);
+        auto completing = completeDesktopAuthorizationExchange(result.value(), revision);
+        co_await completing;
+        if (!self)
+            co_return;
     } else {
         finishDesktopAuthorizationFlow(revision);
         setLoading(false);
@@ -675,19 +734,35 @@ QCoro::Task<> AuthService::handleDesktopAuthorizationCode(BrowserAuthCallback ca
     finished();
 }
 
-void AuthService::completeDesktopAuthorizationExchange(const DesktopAuthorizationCodeExchange &exchange,
-                                                       quint64 revision)
+QCoro::Task<> AuthService::completeDesktopAuthorizationExchange(DesktopAuthorizationCodeExchange exchange,
+                                                                quint64 revision)
 {
+    QPointer<AuthService> self(this);
     if (revision != m_desktopAuthorizationRevision)
-        return;
+        co_return;
     const AuthResponse &response = exchange.response;
     if (!response.success || !response.token || !response.refreshToken || !response.user) {
         finishDesktopAuthorizationFlow(revision);
         setLoading(false);
         setErrorValue(authenticationFailedText);
         AuthAnalytics::trackFailure(browserProvider, QStringLiteral("invalid_exchange_response"));
-        return;
+        co_return;
     }
+    auto ready = keyringReadyForSignIn();
+    const bool unlocked = co_await ready;
+    if (!self || revision != m_desktopAuthorizationRevision)
+        co_return;
+    if (!unlocked) {
+        finishDesktopAuthorizationFlow(revision);
+        reportLockedKeyring(browserProvider);
+        co_return;
+    }
+    installDesktopAuthorization(exchange, revision);
+}
+
+void AuthService::installDesktopAuthorization(const DesktopAuthorizationCodeExchange &exchange, quint64 revision)
+{
+    const AuthResponse &response = exchange.response;
     if (!AuthEndpoints::installDesktopAuthorizationTokens(*m_api, exchange)) {
         finishDesktopAuthorizationFlow(revision);
         setLoading(false);
@@ -747,7 +822,6 @@ QCoro::Task<> AuthService::signInWithGoogle()
     setErrorValue(std::nullopt);
 
     const auto attempt = GoogleSignInAttempt::begin(m_signupIntent, *m_clock);
-    const SharedAuthPersistenceSnapshot snapshot = m_api->sharedAuthPersistenceSnapshot();
     const qint64 signInRevision = ++m_googleSignInRevision;
     AuthAnalytics::trackStart(googleProvider);
     const QUrl address = attempt.startURL(m_deps.googleSignInBaseURL);
@@ -756,7 +830,6 @@ QCoro::Task<> AuthService::signInWithGoogle()
         setErrorValue(googleStartFailedText);
         co_return;
     }
-    const GoogleSignInRun run{attempt, m_authCheckRevision, signInRevision, snapshot};
 
     // The caller waits here until the sign-in ends; the continuation is released after.
     struct DeleteLater
@@ -765,6 +838,26 @@ QCoro::Task<> AuthService::signInWithGoogle()
     };
     std::unique_ptr<SignInContinuation, DeleteLater> continuation(new SignInContinuation);
     m_googleSignInContinuation = continuation.get();
+    // Asked before the page opens, as for the browser sign-in.
+    auto ready = keyringReadyForSignIn();
+    const bool unlocked = co_await ready;
+    // Cancelled, replaced or signed out while the desktop asked: whoever ended it resumed us.
+    if (!self || signInRevision != m_googleSignInRevision)
+        co_return;
+    if (!unlocked)
+        reportLockedKeyring(googleProvider);
+    if (!unlocked || tookUpStoredSignIn())
+        finishGoogleSignIn(signInRevision);
+    else
+        startGoogleSession(attempt, address, signInRevision);
+    auto ended = continuation->wait();
+    co_await ended;
+}
+
+void AuthService::startGoogleSession(const GoogleSignInAttempt &attempt, const QUrl &address, qint64 signInRevision)
+{
+    QPointer<AuthService> self(this);
+    const GoogleSignInRun run{attempt, m_authCheckRevision, signInRevision, m_api->sharedAuthPersistenceSnapshot()};
     m_googleAuthSession = m_deps.sessionFactory(
         address, QStringLiteral("pellora"),
         [self, run](const std::optional<QUrl> &callback, const std::optional<WebAuthenticationError> &error) {
@@ -781,9 +874,36 @@ QCoro::Task<> AuthService::signInWithGoogle()
         setErrorValue(googleSessionStartFailedText);
         AuthAnalytics::trackFailure(googleProvider, QStringLiteral("session_start_failed"));
         finishGoogleSignIn(signInRevision);
+        return;
     }
-    auto ended = continuation->wait();
-    co_await ended;
+    // The service's page brings no state of ours back, so any "pellora://" address is taken
+    // while the session waits: the wait is kept as short as the browser sign-in's.
+    m_googleSignInExpiryTask.start([this, signInRevision](CancellationToken token) {
+        return runGoogleSignInExpiry(signInRevision, token);
+    });
+}
+
+QCoro::Task<> AuthService::runGoogleSignInExpiry(qint64 revision, CancellationToken token)
+{
+    QPointer<AuthService> self(this);
+    auto pause = m_clock->sleep(GoogleSignInAttempt::lifetime, token);
+    if (!co_await pause || !self || token.isCancelled())
+        co_return;
+    onGoogleSignInExpired(revision);
+}
+
+void AuthService::onGoogleSignInExpired(qint64 revision)
+{
+    if (revision != m_googleSignInRevision)
+        return;
+    // The session stops waiting: a return of the page after this is refused like any other
+    // address opened from outside. Its caller returns.
+    ++m_googleSignInRevision;
+    releaseGoogleSession(true);
+    resumeGoogleSignInCaller();
+    setLoading(false);
+    setErrorValue(googleExpiredText);
+    AuthAnalytics::trackFailure(googleProvider, QStringLiteral("auth_attempt_expired"));
 }
 
 void AuthService::onGoogleSessionEnded(const GoogleSignInRun &run, const std::optional<QUrl> &callback,
@@ -791,6 +911,8 @@ void AuthService::onGoogleSessionEnded(const GoogleSignInRun &run, const std::op
 {
     if (run.signInRevision != m_googleSignInRevision)
         return;
+    // The page returned in time: trading its token is not cut off by the wait's limit.
+    m_googleSignInExpiryTask.cancel();
     auto task = completeGoogleSession(run, callback, error);
     Q_UNUSED(task);
 }
@@ -874,11 +996,24 @@ QCoro::Task<> AuthService::authenticateGoogleToken(QString token, GoogleSignInRu
         AuthAnalytics::trackFailure(googleProvider, QStringLiteral("authentication_failed"));
         co_return;
     }
+    auto ready = keyringReadyForSignIn();
+    const bool unlocked = co_await ready;
+    if (!self || !isCurrentGoogleSignIn(run))
+        co_return;
+    if (!unlocked) {
+        reportLockedKeyring(googleProvider);
+        co_return;
+    }
+    installGoogleSignIn(response, run);
+}
+
+void AuthService::installGoogleSignIn(const AuthResponse &response, const GoogleSignInRun &run)
+{
     ++m_authCheckRevision;
     if (!m_api->setTokens(*response.token, *response.refreshToken, true, run.persistenceSnapshot)) {
         setErrorValue(credentialPersistenceText);
         AuthAnalytics::trackFailure(googleProvider, QStringLiteral("credential_persistence_failed"));
-        co_return;
+        return;
     }
     adoptAccount(*response.user);
     finishInitialAuthCheckIfNeeded();
@@ -899,6 +1034,7 @@ void AuthService::finishGoogleSignIn(qint64 revision)
 
 void AuthService::releaseGoogleSession(bool cancel)
 {
+    m_googleSignInExpiryTask.cancel();
     if (auto session = std::exchange(m_googleAuthSession, nullptr); session && cancel)
         session->cancel();
 }

@@ -140,7 +140,8 @@ public:
     Q_INVOKABLE void startDeveloperSignIn(const QString &email, const QString &password);
 
     // Google sign-in through the service's Google start page. Ends when this sign-in has
-    // ended (signed in, failed or cancelled), or at once while any sign-in is running.
+    // ended (signed in, failed, cancelled, or its page not back within the attempt's
+    // lifetime), or at once while any sign-in is running.
     QCoro::Task<> signInWithGoogle();
     // The same for the screens; they follow `isLoading` and `error`.
     Q_INVOKABLE void startGoogleSignIn();
@@ -209,17 +210,29 @@ private:
     QCoro::Task<> runAnalyticsIdentityRetry(qint64 revision, CancellationToken token);
     QCoro::Task<bool> attemptAnalyticsIdentityRecovery(qint64 revision, CancellationToken token);
 
+    // A locked keyring: the desktop is asked to unlock it before a sign-in's page opens, and
+    // again before its tokens are stored should it have been locked meanwhile.
+    QCoro::Task<bool> keyringReadyForSignIn();
+    bool tookUpStoredSignIn();
+    void reportLockedKeyring(const QString &provider);
+
     std::optional<std::pair<DesktopAuthorizationAttempt, QUrl>> prepareDesktopAuthorizationAttempt();
+    bool openBrowserSignIn(const DesktopAuthorizationAttempt &attempt, const QUrl &url);
+    QCoro::Task<> openBrowserSignInOnceUnlocked(DesktopAuthorizationAttempt attempt, QUrl url, quint64 revision);
     void activateDesktopAuthorizationAttempt(const DesktopAuthorizationAttempt &attempt);
     void handleSessionResult(const BrowserAuthenticationSessionResult &result);
     QCoro::Task<> handleAuthenticationSessionCallback(QUrl url);
     QCoro::Task<> handleDesktopAuthorizationCode(BrowserAuthCallback callback);
-    void completeDesktopAuthorizationExchange(const DesktopAuthorizationCodeExchange &exchange, quint64 revision);
+    QCoro::Task<> completeDesktopAuthorizationExchange(DesktopAuthorizationCodeExchange exchange, quint64 revision);
+    void installDesktopAuthorization(const DesktopAuthorizationCodeExchange &exchange, quint64 revision);
     void invalidateDesktopAuthorizationFlow();
     void finishDesktopAuthorizationFlow(quint64 revision);
     QCoro::Task<> runDesktopAuthorizationExpiry(quint64 revision, QString state, CancellationToken token);
     void onDesktopAuthorizationExpired(quint64 revision, const QString &state);
 
+    void startGoogleSession(const GoogleSignInAttempt &attempt, const QUrl &address, qint64 signInRevision);
+    QCoro::Task<> runGoogleSignInExpiry(qint64 revision, CancellationToken token);
+    void onGoogleSignInExpired(qint64 revision);
     void onGoogleSessionEnded(const GoogleSignInRun &run, const std::optional<QUrl> &callback,
                               const std::optional<WebAuthenticationError> &error);
     QCoro::Task<> completeGoogleSession(GoogleSignInRun run, std::optional<QUrl> callback,
@@ -227,6 +240,7 @@ private:
     QCoro::Task<> handleGoogleCallback(std::optional<QUrl> callback, std::optional<WebAuthenticationError> error,
                                        GoogleSignInRun run);
     QCoro::Task<> authenticateGoogleToken(QString token, GoogleSignInRun run);
+    void installGoogleSignIn(const AuthResponse &response, const GoogleSignInRun &run);
     bool isCurrentGoogleSignIn(const GoogleSignInRun &run) const;
     void finishGoogleSignIn(qint64 revision);
     void releaseGoogleSession(bool cancel);
@@ -265,6 +279,8 @@ private:
     std::optional<QUrl> m_pendingInvitationURL;
     std::shared_ptr<BrowserAuthenticationSession> m_googleAuthSession;
     QPointer<SignInContinuation> m_googleSignInContinuation;
+    // Ends a Google sign-in whose page has not returned within the attempt's lifetime.
+    TaskHandle m_googleSignInExpiryTask;
     qint64 m_googleSignInRevision = 0;
     qint64 m_invitationExchangeRevision = 0;
     qint64 m_authCheckRevision = 0;

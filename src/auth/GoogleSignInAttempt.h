@@ -15,8 +15,9 @@
 // "app=pellora" only and answers with "token" or "error" only: it carries no state of ours
 // that a callback could bring back. What binds a callback to this attempt is therefore ours
 // alone: the browser session takes a callback only while this attempt waits, and only once
-// (WebAuthenticationSession), and this attempt reads one only while it is younger than its
-// lifetime. The attempt also remembers the signup intent the sign-in was started with.
+// (WebAuthenticationSession), the authentication service stops that wait once the attempt's
+// lifetime has passed, and this attempt reads one only while it is younger than its lifetime.
+// The attempt also remembers the signup intent the sign-in was started with.
 class GoogleSignInAttempt
 {
 public:

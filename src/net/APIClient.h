@@ -6,6 +6,7 @@
 #include "net/CacheStorage.h"
 #include "net/MaintenanceNotice.h"
 #include "net/DeviceTokenLogoutAuthorization.h"
+#include "net/PersistedAuthEnvelope.h"
 #include "net/SharedAuthPersistenceSnapshot.h"
 #include "core/SingleFlight.h"
 #include "core/UITestMode.h"
@@ -329,6 +330,20 @@ private:
                              const std::optional<QString> &expectedRevision);
     void clearLocked();
     void afterClear(bool postInvalidationNotification);
+    void writeLoginMarker(const PersistedAuthEnvelope &envelope);
+    // Writes refreshed tokens that the keychain could not take when they came (m_unsavedRefresh).
+    void saveRefreshedSignInLocked();
+
+    // The sign-in one read of the keychain shows.
+    struct KeychainSignIn
+    {
+        std::optional<QString> accessToken;
+        std::optional<QString> refreshToken;
+        std::optional<QString> sessionID;
+        std::optional<QString> revisionID;
+    };
+    // The stored sign-in as reconciliation takes it up; none when there is nothing to adopt.
+    std::optional<KeychainSignIn> storedSignIn(const std::optional<QString> &observedSession);
 
     // Refresh.
     Result<std::optional<QString>, APIError> currentRefreshToken(const AuthenticationSessionSnapshot &snapshot);
@@ -378,6 +393,9 @@ private:
     std::optional<QString> m_refreshToken;
     std::optional<QString> m_sharedAuthSessionID;
     std::optional<QString> m_sharedAuthRevisionID;
+    // The envelope of refreshed tokens that a locked keyring refused: the tokens are in use,
+    // and the envelope replaces m_sharedAuthRevisionID once the keyring takes it.
+    std::optional<PersistedAuthEnvelope> m_unsavedRefresh;
     quint64 m_authGeneration = 0;
     bool m_initialSharedAccountTransitionPending = false;
     QSet<Generation> m_refreshesInFlight;

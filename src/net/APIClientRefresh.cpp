@@ -166,6 +166,7 @@ bool APIClient::installRefreshedCredentials(const QString &accessToken, const QS
         return false;
     const QString sessionID = m_sharedAuthSessionID.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     const QString revisionID = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    std::optional<PersistedAuthEnvelope> unsaved;
     if (m_shouldPersistTokenState) {
         if (!m_sharedAuthRevisionID)
             return false;
@@ -175,15 +176,23 @@ bool APIClient::installRefreshedCredentials(const QString &accessToken, const QS
         envelope.accessToken = accessToken;
         envelope.refreshToken = refreshToken;
         envelope.createdAt = m_keychain->currentTime();
-        if (!m_keychain->replaceAuthEnvelope(envelope, *m_sharedAuthRevisionID))
+        const int status = m_keychain->replaceAuthEnvelopeStatus(envelope, *m_sharedAuthRevisionID);
+        // Another copy changed the stored sign-in: its state wins.
+        if (status == KeychainStatus::itemNotFound)
             return false;
-        m_keychain->save(QStringLiteral("v1:login:") + KeychainService::markerTime(*envelope.createdAt),
-                         KeychainService::persistedMarkerAccount());
+        // The server may already have retired the refresh token it replaced, so tokens the
+        // keychain cannot take now (a locked keyring) stay in use and are written once it can.
+        if (status == KeychainStatus::success)
+            writeLoginMarker(envelope);
+        else
+            unsaved = envelope;
     }
     m_authToken = accessToken;
     m_refreshToken = refreshToken;
     m_sharedAuthSessionID = m_shouldPersistTokenState ? std::optional(sessionID) : std::nullopt;
-    m_sharedAuthRevisionID = m_shouldPersistTokenState ? std::optional(revisionID) : std::nullopt;
+    if (!unsaved)
+        m_sharedAuthRevisionID = m_shouldPersistTokenState ? std::optional(revisionID) : std::nullopt;
+    m_unsavedRefresh = unsaved;
     return true;
 }
 

@@ -16,15 +16,6 @@ namespace {
 
 QString newCanonicalUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
-// The sign-in one read of the keychain shows.
-struct KeychainSignIn
-{
-    std::optional<QString> accessToken;
-    std::optional<QString> refreshToken;
-    std::optional<QString> sessionID;
-    std::optional<QString> revisionID;
-};
-
 } // namespace
 
 bool APIClient::installSignInLocked(const QString &accessToken, const QString &refreshToken, bool persist,
@@ -48,8 +39,7 @@ bool APIClient::installSignInLocked(const QString &accessToken, const QString &r
                 || added.envelope->storageRevision() != *envelope.revisionID)
                 return false;
         }
-        m_keychain->save(QStringLiteral("v1:login:") + KeychainService::markerTime(*envelope.createdAt),
-                         KeychainService::persistedMarkerAccount());
+        writeLoginMarker(envelope);
         m_keychain->clearLocalLogoutSuppression();
         m_keychain->latchDefaults().setValue(m_keychain->defaultsKey(QStringLiteral("keychainMigrationAttempted_v1")),
                                              true);
@@ -60,6 +50,7 @@ bool APIClient::installSignInLocked(const QString &accessToken, const QString &r
     m_refreshToken = refreshToken;
     m_sharedAuthSessionID = sessionID;
     m_sharedAuthRevisionID = revisionID;
+    m_unsavedRefresh.reset();
     if (sessionID && m_authStateDefaults)
         m_authStateDefaults->setValue(lastSharedAuthSessionDefaultsKey(), *sessionID);
     ++m_authGeneration;
@@ -87,6 +78,7 @@ void APIClient::clearLocked()
     m_refreshToken.reset();
     m_sharedAuthSessionID.reset();
     m_sharedAuthRevisionID.reset();
+    m_unsavedRefresh.reset();
     ++m_authGeneration;
     if (!m_shouldPersistTokenState)
         return;
@@ -212,26 +204,16 @@ void APIClient::reconcileCachedAuthWithSharedState()
         QMutexLocker lock(&m_tokenMutex);
         if (!m_shouldPersistTokenState)
             return;
+        saveRefreshedSignInLocked();
         observedGeneration = Generation{m_authGeneration};
         observedSession = m_sharedAuthSessionID;
         observedRevision = m_sharedAuthRevisionID;
     }
 
     m_keychain->retryPendingSharedLogoutMarker();
-    const auto read = m_keychain->readAuthEnvelope();
-    KeychainSignIn stored;
-    if (read.status == KeychainStatus::itemNotFound) {
-        if (!observedSession)
-            return;
-    } else if (read.status != KeychainStatus::success || !read.envelope) {
-        // An unreadable keychain never signs this copy out.
+    const std::optional<KeychainSignIn> stored = storedSignIn(observedSession);
+    if (!stored)
         return;
-    } else {
-        const PersistedAuthEnvelope &e = *read.envelope;
-        if (e.state == PersistedAuthEnvelope::State::Login && e.accessToken && e.refreshToken)
-            stored = {e.accessToken, e.refreshToken, e.sessionID, std::nullopt};
-        stored.revisionID = e.storageRevision();
-    }
 
     bool credentialsChanged = false;
     bool accountChanged = false;
@@ -241,36 +223,92 @@ void APIClient::reconcileCachedAuthWithSharedState()
         if (!m_shouldPersistTokenState || m_authGeneration != observedGeneration.value
             || m_sharedAuthRevisionID != observedRevision)
             return;
+        // The keychain still shows the revision this copy's refresh replaces, which a locked
+        // keyring kept it from writing: the refreshed tokens are the newer ones.
+        if (m_unsavedRefresh && stored->revisionID == m_sharedAuthRevisionID)
+            return;
         auto adopt = [&](bool advance) {
-            m_authToken = stored.accessToken;
-            m_refreshToken = stored.accessToken ? stored.refreshToken : std::nullopt;
-            m_sharedAuthSessionID = stored.sessionID;
-            m_sharedAuthRevisionID = stored.revisionID;
-            if (stored.sessionID && m_authStateDefaults)
-                m_authStateDefaults->setValue(lastSharedAuthSessionDefaultsKey(), *stored.sessionID);
+            m_authToken = stored->accessToken;
+            m_refreshToken = stored->accessToken ? stored->refreshToken : std::nullopt;
+            m_sharedAuthSessionID = stored->sessionID;
+            m_sharedAuthRevisionID = stored->revisionID;
+            m_unsavedRefresh.reset();
+            if (stored->sessionID && m_authStateDefaults)
+                m_authStateDefaults->setValue(lastSharedAuthSessionDefaultsKey(), *stored->sessionID);
             if (advance)
                 ++m_authGeneration;
         };
-        const std::optional<QString> storedRefresh = stored.accessToken ? stored.refreshToken : std::nullopt;
-        if (m_authToken && !stored.accessToken) {
+        const std::optional<QString> storedRefresh = stored->accessToken ? stored->refreshToken : std::nullopt;
+        if (m_authToken && !stored->accessToken) {
             adopt(true);
             credentialsChanged = true;
-        } else if (m_authToken == stored.accessToken && m_refreshToken == storedRefresh
-                   && m_sharedAuthSessionID == stored.sessionID && m_sharedAuthRevisionID == stored.revisionID) {
+        } else if (m_authToken == stored->accessToken && m_refreshToken == storedRefresh
+                   && m_sharedAuthSessionID == stored->sessionID && m_sharedAuthRevisionID == stored->revisionID) {
             return;
         } else {
-            accountChanged = stored.accessToken && stored.sessionID != observedSession;
-            adopt(!stored.accessToken || accountChanged);
+            accountChanged = stored->accessToken && stored->sessionID != observedSession;
+            adopt(!stored->accessToken || accountChanged);
             credentialsChanged = true;
         }
     }
-    if (credentialsChanged && (!stored.accessToken || accountChanged)) {
+    if (credentialsChanged && (!stored->accessToken || accountChanged)) {
         invalidateAllCaches();
-        if (stored.accessToken)
+        if (stored->accessToken)
             emit AppEvents::shared().pelloraAuthDidChange();
         else
             emit AppEvents::shared().pelloraAuthDidInvalidate();
     }
+}
+
+std::optional<APIClient::KeychainSignIn> APIClient::storedSignIn(const std::optional<QString> &observedSession)
+{
+    const auto read = m_keychain->readAuthEnvelope();
+    if (read.status == KeychainStatus::itemNotFound) {
+        if (!observedSession)
+            return std::nullopt;
+        return KeychainSignIn{};
+    }
+    // An unreadable keychain never signs this copy out.
+    if (read.status != KeychainStatus::success || !read.envelope)
+        return std::nullopt;
+    const PersistedAuthEnvelope &e = *read.envelope;
+    // While a sign-out of this copy waits to be published, the login still stored is the one
+    // the user signed out of: it counts as absent, so that the sign-out is never undone by
+    // reading its tokens back. A newer sign-in ends the wait (the retry before this drops it).
+    const bool signedOutHere = m_keychain->hasUnpublishedLogout();
+    const bool login = e.state == PersistedAuthEnvelope::State::Login && e.accessToken && e.refreshToken;
+    if (login && signedOutHere && !observedSession)
+        return std::nullopt;
+    KeychainSignIn stored;
+    if (login && !signedOutHere)
+        stored = {e.accessToken, e.refreshToken, e.sessionID, std::nullopt};
+    stored.revisionID = e.storageRevision();
+    return stored;
+}
+
+void APIClient::saveRefreshedSignInLocked()
+{
+    if (!m_unsavedRefresh)
+        return;
+    if (!m_sharedAuthRevisionID) {
+        m_unsavedRefresh.reset();
+        return;
+    }
+    const int status = m_keychain->replaceAuthEnvelopeStatus(*m_unsavedRefresh, *m_sharedAuthRevisionID);
+    if (status == KeychainStatus::success) {
+        writeLoginMarker(*m_unsavedRefresh);
+        m_sharedAuthRevisionID = m_unsavedRefresh->revisionID;
+    } else if (status != KeychainStatus::itemNotFound) {
+        return; // still not writable: tried again at the next reconciliation
+    }
+    // Saved, or another copy changed the stored sign-in first, whose state then wins.
+    m_unsavedRefresh.reset();
+}
+
+void APIClient::writeLoginMarker(const PersistedAuthEnvelope &envelope)
+{
+    m_keychain->save(QStringLiteral("v1:login:") + KeychainService::markerTime(envelope.createdAt.value_or(0)),
+                     KeychainService::persistedMarkerAccount());
 }
 
 bool APIClient::installSignInTokens(const QString &accessToken, const QString &refreshToken,

@@ -5,10 +5,12 @@
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 
+#include <QCoroFuture>
 #include <QDateTime>
 #include <QLocale>
 #include <QUtf8StringView>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <mutex>
@@ -238,8 +240,14 @@ KeychainService::ReadResult KeychainService::readAuthEnvelope()
 
 bool KeychainService::replaceAuthEnvelope(const PersistedAuthEnvelope &envelope, const QString &expectedRevisionID)
 {
+    return replaceAuthEnvelopeStatus(envelope, expectedRevisionID) == KeychainStatus::success;
+}
+
+int KeychainService::replaceAuthEnvelopeStatus(const PersistedAuthEnvelope &envelope,
+                                               const QString &expectedRevisionID)
+{
     const KeychainStore::Item item{envelope.encode(), envelope.storageRevision()};
-    return m_store->update(m_service, envelopeAccount(), item, expectedRevisionID) == KeychainStatus::success;
+    return m_store->update(m_service, envelopeAccount(), item, expectedRevisionID);
 }
 
 KeychainService::ReadResult KeychainService::addAuthEnvelopeIfAbsent(const PersistedAuthEnvelope &envelope)
@@ -340,10 +348,34 @@ bool KeychainService::isValidLogin(const std::optional<PersistedAuthEnvelope> &e
         && envelope->refreshToken;
 }
 
+// MARK: a locked keyring
+
+bool KeychainService::signInStorageIsLocked() { return m_store->isLocked(m_service, envelopeAccount()); }
+
+QCoro::Task<int> KeychainService::unlockSignInStorage()
+{
+    // The worker keeps the store alive, should this service end before the user answers.
+    auto unlocking = QtConcurrent::run([store = m_store, service = m_service] {
+        return store->unlock(service, envelopeAccount());
+    });
+    co_return co_await unlocking;
+}
+
+void KeychainService::unlockStoredSignInAtStart()
+{
+    // After a sign-out of this copy that could not be published there is nothing to restore,
+    // and no reason to ask.
+    if (hasUnpublishedLogout())
+        return;
+    if (readAuthEnvelope().status == KeychainStatus::interactionNotAllowed)
+        m_store->unlock(m_service, envelopeAccount());
+}
+
 // MARK: token pairs
 
 std::optional<PersistedAuthTokenPair> KeychainService::loadPersistedAuthTokenPair(bool migrateLegacy)
 {
+    unlockStoredSignInAtStart();
     if (preTransferMigrationIsSuppressedByLogout())
         return std::nullopt;
     const ReadResult read = readAuthEnvelope();
@@ -453,6 +485,11 @@ void KeychainService::clearLocalLogoutSuppression()
     m_latch->remove(defaultsKey(logoutMarkerClearPendingKey()));
     m_latch->remove(defaultsKey(logoutObservedAtKey()));
     m_latch->remove(defaultsKey(pendingLogoutSessionKey()));
+}
+
+bool KeychainService::hasUnpublishedLogout() const
+{
+    return m_latch->boolValue(defaultsKey(explicitlyClearedKey()));
 }
 
 std::optional<QString> KeychainService::pendingLogoutSession() const

@@ -5,6 +5,7 @@
 #include "net/PersistedAuthTokenPair.h"
 #include "net/InstallationIdentitySecureStore.h"
 
+#include <QCoroTask>
 #include <QString>
 #include <QStringList>
 
@@ -104,6 +105,9 @@ public:
     ReadResult readAuthEnvelope();
     // Overwrites only when the stored revision equals `expectedRevisionID`.
     bool replaceAuthEnvelope(const PersistedAuthEnvelope &envelope, const QString &expectedRevisionID);
+    // The same, with the store's status: itemNotFound when another revision (or none) is
+    // stored, interactionNotAllowed while the keyring is locked.
+    int replaceAuthEnvelopeStatus(const PersistedAuthEnvelope &envelope, const QString &expectedRevisionID);
     // Adds only when nothing is stored; otherwise reports what is stored.
     ReadResult addAuthEnvelopeIfAbsent(const PersistedAuthEnvelope &envelope);
     // Unconditional write.
@@ -113,8 +117,17 @@ public:
     // Publishes a sign-out over `replacing` (the envelope last read), or where none is stored.
     bool saveSharedLogoutMarker(const std::optional<PersistedAuthEnvelope> &replacing);
 
+    // A locked keyring.
+    // Whether the stored sign-in, or the keyring a new one is written to, is locked. Never asks.
+    bool signInStorageIsLocked();
+    // Asks the desktop to unlock it (see KeychainStore::unlock) on a worker thread, so that
+    // the windows keep drawing while the desktop's prompt is up; the store's status.
+    QCoro::Task<int> unlockSignInStorage();
+
     // Token pairs.
-    // The stored sign-in, or nothing. Never fails.
+    // The stored sign-in, or nothing. Never fails. The start-up read: when the stored sign-in
+    // is locked, the desktop is asked once to unlock it (the user signed in earlier and
+    // expects to stay signed in); until that is answered, this call waits.
     std::optional<PersistedAuthTokenPair> loadPersistedAuthTokenPair(bool migrateLegacy);
     bool savePersistedAuthTokenPair(const QString &accessToken, const QString &refreshToken,
                                     const QString &sessionID, const QString &revisionID);
@@ -132,6 +145,10 @@ public:
     void retryPendingSharedLogoutMarker();
     void markAuthTokensExplicitlyCleared(bool sharedMarkerPersisted, const std::optional<QString> &loggedOutSessionID);
     void clearLocalLogoutSuppression();
+    // Whether a sign-out of this copy still waits to be published. Once a newer sign-in
+    // supersedes it, retryPendingSharedLogoutMarker() drops it; until then the stored login is
+    // the one signed out of.
+    bool hasUnpublishedLogout() const;
     bool authTokenReadIsSuppressed();
     bool preTransferMigrationIsSuppressedByLogout();
     bool completeSharedLoginTransition();
@@ -151,6 +168,7 @@ private:
     // applicationStore(), after which no other store can be set for the process.
     static std::shared_ptr<KeychainStore> sealedApplicationStore();
     ValueResult readInstallationIdentity(const QString &service, const QString &account);
+    void unlockStoredSignInAtStart();
     PersistedAuthEnvelope loginEnvelope(const QString &accessToken, const QString &refreshToken,
                                         const QString &sessionID, const QString &revisionID) const;
     PersistedAuthEnvelope logoutEnvelope() const;

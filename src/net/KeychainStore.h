@@ -38,6 +38,15 @@ public:
     virtual int update(const QString &service, const QString &account, const Item &item,
                        const std::optional<QString> &matchGeneric) = 0;
     virtual int remove(const QString &service, const QString &account) = 0;
+
+    // Whether reaching the item needs its keyring unlocked first (with no item yet, the
+    // keyring a new one would be written to). Never asks the user.
+    virtual bool isLocked(const QString &service, const QString &account);
+    // Asks the desktop to unlock that keyring: it shows its own prompt, and this call waits
+    // for the user's answer, so a caller with a window on screen runs it on another thread.
+    // success when nothing is locked any more; interactionNotAllowed when the user refused;
+    // another status when nobody could be asked.
+    virtual int unlock(const QString &service, const QString &account);
 };
 
 // Items in memory, shareable between several KeychainService instances (which then act
@@ -50,14 +59,30 @@ public:
     int update(const QString &service, const QString &account, const Item &item,
                const std::optional<QString> &matchGeneric) override;
     int remove(const QString &service, const QString &account) override;
+    bool isLocked(const QString &service, const QString &account) override;
+    int unlock(const QString &service, const QString &account) override;
 
     // Makes every later read fail with `status` (0 restores normal reads); for tests.
     void setReadFailure(int status);
+    // Makes every later add, update and remove fail with `status` (0 restores them); for tests.
+    void setWriteFailure(int status);
+    // For tests: a locked keyring, as a Secret Service shows one. Stored items read as
+    // interactionNotAllowed and nothing can be written; unlock() asks the user, who unlocks
+    // it when `acceptsUnlock`.
+    void setLocked(bool locked, bool acceptsUnlock = false);
+    // How often unlock() found the keyring locked and asked.
+    int unlockRequests() const;
 
 private:
     static QString key(const QString &service, const QString &account) { return service + u'\x1f' + account; }
+    // The status a write fails with now, or success; callers hold m_mutex.
+    int writeRefusal() const;
 
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     QHash<QString, Item> m_items;
     int m_readFailure = 0;
+    int m_writeFailure = 0;
+    bool m_locked = false;
+    bool m_acceptsUnlock = false;
+    int m_unlockRequests = 0;
 };

@@ -62,6 +62,53 @@ struct ErrorHolder
 
 QString cacheKey(const QString &service, const QString &account) { return service + u'\x1f' + account; }
 
+// A write the Secret Service refused because the keyring is locked reports what a read of a
+// locked item does; any other failure means the store could not be reached.
+int failureStatus(const GError *error)
+{
+    if (error && g_error_matches(error, SECRET_ERROR, SECRET_ERROR_IS_LOCKED))
+        return KeychainStatus::interactionNotAllowed;
+    return KeychainStatus::notAvailable;
+}
+
+// The locked objects standing between a caller and the item: the item itself when it exists,
+// else the default collection a new item is written to. Each element holds a reference.
+GList *lockedObjects(const QString &service, const QString &account)
+{
+    Attributes query;
+    query.insert("service", service);
+    query.insert("account", account);
+    ErrorHolder error;
+    GList *items = secret_service_search_sync(nullptr, itemSchema(), query.table, SECRET_SEARCH_ALL, nullptr,
+                                              &error.error);
+    if (error.error) {
+        qCWarning(lcKeychain) << "Secret Service search failed:" << error.message();
+        return nullptr;
+    }
+    if (items) {
+        GList *locked = nullptr;
+        for (GList *it = items; it; it = it->next) {
+            if (secret_item_get_locked(static_cast<SecretItem *>(it->data)))
+                locked = g_list_prepend(locked, g_object_ref(it->data));
+        }
+        g_list_free_full(items, g_object_unref);
+        return locked;
+    }
+    SecretService *secrets = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error.error);
+    if (!secrets)
+        return nullptr;
+    SecretCollection *collection = secret_collection_for_alias_sync(secrets, SECRET_COLLECTION_DEFAULT,
+                                                                    SECRET_COLLECTION_NONE, nullptr, &error.error);
+    g_object_unref(secrets);
+    if (!collection)
+        return nullptr;
+    if (!secret_collection_get_locked(collection)) {
+        g_object_unref(collection);
+        return nullptr;
+    }
+    return g_list_prepend(nullptr, collection);
+}
+
 QString fileSafe(const QString &service)
 {
     QString out;
@@ -77,6 +124,13 @@ SecretServiceKeychainStore::SecretServiceKeychainStore(QString stateDirectory)
 {
     QDir().mkpath(m_directory);
     QFile::setPermissions(m_directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // An unlock runs on a worker thread. The GLib types it uses are registered here, on the
+    // thread that makes the store (the main thread): two threads registering a type at once
+    // can deadlock.
+    g_type_ensure(SECRET_TYPE_SERVICE);
+    g_type_ensure(SECRET_TYPE_ITEM);
+    g_type_ensure(SECRET_TYPE_COLLECTION);
+    g_type_ensure(SECRET_TYPE_PROMPT);
 }
 
 QString SecretServiceKeychainStore::defaultStateDirectory()
@@ -237,6 +291,34 @@ int SecretServiceKeychainStore::remove(const QString &service, const QString &ac
     return status;
 }
 
+bool SecretServiceKeychainStore::isLocked(const QString &service, const QString &account)
+{
+    GList *locked = lockedObjects(service, account);
+    g_list_free_full(locked, g_object_unref);
+    return locked != nullptr;
+}
+
+int SecretServiceKeychainStore::unlock(const QString &service, const QString &account)
+{
+    // Not under m_mutex: the user may take a while to answer, and reads must not wait for it.
+    // Nothing cached needs forgetting either, as a locked read is never remembered.
+    GList *locked = lockedObjects(service, account);
+    if (!locked)
+        return KeychainStatus::success;
+    ErrorHolder error;
+    GList *unlocked = nullptr;
+    const gint count = secret_service_unlock_sync(nullptr, locked, nullptr, &unlocked, &error.error);
+    const bool all = count == gint(g_list_length(locked));
+    g_list_free_full(unlocked, g_object_unref);
+    g_list_free_full(locked, g_object_unref);
+    if (error.error) {
+        qCWarning(lcKeychain) << "Secret Service unlock failed:" << error.message();
+        return KeychainStatus::notAvailable;
+    }
+    // A dismissed prompt, or one the desktop could not show, unlocks nothing.
+    return all ? KeychainStatus::success : KeychainStatus::interactionNotAllowed;
+}
+
 int SecretServiceKeychainStore::readFromService(const QString &service, const QString &account, Item *out)
 {
     Attributes query;
@@ -304,7 +386,7 @@ int SecretServiceKeychainStore::storeInService(const QString &service, const QSt
         g_list_free_full(items, g_object_unref);
         if (!changed) {
             qCWarning(lcKeychain) << "Secret Service update failed:" << error.message();
-            return KeychainStatus::notAvailable;
+            return failureStatus(error.error);
         }
         return KeychainStatus::success;
     }
@@ -315,7 +397,7 @@ int SecretServiceKeychainStore::storeInService(const QString &service, const QSt
                                                         &error.error);
     if (!stored) {
         qCWarning(lcKeychain) << "Secret Service store failed:" << error.message();
-        return KeychainStatus::notAvailable;
+        return failureStatus(error.error);
     }
     return KeychainStatus::success;
 }
@@ -329,7 +411,7 @@ int SecretServiceKeychainStore::removeFromService(const QString &service, const 
     const gboolean removed = secret_password_clearv_sync(itemSchema(), query.table, nullptr, &error.error);
     if (error.error) {
         qCWarning(lcKeychain) << "Secret Service delete failed:" << error.message();
-        return KeychainStatus::notAvailable;
+        return failureStatus(error.error);
     }
     return removed ? KeychainStatus::success : KeychainStatus::itemNotFound;
 }

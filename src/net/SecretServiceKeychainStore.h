@@ -28,6 +28,12 @@ public:
     int update(const QString &service, const QString &account, const Item &item,
                const std::optional<QString> &matchGeneric) override;
     int remove(const QString &service, const QString &account) override;
+    // A locked keyring (after an automatic login, or locked by the user) keeps its items
+    // unreadable until its owner unlocks it. Reads and writes never ask: the poll and the
+    // requests read all the time. The desktop's unlock prompt is shown only through unlock(),
+    // at the moments the user expects it (the start-up read of a stored sign-in, a sign-in).
+    bool isLocked(const QString &service, const QString &account) override;
+    int unlock(const QString &service, const QString &account) override;
 
     // Whether a Secret Service answers on the session bus now.
     static bool isAvailable(QString *reason = nullptr);

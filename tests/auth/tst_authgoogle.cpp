@@ -358,17 +358,44 @@ private slots:
         QVERIFY(!f.service->isLoading());
     }
 
-    void callbackAfterTheAttemptsLifetime()
+    // The service's page brings no state back, so the session takes any "pellora://" address
+    // while it waits: it waits no longer than the browser sign-in's attempt lives. A return
+    // in time is traded to its end; a later one belongs to nobody and reaches no server.
+    void theWaitForThePageIsBounded_data()
     {
+        QTest::addColumn<int>("returnsAfterSeconds");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("returns just in time") << 299 << true;
+        QTest::newRow("returns too late") << 300 << false;
+        QTest::newRow("returns much later") << 3600 << false;
+    }
+    void theWaitForThePageIsBounded()
+    {
+        QFETCH(int, returnsAfterSeconds);
+        QFETCH(bool, signedIn);
         Fixture f;
+        f.backend.on("POST", "/api/auth/mobile", FakeReply::json(200, signedInReply()).heldUntil("mobile"));
         TaskWatch watch;
-        const QUrl page = start(f, watch);
-        f.clock.advance(300s);
-        QVERIFY(AuthCallbackRouter::shared().deliver(googleCallback("token=t")));
+        start(f, watch);
+        f.clock.advance(std::chrono::seconds(returnsAfterSeconds));
+        QCOMPARE(AuthCallbackRouter::shared().deliver(googleCallback("token=attacker")), signedIn);
+        if (signedIn) {
+            // The trade of a token that came in time is not cut off by the limit.
+            QVERIFY(f.backend.waitForRequestCount(1));
+            f.clock.advance(10s);
+            f.backend.releaseGate("mobile");
+        }
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
-        QCOMPARE(f.service->errorText(), QStringLiteral("Secure sign-in could not be verified. Please try again."));
-        QCOMPARE(f.failureReasons(), QStringList{"state_mismatch"});
-        QCOMPARE(f.backend.requestCount(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!f.service->isLoading());
+        QVERIFY(!f.service->hasGoogleAuthSession());
+        QVERIFY(!AuthCallbackRouter::shared().hasWaitingSession());
+        QCOMPARE(f.service->isAuthenticated(), signedIn);
+        QCOMPARE(f.backend.requestCount("POST", "/api/auth/mobile"), signedIn ? 1 : 0);
+        if (!signedIn) {
+            QCOMPARE(f.service->errorText(), QStringLiteral("Google sign-in expired. Please try again."));
+            QCOMPARE(f.failureReasons("google"), QStringList{"auth_attempt_expired"});
+        }
     }
 
     // A token that no Google sign-in of this run waits for is refused: before any sign-in,

@@ -5,6 +5,7 @@
 #include "harness/TestRegistry.h"
 #include "auth/AuthServiceFixture.h"
 #include "state/AppState.h"
+#include "core/AppEvents.h"
 #include "auth/DesktopAuthorizationAttempt.h"
 #include "auth/AuthCallbackRouter.h"
 #include "auth/SingleInstanceChannel.h"
@@ -368,6 +369,49 @@ private slots:
         QVERIFY(!f.service->currentUser());
         QCOMPARE(f.pushClears, QList<bool>{true});
         QVERIFY(f.eventsNamed("auth_sign_out").isEmpty());
+    }
+
+    // The keyring can be read but not written: the sign-out cannot be published to the
+    // other copies, so it is latched here. The login still stored is the one signed out of:
+    // the poll never takes it up again. A newer sign-in by another copy still is.
+    void aSignOutThatCannotBePublishedStays_data()
+    {
+        QTest::addColumn<bool>("anotherCopySignsIn");
+        QTest::newRow("only the login signed out of") << false;
+        QTest::newRow("another copy signs in afterwards") << true;
+    }
+    void aSignOutThatCannotBePublishedStays()
+    {
+        QFETCH(bool, anotherCopySignsIn);
+        Fixture f([](Fixture &f) {
+            f.storeSignIn();
+            f.backend.on("GET", "/api/roleseek/me", FakeReply::json(200, accountReply()));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(f.service->currentUser().has_value(), 5000);
+        f.store->setWriteFailure(KeychainStatus::notAvailable);
+        f.service->signOut(true);
+        QVERIFY(f.keychain->hasUnpublishedLogout());
+        QCOMPARE(f.keychain->readAuthEnvelope().envelope->accessToken, std::optional<QString>("stored"));
+
+        QSignalSpy changed(&AppEvents::shared(), &AppEvents::pelloraAuthDidChange);
+        f.clock.advance(2s);
+        QCoreApplication::processEvents();
+        QVERIFY(!f.client->isAuthenticated());
+        QVERIFY(!f.service->isAuthenticated());
+        QCOMPARE(changed.count(), 0);
+        f.clock.advance(2s);
+        QVERIFY(!f.client->isAuthenticated());
+        QCOMPARE(changed.count(), 0);
+        if (!anotherCopySignsIn)
+            return;
+
+        f.store->setWriteFailure(0);
+        KeychainService other(f.keychain->serviceName(), f.store, UserDefaults::inMemory(this));
+        QVERIFY(other.savePersistedAuthTokenPair("other", "other-r", "S2", "R2"));
+        f.clock.advance(2s);
+        QTRY_VERIFY_WITH_TIMEOUT(f.service->isAuthenticated(), 5000);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!f.keychain->hasUnpublishedLogout());
     }
 
     void startUpWithoutStoredSignIn()

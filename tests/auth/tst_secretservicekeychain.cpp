@@ -1,6 +1,7 @@
 // Runs against a real Secret Service: run-with-secret-service.sh starts a private session
 // bus with a throw-away gnome-keyring. Skips when none can start.
 #include "harness/TestRegistry.h"
+#include "auth/AuthServiceFixture.h"
 #include "net/KeychainService.h"
 #include "net/SecretServiceKeychainStore.h"
 #include "core/UserDefaults.h"
@@ -10,7 +11,11 @@
 #include <QtTest>
 
 #undef signals
+// For secret_service_encode_dbus_secret, which only the owner's unlock below needs.
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -43,6 +48,56 @@ void clearDirectly(const QString &service, const QString &account)
         g_error_free(error);
 }
 
+// The keyring's default collection, which the wrapper script made with this password.
+const char *const keyringPassword = "pellora-test";
+
+SecretCollection *defaultCollection(SecretService *service)
+{
+    return secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr,
+                                            nullptr);
+}
+
+// Locks the default collection, as an automatic login leaves it.
+bool lockDefaultCollection()
+{
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, nullptr);
+    SecretCollection *collection = service ? defaultCollection(service) : nullptr;
+    if (!collection)
+        return false;
+    GList *objects = g_list_append(nullptr, collection);
+    const gint locked = secret_service_lock_sync(service, objects, nullptr, nullptr, nullptr);
+    g_list_free_full(objects, g_object_unref);
+    g_object_unref(service);
+    return locked == 1;
+}
+
+// Unlocks it as its owner would, typing the password, without the desktop's prompt (which
+// cannot be shown here): through gnome-keyring's own interface for that.
+bool unlockAsOwner()
+{
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, nullptr);
+    SecretCollection *collection = service ? defaultCollection(service) : nullptr;
+    if (!collection)
+        return false;
+    SecretValue *password = secret_value_new(keyringPassword, -1, "text/plain");
+    GVariant *secret = secret_service_encode_dbus_secret(service, password);
+    GError *error = nullptr;
+    GVariant *reply = g_dbus_connection_call_sync(
+        g_dbus_proxy_get_connection(G_DBUS_PROXY(service)), g_dbus_proxy_get_name(G_DBUS_PROXY(service)),
+        "/org/freedesktop/secrets", "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+        "UnlockWithMasterPassword",
+        g_variant_new("(o@(oayays))", g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection)), secret), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    secret_value_unref(password);
+    g_object_unref(collection);
+    g_object_unref(service);
+    if (reply)
+        g_variant_unref(reply);
+    if (error)
+        g_error_free(error);
+    return reply != nullptr;
+}
+
 } // namespace
 
 class TestSecretServiceKeychain : public QObject
@@ -71,6 +126,8 @@ private slots:
     }
 
     void init() { m_service = freshService(); }
+    // A test that locked the keyring leaves it open for the next.
+    void cleanup() { QVERIFY(unlockAsOwner()); }
 
     void itemRoundTrip()
     {
@@ -155,6 +212,72 @@ private slots:
         QVERIFY(after.envelope);
         QCOMPARE(after.envelope->state, PersistedAuthEnvelope::State::Logout);
         QVERIFY(!a.loadPersistedAuthTokenPair(false));
+    }
+
+    // Reads and writes never raise the desktop's prompt: a locked keyring answers them as a
+    // locked item does, and only unlock() asks. Headless, the desktop cannot show its
+    // prompt, which comes to the same as the user refusing.
+    void aLockedKeyringIsAskedOnlyByUnlock()
+    {
+        SecretServiceKeychainStore writer(m_state.path());
+        const QString account = KeychainService::envelopeAccount();
+        const QString absent = QStringLiteral("pellora_pending_signup_intent");
+        QCOMPARE(writer.add(m_service, account, {"one", "r1"}), KeychainStatus::success);
+        QVERIFY(!writer.isLocked(m_service, account));
+        QVERIFY(lockDefaultCollection());
+
+        SecretServiceKeychainStore store(m_state.path());
+        KeychainStore::Item item;
+        QCOMPARE(store.read(m_service, account, &item), KeychainStatus::interactionNotAllowed);
+        QCOMPARE(store.update(m_service, account, {"two", "r2"}, QStringLiteral("r1")),
+                 KeychainStatus::interactionNotAllowed);
+        QCOMPARE(store.add(m_service, absent, {"x", ""}), KeychainStatus::interactionNotAllowed);
+        QVERIFY(store.isLocked(m_service, account));
+        QVERIFY(store.isLocked(m_service, absent)); // the collection a new item would go to
+        QCOMPARE(store.unlock(m_service, account), KeychainStatus::interactionNotAllowed);
+        QCOMPARE(store.read(m_service, account, &item), KeychainStatus::interactionNotAllowed);
+
+        // Unlocked by its owner: nothing of the locked answers was kept, and nothing changed.
+        QVERIFY(unlockAsOwner());
+        QVERIFY(!store.isLocked(m_service, account));
+        QCOMPARE(store.unlock(m_service, account), KeychainStatus::success);
+        QCOMPARE(store.read(m_service, account, &item), KeychainStatus::success);
+        QCOMPARE(item.data, QByteArray("one"));
+        QCOMPARE(store.read(m_service, absent, &item), KeychainStatus::itemNotFound);
+    }
+
+    // An earlier run's sign-in in a keyring that is locked at this start: start-up asks the
+    // desktop to unlock it, and so does the sign-in the user then starts. Neither can be
+    // answered here, so the user is told to unlock the keyring; no page opens and no server
+    // is asked. Once the owner unlocks it, the earlier sign-in is taken up.
+    void aSignInAsksTheDesktopToUnlock()
+    {
+        auto earlierLatch = UserDefaults::inMemory(this);
+        KeychainService earlier(m_service, std::make_shared<SecretServiceKeychainStore>(m_state.path()),
+                                earlierLatch);
+        QVERIFY(earlier.savePersistedAuthTokenPairIfUnchanged("stored", "stored-r", "S1", "R1", std::nullopt));
+        QVERIFY(lockDefaultCollection());
+
+        const QString service = m_service;
+        const QString state = m_state.path();
+        AuthServiceFixture f([service, state](AuthServiceFixture &f) {
+            f.keychain = std::make_shared<KeychainService>(
+                service, std::make_shared<SecretServiceKeychainStore>(state), UserDefaults::inMemory(&f.network));
+            f.backend.on("GET", "/api/roleseek/me", FakeReply::json(200, accountReply()));
+        });
+        QVERIFY(!f.service->isAuthenticated());
+        QVERIFY(f.service->signInViaBrowser());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.service->isLoading(), 10000);
+        QCOMPARE(f.service->errorText(), QStringLiteral("Unlock your keyring to stay signed in."));
+        QCOMPARE(f.failureReasons("browser"), QStringList{"keychain_locked"});
+        QVERIFY(f.opened.isEmpty());
+        QCOMPARE(f.backend.requestCount(), 0);
+        QVERIFY(!f.keychain->hasUnpublishedLogout());
+
+        QVERIFY(unlockAsOwner());
+        f.clock.advance(2s);
+        QTRY_VERIFY_WITH_TIMEOUT(f.service->currentUser().has_value(), 5000);
+        QCOMPARE(f.keychain->readAuthEnvelope().envelope->accessToken, std::optional<QString>("stored"));
     }
 };
 

@@ -108,6 +108,57 @@ private slots:
         store->setReadFailure(0);
     }
 
+    // The server rotates the refresh token on every refresh, so the pair it just issued must
+    // not be lost when the keychain cannot take it (a keyring locked meanwhile, or a store that
+    // cannot be written): it stays in use, never asks the user (this runs in the background),
+    // and is stored by the first reconciliation after the keychain takes writes again.
+    void aRefreshTheKeychainCannotTakeKeepsItsTokens_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("keyring locked") << true;
+        QTest::newRow("keychain not writable") << false;
+    }
+    void aRefreshTheKeychainCannotTakeKeepsItsTokens()
+    {
+        QFETCH(bool, locked);
+        auto store = std::make_shared<InMemoryKeychainStore>();
+        ClientFixture f(true, store);
+        QVERIFY(f.client->setTokens("a", "r"));
+        const auto before = f.keychain->readAuthEnvelope().envelope;
+        const auto block = [&](bool on) {
+            if (locked)
+                store->setLocked(on, true);
+            else
+                store->setWriteFailure(on ? KeychainStatus::notAvailable : 0);
+        };
+        block(true);
+        f.backend.on("POST", "/api/auth/refresh",
+                     FakeReply::json(200, QJsonObject{{"token", "a2"}, {"refreshToken", "r2"}}));
+        f.backend.on("GET", "/api/x", FakeReply::json(200, ok()));
+        f.backend.enqueue("GET", "/api/x", FakeReply::json(401, QJsonObject{}));
+        QVERIFY(await(f.client->makeRequest<QJsonObject>("/api/x")).ok());
+        QCOMPARE(f.backend.lastRequest().headerText("Authorization"), QStringLiteral("Bearer a2"));
+
+        // Reconciling while the keychain still shows the replaced pair keeps the new one.
+        f.client->reconcileCachedAuthWithSharedState();
+        QVERIFY(await(f.client->makeRequest<QJsonObject>("/api/x")).ok());
+        QCOMPARE(f.backend.lastRequest().headerText("Authorization"), QStringLiteral("Bearer a2"));
+        QCOMPARE(f.client->currentGeneration().value, quint64(1));
+        QCOMPARE(store->unlockRequests(), 0);
+
+        block(false);
+        f.client->reconcileCachedAuthWithSharedState();
+        const auto after = f.keychain->readAuthEnvelope().envelope;
+        QCOMPARE(after->accessToken, std::optional<QString>("a2"));
+        QCOMPARE(after->refreshToken, std::optional<QString>("r2"));
+        QCOMPARE(after->sessionID, before->sessionID);
+        QVERIFY(after->storageRevision() != before->storageRevision());
+        // Another copy starting now finds the new pair.
+        ClientFixture next(true, store);
+        QCOMPARE(next.keychain->loadPersistedAuthTokenPair(false)->refreshToken, QStringLiteral("r2"));
+        QCOMPARE(f.backend.requestCount("POST", "/api/auth/refresh"), 1);
+    }
+
     void startUpLoadsTheStoredSignInAndReportsAnAccountSwitch()
     {
         auto store = std::make_shared<InMemoryKeychainStore>();
