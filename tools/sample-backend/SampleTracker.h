@@ -39,6 +39,7 @@ public:
             job.company = QString::fromLatin1(companies[i]);
             job.companyId = i + 1;
             job.stage = QString::fromLatin1(stages[i]);
+            job.seededStage = job.stage;
             job.updatedAt = stamp(-(i + 1) * 26 * 3600);
             m_jobs.append(job);
         }
@@ -109,6 +110,7 @@ private:
         QString company;
         int companyId = 0;
         QString stage;
+        QString seededStage;
         QString updatedAt;
         QList<Note> notes;
         QList<Reminder> reminders;
@@ -257,10 +259,11 @@ private:
         QJsonArray events{QJsonObject{{"id", QStringLiteral("%1-saved").arg(job.id)}, {"source", "user"},
                                       {"event_kind", "status_change"}, {"from_value", "new"},
                                       {"to_value", "check_later"}, {"created_at", stamp(-10 * 86400)}}};
-        if (job.stage != u"backlog" && job.stage != u"in_progress")
+        // The move to the stage the job was seeded in; later moves are events of their own.
+        if (job.seededStage != u"backlog" && job.seededStage != u"in_progress")
             events.append(QJsonObject{{"id", QStringLiteral("%1-stage").arg(job.id)}, {"source", "user"},
                                       {"event_kind", "stage_change"}, {"from_value", "backlog"},
-                                      {"to_value", normalized(job.stage)}, {"created_at", job.updatedAt}});
+                                      {"to_value", normalized(job.seededStage)}, {"created_at", job.updatedAt}});
         for (const Note &n : job.notes)
             events.append(QJsonObject{{"id", QStringLiteral("note-%1").arg(n.id)}, {"event_kind", "note_created"},
                                       {"created_at", n.createdAt}});
