@@ -208,7 +208,7 @@ private:
     // The form's last four steps by their forward buttons, from the favourites step.
     void finishFormFromFavourites();
     // The new account signed in and onboarded once more by the form, up to the completion
-    // bridge, once the server has the onboarding (until then a sync brings the bridge back).
+    // bridge, once the server has the onboarding.
     void onboardNewAccountToTheBridge();
     // Ids of up to `count` company cards on the favourites step, neither picked nor already
     // favourites, that a click reaches.
