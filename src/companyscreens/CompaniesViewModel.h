@@ -124,6 +124,9 @@ public:
     // Favourites.
     bool isFavoriteUpdateInFlight(qint64 companyId) const { return m_favoriteUpdateInFlightIds.contains(companyId); }
     bool favoriteState(qint64 companyId) const;
+    // While the company's star is being written: the state last confirmed (the one before
+    // the toggle, or what others announced meanwhile). None when no write is in flight.
+    std::optional<bool> confirmedFavoriteDuringWrite(qint64 companyId) const;
     void applyFavoriteChange(qint64 companyId, bool isFavorite);
     void receiveFavoriteChange(qint64 companyId, bool isFavorite);
     QCoro::Task<std::optional<bool>> toggleFavorite(qint64 companyId);
@@ -300,6 +303,8 @@ private:
     quint64 m_lastLoadedGeneration = 0;
     std::optional<QDateTime> m_lastSuccessfulLoadAt;
     QSet<qint64> m_favoriteUpdateInFlightIds;
+    // The star each in-flight write started from.
+    QHash<qint64, bool> m_favoriteBeforeWrite;
     QHash<qint64, bool> m_deferredExternalFavorites;
     TaskHandle m_searchTask;
     TaskHandle m_refreshTask;

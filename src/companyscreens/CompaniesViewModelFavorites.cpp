@@ -36,6 +36,15 @@ std::shared_ptr<const CompanyListItem> CompaniesViewModel::restarred(std::shared
     return company;
 }
 
+std::optional<bool> CompaniesViewModel::confirmedFavoriteDuringWrite(qint64 companyId) const
+{
+    if (!m_favoriteUpdateInFlightIds.contains(companyId))
+        return std::nullopt;
+    if (m_deferredExternalFavorites.contains(companyId))
+        return m_deferredExternalFavorites.value(companyId);
+    return m_favoriteBeforeWrite.value(companyId);
+}
+
 void CompaniesViewModel::applyFavoriteChange(qint64 companyId, bool isFavorite)
 {
     setFavoriteOfFirst(m_companies, companyId, isFavorite);
@@ -107,6 +116,7 @@ QCoro::Task<std::optional<bool>> CompaniesViewModel::runToggle(QPointer<Companie
     const bool desired = !previous;
     // In flight before the rows are refreshed, so the row shows its busy star.
     self->m_favoriteUpdateInFlightIds.insert(companyId);
+    self->m_favoriteBeforeWrite.insert(companyId, previous);
     self->applyFavoriteChange(companyId, desired);
     emit self->favoriteBusyChanged(companyId);
 
@@ -121,6 +131,7 @@ QCoro::Task<std::optional<bool>> CompaniesViewModel::runToggle(QPointer<Companie
             ? std::optional<bool>(self->m_deferredExternalFavorites.take(companyId))
             : std::nullopt;
         self->m_favoriteUpdateInFlightIds.remove(companyId);
+        self->m_favoriteBeforeWrite.remove(companyId);
         self->applyFavoriteChange(companyId, deferred.value_or(previous));
         emit self->favoriteBusyChanged(companyId);
         co_return std::nullopt;
@@ -128,6 +139,7 @@ QCoro::Task<std::optional<bool>> CompaniesViewModel::runToggle(QPointer<Companie
 
     self->m_deferredExternalFavorites.remove(companyId);
     self->m_favoriteUpdateInFlightIds.remove(companyId);
+    self->m_favoriteBeforeWrite.remove(companyId);
     self->applyFavoriteChange(companyId, *confirmed);
     emit self->favoriteBusyChanged(companyId);
     const QString source = self->m_currentMode == CompanyListMode::Favorites ? QStringLiteral("favorites") : QStringLiteral("all");

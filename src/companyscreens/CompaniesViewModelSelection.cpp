@@ -65,7 +65,13 @@ bool CompaniesViewModel::openCompany(QObject *sidebar, qint64 companyId)
     const auto row = rowById(companyId);
     if (!model || !row)
         return false;
-    model->selectCompany(wireOfRow(*row));
+    APICompany wire = wireOfRow(*row);
+    // The row shows a star still being written; the detail starts from the confirmed one, so
+    // a failed write leaves nothing behind there. A success reaches it as every confirmed
+    // change does, through the favourite notification.
+    if (const auto confirmed = confirmedFavoriteDuringWrite(companyId))
+        wire.isFavorite = *confirmed;
+    model->selectCompany(wire);
     return true;
 }
 

@@ -95,6 +95,7 @@ void FavoriteCompaniesStepViewModel::disappear()
     m_bulkCommitTask.cancel();
     cancelFavoriteWriteTasks();
     m_companyRequestSessionId.reset();
+    forgetCompanyRequestForms();
     notify();
 }
 
@@ -116,6 +117,7 @@ void FavoriteCompaniesStepViewModel::resetAsyncStateForCurrentSession()
     ++m_bulkResolveGeneration;
     m_searchText.clear();
     m_companyRequestSessionId.reset();
+    forgetCompanyRequestForms();
     m_searchResults.clear();
     m_similarSearchResults.clear();
     m_searchResolution.reset();
@@ -442,11 +444,22 @@ void FavoriteCompaniesStepViewModel::companyRequestClosed()
     releaseCompanyRequestForm();
 }
 
+// Every form's success is heard here rather than through the sheet, which listens only to
+// its current form: a request answered after its sheet was closed and opened again counts.
 QObject *FavoriteCompaniesStepViewModel::makeCompanyRequestForm()
 {
     releaseCompanyRequestForm();
     m_companyRequestForm = new CompanyRequestForm(*m_deps.api, this);
+    connect(m_companyRequestForm, &CompanyRequestForm::sent, this, &FavoriteCompaniesStepViewModel::companyRequestSubmitted);
     return m_companyRequestForm;
+}
+
+// The requests still out belong to a session or a showing that has ended: their answers
+// record nothing, even once a sheet of the new one is open.
+void FavoriteCompaniesStepViewModel::forgetCompanyRequestForms()
+{
+    for (CompanyRequestForm *form : findChildren<CompanyRequestForm *>(Qt::FindDirectChildrenOnly))
+        disconnect(form, &CompanyRequestForm::sent, this, &FavoriteCompaniesStepViewModel::companyRequestSubmitted);
 }
 
 // A form whose request is still out goes once its answer is in, so that the answer still

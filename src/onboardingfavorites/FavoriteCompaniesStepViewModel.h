@@ -132,13 +132,16 @@ public:
     // The request sheet opens: remembers the session it belongs to and returns its name.
     Q_INVOKABLE QString openCompanyRequest();
     Q_INVOKABLE void companyRequestClosed();
-    // The sheet sent a request for `name`; recorded only within the session it opened in.
-    Q_INVOKABLE void companyRequestSubmitted(const QString &name);
-    // A fresh form for one presentation of the request sheet. The step keeps one form at a
-    // time: the one before goes, and the sheet's closing lets go of this one.
+    // A form of the sheet sent a request for `name`; recorded only within the session it
+    // opened in.
+    void companyRequestSubmitted(const QString &name);
+    // A fresh form for one presentation of the request sheet, whose success this model hears
+    // itself. The step keeps one form at a time: the one before goes (once the answer to a
+    // request it sent is in), and the sheet's closing lets go of this one.
     Q_INVOKABLE QObject *makeCompanyRequestForm();
     void recordSubmittedCompanyRequest(const QString &name);
     void releaseCompanyRequestForm();
+    void forgetCompanyRequestForms();
 
     // --- pasted list ---
     bool canStartBulkReview() const;

@@ -399,6 +399,40 @@ private slots:
         QCOMPARE(f.store->onboardingDreamCompanyNames(), QStringList({"Nimbus"}));
     }
 
+    // A request answered after its session ended (or after the step was left and shown
+    // again) records nothing, even with a sheet of the new one open meanwhile.
+    void aRequestOfAnEndedSessionIsNotRecorded_data()
+    {
+        QTest::addColumn<bool>("showAgain");
+        QTest::newRow("session changed") << false;
+        QTest::newRow("step shown again") << true;
+    }
+    void aRequestOfAnEndedSessionIsNotRecorded()
+    {
+        QFETCH(bool, showAgain);
+        FavoriteStepFixture f;
+        f.appear();
+        f.heldGates = {"request"};
+        f.step->openCompanyRequest();
+        auto *form = qobject_cast<CompanyRequestForm *>(f.step->makeCompanyRequestForm());
+        form->setCompanyName("Orbit");
+        form->submit();
+        QSignalSpy sent(form, &CompanyRequestForm::sent);
+        f.step->companyRequestClosed();
+        if (showAgain) {
+            f.step->disappear();
+            f.appear();
+        } else {
+            f.store->setOnboardingSessionId("session-2");
+        }
+        f.step->openCompanyRequest();
+        f.step->makeCompanyRequestForm();
+        f.release("request");
+        QTRY_COMPARE(sent.count(), 1);
+        QVERIFY(f.store->onboardingDreamCompanyNames().isEmpty());
+        QVERIFY(!f.step->bulkSuccessMessage());
+    }
+
     // Two favourites and a request: the second favourite is refused, so the commit ends
     // with the warning; the request and the first favourite leave the review at once and
     // the retry sends only the refused favourite.

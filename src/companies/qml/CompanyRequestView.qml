@@ -14,9 +14,6 @@ Popup {
     property CompanyRequestForm form: null
     property string prefilledName
 
-    // The name as it was sent.
-    signal requestSent(string name)
-
     modal: true
     focus: true
     anchors.centerIn: T.Overlay.overlay
@@ -32,7 +29,6 @@ Popup {
 
     Connections {
         target: sheet.form
-        function onSent(name) { sheet.requestSent(name) }
         // Whoever made the form hears what was requested; the sheet only closes.
         function onSubmitted() { sheet.close() }
     }

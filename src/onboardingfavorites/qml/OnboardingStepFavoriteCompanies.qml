@@ -13,6 +13,7 @@ ColumnLayout {
     required property OnboardingWizardViewModel wizard
     readonly property FavoriteCompaniesStepViewModel step: wizard.favoriteCompaniesStep
     readonly property bool reduceMotion: Theme.prefersReducedMotion
+    readonly property alias requestSheet: requestSheet
 
     spacing: 20
 
@@ -449,9 +450,10 @@ ColumnLayout {
         }
     }
 
+    // The step hears each form's success itself: a request answered after the sheet was
+    // closed and opened again still counts.
     CompanyRequestView {
         id: requestSheet
-        onRequestSent: name => screen.step.companyRequestSubmitted(name)
         onClosed: screen.step.companyRequestClosed()
     }
 

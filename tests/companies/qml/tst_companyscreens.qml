@@ -632,6 +632,109 @@ Item {
             compare(model.jobRows.get(50).id, 1050)
         }
 
+        // The search narrows the loaded jobs as it is typed and clearing it brings them all
+        // back at once, while the server's answer to it is still on its way; the reload still
+        // follows the pause. With nothing matching, the empty state's Clear Search shows the
+        // jobs again rather than "No jobs found".
+        function test_theSearchNarrowsAndWidensTheLoadedJobsAtOnce_data() {
+            return [ { tag: "a match", query: "eng", shown: [22] },
+                     { tag: "no match", query: "zzz", shown: [] } ]
+        }
+        function test_theSearchNarrowsAndWidensTheLoadedJobsAtOnce(data) {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, {
+                success: true, total: 2, hasMore: false,
+                jobs: [{ id: 21, title: "Product Designer", company: "Acme", company_id: 3, location: "Berlin", job_function: "design" },
+                       { id: 22, title: "Staff Engineer", company: "Acme", company_id: 3, location: "Remote", job_function: "engineering" }] })
+            const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 2))
+            const view = createTemporaryObject(detailComponent, root, { viewModel: model })
+            tryVerify(() => model.jobRows.count === 2 && !model.isLoading, 5000)
+            verify(testWorld.settle())
+            const jobIds = () => {
+                const ids = []
+                for (let i = 0; i < model.jobRows.count; ++i)
+                    ids.push(model.jobRows.get(i).id)
+                return ids
+            }
+            const loads = testWorld.requestCount("GET", "/api/roleseek/jobs")
+            testWorld.replyHeld("GET", "/api/roleseek/jobs", 200, { success: true, total: 0, hasMore: false, jobs: [] }, "reload")
+            const empty = findChild(view, "company.detail.empty")
+            waitForItemPolished(view)
+
+            const field = findChild(view, "company.detail.search")
+            field.forceActiveFocus()
+            for (const character of data.query)
+                keyClick(character)
+            compare(model.searchText, data.query)
+            compare(jobIds(), data.shown)
+            compare(empty.visible, data.shown.length === 0)
+            if (data.shown.length === 0) {
+                compare(empty.title, "No matching jobs")
+                const clear = findChild(empty, "primaryButton")
+                compare(clear.text, "Clear Search")
+                waitForItemPolished(empty.parent)
+                mouseClick(clear)
+            } else {
+                testWorld.advanceClock(0.22)
+                tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/jobs") === loads + 1, 5000)
+                compare(testWorld.lastRequestQuery("GET", "/api/roleseek/jobs").search, data.query)
+                compare(jobIds(), data.shown)
+                const clear = findChild(view, "company.detail.search-clear")
+                waitForItemPolished(clear.parent)
+                mouseClick(clear)
+            }
+            compare(model.searchText, "")
+            compare(jobIds(), [21, 22])
+            verify(!empty.visible)
+            testWorld.release("reload")
+            testWorld.advanceClock(0.22)
+            verify(testWorld.settle())
+        }
+
+        // A company opened while its star is being written from the list starts from the
+        // confirmed star: a refused write leaves the detail unstarred, and an accepted one
+        // reaches it as any confirmed change does.
+        function test_aCompanyOpenedDuringItsStarWriteShowsTheConfirmedStar_data() {
+            return [ { tag: "refused", status: 500, body: { success: false, error: "Server error" }, starred: false },
+                     { tag: "accepted", status: 200, body: { success: true, is_favorite: true }, starred: true } ]
+        }
+        function test_aCompanyOpenedDuringItsStarWriteShowsTheConfirmedStar(data) {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/companies", 200,
+                            { success: true, companies: [company(1, "Acme", 4), company(2, "Beta", 12)] })
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: 0, hasMore: false, jobs: [] })
+            testWorld.replyHeld("POST", "/api/roleseek/companies/1/favorite", data.status, data.body, "star")
+            const sidebar = testWorld.makeSidebarViewModel()
+            const model = testWorld.makeCompaniesViewModel("all")
+            // Made before the write: making a model signs the client in afresh, which would
+            // leave the write's answer unheard.
+            const detailModel = testWorld.makeCompanyDetailViewModel(company(2, "Beta", 12))
+            const view = createTemporaryObject(listComponent, root, { viewModel: model, sidebar: sidebar, mode: "all" })
+            tryVerify(() => model.companiesVersion > 0 && !model.isLoading && model.loadedCount === 2, 5000)
+            const list = findChild(view, "companies.rows")
+            tryVerify(() => findChild(list, "company-row-star-1") !== null, 5000)
+            waitForItemPolished(view)
+
+            mouseClick(findChild(list, "company-row-star-1"))
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/companies/1/favorite") === 1, 5000)
+            verify(model.favoriteBusy(1))
+            const row = findChild(list, "companies.row-" + model.rows.indexOfKey(1))
+            mouseClick(row, 20, row.height / 2)
+            compare(sidebar.selectedCompany.id, 1)
+            verify(detailModel.showSelectedCompanyOf(sidebar))
+            compare(detailModel.company.id, 1)
+            const detail = createTemporaryObject(detailComponent, root, { viewModel: detailModel })
+            const star = findChild(detail, "company-detail-star")
+            compare(star.Accessible.name, "Add to favorites")
+
+            testWorld.release("star")
+            tryVerify(() => !model.favoriteBusy(1), 5000)
+            compare(model.rows.get(model.rows.indexOfKey(1)).isFavorite, data.starred)
+            compare(detailModel.favorite.isFavorite, data.starred)
+            compare(star.Accessible.name, data.starred ? "Remove from favorites" : "Add to favorites")
+            verify(testWorld.settle())
+        }
+
         // Rows under `within` named `prefix` + key: the keys `shown`, in order, each laid out
         // apart from the others across `width`.
         function verifyRowsLaidOut(within, prefix, shown, width) {

@@ -25,8 +25,12 @@ Item {
             t.step.pickerMode = "paste"
             return t
         }
-        function makeSearchScreen() {
+        // `ownStore`: the wizard works over the world's own application store
+        // (testWorld.appState) rather than the process's.
+        function makeSearchScreen(ownStore) {
             testWorld.resetAuthService()
+            if (ownStore === true)
+                testWorld.resetShell({})
             testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: [] })
             testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [] })
             const wizard = testWorld.makeOnboardingWizard()
@@ -52,6 +56,44 @@ Item {
             t.step.pastedCompanies = text
             t.step.performPrimaryAction()
             tryVerify(() => !t.step.isResolvingBulk, 5000)
+        }
+
+        // A request sent, its sheet closed with Escape and opened again before the answer: the
+        // first request's success still counts, once, with its confirmation.
+        function test_aRequestAnsweredAfterTheSheetReopenedStillCounts() {
+            const t = makeSearchScreen(true)
+            testWorld.reply("GET", "/api/roleseek/companies/search", 200, {
+                success: true, companies: [],
+                resolution: { kind: "missing", engine: "deterministic_sql", strategy: "none" },
+                request: { available: true, company_name: "Strapless", endpoint: "/api/roleseek/companies/request" } })
+            testWorld.replyHeld("POST", "/api/roleseek/companies/request", 200, { success: true }, "request")
+            findChild(t.screen, "onboarding.company-search").forceActiveFocus()
+            type("strapless")
+            testWorld.advanceClock(0.25)
+            const panel = findChild(t.screen, "onboarding.companies.resolution")
+            tryVerify(() => panel.visible, 5000)
+            const requestButton = findChild(panel, "companies.search.request")
+            tryVerify(() => requestButton.enabledNow, 5000)
+            waitForItemPolished(t.screen)
+            const sheet = t.screen.requestSheet
+            mouseClick(requestButton)
+            tryVerify(() => sheet.opened)
+            compare(sheet.form.companyName, "Strapless")
+            sheet.form.submit()
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/companies/request") === 1, 5000)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible)
+            mouseClick(requestButton)
+            tryVerify(() => sheet.opened)
+
+            testWorld.release("request")
+            tryVerify(() => t.step.requestWasSubmitted, 5000)
+            compare(t.step.bulkSuccessMessage, "Request sent for Strapless.")
+            compare(findChild(t.screen, "onboarding.companies.bulk.success").text, "Request sent for Strapless.")
+            compare(testWorld.appState.onboardingDreamCompanyNames, ["Strapless"])
+            tryVerify(() => !requestButton.enabledNow)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("POST", "/api/roleseek/companies/request"), 1)
         }
 
         // The rows of a review take focus when they appear, and again for the next review
