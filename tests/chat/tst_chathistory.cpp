@@ -53,6 +53,15 @@ QList<qint64> idsOf(const ChatSessionsViewModel &model)
     return ids;
 }
 
+// Each row's title, "-" for none.
+QStringList titlesOf(const ChatSessionsViewModel &model)
+{
+    QStringList titles;
+    for (const ChatSessionSummary &session : model.sessions())
+        titles.append(session.title.value_or(u"-"_qs));
+    return titles;
+}
+
 QString deletePath(qint64 id)
 {
     return sessionsPath + u'/' + QString::number(id);
@@ -107,17 +116,61 @@ private slots:
         QVERIFY(!h.sessions.isLoading());
     }
 
-    void aLoadDroppedByTheProvisionalRowClearsTheSpinner()
+    // New chat, opening a row or the first message of a new chat while the list loads:
+    // the load still ends with the server's rows, and a chat the user has left does not
+    // take the new provisional title.
+    void aLoadOverlappingTheProvisionalRowEndsWithTheServersRows_data()
     {
+        QTest::addColumn<QString>("begunBefore");
+        QTest::addColumn<qint64>("activeId");
+        QTest::addColumn<QStringList>("meanwhile");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("listRequests");
+        const qint64 provisional = ChatSessionsViewModel::optimisticSessionId;
+        QTest::newRow("new chat, nothing provisional")
+            << QString() << qint64(0) << QStringList{u"clear"_qs} << QList<qint64>{42, 7}
+            << QStringList{u"-"_qs, u"Berlin roles"_qs} << 1;
+        QTest::newRow("provisional row cleared")
+            << u"Find PM roles"_qs << qint64(0) << QStringList{u"clear"_qs} << QList<qint64>{42, 7}
+            << QStringList{u"-"_qs, u"Berlin roles"_qs} << 2;
+        QTest::newRow("provisional row begun")
+            << QString() << qint64(0) << QStringList{u"Find PM roles"_qs} << QList<qint64>{provisional, 42, 7}
+            << QStringList{u"Find PM roles"_qs, u"-"_qs, u"Berlin roles"_qs} << 2;
+        QTest::newRow("chat 42 left for a new one")
+            << u"Find PM roles"_qs << qint64(42) << QStringList{u"clear"_qs, u"Berlin jobs"_qs}
+            << QList<qint64>{provisional, 42, 7} << QStringList{u"Berlin jobs"_qs, u"-"_qs, u"Berlin roles"_qs} << 2;
+    }
+    void aLoadOverlappingTheProvisionalRowEndsWithTheServersRows()
+    {
+        QFETCH(QString, begunBefore);
+        QFETCH(qint64, activeId);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QStringList, titles);
+        QFETCH(int, listRequests);
         HistoryFixture h;
-        h.f.backend.enqueue("GET", sessionsPath, listOf({row(1)}).heldUntil(u"gate"_qs));
-        h.sessions.load();
-        QVERIFY(h.sessions.isLoading());
-        h.sessions.beginOptimisticSession(u"Find PM roles"_qs);
-        h.f.backend.releaseGate(u"gate"_qs);
+        const FakeReply rows = listOf({row(42), row(7, u"Berlin roles"_qs)});
+        h.f.backend.on("GET", sessionsPath, rows);
+        h.f.backend.enqueue("GET", sessionsPath, rows.heldUntil(u"first"_qs));
+        if (!begunBefore.isEmpty())
+            h.sessions.beginOptimisticSession(begunBefore);
+        QSignalSpy loading(&h.sessions, &ChatSessionsViewModel::isLoadingChanged);
+        h.sessions.load(activeId ? std::optional(activeId) : std::nullopt);
+        QTRY_COMPARE(h.f.backend.heldReplyCount(u"first"_qs), 1);
+        for (const QString &step : meanwhile) {
+            if (step == u"clear")
+                h.sessions.clearOptimisticSession();
+            else
+                h.sessions.beginOptimisticSession(step);
+        }
+        h.f.backend.releaseGate(u"first"_qs);
         QTRY_VERIFY(!h.sessions.isLoading());
-        QCOMPARE(idsOf(h.sessions), (QList<qint64>{ChatSessionsViewModel::optimisticSessionId}));
-        QCOMPARE(h.sessions.sessions().first().title, std::optional(u"Find PM roles"_qs));
+        QCOMPARE(idsOf(h.sessions), ids);
+        QCOMPARE(titlesOf(h.sessions), titles);
+        QCOMPARE(h.f.backend.requestCount("GET", sessionsPath), listRequests);
+        // The spinner stays up until the rows are in: on once, off once.
+        QCOMPARE(loading.size(), 2);
     }
 
     void provisionalTitleUntilTheServerHasARealOne()
