@@ -1,6 +1,7 @@
 #include "chat/ChatSessionDeleteUndoCoordinator.h"
 
 #include "chat/ChatConversation.h"
+#include "chat/ChatReducer.h"
 #include "chat/ChatSessionsViewModel.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
@@ -12,6 +13,14 @@
 namespace {
 // A deletion started again from the outbox: no row to restore and no toast of its own.
 constexpr int resumedSerial = 0;
+
+// The items as a reply's end leaves them. Clearing stops the reply for good, so a reply
+// still streaming or a tool still running in them would never be finished once restored.
+QList<ChatTimelineItem> settledItems(ChatConversationState state)
+{
+    ChatReducer().reduce(state, {ChatAction::StreamEnd{}});
+    return state.items;
+}
 } // namespace
 
 ChatSessionDeleteUndoCoordinator::ChatSessionDeleteUndoCoordinator(std::shared_ptr<ChatService> service, Clock *clock,
@@ -79,7 +88,7 @@ void ChatSessionDeleteUndoCoordinator::requestDelete(qint64 sessionId, ChatSessi
 
     std::optional<QList<ChatTimelineItem>> snapshot;
     if (conversation && conversation->sessionId() == sessionId) {
-        snapshot = conversation->state().items;
+        snapshot = settledItems(conversation->state());
         conversation->clear();
         sessions->clearOptimisticSession();
     }

@@ -1,3 +1,4 @@
+#include "FakeChatStream.h"
 #include "chat/AutoContext.h"
 #include "chat/ChatConversation.h"
 #include "chat/ChatSessionDeleteUndoCoordinator.h"
@@ -284,6 +285,31 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(h.f.backend.requestCount("DELETE", deletePath(2)), 0);
         QVERIFY(h.sessions.pendingDeleteIds().isEmpty());
+    }
+
+    // Deleting the open chat stops its reply for good; Undo brings the chat back as that
+    // stop leaves it, not as a reply still writing with a tool still at work.
+    void undoMidReplyRestoresTheChatSettled()
+    {
+        HistoryFixture h;
+        h.f.backend.on("POST", u"/api/chat/jobs/stream"_qs,
+                       FakeChatStream::reply({FakeChatStream::meta(5), FakeChatStream::toolStart(u"t1"_qs, u"search_jobs"_qs),
+                                              FakeChatStream::delta(u"Two jobs so"_qs)})
+                           .keepingOpen());
+        h.loadRows({row(5), row(6)});
+        QVERIFY(h.conversation.send(u"Find jobs"_qs));
+        QTRY_COMPARE(h.conversation.state().items.size(), 3);
+        QVERIFY(h.conversation.state().items.at(2).as<ChatTimelineItem::AssistantMessage>()->streaming);
+
+        h.deletes.requestDelete(5, &h.sessions, &h.conversation);
+        h.deletes.undo(&h.sessions, &h.conversation);
+        const QList<ChatTimelineItem> &items = h.conversation.state().items;
+        QCOMPARE(h.conversation.sessionId(), std::optional<qint64>(5));
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items.at(1).as<ChatTimelineItem::ToolRun>()->running, false);
+        QCOMPARE(items.at(2).as<ChatTimelineItem::AssistantMessage>()->text, u"Two jobs so"_qs);
+        QCOMPARE(items.at(2).as<ChatTimelineItem::AssistantMessage>()->streaming, false);
+        QVERIFY(!h.conversation.isStreaming());
     }
 
     void undoLeavesANewChatAlone()
