@@ -408,6 +408,51 @@ private slots:
         QCOMPARE(next.f.backend.requestCount("DELETE", deletePath(2)), 0);
     }
 
+    // A deletion sent again at start-up that the server does not take leaves the outbox and
+    // comes back with the failure toast, rather than showing again and being deleted unseen
+    // at the following start.
+    void aDeletionRefusedAtTheNextStartComesBack_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("unavailable") << 503 << true;
+        QTest::newRow("offline") << 0 << true;
+        QTest::newRow("refused") << 400 << true;
+        // The earlier sending reached the server though its answer was cut off.
+        QTest::newRow("already deleted") << 404 << false;
+    }
+    void aDeletionRefusedAtTheNextStartComesBack()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, comesBack);
+        std::unique_ptr<UserDefaults> store(UserDefaults::inMemory());
+        ChatDeleteOutbox(*store, u"user-a"_qs).add(1);
+        HistoryFixture h;
+        QSignalSpy toasts(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        const FakeReply answer = status ? FakeReply::json(status, QJsonObject{}) : FakeReply::dropConnection();
+        h.f.backend.on("DELETE", deletePath(1), answer.heldUntil(u"delete"_qs));
+        h.f.backend.on("GET", sessionsPath, listOf({row(1), row(2)}));
+        h.deletes.setOutbox(std::make_shared<ChatDeleteOutbox>(*store, u"user-a"_qs));
+        h.deletes.resumeOutbox(&h.sessions);
+        await(h.sessions.load());
+        QCOMPARE(idsOf(h.sessions), (QList<qint64>{2}));
+
+        h.f.backend.releaseGate(u"delete"_qs);
+        QTRY_VERIFY(ChatDeleteOutbox(*store, u"user-a"_qs).ids().isEmpty());
+        QTRY_VERIFY(!h.sessions.isLoading());
+        QVERIFY(h.sessions.pendingDeleteIds().isEmpty());
+        if (comesBack) {
+            // Shown again at once: the list is asked for again.
+            QCOMPARE(idsOf(h.sessions), (QList<qint64>{1, 2}));
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().first().toMap().value(u"message"_qs).toString(),
+                     u"Couldn't delete that chat. It's back in your history."_qs);
+        } else {
+            QCOMPARE(toasts.size(), 0);
+            QCOMPARE(h.f.backend.requestCount("GET", sessionsPath), 1);
+        }
+    }
+
     void aRepeatedSessionIdShowsOnce()
     {
         HistoryFixture h;
