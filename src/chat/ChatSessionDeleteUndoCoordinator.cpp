@@ -1,6 +1,7 @@
 #include "chat/ChatSessionDeleteUndoCoordinator.h"
 
 #include "chat/ChatConversation.h"
+#include "chat/ChatReducer.h"
 #include "chat/ChatSessionsViewModel.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
@@ -12,6 +13,14 @@
 namespace {
 // A deletion started again from the outbox: no row to restore and no toast of its own.
 constexpr int resumedSerial = 0;
+
+// The items as a reply's end leaves them. Clearing stops the reply for good, so a reply
+// still streaming or a tool still running in them would never be finished once restored.
+QList<ChatTimelineItem> settledItems(ChatConversationState state)
+{
+    ChatReducer().reduce(state, {ChatAction::StreamEnd{}});
+    return state.items;
+}
 } // namespace
 
 ChatSessionDeleteUndoCoordinator::ChatSessionDeleteUndoCoordinator(std::shared_ptr<ChatService> service, Clock *clock,
@@ -79,7 +88,7 @@ void ChatSessionDeleteUndoCoordinator::requestDelete(qint64 sessionId, ChatSessi
 
     std::optional<QList<ChatTimelineItem>> snapshot;
     if (conversation && conversation->sessionId() == sessionId) {
-        snapshot = conversation->state().items;
+        snapshot = settledItems(conversation->state());
         conversation->clear();
         sessions->clearOptimisticSession();
     }
@@ -159,26 +168,44 @@ QCoro::Task<> ChatSessionDeleteUndoCoordinator::runCommit(QPointer<ChatSessionDe
         self->setPending(std::nullopt);
     auto request = service->deleteSession(record.sessionId);
     const auto outcome = co_await request;
-    const bool resumed = record.serial == resumedSerial;
-    // A request that failed after its window closed was cut off by quitting (the client
+    // A request that failed after the coordinator went was cut off by quitting (the client
     // aborts what is in flight as it goes): the deletion stays in the outbox, to be sent at
-    // the next start.
-    const bool cutOff = !self && !outcome.ok();
-    if (outbox && !cutOff && (outcome.ok() || !resumed || !outcome.error().isRetryable()))
+    // the next start, and its row stays hidden.
+    if (!self && !outcome.ok())
+        co_return;
+    if (outbox)
         outbox->remove(record.sessionId);
-    if (outcome.ok()) {
+    if (outcome.ok() || isGoneAlready(record, outcome.error())) {
         if (sessions)
             sessions->clearPendingDelete(record.sessionId);
         co_return;
     }
-    if (sessions) {
-        if (!resumed)
-            sessions->insertSession(record.removed, record.removedIndex);
-        sessions->clearPendingDelete(record.sessionId);
+    // Every other failure gives the chat back, and says so: a deletion kept for later while
+    // its row shows again would take the chat, and whatever the user wrote in it meanwhile,
+    // without a word.
+    if (sessions)
+        restoreRow(record, *sessions);
+    emit AppEvents::shared().pelloraInfoToast(
+        {{u"message"_qs, u"Couldn't delete that chat. It's back in your history."_qs}});
+}
+
+bool ChatSessionDeleteUndoCoordinator::isGoneAlready(const PendingDelete &record, const APIError &error)
+{
+    // A deletion sent again at start-up whose first sending reached the server, though its
+    // answer was cut off by quitting.
+    return record.serial == resumedSerial && error.isServerStatus(404);
+}
+
+void ChatSessionDeleteUndoCoordinator::restoreRow(const PendingDelete &record, ChatSessionsViewModel &sessions)
+{
+    sessions.clearPendingDelete(record.sessionId);
+    if (record.serial != resumedSerial) {
+        sessions.insertSession(record.removed, record.removedIndex);
+        return;
     }
-    if (!resumed)
-        emit AppEvents::shared().pelloraInfoToast(
-            {{u"message"_qs, u"Couldn't delete that chat. It's back in your history."_qs}});
+    // A deletion sent again at start-up holds no row of its own: the server's comes back
+    // with a load.
+    sessions.refresh();
 }
 
 void ChatSessionDeleteUndoCoordinator::undo(ChatSessionsViewModel *sessions, ChatConversation *conversation)

@@ -26,7 +26,9 @@ class Clock;
 // the chat if it was open and nothing else has started since). At most one deletion waits
 // with its toast; a second delete sends the first at once. A deletion the user saw is never
 // lost: closing the window or quitting sends every waiting one at once, and with an outbox
-// set, one cut off by the exit is sent at the next start under the same account.
+// set, one cut off by the exit is sent at the next start under the same account, its row
+// hidden meanwhile. A deletion the server refuses, at once or at that start, leaves the
+// outbox and brings its row back with a toast, so no row shown is deleted later unseen.
 // Main thread only.
 class ChatSessionDeleteUndoCoordinator : public QObject
 {
@@ -100,6 +102,8 @@ private:
     static QCoro::Task<> runCommit(QPointer<ChatSessionDeleteUndoCoordinator> self,
                                    std::shared_ptr<ChatService> service, std::shared_ptr<ChatDeleteOutbox> outbox,
                                    PendingDelete record, QPointer<ChatSessionsViewModel> sessions);
+    static bool isGoneAlready(const PendingDelete &record, const APIError &error);
+    static void restoreRow(const PendingDelete &record, ChatSessionsViewModel &sessions);
     void startCommit(const PendingDelete &record, ChatSessionsViewModel *sessions);
     std::optional<Waiting> takeWaiting(int serial);
     void setPending(std::optional<PendingDelete> pending);

@@ -49,7 +49,7 @@ void ChatSessionsViewModel::beginOptimisticSession(const QString &firstMessage)
     const QString title = AutoContext::optimisticTitle(firstMessage);
     if (title.isEmpty())
         return;
-    ++m_loadGeneration;
+    provisionalRowMoved();
     m_optimisticTitle = title;
     QList<ChatSessionSummary> next = m_sessions;
     if (const auto at = indexOfSession(optimisticSessionId))
@@ -61,7 +61,11 @@ void ChatSessionsViewModel::beginOptimisticSession(const QString &firstMessage)
 
 void ChatSessionsViewModel::clearOptimisticSession()
 {
-    ++m_loadGeneration;
+    // With no provisional title or row there is nothing a load's answer could disturb, and
+    // nothing to ask for again.
+    if (!m_optimisticTitle && !indexOfSession(optimisticSessionId))
+        return;
+    provisionalRowMoved();
     m_optimisticTitle.reset();
     QList<ChatSessionSummary> next = m_sessions;
     next.removeIf([](const ChatSessionSummary &session) { return session.id == optimisticSessionId; });
@@ -78,10 +82,25 @@ void ChatSessionsViewModel::reload(const QVariant &activeId)
     load(activeId.isValid() && !activeId.isNull() ? std::optional(activeId.toLongLong()) : std::nullopt);
 }
 
+void ChatSessionsViewModel::refresh()
+{
+    load(m_lastActiveId);
+}
+
+void ChatSessionsViewModel::provisionalRowMoved()
+{
+    ++m_provisionalGeneration;
+    // The chat a load was told is open is left behind: a new chat has no session yet, and
+    // an opened one needs none once the provisional title is gone.
+    m_lastActiveId.reset();
+}
+
 QCoro::Task<> ChatSessionsViewModel::runLoad(QPointer<ChatSessionsViewModel> self,
                                              std::shared_ptr<ChatService> service, std::optional<qint64> activeId)
 {
     const quint64 generation = ++self->m_loadGeneration;
+    const quint64 provisionalGeneration = self->m_provisionalGeneration;
+    self->m_lastActiveId = activeId;
     ++self->m_loadsRunning;
     self->setLoading(true);
     auto request = service->listSessions();
@@ -90,10 +109,17 @@ QCoro::Task<> ChatSessionsViewModel::runLoad(QPointer<ChatSessionsViewModel> sel
         co_return;
     --self->m_loadsRunning;
     if (generation != self->m_loadGeneration) {
-        // Superseded. A newer load settles the spinner; when the provisional row moved the
-        // generation instead, no load is left to do it.
+        // Superseded: the newer load writes the list and settles the spinner.
         if (self->m_loadsRunning == 0)
             self->setLoading(false);
+        co_return;
+    }
+    if (provisionalGeneration != self->m_provisionalGeneration) {
+        // The provisional row was begun or cleared while the answer was on its way. Its
+        // active session may be a chat the user has left, whose placeholder title would take
+        // the new provisional one; but dropping it alone would leave the list stale or empty.
+        // Ask once more under what is known now; that load settles the spinner.
+        self->refresh();
         co_return;
     }
     if (result.ok()) {

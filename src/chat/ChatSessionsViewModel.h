@@ -22,7 +22,9 @@ Q_MOC_INCLUDE("chat/ChatConversation.h")
 // row for a chat whose first turn is still under way, which of overlapping loads may write
 // (a generation), opening a stored chat where only the latest request lands, and hiding the
 // rows whose deletion waits out its undo window so that a reload cannot bring them back.
-// Main thread only.
+// A list answer asked for before the provisional row was begun or cleared is not used (it
+// was asked for under a chat the user may have left); the list is asked for again instead,
+// so the load always ends with the server's rows. Main thread only.
 class ChatSessionsViewModel : public QObject
 {
     Q_OBJECT
@@ -50,6 +52,9 @@ public:
     QCoro::Task<> load(std::optional<qint64> activeId = std::nullopt);
     // For the views: a session id or null.
     Q_INVOKABLE void reload(const QVariant &activeId);
+    // Loads again under the session the last load was told is open (none once the
+    // provisional row has been begun or cleared since).
+    void refresh();
 
     Q_INVOKABLE void beginOptimisticSession(const QString &firstMessage);
     Q_INVOKABLE void clearOptimisticSession();
@@ -78,6 +83,7 @@ private:
                                  std::optional<qint64> activeId);
     static QCoro::Task<> runSelect(QPointer<ChatSessionsViewModel> self, std::shared_ptr<ChatService> service,
                                    qint64 id, QPointer<ChatConversation> conversation);
+    void provisionalRowMoved();
     void reconcileOptimisticTitle(QList<ChatSessionSummary> &fetched, std::optional<qint64> activeId);
     ChatSessionSummary provisionalRow() const;
     void setSessions(QList<ChatSessionSummary> sessions);
@@ -89,7 +95,12 @@ private:
     bool m_isLoading = false;
     std::optional<qint64> m_intendedSessionId;
     std::optional<QString> m_optimisticTitle;
+    // Moved by every load: an answer of an older load is dropped.
     quint64 m_loadGeneration = 0;
+    // Moved by every change of the provisional row: an answer asked for before it is not used.
+    quint64 m_provisionalGeneration = 0;
+    // The open session the latest load was told of; forgotten when the provisional row moves.
+    std::optional<qint64> m_lastActiveId;
     int m_loadsRunning = 0;
     QSet<qint64> m_pendingDeleteIds;
 };

@@ -1,3 +1,4 @@
+#include "FakeChatStream.h"
 #include "chat/AutoContext.h"
 #include "chat/ChatConversation.h"
 #include "chat/ChatSessionDeleteUndoCoordinator.h"
@@ -51,6 +52,15 @@ QList<qint64> idsOf(const ChatSessionsViewModel &model)
     for (const ChatSessionSummary &session : model.sessions())
         ids.append(session.id);
     return ids;
+}
+
+// Each row's title, "-" for none.
+QStringList titlesOf(const ChatSessionsViewModel &model)
+{
+    QStringList titles;
+    for (const ChatSessionSummary &session : model.sessions())
+        titles.append(session.title.value_or(u"-"_qs));
+    return titles;
 }
 
 QString deletePath(qint64 id)
@@ -107,17 +117,61 @@ private slots:
         QVERIFY(!h.sessions.isLoading());
     }
 
-    void aLoadDroppedByTheProvisionalRowClearsTheSpinner()
+    // New chat, opening a row or the first message of a new chat while the list loads:
+    // the load still ends with the server's rows, and a chat the user has left does not
+    // take the new provisional title.
+    void aLoadOverlappingTheProvisionalRowEndsWithTheServersRows_data()
     {
+        QTest::addColumn<QString>("begunBefore");
+        QTest::addColumn<qint64>("activeId");
+        QTest::addColumn<QStringList>("meanwhile");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("listRequests");
+        const qint64 provisional = ChatSessionsViewModel::optimisticSessionId;
+        QTest::newRow("new chat, nothing provisional")
+            << QString() << qint64(0) << QStringList{u"clear"_qs} << QList<qint64>{42, 7}
+            << QStringList{u"-"_qs, u"Berlin roles"_qs} << 1;
+        QTest::newRow("provisional row cleared")
+            << u"Find PM roles"_qs << qint64(0) << QStringList{u"clear"_qs} << QList<qint64>{42, 7}
+            << QStringList{u"-"_qs, u"Berlin roles"_qs} << 2;
+        QTest::newRow("provisional row begun")
+            << QString() << qint64(0) << QStringList{u"Find PM roles"_qs} << QList<qint64>{provisional, 42, 7}
+            << QStringList{u"Find PM roles"_qs, u"-"_qs, u"Berlin roles"_qs} << 2;
+        QTest::newRow("chat 42 left for a new one")
+            << u"Find PM roles"_qs << qint64(42) << QStringList{u"clear"_qs, u"Berlin jobs"_qs}
+            << QList<qint64>{provisional, 42, 7} << QStringList{u"Berlin jobs"_qs, u"-"_qs, u"Berlin roles"_qs} << 2;
+    }
+    void aLoadOverlappingTheProvisionalRowEndsWithTheServersRows()
+    {
+        QFETCH(QString, begunBefore);
+        QFETCH(qint64, activeId);
+        QFETCH(QStringList, meanwhile);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QStringList, titles);
+        QFETCH(int, listRequests);
         HistoryFixture h;
-        h.f.backend.enqueue("GET", sessionsPath, listOf({row(1)}).heldUntil(u"gate"_qs));
-        h.sessions.load();
-        QVERIFY(h.sessions.isLoading());
-        h.sessions.beginOptimisticSession(u"Find PM roles"_qs);
-        h.f.backend.releaseGate(u"gate"_qs);
+        const FakeReply rows = listOf({row(42), row(7, u"Berlin roles"_qs)});
+        h.f.backend.on("GET", sessionsPath, rows);
+        h.f.backend.enqueue("GET", sessionsPath, rows.heldUntil(u"first"_qs));
+        if (!begunBefore.isEmpty())
+            h.sessions.beginOptimisticSession(begunBefore);
+        QSignalSpy loading(&h.sessions, &ChatSessionsViewModel::isLoadingChanged);
+        h.sessions.load(activeId ? std::optional(activeId) : std::nullopt);
+        QTRY_COMPARE(h.f.backend.heldReplyCount(u"first"_qs), 1);
+        for (const QString &step : meanwhile) {
+            if (step == u"clear")
+                h.sessions.clearOptimisticSession();
+            else
+                h.sessions.beginOptimisticSession(step);
+        }
+        h.f.backend.releaseGate(u"first"_qs);
         QTRY_VERIFY(!h.sessions.isLoading());
-        QCOMPARE(idsOf(h.sessions), (QList<qint64>{ChatSessionsViewModel::optimisticSessionId}));
-        QCOMPARE(h.sessions.sessions().first().title, std::optional(u"Find PM roles"_qs));
+        QCOMPARE(idsOf(h.sessions), ids);
+        QCOMPARE(titlesOf(h.sessions), titles);
+        QCOMPARE(h.f.backend.requestCount("GET", sessionsPath), listRequests);
+        // The spinner stays up until the rows are in: on once, off once.
+        QCOMPARE(loading.size(), 2);
     }
 
     void provisionalTitleUntilTheServerHasARealOne()
@@ -233,6 +287,31 @@ private slots:
         QVERIFY(h.sessions.pendingDeleteIds().isEmpty());
     }
 
+    // Deleting the open chat stops its reply for good; Undo brings the chat back as that
+    // stop leaves it, not as a reply still writing with a tool still at work.
+    void undoMidReplyRestoresTheChatSettled()
+    {
+        HistoryFixture h;
+        h.f.backend.on("POST", u"/api/chat/jobs/stream"_qs,
+                       FakeChatStream::reply({FakeChatStream::meta(5), FakeChatStream::toolStart(u"t1"_qs, u"search_jobs"_qs),
+                                              FakeChatStream::delta(u"Two jobs so"_qs)})
+                           .keepingOpen());
+        h.loadRows({row(5), row(6)});
+        QVERIFY(h.conversation.send(u"Find jobs"_qs));
+        QTRY_COMPARE(h.conversation.state().items.size(), 3);
+        QVERIFY(h.conversation.state().items.at(2).as<ChatTimelineItem::AssistantMessage>()->streaming);
+
+        h.deletes.requestDelete(5, &h.sessions, &h.conversation);
+        h.deletes.undo(&h.sessions, &h.conversation);
+        const QList<ChatTimelineItem> &items = h.conversation.state().items;
+        QCOMPARE(h.conversation.sessionId(), std::optional<qint64>(5));
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items.at(1).as<ChatTimelineItem::ToolRun>()->running, false);
+        QCOMPARE(items.at(2).as<ChatTimelineItem::AssistantMessage>()->text, u"Two jobs so"_qs);
+        QCOMPARE(items.at(2).as<ChatTimelineItem::AssistantMessage>()->streaming, false);
+        QVERIFY(!h.conversation.isStreaming());
+    }
+
     void undoLeavesANewChatAlone()
     {
         HistoryFixture h;
@@ -327,6 +406,51 @@ private slots:
         QTRY_COMPARE(next.f.backend.requestCount("DELETE", deletePath(1)), 1);
         QTRY_VERIFY(ChatDeleteOutbox(*store, u"user-a"_qs).ids().isEmpty());
         QCOMPARE(next.f.backend.requestCount("DELETE", deletePath(2)), 0);
+    }
+
+    // A deletion sent again at start-up that the server does not take leaves the outbox and
+    // comes back with the failure toast, rather than showing again and being deleted unseen
+    // at the following start.
+    void aDeletionRefusedAtTheNextStartComesBack_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("unavailable") << 503 << true;
+        QTest::newRow("offline") << 0 << true;
+        QTest::newRow("refused") << 400 << true;
+        // The earlier sending reached the server though its answer was cut off.
+        QTest::newRow("already deleted") << 404 << false;
+    }
+    void aDeletionRefusedAtTheNextStartComesBack()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, comesBack);
+        std::unique_ptr<UserDefaults> store(UserDefaults::inMemory());
+        ChatDeleteOutbox(*store, u"user-a"_qs).add(1);
+        HistoryFixture h;
+        QSignalSpy toasts(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        const FakeReply answer = status ? FakeReply::json(status, QJsonObject{}) : FakeReply::dropConnection();
+        h.f.backend.on("DELETE", deletePath(1), answer.heldUntil(u"delete"_qs));
+        h.f.backend.on("GET", sessionsPath, listOf({row(1), row(2)}));
+        h.deletes.setOutbox(std::make_shared<ChatDeleteOutbox>(*store, u"user-a"_qs));
+        h.deletes.resumeOutbox(&h.sessions);
+        await(h.sessions.load());
+        QCOMPARE(idsOf(h.sessions), (QList<qint64>{2}));
+
+        h.f.backend.releaseGate(u"delete"_qs);
+        QTRY_VERIFY(ChatDeleteOutbox(*store, u"user-a"_qs).ids().isEmpty());
+        QTRY_VERIFY(!h.sessions.isLoading());
+        QVERIFY(h.sessions.pendingDeleteIds().isEmpty());
+        if (comesBack) {
+            // Shown again at once: the list is asked for again.
+            QCOMPARE(idsOf(h.sessions), (QList<qint64>{1, 2}));
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().first().toMap().value(u"message"_qs).toString(),
+                     u"Couldn't delete that chat. It's back in your history."_qs);
+        } else {
+            QCOMPARE(toasts.size(), 0);
+            QCOMPARE(h.f.backend.requestCount("GET", sessionsPath), 1);
+        }
     }
 
     void aRepeatedSessionIdShowsOnce()

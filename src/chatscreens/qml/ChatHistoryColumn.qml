@@ -21,6 +21,9 @@ Rectangle {
     // What the rows tell their ages against: read again whenever the column is drawn anew,
     // so rows the reload left alone do not keep the age they were first drawn with.
     readonly property ChatHistoryMoment moment: ChatHistoryMoment {}
+    // The second click of a double-click on a trash icon lands on whatever is under the
+    // pointer by then, often the next row's trash icon: it deletes nothing.
+    readonly property ChatDeletePressGuard deleteGuard: ChatDeletePressGuard {}
 
     function load() {
         column.moment.refresh()
@@ -29,6 +32,10 @@ Rectangle {
     function redraw() {
         if (column.onScreen)
             column.moment.refresh()
+    }
+    function requestDelete(id) {
+        if (column.deleteGuard.admit())
+            column.deleteUndo.requestDelete(id, column.sessions, column.conversation)
     }
     function newChat() {
         column.sessions.resetSelection()
@@ -168,7 +175,7 @@ Rectangle {
                                               && column.activeSessionId === rowData.id)
                     showsDelete: !provisional
                     onSelect: if (!provisional) column.sessions.openSession(rowData.id, column.conversation)
-                    onRemove: if (!provisional) column.deleteUndo.requestDelete(rowData.id, column.sessions, column.conversation)
+                    onRemove: if (!provisional) column.requestDelete(rowData.id)
                 }
             }
         }

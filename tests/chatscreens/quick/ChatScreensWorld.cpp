@@ -7,6 +7,7 @@
 #include "chat/ChatSessionsViewModel.h"
 #include "chat/CoPilotController.h"
 #include "chat/LiveChatService.h"
+#include "chatscreens/ChatDeletePressGuard.h"
 #include "chatscreens/ChatHistoryMoment.h"
 #include "chatscreens/ChatScreen.h"
 #include "chatscreens/UndoCountdownRing.h"
@@ -166,6 +167,8 @@ void ChatScreensWorld::useManualClock(QObject *ring)
         countdown->setClock(m_clock);
     if (auto *moment = qobject_cast<ChatHistoryMoment *>(ring))
         moment->setClock(m_clock);
+    if (auto *guard = qobject_cast<ChatDeletePressGuard *>(ring))
+        guard->setClock(m_clock);
 }
 
 void ChatScreensWorld::reset()

@@ -70,7 +70,8 @@ public:
     // A co-pilot whose window shows job `jobId` (none below 0), its title unknown to the
     // backend, so the chip keeps its placeholder.
     Q_INVOKABLE QObject *makeCoPilot(double jobId);
-    // A toast's countdown ring, or the history column's moment, reads the manual clock.
+    // A toast's countdown ring, the history column's moment or its delete press guard reads
+    // the manual clock.
     Q_INVOKABLE void useManualClock(QObject *ring);
     Q_INVOKABLE void advanceClock(double seconds);
     // The manual clock's now plus `seconds`, as ISO-8601 with milliseconds.

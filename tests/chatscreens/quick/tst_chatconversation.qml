@@ -100,6 +100,36 @@ TestCase {
         compare(made.screen.copiedIds, [])
     }
 
+    // The open chat deleted while its reply streams, then taken back: the reply rests, with
+    // its copy button, and its tool row no longer spins, though no stream will finish them.
+    function test_anUndoneDeleteMidReplyRests() {
+        const made = make()
+        const sessions = chatWorld.makeSessions()
+        const deleteUndo = chatWorld.makeDeleteUndo()
+        made.screen.sessions = sessions
+        chatWorld.replySessions([{ id: 41, title: "Roles" }])
+        chatWorld.replyStream([
+            { event: "meta", data: { session_id: 41 } },
+            { event: "tool_start", data: { tool_id: "t1", name: "search_jobs" } },
+            { event: "delta", data: { text: "Here is one role." } }], 0, true)
+        made.view.send("Find roles")
+        tryVerify(() => findChild(made.view, "chat-message-assistant") !== null)
+        verify(made.screen.conversation.isStreaming)
+        sessions.reload(41)
+        tryVerify(() => !sessions.isLoading && sessions.sessions.indexOfKey(41) === 0)
+
+        deleteUndo.requestDelete(41, sessions, made.screen.conversation)
+        compare(made.screen.conversation.items.count, 0)
+        deleteUndo.undo(sessions, made.screen.conversation)
+        compare(made.screen.conversation.sessionId, 41)
+        compare(made.screen.conversation.items.count, 3)
+        let bubble = null
+        tryVerify(() => (bubble = findChild(made.view, "chat-message-assistant")) !== null)
+        tryVerify(() => findChild(bubble, "copilot-copy-message") !== null)
+        verify(findChild(bubble, "copilot-copy-message").visible)
+        verify(!findChild(made.view, "chat-tool-run").isRunning)
+    }
+
     function test_userBubbleIsLiteralWithoutCopy() {
         const made = make()
         chatWorld.setState(made.screen, { items: [{ kind: "userMessage", id: "u", text: "# **not a heading** [x](https://a.b)" }] })

@@ -148,6 +148,34 @@ TestCase {
         compare(chatWorld.requestCount("DELETE", "/api/chat/sessions/"), 0)
     }
 
+    // The first click of a double-click on a trash icon deletes its row; the second, which
+    // lands where the next row's trash icon slides in, deletes nothing and sends nothing.
+    function test_doubleClickOnTrashDeletesOneRow() {
+        const made = history()
+        chatWorld.useManualClock(made.column.deleteGuard)
+        const first = row(made.column, 11)
+        mouseMove(first, 40, 10)
+        const button = findChild(first, "chat-history-row-delete")
+        tryVerify(() => button.visible)
+        mouseDoubleClickSequence(button)
+        tryCompare(made.column, "rowCount", 3)
+        compare(made.sessions.sessions.indexOfKey(11), -1)
+        compare(made.sessions.sessions.indexOfKey(12), 0)
+        verify(made.deleteUndo.isActive)
+        compare(chatWorld.requestCount("DELETE", "/api/chat/sessions/"), 0)
+
+        // A click once the double-click interval is over deletes again.
+        chatWorld.advanceClock(Qt.styleHints.mouseDoubleClickInterval / 1000 + 0.001)
+        const next = row(made.column, 12)
+        mouseMove(next, 40, 10)
+        const nextButton = findChild(next, "chat-history-row-delete")
+        tryVerify(() => nextButton.visible)
+        mouseClick(nextButton)
+        tryCompare(made.column, "rowCount", 2)
+        // The second deletion sends the first at once.
+        tryVerify(() => chatWorld.requestCount("DELETE", "/api/chat/sessions/11") === 1)
+    }
+
     function test_dismissedDeleteIsStillSent() {
         const made = history()
         made.deleteUndo.requestDelete(11, made.sessions, made.screen.conversation)
