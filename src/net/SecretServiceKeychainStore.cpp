@@ -71,20 +71,27 @@ int failureStatus(const GError *error)
     return KeychainStatus::notAvailable;
 }
 
-// The locked objects standing between a caller and the item: the item itself when it exists,
-// else the default collection a new item is written to. Each element holds a reference.
-GList *lockedObjects(const QString &service, const QString &account)
+// The stored items of one service and account, each holding a reference; none on failure,
+// which is logged and left in `error`.
+GList *searchItems(const QString &service, const QString &account, SecretSearchFlags flags, ErrorHolder &error)
 {
     Attributes query;
     query.insert("service", service);
     query.insert("account", account);
-    ErrorHolder error;
-    GList *items = secret_service_search_sync(nullptr, itemSchema(), query.table, SECRET_SEARCH_ALL, nullptr,
-                                              &error.error);
-    if (error.error) {
+    GList *items = secret_service_search_sync(nullptr, itemSchema(), query.table, flags, nullptr, &error.error);
+    if (error.error)
         qCWarning(lcKeychain) << "Secret Service search failed:" << error.message();
+    return items;
+}
+
+// The locked objects standing between a caller and the item: the item itself when it exists,
+// else the default collection a new item is written to. Each element holds a reference.
+GList *lockedObjects(const QString &service, const QString &account)
+{
+    ErrorHolder error;
+    GList *items = searchItems(service, account, SECRET_SEARCH_ALL, error);
+    if (error.error)
         return nullptr;
-    }
     if (items) {
         GList *locked = nullptr;
         for (GList *it = items; it; it = it->next) {
@@ -321,17 +328,11 @@ int SecretServiceKeychainStore::unlock(const QString &service, const QString &ac
 
 int SecretServiceKeychainStore::readFromService(const QString &service, const QString &account, Item *out)
 {
-    Attributes query;
-    query.insert("service", service);
-    query.insert("account", account);
     ErrorHolder error;
     // No unlock flag: a read never raises a prompt; a locked item counts as needing interaction.
-    GList *items = secret_service_search_sync(nullptr, itemSchema(), query.table, SECRET_SEARCH_LOAD_SECRETS,
-                                              nullptr, &error.error);
-    if (error.error) {
-        qCWarning(lcKeychain) << "Secret Service search failed:" << error.message();
+    GList *items = searchItems(service, account, SECRET_SEARCH_LOAD_SECRETS, error);
+    if (error.error)
         return KeychainStatus::notAvailable;
-    }
     int status = KeychainStatus::itemNotFound;
     if (items) {
         auto *item = static_cast<SecretItem *>(items->data);
@@ -367,16 +368,10 @@ int SecretServiceKeychainStore::storeInService(const QString &service, const QSt
 
     // An existing item is changed in place, so a reader in another copy never finds it missing:
     // first the secret, then the revision attribute (readers take the revision from the data).
-    Attributes query;
-    query.insert("service", service);
-    query.insert("account", account);
     ErrorHolder error;
-    GList *items = secret_service_search_sync(nullptr, itemSchema(), query.table, SECRET_SEARCH_NONE, nullptr,
-                                              &error.error);
-    if (error.error) {
-        qCWarning(lcKeychain) << "Secret Service search failed:" << error.message();
+    GList *items = searchItems(service, account, SECRET_SEARCH_NONE, error);
+    if (error.error)
         return KeychainStatus::notAvailable;
-    }
     if (items) {
         auto *existing = static_cast<SecretItem *>(items->data);
         SecretValue *value = secret_value_new(secret.constData(), secret.size(), "text/plain");
