@@ -30,6 +30,16 @@ struct ListWorld
         spinUntil([this] { return !controller->viewModel().isLoading(); });
     }
 
+    // A model of another tracker screen (the detail pane's) over the same client and changes.
+    std::unique_ptr<TrackerViewModel> otherScreensModel()
+    {
+        TrackerViewModel::Dependencies deps;
+        deps.apiClient = client.client.get();
+        deps.changes = &changes;
+        deps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
+        return std::make_unique<TrackerViewModel>(std::move(deps));
+    }
+
     int jobLoads() const { return client.backend.requestCount("GET", "/api/roleseek/tracker/jobs"); }
     int stageLoads(const QString &stage) const
     {
@@ -135,18 +145,14 @@ private slots:
     {
         ListWorld w("backlog");
         QCOMPARE(w.jobLoads(), 1);
-        TrackerViewModel::Dependencies paneDeps;
-        paneDeps.apiClient = w.client.client.get();
-        paneDeps.changes = &w.changes;
-        paneDeps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
-        TrackerViewModel pane(std::move(paneDeps));
+        const auto pane = w.otherScreensModel();
         w.client.backend.on("POST", "/api/roleseek/tracker/jobs/1/note", FakeReply::json(200, QJsonObject{{"success", true}}));
-        QVERIFY(await(pane.createNote(1, QStringLiteral("Booked"))));
+        QVERIFY(await(pane->createNote(1, QStringLiteral("Booked"))));
         spinUntil([&] { return w.jobLoads() == 2 && !w.controller->viewModel().isLoading(); });
         QCOMPARE(w.client.backend.lastRequest().queryValue("stage"), QStringLiteral("backlog"));
         // A refused change tells nobody.
         w.client.backend.on("POST", "/api/roleseek/tracker/jobs/1/note", FakeReply::json(200, QJsonObject{{"success", false}}));
-        QVERIFY(!await(pane.createNote(1, QStringLiteral("Booked"))));
+        QVERIFY(!await(pane->createNote(1, QStringLiteral("Booked"))));
         QCoreApplication::processEvents();
         QCOMPARE(w.jobLoads(), 2);
     }
@@ -184,13 +190,9 @@ private slots:
         } else if (change == u"own move") {
             // The detail pane's model moves the job: it tells the tracker screens and sends a
             // status change naming no job, then reloads its own list.
-            TrackerViewModel::Dependencies paneDeps;
-            paneDeps.apiClient = w.client.client.get();
-            paneDeps.changes = &w.changes;
-            paneDeps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
-            TrackerViewModel pane(std::move(paneDeps));
+            const auto pane = w.otherScreensModel();
             w.client.backend.on("POST", "/api/roleseek/tracker/jobs/1/stage", FakeReply::json(200, QJsonObject{{"success", true}}));
-            QVERIFY(await(pane.moveStage(1, TrackerStageFilter::Applied, std::nullopt)));
+            QVERIFY(await(pane->moveStage(1, TrackerStageFilter::Applied, std::nullopt)));
             moverLoads = 1;
         } else {
             JobStatusEvents::post(1, JobAction::ConfirmApplied, JobUserStatus::AppliedConfirmed, change == u"optimistic");
