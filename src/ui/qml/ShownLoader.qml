@@ -60,6 +60,10 @@ Loader {
     }
     // Not within the swap's handlers: whatever else waits on that frame goes first.
     function frameOut() {
+        // The threaded render loop tells of a swap from its own thread, so the call comes
+        // queued and may arrive after the wait was given up (the loader hidden or gone).
+        if (awaiting !== "swap" || !awaitedWindow)
+            return
         awaitedWindow.frameSwapped.disconnect(frameOut)
         awaiting = "turn"
         Qt.callLater(makeIfStillShown)

@@ -103,6 +103,19 @@ Item {
             tryVerify(() => loader.item !== null)
         }
 
+        // The threaded render loop tells of a swap from its own thread, queued: the call can
+        // come after the wait was given up (as the loader's end gives it up), and changes
+        // nothing then.
+        function test_aSwapToldAfterTheWaitEndedChangesNothing() {
+            const loader = createTemporaryObject(stateComponent, root, { shown: true, followsFrame: true })
+            tryCompare(loader, "awaiting", "swap")
+            loader.stopAwaiting()
+            loader.frameOut()
+            compare(loader.awaiting, "")
+            wait(0)
+            compare(loader.item, null)
+        }
+
         // With no window to wait for, it is made once its screen is placed.
         function test_outsideAWindowIsMadeWithoutAFrame_data() {
             return [
