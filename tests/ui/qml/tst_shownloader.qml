@@ -107,8 +107,11 @@ Item {
         // come after the wait was given up (as the loader's end gives it up), and changes
         // nothing then.
         function test_aSwapToldAfterTheWaitEndedChangesNothing() {
-            const loader = createTemporaryObject(stateComponent, root, { shown: true, followsFrame: true })
-            tryCompare(loader, "awaiting", "swap")
+            const loader = createTemporaryObject(stateComponent, root, { shown: false, followsFrame: true })
+            wait(0)
+            // Shown, it starts waiting for the swap at once; the wait ends before the swap.
+            loader.shown = true
+            compare(loader.awaiting, "swap")
             loader.stopAwaiting()
             loader.frameOut()
             compare(loader.awaiting, "")
