@@ -36,8 +36,12 @@ CompanyDetailBrowseViewModel::CompanyDetailBrowseViewModel(const CompanyListItem
     m_jobRows = new KeyedListModel<QVariantMap, qint64>([](const QVariantMap &row) { return row.value(QStringLiteral("id")).toLongLong(); },
                                                         [](const QVariantMap &row) { return QVariant(row); }, this);
     // A page appends rows and a change replaces only the rows it touches, so the list
-    // keeps its place.
+    // keeps its place. The search narrows or widens the loaded jobs as it is typed; the
+    // server's answer to it follows after the pause. A search over many loaded pages can
+    // scatter its changes: the rows are then rewritten where they stand, never reset.
+    m_jobRows->setScatteredChange(KeyedListModel<QVariantMap, qint64>::ScatteredChange::RewriteInPlace);
     connect(this, &CompanyDetailBrowseViewModel::jobsChanged, this, &CompanyDetailBrowseViewModel::refreshJobRows);
+    connect(this, &CompanyDetailBrowseViewModel::searchTextChanged, this, &CompanyDetailBrowseViewModel::refreshJobRows);
     auto recordStarred = m_deps.recordCompanyStarred;
     m_favorite = new CompanyFavoriteController(company.id, company.isFavorite,
         CompanyFavoriteWriter::through(*m_deps.apiClient), [recordStarred](qint64 id, bool value) {

@@ -67,6 +67,10 @@ Rectangle {
         visible: detail.jobPath.length === 0
         clip: true
         model: detail.viewModel.jobRows
+        // No current row: the list would give its current row the focus whenever that row
+        // changed (the search narrowing the jobs under the search field in its header), and
+        // take the keyboard from the field mid-word. Rows open by a click.
+        currentIndex: -1
         spacing: 0
         ScrollBar.vertical: ScrollBar {}
         onAtYEndChanged: if (atYEnd && detail.viewModel.hasMore) detail.viewModel.requestMore()

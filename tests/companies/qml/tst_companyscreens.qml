@@ -632,6 +632,92 @@ Item {
             compare(model.jobRows.get(50).id, 1050)
         }
 
+        // The search narrows the loaded jobs as it is typed and clearing it brings them all
+        // back at once, while the server's answer to it is still on its way; the reload still
+        // follows the pause. With nothing matching, the empty state's Clear Search shows the
+        // jobs again rather than "No jobs found".
+        function test_theSearchNarrowsAndWidensTheLoadedJobsAtOnce_data() {
+            return [ { tag: "a match", query: "eng", shown: [22] },
+                     { tag: "no match", query: "zzz", shown: [] } ]
+        }
+        function test_theSearchNarrowsAndWidensTheLoadedJobsAtOnce(data) {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, {
+                success: true, total: 2, hasMore: false,
+                jobs: [{ id: 21, title: "Product Designer", company: "Acme", company_id: 3, location: "Berlin", job_function: "design" },
+                       { id: 22, title: "Staff Engineer", company: "Acme", company_id: 3, location: "Remote", job_function: "engineering" }] })
+            const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 2))
+            const view = createTemporaryObject(detailComponent, root, { viewModel: model })
+            tryVerify(() => model.jobRows.count === 2 && !model.isLoading, 5000)
+            verify(testWorld.settle())
+            const jobIds = () => {
+                const ids = []
+                for (let i = 0; i < model.jobRows.count; ++i)
+                    ids.push(model.jobRows.get(i).id)
+                return ids
+            }
+            const loads = testWorld.requestCount("GET", "/api/roleseek/jobs")
+            testWorld.replyHeld("GET", "/api/roleseek/jobs", 200, { success: true, total: 0, hasMore: false, jobs: [] }, "reload")
+            const empty = findChild(view, "company.detail.empty")
+            waitForItemPolished(view)
+
+            const field = findChild(view, "company.detail.search")
+            field.forceActiveFocus()
+            for (const character of data.query)
+                keyClick(character)
+            compare(model.searchText, data.query)
+            compare(jobIds(), data.shown)
+            compare(empty.visible, data.shown.length === 0)
+            if (data.shown.length === 0) {
+                compare(empty.title, "No matching jobs")
+                const clear = findChild(empty, "primaryButton")
+                compare(clear.text, "Clear Search")
+                waitForItemPolished(empty.parent)
+                mouseClick(clear)
+            } else {
+                testWorld.advanceClock(0.22)
+                tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/jobs") === loads + 1, 5000)
+                compare(testWorld.lastRequestQuery("GET", "/api/roleseek/jobs").search, data.query)
+                compare(jobIds(), data.shown)
+                const clear = findChild(view, "company.detail.search-clear")
+                waitForItemPolished(clear.parent)
+                mouseClick(clear)
+            }
+            compare(model.searchText, "")
+            compare(jobIds(), [21, 22])
+            verify(!empty.visible)
+            testWorld.release("reload")
+            testWorld.advanceClock(0.22)
+            verify(testWorld.settle())
+        }
+
+        // Typed letter by letter with frames between them, the search keeps the keyboard
+        // while the loaded jobs narrow under it.
+        function test_theSearchFieldKeepsTheKeysWhileTheJobsNarrow() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, {
+                success: true, total: 2, hasMore: false,
+                jobs: [{ id: 21, title: "Product Designer", company: "Acme", company_id: 3, location: "Berlin", job_function: "design" },
+                       { id: 22, title: "Staff Engineer", company: "Acme", company_id: 3, location: "Remote", job_function: "engineering" }] })
+            const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 2))
+            const view = createTemporaryObject(detailComponent, root, { viewModel: model })
+            tryVerify(() => model.jobRows.count === 2 && !model.isLoading, 5000)
+            verify(testWorld.settle())
+            testWorld.replyHeld("GET", "/api/roleseek/jobs", 200, { success: true, total: 0, hasMore: false, jobs: [] }, "reload")
+            waitForItemPolished(view)
+            const field = findChild(view, "company.detail.search")
+            mouseClick(field)
+            verify(field.activeFocus)
+            for (const character of "eng") {
+                keyClick(character)
+                waitForRendering(view)
+            }
+            compare(field.text, "eng")
+            verify(field.activeFocus)
+            testWorld.release("reload")
+            verify(testWorld.settle())
+        }
+
         // A company opened while its star is being written from the list starts from the
         // confirmed star: a refused write leaves the detail unstarred, and an accepted one
         // reaches it as any confirmed change does.
