@@ -592,6 +592,24 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("company.function-chart")), kEndToEndWaitMs);
     QTest::keyClick(m_window, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("company.function-chart")), kEndToEndWaitMs);
+    // Its job search keeps every letter typed and narrows the jobs shown to the word.
+    QQuickItem *firstJob = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((firstJob = AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("company.detail.job."))),
+                             kEndToEndWaitMs);
+    const QString word = firstJob->property("rowData").toMap().value(QStringLiteral("title")).toString()
+                             .section(u' ', -1).toLower();
+    QVERIFY(!word.isEmpty());
+    typeInto(QStringLiteral("company.detail.search"), word);
+    const auto everyJobShownHasTheWord = [&] {
+        const QList<QQuickItem *> rows = AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("company.detail.job."));
+        return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [&](QQuickItem *row) {
+            return row->property("rowData").toMap().value(QStringLiteral("title")).toString().toLower().contains(word);
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(everyJobShownHasTheWord(), kEndToEndWaitMs);
+    click(QStringLiteral("company.detail.search-clear"));
+    QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("company.detail.search"))->property("text").toString().isEmpty(),
+                             kEndToEndWaitMs);
     // The header's button asks for a company the list lacks, in an empty sheet.
     click(QStringLiteral("companies.request.generic"));
     QQuickItem *requestName = control(QStringLiteral("company.request.name"));
