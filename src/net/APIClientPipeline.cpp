@@ -80,6 +80,18 @@ bool isIdempotent(const QString &method)
 
 bool requestCancelled(const std::optional<CancellationToken> &cancel) { return cancel && cancel->isCancelled(); }
 
+bool sendsOnce(const APIClient::RequestOptions &options) { return options.sendOnce || !isIdempotent(options.method); }
+
+// Whether the request went out whole. The network can fail after that (a link lost while
+// the answer is awaited), when the server may already have acted on a mutation: such a
+// request is not sent again on the app's own.
+std::shared_ptr<bool> watchRequestWritten(QNetworkReply *reply)
+{
+    auto written = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [written] { *written = true; });
+    return written;
+}
+
 // Aborts the reply once its announced or received size passes `limit`; the flag tells the
 // caller that this, not the network, ended it.
 std::shared_ptr<bool> limitResponseSize(QNetworkReply *reply, std::optional<qint64> limit)
@@ -294,6 +306,7 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
                          });
     }
     const auto oversized = limitResponseSize(pending, options.maxResponseBytes);
+    const auto written = watchRequestWritten(pending);
     co_await pending;
     if (!self)
         co_return APIError::stale();
@@ -303,7 +316,8 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
         co_return APIError::invalidResponse();
     const std::optional<int> status = httpStatus(*reply);
     if (!status && reply->error() != QNetworkReply::NoError) {
-        if (!road.waitedForNetwork && Connectivity::foundNoNetwork(reply->error())) {
+        if (!road.waitedForNetwork && Connectivity::foundNoNetwork(reply->error())
+            && (!*written || !sendsOnce(options))) {
             auto repeatTask = repeatWhenOnline(endpoint, options, road, session);
             auto repeated = co_await repeatTask;
             if (repeated)
@@ -365,7 +379,8 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::refreshAndRepeat
 }
 
 // A request that found no network on a session that waits for one: sent again, with a new
-// request id, once the machine is back online (nothing of it reached the server). None
+// request id, once the machine is back online (a mutation only when it never went out
+// whole, so that nothing of it can have reached the server). None
 // when the session does not wait, the network stays away past its time, or the call ends.
 QCoro::Task<std::optional<Result<APIClient::RawSuccess, APIError>>>
 APIClient::repeatWhenOnline(QString endpoint, RequestOptions options, RoadOptions road, QNetworkAccessManager *session)

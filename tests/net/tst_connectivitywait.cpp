@@ -20,20 +20,25 @@ QCoro::Task<> runHeldCall(APIClient *client, APIClient::RequestOptions options, 
     out->emplace(co_await call);
 }
 
-// The machine's network while it is down: a request fails as a lookup fails, unsent.
+// The machine's network while it is down: a request fails as a lookup fails, unsent; or,
+// when the link went away with the request already written, as a socket fails.
 class NoNetworkReply final : public QNetworkReply
 {
 public:
-    NoNetworkReply(QNetworkAccessManager::Operation operation, const QNetworkRequest &request, QObject *parent)
+    NoNetworkReply(QNetworkAccessManager::Operation operation, const QNetworkRequest &request, bool written,
+                   QObject *parent)
         : QNetworkReply(parent)
     {
         setRequest(request);
         setUrl(request.url());
         setOperation(operation);
         open(QIODevice::ReadOnly);
-        QTimer::singleShot(0, this, [this] {
-            setError(HostNotFoundError, QStringLiteral("Host not found"));
-            emit errorOccurred(HostNotFoundError);
+        QTimer::singleShot(0, this, [this, written] {
+            const NetworkError error = written ? UnknownNetworkError : HostNotFoundError;
+            if (written)
+                emit requestSent();
+            setError(error, QStringLiteral("No network"));
+            emit errorOccurred(error);
             setFinished(true);
             emit finished();
         });
@@ -48,12 +53,14 @@ class SwitchableNetwork final : public QNetworkAccessManager
 {
 public:
     bool down = true;
+    // The link is lost only once the request has gone out.
+    bool lostAfterWriting = false;
 
 protected:
     QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request, QIODevice *data) override
     {
         if (down)
-            return new NoNetworkReply(operation, request, this);
+            return new NoNetworkReply(operation, request, lostAfterWriting, this);
         return QNetworkAccessManager::createRequest(operation, request, data);
     }
 };
@@ -67,6 +74,7 @@ struct OfflineFixture : ClientFixture
         Connectivity::setFor(*client, &connectivity);
         connectivity.setOffline(true);
         backend.on("GET", heldPath, FakeReply::json(200, ok()));
+        backend.on("POST", heldPath, FakeReply::json(200, ok()));
         if (!client->setTokens("access-1", "refresh-1", false))
             qFatal("no tokens");
     }
@@ -128,6 +136,36 @@ private slots:
         QVERIFY(!outcome.ok());
         QVERIFY(outcome.error().is(APIError::Kind::Transport));
         QCOMPARE(f.backend.requestCount("GET", heldPath), 0);
+    }
+
+    // A mutation whose request went out before the link was lost may have been acted on:
+    // it fails rather than being sent again. A read, or a mutation that never went out, is
+    // sent once the network is back.
+    void onlyWhatCannotHaveReachedTheServerGoesOutAgain_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("expectedRepeats");
+        QTest::newRow("POST never written") << "POST" << false << 1;
+        QTest::newRow("POST written, then lost") << "POST" << true << 0;
+        QTest::newRow("GET written, then lost") << "GET" << true << 1;
+    }
+    void onlyWhatCannotHaveReachedTheServerGoesOutAgain()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, written);
+        QFETCH(int, expectedRepeats);
+        OfflineFixture f;
+        f.network.lostAfterWriting = written;
+        APIClient::RequestOptions options = f.throughNetwork();
+        options.method = method;
+        auto held = std::make_shared<HeldOutcome>();
+        runHeldCall(f.client.get(), options, held);
+        QVERIFY(await(f.client->makeRequest<QJsonObject>(heldPath)).ok());
+        f.comeBack();
+        QTRY_VERIFY(held->has_value());
+        QCOMPARE((*held)->ok(), expectedRepeats == 1);
+        QCOMPARE(f.backend.requestCount(method, heldPath), expectedRepeats + (method == u"GET" ? 1 : 0));
     }
 
     void aCancelEndsTheWaitWithNothingSent()
