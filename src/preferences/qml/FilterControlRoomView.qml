@@ -7,8 +7,9 @@ import Pellora.Core
 
 // The filter control room: one modal sheet in which the saved discovery preferences, the
 // session browse filters and (opened from a list) the list's feed switches are edited
-// together. Edits stay in the model's draft until Done commits them; Done closes the sheet
-// once committed and hands the list the feed switches that changed. While there are unsaved
+// together. Edits stay in the model's draft until Done commits them, and none are taken while
+// its save runs; Done closes the sheet once committed and hands the list the feed switches
+// that changed. While there are unsaved
 // edits or a save runs, a click outside does not close it; Escape is Cancel (asking before
 // edits are dropped) and Return is Done.
 //
@@ -280,6 +281,10 @@ Item {
                         y: 20
                         width: scroller.width - 40
                         spacing: 16
+                        // Done saves the draft as it was when pressed and then replaces it with
+                        // what the server kept: an edit made meanwhile would show, then vanish.
+                        // Nothing is editable, by mouse or key, until the save has answered.
+                        enabled: !room.model.isSaving
 
                         StatusBanner {
                             objectName: "filters.conflictBanner"

@@ -270,6 +270,39 @@ Item {
             compare(testWorld.lastRequestBody("PUT", preferencesPath).wantedJobFunctions, ["sales"])
         }
 
+        // While Done's save is on its way, neither a key nor a click edits what the save would
+        // drop: the room closes with what was sent.
+        function test_nothingIsEditedWhileDoneSaves() {
+            const room = openRoom()
+            click(room, "filters.role.sales")
+            const digestOn = room.model.favoritesDailyDigest
+            const product = control(room, "filters.role.product")
+            product.forceActiveFocus()
+            testWorld.replyHeld("PUT", preferencesPath, 200, { success: true, authoritativePreferences: {
+                wantedJobFunctions: ["sales"], favoritesDailyDigest: digestOn, discoveryPreferenceRevision: 1 } },
+                "save")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => room.model.isSaving)
+            keyClick(Qt.Key_Space)
+            compare(room.model.selectedRoles, ["sales"])
+            const strategy = control(room, "filters.role.strategy")
+            mouseClick(strategy)
+            compare(room.model.selectedRoles, ["sales"])
+            compare(strategy.Accessible.description, "notSelected")
+            const digest = control(room, "filters.alerts.dailyDigest")
+            scrollTo(room, digest)
+            mouseClick(digest)
+            compare(room.model.favoritesDailyDigest, digestOn)
+            compare(dismissals.count, 0)
+
+            testWorld.release("save")
+            tryCompare(dismissals, "count", 1)
+            compare(room.model.selectedRoles, ["sales"])
+            compare(room.model.favoritesDailyDigest, digestOn)
+            compare(testWorld.requestCount("PUT", preferencesPath), 1)
+            compare(testWorld.lastRequestBody("PUT", preferencesPath).wantedJobFunctions, ["sales"])
+        }
+
         function test_escapeWithNothingChangedCloses() {
             const room = openRoom()
             keyClick(Qt.Key_Escape)
