@@ -23,6 +23,15 @@ bool isServiceAnswer(const APIError &error)
     }
 }
 
+// A text of the service's that says something: a blank one would leave the sheet with
+// neither an error nor a result, so it counts as none.
+std::optional<QString> said(const std::optional<QString> &text)
+{
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 NetworkImportController::NetworkImportController(QObject *parent) : NetworkImportController(Dependencies{}, parent) {}
@@ -118,12 +127,12 @@ QCoro::Task<> NetworkImportController::run(QPointer<NetworkImportController> sel
 void NetworkImportController::acceptReply(const VaultImportResponse &reply)
 {
     if (reply.success != true) {
-        finishWith(reply.error.value_or(reply.message.value_or(failedMessage())));
+        finishWith(said(reply.error).value_or(said(reply.message).value_or(failedMessage())));
         return;
     }
     const qint64 stored = reply.storedCount();
     if (stored <= 0) {
-        finishWith(reply.message.value_or(nothingStoredMessage()));
+        finishWith(said(reply.message).value_or(nothingStoredMessage()));
         return;
     }
     m_result = reply;
@@ -139,5 +148,5 @@ void NetworkImportController::reportFailure(const APIError &error)
     AnalyticsService::shared().track(QStringLiteral("connections_import_failed"),
                                      {{QStringLiteral("kind"), answered ? QStringLiteral("api") : QStringLiteral("transport")},
                                       {QStringLiteral("detail"), error.errorDescription()}});
-    finishWith(answered ? error.serverMessage().value_or(failedMessage()) : failedMessage());
+    finishWith(answered ? said(error.serverMessage()).value_or(failedMessage()) : failedMessage());
 }

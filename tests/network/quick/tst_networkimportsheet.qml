@@ -113,7 +113,21 @@ Item {
                 { tag: "unreadable success", status: 200, body: { success: "true" },
                   message: "Import failed. Please try again.", kind: "transport" },
                 { tag: "monthly limit", status: 429, body: { code: "MONTHLY_ACTION_LIMIT_REACHED", message: "Limit reached" },
-                  message: "Limit reached", kind: "api" }
+                  message: "Limit reached", kind: "api" },
+                // Blank words are no reason: the next text that says something, else the fixed one.
+                { tag: "refused, blank error", status: 200, body: { success: false, error: "" },
+                  message: "Import failed. Please try again.", kind: "" },
+                { tag: "refused, blank message", status: 200, body: { success: false, message: "" },
+                  message: "Import failed. Please try again.", kind: "" },
+                { tag: "refused, spaces then a message", status: 200, body: { success: false, error: " \n ", message: "Try a smaller file" },
+                  message: "Try a smaller file", kind: "" },
+                { tag: "stored none, blank message", status: 200,
+                  body: { success: true, message: "  ", "import": { stored_connections: 0 } },
+                  message: "No connections were imported. Choose your LinkedIn Connections.csv.", kind: "" },
+                { tag: "server error, blank error", status: 500, body: { error: "" },
+                  message: "Import failed. Please try again.", kind: "api" },
+                { tag: "refusal, blank error", status: 422, body: { error: "\t" },
+                  message: "Import failed. Please try again.", kind: "api" }
             ]
         }
         function test_outcomes(data) {
@@ -124,6 +138,7 @@ Item {
             const banner = findChild(sheet.contentItem, "network.sheet-error-text")
             compare(banner.text, data.message)
             compare(banner.textFormat, Text.PlainText)
+            verify(findChild(sheet.contentItem, "network.sheet-error").visible)
             verify(!sheet.controller.hasResult)
             verify(!networkWorld.storeRecordsAnImport())
             compare(networkWorld.events("connections_imported").length, 0)
