@@ -137,7 +137,8 @@ public:
     // The screen is shown: status and people at once, coverage beside them, each only when
     // not loaded yet (after a removal made while hidden, all three afresh). A screen kept
     // while hidden (`reloadsWhenShownAgain`) asks for all three afresh at each later showing,
-    // as a screen made for it would, while what it showed stands.
+    // as a screen made for it would, while what it showed stands; only the count of an
+    // import made on an earlier showing and a removal's failure are dropped at once.
     Q_INVOKABLE void appear();
     // The screen is gone: every load stops; a removal's request is left to finish.
     Q_INVOKABLE void disappear();
@@ -177,6 +178,8 @@ private:
     void applyRemoval();
     void setCoverage(std::optional<NetworkCoverageResponse> coverage);
     void setClearing(bool clearing);
+    // A kept screen shown again drops what only its last showing had to say.
+    void forgetLastShowing(bool changedWhileHidden);
     NetworkImportPanelText::State panelState() const;
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
     QString clearConnectionsErrorText() const { return m_clearConnectionsError.value_or(QString()); }

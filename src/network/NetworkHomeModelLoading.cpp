@@ -15,9 +15,12 @@ void NetworkHomeModel::appear()
 {
     m_shown = true;
     const bool shownBefore = std::exchange(m_hasAppeared, true);
+    const bool changedWhileHidden = std::exchange(m_reloadOnAppear, false);
+    if (shownBefore && m_reloadsWhenShownAgain)
+        forgetLastShowing(changedWhileHidden);
     // An import made elsewhere meanwhile (the checklist, a job's people) or targets changed
     // in Settings reach a kept screen only so.
-    if (std::exchange(m_reloadOnAppear, false) || (shownBefore && m_reloadsWhenShownAgain)) {
+    if (changedWhileHidden || (shownBefore && m_reloadsWhenShownAgain)) {
         refreshNetworkData();
         return;
     }
@@ -29,6 +32,18 @@ void NetworkHomeModel::appear()
     m_appearPeopleTask.start(
         [self, searchUnanswered](CancellationToken token) { return loadPeople(self, searchUnanswered, token); });
     reloadCoverage(false);
+}
+
+void NetworkHomeModel::forgetLastShowing(bool changedWhileHidden)
+{
+    // The count of an import made here before and a removal's failure were news of that
+    // showing; another import or a removal made elsewhere since would be contradicted by
+    // them, as the stored count outranks the status. The one kept is this screen's own import
+    // answered while it was away, which no one has seen yet (a removal meanwhile dropped it).
+    if (!changedWhileHidden)
+        m_lastImportResult.reset();
+    m_clearConnectionsError.reset();
+    emit stateChanged();
 }
 
 void NetworkHomeModel::disappear()

@@ -10,6 +10,20 @@ using namespace std::chrono_literals;
 // appearance and the force rule, the debounced search, late and failed answers, the import
 // flag it reconciles, the removal, and hiding.
 
+namespace {
+
+// A successful import reply as the sheet hands it over.
+VaultImportResponse storedReply(int total)
+{
+    VaultImportResponse reply;
+    reply.success = true;
+    reply.importInfo = VaultImportResponse::ImportInfo{};
+    reply.importInfo->totalConnections = total;
+    return reply;
+}
+
+} // namespace
+
 class TestNetworkHomeModel : public QObject
 {
     Q_OBJECT
@@ -153,11 +167,7 @@ private slots:
         NetworkFixture f;
         f.serve(f.vault(true, 900), f.listing({}), f.activeCoverage(900));
         f.appearLoaded();
-        VaultImportResponse reply;
-        reply.success = true;
-        reply.importInfo = VaultImportResponse::ImportInfo{};
-        reply.importInfo->totalConnections = 120;
-        f.model->acceptImport(reply);
+        f.model->acceptImport(storedReply(120));
         f.settle();
         QCOMPARE(f.model->importedConnectionCount(), qint64(120));
         QCOMPARE(f.model->importPanelTitle(), QStringLiteral("Stored 120 connections"));
@@ -372,6 +382,64 @@ private slots:
         QCOMPARE(f.model->importedConnectionCount(), 2);
         QCOMPARE(f.model->peopleModel()->count(), 2);
         QVERIFY(f.model->showsCoverage());
+    }
+
+    void aKeptScreenForgetsWhatItsLastShowingSaid_data()
+    {
+        QTest::addColumn<QJsonObject>("vaultMeanwhile");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("pill");
+        QTest::newRow("a newer import elsewhere")
+            << NetworkFixture::vault(true, 800) << qint64(800) << "Connections.csv active" << "800";
+        QTest::newRow("the vault emptied elsewhere")
+            << NetworkFixture::vault(false, 0) << qint64(0) << "Import LinkedIn connections" << "Private";
+    }
+    // A kept screen shown again says what a new screen would: the count of the import made
+    // on it last time, and a removal's failure, belong to that showing.
+    void aKeptScreenForgetsWhatItsLastShowingSaid()
+    {
+        QFETCH(QJsonObject, vaultMeanwhile);
+        QFETCH(qint64, count);
+        QFETCH(QString, title);
+        QFETCH(QString, pill);
+        NetworkFixture f;
+        f.model->setProperty("reloadsWhenShownAgain", true);
+        f.serve(f.vault(true, 500), f.listing({}), f.activeCoverage(500));
+        f.appearLoaded();
+        f.model->acceptImport(storedReply(500));
+        f.backend().on("DELETE", f.imports, FakeReply::json(500, QJsonObject{}));
+        f.model->clearConnections();
+        f.settle();
+        QCOMPARE(f.model->importPanelTitle(), QStringLiteral("Stored 500 connections"));
+        QVERIFY(!f.model->clearConnectionsError().value_or(QString()).isEmpty());
+        f.model->disappear();
+
+        f.serve(vaultMeanwhile, f.listing({}), f.activeCoverage(count));
+        f.model->appear();
+        QVERIFY(!f.model->lastImportResult());
+        QVERIFY(!f.model->clearConnectionsError());
+        f.settle();
+        QCOMPARE(f.model->importedConnectionCount(), count);
+        QCOMPARE(f.model->importPanelTitle(), title);
+        QCOMPARE(f.model->pillTitle(), pill);
+    }
+
+    // The screen's own sheet finishing while the screen is away: its count is news there.
+    void anImportAcceptedWhileHiddenShowsOnReturn()
+    {
+        NetworkFixture f;
+        f.model->setProperty("reloadsWhenShownAgain", true);
+        f.serve(f.vault(false, 0), f.listing({}), f.activeCoverage(0));
+        f.appearLoaded();
+        f.model->disappear();
+        f.serve(f.vault(true, 300), f.listing({}), f.activeCoverage(300));
+        f.model->acceptImport(storedReply(300));
+        f.model->appear();
+        f.settle();
+        QCOMPARE(f.model->importPanelTitle(), QStringLiteral("Stored 300 connections"));
+        QCOMPARE(f.model->pillTitle(), QStringLiteral("300"));
+        QCOMPARE(f.requests("GET", f.status), 2);
     }
 
     // The sheet's controller is made for each opening; a closed sheet's late success does not
