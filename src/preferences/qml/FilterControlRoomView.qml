@@ -9,9 +9,8 @@ import Pellora.Core
 // session browse filters and (opened from a list) the list's feed switches are edited
 // together. Edits stay in the model's draft until Done commits them, and none are taken while
 // its save runs; Done closes the sheet once committed and hands the list the feed switches
-// that changed. While there are unsaved
-// edits or a save runs, a click outside does not close it; Escape is Cancel (asking before
-// edits are dropped) and Return is Done.
+// that changed. While there are unsaved edits or a save runs, a click outside does not close
+// it; Escape is Cancel (asking before edits are dropped) and Return is Done.
 //
 // The filter bar loads it, sets `feedOptions` once loaded, and hears `dismissed()` and
 // `applyFeedOptions(change)`.
