@@ -387,6 +387,11 @@ QCoro::Task<> JobListController::sendAction(Self self, JobAction action, qint64 
         if (JobStatusPolicy::canonical(previous) == JobUserStatus::CheckLater)
             prompts->scheduleFollowUp(jobId, prompts->followUpDelayNanoseconds());
     }
+    // The key's undo toast offers to take back a change that never happened: an undo from
+    // it would move the job on the server for the first time. It goes before the revert,
+    // as the detail pane's does.
+    if (road == TriageRoad::Keys && action != JobAction::Undo)
+        emit AppEvents::shared().pelloraToastDismiss();
     JobStatusEvents::postReverted(jobId, previous, operationID);
     // The row menu's refusal shows only as its row coming back.
     if (road == TriageRoad::RowMenu || (!answer.ok() && answer.error().isStale()))

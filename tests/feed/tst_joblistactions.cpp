@@ -5,6 +5,7 @@
 #include "jobs/JobEndpoints.h"
 #include "jobs/JobStatusEvents.h"
 #include "sidebar/SidebarViewModel.h"
+#include "state/ActionToastCoordinator.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -99,6 +100,34 @@ struct ListWorld
     std::unique_ptr<JobListController> controller;
 };
 
+// The main window's undo toast: shown and hidden by the app-wide events as in the app, its
+// undo sent to the loopback backend.
+struct ToastOnScreen
+{
+    explicit ToastOnScreen(FeedFixture &f)
+        : coordinator([&f] {
+              ActionToastCoordinator::Dependencies dependencies;
+              APIClient *api = f.client.client.get();
+              dependencies.undoRequest = [api](qint64 jobId, JobAction action) {
+                  return JobEndpoints::updateJobStatus(*api, jobId, action);
+              };
+              dependencies.sessionGeneration = [api] { return api->currentGeneration().value; };
+              dependencies.clock = &f.clock;
+              return dependencies;
+          }())
+    {
+        QObject::connect(&AppEvents::shared(), &AppEvents::pelloraActionToast, &coordinator, [this](const QVariantMap &info) {
+            const auto previous = JobUserStatuses::fromRawValue(info.value("previousStatus").toString());
+            coordinator.present(info.value("jobId").toLongLong(), *JobActions::fromRawValue(info.value("action").toString()),
+                                info.value("title").toString(), previous);
+        });
+        QObject::connect(&AppEvents::shared(), &AppEvents::pelloraToastDismiss, &coordinator,
+                         &ActionToastCoordinator::dismiss);
+    }
+
+    ActionToastCoordinator coordinator;
+};
+
 } // namespace
 
 class TestJobListActions : public QObject
@@ -156,7 +185,8 @@ private slots:
 
     // The answer of a triage arrives after the list has gone (another section opened): the
     // move is still confirmed or reverted. A key's refusal says so, as the detail pane's keys
-    // do; the row menu's shows only as its row coming back.
+    // do, and takes its undo toast away: there is nothing to undo; the row menu's shows only
+    // as its row coming back.
     void aTriageSettlesAfterTheListHasGone_data()
     {
         QTest::addColumn<bool>("byKey");
@@ -175,6 +205,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, refused);
         ListWorld w({31, 32});
+        ToastOnScreen toast(w.f);
         w.f.client.backend.enqueue("POST", actionOf(31),
                                    FakeReply::json(status, QJsonObject{{"success", !refused}}).heldUntil("answer"));
         QSignalSpy confirmedSpy(&AppEvents::shared(), &AppEvents::pelloraActionConfirmed);
@@ -197,6 +228,21 @@ private slots:
         QCOMPARE(noticeSpy.count(), refused && byKey ? 1 : 0);
         if (refused && byKey)
             QVERIFY(noticeSpy.first().first().toMap().value("message").toString().contains("Role 31"));
+        // Only an accepted key move leaves an undo, and only that undo reaches the server.
+        const bool undoable = byKey && !refused;
+        QCOMPARE(toast.coordinator.isActive(), undoable);
+        const auto undos = [&w] {
+            int count = 0;
+            for (const RecordedRequest &request : w.f.client.backend.requests("POST", actionOf(31)))
+                count += request.jsonObject().value("action").toString() == u"undo" ? 1 : 0;
+            return count;
+        };
+        toast.coordinator.undo();
+        if (undoable)
+            QTRY_COMPARE(confirmedSpy.count(), 2); // the undo's own confirmation
+        QCoreApplication::processEvents();
+        QCOMPARE(undos(), undoable ? 1 : 0);
+        QCOMPARE(w.f.client.backend.requestCount("POST", actionOf(31)), undoable ? 2 : 1);
     }
 
     // Deep in a long folder a triage keeps the loaded pages and the place: the next job is
