@@ -53,8 +53,9 @@ class JobFeedViewModel : public QAbstractListModel
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY indicatorsChanged FINAL)
     Q_PROPERTY(bool isSilentRevalidation READ isSilentRevalidation NOTIFY indicatorsChanged FINAL)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY indicatorsChanged FINAL)
-    // The next page failed where the list stands now (same load, same offset): asked again
-    // only when the last row comes into view anew, never by a change of state alone.
+    // The next page failed, or came back empty, where the list stands now (same load, same
+    // offset): asked again only when the last row comes into view anew, never by a change of
+    // state alone.
     Q_PROPERTY(bool nextPageFailed READ nextPageFailed NOTIFY indicatorsChanged FINAL)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged FINAL)
     Q_PROPERTY(QVariant total READ totalValue NOTIFY pagingChanged FINAL)
@@ -362,7 +363,7 @@ private:
     bool m_isReconcilingEmptyPage = false;
     QHash<InboxReliabilitySurface, double> m_lastStaleReliabilityOutcomeAt;
     bool m_isLoadingMore = false;
-    // The load generation and offset of the last next page that failed.
+    // The load generation and offset of the last next page that failed or came back empty.
     struct FailedPage
     {
         quint64 generation = 0;

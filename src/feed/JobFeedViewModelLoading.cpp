@@ -255,6 +255,10 @@ QCoro::Task<> JobFeedViewModel::loadMoreIn(Self self)
             owesReload = true;
         } else if (response.success != false && response.jobs) {
             self->appendPage(response, page);
+            // A page with no rows leaves the offset where it was, so asking again at once
+            // would bring the same empty page back for ever: it waits, as a failed one does,
+            // until the last row comes into reach anew.
+            failed = response.receivedJobCount == 0;
         } else {
             failed = true;
         }

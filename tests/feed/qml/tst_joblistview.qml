@@ -423,6 +423,34 @@ Item {
 
         // A triage while two pages are shown: the next page waits for the triaged row to leave,
         // so it starts one row earlier and skips no job (nor brings the triaged one back).
+        // An empty next page that still says there is more moves the list no further: it is
+        // asked for once while the list rests at its end, not over and over at the same offset.
+        function test_anEmptyNextPageIsNotAskedForOverAndOver() {
+            const ids = []
+            for (let id = 500; id < 600; ++id)
+                ids.push(id)
+            const view = makeList("newJobs", { "new": ids })
+            const list = findChild(view, "feed.job-list-rows")
+            compare(view.feed.count, 40)
+            const before = testWorld.requestCount("GET", "/api/roleseek/jobs")
+            const empty = { success: true, jobs: [], has_more: true }
+            testWorld.replyHeld("GET", "/api/roleseek/jobs", 200, empty, "empty-page")
+            list.contentY = list.originY + list.contentHeight - list.height
+            tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/jobs") - before === 1, 5000)
+            // A request asked again would stay open, and the world would not settle.
+            testWorld.replyHeld("GET", "/api/roleseek/jobs", 200, empty, "asked-again")
+            testWorld.release("empty-page")
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", "/api/roleseek/jobs") - before, 1)
+            compare(testWorld.lastRequestQuery("GET", "/api/roleseek/jobs").offset, "40")
+            compare(view.feed.count, 40)
+            verify(view.feed.hasMore)
+            // Nudged within reach of the end: still not asked again.
+            list.contentY -= 20
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", "/api/roleseek/jobs") - before, 1)
+        }
+
         function test_theNextPageAfterATriageSkipsNoJob() {
             const ids = []
             for (let id = 1; id <= 200; ++id)
