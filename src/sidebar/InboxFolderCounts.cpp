@@ -145,7 +145,7 @@ InboxFolderCounts::Sections InboxFolderCounts::confirm(const std::optional<QStri
     if (selected == m_moves.end() && !operationID)
         selected = findUnresolvedMove(operationID, *jobId, [](const Move &) { return true; });
     if (selected == m_moves.end())
-        return {};
+        return answerMoveSettledByAge(operationID, *jobId, true);
     // Counts stay as they are: a confirmed move adjusts its folders until they are fetched again.
     selected->disposition = MoveDisposition::Confirmed;
     return touched({selected->source, selected->destination});
@@ -160,7 +160,7 @@ InboxFolderCounts::Sections InboxFolderCounts::revert(const std::optional<QStrin
     const SidebarSection back = jobFolder(restoredStatus);
     auto selected = findUnresolvedMove(operationID, *jobId, [back](const Move &m) { return m.source == back; });
     if (selected == m_moves.end())
-        return {};
+        return answerMoveSettledByAge(operationID, *jobId, false);
     const Move removed = *selected;
     m_moves.erase(selected);
     forgetJobIfIdle(removed.jobId);
@@ -202,6 +202,7 @@ InboxFolderCounts::Sections InboxFolderCounts::settleExpiredMoves(double now)
     for (Move &m : m_moves) {
         if (m.disposition == MoveDisposition::Unresolved && now - m.recordedAt >= unresolvedMoveLifetimeSeconds) {
             m.disposition = MoveDisposition::Confirmed;
+            m.settledByAge = true;
             out.unite(touched({m.source, m.destination}));
         }
     }
@@ -211,15 +212,55 @@ InboxFolderCounts::Sections InboxFolderCounts::settleExpiredMoves(double now)
 void InboxFolderCounts::dropRefreshedMoves()
 {
     QSet<qint64> jobs;
-    m_moves.removeIf([&jobs](const Move &m) {
+    m_moves.removeIf([this, &jobs](const Move &m) {
         const bool done = m.disposition == MoveDisposition::Confirmed && m.refreshedSections.contains(m.source)
                           && m.refreshedSections.contains(m.destination);
-        if (done)
+        if (done) {
             jobs.insert(m.jobId);
+            keepSettledMove(m);
+        }
         return done;
     });
     for (qint64 jobId : std::as_const(jobs))
         forgetJobIfIdle(jobId);
+}
+
+// The answer of a move settled by its age: the counts fetched since may predate the server's
+// change (a late confirmation) or hold the move's adjustment for a change that never happened
+// (a late refusal). A refusal takes back what still adjusts a folder; either way both folders
+// are fetched again.
+InboxFolderCounts::Sections InboxFolderCounts::answerMoveSettledByAge(const std::optional<QString> &operationID,
+                                                                      qint64 jobId, bool confirmed)
+{
+    if (!operationID)
+        return {};
+    const auto named = [&](const Move &m) { return m.settledByAge && m.jobId == jobId && m.operationID == operationID; };
+    if (const auto live = std::find_if(m_moves.begin(), m_moves.end(), named); live != m_moves.end()) {
+        const Move answered = *live;
+        if (confirmed) {
+            live->settledByAge = false; // confirmed now: it adjusts until its folders are fetched
+        } else {
+            m_moves.erase(live);
+            forgetJobIfIdle(answered.jobId);
+            rebuildVisibleCounts();
+        }
+        return touched({answered.source, answered.destination});
+    }
+    const auto kept = std::find_if(m_settledMoves.begin(), m_settledMoves.end(), named);
+    if (kept == m_settledMoves.end())
+        return {};
+    const Move answered = *kept;
+    m_settledMoves.erase(kept);
+    return touched({answered.source, answered.destination});
+}
+
+void InboxFolderCounts::keepSettledMove(const Move &move)
+{
+    if (!move.settledByAge || !move.operationID)
+        return;
+    m_settledMoves.append(move);
+    if (m_settledMoves.size() > keptSettledMoves)
+        m_settledMoves.removeFirst();
 }
 
 void InboxFolderCounts::forgetJobIfIdle(qint64 jobId)

@@ -29,7 +29,11 @@ public:
 
     // An optimistic move neither confirmed nor reverted within this age is settled as
     // confirmed, so the next server counts of its folders are taken and then it is forgotten.
+    // Its answer may still come: confirm and revert find it by its operation id and return its
+    // folders, whose counts taken meanwhile may not hold the server's outcome.
     static constexpr double unresolvedMoveLifetimeSeconds = 60.0;
+    // How many forgotten moves settled by age are still known to a late answer.
+    static constexpr int keptSettledMoves = 32;
 
     InboxFolderCounts();
 
@@ -68,6 +72,8 @@ private:
         MoveDisposition disposition = MoveDisposition::Unresolved;
         Sections refreshedSections;
         double recordedAt = 0;
+        // Settled by its age, not by an answer.
+        bool settledByAge = false;
 
         bool touches(SidebarSection folder) const { return source == folder || destination == folder; }
         bool operator==(const Move &) const = default;
@@ -81,6 +87,8 @@ private:
     Sections shiftBases(SidebarSection from, SidebarSection to);
     void forgetJobIfIdle(qint64 jobId);
     void adjustBase(SidebarSection folder, qint64 delta);
+    Sections answerMoveSettledByAge(const std::optional<QString> &operationID, qint64 jobId, bool confirmed);
+    void keepSettledMove(const Move &move);
     void dropRefreshedMoves();
     void rebuildVisibleCounts();
 
@@ -92,4 +100,6 @@ private:
                                              const std::function<bool(const Move &)> &matches);
 
     QList<Move> m_moves;
+    // Moves settled by age and forgotten once their folders were fetched again, oldest first.
+    QList<Move> m_settledMoves;
 };

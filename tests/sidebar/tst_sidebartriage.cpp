@@ -73,6 +73,8 @@ private slots:
     void confirmedMoveMeetsServerCount();
     void unansweredMoveExpires();
     void expiredMoveRefetchesItsOtherFolder();
+    void lateAnswerOfAnExpiredMoveIsCounted_data();
+    void lateAnswerOfAnExpiredMoveIsCounted();
     void randomTriageEndsAtServerCounts_data();
     void randomTriageEndsAtServerCounts();
     void companyCountsLatestWins();
@@ -226,6 +228,61 @@ void TestSidebarTriage::expiredMoveRefetchesItsOtherFolder()
     spinUntil([&] { return f.countRequests.value("check_later") == laterRequests + 1 && f.model->refreshingJobCounts().isEmpty(); });
     QCOMPARE(f.states(), QStringLiteral("10 3 0 0"));
     QCOMPARE(f.model->folderCounts().movesInFlight(), 0);
+}
+
+void TestSidebarTriage::lateAnswerOfAnExpiredMoveIsCounted_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    // The answer comes while the counts asked for as the move expired are still on their way
+    // (their numbers predate the answer), or once they were taken.
+    QTest::addColumn<bool>("whileCounting");
+    QTest::addColumn<QString>("shownAtOnce");
+    QTest::newRow("confirmed after the counts") << true << false << "10 3 0 0";
+    QTest::newRow("confirmed while counting") << true << true << "9 4 0 0";
+    QTest::newRow("refused after the counts") << false << false << "10 3 0 0";
+    QTest::newRow("refused while counting") << false << true << "10 3 0 0";
+}
+
+// A move's answer that comes after the move expired unanswered still counts: its folders are
+// fetched again and show the server's numbers after the answer, and a refusal takes back
+// at once what the move still adds to them.
+void TestSidebarTriage::lateAnswerOfAnExpiredMoveIsCounted()
+{
+    QFETCH(bool, confirmed);
+    QFETCH(bool, whileCounting);
+    QFETCH(QString, shownAtOnce);
+    SidebarFixture f;
+    f.setServerCounts(10, 3, 0, 0);
+    await(f.model->loadCounts());
+    f.model->registerTriage(QStringLiteral("late"), 42, std::nullopt, true, JobUserStatus::CheckLater, true);
+    QCOMPARE(f.states(), QStringLiteral("9 4 0 0"));
+    f.clock.advance(61s);
+    if (whileCounting)
+        f.heldStatuses = {"new", "check_later"};
+    Pending<void> counting(f.model->loadCounts(true));
+    if (whileCounting)
+        spinUntil([&] { return f.client.backend.heldReplyCount("new") + f.client.backend.heldReplyCount("check_later") == 2; });
+    else
+        counting.result();
+    const int fresh = f.countRequests.value("new");
+    const int later = f.countRequests.value("check_later");
+    if (confirmed) {
+        f.setServerCounts(9, 4, 0, 0); // applied by the server as it answers
+        f.model->confirmTriage(QStringLiteral("late"), 42, JobUserStatus::CheckLater);
+    } else {
+        f.model->revertTriage(QStringLiteral("late"), 42, std::nullopt);
+    }
+    QCOMPARE(f.states(), shownAtOnce);
+    f.heldStatuses.clear();
+    f.client.backend.releaseGate("new");
+    f.client.backend.releaseGate("check_later");
+    await(f.model->reloadInvalidatedJobCounts());
+    counting.result();
+    QCOMPARE(f.countRequests.value("new"), fresh + 1);
+    QCOMPARE(f.countRequests.value("check_later"), later + 1);
+    QCOMPARE(f.states(), confirmed ? QStringLiteral("9 4 0 0") : QStringLiteral("10 3 0 0"));
+    QCOMPARE(f.model->folderCounts().movesInFlight(), 0);
+    QVERIFY(f.model->folderCounts().invalidatedSections().isEmpty());
 }
 
 void TestSidebarTriage::randomTriageEndsAtServerCounts_data()
