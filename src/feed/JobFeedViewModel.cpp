@@ -395,6 +395,7 @@ void JobFeedViewModel::prepareForScopeChange()
 {
     m_revertBuffer.clear();
     m_needsPostMutationRefresh = !m_pendingOptimisticMutationCounts.isEmpty();
+    m_owedReloadBringsJobIn = false;
     ++m_postMutationRefreshGeneration;
     m_postMutationRefreshToken.cancel();
     m_postMutationRefreshTask.reset();

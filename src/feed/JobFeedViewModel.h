@@ -382,6 +382,9 @@ private:
     quint64 m_mutationGeneration = 0;
     QHash<qint64, int> m_pendingOptimisticMutationCounts;
     bool m_needsPostMutationRefresh = false;
+    // The owed reload is also for a job that came into the folder without a row: no loaded
+    // row follows it, so the reload runs even with later pages shown.
+    bool m_owedReloadBringsJobIn = false;
     quint64 m_postMutationRefreshGeneration = 0;
     quint64 m_refreshGeneration = 0;
     QList<BufferedRow> m_revertBuffer;

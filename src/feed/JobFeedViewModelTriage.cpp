@@ -230,6 +230,7 @@ bool JobFeedViewModel::handleExternalStatusChange(qint64 jobId, std::optional<Jo
         return false;
     if (isOptimistic) {
         m_needsPostMutationRefresh = true;
+        m_owedReloadBringsJobIn = m_owedReloadBringsJobIn || belongs;
         return false;
     }
     return true;
@@ -305,10 +306,14 @@ QCoro::Task<bool> JobFeedViewModel::drainPostMutationRefreshes(Self self, quint6
 {
     while (self && !token.isCancelled() && generation == self->m_postMutationRefreshGeneration
            && self->m_pendingOptimisticMutationCounts.isEmpty() && self->m_needsPostMutationRefresh) {
+        const bool bringsJobIn = self->m_owedReloadBringsJobIn;
         self->m_needsPostMutationRefresh = false;
+        self->m_owedReloadBringsJobIn = false;
         // A reload brings back the first page alone: with later pages shown it would drop
-        // them and throw the reader back to the top. The rows already follow the change.
-        if (self->m_currentPage > 0)
+        // them and throw the reader back to the top, so it is skipped while the rows already
+        // follow every change (rows that left). A job that came in has no row to show it but
+        // the reload's.
+        if (self->m_currentPage > 0 && !bringsJobIn)
             break;
         auto load = self->loadJobs({.reset = true, .preserveCurrentSnapshot = true, .useCachedSnapshot = false});
         co_await load;

@@ -160,6 +160,59 @@ private slots:
         QVERIFY(!Pending<bool>(f.model->handleOptimisticMutationSettled(2)).result());
     }
 
+    // With two pages of Check Later shown, a job that comes into the folder from elsewhere
+    // (marked in the detail, with no row here) is shown by the reload owed once it settles;
+    // a job that leaves needs none, and the loaded pages and the place stay.
+    void anOwedReloadWithLaterPagesShown_data()
+    {
+        QTest::addColumn<qint64>("jobId");
+        QTest::addColumn<bool>("comesIn");
+        QTest::addColumn<int>("reloads");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a job without a row comes in") << qint64(500) << true << 1 << 40;
+        QTest::newRow("a loaded row leaves") << qint64(5) << false << 0 << 79;
+        QTest::newRow("a job not loaded yet leaves") << qint64(95) << false << 0 << 80;
+    }
+    void anOwedReloadWithLaterPagesShown()
+    {
+        QFETCH(qint64, jobId);
+        QFETCH(bool, comesIn);
+        QFETCH(int, reloads);
+        QFETCH(int, rows);
+        QList<qint64> folder; // the server's Check Later, in its order
+        for (qint64 id = 1; id <= 100; ++id)
+            folder.append(id);
+        FeedFixture f;
+        f.client.backend.on("GET", "/api/roleseek/jobs", [&folder](const RecordedRequest &request) {
+            const int limit = std::max(1, request.queryValue("limit").toInt());
+            const int offset = std::max(0, request.queryValue("offset").toInt());
+            QJsonArray page;
+            for (qint64 id : folder.mid(offset, limit))
+                page.append(feedJobJson(id, QStringLiteral("check_later")));
+            return FakeReply::json(200, QJsonObject{{"success", true}, {"jobs", page}, {"total", folder.size()},
+                                                    {"has_more", offset + limit < folder.size()}});
+        });
+        f.model->setStatusFilter(JobStatusFilter::CheckLater);
+        QCOMPARE(f.load(), Disposition::Succeeded);
+        Pending<void>(f.model->loadMore()).result();
+        QCOMPARE(f.ids().size(), 80);
+        QCOMPARE(f.model->currentPage(), 1);
+        const int before = f.feedRequests();
+        // The change is announced at once and the server holds it by the time it settles.
+        const auto status = comesIn ? std::optional(JobUserStatus::CheckLater) : std::optional(JobUserStatus::NotInterested);
+        const auto previous = comesIn ? std::optional<JobUserStatus>() : std::optional(JobUserStatus::CheckLater);
+        QVERIFY(!f.model->handleExternalStatusChange(jobId, status, previous, true, true));
+        if (comesIn)
+            folder.prepend(jobId);
+        else
+            folder.removeAll(jobId);
+        QVERIFY(Pending<bool>(f.model->handleOptimisticMutationSettled(jobId)).result());
+        QCOMPARE(f.feedRequests(), before + reloads);
+        QCOMPARE(f.ids().size(), rows);
+        QCOMPARE(f.ids().contains(jobId), comesIn);
+        QCOMPARE(f.model->currentPage(), reloads ? 0 : 1);
+    }
+
     void confirmedActionUpdatesTheFolder_data()
     {
         QTest::addColumn<int>("status");
