@@ -241,6 +241,8 @@ QCoro::Task<> ProfileViewModel::uploadResume(QUrl url, QString label)
     if (m_isUploading)
         co_return;
     QPointer<ProfileViewModel> self(this);
+    // The sign-in the upload belongs to, for the steps after its answer.
+    const AuthenticationSessionGeneration session = api().currentGeneration();
     m_isUploading = true;
     setLoading(true);
     setErrorMessage(std::nullopt);
@@ -270,39 +272,54 @@ QCoro::Task<> ProfileViewModel::uploadResume(QUrl url, QString label)
             setErrorMessage(reply.value().error.value_or(uploadFailedMessage()));
         } else {
             const std::optional<qint64> id = reply.value().resume ? std::optional(reply.value().resume->id) : std::nullopt;
-            setPreview(std::nullopt, std::nullopt);
-            auto summary = loadResume();
-            co_await summary;
+            auto adopt = adoptUpload(id, session);
+            co_await adopt;
             if (!self)
                 co_return;
-            auto list = loadResumes();
-            co_await list;
-            if (!self)
-                co_return;
-            // The reload ended its own loading; the upload is not over until its preview is.
-            setLoading(true);
-            if (!id) {
-                setErrorMessage(unidentifiedUploadMessage());
-            } else if (!m_resumeLoadError && !isListed(*id)) {
-                setErrorMessage(vanishedUploadMessage());
-            } else {
-                scoring().begin(*id);
-                setSuccessMessage(QStringLiteral("Resume uploaded"));
-                auto download = ResumeEndpoints::downloadResumeFileWithFilename(api(), *id);
-                const auto preview = co_await download;
-                if (!self)
-                    co_return;
-                if (!preview.ok())
-                    setErrorMessage(previewFailedMessage());
-                else if (isListed(*id))
-                    setPreview(preview.value().bytes, id);
-            }
         }
     }
     m_isUploading = false;
     setUploadProgress(-1);
     setLoading(false);
     emit stateChanged();
+}
+
+QCoro::Task<> ProfileViewModel::adoptUpload(std::optional<qint64> id, AuthenticationSessionGeneration session)
+{
+    QPointer<ProfileViewModel> self(this);
+    // Each read below gives the user time to sign out (the shell is still fading out): from
+    // then on the upload belongs to a sign-in that is gone, and scoring it would follow the
+    // old account's resume into the next one. It stops without a word.
+    const auto ended = [&] { return !self || !api().isCurrent(session); };
+    setPreview(std::nullopt, std::nullopt);
+    auto summary = loadResume();
+    co_await summary;
+    if (ended())
+        co_return;
+    auto list = loadResumes();
+    co_await list;
+    if (ended())
+        co_return;
+    // The reload ended its own loading; the upload is not over until its preview is.
+    setLoading(true);
+    if (!id) {
+        setErrorMessage(unidentifiedUploadMessage());
+        co_return;
+    }
+    if (!m_resumeLoadError && !isListed(*id)) {
+        setErrorMessage(vanishedUploadMessage());
+        co_return;
+    }
+    scoring().begin(*id);
+    setSuccessMessage(QStringLiteral("Resume uploaded"));
+    auto download = ResumeEndpoints::downloadResumeFileWithFilename(api(), *id);
+    const auto preview = co_await download;
+    if (ended())
+        co_return;
+    if (!preview.ok())
+        setErrorMessage(previewFailedMessage());
+    else if (isListed(*id))
+        setPreview(preview.value().bytes, id);
 }
 
 bool ProfileViewModel::accepted(const Result<BasicResponse, APIError> &reply, const QString &fallback)

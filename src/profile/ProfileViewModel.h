@@ -4,6 +4,7 @@
 #include "core/Result.h"
 #include "core/SharedTask.h"
 #include "net/APIError.h"
+#include "net/AuthenticationSessionGeneration.h"
 #include "net/BasicResponse.h"
 #include "profile/ApplicationProfile.h"
 #include "resumes/Resume.h"
@@ -223,6 +224,9 @@ private:
     void editEducation(int row, const std::function<void(EducationEntry &)> &edit);
     void syncEducationRows();
     ResumeScoringCoordinator &scoring() const;
+    // An accepted upload's steps: the summary and list read again, scoring started, the new
+    // resume previewed; while `session` is still the client's sign-in.
+    QCoro::Task<> adoptUpload(std::optional<qint64> id, AuthenticationSessionGeneration session);
     void setLoading(bool loading);
     void setResumes(QList<Resume> resumes);
     void setSuccessMessage(std::optional<QString> message);

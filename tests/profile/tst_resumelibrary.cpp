@@ -116,6 +116,48 @@ private slots:
         QCOMPARE(t.model->successMessage(), std::nullopt);
     }
 
+    // Signed out while the reads that follow an accepted upload were on their way (the
+    // session refused, or the shell fading out): what comes after them belongs to the
+    // sign-in that left. No scoring starts, its flag stays down, nothing is said, and the
+    // new resume is not fetched for a preview.
+    void signedOutDuringTheReadsAfterAnUploadStartsNothing_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("the summary") << "/api/roleseek/resume";
+        QTest::newRow("the library") << "/api/roleseek/resumes";
+    }
+    void signedOutDuringTheReadsAfterAnUploadStartsNothing()
+    {
+        QFETCH(QString, held);
+        LibraryFixture t;
+        bool analyzing = false;
+        t.scoring->setAnalysisFlag({[&analyzing] { return analyzing; }, [&analyzing](bool on) { analyzing = on; }});
+        QVERIFY(t.fx.client->setTokens("access", "refresh", false));
+        const QString path = t.writePdf("%PDF-1.4 small");
+        t.fx.backend.on("POST", "/api/roleseek/resume",
+                        FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(31, "Resume")}}));
+        t.fx.backend.on("GET", "/api/roleseek/resumes", FakeReply::json(200, library({stored(31, "Resume", true)})));
+        t.fx.backend.on("GET", "/api/roleseek/resumes/31/file", FakeReply::raw(200, "%PDF-1.4", "application/pdf"));
+        const QJsonObject answer = held == "/api/roleseek/resume"
+            ? QJsonObject{{"success", true}}
+            : library({stored(31, "Resume", true)});
+        t.fx.backend.on("GET", held, FakeReply::json(200, answer).heldUntil("read"));
+
+        Pending<void> upload(t.model->uploadResume(QUrl::fromLocalFile(path), "Resume"));
+        spinUntil([&t] { return t.fx.backend.heldReplyCount("read") == 1; });
+        t.fx.client->clearTokens();
+        t.fx.backend.releaseGate("read");
+        upload.result();
+
+        QCOMPARE(t.scoring->activeResumeId(), std::nullopt);
+        QCOMPARE(t.scoring->phaseValue(), ResumeScoringPhase::idle());
+        QVERIFY(!analyzing);
+        QCOMPARE(t.model->successMessage(), std::nullopt);
+        QCOMPARE(t.fx.backend.requestCount("GET", "/api/roleseek/resumes/31/file"), 0);
+        QVERIFY(!t.model->isResumeBusy());
+        QCOMPARE(t.model->uploadProgress(), -1.0);
+    }
+
     void uploadOutcomes_data()
     {
         QTest::addColumn<QJsonObject>("reply");
