@@ -418,6 +418,14 @@ QCoro::Task<> ProfileViewModel::appear()
         co_await refresh;
         if (!self)
             co_return;
+        // The summary decides whether there is a preview to ask for: one whose read failed
+        // at an earlier showing is read again, or the preview would stay away until restart.
+        if (!m_resumeSummary && !resumes().isEmpty()) {
+            auto summary = loadResume();
+            co_await summary;
+            if (!self)
+                co_return;
+        }
     }
     if (!m_resumePdfData && m_resumeSummary) {
         auto preview = loadDefaultPreview();

@@ -172,8 +172,8 @@ public:
     // The account's single resume of the older one-resume service.
     QCoro::Task<> deleteResume();
     // What the pane does when it appears: the first load (unless one failed), or, once the
-    // library has loaded, the list asked for again quietly; then the preview of the default
-    // resume.
+    // library has loaded, the list asked for again quietly (and the summary, when no read of
+    // it has succeeded yet); then the preview of the default resume.
     QCoro::Task<> appear();
     // The list asked for again without the loading face: rows stay on screen and change in
     // place, and a failure leaves them as they were. Skipped while an operation runs (it

@@ -72,6 +72,33 @@ Item {
             compare(testWorld.requestCount("GET", "/api/roleseek/resumes/1/file"), 2)
         }
 
+        // The preview waits on the resume's summary: a summary read that failed at the first
+        // showing is read again at the next, and the preview comes then.
+        function test_aLaterShowingRetriesAFailedSummary() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [resume(1, "Engineering", true)] })
+            testWorld.reply("GET", "/api/roleseek/resume", 500, {})
+            testWorld.reply("GET", "/api/roleseek/resumes/1/file", 200, { notAPdf: true })
+            const model = testWorld.makeProfileViewModel()
+            const pane = createTemporaryObject(paneComponent, root, { viewModel: model })
+            verify(pane)
+            tryVerify(() => model.hasLoadedResumes && testWorld.requestCount("GET", "/api/roleseek/resume") > 0, 5000)
+            verify(testWorld.settle())
+            verify(!model.hasResumeSummary)
+            compare(testWorld.requestCount("GET", "/api/roleseek/resumes/1/file"), 0)
+            verify(!findChild(pane, "resume.preview").active)
+
+            testWorld.reply("GET", "/api/roleseek/resume", 200,
+                            { success: true, resume: { file_name: "Engineering.pdf", file_type: "pdf" } })
+            pane.visible = false
+            pane.visible = true
+            tryVerify(() => model.hasResumePdf, 5000)
+            verify(testWorld.settle())
+            verify(model.hasResumeSummary)
+            compare(testWorld.requestCount("GET", "/api/roleseek/resumes/1/file"), 1)
+            verify(findChild(pane, "resume.preview").active)
+        }
+
         // A resume the server parsed while the pane was hidden shows parsed at the next
         // showing, with its analysis link, in the row that was there: no loading face.
         function test_aLaterShowingFollowsTheParse() {
