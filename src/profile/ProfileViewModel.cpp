@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace {
 
 QVariant resumeRow(const Resume &resume)
@@ -59,6 +61,38 @@ AnalyticsService &ProfileViewModel::analytics() const
 ResumeScoringCoordinator &ProfileViewModel::scoring() const
 {
     return m_deps.scoring ? *m_deps.scoring : ResumeScoringCoordinator::shared();
+}
+
+// At the first showing rather than at construction: the window makes this model before
+// any pane of it is shown, and the coordinator's phase matters only to a shown list.
+void ProfileViewModel::followScoring()
+{
+    if (m_followsScoring)
+        return;
+    m_followsScoring = true;
+    ResumeScoringCoordinator &coordinator = scoring();
+    m_scoringKind = coordinator.phaseValue().kind;
+    connect(&coordinator, &ResumeScoringCoordinator::phaseChanged, this, &ProfileViewModel::scoringPhaseChanged);
+}
+
+// Once scoring is past parsing the server has read the resume, while rows read before say
+// "Processing…" and offer no analysis: a shown list is asked for again. (A hidden pane
+// reloads when it shows.) Only a change of kind counts, not each scoring count.
+void ProfileViewModel::scoringPhaseChanged()
+{
+    using Kind = ResumeScoringPhase::Kind;
+    const Kind kind = scoring().phaseValue().kind;
+    const bool moved = kind != m_scoringKind;
+    m_scoringKind = kind;
+    const bool pastParsing = kind != Kind::Idle && kind != Kind::Parsing;
+    if (moved && pastParsing && m_isShown && hasUnparsedResume())
+        startDetached(refreshResumesQuietly());
+}
+
+bool ProfileViewModel::hasUnparsedResume() const
+{
+    const QList<Resume> &list = resumes();
+    return std::any_of(list.begin(), list.end(), [](const Resume &resume) { return !resume.isParsed; });
 }
 
 QObject *ProfileViewModel::makeSyncedProfileAvailability(QObject *owner) const
@@ -402,6 +436,8 @@ QCoro::Task<> ProfileViewModel::deleteResume()
 QCoro::Task<> ProfileViewModel::appear()
 {
     QPointer<ProfileViewModel> self(this);
+    m_isShown = true;
+    followScoring();
     if (!m_hasLoadedResumes && !m_resumeLoadError) {
         auto list = loadResumes();
         co_await list;
@@ -462,6 +498,8 @@ QCoro::Task<> ProfileViewModel::retry()
     auto summary = loadResume();
     co_await summary;
 }
+
+void ProfileViewModel::disappear() { m_isShown = false; }
 
 void ProfileViewModel::startAppear() { startDetached(appear()); }
 void ProfileViewModel::startRetry() { startDetached(retry()); }

@@ -8,6 +8,7 @@
 #include "net/BasicResponse.h"
 #include "profile/ApplicationProfile.h"
 #include "resumes/Resume.h"
+#include "resumes/ResumeScoringPhase.h"
 #include "resumes/ResumeSummary.h"
 
 #include <QCoroTask>
@@ -35,8 +36,9 @@ using ResumeRowsModel = KeyedListModel<Resume, qint64>;
 //
 // Its resume half is the library: the stored resumes, the preview of one, uploads (checked
 // locally first), the default, deletions, and the messages the pane shows for each
-// outcome. Starts the scoring coordinator after an upload and tells it of deletions.
-// Main thread only.
+// outcome. Starts the scoring coordinator after an upload and tells it of deletions; while
+// the pane is shown, follows it to show a resume parsed as soon as scoring moves past
+// parsing. Main thread only.
 class ProfileViewModel : public QObject
 {
     Q_OBJECT
@@ -173,8 +175,11 @@ public:
     QCoro::Task<> deleteResume();
     // What the pane does when it appears: the first load (unless one failed), or, once the
     // library has loaded, the list asked for again quietly (and the summary, when no read of
-    // it has succeeded yet); then the preview of the default resume.
+    // it has succeeded yet); then the preview of the default resume. The pane counts as
+    // shown from here until `disappear`.
     QCoro::Task<> appear();
+    // The pane went off screen: scoring's progress no longer reloads the list.
+    Q_INVOKABLE void disappear();
     // The list asked for again without the loading face: rows stay on screen and change in
     // place, and a failure leaves them as they were. Skipped while an operation runs (it
     // reloads by itself); an answer overtaken by a newer list is dropped.
@@ -224,6 +229,10 @@ private:
     void editEducation(int row, const std::function<void(EducationEntry &)> &edit);
     void syncEducationRows();
     ResumeScoringCoordinator &scoring() const;
+    // Connects to the scoring coordinator once, at the first showing.
+    void followScoring();
+    void scoringPhaseChanged();
+    bool hasUnparsedResume() const;
     // An accepted upload's steps: the summary and list read again, scoring started, the new
     // resume previewed; while `session` is still the client's sign-in.
     QCoro::Task<> adoptUpload(std::optional<qint64> id, AuthenticationSessionGeneration session);
@@ -258,6 +267,10 @@ private:
     bool m_isResumeLoading = false;
     bool m_isUploading = false;
     bool m_hasLoadedResumes = false;
+    bool m_isShown = false;
+    bool m_followsScoring = false;
+    // The kind of scoring phase last seen, so that only a change of kind reloads the list.
+    ResumeScoringPhase::Kind m_scoringKind = ResumeScoringPhase::Kind::Idle;
     // Counts list changes and loads, so that a quiet reload's late answer cannot undo them.
     quint64 m_libraryRevision = 0;
     std::optional<QString> m_resumeLoadError;

@@ -45,13 +45,20 @@ Rectangle {
     }
 
     // Each showing, not only the first: the pane is kept while hidden, and a preview that
-    // failed or went is asked for again when it shows.
+    // failed or went is asked for again when it shows. The model also hears when it goes,
+    // so that a hidden list is not reloaded.
     function appear() {
         refreshOfferedLabel()
         viewModel.startAppear()
     }
     Component.onCompleted: if (visible) appear()
-    onVisibleChanged: if (visible) appear()
+    Component.onDestruction: if (viewModel) viewModel.disappear()
+    onVisibleChanged: {
+        if (visible)
+            appear()
+        else
+            viewModel.disappear()
+    }
     Connections {
         target: pane.viewModel
         function onLabelsChanged() { pane.refreshOfferedLabel() }
