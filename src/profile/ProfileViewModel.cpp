@@ -2,8 +2,6 @@
 
 #include "analytics/AnalyticsService.h"
 #include "core/Clock.h"
-#include "core/DateParsing.h"
-#include "jobs/JobFormatters.h"
 #include "net/APIClient.h"
 #include "profile/ApplicationAgentProfileAvailability.h"
 #include "profile/ApplicationAgentProfileViewModel.h"
@@ -18,26 +16,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QVariant resumeRow(const Resume &resume)
-{
-    const std::optional<QDateTime> uploaded = DateParsing::parse(resume.uploadedAt);
-    return QVariantMap{
-        {QStringLiteral("id"), resume.id},
-        {QStringLiteral("label"), resume.label},
-        {QStringLiteral("isDefault"), resume.isDefault},
-        {QStringLiteral("isParsed"), resume.isParsed},
-        {QStringLiteral("fileName"), resume.fileName},
-        {QStringLiteral("uploadedAt"), resume.uploadedAt},
-        // A time that does not parse is shown as received.
-        {QStringLiteral("uploadedText"),
-         uploaded ? JobFormatters::timeAgo(*uploaded, Clock::shared().now()) : resume.uploadedAt},
-    };
-}
-
-} // namespace
-
 ProfileViewModel::ProfileViewModel(QObject *parent) : ProfileViewModel(Dependencies{}, parent) {}
 
 ProfileViewModel::ProfileViewModel(Dependencies dependencies, QObject *parent)
@@ -45,7 +23,7 @@ ProfileViewModel::ProfileViewModel(Dependencies dependencies, QObject *parent)
     , m_deps(dependencies)
     , m_educationRows(new EducationRowsModel([](const EducationFormRow &row) { return row.entry.localId; },
                                              [](const EducationFormRow &row) { return row.toVariant(); }, this))
-    , m_resumes(new ResumeRowsModel([](const Resume &resume) { return resume.id; }, resumeRow, this))
+    , m_resumes(new ResumeRowsModel(dependencies.clock ? *dependencies.clock : Clock::shared(), this))
 {
 }
 
@@ -438,6 +416,8 @@ QCoro::Task<> ProfileViewModel::appear()
     QPointer<ProfileViewModel> self(this);
     m_isShown = true;
     followScoring();
+    // The pane was kept as it was: "Now" may be hours old.
+    m_resumes->retellUploadTimes();
     if (!m_hasLoadedResumes && !m_resumeLoadError) {
         auto list = loadResumes();
         co_await list;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/KeyedListModel.h"
 #include "core/Result.h"
 #include "core/SharedTask.h"
 #include "net/APIError.h"
 #include "net/AuthenticationSessionGeneration.h"
 #include "net/BasicResponse.h"
 #include "profile/ApplicationProfile.h"
+#include "profile/ResumeRowsModel.h"
 #include "resumes/Resume.h"
 #include "resumes/ResumeScoringPhase.h"
 #include "resumes/ResumeSummary.h"
@@ -23,9 +23,8 @@
 
 class APIClient;
 class AnalyticsService;
+class Clock;
 class ResumeScoringCoordinator;
-
-using ResumeRowsModel = KeyedListModel<Resume, qint64>;
 
 // The model behind the profile and resume workspace, one per main window.
 //
@@ -80,6 +79,8 @@ public:
         APIClient *api = nullptr;
         ResumeScoringCoordinator *scoring = nullptr;
         AnalyticsService *analytics = nullptr;
+        // None: the shared clock. Tells the rows' upload times.
+        Clock *clock = nullptr;
     };
 
     explicit ProfileViewModel(QObject *parent = nullptr);
@@ -173,10 +174,10 @@ public:
     QCoro::Task<> deleteResume(qint64 id);
     // The account's single resume of the older one-resume service.
     QCoro::Task<> deleteResume();
-    // What the pane does when it appears: the first load (unless one failed), or, once the
-    // library has loaded, the list asked for again quietly (and the summary, when no read of
-    // it has succeeded yet); then the preview of the default resume. The pane counts as
-    // shown from here until `disappear`.
+    // What the pane does when it appears: the rows' upload times told anew; the first load
+    // (unless one failed), or, once the library has loaded, the list asked for again quietly
+    // (and the summary, when no read of it has succeeded yet); then the preview of the
+    // default resume. The pane counts as shown from here until `disappear`.
     QCoro::Task<> appear();
     // The pane went off screen: scoring's progress no longer reloads the list.
     Q_INVOKABLE void disappear();

@@ -16,9 +16,9 @@
 #include <QTest>
 #include <QThreadPool>
 
-// The resume library pane kept on screen while scoring moves on, over the real library
-// model and a scoring coordinator that reads the loopback backend on a manual clock: its
-// rows follow without the pane being hidden and shown again. (The QML plugins of
+// The resume library pane kept on screen while time passes and scoring moves on, over the
+// real library model, a scoring coordinator that reads the loopback backend, and a manual
+// clock: its rows follow without the pane being hidden and shown again. (The QML plugins of
 // this executable are imported once, in tst_resumepdfpreview.cpp.)
 
 using namespace std::chrono_literals;
@@ -87,7 +87,9 @@ struct PaneStage
             return manualSleep(time, duration, token);
         };
         scoring = std::make_unique<ResumeScoringCoordinator>(std::move(deps));
-        model = std::make_unique<ProfileViewModel>(ProfileViewModel::Dependencies{fx.client.get(), scoring.get()});
+        ProfileViewModel::Dependencies modelDeps{fx.client.get(), scoring.get()};
+        modelDeps.clock = &clock;
+        model = std::make_unique<ProfileViewModel>(modelDeps);
         fx.backend.on("GET", "/api/roleseek/resumes", library(listed(5, true)));
         fx.backend.on("GET", "/api/roleseek/resume", FakeReply::json(200, QJsonObject{{"success", false}}));
         fx.backend.on("GET", "/api/roleseek/scoring-progress", FakeReply::json(200, QJsonObject{{"success", true}}));
@@ -205,6 +207,33 @@ private slots:
         QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
     }
 
+    // The upload time is told relative to now: a pane kept while hidden tells it anew when
+    // it shows again, and leaves alone a row whose text has not moved.
+    void theUploadTimeMovesOnAtTheNextShowing_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("within the minute") << 30 << "Now";
+        QTest::newRow("past an hour") << 3700 << "1h ago";
+        QTest::newRow("past a day") << 90000 << "1d ago";
+    }
+    void theUploadTimeMovesOnAtTheNextShowing()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        PaneStage stage;
+        stage.show();
+        QCOMPARE(stage.item("resume.uploaded")->property("text").toString(), "Now");
+
+        stage.pane()->setVisible(false);
+        stage.clock.advance(std::chrono::seconds(seconds));
+        QSignalSpy changed(stage.model->resumesModel(), &QAbstractItemModel::dataChanged);
+        stage.pane()->setVisible(true);
+        settleNetwork(stage.fx.network);
+        QTRY_COMPARE(stage.item("resume.uploaded")->property("text").toString(), text);
+        QCOMPARE(changed.size(), text == "Now" ? 0 : 1);
+        QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+    }
 };
 
 PELLORA_TEST_QUICK_MAIN(TestResumePane)

@@ -104,6 +104,7 @@ Rectangle {
                         elide: Text.ElideMiddle
                     }
                     Text {
+                        objectName: "resume.uploaded"
                         // What the line has left, so a narrow pane ends the date before the buttons.
                         width: Math.max(0, Math.min(implicitWidth, details.width
                                                     - (processing.visible ? processing.width + details.spacing : 0)
