@@ -1,5 +1,6 @@
 #include "shell/UpdateToastSurface.h"
 
+#include "shell/MainWindowCoordinator.h"
 #include "state/AppState.h"
 
 #include <QWindow>
@@ -8,11 +9,13 @@
 
 namespace {
 
-bool canBecomeMain(const QWindow *window)
+// The toast lives in the main window alone: the settings, shortcut and tour windows cannot
+// show it, so their being on screen says nothing.
+bool canShowToast(const QWindow *window)
 {
     const Qt::WindowType type = window->type();
-    return window->isVisible() && !(window->windowStates() & Qt::WindowMinimized)
-        && (type == Qt::Window || type == Qt::Widget);
+    return MainWindowCoordinator::isMainWindow(window) && window->isVisible()
+        && !(window->windowStates() & Qt::WindowMinimized) && (type == Qt::Window || type == Qt::Widget);
 }
 
 } // namespace
@@ -21,5 +24,5 @@ bool UpdateToastSurface::isAvailable(const AppState &state, bool signedIn, const
 {
     return signedIn && state.isOnboarded() == std::optional<bool>(true) && state.shouldPresentMainShell()
         && !state.maintenanceNotice().has_value() && !state.hasPendingOnboardingCompletionBridge()
-        && std::any_of(windows.cbegin(), windows.cend(), [](const QWindow *window) { return canBecomeMain(window); });
+        && std::any_of(windows.cbegin(), windows.cend(), [](const QWindow *window) { return canShowToast(window); });
 }

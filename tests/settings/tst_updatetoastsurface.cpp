@@ -1,7 +1,9 @@
 // When the main shell can show the update toast: only over the main shell of a signed-in,
-// onboarded account, with an ordinary window on screen.
+// onboarded account, with the main window on screen (another window of the application,
+// the settings one, cannot show it).
 #include "harness/TestRegistry.h"
 
+#include "shell/MainWindowCoordinator.h"
 #include "shell/UpdateToastSurface.h"
 #include "state/AppState.h"
 #include "core/UserDefaults.h"
@@ -34,6 +36,10 @@ void TestUpdateToastSurface::conditions_data()
     QTest::newRow("window minimised") << "minimised" << false;
     QTest::newRow("only a tool window") << "tool" << false;
     QTest::newRow("only a dialog") << "dialog" << false;
+    QTest::newRow("only the settings window") << "settings-only" << false;
+    QTest::newRow("main window minimised, settings window shown") << "settings-over-minimised" << false;
+    QTest::newRow("main window hidden, settings window shown") << "settings-over-hidden" << false;
+    QTest::newRow("main window and settings window shown") << "settings-beside" << true;
 }
 
 void TestUpdateToastSurface::conditions()
@@ -53,17 +59,26 @@ void TestUpdateToastSurface::conditions()
                                QDateTime::currentDateTimeUtc());
 
     QWindow window;
+    window.setObjectName(change == u"settings-only" ? QStringLiteral("settings") : MainWindowCoordinator::identifier());
     window.resize(200, 100);
     if (change == u"tool")
         window.setFlags(Qt::Tool);
     else if (change == u"dialog")
         window.setFlags(Qt::Dialog);
-    if (change != u"hidden" && change != u"no-window")
+    if (change != u"hidden" && change != u"no-window" && change != u"settings-over-hidden")
         window.show();
     // Shown first: showing a window makes it normal again.
-    if (change == u"minimised")
+    if (change == u"minimised" || change == u"settings-over-minimised")
         window.setWindowStates(Qt::WindowMinimized);
-    const QList<QWindow *> windows = change == u"no-window" ? QList<QWindow *>() : QList<QWindow *>{&window};
+    QList<QWindow *> windows = change == u"no-window" ? QList<QWindow *>() : QList<QWindow *>{&window};
+    // The settings window, an ordinary window of its own, on screen beside the main one.
+    QWindow settings;
+    settings.setObjectName(QStringLiteral("settings"));
+    settings.resize(200, 100);
+    if (change.startsWith(u"settings-") && change != u"settings-only") {
+        settings.show();
+        windows.append(&settings);
+    }
     QCOMPARE(UpdateToastSurface::isAvailable(store, change != u"signed-out", windows), available);
 }
 
