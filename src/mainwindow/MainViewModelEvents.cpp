@@ -309,6 +309,10 @@ bool MainViewModel::handleCommandPaletteShortcut(const QKeyEvent &event)
     if (event.isAutoRepeat() || held != Qt::ControlModifier
         || characterOf(event) != ShortcutCatalog::commandPalette().normalizedInput())
         return false;
+    // A sheet open over the window holds the keys: a palette opened behind it would take the
+    // sheet's Return, Escape and arrows and run its commands unseen.
+    if (KeyMonitor::focusInPopup())
+        return false;
     m_palette->toggle();
     return true;
 }

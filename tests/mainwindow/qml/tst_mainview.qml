@@ -461,13 +461,15 @@ Item {
             tryVerify(() => !MainWindowCoordinator.suppressesJobActionShortcuts)
         }
 
-        // A sheet open over the window holds the keys: the toast's undo and the docked
-        // co-pilot's Escape leave it alone, and act again once it has closed with its own
-        // Escape. (The shown job's triage keys: tst_jobdetailview.)
+        // A sheet open over the window holds the keys: the toast's undo, the docked co-pilot's
+        // Escape and the palette's Ctrl+K leave it alone (a palette opened behind the sheet
+        // would take its Return and run a command unseen), and act again once it has closed
+        // with its own Escape. (The shown job's triage keys: tst_jobdetailview.)
         function test_aSheetOverTheWindowHoldsTheKeys() {
             const view = makeView()
             const undoPath = "/api/roleseek/jobs/3/action"
             testWorld.reply("POST", undoPath, 200, { success: true })
+            view.shell.sidebar.setSection("checkLater", true, true)
             keyClick(Qt.Key_J, Qt.ControlModifier)
             verify(view.shell.coPilot.isOpen)
             testWorld.presentActionToast(view.shell, 3, "check_later", "Product Manager")
@@ -475,6 +477,11 @@ Item {
             const sheet = createTemporaryObject(sheetComponent, view)
             sheet.open()
             tryVerify(() => sheet.opened && sheet.activeFocus)
+            keyClick(Qt.Key_K, Qt.ControlModifier)
+            verify(!view.shell.palette.isPresented, "no palette behind the sheet")
+            keyClick(Qt.Key_Return)
+            compare(view.shell.sidebar.selectedSection, "checkLater")
+            verify(sheet.visible)
             keyClick(Qt.Key_Z)
             keyClick(Qt.Key_Escape)
             tryVerify(() => !sheet.visible)
@@ -487,6 +494,10 @@ Item {
             tryVerify(() => testWorld.requestCount("POST", undoPath) === 1)
             keyClick(Qt.Key_Escape)
             verify(!view.shell.coPilot.isOpen)
+            keyClick(Qt.Key_K, Qt.ControlModifier)
+            verify(view.shell.palette.isPresented)
+            keyClick(Qt.Key_Escape)
+            verify(!view.shell.palette.isPresented)
         }
 
         function test_infoToastShowsPlainTextAndCloses() {
