@@ -14,20 +14,22 @@ SettingsNavigation *SettingsNavigation::create(QQmlEngine *, QJSEngine *)
     return &shared();
 }
 
-void SettingsNavigation::showCard(const QString &card)
+void SettingsNavigation::showCard(const QString &card, QWindow *window)
 {
-    if (m_requestedCard == card)
+    if (m_requestedCard == card && m_window == window)
         return;
     m_requestedCard = card;
+    m_window = window;
     emit requestedCardChanged();
 }
 
-QString SettingsNavigation::takeRequestedCard()
+QString SettingsNavigation::takeRequestedCard(QWindow *window)
 {
-    const QString card = m_requestedCard;
-    if (!card.isEmpty()) {
-        m_requestedCard.clear();
-        emit requestedCardChanged();
-    }
+    // A window that has gone since it asked no longer holds the request back.
+    if (m_requestedCard.isEmpty() || (m_window && m_window != window))
+        return {};
+    const QString card = std::exchange(m_requestedCard, QString());
+    m_window = nullptr;
+    emit requestedCardChanged();
     return card;
 }

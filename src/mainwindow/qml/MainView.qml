@@ -198,10 +198,10 @@ Item {
         store: view.shell.appState
         shown: view.visible && view.Window.window !== null && view.Window.window.visible
         onNavigateToSection: section => {
-            // The checklist leads to settings only from its job-functions step: the screen
-            // opens at that card.
+            // The checklist leads to settings only from its job-functions step: this window's
+            // screen opens at that card (not the settings window's, which may be shown too).
             if (section === "settings")
-                SettingsNavigation.showCard("jobFunctions")
+                SettingsNavigation.showCard("jobFunctions", view.Window.window)
             view.sidebar.setSection(section, true, true)
         }
         onOpenCommandPaletteRequested: view.shell.palette.toggle()

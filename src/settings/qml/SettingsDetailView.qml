@@ -60,17 +60,20 @@ Rectangle {
         else if (bottom > scroller.contentY + scroller.height)
             scroller.contentY = Math.min(maximum, bottom - scroller.height + 12)
     }
-    // The card someone asked to open at (SettingsNavigation), at the top.
+    // The card someone asked this window's screen to open at (SettingsNavigation), at the top.
     function showRequestedCard() {
-        const card = SettingsNavigation.takeRequestedCard()
+        const card = SettingsNavigation.takeRequestedCard(screen.Window.window)
         const target = card === "jobFunctions" ? jobFunctions
                      : card === "notifications" ? notifications
                      : card === "discoveryFilters" ? discovery : null
         if (!target)
             return
-        column.forceLayout()
+        // A screen just made or shown has not laid its cards out yet (a layout places them at
+        // its next polish): lay them out now, so the card's place is known.
+        column.ensurePolished()
+        const top = target.mapToItem(column, 0, 0).y + column.y
         const maximum = Math.max(0, scroller.contentHeight - scroller.height)
-        scroller.contentY = Math.min(maximum, Math.max(0, target.y + column.y - 12))
+        scroller.contentY = Math.min(maximum, Math.max(0, top - 12))
     }
 
     Connections {

@@ -33,6 +33,25 @@ Item {
         Window { width: 240; height: 120; visible: true }
     }
 
+    // The settings window beside the main one; the test shows its screen.
+    Component {
+        id: settingsWindowComponent
+        Window {
+            id: settingsWindow
+            property AppState appState: null
+            readonly property alias screen: settingsScreen
+            width: 720
+            height: 600
+            visible: true
+            SettingsDetailView {
+                id: settingsScreen
+                anchors.fill: parent
+                model: SettingsViewModel { appState: settingsWindow.appState }
+                appState: settingsWindow.appState
+            }
+        }
+    }
+
     TestCase {
         name: "MainView"
         when: windowShown
@@ -498,6 +517,42 @@ Item {
             verify(view.shell.palette.isPresented)
             keyClick(Qt.Key_Escape)
             verify(!view.shell.palette.isPresented)
+        }
+
+        // The checklist's "Choose your job functions" opens the main window's settings at that
+        // card, the settings window open beside it or not: the request is the main window's,
+        // and the other window's screen stays where it was.
+        function test_theChecklistOpensSettingsAtTheJobFunctions_data() {
+            return [
+                { tag: "settings window closed", settingsWindow: false },
+                { tag: "settings window open", settingsWindow: true }
+            ]
+        }
+        function test_theChecklistOpensSettingsAtTheJobFunctions(data) {
+            const view = makeView()
+            const other = data.settingsWindow
+                ? createTemporaryObject(settingsWindowComponent, root, { appState: view.shell.appState }) : null
+            if (other) {
+                other.screen.shown = true
+                waitForRendering(other.screen)
+            }
+            const layer = findChild(view, "mainwindow.onboarding-panel-layer")
+            tryVerify(() => layer.item !== null)
+            layer.item.checklist.go(1)
+            compare(view.shell.sidebar.selectedSection, "settings")
+            const pane = findChild(view, "mainwindow.settings-pane")
+            tryVerify(() => pane.item !== null && pane.item.shown)
+            const screen = pane.item
+            waitForRendering(screen)
+            const card = findChild(screen, "settings.job-functions")
+            verify(screen.scroller.contentY > 0, "scrolled down to the card")
+            const top = card.mapToItem(screen.scroller, 0, 0).y
+            verify(top >= 0 && top <= 40, "the job functions at the top: " + top)
+            if (other)
+                compare(other.screen.scroller.contentY, 0)
+            compare(SettingsNavigation.requestedCard, "", "the request was taken")
+            root.Window.window.requestActivate()
+            tryVerify(() => root.Window.window.active)
         }
 
         function test_infoToastShowsPlainTextAndCloses() {
