@@ -92,6 +92,11 @@ UserDefaults &SettingsViewModel::previewDefaults() const
     return m_deps.previewDefaults ? *m_deps.previewDefaults : UITestMode::persistenceDefaults();
 }
 
+UserDefaults &SettingsViewModel::analyticsDefaults() const
+{
+    return m_deps.analyticsDefaults ? *m_deps.analyticsDefaults : UserDefaults::standard();
+}
+
 // --- appearing ----------------------------------------------------------------------------
 
 void SettingsViewModel::appear()
@@ -101,10 +106,18 @@ void SettingsViewModel::appear()
     if (!m_appState)
         m_appState = &AppState::shared();
     m_shown = true;
+    // The analytics switch is the application's, not this screen's: the settings window and
+    // the main window's settings section each keep a screen, and may show both at once.
     m_sourceConnections = {
         connect(m_appState, &AppState::preferencesChanged, this, &SettingsViewModel::followStore),
         connect(m_browseFilters, &BrowseFilterState::filtersChanged, this, &SettingsViewModel::refreshSummary),
+        connect(&analyticsDefaults(), &UserDefaults::valueChanged, this,
+                [this](const QString &key) {
+                    if (key == AnalyticsService::enabledKey())
+                        readAnalyticsEnabled();
+                }),
     };
+    readAnalyticsEnabled();
     m_deps.track(QStringLiteral("settings_opened"), {});
     // What an earlier showing left: its status and copy feedback have had their time.
     if (!m_statusMessage.isEmpty() && !m_isSaving)
@@ -275,6 +288,15 @@ void SettingsViewModel::setShowNoFavoritesAlert(bool shown)
         return;
     m_showNoFavoritesAlert = shown;
     emit showNoFavoritesAlertChanged();
+}
+
+void SettingsViewModel::readAnalyticsEnabled()
+{
+    const bool enabled = m_deps.analyticsEnabled();
+    if (m_analyticsEnabled == enabled)
+        return;
+    m_analyticsEnabled = enabled;
+    emit analyticsEnabledChanged();
 }
 
 // The opt-out is recorded before the client stops; an opt-in goes through the started client.

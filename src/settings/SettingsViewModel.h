@@ -88,6 +88,9 @@ public:
         // None: the analytics service's switch, told whether a session is signed in.
         std::function<bool()> analyticsEnabled;
         std::function<void(bool)> setAnalyticsEnabled;
+        // Where the switch is kept (under AnalyticsService::enabledKey()), watched while the
+        // screen is shown. None: the application's standard settings, as the service's.
+        UserDefaults *analyticsDefaults = nullptr;
         // None: the clipboard, the link gate and the desktop's own assistant.
         std::function<void(const QString &)> copyText;
         std::function<bool(const QUrl &)> openUrl;
@@ -182,7 +185,9 @@ private:
     void setSaving(bool saving);
     void refreshSummary();
     void recordPreferenceChange(const QString &key, const QVariant &value);
+    void readAnalyticsEnabled();
     UserDefaults &previewDefaults() const;
+    UserDefaults &analyticsDefaults() const;
 
     Dependencies m_deps;
     QPointer<AppState> m_appState;

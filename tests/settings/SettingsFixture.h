@@ -3,6 +3,7 @@
 #include "state/PreferenceServer.h"
 #include "state/StoreFixture.h"
 
+#include "analytics/AnalyticsService.h"
 #include "core/ManualClock.h"
 #include "preferences/BrowseFilterState.h"
 #include "companies/CompanyEndpoints.h"
@@ -19,8 +20,8 @@ using namespace std::chrono_literals;
 
 // A settings model over its own store on in-memory settings, a signed-in client on the
 // loopback backend that keeps a preferences copy (PreferenceServer), its own browse
-// filters and preview flag, and a manual clock. `log` records the analytics events and
-// the analytics switch in the order they happen.
+// filters, preview flag and analytics switch, and a manual clock. `log` records the
+// analytics events and the analytics switch in the order they happen.
 struct SettingsFixture
 {
     static inline const QString favoritesPath = QStringLiteral("/api/roleseek/companies/favorites");
@@ -42,8 +43,12 @@ struct SettingsFixture
         d.favoriteCompaniesCount = [client] {
             return CompanyEndpoints::getCachedFavoriteCompaniesCount(*client, CompanyDiscoveryFilters{});
         };
-        d.analyticsEnabled = [] { return true; };
-        d.setAnalyticsEnabled = [this](bool enabled) { log.append(QStringLiteral("analytics %1").arg(enabled)); };
+        d.analyticsEnabled = [this] { return analyticsEnabled(); };
+        d.setAnalyticsEnabled = [this](bool enabled) {
+            log.append(QStringLiteral("analytics %1").arg(enabled));
+            setAnalyticsEnabled(enabled);
+        };
+        d.analyticsDefaults = analyticsDefaults.get();
         d.copyText = [this](const QString &text) { copied.append(text); };
         d.openUrl = [this](const QUrl &url) {
             opened.append(url);
@@ -72,6 +77,10 @@ struct SettingsFixture
         return named;
     }
 
+    // The analytics switch, kept in settings as the analytics service keeps it.
+    bool analyticsEnabled() const { return analyticsDefaults->boolValue(AnalyticsService::enabledKey(), true); }
+    void setAnalyticsEnabled(bool enabled) const { analyticsDefaults->setValue(AnalyticsService::enabledKey(), enabled); }
+
     // Runs the event loop until no request is on its way and its answer's work has run.
     void settle() { settleNetwork(stores.api.network); }
     void advance(std::chrono::milliseconds by) { stores.clock.advance(by); }
@@ -85,6 +94,7 @@ struct SettingsFixture
     PreferenceServer server{stores.api.backend};
     BrowseFilterState browseFilters{[] { return JobPreferences(); }};
     std::unique_ptr<UserDefaults> previewDefaults{UserDefaults::inMemory()};
+    std::unique_ptr<UserDefaults> analyticsDefaults{UserDefaults::inMemory()};
     QList<AnalyticsCapture::Event> events;
     QStringList log;
     QStringList copied;

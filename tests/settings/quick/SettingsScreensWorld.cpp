@@ -82,8 +82,10 @@ QObject *SettingsScreensWorld::secondModel()
         d.clock = &m_fixture->stores.clock;
         d.previewDefaults = m_fixture->previewDefaults.get();
         d.track = [](const QString &, const QVariantMap &) {};
-        d.analyticsEnabled = [] { return true; };
-        d.setAnalyticsEnabled = [](bool) {};
+        SettingsFixture *fixture = m_fixture.get();
+        d.analyticsEnabled = [fixture] { return fixture->analyticsEnabled(); };
+        d.setAnalyticsEnabled = [fixture](bool enabled) { fixture->setAnalyticsEnabled(enabled); };
+        d.analyticsDefaults = fixture->analyticsDefaults.get();
         d.copyText = [](const QString &) {};
         d.openUrl = [](const QUrl &) { return true; };
         d.findDesktopAssistant = [] { return std::optional<QString>(); };

@@ -5,8 +5,8 @@ import Pellora.Core
 
 // The settings screen over the real models and the loopback service: the MCP copy
 // feedback, the developer switch reaching the main window's model at once, two hosts
-// following one store, a hidden screen that acts on nothing, Tab reaching every control,
-// and the smallest window.
+// following one store and one analytics switch, a hidden screen that acts on nothing, Tab
+// reaching every control, and the smallest window.
 Item {
     id: root
     width: 720
@@ -106,6 +106,23 @@ Item {
             press(detail, "settings.job-functions.design")
             verify(!control(window, "settings.job-functions.design").isOn)
             verify(control(window, "settings.job-functions.product").isOn)
+        }
+
+        // The analytics switch is the application's, not a host's: switched in one, the other
+        // shows it at once, and a host away at the time reads it when shown again.
+        function test_theAnalyticsSwitchIsOneForBothHosts() {
+            const window = makeScreen(undefined, true, 0, root.width / 2)
+            const detail = makeScreen(settingsWorld.secondModel(), true, root.width / 2, root.width / 2)
+            verify(control(detail, "settings.analytics").isOn)
+            press(window, "settings.analytics")
+            verify(!control(window, "settings.analytics").isOn)
+            verify(!control(detail, "settings.analytics").isOn, "the other host follows at once")
+
+            detail.shown = false
+            press(window, "settings.analytics")
+            verify(control(window, "settings.analytics").isOn)
+            detail.shown = true
+            verify(control(detail, "settings.analytics").isOn, "shown again, the other host reads it")
         }
 
         function test_aHiddenScreenActsOnNothing() {
