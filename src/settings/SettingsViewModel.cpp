@@ -141,6 +141,16 @@ void SettingsViewModel::disappear()
     m_copyResetTask.cancel();
 }
 
+void SettingsViewModel::forgetAccount()
+{
+    ++m_favoritesCheck;
+    if (std::exchange(m_favoritesCheckPending, false)) {
+        m_preferences.notificationsFavoritesOnly = false;
+        emit preferencesChanged();
+    }
+    setShowNoFavoritesAlert(false);
+}
+
 // --- following the store ------------------------------------------------------------------
 
 void SettingsViewModel::followStore()

@@ -108,6 +108,9 @@ public:
 
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
+    // The signed-in account left (signed out, expired or deleted): a favourites check still
+    // on its way, and the alert it raised or would raise, were that account's.
+    Q_INVOKABLE void forgetAccount();
 
     bool favoritesDailyDigest() const { return m_preferences.favoritesDailyDigest; }
     void setFavoritesDailyDigest(bool enabled);

@@ -2,7 +2,7 @@
 // once and uploaded once 350 ms after the last, the status line and its 2.4 s life, the
 // favourites-only check, the analytics opt-out, the job functions, following the store, and
 // the two mends: an unverified favourites-only is never stored, and a change pending when
-// the screen goes is still uploaded.
+// the screen goes is still uploaded; a favourites check outliving its account is dropped.
 
 #include "harness/TestRegistry.h"
 
@@ -22,6 +22,7 @@ private slots:
     void favouritesOnlyNeedsAFavouriteCompany_data();
     void favouritesOnlyNeedsAFavouriteCompany();
     void anUncheckedFavouritesOnlyStaysOutOfTheStoredCopy();
+    void aFavouritesCheckOfAnAccountThatLeftRaisesNoAlert();
     void aChangeLeftWithinTheDelayIsStillUploaded();
     void theAnalyticsOptOutIsRecordedBeforeTheClientStops_data();
     void theAnalyticsOptOutIsRecordedBeforeTheClientStops();
@@ -172,6 +173,25 @@ void TestSettingsViewModel::anUncheckedFavouritesOnlyStaysOutOfTheStoredCopy()
 }
 
 // The mend: the screen goes 100 ms after a change; the change is uploaded all the same.
+// The account leaving while the favourites check runs (signed out, say): the check's late
+// failure raises no alert for the next account, and the switch waiting on it goes off.
+void TestSettingsViewModel::aFavouritesCheckOfAnAccountThatLeftRaisesNoAlert()
+{
+    SettingsFixture f;
+    f.backend().on("GET", SettingsFixture::favoritesPath,
+                   FakeReply::json(500, QJsonObject{{"error", "down"}}).heldUntil(QStringLiteral("count")));
+    f.model->appear();
+    f.model->setNotificationsFavoritesOnly(true);
+    QVERIFY(f.backend().waitForRequestCount(1));
+    f.model->forgetAccount();
+    QVERIFY(!f.model->notificationsFavoritesOnly());
+    f.backend().releaseGate(QStringLiteral("count"));
+    f.settle();
+    QVERIFY(!f.model->showNoFavoritesAlert());
+    QVERIFY(!f.model->notificationsFavoritesOnly());
+    QCOMPARE(f.eventsNamed("preference_changed").size(), 0);
+}
+
 void TestSettingsViewModel::aChangeLeftWithinTheDelayIsStillUploaded()
 {
     SettingsFixture f;

@@ -19,6 +19,8 @@ Rectangle {
     // The store the control room and the tour replay report to.
     property QtObject appState: null
     property QtObject updateService: null
+    // The sign-in the screen serves: when its account leaves, what is open on it goes too.
+    property QtObject auth: AuthService
     property bool didAnimateIn: false
     readonly property bool reducedMotion: MotionPreferences.prefersReducedMotion
     readonly property alias scroller: scroller
@@ -82,6 +84,23 @@ Rectangle {
         function onRequestedCardChanged() {
             if (SettingsNavigation.requestedCard.length > 0)
                 screen.showRequestedCard()
+        }
+    }
+    // A kept screen (the settings window's) would otherwise show the next account the last
+    // one's control room, import, tour replay or alert, and its Done would save the last
+    // account's filters onto the next. Heard while hidden too: the settings window may have
+    // closed at the same sign-out before this is told.
+    function forgetAccount() {
+        controlRoom.active = false
+        importSheet.close()
+        tourReplay.close()
+        model.forgetAccount()
+    }
+    Connections {
+        target: screen.auth
+        function onIsAuthenticatedChanged() {
+            if (!screen.auth.isAuthenticated)
+                screen.forgetAccount()
         }
     }
     // Tab moves through the cards; the one it reaches scrolls into view.

@@ -21,7 +21,7 @@ ColumnLayout {
 
     onShownChanged: {
         shown ? alerts.appear() : alerts.disappear()
-        openNoFavoritesAlertWhenShown()
+        followNoFavoritesAlert()
     }
     Component.onCompleted: if (shown) alerts.appear()
     Component.onDestruction: alerts.disappear()
@@ -229,14 +229,17 @@ ColumnLayout {
     }
 
     // The favourites check may answer after the screen was left (another section, or the
-    // settings window closed): its alert then waits for the screen to be shown again.
-    function openNoFavoritesAlertWhenShown() {
+    // settings window closed): its alert then waits for the screen to be shown again. The
+    // model may also take the alert back (the account left): it closes.
+    function followNoFavoritesAlert() {
         if (section.shown && section.model.showNoFavoritesAlert && !noFavorites.visible)
             noFavorites.open()
+        else if (!section.model.showNoFavoritesAlert && noFavorites.visible)
+            noFavorites.close()
     }
     Connections {
         target: section.model
-        function onShowNoFavoritesAlertChanged() { section.openNoFavoritesAlertWhenShown() }
+        function onShowNoFavoritesAlertChanged() { section.followNoFavoritesAlert() }
     }
 
     // The no-favourites alert of the favourites-only switch: one OK that only closes it.

@@ -1,5 +1,6 @@
 #include "SettingsScreensWorld.h"
 
+#include "auth/AuthService.h"
 #include "mainwindow/MainViewModel.h"
 #include "resumes/ResumeScoringCoordinator.h"
 #include "settings/UpdateService.h"
@@ -57,6 +58,7 @@ SettingsScreensWorld::~SettingsScreensWorld() { dropAll(); }
 // The shell first, then what it uses, then the store and client under both.
 void SettingsScreensWorld::dropAll()
 {
+    m_auth.reset();
     m_updates.reset();
     m_shell.reset();
     m_parts.reset();
@@ -132,6 +134,45 @@ QObject *SettingsScreensWorld::mainShell()
         QQmlEngine::setObjectOwnership(m_shell.get(), QQmlEngine::CppOwnership);
     }
     return m_shell.get();
+}
+
+QObject *SettingsScreensWorld::authService()
+{
+    if (!m_auth) {
+        SettingsFixture &fixture = *m_fixture;
+        const QJsonObject user{{"id", 1}, {"email", "maya.chen@example.com"}, {"name", "Maya Chen"}};
+        fixture.backend().on("GET", "/api/roleseek/me",
+                             FakeReply::json(200, QJsonObject{{"success", true}, {"user", user}}));
+        AuthService::Dependencies d;
+        d.api = fixture.stores.api.client.get();
+        d.keychain = fixture.stores.api.keychain.get();
+        d.clock = &fixture.stores.clock;
+        d.googleSignInBaseURL = fixture.backend().url();
+        d.resetResumeScoring = [] {};
+        d.clearPushRegistrationState = [](bool) {};
+        d.clearCrashReporterIdentity = [] {};
+        d.trackLaunchForSignedOutStart = [] {};
+        d.activateMainWindow = [] {};
+        AppState *store = fixture.stores.store.get();
+        d.registerAuthenticatedAccount = [store](qint64 accountId) { store->registerAuthenticatedAccount(accountId); };
+        d.resetApplicationState = [store] { store->reset(); };
+        m_auth = std::make_unique<AuthService>(d);
+        QQmlEngine::setObjectOwnership(m_auth.get(), QQmlEngine::CppOwnership);
+    }
+    return m_auth.get();
+}
+
+void SettingsScreensWorld::signIn(int accountId)
+{
+    authService();
+    const QJsonObject user{{"id", accountId}, {"email", "sam.okafor@example.com"}, {"name", "Sam Okafor"}};
+    m_fixture->backend().on("POST", "/api/auth/mobile",
+                            FakeReply::json(200, QJsonObject{{"success", true},
+                                                             {"token", "next-access-token"},
+                                                             {"refreshToken", "next-refresh-token"},
+                                                             {"user", user}}));
+    auto task = m_auth->signInWithReview(QStringLiteral("sam.okafor@example.com"), QStringLiteral("password"));
+    Q_UNUSED(task); // the service follows it to its end
 }
 
 void SettingsScreensWorld::advanceClock(int milliseconds)

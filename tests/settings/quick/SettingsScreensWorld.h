@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class AuthService;
 class MainViewModel;
 
 // The real settings objects for the Qt Quick tests of the settings screen: two settings
@@ -28,6 +29,11 @@ public:
     Q_INVOKABLE QObject *appState();
     // A main window model whose preview flag is the settings' one.
     Q_INVOKABLE QObject *mainShell();
+    // A sign-in over the world's client, signed in to account 1 once settle() has run its
+    // start-up check; its signOut(false) signs out as the account's screens do.
+    Q_INVOKABLE QObject *authService();
+    // Signs authService() in again by e-mail as account `accountId`.
+    Q_INVOKABLE void signIn(int accountId);
     Q_INVOKABLE void advanceClock(int milliseconds);
     Q_INVOKABLE void settle();
     Q_INVOKABLE int eventCount(const QString &name) const;
@@ -51,4 +57,5 @@ private:
     std::unique_ptr<SettingsViewModel> m_second;
     std::unique_ptr<MainViewModel> m_shell;
     std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<AuthService> m_auth;
 };

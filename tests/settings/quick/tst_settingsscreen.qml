@@ -5,8 +5,8 @@ import Pellora.Core
 
 // The settings screen over the real models and the loopback service: the MCP copy
 // feedback, the developer switch reaching the main window's model at once, two hosts
-// following one store and one analytics switch, a hidden screen that acts on nothing, Tab
-// reaching every control, and the smallest window.
+// following one store and one analytics switch, a hidden screen that acts on nothing, what
+// is open leaving with the account, Tab reaching every control, and the smallest window.
 Item {
     id: root
     width: 720
@@ -152,6 +152,46 @@ Item {
             tryVerify(() => alert.opened)
             alert.close()
             tryVerify(() => !screen.model.showNoFavoritesAlert)
+        }
+
+        // What the settings window's kept screen has open leaves with the account: the window
+        // closes at the sign-out, and opened again for the next account shows none of it (the
+        // control room's Done would save the last account's filters onto the next).
+        function test_whatIsOpenLeavesWithTheAccount_data() {
+            return [
+                { tag: "filter control room", control: "settings.filters.open", sheet: "settings.control-room" },
+                { tag: "connections import", control: "settings.connections.import", sheet: "settings.import-sheet" },
+                { tag: "tour replay", control: "settings.tour.replay", sheet: "settings.tour-replay" },
+                { tag: "no-favourites alert", control: "", sheet: "settings.notifications.no-favorites" }
+            ]
+        }
+        function test_whatIsOpenLeavesWithTheAccount(data) {
+            const auth = settingsWorld.authService()
+            settingsWorld.settle()
+            verify(auth.isAuthenticated)
+            const screen = makeScreen()
+            screen.auth = auth
+            const sheet = control(screen, data.sheet)
+            const isOpen = () => sheet.active !== undefined ? sheet.active : sheet.visible
+            if (data.control.length > 0) {
+                press(screen, data.control)
+            } else {
+                // No favourite company answers the favourites-only switch.
+                screen.model.notificationsFavoritesOnly = true
+                settingsWorld.settle()
+            }
+            tryVerify(isOpen, 5000, data.sheet + " opens")
+
+            auth.signOut(false)
+            screen.shown = false
+            verify(!isOpen(), data.sheet + " closes with the sign-out")
+            verify(!screen.model.showNoFavoritesAlert)
+            settingsWorld.signIn(2)
+            settingsWorld.settle()
+            verify(auth.isAuthenticated)
+            screen.shown = true
+            waitForRendering(screen)
+            verify(!isOpen(), data.sheet + " stays closed for the next account")
         }
 
         function test_tabReachesEveryControl() {
