@@ -8,6 +8,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,48 @@ bool isTablePart(GumboTag tag)
         || tag == GUMBO_TAG_TH;
 }
 
+bool isElement(const GumboNode *node, std::initializer_list<GumboTag> tags)
+{
+    return node->type == GUMBO_NODE_ELEMENT && std::find(tags.begin(), tags.end(), node->v.element.tag) != tags.end();
+}
+
+qsizetype cellCount(const GumboElement &row)
+{
+    qsizetype cells = 0;
+    for (unsigned i = 0; i < row.children.length; ++i)
+        cells += isElement(static_cast<const GumboNode *>(row.children.data[i]), {GUMBO_TAG_TD, GUMBO_TAG_TH}) ? 1 : 0;
+    return cells;
+}
+
+struct TableShape
+{
+    qsizetype rows = 0;
+    qsizetype widestRow = 0;
+};
+
+// The rows of a table and the cells of its widest one. The rich-text view pads every row
+// to the widest, so a ragged table costs rows times widest row to lay out, however few
+// cells were written.
+TableShape tableShape(const GumboElement &table)
+{
+    TableShape shape;
+    const auto countRow = [&shape](const GumboNode *node) {
+        if (!isElement(node, {GUMBO_TAG_TR}))
+            return;
+        ++shape.rows;
+        shape.widestRow = std::max(shape.widestRow, cellCount(node->v.element));
+    };
+    for (unsigned i = 0; i < table.children.length; ++i) {
+        const auto *child = static_cast<const GumboNode *>(table.children.data[i]);
+        countRow(child);
+        if (!isElement(child, {GUMBO_TAG_THEAD, GUMBO_TAG_TBODY, GUMBO_TAG_TFOOT}))
+            continue;
+        for (unsigned j = 0; j < child->v.element.children.length; ++j)
+            countRow(static_cast<const GumboNode *>(child->v.element.children.data[j]));
+    }
+    return shape;
+}
+
 // Writes the kept tree. Iterative, so a deeply nested document cannot exhaust the stack.
 class Writer
 {
@@ -141,9 +184,7 @@ private:
         if (!isKeptElement(element.tag))
             return unwrap(element);
         const bool tooDeep = m_depth >= maxElementDepth;
-        // A table is kept whole or not at all: body, row and cell need three levels below it.
-        if (element.tag == GUMBO_TAG_TABLE
-            && (m_depth + 4 > maxElementDepth || m_tableDepth >= maxTableDepth || m_flatTables > 0))
+        if (element.tag == GUMBO_TAG_TABLE && !keepsTable(element))
             return unwrap(element, u"<br>"_qs, true); // its cells as lines of text
         if (isTablePart(element.tag) && (tooDeep || m_flatTables > 0)) {
             const bool cell = element.tag == GUMBO_TAG_TD || element.tag == GUMBO_TAG_TH;
@@ -170,7 +211,23 @@ private:
         m_frames.push_back({&element.children, 0, u"</"_qs + name + u'>', true, table, false});
     }
 
+    // A table is kept whole or not at all: body, row and cell need three levels below it,
+    // and its cells, every row counted as wide as the widest, come out of what the
+    // description's tables may still hold.
+    bool keepsTable(const GumboElement &table)
+    {
+        if (m_depth + 4 > maxElementDepth || m_tableDepth >= maxTableDepth || m_flatTables > 0)
+            return false;
+        const TableShape shape = tableShape(table);
+        const qsizetype cells = shape.rows * shape.widestRow;
+        if (shape.widestRow > maxTableColumns || cells > m_tableCellsLeft)
+            return false;
+        m_tableCellsLeft -= cells;
+        return true;
+    }
+
     std::vector<Frame> m_frames;
+    qsizetype m_tableCellsLeft = maxTableCells;
     int m_depth = 0;      // elements written with their tags, open now
     int m_tableDepth = 0; // of those, tables
     int m_flatTables = 0; // tables being written as text, open now

@@ -13,13 +13,18 @@
 // times with each level of nested tables and steeply with other deep nesting, so structure
 // is bounded by the parsed tree (not by counting tags, which stray end tags defeat): tables
 // nested deeper than `maxTableDepth` and elements nested deeper than `maxElementDepth` are
-// unwrapped, their text kept. Markup beyond `maxMarkupLength` characters is not parsed: the
-// text is cut at a tag boundary and the rest follows as plain paragraphs. Stateless; any
-// thread.
+// unwrapped, their text kept. The view pads every table row to the widest, so a ragged
+// table of a few hundred short rows and one long one costs their product: the tables of one
+// description hold at most `maxTableCells` cells counted that way, and `maxTableColumns` in a
+// row; a table beyond either is written as lines of text, a line per row. Markup beyond
+// `maxMarkupLength` characters is not parsed: the text is cut at a tag boundary and the rest
+// follows as plain paragraphs. Stateless; any thread.
 namespace DescriptionSanitizer {
 
 inline constexpr int maxTableDepth = 2;
 inline constexpr int maxElementDepth = 24;
+inline constexpr qsizetype maxTableCells = 2'000;
+inline constexpr qsizetype maxTableColumns = 40;
 inline constexpr qsizetype maxMarkupLength = 96'000;
 
 QString sanitize(const QString &html);

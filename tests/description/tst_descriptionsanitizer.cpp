@@ -140,6 +140,46 @@ private slots:
         QVERIFY(DescriptionSanitizer::sanitize(flat).startsWith(u"<p>a<br></p><p>a<br></p>"_qs));
     }
 
+    // The view pads every row to the widest, so a few short rows under one long row cost
+    // their product to lay out: such tables, and the tables beyond what one description's
+    // tables may hold, become lines of text, a line per row, every cell's text kept.
+    void largeTablesBecomeLines_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("keptTables");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("ragged, 300 by 300") << raggedTable(300, 300) << 0 << 300;
+        QTest::newRow("ragged, 100 by 100") << raggedTable(100, 100) << 0 << 100;
+        QTest::newRow("one row too wide") << raggedTable(41, 2) << 0 << 2;
+        QTest::newRow("small and ragged, kept") << raggedTable(6, 4) << 1 << 4;
+        QTest::newRow("40 wide and 50 deep, kept") << raggedTable(40, 50) << 1 << 50;
+        QTest::newRow("tables share one allowance") << raggedTable(20, 20).repeated(8) << 5 << 8 * 20;
+        QTest::newRow("nested tables count too")
+            << u"<table><tr><td>"_qs + raggedTable(40, 40) + u"</td><td>"_qs + raggedTable(40, 40) + u"</td></tr></table>"_qs
+            << 2 << 40;
+    }
+    void largeTablesBecomeLines()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, keptTables);
+        QFETCH(int, rows);
+        const QString clean = DescriptionSanitizer::sanitize(html);
+        QCOMPARE(int(clean.count(u"<table>"_qs)), keptTables);
+        QCOMPARE(DescriptionSanitizer::sanitize(clean), clean);
+        QTextDocument document;
+        document.setHtml(clean);
+        const QString text = document.toPlainText();
+        QVERIFY(text.contains(u"first"_qs));
+        QVERIFY(text.contains(u"last"_qs));
+        QVERIFY2(text.count(u'\n') >= rows - 1, qPrintable(QString::number(text.count(u'\n'))));
+    }
+
+    void aTableTooWideIsWrittenAsLines()
+    {
+        QCOMPARE(DescriptionSanitizer::sanitize(u"<p>Pay</p>"_qs + raggedTable(41, 2)),
+                 u"<p>Pay</p>first"_qs + QString(u" c"_qs).repeated(40) + u" <br>last <br><br>"_qs);
+    }
+
     void longInputIsCutAtATagWithTheRestAsText_data()
     {
         QTest::addColumn<QString>("html");
@@ -180,6 +220,14 @@ private slots:
     }
 
 private:
+    // A first row `columns` cells wide, then `rows - 1` rows of one cell, written the short
+    // way (no end tags); "first" and "last" are the first and the last cell's text.
+    static QString raggedTable(int columns, int rows)
+    {
+        return u"<table><tr><td>first"_qs + QString(u"<td>c"_qs).repeated(columns - 1)
+            + QString(u"<tr><td>y"_qs).repeated(rows - 2) + u"<tr><td>last</table>"_qs;
+    }
+
     struct Depth
     {
         int elements = 0;
