@@ -27,9 +27,10 @@ namespace {
 
 bool onlyAllowedMarkup(const QString &html)
 {
+    // Preformatted text always opens with its wrapping style, never bare.
     static const QRegularExpression tag(
-        u"<(/?)(p|br|ul|ol|li|a|strong|b|em|i|u|h[1-6]|blockquote|div|span|pre|code|hr|table|thead|tbody|tr|td|th|"
-        "sub|sup|s|small)(?: href=\"https?://[^\"<>]*\")?>"_qs);
+        u"<(?:/?(?:p|br|ul|ol|li|a|strong|b|em|i|u|h[1-6]|blockquote|div|span|code|hr|table|thead|tbody|tr|td|th|"
+        "sub|sup|s|small)(?: href=\"https?://[^\"<>]*\")?|/pre|pre style=\"white-space: pre-wrap\")>"_qs);
     for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1)) {
         const auto match = tag.match(html, at, QRegularExpression::NormalMatch,
                                      QRegularExpression::AnchorAtOffsetMatchOption);

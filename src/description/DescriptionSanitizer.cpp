@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace DescriptionSanitizer {
@@ -120,6 +121,18 @@ TableShape tableShape(const GumboElement &table)
     return shape;
 }
 
+// Our own fixed attributes only: an http or https address on a link, and wrapping on
+// preformatted text, which the view would otherwise lay out as one line per source line,
+// running off the pane's edge.
+QString openingTag(const QString &name, const std::optional<QString> &href)
+{
+    if (href)
+        return u"<a href=\""_qs + href->toHtmlEscaped() + u"\">"_qs;
+    if (name == u"pre")
+        return u"<pre style=\"white-space: pre-wrap\">"_qs;
+    return u'<' + name + u'>';
+}
+
 // Writes the kept tree. Iterative, so a deeply nested document cannot exhaust the stack.
 class Writer
 {
@@ -197,14 +210,10 @@ private:
         }
         if (tooDeep)
             return unwrap(element);
-        if (element.tag == GUMBO_TAG_A) {
-            const auto href = safeHref(element);
-            if (!href)
-                return unwrap(element);
-            result += u"<a href=\""_qs + href->toHtmlEscaped() + u"\">"_qs;
-        } else {
-            result += u'<' + name + u'>';
-        }
+        const auto href = element.tag == GUMBO_TAG_A ? safeHref(element) : std::nullopt;
+        if (element.tag == GUMBO_TAG_A && !href)
+            return unwrap(element);
+        result += openingTag(name, href);
         const bool table = element.tag == GUMBO_TAG_TABLE;
         ++m_depth;
         m_tableDepth += table ? 1 : 0;

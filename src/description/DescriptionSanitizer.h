@@ -5,8 +5,9 @@
 // The only way server HTML reaches a rich-text view. The text is parsed as an HTML5
 // fragment (libgumbo) and a new document is written from the parsed tree, keeping only an
 // allow-list of formatting elements and, on links, an http or https href. Scripts, styles,
-// frames, objects, embeds, form controls, meta refreshes, images and every other attribute
-// (on* handlers, style, src) are gone, so the result can neither run nor load anything.
+// frames, objects, embeds, form controls, meta refreshes, images and every attribute the
+// server wrote (on* handlers, style, src) are gone, so the result can neither run nor load
+// anything; the one style written, on preformatted text, is our own.
 // Unknown elements are unwrapped: their text stays.
 //
 // Whatever it returns lays out quickly in a QTextDocument. Layout time grows about 2.3
@@ -16,9 +17,10 @@
 // unwrapped, their text kept. The view pads every table row to the widest, so a ragged
 // table of a few hundred short rows and one long one costs their product: the tables of one
 // description hold at most `maxTableCells` cells counted that way, and `maxTableColumns` in a
-// row; a table beyond either is written as lines of text, a line per row. Markup beyond
-// `maxMarkupLength` characters is not parsed: the text is cut at a tag boundary and the rest
-// follows as plain paragraphs. Stateless; any thread.
+// row; a table beyond either is written as lines of text, a line per row. Preformatted text
+// wraps at the view's width. Markup beyond `maxMarkupLength` characters is not parsed: the
+// text is cut at a tag boundary and the rest follows as plain paragraphs. Stateless; any
+// thread.
 namespace DescriptionSanitizer {
 
 inline constexpr int maxTableDepth = 2;

@@ -49,6 +49,9 @@ private slots:
         QTest::newRow("video") << "<video src=x poster=https://evil.example/p.png></video>ok" << "ok";
         QTest::newRow("unknown element unwrapped") << "<section><font color=red>Text</font></section>" << "Text";
         QTest::newRow("custom element unwrapped") << "<x-widget data-x=1>Text</x-widget>" << "Text";
+        QTest::newRow("preformatted text wraps, with no style of the server's")
+            << "<pre style=\"white-space: nowrap; background:url(https://evil.example/t.png)\" class=x>a  b\n c</pre>"
+            << "<pre style=\"white-space: pre-wrap\">a  b\n c</pre>";
         QTest::newRow("table kept plain") << "<table border=1 background=\"https://evil.example/b.png\"><tr><td>a</td></tr></table>"
                                           << "<table><tbody><tr><td>a</td></tr></tbody></table>";
     }

@@ -157,6 +157,21 @@ Item {
             verify(edit.text.split("<table").length - 1 <= 2)
         }
 
+        // Preformatted text wraps at the view's width: the pane has no sideways scrolling, so
+        // a long line would run off its edge.
+        function test_preformattedTextWraps() {
+            let words = []
+            for (let i = 0; i < 200; ++i)
+                words.push("word" + i)
+            const view = createTemporaryObject(viewComponent, root, {
+                text: "<p>Run:</p><pre>" + words.join(" ") + "\n  next line</pre>", isHTML: true
+            })
+            const edit = find(view, "job.description.text")
+            tryVerify(() => edit.getText(0, edit.length).indexOf("word199") > 0)
+            verify(edit.contentWidth <= edit.width, edit.contentWidth + " wide in " + edit.width)
+            verify(edit.lineCount > 10)
+        }
+
         // A page of about 40 KB: paragraphs with links and bold, lists and a heading between
         // them, and the sponsorship sentence in the last paragraph.
         function longPage(first, evidence) {
