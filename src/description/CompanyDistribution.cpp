@@ -12,7 +12,8 @@ std::optional<CompanyDistribution> CompanyDistribution::fromJson(const QJsonObje
     company.jobCount = r.required<qint64>(u"jobCount");
     company.last24h = r.required<qint64>(u"last24h");
     company.last7d = r.required<qint64>(u"last7d");
-    if (!r.ok())
+    // A count below zero is as malformed as one of the wrong type.
+    if (!r.ok() || company.jobCount < 0 || company.last24h < 0 || company.last7d < 0)
         return std::nullopt;
     return company;
 }

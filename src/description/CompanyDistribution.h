@@ -7,7 +7,8 @@
 #include <optional>
 
 // One company's matching open jobs, counted all time, in the last 24 hours and in the last
-// 7 days. Every field is required: one malformed company fails the whole reply.
+// 7 days. Every field is required and no count is below zero: one malformed company fails
+// the whole reply.
 struct CompanyDistribution
 {
     qint64 companyId = 0;

@@ -12,6 +12,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,22 @@ const char *const chartPalette[] = {"#6366F1", "#22D3EE", "#F472B6", "#FBBF24", 
 QString queryItem(const QString &name, const QString &value)
 {
     return name + u'=' + QString::fromLatin1(UrlBuilder::encodeQueryComponent(value));
+}
+
+// Counts come from the server and may be as large as it likes: a sum stops at the largest
+// number rather than wrapping round to a negative total.
+qint64 saturatingSum(qint64 sum, qint64 count)
+{
+    qint64 out = 0;
+    if (!qAddOverflow(sum, count, &out))
+        return out;
+    return count > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+// A row's share of the window's total, as long as its bar: never past the track.
+double fraction(qint64 value, qint64 total)
+{
+    return total < 1 ? 0.0 : std::clamp(double(value) / double(total), 0.0, 1.0);
 }
 
 } // namespace
@@ -68,7 +85,7 @@ QCoro::Task<> JobDistributionViewModel::load()
         emit slicesChanged();
         qint64 sum = 0;
         for (const auto &company : m_distribution)
-            sum += company.jobCount;
+            sum = saturatingSum(sum, company.jobCount);
         const qint64 total = reply.value().total.value_or(sum);
         if (total != m_total) {
             m_total = total;
@@ -117,7 +134,7 @@ QList<JobDistributionViewModel::Slice> JobDistributionViewModel::buildSlices(con
     }
     qint64 rest = 0;
     for (qsizetype i = 8; i < sorted.size(); ++i)
-        rest += DistributionTimeWindows::count(sorted.at(i), window);
+        rest = saturatingSum(rest, DistributionTimeWindows::count(sorted.at(i), window));
     if (rest > 0)
         slices.append({u"other"_qs, u"Other"_qs, rest, 8, std::nullopt});
     slices.removeIf([](const Slice &slice) { return slice.value <= 0; });
@@ -128,7 +145,7 @@ qint64 JobDistributionViewModel::windowTotal() const
 {
     qint64 total = 0;
     for (const auto &company : m_distribution)
-        total += DistributionTimeWindows::count(company, m_window);
+        total = saturatingSum(total, DistributionTimeWindows::count(company, m_window));
     return total;
 }
 
@@ -144,7 +161,7 @@ QVariantList JobDistributionViewModel::slices() const
                                 {u"color"_qs, QColor(QString::fromLatin1(chartPalette[slice.colorIndex]))},
                                 {u"logoUrl"_qs, logo ? logo->toString() : QString()},
                                 {u"initial"_qs, slice.label.left(1)},
-                                {u"fraction"_qs, total < 1 ? 0.0 : double(slice.value) / double(total)}});
+                                {u"fraction"_qs, fraction(slice.value, total)}});
     }
     return list;
 }

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 QJsonObject distributionCompany(qint64 id, qint64 all, qint64 day, qint64 week, const QString &domain = {})
@@ -143,6 +145,49 @@ private slots:
         await(std::move(first));
         QCOMPARE(f.backend.requestCount("GET", "/api/roleseek/jobs/distribution"), 1);
         QCOMPARE(f.model.total(), 3);
+    }
+
+    // Counts are never below zero: a company that says so is malformed like any other, and
+    // fails the reply. Sums of huge counts stop at the largest count, so the hole never
+    // shows a negative total and no bar is longer than its track.
+    void countsStayInRange_data()
+    {
+        QTest::addColumn<QJsonArray>("companies");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<qint64>("windowTotal");
+        const qint64 huge = qint64(1) << 62;
+        const qint64 most = std::numeric_limits<qint64>::max();
+        QTest::newRow("a negative count") << QJsonArray{distributionCompany(1, 10, 0, 0), distributionCompany(2, -5, 0, 0)}
+                                          << true << qint64(0);
+        QTest::newRow("a negative count beyond the rest")
+            << QJsonArray{distributionCompany(1, 10, 0, 0), distributionCompany(2, -20, 0, 0)} << true << qint64(0);
+        QTest::newRow("a negative count in another window") << QJsonArray{distributionCompany(1, 10, -1, 0)} << true
+                                                            << qint64(0);
+        QTest::newRow("two huge counts") << QJsonArray{distributionCompany(1, huge, 0, 0), distributionCompany(2, huge, 0, 0)}
+                                         << false << most;
+        QJsonArray ten;
+        for (int id = 1; id <= 10; ++id)
+            ten.append(distributionCompany(id, huge, 0, 0));
+        QTest::newRow("huge counts past the eighth") << ten << false << most;
+    }
+    void countsStayInRange()
+    {
+        QFETCH(QJsonArray, companies);
+        QFETCH(bool, refused);
+        QFETCH(qint64, windowTotal);
+        DistributionFixture f;
+        f.answer({{"success", true}, {"distribution", companies}});
+        await(f.model.load());
+        QCOMPARE(f.model.errorMessage().has_value(), refused);
+        QCOMPARE(f.model.hasDistribution(), !refused);
+        QCOMPARE(f.model.windowTotal(), windowTotal);
+        QVERIFY(f.model.total() >= 0);
+        const QVariantList slices = f.model.slices();
+        QCOMPARE(slices.isEmpty(), refused);
+        for (const QVariant &slice : slices) {
+            const double fraction = slice.toMap().value(u"fraction"_qs).toDouble();
+            QVERIFY2(fraction >= 0 && fraction <= 1, qPrintable(QString::number(fraction)));
+        }
     }
 
     void selection()
