@@ -58,7 +58,7 @@ QString RealtimeVoiceSession::realtimeErrorMessage(const QJsonObject &event)
         if (message.isString() && !message.toString().trimmed().isEmpty())
             return QStringLiteral("Voice server reported an error: ") + message.toString();
     }
-    return QStringLiteral("Voice server reported an error. Try again or click through instead.");
+    return QStringLiteral("Voice server reported an error. Try again or tap through instead.");
 }
 
 QJsonObject RealtimeVoiceSession::realtimeErrorMetadata(const QJsonObject &event)

@@ -136,9 +136,9 @@ private slots:
         QTest::newRow("message") << QJsonObject{{"error", QJsonObject{{"message", "boom"}, {"code", "server_error"}}}}
                                  << QStringLiteral("Voice server reported an error: boom");
         QTest::newRow("blank message") << QJsonObject{{"error", QJsonObject{{"message", "   "}}}}
-                                       << QStringLiteral("Voice server reported an error. Try again or click through instead.");
+                                       << QStringLiteral("Voice server reported an error. Try again or tap through instead.");
         QTest::newRow("no error object") << QJsonObject{}
-                                         << QStringLiteral("Voice server reported an error. Try again or click through instead.");
+                                         << QStringLiteral("Voice server reported an error. Try again or tap through instead.");
     }
     void realtimeErrorMessages()
     {
