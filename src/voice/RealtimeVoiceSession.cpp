@@ -111,6 +111,7 @@ void RealtimeVoiceSession::start()
 
     setState(State{State::Kind::Connecting, {}});
     setAgentSpeaking(false);
+    m_micMuted = false;
     m_transcript.clear();
     emit transcriptChanged();
     m_currentTopic.reset();
@@ -196,6 +197,7 @@ void RealtimeVoiceSession::end(EndReason reason)
 
 void RealtimeVoiceSession::setMicMuted(bool muted)
 {
+    m_micMuted = muted;
     if (m_peer)
         m_peer->setMicMuted(muted);
 }
@@ -203,6 +205,9 @@ void RealtimeVoiceSession::setMicMuted(bool muted)
 void RealtimeVoiceSession::attachPeer(VoicePeer *peer)
 {
     m_peer = peer;
+    // Before the offer: no sound leaves a muted microphone on a retry's new connection.
+    if (m_micMuted)
+        peer->setMicMuted(true);
     QObject::connect(peer, &VoicePeer::iceConnectionStateChanged, this, &RealtimeVoiceSession::onIceConnectionStateChanged);
     QObject::connect(peer, &VoicePeer::signalingStateChanged, this,
                      [this](int s) { onLogOnly(QStringLiteral("signaling state -> ") + signalingStateName(s)); });

@@ -143,6 +143,7 @@ public:
     void start();
     // Tears the call down; valid in every state, also repeatedly.
     void end(EndReason reason = EndReason::UserEnded);
+    // Holds for the rest of the call, on every connection it makes; a new call starts unmuted.
     void setMicMuted(bool muted);
     SessionCloseSnapshot sessionCloseSnapshot() const;
 
@@ -316,6 +317,8 @@ private:
     double m_maxCallDuration = 0;
 
     QPointer<VoicePeer> m_peer;
+    // The user's mute of this call; a retry's new peer takes it on as it is made.
+    bool m_micMuted = false;
     quintptr m_dataChannel = 0;
     QSet<quintptr> m_activeEventChannels;
 

@@ -387,6 +387,10 @@ void VoiceOnboardingViewModel::handleCallState(const VoiceCall::State &state)
         setPhase(Phase::Connecting);
         return;
     case Kind::Live:
+        // A first connection that failed is retried on a new connection, whose microphone
+        // starts open: the mute the screen shows is put on it again.
+        if (m_isMuted)
+            m_call->setMicMuted(true);
         setPhase(Phase::Calling);
         return;
     case Kind::Failed:

@@ -51,6 +51,8 @@ public:
     int refuseSends = 0; // refuse this many sends (negative: all)
     QStringList sent;
     bool muted = false;
+    // Whether the microphone was muted when the offer was made, before any sound could leave.
+    bool mutedAtOffer = false;
     bool closed = false;
 
     bool createDataChannel(const QString &) override { return makeChannel; }
@@ -68,7 +70,11 @@ public:
         sent.append(text);
         return true;
     }
-    QCoro::Task<Outcome> createOffer() override { co_return Outcome{QStringLiteral("v=0 offer"), {}}; }
+    QCoro::Task<Outcome> createOffer() override
+    {
+        mutedAtOffer = muted;
+        co_return Outcome{QStringLiteral("v=0 offer"), {}};
+    }
     QCoro::Task<Outcome> setLocalDescription(QString) override { co_return Outcome{}; }
     QCoro::Task<Outcome> setRemoteAnswer(QString) override { co_return Outcome{}; }
     void setMicMuted(bool m) override { muted = m; }

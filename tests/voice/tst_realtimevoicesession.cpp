@@ -698,6 +698,33 @@ private slots:
         QVERIFY(rig.peer()->muted);
     }
 
+    // A retry of the first connection makes a new peer: the user's mute of the call holds on
+    // it from before its offer.
+    void muteHoldsOnARetrysNewPeer_data()
+    {
+        QTest::addColumn<bool>("stalls");
+        QTest::newRow("connection failed") << false;
+        QTest::newRow("connection stalled") << true;
+    }
+    void muteHoldsOnARetrysNewPeer()
+    {
+        QFETCH(bool, stalls);
+        VoiceRig rig;
+        rig.session->start();
+        QPointer<FakeVoicePeer> first = rig.peer();
+        rig.session->setMicMuted(true);
+        if (stalls)
+            rig.advance(RealtimeVoiceSession::liveStallTimeoutMs);
+        else
+            emit first->iceConnectionStateChanged(VoicePeer::IceFailed);
+        QCOMPARE(rig.state(), Kind::Connecting);
+        rig.advance(1000);
+        QCOMPARE(rig.state(), Kind::Live);
+        QCOMPARE(rig.transport.peers.size(), 2);
+        QVERIFY(rig.peer()->mutedAtOffer);
+        QVERIFY(rig.peer()->muted);
+    }
+
     void noPeerConnection()
     {
         VoiceRig rig;

@@ -473,6 +473,23 @@ private slots:
         QCOMPARE(f.vm->failureMessage(), VoiceOnboardingViewModel::timeLimitFailure);
     }
 
+    // The call's first connection fails after the user muted and is retried on a new one:
+    // the screen still says muted, so the new connection is muted too.
+    void muteHoldsOnARetriedConnection()
+    {
+        FlowFixture f;
+        f.startLiveCall();
+        f.vm->toggleMute();
+        const qsizetype mutesBefore = f.call->micMuted.size();
+        f.call->publish({VoiceCall::State::Kind::Connecting, {}});
+        spinUntil([&] { return f.vm->phase() == Phase::Connecting; });
+        f.call->publish({VoiceCall::State::Kind::Live, {}});
+        spinUntil([&] { return f.vm->phase() == Phase::Calling; });
+        QVERIFY(f.vm->isMuted());
+        QVERIFY(f.call->micMuted.size() > mutesBefore);
+        QCOMPARE(f.call->micMuted.constLast(), true);
+    }
+
     void muteTogglesTheTrack()
     {
         FlowFixture f;
