@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <string_view>
+
 namespace {
 
 // The loader's own words for the last failure, which name the file and the reason.
@@ -28,6 +30,12 @@ bool resolve(void *handle, const char *symbol, const QString &library, Pointer &
     return out != nullptr;
 }
 
+GStreamerLibrary::Part partNamed(std::string_view key)
+{
+    using Part = GStreamerLibrary::Part;
+    return key == "core" ? Part::Core : key == "sdp" ? Part::Sdp : Part::WebRtc;
+}
+
 } // namespace
 
 GStreamerLibrary::GStreamerLibrary(const Names &names)
@@ -36,11 +44,17 @@ GStreamerLibrary::GStreamerLibrary(const Names &names)
     void *const sdp = core ? open(names.sdp, &m_error) : nullptr;
     void *const webrtc = sdp ? open(names.webrtc, &m_error) : nullptr;
     if (!webrtc) {
+        m_failedPart = !core ? Part::Core : !sdp ? Part::Sdp : Part::WebRtc;
         clear();
         return;
     }
+    const auto lacking = [this](Part part) {
+        m_failedPart = part;
+        return false;
+    };
     const bool resolved = true
-#define PELLORA_GSTREAMER_RESOLVE(library, name) && resolve(library, #name, names.library, this->name, &m_error)
+#define PELLORA_GSTREAMER_RESOLVE(library, name)                                                                        \
+    && (resolve(library, #name, names.library, this->name, &m_error) || lacking(partNamed(#library)))
         PELLORA_GSTREAMER_FUNCTIONS(PELLORA_GSTREAMER_RESOLVE)
 #undef PELLORA_GSTREAMER_RESOLVE
         ;

@@ -83,8 +83,12 @@ public:
     // The process's copy, opened on the first call (from any thread).
     static const GStreamerLibrary &standard();
 
+    // Which library did not open or lacked a function (None when loaded).
+    enum class Part { None, Core, Sdp, WebRtc };
+
     bool isLoaded() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
+    Part failedPart() const { return m_failedPart; }
 
 #define PELLORA_GSTREAMER_POINTER(library, name) decltype(&::name) name = nullptr;
     PELLORA_GSTREAMER_FUNCTIONS(PELLORA_GSTREAMER_POINTER)
@@ -94,4 +98,5 @@ private:
     void clear();
 
     QString m_error;
+    Part m_failedPart = Part::None;
 };

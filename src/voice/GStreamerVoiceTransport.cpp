@@ -5,6 +5,9 @@
 #include "voice/GStreamerVoicePeer.h"
 #include "voice/VoiceLogging.h"
 
+#include <optional>
+#include <span>
+
 namespace {
 
 // False, with the reason, when the libraries did not load.
@@ -29,12 +32,78 @@ bool hasElement(const GStreamerLibrary &gst, const char *name)
     return true;
 }
 
-QString missingElement(const GStreamerLibrary &gst)
+// An element a call makes and the GStreamer plugin that brings it, as a person would look
+// for it to install it.
+struct NeededElement
 {
-    for (const char *name : {"webrtcbin", "opusenc", "opusdec", "rtpopuspay", "nicesrc", "decodebin"})
-        if (!hasElement(gst, name))
-            return QStringLiteral("GStreamer has no %1 element").arg(QLatin1StringView(name));
-    return {};
+    const char *name;
+    const char *plugin;
+};
+
+// The pipeline's own elements, and those webrtcbin makes only once a connection starts (its
+// ICE, DTLS, SRTP, SCTP and RTP parts) and decodebin picks for the agent's audio: without
+// this list a missing one failed the call late, after the backend had opened its session.
+constexpr NeededElement neededElements[] = {
+    {"webrtcbin", "WebRTC"},
+    {"nicesrc", "libnice"}, {"nicesink", "libnice"},
+    {"dtlssrtpenc", "DTLS"}, {"dtlssrtpdec", "DTLS"},
+    {"srtpenc", "SRTP"}, {"srtpdec", "SRTP"},
+    {"sctpenc", "SCTP"}, {"sctpdec", "SCTP"},
+    {"rtpbin", "RTP manager"},
+    {"opusenc", "Opus"}, {"opusdec", "Opus"},
+    {"rtpopuspay", "RTP"}, {"rtpopusdepay", "RTP"},
+    {"decodebin", "playback"},
+    {"audioconvert", "audio convert"}, {"audioresample", "audio resample"}, {"volume", "volume"},
+};
+
+// The plugin of the default microphone and speaker, when the media settings name them.
+constexpr NeededElement mediaElements[] = {{"autoaudiosrc", "autodetect"}, {"autoaudiosink", "autodetect"}};
+
+struct MissingElement
+{
+    QString name;
+    // "GStreamer's libnice plugin (nicesrc)"
+    QString inWords;
+};
+
+MissingElement missingNamed(const QString &name)
+{
+    using Table = std::span<const NeededElement>;
+    for (const Table table : {Table(neededElements), Table(mediaElements)})
+        for (const NeededElement &known : table)
+            if (name == QLatin1StringView(known.name))
+                return {name, QStringLiteral("GStreamer's %1 plugin (%2)").arg(QLatin1StringView(known.plugin), name)};
+    return {name, QStringLiteral("GStreamer's %1 element").arg(name)};
+}
+
+// The element a gst-launch fragment starts with ("autoaudiosrc" of "autoaudiosrc ! ...").
+QString firstElement(const QString &description)
+{
+    return description.section(u' ', 0, 0, QString::SectionSkipEmpty);
+}
+
+// The first element a call over `media` needs that this GStreamer lacks.
+std::optional<MissingElement> firstMissing(const GStreamerLibrary &gst, const VoiceMediaSettings &media)
+{
+    for (const NeededElement &needed : neededElements)
+        if (!hasElement(gst, needed.name))
+            return missingNamed(QLatin1StringView(needed.name));
+    // The microphone's and the speaker's, whatever the media settings name.
+    for (const QString &description : {media.sourceDescription, media.sinkDescription}) {
+        const QString name = firstElement(description);
+        if (!name.isEmpty() && !hasElement(gst, name.toUtf8().constData()))
+            return missingNamed(name);
+    }
+    return std::nullopt;
+}
+
+QString libraryInWords(GStreamerLibrary::Part part)
+{
+    switch (part) {
+    case GStreamerLibrary::Part::Sdp: return QStringLiteral("GStreamer's SDP library");
+    case GStreamerLibrary::Part::WebRtc: return QStringLiteral("GStreamer's WebRTC library");
+    default: return QStringLiteral("GStreamer");
+    }
 }
 
 } // namespace
@@ -61,7 +130,23 @@ QString GStreamerVoiceTransport::unavailableReason() const
     const GStreamerLibrary &gst = library();
     if (!ensureInitialised(gst))
         return gst.error();
-    return missingElement(gst);
+    if (const auto missing = firstMissing(gst, m_media))
+        return QStringLiteral("GStreamer has no %1 element").arg(missing->name);
+    return {};
+}
+
+QString GStreamerVoiceTransport::missingCallSupport()
+{
+    const GStreamerLibrary &gst = library();
+    if (!ensureInitialised(gst)) {
+        qCWarning(lcVoiceRtc, "no voice call: %s", qUtf8Printable(gst.error()));
+        return libraryInWords(gst.failedPart());
+    }
+    if (const auto missing = firstMissing(gst, m_media)) {
+        qCWarning(lcVoiceRtc, "no voice call: GStreamer has no %s element", qUtf8Printable(missing->name));
+        return missing->inWords;
+    }
+    return {};
 }
 
 VoicePeer *GStreamerVoiceTransport::createPeer(const VoicePeerSettings &settings, QObject *parent)

@@ -40,9 +40,11 @@ public:
     VoicePeer *createPeer(const VoicePeerSettings &settings, QObject *parent) override;
     // True when the device monitor lists an audio source; nothing is opened.
     bool microphoneAvailable() override;
+    // The library or plugin that is not installed, each refusal logged with its reason.
+    QString missingCallSupport() override;
 
-    // Whether the process's GStreamer loads and has the elements a call needs (webrtcbin,
-    // Opus, nice).
+    // Whether the process's GStreamer loads and has the elements a call needs (webrtcbin
+    // and the parts it makes, Opus, nice, the audio conversions).
     static bool isUsable();
     // Why this transport can make no call, or empty when it can.
     QString unavailableReason() const;

@@ -38,12 +38,22 @@ struct DeleteLater
     void operator()(QObject *o) const { o->deleteLater(); }
 };
 
+QCoro::Task<bool> microphoneOf(VoiceTransport *transport)
+{
+    co_return transport->microphoneAvailable();
+}
+
 JobVoiceAssistantController::Dependencies withDefaults(JobVoiceAssistantController::Dependencies deps)
 {
+    if (!deps.transport)
+        deps.transport = &VoiceTransports::standard();
     if (!deps.makeSession)
-        deps.makeSession = [](qint64 jobId) {
+        deps.makeSession = [transport = deps.transport](qint64 jobId) {
+            RealtimeVoiceSession::Dependencies sessionDeps;
+            sessionDeps.transport = transport;
             return JobVoiceAssistantController::SessionPointer(
-                new RealtimeVoiceSession(RealtimeVoiceSession::Config::jobAssistant(jobId)), DeleteLater{});
+                new RealtimeVoiceSession(RealtimeVoiceSession::Config::jobAssistant(jobId), std::move(sessionDeps)),
+                DeleteLater{});
         };
     if (!deps.startSession)
         deps.startSession = [](RealtimeVoiceSession &session) { session.start(); };
@@ -53,7 +63,7 @@ JobVoiceAssistantController::Dependencies withDefaults(JobVoiceAssistantControll
                                                         std::move(cancel));
         };
     if (!deps.checkMicPermission)
-        deps.checkMicPermission = []() -> QCoro::Task<bool> { co_return VoiceTransports::standard().microphoneAvailable(); };
+        deps.checkMicPermission = [transport = deps.transport] { return microphoneOf(transport); };
     return deps;
 }
 
@@ -194,10 +204,21 @@ bool JobVoiceAssistantController::startIsCurrent(quint64 generation, const Cance
     return !token.isCancelled() && m_activeGeneration == generation && m_phase == Preparing;
 }
 
+QString JobVoiceAssistantController::missingSupportCopy(const QString &missing)
+{
+    return QStringLiteral("Voice chat needs GStreamer's WebRTC support, and %1 is not installed.").arg(missing);
+}
+
 QCoro::Task<> JobVoiceAssistantController::runStart(quint64 generation, qint64 jobId)
 {
     QPointer<JobVoiceAssistantController> self(this);
     const CancellationToken token = m_startToken;
+    // Without GStreamer's WebRTC parts no call can connect: the backend opens no session
+    // for it, and the person learns what to install rather than to check a microphone.
+    if (const QString missing = m_deps.transport->missingCallSupport(); !missing.isEmpty()) {
+        setPhase(Failed, missingSupportCopy(missing));
+        co_return;
+    }
     auto check = m_deps.checkMicPermission();
     const bool granted = co_await check;
     if (!self || !startIsCurrent(generation, token))

@@ -55,6 +55,9 @@ public:
         CloseSession closeSession;
         CheckMicPermission checkMicPermission;
         Clock *clock = nullptr;
+        // Asked what the computer lacks for any call; the default sessions and microphone
+        // check use it too. The process's transport unless given.
+        VoiceTransport *transport = nullptr;
     };
 
     static inline const QString micPermissionCopy = QStringLiteral(
@@ -62,6 +65,8 @@ public:
     static inline const QString rateLimitCopy = QStringLiteral("Voice chat limit reached for today.");
     static inline const QString durationCapCopy = QStringLiteral("Voice chat time limit reached.");
     static inline const QString genericFailureCopy = QStringLiteral("Voice isn't connecting right now. Try again in a moment.");
+    // `missing` names what is not installed ("GStreamer's libnice plugin (nicesrc)").
+    static QString missingSupportCopy(const QString &missing);
     static constexpr std::chrono::milliseconds closeSettleTimeout{10'000};
 
     explicit JobVoiceAssistantController(std::chrono::milliseconds closeTimeout = closeSettleTimeout,

@@ -85,4 +85,9 @@ public:
     // Whether a microphone is there to capture from. Nothing is opened to find out, so no
     // device is touched before the user's own start.
     virtual bool microphoneAvailable() { return false; }
+    // What this computer lacks to make any peer connection, in words a user can act on
+    // ("GStreamer's libnice plugin (nicesrc)"), or empty when nothing is missing. Owners ask
+    // before a call starts: a call that cannot connect opens no voice session with the
+    // backend, and is not reported as a missing microphone or a passing outage.
+    virtual QString missingCallSupport() { return {}; }
 };

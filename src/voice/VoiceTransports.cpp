@@ -21,6 +21,7 @@ public:
         return m_tone.createPeer(settings, parent);
     }
     bool microphoneAvailable() override { return true; }
+    QString missingCallSupport() override { return m_tone.missingCallSupport(); }
 
 private:
     static VoiceMediaSettings media()

@@ -93,6 +93,11 @@ QList<QMap<QString, QString>> transcriptMaps(const QList<VoiceCloseoutCheck::Lin
     return maps;
 }
 
+QCoro::Task<bool> transportMicrophone(VoiceTransport *transport)
+{
+    co_return transport->microphoneAvailable();
+}
+
 } // namespace
 
 VoiceOnboardingViewModel::VoiceOnboardingViewModel(QObject *parent)
@@ -112,10 +117,16 @@ VoiceOnboardingViewModel::VoiceOnboardingViewModel(Dependencies dependencies, QO
         m_deps.clock = &Clock::shared();
     if (!m_deps.completion)
         m_deps.completion = &VoiceOnboardingCompletion::shared();
+    if (!m_deps.transport)
+        m_deps.transport = &VoiceTransports::standard();
     if (!m_deps.makeCall)
-        m_deps.makeCall = [] { return VoiceCall::live(); };
+        m_deps.makeCall = [transport = m_deps.transport] {
+            RealtimeVoiceSession::Dependencies sessionDeps;
+            sessionDeps.transport = transport;
+            return VoiceCall::live(std::move(sessionDeps));
+        };
     if (!m_deps.microphoneAccess)
-        m_deps.microphoneAccess = []() -> QCoro::Task<bool> { co_return VoiceTransports::standard().microphoneAvailable(); };
+        m_deps.microphoneAccess = [transport = m_deps.transport] { return transportMicrophone(transport); };
     m_call = m_deps.makeCall();
     m_coordinator = std::make_unique<Coordinator>(this);
     // Queued: the call publishes its state from inside its own work.
@@ -130,6 +141,13 @@ VoiceOnboardingViewModel::~VoiceOnboardingViewModel()
     if (m_visible)
         disappeared();
     m_call->setDelegate(nullptr);
+}
+
+QString VoiceOnboardingViewModel::missingSupportFailure(const QString &missing)
+{
+    return QStringLiteral("Voice onboarding needs GStreamer's WebRTC support, and %1 is not installed. "
+                          "Install it, or tap through instead.")
+        .arg(missing);
 }
 
 // --- published values ---
@@ -476,6 +494,12 @@ QCoro::Task<> VoiceOnboardingViewModel::startCall(CancellationToken token)
         co_return;
     QPointer<VoiceOnboardingViewModel> self = this;
     setPhase(Phase::Connecting);
+    // Without GStreamer's WebRTC parts no call can connect: the backend opens no session for
+    // it, and the person learns what to install rather than to check a microphone.
+    if (const QString missing = m_deps.transport->missingCallSupport(); !missing.isEmpty()) {
+        fail(missingSupportFailure(missing));
+        co_return;
+    }
     auto asking = m_deps.microphoneAccess();
     const bool granted = co_await asking;
     if (!self)

@@ -19,6 +19,7 @@ class APIClient;
 class AppState;
 class Clock;
 class VoiceOnboardingCompletion;
+class VoiceTransport;
 
 // The voice step of the onboarding wizard: an introduction, the realtime call, saving the
 // captured answers, the call summary with its review, or a failure with a way back. The
@@ -65,6 +66,9 @@ public:
         VoiceOnboardingCompletion *completion = nullptr;
         MakeCall makeCall;
         MicrophoneCheck microphoneAccess;
+        // Asked what the computer lacks for any call; the default call and microphone check
+        // use it too. The process's transport unless given.
+        VoiceTransport *transport = nullptr;
     };
 
     static constexpr int introArmingMs = 600;
@@ -77,6 +81,8 @@ public:
         QStringLiteral("I did not catch enough context yet. Try again or tap through instead.");
     static inline const QString approvedSaveFailure =
         QStringLiteral("Could not save your approved profile. Check your connection and try again.");
+    // `missing` names what is not installed ("GStreamer's libnice plugin (nicesrc)").
+    static QString missingSupportFailure(const QString &missing);
 
     // Over the shared store, client, clock and a live call.
     explicit VoiceOnboardingViewModel(QObject *parent = nullptr);

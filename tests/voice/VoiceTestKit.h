@@ -103,6 +103,8 @@ class FakeVoiceTransport final : public VoiceTransport
 public:
     bool failCreate = false;
     bool microphone = true;
+    // What the computer lacks for a call; empty when nothing.
+    QString missing;
     QList<QPointer<FakeVoicePeer>> peers;
 
     VoicePeer *createPeer(const VoicePeerSettings &, QObject *parent) override
@@ -114,6 +116,7 @@ public:
         return peer;
     }
     bool microphoneAvailable() override { return microphone; }
+    QString missingCallSupport() override { return missing; }
     FakeVoicePeer *last() const { return peers.isEmpty() ? nullptr : peers.last().data(); }
 };
 

@@ -85,6 +85,41 @@ private slots:
         QVERIFY(!transport.microphoneAvailable());
     }
 
+    // What a person is told to install: the library that did not load, or the first element
+    // a call needs that no installed plugin brings, with its plugin's name.
+    void missingCallSupportInWords_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("inWords");
+        QTest::newRow("core") << "core" << "audiotestsrc" << "GStreamer";
+        QTest::newRow("sdp") << "sdp" << "audiotestsrc" << "GStreamer's SDP library";
+        QTest::newRow("webrtc") << "webrtc" << "audiotestsrc" << "GStreamer's WebRTC library";
+        QTest::newRow("webrtc function") << "webrtc-function" << "audiotestsrc" << "GStreamer's WebRTC library";
+        QTest::newRow("source element") << "" << "pellorasilentsrc is-live=true" << "GStreamer's pellorasilentsrc element";
+        QTest::newRow("nothing") << "" << "audiotestsrc is-live=true" << "";
+    }
+    void missingCallSupportInWords()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, source);
+        QFETCH(QString, inWords);
+        GStreamerLibrary::Names names = withMissing(which);
+        if (which == QLatin1String("webrtc-function"))
+            names.webrtc = names.sdp;
+        const GStreamerLibrary library(names);
+        if (which.isEmpty() && !GStreamerVoiceTransport::isUsable())
+            QSKIP("this GStreamer lacks a part of WebRTC calls");
+        VoiceMediaSettings media;
+        media.sourceDescription = source;
+        media.sinkDescription = QStringLiteral("fakesink sync=true async=false");
+        media.echoCancellation = false;
+        GStreamerVoiceTransport transport(media, nullptr, &library);
+        if (!inWords.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no voice call: ")));
+        QCOMPARE(transport.missingCallSupport(), inWords);
+    }
+
     // The call itself fails as any call without a peer connection does, once the credential
     // is minted: the person sees the usual message, not a crash.
     void callFailsWithoutGStreamer()

@@ -115,6 +115,60 @@ private slots:
         QCOMPARE(rig.phase(), Phase::Idle);
     }
 
+    // Without GStreamer's WebRTC parts no call can connect: the control says what to
+    // install, whether or not the missing libraries also hid the microphone, and asks the
+    // backend for no voice session.
+    void missingCallSupportMintsNothing_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<bool>("microphone");
+        QTest::newRow("library") << "GStreamer" << false;
+        QTest::newRow("plugin") << "GStreamer's WebRTC plugin (webrtcbin)" << true;
+    }
+    void missingCallSupportMintsNothing()
+    {
+        QFETCH(QString, missing);
+        QFETCH(bool, microphone);
+        ManualClock clock;
+        ClientFixture fx(false, {}, &clock);
+        fx.backend.on("POST", VoiceEndpoints::jobAssistantTokenEndpoint(),
+                      FakeReply::json(200, QJsonObject{{"success", true}, {"ephemeral_key", "ek_unusable"},
+                                                       {"webrtc_url", "https://realtime.example/v1/calls"},
+                                                       {"model", "voice-rt"}, {"expires_at", "2026-12-15T03:00:00Z"},
+                                                       {"agent_version", "v3"}, {"session_id", 62}}));
+        FakeVoiceTransport transport;
+        transport.failCreate = true;
+        transport.microphone = microphone;
+        transport.missing = missing;
+        APIClient *api = fx.client.get();
+        JobVoiceAssistantController::Dependencies deps;
+        deps.clock = &clock;
+        deps.transport = &transport;
+        deps.makeSession = [api, &transport, &clock](qint64 jobId) {
+            RealtimeVoiceSession::Config config = RealtimeVoiceSession::Config::jobAssistant(jobId);
+            config.tokenProvider = [api, jobId] { return VoiceEndpoints::fetchJobAssistantToken(*api, jobId); };
+            RealtimeVoiceSession::Dependencies sessionDeps;
+            sessionDeps.clock = &clock;
+            sessionDeps.transport = &transport;
+            sessionDeps.services = RealtimeVoiceServices::live(api);
+            sessionDeps.stunServer = QString();
+            return JobVoiceAssistantController::SessionPointer(
+                new RealtimeVoiceSession(std::move(config), std::move(sessionDeps)),
+                [](RealtimeVoiceSession *s) { s->deleteLater(); });
+        };
+        deps.closeSession = [](SessionCloseSnapshot, CancellationToken) -> QCoro::Task<bool> { co_return true; };
+        JobVoiceAssistantController controller(std::move(deps), std::chrono::seconds(10));
+        controller.startCall(7);
+        QTRY_COMPARE(controller.phase(), Phase::Failed);
+        QCOMPARE(fx.backend.requestCount("POST", VoiceEndpoints::jobAssistantTokenEndpoint()), 0);
+        QCOMPARE(controller.failureMessage(), JobVoiceAssistantController::missingSupportCopy(missing));
+        QCOMPARE(controller.failureMessage(),
+                 QStringLiteral("Voice chat needs GStreamer's WebRTC support, and %1 is not installed.").arg(missing));
+        QCOMPARE(controller.statusText(), controller.failureMessage());
+        controller.endCall();
+        QCOMPARE(controller.phase(), Phase::Idle);
+    }
+
     // Closes the backend did not confirm are sent again, oldest first, before the next call;
     // the call is made only once every one of them is confirmed. Answers are one letter per
     // close sent again: y confirmed, n not.

@@ -1,5 +1,6 @@
 #include "harness/TestRegistry.h"
 #include "onboarding/OnboardingFixture.h"
+#include "voice/VoiceEndpoints.h"
 #include "voiceonboarding/ScriptedVoiceCall.h"
 #include "voiceonboarding/VoiceOnboardingCompletion.h"
 #include "voiceonboarding/VoiceOnboardingViewModel.h"
@@ -27,6 +28,18 @@ QJsonObject summaryReply(QJsonArray companies = {"Acme"})
                        {"sponsorship_needed", false},
                        {"dream_companies", companies}};
 }
+
+// A computer without GStreamer's WebRTC parts: it names what is missing and makes no peer.
+class UnusableVoiceTransport final : public VoiceTransport
+{
+public:
+    QString missing;
+    bool microphone = true;
+
+    VoicePeer *createPeer(const VoicePeerSettings &, QObject *) override { return nullptr; }
+    bool microphoneAvailable() override { return microphone; }
+    QString missingCallSupport() override { return missing; }
+};
 
 struct FlowFixture : OnboardingFixture
 {
@@ -149,6 +162,59 @@ private slots:
         f.vm->tryAgain();
         spinUntil([&] { return f.vm->phase() == Phase::Calling; });
         QCOMPARE(f.call->starts, 1);
+    }
+
+    // Without GStreamer's WebRTC parts no call can connect: the step says what to install,
+    // whether or not the missing libraries also hid the microphone, and asks the backend for
+    // no voice session.
+    void missingCallSupportMintsNothing_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<bool>("microphone");
+        QTest::newRow("library") << "GStreamer's WebRTC library" << false;
+        QTest::newRow("plugin") << "GStreamer's libnice plugin (nicesrc)" << true;
+    }
+    void missingCallSupportMintsNothing()
+    {
+        QFETCH(QString, missing);
+        QFETCH(bool, microphone);
+        FlowFixture f;
+        UnusableVoiceTransport transport;
+        transport.missing = missing;
+        transport.microphone = microphone;
+        f.backend().on("POST", VoiceEndpoints::realtimeTokenEndpoint(),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"ephemeral_key", "ek_unusable"},
+                                                        {"webrtc_url", "https://realtime.example/v1/calls"},
+                                                        {"model", "voice-rt"}, {"expires_at", "2026-12-15T03:00:00Z"},
+                                                        {"agent_version", "v3"}, {"session_id", 61}}));
+        APIClient *api = f.client.client.get();
+        VoiceOnboardingViewModel::Dependencies deps;
+        deps.store = f.store.get();
+        deps.api = api;
+        deps.clock = &f.clock;
+        deps.completion = f.completion.get();
+        deps.transport = &transport;
+        deps.makeCall = [api, &transport, store = f.store.get()] {
+            RealtimeVoiceSession::Config config = RealtimeVoiceSession::Config::onboarding();
+            config.tokenProvider = [api] { return VoiceEndpoints::fetchRealtimeToken(*api); };
+            RealtimeVoiceSession::Dependencies sessionDeps;
+            sessionDeps.transport = &transport;
+            sessionDeps.services = RealtimeVoiceServices::live(api);
+            sessionDeps.stunServer = QString();
+            return VoiceCall::live(std::move(config), std::move(sessionDeps), store);
+        };
+        VoiceOnboardingViewModel vm(deps);
+        vm.appeared();
+        f.clock.advance(600ms);
+        vm.startCallPressed();
+        spinUntil([&] { return vm.phase() == Phase::Failed; });
+        QCOMPARE(f.backend().requestCount("POST", VoiceEndpoints::realtimeTokenEndpoint()), 0);
+        QCOMPARE(vm.failureMessage(), VoiceOnboardingViewModel::missingSupportFailure(missing));
+        QCOMPARE(vm.failureMessage(),
+                 QStringLiteral("Voice onboarding needs GStreamer's WebRTC support, and %1 is not installed. "
+                                "Install it, or tap through instead.")
+                     .arg(missing));
+        vm.disappeared();
     }
 
     void startGivenUpReturnsToTheIntro()
