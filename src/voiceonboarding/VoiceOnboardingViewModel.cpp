@@ -374,6 +374,27 @@ void VoiceOnboardingViewModel::tryAgain()
     replaceVoiceActionTask([this](CancellationToken token) { return startCall(token); });
 }
 
+// Each save step runs under the phase it has after a call: a leaving flow is then finished
+// in the background exactly as it would have been the first time.
+void VoiceOnboardingViewModel::retrySave()
+{
+    if (!canRetrySave() || m_persistInFlight)
+        return;
+    const HeldSave held = *m_heldSave;
+    m_heldSave.reset();
+    if (held.step == HeldSave::Step::First) {
+        setPhase(Phase::Saving);
+        replaceVoiceActionTask([this, held](CancellationToken token) {
+            return saveFinishedCall(held.transcript, held.sessionId, token);
+        });
+    } else {
+        setPhase(Phase::WritingSummary);
+        replaceVoiceActionTask([this, held](CancellationToken token) {
+            return finishWithoutSummary(held.capturedDreamCompanies, token);
+        });
+    }
+}
+
 void VoiceOnboardingViewModel::tapThrough()
 {
     emit useForm();
@@ -493,6 +514,8 @@ QCoro::Task<> VoiceOnboardingViewModel::startCall(CancellationToken token)
     if (m_phase != Phase::Intro && m_phase != Phase::Failed)
         co_return;
     QPointer<VoiceOnboardingViewModel> self = this;
+    // A new call is asked for: the last call's answers held for a retried save go.
+    m_heldSave.reset();
     setPhase(Phase::Connecting);
     // Without GStreamer's WebRTC parts no call can connect: the backend opens no session for
     // it, and the person learns what to install rather than to check a microphone.
@@ -535,7 +558,6 @@ QCoro::Task<> VoiceOnboardingViewModel::persist(VoiceCall::EndReason reason, Can
 {
     if (m_phase != Phase::Calling || m_persistInFlight || token.isCancelled())
         co_return;
-    QPointer<VoiceOnboardingViewModel> self = this;
     m_persistInFlight = true;
     if (!shouldPersistCurrentCall()) {
         closeRealtimeSessionIfNeeded(m_call->sessionCloseSnapshot());
@@ -554,7 +576,17 @@ QCoro::Task<> VoiceOnboardingViewModel::persist(VoiceCall::EndReason reason, Can
     if (!heard.isEmpty())
         rememberDreamCompanyNames(heard, true);
     m_answers.transcript = transcriptMaps(transcript);
+    auto saving = saveFinishedCall(transcript, snapshot.backendSessionId, token);
+    co_await saving;
+}
 
+// The finished call's answers saved unfinished, then its summary asked for; without one,
+// the answers finish the step.
+QCoro::Task<> VoiceOnboardingViewModel::saveFinishedCall(QList<VoiceCloseoutCheck::Line> transcript,
+                                                         std::optional<qint64> sessionId, CancellationToken token)
+{
+    QPointer<VoiceOnboardingViewModel> self = this;
+    m_persistInFlight = true;
     auto firstSave =
         VoicePreferenceEndpoints::saveVoicePreferences(*m_deps.api, m_answers, false, VoiceFieldFill::clientVersionV3);
     const auto saved = co_await firstSave;
@@ -562,14 +594,15 @@ QCoro::Task<> VoiceOnboardingViewModel::persist(VoiceCall::EndReason reason, Can
         co_return;
     m_persistInFlight = false;
     if (!saved.ok()) {
-        if (!token.isCancelled())
+        if (!token.isCancelled()) {
+            m_heldSave = HeldSave{HeldSave::Step::First, transcript, sessionId, {}};
             fail(QStringLiteral("Could not save the voice profile: ") + saved.error().errorDescription());
+        }
         co_return;
     }
     if (token.isCancelled())
         co_return;
     setPhase(Phase::WritingSummary);
-    const std::optional<qint64> sessionId = snapshot.backendSessionId;
     m_currentSummarySessionId = sessionId;
     const QStringList captured = m_capturedDreamCompanyNames;
 
@@ -594,8 +627,14 @@ QCoro::Task<> VoiceOnboardingViewModel::persist(VoiceCall::EndReason reason, Can
         trackSummaryOutcome(QStringLiteral("fetch_failed"), sessionId, outcome.error);
     else
         trackSummaryOutcome(QStringLiteral("timed_out"), sessionId);
+    auto finishing = finishWithoutSummary(captured, token);
+    co_await finishing;
+}
 
-    // No summary: the call's own answers finish the voice onboarding.
+// No summary: the call's own answers finish the voice onboarding.
+QCoro::Task<> VoiceOnboardingViewModel::finishWithoutSummary(QStringList capturedDreamCompanies, CancellationToken token)
+{
+    QPointer<VoiceOnboardingViewModel> self = this;
     m_persistInFlight = true;
     auto finalSave =
         VoicePreferenceEndpoints::saveVoicePreferences(*m_deps.api, m_answers, true, VoiceFieldFill::clientVersionV3);
@@ -604,15 +643,17 @@ QCoro::Task<> VoiceOnboardingViewModel::persist(VoiceCall::EndReason reason, Can
         co_return;
     if (!finished.ok()) {
         m_persistInFlight = false;
-        if (!token.isCancelled())
+        if (!token.isCancelled()) {
+            m_heldSave = HeldSave{HeldSave::Step::Final, {}, m_currentSummarySessionId, capturedDreamCompanies};
             fail(QStringLiteral("Could not finish the voice profile: ") + finished.error().errorDescription());
+        }
         co_return;
     }
     if (token.isCancelled()) {
         m_persistInFlight = false;
         co_return;
     }
-    auto seeding = m_deps.completion->seedLocalPreferences(m_answers, captured);
+    auto seeding = m_deps.completion->seedLocalPreferences(m_answers, capturedDreamCompanies);
     co_await seeding;
     if (!self)
         co_return;

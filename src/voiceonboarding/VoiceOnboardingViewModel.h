@@ -37,6 +37,7 @@ class VoiceOnboardingViewModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(QString phase READ phaseKey NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(bool canRetrySave READ canRetrySave NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString loadingTitle READ loadingTitle NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString loadingSubtitle READ loadingSubtitle NOTIFY phaseChanged FINAL)
     Q_PROPERTY(bool introActionsArmed READ introActionsArmed NOTIFY introActionsArmedChanged FINAL)
@@ -99,12 +100,16 @@ public:
     Q_INVOKABLE void toggleMute();
     Q_INVOKABLE void endCallPressed();
     Q_INVOKABLE void tryAgain();
+    // Sends the finished call's answers again after their save failed; no new call.
+    Q_INVOKABLE void retrySave();
     Q_INVOKABLE void tapThrough();
     Q_INVOKABLE void continueSummary();
 
     Phase phase() const { return m_phase; }
     QString phaseKey() const;
     QString failureMessage() const { return m_failureMessage; }
+    // The failure is a save of a finished call's answers, which are still held.
+    bool canRetrySave() const { return m_phase == Phase::Failed && m_heldSave.has_value(); }
     QString loadingTitle() const;
     QString loadingSubtitle() const;
     bool introActionsArmed() const { return m_introActionsArmed; }
@@ -153,6 +158,17 @@ private:
         QString error;
     };
     using VoiceAction = std::function<QCoro::Task<>(CancellationToken)>;
+    // A finished call whose save failed: what its save steps need beside the answers, kept
+    // until a new call starts so that "Retry saving" sends the same interview again.
+    struct HeldSave
+    {
+        // The first save (unfinished, then the summary), or the finishing save without one.
+        enum class Step { First, Final };
+        Step step = Step::First;
+        QList<VoiceCloseoutCheck::Line> transcript;
+        std::optional<qint64> sessionId;
+        QStringList capturedDreamCompanies;
+    };
 
     void setPhase(Phase phase);
     void fail(const QString &message);
@@ -166,6 +182,9 @@ private:
 
     QCoro::Task<> startCall(CancellationToken token);
     QCoro::Task<> persist(VoiceCall::EndReason reason, CancellationToken token);
+    QCoro::Task<> saveFinishedCall(QList<VoiceCloseoutCheck::Line> transcript, std::optional<qint64> sessionId,
+                                   CancellationToken token);
+    QCoro::Task<> finishWithoutSummary(QStringList capturedDreamCompanies, CancellationToken token);
     QCoro::Task<SummaryOutcome> fetchSummaryOutcome(QList<VoiceCloseoutCheck::Line> transcript,
                                                     std::optional<qint64> sessionId, CancellationToken token);
     QCoro::Task<> continueWithSummary(VoiceSummaryResponse response, QStringList jobFunctions, QString locationSlug,
@@ -189,6 +208,7 @@ private:
     std::optional<qint64> m_currentSummarySessionId;
     std::optional<QString> m_summaryErrorMessage;
     std::optional<VoiceOnboardingAnswers> m_approvedSummarySaveAnswers;
+    std::optional<HeldSave> m_heldSave;
     // The step was handed back through `completed`: the call is finished, so leaving the
     // screen afterwards (the wizard moving on) has nothing left to complete.
     bool m_stepCompleted = false;

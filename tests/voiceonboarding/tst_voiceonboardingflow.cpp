@@ -2,6 +2,7 @@
 #include "onboarding/OnboardingFixture.h"
 #include "voice/VoiceEndpoints.h"
 #include "voiceonboarding/ScriptedVoiceCall.h"
+#include "voiceonboarding/VoiceFieldFill.h"
 #include "voiceonboarding/VoiceOnboardingCompletion.h"
 #include "voiceonboarding/VoiceOnboardingViewModel.h"
 
@@ -157,6 +158,7 @@ private slots:
         f.vm->startCallPressed();
         spinUntil([&] { return f.vm->phase() == Phase::Failed; });
         QCOMPARE(f.vm->failureMessage(), VoiceOnboardingViewModel::microphoneFailure);
+        QVERIFY(!f.vm->canRetrySave());
         QCOMPARE(f.call->starts, 0);
         f.microphone = true;
         f.vm->tryAgain();
@@ -345,6 +347,91 @@ private slots:
         QCOMPARE(f.outcomes(), QStringList{summaryFails ? "fetch_failed" : "timed_out"});
         QCOMPARE(searches(), 1);
         f.backend().releaseGate("summary");
+    }
+
+    void failedSaveIsRetriedWithTheSameAnswers_data()
+    {
+        QTest::addColumn<bool>("finalSaveFails");
+        QTest::newRow("first save") << false;
+        QTest::newRow("finishing save without a summary") << true;
+    }
+    // A save after a finished call fails (a brief network drop): the interview is not thrown
+    // away. "Retry saving" sends the same answers again, with no new call, and the step goes
+    // on as it would have: to the summary, or done without one.
+    void failedSaveIsRetriedWithTheSameAnswers()
+    {
+        QFETCH(bool, finalSaveFails);
+        FlowFixture f;
+        QSignalSpy completed(f.vm.get(), &VoiceOnboardingViewModel::completed);
+        const FakeReply saved = FakeReply::json(200, QJsonObject{{"success", true}});
+        const FakeReply down = FakeReply::json(500, QJsonObject{{"error", "down"}});
+        if (finalSaveFails) {
+            f.backend().on("POST", summaryPath, FakeReply::json(500, QJsonObject{{"error", "boom"}}));
+            f.backend().enqueue("PUT", f.preferencesPath(), QList<FakeReply>{saved, down, saved});
+        } else {
+            f.backend().on("POST", summaryPath, FakeReply::json(200, summaryReply()));
+            f.backend().enqueue("PUT", f.preferencesPath(), QList<FakeReply>{down, saved});
+        }
+        f.startLiveCall();
+        f.fill(QJsonObject{{"roles", QJsonArray{"data"}}, {"dream_companies", QJsonArray{"Globex"}}});
+        f.call->lines = {{"user", "I like data roles."}};
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.vm->phase() == Phase::Failed; });
+        QVERIFY(f.vm->failureMessage().startsWith(finalSaveFails ? "Could not finish the voice profile: "
+                                                                 : "Could not save the voice profile: "));
+        QVERIFY(f.vm->canRetrySave());
+        const QList<QJsonObject> before = f.savedBodies();
+        const int summariesBefore = f.backend().requestCount("POST", summaryPath);
+
+        f.vm->retrySave();
+        f.vm->retrySave(); // a second press while it saves sends nothing more
+        if (finalSaveFails)
+            spinUntil([&] { return completed.count() == 1; });
+        else
+            spinUntil([&] { return f.vm->phase() == Phase::Summary; });
+        QVERIFY(!f.vm->canRetrySave());
+        const QList<QJsonObject> after = f.savedBodies();
+        QCOMPARE(after.size(), before.size() + 1);
+        QCOMPARE(after.at(before.size()), before.constLast());
+        QCOMPARE(after.constLast().value("voicePrefsNormalized").toObject().value("dream_companies").toArray(),
+                 QJsonArray{"Globex"});
+        if (finalSaveFails) {
+            QCOMPARE(completed.at(0).at(0).toBool(), false);
+            QCOMPARE(after.constLast().value("voiceOnboardingCompleted").toBool(), true);
+            // The summary was not asked for again.
+            QCOMPARE(f.backend().requestCount("POST", summaryPath), summariesBefore);
+        } else {
+            QCOMPARE(f.vm->summaryCompanies(), (QStringList{"Acme", "Globex"}));
+            QCOMPARE(f.backend().requestCount("POST", summaryPath), summariesBefore + 1);
+        }
+        // No new call, and the finished one is closed once.
+        QCOMPARE(f.call->starts, 1);
+        QCOMPARE(f.call->ends.size(), 1);
+        QCOMPARE(f.backend().requestCount("POST", closePath), 1);
+    }
+
+    // "Try again" after a failed save still starts a new call, which lets the held answers go.
+    void tryAgainAfterAFailedSaveStartsANewCall()
+    {
+        FlowFixture f;
+        f.backend().enqueue("PUT", f.preferencesPath(), FakeReply::json(500, QJsonObject{{"error", "down"}}));
+        f.startLiveCall();
+        f.fill(QJsonObject{{"roles", QJsonArray{"data"}}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.vm->phase() == Phase::Failed; });
+        QVERIFY(f.vm->canRetrySave());
+        f.vm->tryAgain();
+        spinUntil([&] { return f.vm->phase() == Phase::Calling; });
+        QCOMPARE(f.call->starts, 2);
+        QVERIFY(!VoiceFieldFill::hasCapturedVoiceAnswers(f.vm->answers(), f.vm->capturedDreamCompanyNames()));
+        f.call->delegate->realtimeSessionDidHitDurationCap();
+        spinUntil([&] { return f.vm->phase() == Phase::Failed; });
+        QVERIFY(!f.vm->canRetrySave());
+        const int saves = f.backend().requestCount("PUT", f.preferencesPath());
+        f.vm->retrySave();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.vm->phase(), Phase::Failed);
+        QCOMPARE(f.backend().requestCount("PUT", f.preferencesPath()), saves);
     }
 
     void leavingDuringSummarySavesDefaultsOnce()

@@ -234,6 +234,15 @@ ColumnLayout {
             }
             RowLayout {
                 spacing: 12
+                // A finished call whose save failed: its answers are still here to send.
+                VoiceActionButton {
+                    objectName: "voice.v3.retry-save"
+                    visible: view.flow.canRetrySave
+                    text: qsTr("Retry saving")
+                    fillFrom: Theme.agentAccent
+                    fillTo: Theme.agentAccent
+                    onClicked: view.flow.retrySave()
+                }
                 VoiceActionButton {
                     objectName: "voice.v3.try-again"
                     text: qsTr("Try again")

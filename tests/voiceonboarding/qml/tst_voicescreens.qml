@@ -225,12 +225,40 @@ Item {
             compare(message.textFormat, Text.PlainText)
             compare(testWorld.openedUrlCount, 0)
 
+            // A call's failure holds no answers to save again.
+            compare(findChild(view, "voice.v3.retry-save").visible, false)
             // Neither way out waits for an arming.
             mouseClick(findChild(view, "voice.v3.tap-through"))
             compare(useFormSpy.count, 1)
             mouseClick(findChild(view, "voice.v3.try-again"))
             tryCompare(view.flow, "phase", "calling")
             compare(testWorld.voiceCall().starts, 2)
+        }
+
+        // A finished call whose save failed offers its answers again, beside a new call.
+        function test_failedSaveOffersRetrySaving() {
+            const view = showVoice()
+            testWorld.reply("PUT", preferencesPath, 500, { success: false })
+            testWorld.reply("POST", summaryPath, 200, summaryReply(["Acme"]))
+            startCall(view)
+            testWorld.voiceCall().fillFields({ roles: ["data"] })
+            testWorld.voiceCall().say("user", "I want data roles")
+            wait(0)
+            mouseClick(findChild(view, "voice.v3.end-call"))
+            tryCompare(view.flow, "phase", "failed")
+            tryVerify(() => findChild(view, "voice.v3.retry-save") !== null)
+            const retry = findChild(view, "voice.v3.retry-save")
+            verify(retry.visible)
+            compare(retry.text, "Retry saving")
+            verify(findChild(view, "voice.v3.try-again").visible)
+            verify(view.flow.failureMessage.startsWith("Could not save the voice profile: "))
+            const savesBefore = testWorld.requestCount("PUT", preferencesPath)
+
+            testWorld.reply("PUT", preferencesPath, 200, { success: true })
+            mouseClick(retry)
+            tryCompare(view.flow, "phase", "summary")
+            compare(testWorld.requestCount("PUT", preferencesPath), savesBefore + 1)
+            compare(testWorld.voiceCall().starts, 1)
         }
 
         function test_microphoneFailureSaysWhatIsTrue() {
