@@ -24,10 +24,10 @@ AlertsStepViewModel::~AlertsStepViewModel()
 
 // --- lifecycle ---
 
-void AlertsStepViewModel::appear()
+int AlertsStepViewModel::appear()
 {
-    if (m_shown)
-        return;
+    // A visit whose page has not gone yet ends here.
+    disappear();
     m_shown = true;
     const auto notify = [this] { storeChanged(); };
     m_connections = {
@@ -43,6 +43,7 @@ void AlertsStepViewModel::appear()
     loadNotificationSelection(m_lastBoundSettings);
     restartScopeTaskIfNeeded();
     emit changed();
+    return m_visits.begin();
 }
 
 // The step is built once per wizard but shown many times: each showing starts from the
@@ -65,6 +66,12 @@ void AlertsStepViewModel::clearRequestAndEdits()
     m_hasEditedFavoriteOnlySelection = false;
     m_hasEditedFavoriteDigestSelection = false;
     m_favoriteScopeStatus = FavoriteAlertScopeStatus::Checking;
+}
+
+void AlertsStepViewModel::disappear(int visit)
+{
+    if (m_visits.isLatest(visit))
+        disappear();
 }
 
 void AlertsStepViewModel::disappear()

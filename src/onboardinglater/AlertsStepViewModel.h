@@ -4,6 +4,7 @@
 #include "onboardinglater/FavoriteAlertScopeStatus.h"
 #include "onboardinglater/NotificationCadence.h"
 #include "onboardinglater/NotificationSettingsSelection.h"
+#include "onboarding/OnboardingStepVisits.h"
 #include "companies/CompanyListItem.h"
 #include "preferences/JobPreferences.h"
 #include "core/TaskHandle.h"
@@ -83,9 +84,13 @@ public:
     explicit AlertsStepViewModel(Dependencies dependencies, QObject *parent = nullptr);
     ~AlertsStepViewModel() override;
 
-    // The step came on screen / left it.
-    Q_INVOKABLE void appear();
+    // The step came on screen: a new visit, whose number its page hands back when it goes.
+    // A visit still open ends first, as if its page had gone before this one came.
+    Q_INVOKABLE int appear();
+    // The step left the screen.
     Q_INVOKABLE void disappear();
+    // The page of `visit` went: the step leaves unless a later visit's page is up.
+    Q_INVOKABLE void disappear(int visit);
     // The wizard's values changed from outside the step.
     void hostChanged();
 
@@ -165,6 +170,7 @@ private:
     AppState &m_store;
     QList<QMetaObject::Connection> m_connections;
     bool m_shown = false;
+    OnboardingStepVisits m_visits;
 
     bool m_isRequesting = false;
     NotificationCadence m_selectedCadence = NotificationCadence::Realtime;

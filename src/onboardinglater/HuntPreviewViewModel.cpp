@@ -46,7 +46,7 @@ HuntPreviewViewModel::~HuntPreviewViewModel()
     disappear();
 }
 
-void HuntPreviewViewModel::appear()
+int HuntPreviewViewModel::appear()
 {
     if (!m_shown) {
         m_shown = true;
@@ -63,11 +63,18 @@ void HuntPreviewViewModel::appear()
     }
     m_store.trackOnboardingStepViewed(OnboardingStep::HuntPreview);
     startLoad();
+    return m_visits.begin();
 }
 
 void HuntPreviewViewModel::startLoad()
 {
     m_loadTask.start([self = QPointer(this)](CancellationToken token) { return runLoad(self, std::move(token)); });
+}
+
+void HuntPreviewViewModel::disappear(int visit)
+{
+    if (m_visits.isLatest(visit))
+        disappear();
 }
 
 void HuntPreviewViewModel::disappear()

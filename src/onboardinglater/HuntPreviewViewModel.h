@@ -1,6 +1,7 @@
 #pragma once
 
 #include "companies/CompanyListItem.h"
+#include "onboarding/OnboardingStepVisits.h"
 #include "jobs/JobPosting.h"
 #include "preferences/JobPreferences.h"
 #include "core/TaskHandle.h"
@@ -56,10 +57,13 @@ public:
     explicit HuntPreviewViewModel(Dependencies dependencies, QObject *parent = nullptr);
     ~HuntPreviewViewModel() override;
 
-    // The step came on screen: a fresh load replaces any running one.
-    Q_INVOKABLE void appear();
+    // The step came on screen: a fresh load replaces any running one. A new visit, whose
+    // number its page hands back when it goes.
+    Q_INVOKABLE int appear();
     // The step left the screen: the running load is cancelled and publishes nothing.
     Q_INVOKABLE void disappear();
+    // The page of `visit` went: the step leaves unless a later visit's page is up.
+    Q_INVOKABLE void disappear(int visit);
     // "Continue": always available, also while loading.
     Q_INVOKABLE void continueToNext();
 
@@ -99,6 +103,7 @@ private:
     AppState &m_store;
     QList<QMetaObject::Connection> m_connections;
     bool m_shown = false;
+    OnboardingStepVisits m_visits;
     bool m_isLoading = true;
     std::optional<QString> m_errorMessage;
     TaskHandle m_loadTask;

@@ -147,14 +147,24 @@ void OnboardingResumeStepModel::openPrivacyPolicy() const { LinkGate::open(Pello
 
 // --- visits --------------------------------------------------------------------------------
 
-void OnboardingResumeStepModel::appear()
+int OnboardingResumeStepModel::appear()
 {
+    // A visit whose page has not gone yet ends here.
+    if (m_isActive)
+        disappear();
     m_isActive = true;
     m_hasAdvanced = false;
     m_sessionId = QUuid::createUuid();
     restoreExistingResume(m_sessionId);
     m_store.trackOnboardingStepViewed(OnboardingStep::ResumeUpload);
     emit changed();
+    return m_visits.begin();
+}
+
+void OnboardingResumeStepModel::disappear(int visit)
+{
+    if (m_visits.isLatest(visit))
+        disappear();
 }
 
 void OnboardingResumeStepModel::disappear()

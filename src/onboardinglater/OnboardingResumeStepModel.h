@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TaskHandle.h"
+#include "onboarding/OnboardingStepVisits.h"
 #include "resumes/ResumeScoringCoordinator.h"
 
 #include <QObject>
@@ -69,10 +70,14 @@ public:
     explicit OnboardingResumeStepModel(Dependencies dependencies, QObject *parent = nullptr);
     ~OnboardingResumeStepModel() override;
 
-    // The step came on screen: a new session, the restore of a stored resume.
-    Q_INVOKABLE void appear();
+    // The step came on screen: a new session, the restore of a stored resume. A new visit,
+    // whose number its page hands back when it goes; a visit still open ends first, as if
+    // its page had gone before this one came.
+    Q_INVOKABLE int appear();
     // The step left the screen: the session ends and its tasks are cancelled.
     Q_INVOKABLE void disappear();
+    // The page of `visit` went: the step leaves unless a later visit's page is up.
+    Q_INVOKABLE void disappear(int visit);
     // A file picked in the dialog.
     Q_INVOKABLE void uploadPicked(const QUrl &url);
     // A drop on the idle zone: the first local file is uploaded. False (and nothing
@@ -163,6 +168,7 @@ private:
     QString m_resumeLabel = QStringLiteral("Resume");
     bool m_hasAdvanced = false;
     bool m_isActive = false;
+    OnboardingStepVisits m_visits;
     QUuid m_sessionId = QUuid::createUuid();
     QList<QMetaObject::Connection> m_connections;
     TaskHandle m_restoreTask;

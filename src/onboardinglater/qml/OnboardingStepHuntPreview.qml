@@ -12,8 +12,11 @@ ColumnLayout {
     required property HuntPreviewViewModel preview
 
     spacing: 20
-    Component.onCompleted: preview.appear()
-    Component.onDestruction: preview.disappear()
+    // The visit this page shows, handed back when the page goes: after a quick back and forth
+    // the next visit's page is already up, and this page going must not end that visit.
+    property int visit: 0
+    Component.onCompleted: visit = preview.appear()
+    Component.onDestruction: preview.disappear(visit)
     OnboardingInitialFocus { target: continueButton }
 
     OnboardingStepHeader {

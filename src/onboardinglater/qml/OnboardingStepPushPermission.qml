@@ -12,8 +12,11 @@ ColumnLayout {
     required property AlertsStepViewModel alerts
 
     spacing: 20
-    Component.onCompleted: alerts.appear()
-    Component.onDestruction: alerts.disappear()
+    // The visit this page shows, handed back when the page goes: after a quick back and forth
+    // the next visit's page is already up, and this page going must not end that visit.
+    property int visit: 0
+    Component.onCompleted: visit = alerts.appear()
+    Component.onDestruction: alerts.disappear(visit)
     // The keyboard starts on the primary button, once the favourite check lets it work.
     property bool initialFocusDone: false
     function focusPrimaryOnce() {

@@ -17,8 +17,11 @@ ColumnLayout {
 
     objectName: "onboarding.resume.step"
     spacing: 20
-    Component.onCompleted: step.appear()
-    Component.onDestruction: step.disappear()
+    // The visit this page shows, handed back when the page goes: after a quick back and forth
+    // the next visit's page is already up, and this page going must not end that visit.
+    property int visit: 0
+    Component.onCompleted: visit = step.appear()
+    Component.onDestruction: step.disappear(visit)
     OnboardingInitialFocus { target: cta }
 
     FileDialog {

@@ -3,7 +3,8 @@ import QtTest
 import Pellora
 import Pellora.Core
 
-// The wizard's container over the real wizard view model: the keys of its footer.
+// The wizard's container over the real wizard view model: the keys of its footer, and a
+// step left and come back to before the page transition is over.
 Item {
     id: root
     width: 1040
@@ -19,8 +20,11 @@ Item {
         when: windowShown
 
         // On the second step, with a choice made there so that Continue is enabled too.
-        function secondStep() {
+        // `withStore`: over a store of its own whose completion goes to the loopback backend.
+        function secondStep(withStore) {
             testWorld.resetAuthService()
+            if (withStore)
+                testWorld.resetShell({})
             const wizard = testWorld.makeOnboardingWizard()
             const view = createTemporaryObject(containerComponent, root, { wizard: wizard })
             verify(view)
@@ -32,6 +36,70 @@ Item {
             tryVerify(() => wizard.position === 1 && wizard.showsBackButton, 5000)
             tryVerify(() => wizard.canContinue, 5000)
             return { wizard: wizard, view: view }
+        }
+
+        // On `name`, walked to through the form flow, with the pages at rest. No favourite
+        // companies and no stored resume.
+        function onStep(name) {
+            const t = secondStep(true)
+            testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [] })
+            testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [] })
+            while (t.wizard.displayedStep !== name) {
+                const before = t.wizard.displayedStep
+                t.wizard.goForward()
+                tryVerify(() => t.wizard.displayedStep !== before, 5000)
+            }
+            pagesAtRest(t.view)
+            return t
+        }
+
+        // The transitions are over and the pages they replaced are gone (a replaced page is
+        // deleted once every transition has ended, on the next turn of the event loop).
+        function pagesAtRest(view) {
+            const stack = findChild(view, "onboarding.container.content")
+            tryVerify(() => !stack.busy, 5000)
+            wait(0)
+        }
+
+        function test_quickReturnLeavesTheStepWorking_data() {
+            return [
+                { tag: "alerts", step: "pushPermission", action: "onboarding.notification.skip" },
+                { tag: "resume", step: "resumeUpload", action: "onboarding.resume.continue" },
+                // The new page's load waits at the server until the old page has gone.
+                { tag: "hunt preview", step: "huntPreview", action: "onboarding.hunt-preview.continue",
+                  heldLoad: "/api/roleseek/jobs" },
+            ]
+        }
+        // Back and at once forward again: the step's new page comes up while its old page is
+        // still fading out, and the old page going away afterwards leaves the step working.
+        function test_quickReturnLeavesTheStepWorking(data) {
+            const t = onStep(data.step)
+            const stack = findChild(t.view, "onboarding.container.content")
+            if (data.heldLoad)
+                testWorld.replyHeld("GET", data.heldLoad, 200, { success: true, jobs: [] }, "load")
+            t.wizard.goBack()
+            verify(t.wizard.displayedStep !== data.step)
+            t.wizard.goForward()
+            compare(t.wizard.displayedStep, data.step)
+            verify(stack.busy, "the return came before the transitions ended")
+            pagesAtRest(t.view)
+            if (data.heldLoad) {
+                testWorld.release("load")
+                tryCompare(t.wizard.huntPreview, "isLoading", false)
+            }
+
+            compare(stack.currentItem.stepName, data.step)
+            const action = findChild(stack.currentItem, data.action)
+            verify(action && action.visible && action.enabled)
+            // The resume step is the last: its button finishes, and the completion waits here.
+            testWorld.replyHeld("PUT", "/api/roleseek/preferences", 200, { success: true }, "completion")
+            const position = t.wizard.position
+            // By keyboard: a tall step's button may lie below the window's fold.
+            action.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => t.wizard.position > position || t.wizard.isSaving, 5000, "the step's button moved on")
+            testWorld.release("completion")
+            tryVerify(() => !t.wizard.isSaving, 5000)
         }
 
         function test_returnActivatesTheFocusedButton_data() {
