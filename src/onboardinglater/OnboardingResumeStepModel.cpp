@@ -175,10 +175,12 @@ void OnboardingResumeStepModel::disappear()
     m_uploadTask.cancel();
     m_deleteTask.cancel();
     m_autoAdvanceTask.cancel();
-    // The abandoned upload or delete will never report: the next visit starts idle, and
-    // its restore shows the resume if the server kept it.
-    m_isReplacing = false;
-    if (m_uploadState == UploadState::Uploading)
+    // The abandoned upload or delete will never report, and a failure's message belongs to
+    // this visit: the next visit starts idle, and its restore shows the resume if the server
+    // has one. A replace left midway counts the resume as gone, as its answer would have.
+    if (m_isReplacing)
+        forgetUploadedResume();
+    else if (m_uploadState == UploadState::Uploading || m_uploadState == UploadState::Failure)
         setUploadState(UploadState::Idle);
     else
         emit changed();
@@ -394,12 +396,17 @@ QCoro::Task<> OnboardingResumeStepModel::runDelete(QPointer<OnboardingResumeStep
     // Whatever the answer, the step goes back to its upload zone: a resume already gone
     // from the server answers "not found" to every delete, and one the server kept is
     // shown again by the next visit's restore (or replaced by an upload under its label).
-    self->m_isReplacing = false;
-    self->m_uploadedResumeLabel.reset();
-    self->m_uploadedResumeId.reset();
-    self->setUploadState(UploadState::Idle);
-    self->m_store.setHasResumeUpload(false);
-    self->scoring().cancelAndReset();
+    self->forgetUploadedResume();
+}
+
+void OnboardingResumeStepModel::forgetUploadedResume()
+{
+    m_isReplacing = false;
+    m_uploadedResumeLabel.reset();
+    m_uploadedResumeId.reset();
+    setUploadState(UploadState::Idle);
+    m_store.setHasResumeUpload(false);
+    scoring().cancelAndReset();
 }
 
 void OnboardingResumeStepModel::scheduleAutoAdvance(const QUuid &session)

@@ -144,6 +144,8 @@ private:
     Clock &clock() const;
     ResumeScoringCoordinator &scoring() const;
     void restoreExistingResume(const QUuid &session);
+    // Back to the upload zone with no resume, the store and scoring told.
+    void forgetUploadedResume();
     void scheduleAutoAdvance(const QUuid &session);
     void finishUpload(const ResumeUploadResponse &response, const QString &label, UploadSource source,
                       const QUuid &session);

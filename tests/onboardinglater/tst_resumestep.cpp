@@ -289,7 +289,8 @@ private slots:
     }
 
     // "Replace" sends one delete however often it is pressed while that delete is on its
-    // way; the step leaving the screen stops waiting for it and changes nothing.
+    // way; the step leaving the screen stops waiting for it and the next visit shows what
+    // the server holds.
     void replaceSendsOneDeleteAndLeavingAbandonsIt()
     {
         StepFixture t;
@@ -315,12 +316,63 @@ private slots:
         // Given up at once, not when the server answers.
         spinUntil([&t, answeredBefore] { return t.answered > answeredBefore; });
         QCOMPARE(t.client.backend.heldReplyCount("delete"), 1);
-        QCOMPARE(t.model->uploadState(), Step::UploadState::Success);
-        QVERIFY(t.store->hasResumeUpload());
         t.client.backend.releaseGate("delete");
         t.settle(t.client.backend.requestCount());
         QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
-        QCOMPARE(t.model->uploadState(), Step::UploadState::Success);
+
+        // The server deleted it: the next visit offers the upload again.
+        const int before = t.client.backend.requestCount();
+        t.model->appear();
+        t.settle(before + 1);
+        QCOMPARE(t.client.backend.requestCount("GET", listPath), 2);
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Idle);
+        QCOMPARE(t.model->resumeCTATitle(), "Skip for now");
+        QCOMPARE(t.model->uploadedResumeId(), std::nullopt);
+        QVERIFY(!t.store->hasResumeUpload());
+        QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
+    }
+
+    // A visit left in the middle of a replace or on a failure: the next visit starts from the
+    // upload zone, and its restore shows the resume the server holds.
+    void theNextVisitShowsWhatTheServerHolds_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QJsonArray>("library");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("replace, kept by the server") << "replace" << QJsonArray{stored(8, "Eng")} << "Eng";
+        QTest::newRow("failure, nothing stored") << "failure" << QJsonArray{} << "";
+        QTest::newRow("failure, one stored") << "failure" << QJsonArray{stored(3, "Design")} << "Design";
+    }
+    void theNextVisitShowsWhatTheServerHolds()
+    {
+        QFETCH(QString, left);
+        QFETCH(QJsonArray, library);
+        QFETCH(QString, label);
+        StepFixture t;
+        t.shown();
+        if (left == "replace") {
+            t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Eng")}}));
+            t.uploaded();
+            t.client.backend.on("DELETE", "/api/roleseek/resumes/8", FakeReply::json(500, QJsonObject{}).heldUntil("delete"));
+            t.model->deleteAndReset();
+            spinUntil([&t] { return t.client.backend.heldReplyCount("delete") == 1; });
+        } else {
+            t.client.backend.on("POST", uploadPath, FakeReply::json(500, QJsonObject{{"message", "no"}}));
+            t.uploaded();
+            QCOMPARE(t.model->failureMessage(), Step::uploadFailedMessage());
+        }
+        t.model->disappear();
+        t.client.backend.releaseGate("delete");
+
+        t.client.backend.on("GET", listPath, FakeReply::json(200, listOf(library)));
+        const int before = t.client.backend.requestCount();
+        t.model->appear();
+        t.settle(before + 1);
+        QCOMPARE(t.model->failureMessage(), QString());
+        QCOMPARE(t.model->uploadState(), label.isEmpty() ? Step::UploadState::Idle : Step::UploadState::Success);
+        QCOMPARE(t.model->resumeCTATitle(), label.isEmpty() ? "Skip for now" : "Continue");
+        QCOMPARE(t.model->uploadedResumeLabel(), label.isEmpty() ? std::nullopt : std::optional(label));
+        QCOMPARE(t.store->hasResumeUpload(), !label.isEmpty());
     }
 
     void replaceWithoutAnIdSendsNothing()
