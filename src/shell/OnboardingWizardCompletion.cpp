@@ -149,7 +149,8 @@ void OnboardingWizardViewModel::chooseExperience(const QVariant &years)
     p.experienceFilterVersion = 1;
     p.experienceFilterActive = p.candidateExperienceYears.has_value();
     m_store.updatePreferences(p, false, true);
-    m_experienceSelectionConfirmed = true;
+    m_experienceAnswer =
+        ExperienceAnswer{p.candidateExperienceYears, p.experienceFilterVersion, p.experienceFilterActive};
     persistDraft();
     settle();
 }

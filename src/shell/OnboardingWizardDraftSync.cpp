@@ -32,7 +32,6 @@ void OnboardingWizardViewModel::persistDraft()
     const std::optional<qint64> owner = m_store.onboardingDraftOwnerAccountId();
     if (!owner)
         return;
-    const JobPreferences &p = m_store.preferences();
     OnboardingWizardDraft draft;
     draft.accountId = owner;
     draft.stepRawValue = OnboardingSteps::rawValue(m_currentStep);
@@ -57,12 +56,12 @@ void OnboardingWizardViewModel::persistDraft()
     draft.pendingUnfavoriteCompanyIds = sortedIds(m_store.onboardingPendingUnfavoriteCompanyIds());
     draft.requestedCompanyNames = m_store.onboardingDreamCompanyNames();
     draft.companySelectionInitialized = m_companySelectionInitialized;
-    if (m_experienceSelectionConfirmed) {
-        draft.candidateExperienceYears = p.candidateExperienceYears;
-        draft.experienceFilterVersion = p.experienceFilterVersion;
-        draft.experienceFilterActive = p.experienceFilterActive;
+    if (m_experienceAnswer) {
+        draft.candidateExperienceYears = m_experienceAnswer->years;
+        draft.experienceFilterVersion = m_experienceAnswer->filterVersion;
+        draft.experienceFilterActive = m_experienceAnswer->filterActive;
     }
-    draft.experienceSelectionConfirmed = m_experienceSelectionConfirmed;
+    draft.experienceSelectionConfirmed = m_experienceAnswer.has_value();
     m_store.makeOnboardingWizardDraftStore().save(draft);
     m_hasAccountBoundDraft = true;
 }

@@ -119,7 +119,10 @@ void OnboardingWizardViewModel::restoreAnswers(const OnboardingWizardDraft &draf
     m_workAuthorizationSelectionConfirmed = draft.workAuthorizationSelectionConfirmed;
     m_notificationSelectionConfirmed = draft.notificationSelectionConfirmed;
     m_companySelectionInitialized = draft.companySelectionInitialized;
-    m_experienceSelectionConfirmed = draft.experienceSelectionConfirmed;
+    m_experienceAnswer.reset();
+    if (draft.experienceSelectionConfirmed)
+        m_experienceAnswer = ExperienceAnswer{draft.candidateExperienceYears, draft.experienceFilterVersion,
+                                              draft.experienceFilterActive};
     m_useFormFlow = true;
     m_currentStep = draft.formStep().value_or(OnboardingStep::Roles);
 }
@@ -753,7 +756,7 @@ JobPreferences OnboardingWizardViewModel::preferenceSnapshot() const
 QString OnboardingWizardViewModel::draftPersistFingerprint() const
 {
     return Policy::draftPersistFingerprint(m_store.preferences(), m_companySelectionInitialized,
-                                           m_experienceSelectionConfirmed);
+                                           m_experienceAnswer.has_value());
 }
 
 bool OnboardingWizardViewModel::isOnboardedKnownTrue() const

@@ -322,7 +322,6 @@ private:
     bool m_hasAccountBoundDraft = false;
     bool m_didApplyDraftedAppState = false;
     bool m_companySelectionInitialized = false;
-    bool m_experienceSelectionConfirmed = false;
     bool m_rolesSelectionConfirmed = false;
     bool m_modalitySelectionConfirmed = false;
     bool m_locationSelectionConfirmed = false;
@@ -334,6 +333,16 @@ private:
     FavoriteCompaniesStepViewModel *m_favoriteCompaniesStep = nullptr;
 
     // Experience step.
+    // The experience answer as the user gave it (or a restored draft held it); none until
+    // one is given. The draft keeps this, never what an account sync has just written into
+    // the preferences, so that the sync's re-apply puts the answer back over the server's.
+    struct ExperienceAnswer
+    {
+        std::optional<int> years;
+        qint64 filterVersion = 0;
+        bool filterActive = false;
+    };
+    std::optional<ExperienceAnswer> m_experienceAnswer;
     std::optional<int> m_resumeSuggestedYears;
     bool m_experienceSaving = false;
     bool m_showExperienceSaveError = false;

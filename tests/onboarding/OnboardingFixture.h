@@ -28,6 +28,7 @@ struct OnboardingFixture
     {
         AppState::Dependencies dependencies;
         dependencies.userDefaults = defaults.get();
+        dependencies.apiClient = client.client.get();
         dependencies.completionAuthValidator = [this] { return signedIn; };
         dependencies.completionAttemptTimeout = std::chrono::seconds(8);
         APIClient *api = client.client.get();

@@ -78,6 +78,22 @@ QJsonObject analysisOf(int years)
                        {"skill_gaps", QJsonArray{}}};
 }
 
+// The signed-in account 7, mid-onboarding, with `preferences` as the server holds them.
+QJsonObject accountReply(const QJsonObject &preferences)
+{
+    QJsonObject saved{{"wantsPM", false}, {"wantsStrategyOps", false}, {"wantsPartnerships", false},
+                      {"locationFilter", "us"}, {"needsSponsorship", false}, {"jobModality", "full_time"}};
+    for (auto it = preferences.begin(); it != preferences.end(); ++it)
+        saved.insert(it.key(), it.value());
+    const QJsonObject user{{"id", 7},
+                           {"email", "ada@example.com"},
+                           {"preferences", saved},
+                           {"subscription", QJsonObject{{"status", "active"}}},
+                           {"onboardingCompleted", false},
+                           {"candidateExperienceFilterAvailable", true}};
+    return QJsonObject{{"success", true}, {"user", user}};
+}
+
 QJsonObject favoritesReply(QList<qint64> ids)
 {
     QJsonArray companies;
@@ -347,6 +363,37 @@ private slots:
         QCOMPARE(f.store->preferences().candidateExperienceYears, std::optional(20));
         QVERIFY(w.experienceSuggestionText().isEmpty());
         QCOMPARE(w.experienceSelectionText(), "20+ years");
+    }
+
+    // The account's catch-up sync brings the server's older experience answer: the one chosen
+    // on the step goes back over it, in the store and in the saved draft.
+    void accountSyncKeepsTheChosenExperience()
+    {
+        WizardFixture f;
+        f.store->setCandidateExperienceFilterAvailable(true);
+        f.walkTo(S::ExperienceRange);
+        OnboardingWizardViewModel &w = f.wizard();
+        w.chooseExperience(5);
+        QCOMPARE(f.store->makeOnboardingWizardDraftStore().load()->candidateExperienceYears, std::optional(5));
+
+        f.client.backend.on("GET", "/api/roleseek/me",
+                            FakeReply::json(200, accountReply({{"experienceFilterVersion", 1},
+                                                               {"candidateExperienceYears", 2},
+                                                               {"experienceFilterActive", true}})));
+        const int revision = f.store->accountSyncRevision();
+        const auto synced = startTask(f.store->syncFromBackend(false));
+        QTRY_VERIFY(synced->has_value());
+        QVERIFY(**synced);
+        QCOMPARE(f.store->accountSyncRevision(), revision + 1);
+
+        QCOMPARE(f.store->preferences().candidateExperienceYears, std::optional(5));
+        QCOMPARE(f.store->preferences().experienceFilterVersion, 1);
+        const std::optional<OnboardingWizardDraft> draft = f.store->makeOnboardingWizardDraftStore().load();
+        QVERIFY(draft);
+        QVERIFY(draft->experienceSelectionConfirmed);
+        QCOMPARE(draft->candidateExperienceYears, std::optional(5));
+        QCOMPARE(w.currentStep(), S::ExperienceRange);
+        QCOMPARE(w.experienceSelectionText(), "5 years");
     }
 
     void failedExperienceSaveShowsItsAlertAndRetries()
