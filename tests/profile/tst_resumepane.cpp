@@ -1,4 +1,5 @@
 #include "companies/CompanyEndpoints.h"
+#include "ResumeViewMount.h"
 #include "core/ManualClock.h"
 #include "core/UserDefaults.h"
 #include "harness/NetworkSettle.h"
@@ -8,13 +9,9 @@
 #include "resumes/ResumeEndpoints.h"
 #include "resumes/ResumeScoringCoordinator.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 // The resume library pane kept on screen while time passes and scoring moves on, over the
 // real library model, a scoring coordinator that reads the loopback backend, and a manual
@@ -24,18 +21,6 @@
 using namespace std::chrono_literals;
 
 namespace resumepane {
-
-const QByteArray stageQml = R"(
-import QtQuick
-import Pellora
-import Pellora.Core
-Item {
-    required property ProfileViewModel model
-    width: 600
-    height: 900
-    ResumeView { anchors.fill: parent; viewModel: parent.model }
-}
-)";
 
 const QDateTime uploadTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
 
@@ -95,42 +80,22 @@ struct PaneStage
         fx.backend.on("GET", "/api/roleseek/scoring-progress", FakeReply::json(200, QJsonObject{{"success", true}}));
         // Bytes that are not a PDF: the preview stays empty.
         fx.backend.on("GET", "/api/roleseek/resumes/5/file", FakeReply::raw(200, "not a pdf", "application/pdf"));
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &errors) {
-            for (const QQmlError &error : errors)
-                warnings << error.toString();
-        });
-    }
-    ~PaneStage()
-    {
-        root.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::sendPostedEvents();
     }
     // Puts the pane on screen and waits for its first load.
     void show()
     {
-        QQmlComponent component(&engine);
-        component.setData(stageQml, QUrl(QStringLiteral("memory:/ResumePaneStage.qml")));
-        while (component.isLoading())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        root.reset(qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{"model", QVariant::fromValue(model.get())}})));
-        if (!root)
-            qFatal("%s", qPrintable(component.errorString()));
-        root->setParentItem(window.contentItem());
-        window.resize(600, 900);
-        window.show();
+        mount.show(model.get());
         settleNetwork(fx.network);
     }
-    QQuickItem *pane() const { return findItem(root.get(), QStringLiteral("resume.pane")); }
+    QQuickItem *root() const { return mount.root.get(); }
+    QQuickItem *pane() const { return findItem(root(), QStringLiteral("resume.pane")); }
     // The list lays its rows out a frame after the model has them.
     QQuickItem *item(const QString &objectName) const
     {
         const QString rowName = QStringLiteral("resume.row.5");
-        if (!QTest::qWaitFor([&] { return findItem(root.get(), rowName) != nullptr; }))
+        if (!QTest::qWaitFor([&] { return findItem(root(), rowName) != nullptr; }))
             qFatal("no row");
-        return objectName.isEmpty() ? findItem(root.get(), rowName) : findItem(findItem(root.get(), rowName), objectName);
+        return objectName.isEmpty() ? findItem(root(), rowName) : findItem(findItem(root(), rowName), objectName);
     }
     int listReads() const { return fx.backend.requestCount("GET", "/api/roleseek/resumes"); }
 
@@ -139,10 +104,7 @@ struct PaneStage
     std::unique_ptr<UserDefaults> defaults{UserDefaults::inMemory()};
     std::unique_ptr<ResumeScoringCoordinator> scoring;
     std::unique_ptr<ProfileViewModel> model;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
-    QStringList warnings;
+    ResumeViewMount mount;
 };
 
 } // namespace resumepane
@@ -204,7 +166,7 @@ private slots:
         QCOMPARE(stage.item({}), row);
         settleNetwork(stage.fx.network);
         QCOMPARE(stage.listReads(), reads + 1);
-        QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+        QVERIFY2(stage.mount.warnings.isEmpty(), qPrintable(stage.mount.warnings.join('\n')));
     }
 
     // The upload time is told relative to now: a pane kept while hidden tells it anew when
@@ -232,7 +194,7 @@ private slots:
         settleNetwork(stage.fx.network);
         QTRY_COMPARE(stage.item("resume.uploaded")->property("text").toString(), text);
         QCOMPARE(changed.size(), text == "Now" ? 0 : 1);
-        QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+        QVERIFY2(stage.mount.warnings.isEmpty(), qPrintable(stage.mount.warnings.join('\n')));
     }
 };
 

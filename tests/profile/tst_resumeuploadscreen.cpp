@@ -1,3 +1,4 @@
+#include "ResumeViewMount.h"
 #include "SamplePdf.h"
 #include "core/UserDefaults.h"
 #include "harness/TestRegistry.h"
@@ -6,13 +7,9 @@
 #include "resumes/ResumeScoringCoordinator.h"
 #include "QuickScoring.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 
 // The resume library pane while an upload finishes, over the real library model and the
 // loopback backend: "Upload Resume" and the label field stay off until the upload's last
@@ -20,19 +17,6 @@
 // imported once, in tst_resumepdfpreview.cpp.)
 
 namespace resumeuploadscreen {
-
-const QByteArray stageQml = R"(
-import QtQuick
-import Pellora
-import Pellora.Core
-Item {
-    id: stage
-    required property ProfileViewModel model
-    width: 600
-    height: 900
-    ResumeView { anchors.fill: parent; viewModel: stage.model }
-}
-)";
 
 QJsonObject uploadedResume(qint64 id, const QString &label)
 {
@@ -50,34 +34,11 @@ struct UploadStage
         fx.backend.on("GET", "/api/roleseek/resume", FakeReply::json(200, QJsonObject{{"success", true}}));
         fx.backend.on("GET", "/api/roleseek/resumes",
                       FakeReply::json(200, QJsonObject{{"success", true}, {"resumes", QJsonArray{uploadedResume(31, "Resume")}}}));
-
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &errors) {
-            for (const QQmlError &error : errors)
-                warnings << error.toString();
-        });
-        QQmlComponent component(&engine);
-        component.setData(stageQml, QUrl(QStringLiteral("memory:/ResumeUploadStage.qml")));
-        while (component.isLoading())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        root.reset(qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{"model", QVariant::fromValue(model.get())}})));
-        if (!root)
-            qFatal("%s", qPrintable(component.errorString()));
-        root->setParentItem(window.contentItem());
-        window.resize(600, 900);
-        window.show();
-    }
-    ~UploadStage()
-    {
-        root.reset();
-        // The preview's page draws end before the model they read goes.
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::sendPostedEvents();
+        mount.show(model.get());
     }
     bool enabled(const QString &objectName) const
     {
-        auto *item = root->findChild<QQuickItem *>(objectName);
+        auto *item = mount.root->findChild<QQuickItem *>(objectName);
         if (!item)
             qFatal("no %s", qPrintable(objectName));
         return item->isEnabled();
@@ -88,10 +49,7 @@ struct UploadStage
     std::unique_ptr<UserDefaults> defaults{UserDefaults::inMemory()};
     std::unique_ptr<ResumeScoringCoordinator> scoring;
     std::unique_ptr<ProfileViewModel> model;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
-    QStringList warnings;
+    ResumeViewMount mount;
 };
 
 } // namespace resumeuploadscreen
@@ -134,7 +92,7 @@ private slots:
         QVERIFY(stage.model->resumePdfData().has_value());
         QTRY_VERIFY(stage.enabled("resume.upload"));
         QVERIFY(stage.enabled("resume.label"));
-        QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+        QVERIFY2(stage.mount.warnings.isEmpty(), qPrintable(stage.mount.warnings.join('\n')));
     }
 };
 
