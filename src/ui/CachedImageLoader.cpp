@@ -1,6 +1,8 @@
 #include "ui/CachedImageLoader.h"
 
+#include <QBuffer>
 #include <QCoroNetworkReply>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,6 +21,24 @@ CachedImageLoader::Fetcher &processFetcher()
 {
     static CachedImageLoader::Fetcher fetcher = &CachedImageLoader::fetchImage;
     return fetcher;
+}
+
+// The pictures are logos and avatars, drawn a few dozen pixels wide; the server's addresses
+// may name a site's full-size artwork. Downloads stop past a few megabytes, and a picture
+// is decoded no larger than it can usefully be drawn, so that a list of a few hundred
+// companies does not hold gigabytes of pixels.
+constexpr qint64 maxPictureBytes = 4 * 1024 * 1024;
+constexpr int maxPictureSide = 256;
+
+QImage decodeBounded(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > maxPictureSide || size.height() > maxPictureSide))
+        reader.setScaledSize(size.scaled(maxPictureSide, maxPictureSide, Qt::KeepAspectRatio));
+    return reader.read();
 }
 
 } // namespace
@@ -114,11 +134,18 @@ QCoro::Task<std::optional<QImage>> CachedImageLoader::fetchImage(QUrl url, Cance
         networkAccess().get(request), [](QNetworkReply *r) { r->deleteLater(); });
     QObject::connect(token.notifier(), &CancellationNotifier::cancelled, reply.get(), &QNetworkReply::abort);
     QNetworkReply *pending = reply.get();
+    QObject::connect(pending, &QNetworkReply::downloadProgress, pending, [pending](qint64 received, qint64 total) {
+        if (received > maxPictureBytes || total > maxPictureBytes)
+            pending->abort();
+    });
     co_await pending;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (token.isCancelled() || reply->error() != QNetworkReply::NoError || status != 200)
         co_return std::nullopt;
-    QImage image = QImage::fromData(reply->readAll());
+    // The last read may bring the whole body at once, past the watch above.
+    if (reply->bytesAvailable() > maxPictureBytes)
+        co_return std::nullopt;
+    QImage image = decodeBounded(reply->readAll());
     if (image.isNull())
         co_return std::nullopt;
     co_return image;

@@ -1,7 +1,9 @@
 #include "ui/ImageCache.h"
 
+#include <algorithm>
+
 ImageCache::ImageCache()
-    : m_cache(countLimit)
+    : m_cache(byteLimit)
 {
 }
 
@@ -22,5 +24,5 @@ std::optional<QImage> ImageCache::image(const QUrl &url) const
 void ImageCache::setImage(const QImage &image, const QUrl &url)
 {
     QMutexLocker lock(&m_mutex);
-    m_cache.insert(url, new QImage(image), 1); // cost 1 each: the limit counts entries
+    m_cache.insert(url, new QImage(image), std::max(image.sizeInBytes(), byteLimit / countLimit));
 }

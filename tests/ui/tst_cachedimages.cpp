@@ -3,6 +3,7 @@
 #include "ui/CachedImageLoader.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,6 +27,23 @@ QByteArray png(QColor color)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     solid(color).save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture that compresses badly, so that its file is about as large as its pixels.
+QByteArray noisePng(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = noise.generate();
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
     return bytes;
 }
 
@@ -230,6 +248,58 @@ private slots:
         QTRY_COMPARE(loader->phase(), Phase::Failure);
         QCOMPARE(loader->failure(), Failure::CannotDecodeContentData);
         QVERIFY(loader->image().isNull());
+    }
+
+    // Logos are drawn a few dozen pixels wide, whatever the server's address serves: a large
+    // picture is kept at most 256 pixels on its longest side, and a download of many
+    // megabytes is not kept at all.
+    void largePicturesAreBounded_data()
+    {
+        QTest::addColumn<QSize>("served");
+        QTest::addColumn<QSize>("kept");
+        QTest::newRow("small, as served") << QSize(40, 20) << QSize(40, 20);
+        QTest::newRow("wide, scaled down") << QSize(1024, 512) << QSize(256, 128);
+        QTest::newRow("over 4 MB, dropped") << QSize(1200, 1200) << QSize(0, 0);
+    }
+    void largePicturesAreBounded()
+    {
+        QFETCH(QSize, served);
+        QFETCH(QSize, kept);
+        backend->on("GET", "/logo.png", FakeReply::raw(200, noisePng(served), "image/png"));
+        auto loader = makeLoader();
+        loader->load(backend->url("/logo.png"), {});
+        QTRY_VERIFY_WITH_TIMEOUT(loader->phase() != Phase::Empty, 10'000);
+        QCOMPARE(loader->phase(), kept.isEmpty() ? Phase::Failure : Phase::Success);
+        QCOMPARE(loader->image().size(), kept);
+    }
+
+    // At most 200 pictures, and at most 50 MiB of pixels, however large each one is.
+    void theCacheIsBoundedByCountAndBytes_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("expectedKept");
+        QTest::newRow("logos") << 64 << ImageCache::countLimit;
+        QTest::newRow("largest kept pictures") << 256 << ImageCache::countLimit;
+        QTest::newRow("larger pictures") << 1024 << int(ImageCache::byteLimit / (1024 * 1024 * 4));
+    }
+    void theCacheIsBoundedByCountAndBytes()
+    {
+        QFETCH(int, side);
+        QFETCH(int, expectedKept);
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        for (int i = 0; i < 250; ++i)
+            cache->setImage(image, logo(QString::number(i)));
+        int kept = 0;
+        qsizetype bytes = 0;
+        for (int i = 0; i < 250; ++i) {
+            if (const auto found = cache->image(logo(QString::number(i)))) {
+                ++kept;
+                bytes += found->sizeInBytes();
+            }
+        }
+        QCOMPARE(kept, expectedKept);
+        QVERIFY(bytes <= ImageCache::byteLimit);
     }
 
     void onlyHttpAndHttpsAreFetched_data()
