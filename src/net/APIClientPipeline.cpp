@@ -315,7 +315,9 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
     if (*oversized)
         co_return APIError::invalidResponse();
     const std::optional<int> status = httpStatus(*reply);
-    if (!status && reply->error() != QNetworkReply::NoError) {
+    // A body cut short is no answer: a truncated 200 would pass for a success (a broken file)
+    // or fail to decode as if the server had sent nonsense.
+    if (reply->error() != QNetworkReply::NoError && (!status || failedInTransit(*reply))) {
         if (!road.waitedForNetwork && Connectivity::foundNoNetwork(reply->error())
             && (!*written || !sendsOnce(options))) {
             auto repeatTask = repeatWhenOnline(endpoint, options, road, session);
@@ -446,7 +448,7 @@ QCoro::Task<Result<std::optional<MaintenanceNotice>, APIError>> APIClient::fetch
     if (!self)
         co_return APIError::stale();
     const std::optional<int> status = httpStatus(*reply);
-    if (!status && reply->error() != QNetworkReply::NoError)
+    if (reply->error() != QNetworkReply::NoError && (!status || failedInTransit(*reply)))
         co_return transportError(*reply);
     if (!status)
         co_return APIError::invalidResponse();

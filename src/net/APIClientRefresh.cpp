@@ -117,11 +117,11 @@ QCoro::Task<Outcome<APIError>> APIClient::refreshAccessToken(AuthenticationSessi
     if (!self)
         co_return APIError::stale();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
-        if (reply->error() != QNetworkReply::NoError)
-            co_return APIError::transport(int(reply->error()), reply->errorString());
+    // An answer cut short on the way was never given: the session stays, as for no answer.
+    if (reply->error() != QNetworkReply::NoError && (!statusAttribute.isValid() || failedInTransit(*reply)))
+        co_return APIError::transport(int(reply->error()), reply->errorString());
+    if (!statusAttribute.isValid())
         co_return APIError::invalidResponse();
-    }
     const int status = statusAttribute.toInt();
     const QByteArray data = reply->readAll();
 

@@ -12,6 +12,16 @@ inline void abortUnfinished(QNetworkReply *reply)
         reply->abort();
 }
 
+// Whether the reply's connection failed: before any answer, or while the answer's body came
+// (Qt keeps the status of the headers then, so a status alone does not make an answer). An
+// answer the server gave in full, 4xx and 5xx included, is not.
+inline bool failedInTransit(const QNetworkReply &reply)
+{
+    const QNetworkReply::NetworkError error = reply.error();
+    return error != QNetworkReply::NoError
+        && (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ContentReSendError);
+}
+
 // The reply a call sent, held until the call is done with it. The reply belongs to its
 // session (a child of the access manager), and a session that dies with its client takes
 // its replies along, even while a call still holds one across a later await (the 401 it

@@ -320,6 +320,9 @@ private slots:
         QTest::newRow("refused 400") << FakeReply::json(400, QJsonObject{}) << refused << false;
         QTest::newRow("revoked 403") << FakeReply::json(403, QJsonObject{{"error", "revoked"}}) << refused << false;
         QTest::newRow("unknown 404") << FakeReply::notFound() << refused << false;
+        QTest::newRow("200 cut short") << FakeReply::json(200, QJsonObject{{"token", "b"}, {"refreshToken", "r2"}})
+                                               .droppingAfter(10)
+                                        << int(APIError::Kind::Transport) << true;
     }
     void refreshFailures()
     {
@@ -489,6 +492,51 @@ private slots:
         QVERIFY(AppState::shared().maintenanceNotice().has_value()); // a failed check changes nothing
         QVERIFY(!await(f.client->refreshMaintenanceStatus()).has_value());
         QVERIFY(!AppState::shared().maintenanceNotice().has_value());
+    }
+
+    // An answer whose connection broke after its headers is a lost connection, never a
+    // success with part of a body (a broken file) nor an answer that failed to decode.
+    void anAnswerCutShortIsALostConnection_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("asData");
+        const QByteArray body(4096, 'x');
+        QTest::newRow("a file") << FakeReply::raw(200, body, "application/pdf").droppingAfter(100) << true;
+        QTest::newRow("a JSON answer") << FakeReply::json(200, QJsonObject{{"success", true}, {"note", QString(body)}})
+                                              .droppingAfter(100)
+                                       << false;
+        QTest::newRow("chunks cut between") << FakeReply::chunks(200, {"{\"success\":", "true}"}, 20).droppingAfter(11)
+                                            << false;
+    }
+    void anAnswerCutShortIsALostConnection()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, asData);
+        ClientFixture f;
+        f.backend.on("GET", path, reply);
+        std::optional<APIError> error;
+        if (asData) {
+            const auto answer = await(f.client->makeDataRequest(path, APIClient::DataRequestOptions{}));
+            if (!answer.ok())
+                error = answer.error();
+        } else if (const auto answer = get(*f.client); !answer.ok()) {
+            error = answer.error();
+        }
+        QVERIFY2(error, "an answer cut short passed for a success");
+        QVERIFY2(error->is(APIError::Kind::Transport), qPrintable(error->errorDescription()));
+    }
+
+    // A status check cut short changes nothing, as a failed one does: maintenance stays.
+    void aStatusCheckCutShortKeepsMaintenance()
+    {
+        ClientFixture f;
+        const QString status = QStringLiteral("/api/maintenance-status");
+        f.backend.enqueue("GET", status, FakeReply::json(200, QJsonObject{{"active", true}, {"error", "Upgrading"}}));
+        f.backend.enqueue("GET", status,
+                          FakeReply::json(200, QJsonObject{{"active", true}, {"error", QString(200, 'u')}}).droppingAfter(5));
+        QVERIFY(await(f.client->refreshMaintenanceStatus()).has_value());
+        QVERIFY(!await(f.client->refreshMaintenanceStatus()).has_value());
+        QVERIFY(AppState::shared().maintenanceNotice().has_value());
     }
 
     void endpointFallbackMovesOnOnlyAfter404_data()
