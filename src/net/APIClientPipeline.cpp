@@ -320,6 +320,9 @@ QCoro::Task<Result<APIClient::RawSuccess, APIError>> APIClient::perform(QString 
     if (reply->error() != QNetworkReply::NoError && (!status || failedInTransit(*reply))) {
         if (!road.waitedForNetwork && Connectivity::foundNoNetwork(reply->error())
             && (!*written || !sendsOnce(options))) {
+            // The repeat belongs to this call's sign-in: after a sign-out (or another sign-in)
+            // while offline it ends as stale instead of going out under the new state.
+            options.requiredAuthGeneration = snapshot.generation;
             auto repeatTask = repeatWhenOnline(endpoint, options, road, session);
             auto repeated = co_await repeatTask;
             if (repeated)

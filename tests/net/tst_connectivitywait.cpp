@@ -168,6 +168,22 @@ private slots:
         QCOMPARE(f.backend.requestCount(method, heldPath), expectedRepeats + (method == u"GET" ? 1 : 0));
     }
 
+    // A sign-out while the request waits for the network ends it: it was the signed-in
+    // user's, and goes out for nobody.
+    void aSignOutWhileWaitingSendsNothing()
+    {
+        OfflineFixture f;
+        auto held = std::make_shared<HeldOutcome>();
+        runHeldCall(f.client.get(), f.throughNetwork(), held);
+        QVERIFY(await(f.client->makeRequest<QJsonObject>(heldPath)).ok());
+        f.client->clearTokens(false);
+        f.comeBack();
+        QTRY_VERIFY(held->has_value());
+        QVERIFY(!(*held)->ok());
+        QVERIFY((*held)->error().isStale());
+        QCOMPARE(f.backend.requestCount("GET", heldPath), 1);
+    }
+
     void aCancelEndsTheWaitWithNothingSent()
     {
         OfflineFixture f;
