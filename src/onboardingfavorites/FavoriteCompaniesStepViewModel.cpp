@@ -41,10 +41,10 @@ FavoriteCompaniesStepViewModel::~FavoriteCompaniesStepViewModel()
 
 // --- lifecycle ---
 
-void FavoriteCompaniesStepViewModel::appear()
+int FavoriteCompaniesStepViewModel::appear()
 {
-    if (m_shown)
-        return;
+    // A visit whose page has not gone yet ends here.
+    disappear();
     m_shown = true;
     startFreshShowing();
     syncStepBusy();
@@ -62,6 +62,7 @@ void FavoriteCompaniesStepViewModel::appear()
                 &FavoriteCompaniesStepViewModel::notify),
     };
     sessionChanged();
+    return m_visits.begin();
 }
 
 // The wizard keeps this model but makes the step's screen anew each time it reaches the
@@ -77,6 +78,12 @@ void FavoriteCompaniesStepViewModel::startFreshShowing()
         emit announcementChanged();
     }
     releaseCompanyRequestForm();
+}
+
+void FavoriteCompaniesStepViewModel::disappear(int visit)
+{
+    if (m_visits.isLatest(visit))
+        disappear();
 }
 
 void FavoriteCompaniesStepViewModel::disappear()

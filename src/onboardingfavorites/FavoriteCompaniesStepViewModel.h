@@ -7,6 +7,7 @@
 #include "companies/CompanyListItem.h"
 #include "companies/CompanySearchResolution.h"
 #include "jobs/CompanyDiscoveryFilters.h"
+#include "onboarding/OnboardingStepVisits.h"
 #include "preferences/JobPreferences.h"
 #include "core/TaskHandle.h"
 
@@ -110,8 +111,13 @@ public:
     ~FavoriteCompaniesStepViewModel() override;
 
     // --- lifecycle ---
-    Q_INVOKABLE void appear();
+    // The step came on screen: a new visit, whose number its page hands back when it goes.
+    // A visit still open ends first, as if its page had gone before this one came.
+    Q_INVOKABLE int appear();
+    // The step left the screen.
     Q_INVOKABLE void disappear();
+    // The page of `visit` went: the step leaves unless a later visit's page is up.
+    Q_INVOKABLE void disappear(int visit);
     bool isShown() const { return m_shown; }
     void resetAsyncStateForCurrentSession();
     Q_INVOKABLE void loadCompanies();
@@ -297,6 +303,7 @@ private:
     Dependencies m_deps;
     AppState &m_store;
     bool m_shown = false;
+    OnboardingStepVisits m_visits;
     QList<QMetaObject::Connection> m_storeConnections;
 
     OnboardingCompanyRowsModel *m_companyRows = nullptr;

@@ -17,11 +17,14 @@ ColumnLayout {
 
     spacing: 20
 
+    // The visit this page shows, handed back when the page goes: after a quick back and forth
+    // the next visit's page is already up, and this page going must not end that visit.
+    property int visit: 0
     Component.onCompleted: {
         wizard.stepAppeared("favoriteCompanies")
-        step.appear()
+        visit = step.appear()
     }
-    Component.onDestruction: step.disappear()
+    Component.onDestruction: step.disappear(visit)
 
     Behavior on implicitHeight {
         enabled: !screen.reduceMotion && screen.step.isLoading

@@ -39,11 +39,14 @@ Item {
         }
 
         // On `name`, walked to through the form flow, with the pages at rest. No favourite
-        // companies and no stored resume.
-        function onStep(name) {
+        // companies and no stored resume. `row` may hold a load at the server from the
+        // step's first visit on (`heldOnArrival`).
+        function onStep(name, row) {
             const t = secondStep(true)
             testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [] })
             testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [] })
+            if (row && row.heldOnArrival)
+                holdLoad(row)
             while (t.wizard.displayedStep !== name) {
                 const before = t.wizard.displayedStep
                 t.wizard.goForward()
@@ -51,6 +54,11 @@ Item {
             }
             pagesAtRest(t.view)
             return t
+        }
+
+        // The row's load answers only once the test releases it.
+        function holdLoad(row) {
+            testWorld.replyHeld("GET", row.heldLoad, 200, row.heldBody || { success: true, jobs: [] }, "load")
         }
 
         // The transitions are over and the pages they replaced are gone (a replaced page is
@@ -67,16 +75,25 @@ Item {
                 { tag: "resume", step: "resumeUpload", action: "onboarding.resume.continue" },
                 // The new page's load waits at the server until the old page has gone.
                 { tag: "hunt preview", step: "huntPreview", action: "onboarding.hunt-preview.continue",
-                  heldLoad: "/api/roleseek/jobs" },
+                  heldLoad: "/api/roleseek/jobs", loaded: wizard => !wizard.huntPreview.isLoading },
+                // The companies are still loading when the user goes back and forth; the
+                // return's load brings one, which is starred before moving on.
+                { tag: "favourite companies", step: "favoriteCompanies", action: "onboarding.favorite-companies.continue",
+                  heldLoad: "/api/roleseek/companies", heldOnArrival: true,
+                  heldBody: { success: true, companies: [{ id: 41, name: "Acme", total_job_count: 3 }] },
+                  loaded: wizard => !wizard.favoriteCompaniesStep.isLoading,
+                  pick: "onboarding.company-card.41", starred: "/api/roleseek/companies/41/favorite",
+                  picked: wizard => wizard.favoriteCompaniesStep.selectedCompanies.count === 1
+                                    && !wizard.favoriteCompaniesStep.isPrimaryActionBusy },
             ]
         }
         // Back and at once forward again: the step's new page comes up while its old page is
         // still fading out, and the old page going away afterwards leaves the step working.
         function test_quickReturnLeavesTheStepWorking(data) {
-            const t = onStep(data.step)
+            const t = onStep(data.step, data)
             const stack = findChild(t.view, "onboarding.container.content")
-            if (data.heldLoad)
-                testWorld.replyHeld("GET", data.heldLoad, 200, { success: true, jobs: [] }, "load")
+            if (data.heldLoad && !data.heldOnArrival)
+                holdLoad(data)
             t.wizard.goBack()
             verify(t.wizard.displayedStep !== data.step)
             t.wizard.goForward()
@@ -85,21 +102,34 @@ Item {
             pagesAtRest(t.view)
             if (data.heldLoad) {
                 testWorld.release("load")
-                tryCompare(t.wizard.huntPreview, "isLoading", false)
+                tryVerify(() => data.loaded(t.wizard), 5000, "the return's load arrived")
             }
 
             compare(stack.currentItem.stepName, data.step)
+            if (data.pick) {
+                if (data.starred)
+                    testWorld.reply("POST", data.starred, 200, { success: true, is_favorite: true })
+                pressByKeyboard(findChild(stack.currentItem, data.pick))
+                tryVerify(() => data.picked(t.wizard), 5000, "the pick took")
+                if (data.starred)
+                    compare(testWorld.requestCount("POST", data.starred), 1)
+            }
             const action = findChild(stack.currentItem, data.action)
             verify(action && action.visible && action.enabled)
             // The resume step is the last: its button finishes, and the completion waits here.
             testWorld.replyHeld("PUT", "/api/roleseek/preferences", 200, { success: true }, "completion")
             const position = t.wizard.position
-            // By keyboard: a tall step's button may lie below the window's fold.
-            action.forceActiveFocus(Qt.TabFocusReason)
-            keyClick(Qt.Key_Space)
+            pressByKeyboard(action)
             tryVerify(() => t.wizard.position > position || t.wizard.isSaving, 5000, "the step's button moved on")
             testWorld.release("completion")
             tryVerify(() => !t.wizard.isSaving, 5000)
+        }
+
+        // By keyboard: a tall step's button may lie below the window's fold.
+        function pressByKeyboard(button) {
+            verify(button && button.visible && button.enabled)
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
         }
 
         function test_returnActivatesTheFocusedButton_data() {
