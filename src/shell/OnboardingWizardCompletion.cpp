@@ -169,6 +169,8 @@ void OnboardingWizardViewModel::dismissExperienceSaveError()
 
 void OnboardingWizardViewModel::startExperienceStep()
 {
+    // A visit whose page has not gone yet ends here, as if its page had gone before this one came.
+    stopExperienceStep();
     m_suggestionTask.start([self = QPointer(this)](CancellationToken token) {
         return runExperienceSuggestion(self, std::move(token));
     });

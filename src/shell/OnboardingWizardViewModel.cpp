@@ -492,19 +492,27 @@ void OnboardingWizardViewModel::releaseResumeAdvanceIfStillThere()
         m_resumeStep->advanceDidNotLeave();
 }
 
-void OnboardingWizardViewModel::stepAppeared(const QString &step)
+int OnboardingWizardViewModel::stepAppeared(const QString &step)
 {
     const std::optional<OnboardingStep> shown = OnboardingSteps::fromRawValue(step);
-    if (!shown || !m_started)
-        return;
+    if (!shown)
+        return 0;
+    // Only the experience step's tasks belong to the wizard, so only its visits are counted.
+    const bool experience = *shown == OnboardingStep::ExperienceRange;
+    const int visit = experience ? m_experienceVisits.begin() : 0;
+    if (!m_started)
+        return visit;
     m_store.trackOnboardingStepViewed(*shown);
-    if (*shown == OnboardingStep::ExperienceRange)
+    if (experience)
         startExperienceStep();
+    return visit;
 }
 
-void OnboardingWizardViewModel::stepDisappeared(const QString &step)
+// The experience step's page that goes may be one a quick back and forth has already
+// replaced: its leave belongs to a visit that is over and leaves the new one's tasks alone.
+void OnboardingWizardViewModel::stepDisappeared(const QString &step, int visit)
 {
-    if (OnboardingSteps::fromRawValue(step) == OnboardingStep::ExperienceRange)
+    if (OnboardingSteps::fromRawValue(step) == OnboardingStep::ExperienceRange && m_experienceVisits.isLatest(visit))
         stopExperienceStep();
 }
 

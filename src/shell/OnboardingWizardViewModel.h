@@ -2,6 +2,7 @@
 
 #include "onboarding/OnboardingModalitySelection.h"
 #include "onboarding/OnboardingStep.h"
+#include "onboarding/OnboardingStepVisits.h"
 #include "onboarding/OnboardingWizardDraft.h"
 #include "onboardinglater/AlertsStepViewModel.h"
 #include "onboardinglater/HuntPreviewViewModel.h"
@@ -110,9 +111,12 @@ public:
     Q_INVOKABLE void voiceToTap();
     Q_INVOKABLE void voiceCompleted(bool autoAppliedSummary);
     Q_INVOKABLE void advanceFromResume();
-    // A step's screen appeared or went away (analytics; the experience step's tasks).
-    Q_INVOKABLE void stepAppeared(const QString &step);
-    Q_INVOKABLE void stepDisappeared(const QString &step);
+    // A step's screen appeared (analytics; the experience step's tasks). The experience
+    // step's screen gets the number of its visit, to hand back when it goes; other steps 0.
+    Q_INVOKABLE int stepAppeared(const QString &step);
+    // The screen of `visit` went: the experience step's tasks end unless a later visit's
+    // screen is up.
+    Q_INVOKABLE void stepDisappeared(const QString &step, int visit);
 
     // --- answers (each write confirms its answer) ---
     Q_INVOKABLE void toggleJobFunction(const QString &function);
@@ -348,6 +352,7 @@ private:
     bool m_showExperienceSaveError = false;
     TaskHandle m_suggestionTask;
     TaskHandle m_experienceSaveTask;
+    OnboardingStepVisits m_experienceVisits;
 
     HuntPreviewViewModel *m_huntPreview = nullptr;
     AlertsStepViewModel *m_alertsStep = nullptr;

@@ -13,11 +13,12 @@ ColumnLayout {
     required property OnboardingWizardViewModel wizard
 
     spacing: 20
-    Component.onCompleted: {
-        wizard.stepAppeared("experienceRange")
-    }
+    // The visit this page shows, handed back when the page goes: after a quick back and forth
+    // the next visit's page is already up, and this page going must not end that visit.
+    property int visit: 0
+    Component.onCompleted: visit = wizard.stepAppeared("experienceRange")
     OnboardingInitialFocus { target: picker }
-    Component.onDestruction: wizard.stepDisappeared("experienceRange")
+    Component.onDestruction: wizard.stepDisappeared("experienceRange", visit)
 
     OnboardingStepHeader {
         title: step.wizard.isOnboardedKnownTrue ? qsTr("Confirm your professional experience")

@@ -40,11 +40,14 @@ Item {
 
         // On `name`, walked to through the form flow, with the pages at rest. No favourite
         // companies and no stored resume. `row` may hold a load at the server from the
-        // step's first visit on (`heldOnArrival`).
+        // step's first visit on (`heldOnArrival`), and may sign in an account whose server
+        // asks the experience question (`asksExperience`).
         function onStep(name, row) {
             const t = secondStep(true)
             testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [] })
             testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [] })
+            if (row && row.asksExperience)
+                signInAskingExperience()
             if (row && row.heldOnArrival)
                 holdLoad(row)
             while (t.wizard.displayedStep !== name) {
@@ -59,6 +62,26 @@ Item {
         // The row's load answers only once the test releases it.
         function holdLoad(row) {
             testWorld.replyHeld("GET", row.heldLoad, 200, row.heldBody || { success: true, jobs: [] }, "load")
+        }
+
+        // Signs in account 7, whose server asks the experience question of a full-time search
+        // and holds an analysed resume.
+        function signInAskingExperience() {
+            const preferences = { wantsPM: false, wantsStrategyOps: false, wantsPartnerships: false,
+                                  locationFilter: "us", needsSponsorship: false, jobModality: "full_time" }
+            testWorld.reply("GET", "/api/roleseek/me", 200, { success: true, user: {
+                id: 7, email: "maya.chen@example.com", preferences: preferences,
+                subscription: { status: "active" }, onboardingCompleted: false,
+                candidateExperienceFilterAvailable: true } })
+            testWorld.signIn(7)
+            tryVerify(() => testWorld.authService.isAuthenticated, 5000)
+            testWorld.accountCatchUp.startTrackedAuthenticatedCatchUp(false)
+            tryVerify(() => testWorld.appState.candidateExperienceFilterAvailable, 5000)
+            // The stored resume's analysis, read once the resume is ready: seven years.
+            testWorld.reply("GET", "/api/roleseek/resume/insights", 200, { success: true, insights: {
+                structured: { total_years_experience: 7 },
+                score_stats: { total_scored: 0, strong_matches: 0, partial_matches: 0, weak_matches: 0 },
+                top_jobs: [], skill_gaps: [] } })
         }
 
         // The transitions are over and the pages they replaced are gone (a replaced page is
@@ -85,6 +108,12 @@ Item {
                   pick: "onboarding.company-card.41", starred: "/api/roleseek/companies/41/favorite",
                   picked: wizard => wizard.favoriteCompaniesStep.selectedCompanies.count === 1
                                     && !wizard.favoriteCompaniesStep.isPrimaryActionBusy },
+                // The resume's suggestion, read again on the return, waits at the server until
+                // the old page has gone; taking it enables Finish.
+                { tag: "experience", step: "experienceRange", action: "onboarding.experience.continue",
+                  asksExperience: true, heldLoad: "/api/roleseek/resume", heldBody: { success: true, resume: {} },
+                  loaded: wizard => wizard.experienceSuggestionText !== "",
+                  pick: "onboarding.experience.resumeSuggestion", picked: wizard => wizard.experienceConfirmed },
             ]
         }
         // Back and at once forward again: the step's new page comes up while its old page is
@@ -116,7 +145,8 @@ Item {
             }
             const action = findChild(stack.currentItem, data.action)
             verify(action && action.visible && action.enabled)
-            // The resume step is the last: its button finishes, and the completion waits here.
+            // The last step's button (the resume's, or the experience's when it is asked)
+            // finishes, and the completion waits here.
             testWorld.replyHeld("PUT", "/api/roleseek/preferences", 200, { success: true }, "completion")
             const position = t.wizard.position
             pressByKeyboard(action)
