@@ -1900,6 +1900,9 @@ void TestEndToEnd::settingsSaveASwitchOpenTheFilterRoomAndSignOut()
     const QString rolesBefore = roles->property("text").toString();
     click(QStringLiteral("settings.filters.open"));
     QVERIFY(control(QStringLiteral("filters.controlRoom")));
+    // The sheet holds the keys: Ctrl+K opens no palette behind it.
+    QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(!isShown(QStringLiteral("mainwindow.command-palette")));
     click(QStringLiteral("filters.role.product"));
     click(QStringLiteral("filters.done"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("filters.controlRoom")), kEndToEndWaitMs);
@@ -1927,14 +1930,21 @@ void TestEndToEnd::settingsSaveASwitchOpenTheFilterRoomAndSignOut()
     QQuickItem *windowDigest = AppDriver(settingsWindow).control(QStringLiteral("settings.notifications.digest"));
     QVERIFY(windowDigest);
     QCOMPARE(windowDigest->property("isOn").toBool(), !digest);
+    // The window's filter room is left open over it.
+    const AppDriver inWindow(settingsWindow);
+    QVERIFY(inWindow.scrollTo(inWindow.control(QStringLiteral("settings.scroller")), QStringLiteral("settings.discovery")));
+    QVERIFY(inWindow.click(QStringLiteral("settings.filters.open")));
+    QTRY_VERIFY_WITH_TIMEOUT(inWindow.isShown(QStringLiteral("filters.controlRoom")), kEndToEndWaitMs);
 
-    // Sign-out, from the main window's settings: the window closes with the sign-in.
+    // Sign-out, from the main window's settings: the window closes with the sign-in, and
+    // what it had open goes with the account.
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     reveal(QStringLiteral("settings.account"));
     click(QStringLiteral("settings.account.sign-out"));
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!settingsWindow->isVisible(), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!inWindow.isShown(QStringLiteral("filters.controlRoom")), kEndToEndWaitMs);
 }
 
 void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)
