@@ -124,8 +124,11 @@ QObject *QmlTestWorld::revocationNotice() const { return m_revocationNotice.get(
 
 void QmlTestWorld::dropShell()
 {
-    // The main window, the job list and the job detail first: they hold the store and the
-    // coordinators.
+    // The wizards, the main window, the job list and the job detail first: they hold the
+    // store and the coordinators.
+    for (const QPointer<QObject> &wizard : std::as_const(m_wizards))
+        delete wizard.data();
+    m_wizards.clear();
     m_jobDetail.reset();
     m_detailPrompts.reset();
     m_jobList.reset();
@@ -673,5 +676,6 @@ QObject *QmlTestWorld::makeOnboardingWizard()
     deps.isUnitTestHost = true;
     auto *wizard = new OnboardingWizardViewModel(deps, this);
     QQmlEngine::setObjectOwnership(wizard, QQmlEngine::CppOwnership);
+    m_wizards.append(wizard);
     return wizard;
 }

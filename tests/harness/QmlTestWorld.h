@@ -188,6 +188,9 @@ private:
     QPointer<AuthService> m_auth;
     std::unique_ptr<UserDefaults> m_shellDefaults;
     std::unique_ptr<AppState> m_store;
+    // The onboarding wizards made over the store: they go with it (a wizard of an earlier test
+    // whose late answer came would read a store that had gone).
+    QList<QPointer<QObject>> m_wizards;
     std::unique_ptr<AccountCatchUp> m_catchUp;
     std::unique_ptr<PendingAppleRevocationMessage> m_revocationNotice;
     std::unique_ptr<BrowseFilterState> m_sidebarBrowseFilters;
