@@ -16,6 +16,8 @@ packages=(
   # Qt's own non-native file dialog (used where the desktop offers no native one) is
   # QML that imports this module: without it opening the dialog crashes the app.
   qml6-module-qt-labs-folderlistmodel
+  # Qt's SVG image format: company logos may be served as SVG (the sample service's are).
+  libqt6svg6
   qcoro-qt6-dev libsecret-1-dev libgumbo-dev qt6-pdf-dev qt6-shadertools-dev libicu-dev libfontconfig-dev
   fonts-inter fonts-material-design-icons-iconfont
   dbus dbus-x11 gnome-keyring

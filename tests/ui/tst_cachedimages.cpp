@@ -273,6 +273,31 @@ private slots:
         QCOMPARE(loader->image().size(), kept);
     }
 
+    // Logos served as SVG (the sample service's are) are drawn, within the same bound.
+    void svgLogosAreDrawn_data()
+    {
+        QTest::addColumn<QSize>("declared");
+        QTest::addColumn<QSize>("kept");
+        QTest::newRow("a logo's size") << QSize(64, 64) << QSize(64, 64);
+        QTest::newRow("artwork, scaled down") << QSize(2000, 1000) << QSize(256, 128);
+    }
+    void svgLogosAreDrawn()
+    {
+        QFETCH(QSize, declared);
+        QFETCH(QSize, kept);
+        const QByteArray svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                                              "<rect width=\"100%\" height=\"100%\" fill=\"#c03\"/></svg>")
+                                   .arg(declared.width())
+                                   .arg(declared.height())
+                                   .toUtf8();
+        backend->on("GET", "/logo.svg", FakeReply::raw(200, svg, "image/svg+xml"));
+        auto loader = makeLoader();
+        loader->load(backend->url("/logo.svg"), {});
+        QTRY_VERIFY(loader->phase() != Phase::Empty);
+        QCOMPARE(loader->phase(), Phase::Success);
+        QCOMPARE(loader->image().size(), kept);
+    }
+
     // At most 200 pictures, and at most 50 MiB of pixels, however large each one is.
     void theCacheIsBoundedByCountAndBytes_data()
     {
