@@ -348,7 +348,6 @@ void JobVoiceAssistantController::finishSession(RealtimeVoiceSession *session, P
 
 void JobVoiceAssistantController::endCall()
 {
-    emit endCallRequested();
     if (m_phase == Failed) {
         setPhase(Idle);
         return;

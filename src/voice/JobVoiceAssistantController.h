@@ -106,8 +106,6 @@ signals:
     void agentSpeakingChanged();
     void isInCallChanged();
     void faceChanged();
-    // Every request to end a call, with or without one running.
-    void endCallRequested();
 
 private:
     class DelegateProxy;

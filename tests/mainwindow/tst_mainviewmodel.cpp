@@ -22,6 +22,16 @@ QKeyEvent keyPress(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bo
     return QKeyEvent(QEvent::KeyPress, key, modifiers, text, autoRepeat);
 }
 
+// The window's voice assistant showing a call's face: a call asked for on a test machine,
+// which has no microphone, fails and keeps its message until the call is ended.
+void showVoiceFailure(MainViewModel &shell)
+{
+    JobVoiceAssistantController *voice = shell.jobVoiceAssistant();
+    voice->startCall(7);
+    QTRY_COMPARE(voice->phase(), JobVoiceAssistantController::Failed);
+    QVERIFY(!voice->failureMessage().isEmpty());
+}
+
 } // namespace
 
 class TestMainViewModel : public QObject
@@ -129,14 +139,15 @@ private slots:
     {
         MainWindowFixture fx;
         MainViewModel &shell = fx.shell();
-        QSignalSpy callEnds(shell.jobVoiceAssistant(), &JobVoiceAssistantController::endCallRequested);
         shell.updateWindowWidth(1500);
         shell.toggleCoPilot();
         QVERIFY(shell.coPilot()->isOpen());
         QVERIFY(!shell.coPilotFabVisible());
+        showVoiceFailure(shell);
         shell.updateWindowWidth(1479);
         QVERIFY(!shell.coPilot()->isOpen());
-        QVERIFY2(callEnds.size() >= 1, "closing the co-pilot ends a voice call");
+        QVERIFY2(shell.jobVoiceAssistant()->phase() == JobVoiceAssistantController::Idle,
+                 "closing the co-pilot ends the voice call it showed");
         shell.toggleSidebar();
         shell.toggleCoPilot();
         QVERIFY(shell.coPilot()->isOpen());
@@ -436,9 +447,9 @@ private slots:
         shell.appear(1200);
         shell.applicationStateChanged(Qt::ApplicationInactive);
         QVERIFY(fx.sidebar().isJobCountRefreshPaused());
-        QSignalSpy callEnds(shell.jobVoiceAssistant(), &JobVoiceAssistantController::endCallRequested);
+        showVoiceFailure(shell);
         shell.applicationStateChanged(Qt::ApplicationHidden);
-        QCOMPARE(callEnds.size(), 1);
+        QCOMPARE(shell.jobVoiceAssistant()->phase(), JobVoiceAssistantController::Idle);
         const int before = fx.f.backend.requestCount();
         shell.applicationStateChanged(Qt::ApplicationActive);
         QVERIFY(!fx.sidebar().isJobCountRefreshPaused());

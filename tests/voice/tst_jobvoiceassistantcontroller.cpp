@@ -400,14 +400,6 @@ private slots:
         rig.controller->startCall(7);
         QCOMPARE(face(), (QStringList{JobVoiceAssistantController::micPermissionCopy, "red", "Dismiss"}));
     }
-
-    void endCallIsAnnouncedAlways()
-    {
-        ControllerRig rig;
-        QSignalSpy ends(rig.controller.get(), &JobVoiceAssistantController::endCallRequested);
-        rig.controller->endCall();
-        QCOMPARE(ends.size(), 1);
-    }
 };
 
 PELLORA_TEST_GUILESS_MAIN(TestJobVoiceAssistantController)
