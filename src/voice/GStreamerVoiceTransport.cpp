@@ -125,36 +125,35 @@ bool GStreamerVoiceTransport::isUsable()
     return GStreamerVoiceTransport().unavailableReason().isEmpty();
 }
 
-QString GStreamerVoiceTransport::unavailableReason() const
+std::optional<GStreamerVoiceTransport::MissingSupport> GStreamerVoiceTransport::missingSupport() const
 {
     const GStreamerLibrary &gst = library();
     if (!ensureInitialised(gst))
-        return gst.error();
+        return MissingSupport{gst.error(), libraryInWords(gst.failedPart())};
     if (const auto missing = firstMissing(gst, m_media))
-        return QStringLiteral("GStreamer has no %1 element").arg(missing->name);
-    return {};
+        return MissingSupport{QStringLiteral("GStreamer has no %1 element").arg(missing->name), missing->inWords};
+    return std::nullopt;
+}
+
+QString GStreamerVoiceTransport::unavailableReason() const
+{
+    const auto missing = missingSupport();
+    return missing ? missing->reason : QString();
 }
 
 QString GStreamerVoiceTransport::missingCallSupport()
 {
-    const GStreamerLibrary &gst = library();
-    if (!ensureInitialised(gst)) {
-        qCWarning(lcVoiceRtc, "no voice call: %s", qUtf8Printable(gst.error()));
-        return libraryInWords(gst.failedPart());
-    }
-    if (const auto missing = firstMissing(gst, m_media)) {
-        qCWarning(lcVoiceRtc, "no voice call: GStreamer has no %s element", qUtf8Printable(missing->name));
-        return missing->inWords;
-    }
-    return {};
+    const auto missing = missingSupport();
+    if (!missing)
+        return {};
+    qCWarning(lcVoiceRtc, "no voice call: %s", qUtf8Printable(missing->reason));
+    return missing->inWords;
 }
 
 VoicePeer *GStreamerVoiceTransport::createPeer(const VoicePeerSettings &settings, QObject *parent)
 {
-    if (const QString reason = unavailableReason(); !reason.isEmpty()) {
-        qCWarning(lcVoiceRtc, "no voice call: %s", qUtf8Printable(reason));
+    if (!missingCallSupport().isEmpty())
         return nullptr;
-    }
     const GStreamerLibrary &gst = library();
     VoiceMediaSettings media = m_media;
     if (media.echoCancellation && !(hasElement(gst, "webrtcdsp") && hasElement(gst, "webrtcechoprobe")))

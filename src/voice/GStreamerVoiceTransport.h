@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "voice/VoicePeer.h"
 
 #include <QString>
@@ -50,7 +52,16 @@ public:
     QString unavailableReason() const;
 
 private:
+    // What this computer lacks for a call: the reason as logged, and the part in words a
+    // user can act on.
+    struct MissingSupport
+    {
+        QString reason;
+        QString inWords;
+    };
+
     const GStreamerLibrary &library() const;
+    std::optional<MissingSupport> missingSupport() const;
 
     VoiceMediaSettings m_media;
     Clock *m_clock;
