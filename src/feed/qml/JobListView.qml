@@ -182,7 +182,19 @@ Rectangle {
                 onOpenInBrowser: view.controller.openInBrowser(jobId)
             }
 
-            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+            // A newly selected job is brought into view. The same job moved a row by rows
+            // leaving or coming in elsewhere is left where the reader has the list: a triaged
+            // row leaving above it would otherwise pull a list the reader had just scrolled
+            // away back to the selection.
+            property var positionedJobId
+            onCurrentIndexChanged: {
+                const jobId = currentIndex >= 0 ? view.controller.selectedJobId : undefined
+                if (jobId === positionedJobId)
+                    return
+                positionedJobId = jobId
+                if (currentIndex >= 0)
+                    positionViewAtIndex(currentIndex, ListView.Contain)
+            }
         }
     }
 }

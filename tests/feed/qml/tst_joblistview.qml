@@ -483,6 +483,30 @@ Item {
             compare(new Set(shown).size, shown.length)
         }
 
+        // Scrolled down while the triaged first row fades: its leaving moves the selected job
+        // up a row, which must not pull the list back to the selection; the list stays at its
+        // end and asks for the next page there.
+        function test_aRowLeavingAboveLeavesTheListWhereTheReaderScrolled() {
+            const ids = []
+            for (let id = 1; id <= 100; ++id)
+                ids.push(id)
+            const view = makeList("newJobs", { "new": ids })
+            const list = findChild(view, "feed.job-list-rows")
+            compare(view.controller.selectedJobId, 1)
+            keyClick(ShortcutCatalog.inputKey("check-later"))
+            compare(view.controller.selectedJobId, 2)
+            compare(list.currentIndex, 1)
+            list.contentY = list.originY + list.contentHeight - list.height
+            departAndCommit(view)
+            compare(testWorld.requestCount("POST", "/api/roleseek/jobs/1/action"), 1)
+            compare(rowIds(view.feed).indexOf(1), -1)
+            tryVerify(() => view.feed.count > 40, 5000)
+            verify(testWorld.settle())
+            compare(view.controller.selectedJobId, 2)
+            compare(list.currentIndex, 0)
+            verify(list.contentY - list.originY > 20 * list.rowHeight, "the list stayed down: " + (list.contentY - list.originY))
+        }
+
         function test_newJobRowDrawsItsDotAndBadges() {
             const row = createTemporaryObject(rowComponent, root)
             verify(row)
