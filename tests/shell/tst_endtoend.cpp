@@ -561,22 +561,26 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
     click(QStringLiteral("job-sharing.close"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("job-sharing.url")), kEndToEndWaitMs);
 
-    const QString actionPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(openedJobId);
-    click(QStringLiteral("job-detail.action.check_later"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), actionPath), 1, kEndToEndWaitMs);
-    QCOMPARE(m_backend.requests(QStringLiteral("POST"), actionPath).first().jsonObject().value("action").toString(),
-             QStringLiteral("check_later"));
-
-    // Scrolled to its end, the list shows the folder's next page below its first (asked for
-    // once the triaged row has left).
+    // Scrolled to its end while the triaged row fades, the list stays there when the row
+    // leaves (the selection moving up a row does not pull it back to the top), and shows the
+    // folder's next page below its first (asked for once the triaged row has left).
     QQuickItem *rowList = control(QStringLiteral("feed.job-list-rows"));
     QVERIFY(rowList);
     const int firstPageRows = rowList->property("count").toInt();
     QVERIFY(rowList->property("feed").value<QObject *>()->property("hasMore").toBool());
+    const QString actionPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(openedJobId);
+    click(QStringLiteral("job-detail.action.check_later"));
     rowList->setProperty("contentY", rowList->property("originY").toReal() + rowList->property("contentHeight").toReal()
                                          - rowList->height());
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), actionPath), 1, kEndToEndWaitMs);
+    QCOMPARE(m_backend.requests(QStringLiteral("POST"), actionPath).first().jsonObject().value("action").toString(),
+             QStringLiteral("check_later"));
     QTRY_VERIFY_WITH_TIMEOUT(rowList->property("count").toInt() > firstPageRows, kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feed.job-row.%1").arg(openedJobId)), kEndToEndWaitMs);
+    QQuickItem *topRow = AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("feed.job-row."));
+    QVERIFY(topRow);
+    QVERIFY2(topRow->property("index").toInt() >= firstPageRows / 2,
+             qPrintable(QStringLiteral("the list went back to row %1").arg(topRow->property("index").toInt())));
     const QList<RecordedRequest> pages = m_backend.requests(QStringLiteral("GET"), QStringLiteral("/api/roleseek/jobs"));
     QVERIFY(std::any_of(pages.begin(), pages.end(),
                         [](const RecordedRequest &page) { return page.queryValue("offset").toInt() > 0; }));
