@@ -38,11 +38,6 @@ struct DeleteLater
     void operator()(QObject *o) const { o->deleteLater(); }
 };
 
-QCoro::Task<bool> microphoneOf(VoiceTransport *transport)
-{
-    co_return transport->microphoneAvailable();
-}
-
 JobVoiceAssistantController::Dependencies withDefaults(JobVoiceAssistantController::Dependencies deps)
 {
     if (!deps.transport)
@@ -63,7 +58,7 @@ JobVoiceAssistantController::Dependencies withDefaults(JobVoiceAssistantControll
                                                         std::move(cancel));
         };
     if (!deps.checkMicPermission)
-        deps.checkMicPermission = [transport = deps.transport] { return microphoneOf(transport); };
+        deps.checkMicPermission = [transport = deps.transport] { return VoiceTransports::microphoneAccess(transport); };
     return deps;
 }
 

@@ -71,4 +71,9 @@ void setStandardForProcess(VoiceTransport *transport)
     replacement() = transport;
 }
 
+QCoro::Task<bool> microphoneAccess(VoiceTransport *transport)
+{
+    co_return transport->microphoneAvailable();
+}
+
 } // namespace VoiceTransports

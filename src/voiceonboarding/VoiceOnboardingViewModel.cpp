@@ -93,11 +93,6 @@ QList<QMap<QString, QString>> transcriptMaps(const QList<VoiceCloseoutCheck::Lin
     return maps;
 }
 
-QCoro::Task<bool> transportMicrophone(VoiceTransport *transport)
-{
-    co_return transport->microphoneAvailable();
-}
-
 } // namespace
 
 VoiceOnboardingViewModel::VoiceOnboardingViewModel(QObject *parent)
@@ -126,7 +121,7 @@ VoiceOnboardingViewModel::VoiceOnboardingViewModel(Dependencies dependencies, QO
             return VoiceCall::live(std::move(sessionDeps));
         };
     if (!m_deps.microphoneAccess)
-        m_deps.microphoneAccess = [transport = m_deps.transport] { return transportMicrophone(transport); };
+        m_deps.microphoneAccess = [transport = m_deps.transport] { return VoiceTransports::microphoneAccess(transport); };
     m_call = m_deps.makeCall();
     m_coordinator = std::make_unique<Coordinator>(this);
     // Queued: the call publishes its state from inside its own work.
