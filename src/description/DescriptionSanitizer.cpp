@@ -73,6 +73,12 @@ std::optional<QString> safeHref(const GumboElement &element)
     return url.toString(QUrl::FullyEncoded);
 }
 
+// Elements the view indents their content by: every level takes a step off the pane's width.
+bool isIndenting(GumboTag tag)
+{
+    return tag == GUMBO_TAG_UL || tag == GUMBO_TAG_OL || tag == GUMBO_TAG_BLOCKQUOTE;
+}
+
 bool isTablePart(GumboTag tag)
 {
     return tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_TR || tag == GUMBO_TAG_TD
@@ -141,7 +147,7 @@ public:
 
     void write(const GumboVector &top)
     {
-        m_frames.push_back({&top, 0, {}, false, false, false});
+        m_frames.push_back({&top, 0, {}});
         while (!m_frames.empty()) {
             Frame &frame = m_frames.back();
             if (frame.next == frame.nodes->length) {
@@ -149,6 +155,8 @@ public:
                 m_depth -= frame.kept ? 1 : 0;
                 m_tableDepth -= frame.keptTable ? 1 : 0;
                 m_flatTables -= frame.flatTable ? 1 : 0;
+                m_indents -= frame.keptIndent ? 1 : 0;
+                m_flatLists -= frame.flatList ? 1 : 0;
                 m_frames.pop_back();
                 continue;
             }
@@ -162,9 +170,11 @@ private:
         const GumboVector *nodes;
         unsigned next;
         QString closing; // written once every child is
-        bool kept;       // an element written with its tags
-        bool keptTable;
-        bool flatTable;  // a table written as lines of text
+        bool kept = false; // an element written with its tags
+        bool keptTable = false;
+        bool flatTable = false;  // a table written as lines of text
+        bool keptIndent = false; // a list or quote written with its tags
+        bool flatList = false;   // a list written as lines of text
     };
 
     void node(const GumboNode &node)
@@ -190,6 +200,26 @@ private:
         m_frames.push_back({&element.children, 0, std::move(closing), false, false, flatTable});
     }
 
+    // An item of a list written as text starts a line; items nested in items share it.
+    void flatItem(const GumboElement &element)
+    {
+        if (!result.endsWith(u"<br>"_qs))
+            result += u"<br>"_qs;
+        unwrap(element);
+    }
+
+    // A list past the indents the view is given: its items become lines of text at the
+    // level reached, and so does every list inside it; a quote there is not indented again.
+    void flattenIndent(const GumboElement &element)
+    {
+        if (element.tag == GUMBO_TAG_BLOCKQUOTE)
+            return unwrap(element);
+        ++m_flatLists;
+        Frame frame{&element.children, 0, {}};
+        frame.flatList = true;
+        m_frames.push_back(std::move(frame));
+    }
+
     void element(const GumboElement &element)
     {
         if (isDroppedWithContent(element))
@@ -208,6 +238,10 @@ private:
             result += u'<' + name + u'>';
             return;
         }
+        if (isIndenting(element.tag) && (m_indents >= maxIndentDepth || m_flatLists > 0))
+            return flattenIndent(element);
+        if (element.tag == GUMBO_TAG_LI && m_flatLists > 0)
+            return flatItem(element);
         if (tooDeep)
             return unwrap(element);
         const auto href = element.tag == GUMBO_TAG_A ? safeHref(element) : std::nullopt;
@@ -217,7 +251,10 @@ private:
         const bool table = element.tag == GUMBO_TAG_TABLE;
         ++m_depth;
         m_tableDepth += table ? 1 : 0;
-        m_frames.push_back({&element.children, 0, u"</"_qs + name + u'>', true, table, false});
+        Frame frame{&element.children, 0, u"</"_qs + name + u'>', true, table};
+        frame.keptIndent = isIndenting(element.tag);
+        m_indents += frame.keptIndent ? 1 : 0;
+        m_frames.push_back(std::move(frame));
     }
 
     // A table is kept whole or not at all: body, row and cell need three levels below it,
@@ -240,6 +277,8 @@ private:
     int m_depth = 0;      // elements written with their tags, open now
     int m_tableDepth = 0; // of those, tables
     int m_flatTables = 0; // tables being written as text, open now
+    int m_indents = 0;    // lists and quotes written with their tags, open now
+    int m_flatLists = 0;  // lists being written as lines of text, open now
 };
 
 struct OutputDeleter

@@ -18,13 +18,16 @@
 // table of a few hundred short rows and one long one costs their product: the tables of one
 // description hold at most `maxTableCells` cells counted that way, and `maxTableColumns` in a
 // row; a table beyond either is written as lines of text, a line per row. Preformatted text
-// wraps at the view's width. Markup beyond `maxMarkupLength` characters is not parsed: the
+// wraps at the view's width. Each list or quote indents its content: past `maxIndentDepth`
+// of them the deeper lists are written as lines of text and quotes are not indented again,
+// so deep nesting cannot leave its text a column of single letters. Markup beyond `maxMarkupLength` characters is not parsed: the
 // text is cut at a tag boundary and the rest follows as plain paragraphs. Stateless; any
 // thread.
 namespace DescriptionSanitizer {
 
 inline constexpr int maxTableDepth = 2;
 inline constexpr int maxElementDepth = 24;
+inline constexpr int maxIndentDepth = 4;
 inline constexpr qsizetype maxTableCells = 2'000;
 inline constexpr qsizetype maxTableColumns = 40;
 inline constexpr qsizetype maxMarkupLength = 96'000;

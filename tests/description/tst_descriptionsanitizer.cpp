@@ -129,6 +129,52 @@ private slots:
         QVERIFY(!clean.contains(u"script"_qs));
     }
 
+    // Every list and quote indents its text: nested past maxIndentDepth, a description's
+    // text would be left a column of single letters at the pane's edge. Deeper lists become
+    // lines of text at the level reached, every item's text kept on a line of its own, and
+    // deeper quotes are not indented again.
+    void deepIndentsBecomeLines_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("indents");
+        const auto nestedItems = [](const QStringList &items) {
+            QString html;
+            for (const QString &item : items)
+                html += u"<ul><li>"_qs + item;
+            return html + QString(u"</li></ul>"_qs).repeated(items.size());
+        };
+        QTest::newRow("three levels, kept")
+            << nestedItems({u"one"_qs, u"two"_qs, u"three"_qs}) << QStringList{u"one"_qs, u"two"_qs, u"three"_qs} << 3;
+        QTest::newRow("seven levels")
+            << nestedItems({u"one"_qs, u"two"_qs, u"three"_qs, u"four"_qs, u"five"_qs, u"six"_qs, u"seven"_qs})
+            << QStringList{u"one"_qs, u"two"_qs, u"three"_qs, u"four"_qs, u"five"_qs, u"six"_qs, u"seven"_qs} << 4;
+        QTest::newRow("a list of siblings past the indents")
+            << QString(u"<blockquote>"_qs).repeated(4) + u"<ul><li>a</li><li>b</li><li>c</li></ul>"_qs
+            << QStringList{u"a"_qs, u"b"_qs, u"c"_qs} << 4;
+        QTest::newRow("3000 nested lists") << QString(u"<ul><li>"_qs).repeated(3000) + u"Deep list"_qs
+                                           << QStringList{u"Deep list"_qs} << 4;
+        QTest::newRow("2000 quotes") << QString(u"<blockquote>"_qs).repeated(2000) + u"Deep quote"_qs
+                                     << QStringList{u"Deep quote"_qs} << 4;
+    }
+    void deepIndentsBecomeLines()
+    {
+        QFETCH(QString, html);
+        QFETCH(QStringList, lines);
+        QFETCH(int, indents);
+        const QString clean = DescriptionSanitizer::sanitize(html);
+        QCOMPARE(nesting(clean).indents, indents);
+        QTextDocument document;
+        document.setHtml(clean);
+        QStringList shown = document.toPlainText().split(u'\n');
+        shown.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
+        for (QString &line : shown)
+            line = line.trimmed();
+        QCOMPARE(shown, lines);
+        // No run of empty lines where the items' ends were.
+        QVERIFY2(clean.count(u"<br>"_qs) < lines.size() + 1, qPrintable(clean.right(200)));
+    }
+
     void tablesBeyondTheDepthBecomeLines()
     {
         const QString inner = u"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>"_qs;
@@ -235,6 +281,7 @@ private:
     {
         int elements = 0;
         int tables = 0;
+        int indents = 0; // lists and quotes
     };
     // The deepest nesting of the sanitiser's own tags (every one closed, br and hr void).
     static Depth nesting(const QString &clean)
@@ -253,6 +300,8 @@ private:
                 open.removeLast();
             deepest.elements = std::max(deepest.elements, int(open.size()));
             deepest.tables = std::max(deepest.tables, int(open.count(u"table"_qs)));
+            deepest.indents = std::max(deepest.indents, int(open.count(u"ul"_qs) + open.count(u"ol"_qs)
+                                                            + open.count(u"blockquote"_qs)));
         }
         return deepest;
     }
