@@ -210,7 +210,12 @@ private slots:
         f.favoriteReplies["31"] = {FakeReply::json(500, QJsonObject{{"success", false}})};
         f.step->toggleCompany(32);
         f.step->toggleCompany(31);
-        spinUntil([&f] { return f.step->favoriteWritesInFlight() == QSet<qint64>({32}) && !f.step->isLoading(); });
+        // The failed write's reload, asked for once 31's answer is in, has reached the server
+        // and ended (the loopback server may read its request a little after it is sent).
+        spinUntil([&f] {
+            return f.count("GET", "/api/roleseek/companies") >= 2 && f.step->favoriteWritesInFlight() == QSet<qint64>({32})
+                && !f.step->isLoading();
+        });
         QCOMPARE(f.count("GET", "/api/roleseek/companies"), 2);
         QVERIFY(f.selectedIds().contains(32));
         QVERIFY(f.store->onboardingPendingFavoriteCompanyIds().contains(32));
