@@ -60,7 +60,6 @@ const QHash<QString, char32_t> &symbolTable()
         {QStringLiteral("clock"), 0xe8b5},                      // schedule
         {QStringLiteral("clock.badge.exclamationmark"), 0xf17d}, // history_toggle_off
         {QStringLiteral("clock.badge.questionmark"), 0xf1bb},   // pending_actions
-        {QStringLiteral("command"), 0xeae7},             // keyboard_command_key
         {QStringLiteral("cursorarrow.click"), 0xe913},          // touch_app
         {QStringLiteral("cube.fill"), 0xe574},                   // category
         {QStringLiteral("doc.on.doc"), 0xe14d},                 // content_copy

@@ -39,7 +39,7 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: 9
                 spacing: 8
-                SymbolImage { name: "command"; size: 11; color: Theme.textMuted }
+                SymbolImage { name: "magnifyingglass"; size: 11; color: Theme.textMuted }
                 Text {
                     text: qsTr("Search Pellora or run a command")
                     textFormat: Text.PlainText
