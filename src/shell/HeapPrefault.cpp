@@ -47,10 +47,6 @@ HeapPrefault HeapPrefault::reserve(std::size_t bytes)
     // life of the process.
     char *fence = blocks.back();
     blocks.pop_back();
-    // Never destroyed, so the blocks stay reachable to the very end (a leak checker's too).
-    static auto *const fences = new std::vector<void *>;
-    void *shrunk = std::realloc(fence, 16);
-    fences->push_back(shrunk ? shrunk : fence);
 
     // The run of adjacent blocks just below the fence becomes one free stretch.
     auto first = blocks.end();
@@ -64,6 +60,12 @@ HeapPrefault HeapPrefault::reserve(std::size_t bytes)
         stretch.m_begin = pageAligned(*first, true);
         stretch.m_end = std::max(stretch.m_begin, pageAligned(fence, false));
     }
+
+    // The fence is shrunk only once its address has been used: the allocator may move it.
+    // Never destroyed, so the blocks stay reachable to the very end (a leak checker's too).
+    static auto *const fences = new std::vector<void *>;
+    void *shrunk = std::realloc(fence, 16);
+    fences->push_back(shrunk ? shrunk : fence);
     for (char *block : blocks)
         std::free(block);
     return stretch;
