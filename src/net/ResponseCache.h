@@ -7,9 +7,10 @@
 // Short-lived copies of decoded answers, each fresh for `ttl` seconds of monotonic time
 // after it was stored. Not locked by itself: the client's cache lock guards it.
 //
-// Every cache carries a generation raised by each whole clearing. A fetch remembers the
-// generation it started under and stores its answer only if it is unchanged, so an answer
-// requested before an invalidation never refills the cache after it.
+// Every cache carries a generation raised by each clearing and each removal. A fetch
+// remembers the generation it started under and stores its answer only if the cache was not
+// cleared, nor its key removed, since then: an answer requested before an invalidation never
+// refills the cache after it.
 template<typename Key, typename Value>
 class ResponseCache
 {
@@ -31,26 +32,42 @@ public:
     bool contains(const Key &key) const { return m_entries.contains(key); }
     qsizetype size() const { return m_entries.size(); }
 
-    // Stores unless the cache was cleared since `startGeneration` was read.
+    // Stores unless the cache was cleared, or this key removed, since `startGeneration` was
+    // read.
     bool store(const Key &key, Value value, double now, quint64 startGeneration)
     {
-        if (startGeneration != m_generation)
+        // A generation above the current one was read before the counter wrapped.
+        if (startGeneration < m_clearedAt || startGeneration > m_generation
+            || startGeneration < m_removedAt.value(key, 0))
             return false;
         m_entries.insert(key, Entry{std::move(value), now});
         return true;
     }
 
-    void remove(const Key &key) { m_entries.remove(key); }
+    // Drops one entry, and the answers to fetches of it already under way.
+    void remove(const Key &key)
+    {
+        m_entries.remove(key);
+        if (++m_generation == 0)
+            clear();
+        else
+            m_removedAt.insert(key, m_generation);
+    }
 
     // Empties the cache and raises its generation (wrapping).
     void clear()
     {
         m_entries.clear();
-        ++m_generation;
+        m_removedAt.clear();
+        m_clearedAt = ++m_generation;
     }
 
-    // For tests of the wrap-around.
-    void setGenerationForTesting(quint64 generation) { m_generation = generation; }
+    // For tests of the wrap-around: as if the cache had just been cleared at `generation`.
+    void setGenerationForTesting(quint64 generation)
+    {
+        m_removedAt.clear();
+        m_generation = m_clearedAt = generation;
+    }
 
 private:
     struct Entry
@@ -61,5 +78,8 @@ private:
 
     double m_ttl;
     QHash<Key, Entry> m_entries;
+    // The generation each key was last removed at, since the last clearing.
+    QHash<Key, quint64> m_removedAt;
     quint64 m_generation = 0;
+    quint64 m_clearedAt = 0;
 };

@@ -50,6 +50,7 @@ private slots:
     void companyListFallsBackToOlderPath();
     void failedRepliesAreNotCached();
     void listReadBeforeInvalidationDoesNotStore();
+    void detailReadBeforeStatusChangeDoesNotStore();
     void shareLinkCreatedOncePerOperationKey();
     void shareLinkRefusesBadArguments_data();
     void shareLinkRefusesBadArguments();
@@ -192,6 +193,29 @@ void TestEndpoints::listReadBeforeInvalidationDoesNotStore()
     QVERIFY(!CompanyEndpoints::getCachedCompaniesSnapshot(*f.client, {}));
     QCOMPARE(await(CompanyEndpoints::getCachedCompaniesCount(*f.client, {})).value(), 1);
     QCOMPARE(f.backend.requestCount(), 2);
+}
+
+// A detail read (a prefetch) under way when the user triages the job answers with the job
+// as it was; kept, it would show the job open again from the cache for minutes.
+void TestEndpoints::detailReadBeforeStatusChangeDoesNotStore()
+{
+    ClientFixture f;
+    f.backend.on("GET", "/api/roleseek/jobs/42", FakeReply::json(200, detail(42)).heldUntil("detail"));
+    f.backend.on("GET", "/api/roleseek/jobs/43", FakeReply::json(200, detail(43)).heldUntil("detail"));
+    f.backend.on("POST", "/api/roleseek/jobs/42/action", FakeReply::json(200, ok({{"status", "not_interested"}})));
+    auto read = JobEndpoints::getJob(*f.client, 42);
+    auto otherRead = JobEndpoints::getJob(*f.client, 43);
+    QVERIFY(f.backend.waitForRequestCount(2));
+    QVERIFY(await(JobEndpoints::updateJobStatus(*f.client, 42, JobAction::NotInterested)).ok());
+    f.backend.releaseGate("detail");
+    QVERIFY(await(std::move(read)).ok());
+    QVERIFY(await(std::move(otherRead)).ok());
+    QVERIFY(!JobEndpoints::cachedJobDetailForDisplay(*f.client, 42));
+    QVERIFY(JobEndpoints::cachedJobDetailForDisplay(*f.client, 43)); // another job's read still counts
+
+    // A read begun after the change is kept.
+    QVERIFY(await(JobEndpoints::getJob(*f.client, 42)).ok());
+    QVERIFY(JobEndpoints::cachedJobDetailForDisplay(*f.client, 42));
 }
 
 void TestEndpoints::shareLinkCreatedOncePerOperationKey()

@@ -43,9 +43,27 @@ private slots:
         cache.clear();
         QVERIFY(!cache.store("k", 1, 0, started));
         QVERIFY(!cache.contains("k"));
+        QVERIFY(cache.store("k", 1, 0, cache.generation()));
+
+        // A removal drops the answers of its key's fetches under way, not of other keys'.
+        const quint64 beforeRemoval = cache.generation();
+        cache.remove("k");
+        QVERIFY(!cache.store("k", 2, 0, beforeRemoval));
+        QVERIFY(cache.store("other", 3, 0, beforeRemoval));
+        QVERIFY(cache.store("k", 4, 0, cache.generation()));
+        QCOMPARE(cache.fresh("k", 0), std::optional<int>(4));
+
+        // A fetch begun before the counter wrapped stores nothing after it.
         cache.setGenerationForTesting(std::numeric_limits<quint64>::max());
+        const quint64 beforeWrap = cache.generation();
         cache.clear();
         QCOMPARE(cache.generation(), quint64(0));
+        QVERIFY(!cache.store("k", 5, 0, beforeWrap));
+        cache.setGenerationForTesting(std::numeric_limits<quint64>::max());
+        const quint64 beforeRemovalWrap = cache.generation();
+        cache.remove("k");
+        QVERIFY(!cache.store("other", 6, 0, beforeRemovalWrap));
+        QVERIFY(cache.store("other", 7, 0, cache.generation()));
     }
 
     void clearingsEmptyWhatTheySay()
