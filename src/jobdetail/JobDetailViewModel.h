@@ -143,11 +143,11 @@ private:
     void applyStatusResponse(const JobStatusResponse &response, std::optional<JobUserStatus> fallbackStatus,
                              std::optional<JobUserStatus> previousStatus, qint64 jobId);
     void restoreStatusAfterFailedAction(qint64 jobId, std::optional<JobUserStatus> previousStatus);
-    void settleSucceededAction(qint64 jobId, JobAction action, const JobStatusResponse &response,
-                               std::optional<JobUserStatus> optimistic, std::optional<JobUserStatus> previous,
-                               const QString &operationID);
-    void settleFailedAction(qint64 jobId, const QString &title, std::optional<JobUserStatus> previous,
-                            const QString &operationID);
+    // The pane's own share of an answered action; ActionSettlement does the rest.
+    struct ActionSettlement;
+    void settleSucceededAction(qint64 jobId, const JobStatusResponse &response,
+                               std::optional<JobUserStatus> optimistic, std::optional<JobUserStatus> previous);
+    void settleFailedAction(qint64 jobId, std::optional<JobUserStatus> previous);
     void setShownStatus(std::optional<JobUserStatus> status);
 
     // The lifecycle of the shown job: from a fresh cache entry of the same status, or fetched

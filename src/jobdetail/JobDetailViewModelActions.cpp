@@ -35,6 +35,47 @@ QVariantMap actionToastPayload(qint64 jobId, JobAction action, const QString &ti
 
 } // namespace
 
+// What an answered action does beyond the pane: the toast, the check-later follow-up, the
+// first-action flag, analytics and the announcement lists and counts wait for. Taken when
+// the action starts, so that it still happens when the pane has gone meanwhile (its company
+// was left, another opened): an Undo left on screen after a refusal would undo a change
+// that never happened.
+struct JobDetailViewModel::ActionSettlement
+{
+    QPointer<AppState> state;
+    QPointer<ApplyConfirmationCoordinator> prompts;
+    QPointer<AnalyticsService> analytics;
+
+    void confirmed(qint64 jobId, JobAction action, std::optional<JobUserStatus> resolved,
+                   const QString &operationID) const
+    {
+        if (action != JobAction::Undo && state)
+            state->recordFirstJobActionTaken();
+        if (analytics) {
+            analytics->track(QStringLiteral("job_status_updated"),
+                             {{QStringLiteral("job_id"), jobId},
+                              {QStringLiteral("action"), JobActions::rawValue(action)},
+                              {QStringLiteral("status"),
+                               resolved ? JobUserStatuses::rawValue(*resolved) : QStringLiteral("new")},
+                              {QStringLiteral("source"), QStringLiteral("job_detail")}});
+        }
+        if (resolved == JobUserStatus::CheckLater && prompts)
+            prompts->scheduleFollowUp(jobId, prompts->followUpDelayNanoseconds());
+        JobStatusEvents::postConfirmed(jobId, action, resolved, true, operationID);
+    }
+
+    void refused(qint64 jobId, const QString &title, std::optional<JobUserStatus> previous,
+                 const QString &operationID) const
+    {
+        emit AppEvents::shared().pelloraInfoToast(
+            {{QStringLiteral("message"), tr("Failed to update job status for “%1”").arg(title)}});
+        if (previous == JobUserStatus::CheckLater && prompts)
+            prompts->scheduleFollowUp(jobId, prompts->followUpDelayNanoseconds());
+        emit AppEvents::shared().pelloraToastDismiss();
+        JobStatusEvents::postReverted(jobId, previous, operationID);
+    }
+};
+
 void JobDetailViewModel::setShownStatus(std::optional<JobUserStatus> status)
 {
     if (!m_job)
@@ -64,66 +105,45 @@ QCoro::Task<> JobDetailViewModel::performAction(JobAction action)
         emit AppEvents::shared().pelloraActionToast(actionToastPayload(jobId, action, title, previous));
     prompts().cancelFollowUp(jobId);
 
+    const ActionSettlement settlement{&appState(), &prompts(), &analytics()};
     QPointer<JobDetailViewModel> self(this);
     auto request = m_dependencies.statusUpdater ? m_dependencies.statusUpdater(jobId, action)
                                                 : JobEndpoints::updateJobStatus(api(), jobId, action);
     const Result<JobStatusResponse, APIError> result = co_await request;
     const bool succeeded = result.ok() && result.value().success;
-    if (!self) {
-        // Lists and counts still wait for the outcome of the announced change.
-        if (succeeded) {
-            std::optional<JobUserStatus> resolved = JobStatusPolicy::canonical(result.value().status);
-            JobStatusEvents::postConfirmed(jobId, action, resolved ? resolved : optimistic, true, operationID);
-        } else {
-            JobStatusEvents::postReverted(jobId, previous, operationID);
-        }
-        co_return;
+    if (succeeded) {
+        std::optional<JobUserStatus> resolved = JobStatusPolicy::canonical(result.value().status);
+        if (!resolved)
+            resolved = optimistic;
+        if (self)
+            settleSucceededAction(jobId, result.value(), optimistic, previous);
+        settlement.confirmed(jobId, action, resolved, operationID);
+    } else {
+        if (self)
+            settleFailedAction(jobId, previous);
+        settlement.refused(jobId, title, previous, operationID);
     }
-    if (succeeded)
-        settleSucceededAction(jobId, action, result.value(), optimistic, previous, operationID);
-    else
-        settleFailedAction(jobId, title, previous, operationID);
 }
 
-void JobDetailViewModel::settleSucceededAction(qint64 jobId, JobAction action, const JobStatusResponse &response,
+void JobDetailViewModel::settleSucceededAction(qint64 jobId, const JobStatusResponse &response,
                                                std::optional<JobUserStatus> optimistic,
-                                               std::optional<JobUserStatus> previous, const QString &operationID)
+                                               std::optional<JobUserStatus> previous)
 {
-    std::optional<JobUserStatus> resolved = JobStatusPolicy::canonical(response.status);
-    if (!resolved)
-        resolved = optimistic;
     if (m_job && m_job->id() == jobId) {
         applyStatusResponse(response, optimistic, previous, jobId);
         prepareLifecycle(*m_job, true);
     } else {
         m_lifecycleCache.remove(jobId);
     }
-    if (action != JobAction::Undo)
-        appState().recordFirstJobActionTaken();
-    analytics().track(QStringLiteral("job_status_updated"),
-                      {{QStringLiteral("job_id"), jobId},
-                       {QStringLiteral("action"), JobActions::rawValue(action)},
-                       {QStringLiteral("status"), resolved ? JobUserStatuses::rawValue(*resolved) : QStringLiteral("new")},
-                       {QStringLiteral("source"), QStringLiteral("job_detail")}});
-    if (resolved == JobUserStatus::CheckLater)
-        prompts().scheduleFollowUp(jobId, prompts().followUpDelayNanoseconds());
-    JobStatusEvents::postConfirmed(jobId, action, resolved, true, operationID);
 }
 
-void JobDetailViewModel::settleFailedAction(qint64 jobId, const QString &title, std::optional<JobUserStatus> previous,
-                                            const QString &operationID)
+void JobDetailViewModel::settleFailedAction(qint64 jobId, std::optional<JobUserStatus> previous)
 {
     restoreStatusAfterFailedAction(jobId, previous);
     // Told on the acted-on job only: a banner while it is still shown, and a toast that
-    // names it, so a refusal never lands on a job opened meanwhile.
+    // names it (by the settlement), so a refusal never lands on a job opened meanwhile.
     if (m_job && m_job->id() == jobId)
         setStatusActionError(statusFailureText());
-    emit AppEvents::shared().pelloraInfoToast(
-        {{QStringLiteral("message"), tr("Failed to update job status for “%1”").arg(title)}});
-    if (previous == JobUserStatus::CheckLater)
-        prompts().scheduleFollowUp(jobId, prompts().followUpDelayNanoseconds());
-    emit AppEvents::shared().pelloraToastDismiss();
-    JobStatusEvents::postReverted(jobId, previous, operationID);
 }
 
 void JobDetailViewModel::applyStatusResponse(const JobStatusResponse &response,

@@ -96,6 +96,54 @@ private slots:
         QCOMPARE(JobStatusEvents::revertedStatus(reverted), std::optional(JobUserStatus::CheckLater));
     }
 
+    // The pane goes while the server thinks (its company left, another opened): what the
+    // answer means outside the pane still happens. A refusal takes the Undo toast away and
+    // gives a job back its check-later follow-up; a confirmed check later gets one.
+    void anAnswerAfterThePaneWentStillSettlesOutsideIt_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<bool>("dismissed");
+        QTest::addColumn<bool>("followUp");
+        QTest::addColumn<bool>("firstAction");
+        QTest::newRow("refused, was check later") << "check_later" << int(JobAction::NotInterested) << 500 << true << true << false;
+        QTest::newRow("refused, was new") << QString() << int(JobAction::CheckLater) << 500 << true << false << false;
+        QTest::newRow("confirmed check later") << QString() << int(JobAction::CheckLater) << 200 << false << true << true;
+        QTest::newRow("confirmed not interested") << "check_later" << int(JobAction::NotInterested) << 200 << false << false << true;
+    }
+
+    void anAnswerAfterThePaneWentStillSettlesOutsideIt()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, action);
+        QFETCH(int, httpStatus);
+        QFETCH(bool, dismissed);
+        QFETCH(bool, followUp);
+        QFETCH(bool, firstAction);
+        JobDetailFixture x;
+        x.serveDetail(1, from);
+        x.load(1);
+        const QJsonObject reply{{"success", httpStatus == 200}};
+        x.f.backend.on("POST", x.actionPath(1), FakeReply::json(httpStatus, reply).heldUntil("action"));
+        QSignalSpy dismissSpy(&AppEvents::shared(), &AppEvents::pelloraToastDismiss);
+        QSignalSpy infoSpy(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        QSignalSpy settledSpy(&AppEvents::shared(),
+                              httpStatus == 200 ? &AppEvents::pelloraActionConfirmed : &AppEvents::pelloraActionReverted);
+        Pending<void> act(x.model().performAction(JobAction(action)));
+        QTRY_COMPARE(x.f.backend.heldReplyCount("action"), 1);
+        x.screen.reset();
+        x.f.backend.releaseGate("action");
+        act.result();
+
+        QCOMPARE(dismissSpy.count(), dismissed ? 1 : 0);
+        QCOMPARE(infoSpy.count(), dismissed ? 1 : 0);
+        QCOMPARE(settledSpy.count(), 1);
+        QCOMPARE(x.coordinator->hasScheduledFollowUp(1), followUp);
+        QCOMPARE(x.store->hasTakenFirstJobAction(), firstAction);
+        QCOMPARE(x.f.eventsNamed("job_status_updated").size(), firstAction ? 1 : 0);
+    }
+
     void aRefusalAfterMovingOnNeverTouchesTheOtherJob()
     {
         JobDetailFixture x;
