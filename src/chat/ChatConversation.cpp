@@ -114,8 +114,11 @@ void ChatConversation::loadSession(qint64 id, QList<ChatTimelineItem> items)
 bool ChatConversation::isConnectivityFailure(int networkError, bool responseStarted)
 {
     switch (QNetworkReply::NetworkError(networkError)) {
+    // A network or host that cannot be reached (no route, the link down) comes as an
+    // unknown network error on Linux: before the answer began, that is being offline.
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::UnknownNetworkError:
         return !responseStarted;
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::ProxyNotFoundError:

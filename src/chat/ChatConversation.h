@@ -78,7 +78,7 @@ public:
     Q_INVOKABLE void confirmPending();
 
     // Whether a transport failure means the server could not be reached. A refused
-    // connection counts only before the response began.
+    // connection or an unreachable network counts only before the response began.
     static bool isConnectivityFailure(int networkError, bool responseStarted);
 
 signals:

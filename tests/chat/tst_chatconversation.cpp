@@ -122,6 +122,29 @@ private slots:
         QCOMPARE(chat.endings(), QStringList{"chat_stream_failed:network"});
     }
 
+    // Which transport failures tell the user to check their connection.
+    void connectivityFailures_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("responseStarted");
+        QTest::addColumn<bool>("connectivity");
+        QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError) << false << true;
+        QTest::newRow("refused mid-answer") << int(QNetworkReply::ConnectionRefusedError) << true << false;
+        QTest::newRow("unreachable network") << int(QNetworkReply::UnknownNetworkError) << false << true;
+        QTest::newRow("unreachable mid-answer") << int(QNetworkReply::UnknownNetworkError) << true << false;
+        QTest::newRow("host not found") << int(QNetworkReply::HostNotFoundError) << false << true;
+        QTest::newRow("closed by the server") << int(QNetworkReply::RemoteHostClosedError) << false << false;
+        QTest::newRow("timeout") << int(QNetworkReply::TimeoutError) << false << false;
+    }
+
+    void connectivityFailures()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, responseStarted);
+        QFETCH(bool, connectivity);
+        QCOMPARE(ChatConversation::isConnectivityFailure(error, responseStarted), connectivity);
+    }
+
     void errorEventThenDone()
     {
         Chat chat;
