@@ -1,6 +1,7 @@
 #include "tour/FeatureTutorialController.h"
 
 #include "analytics/AnalyticsService.h"
+#include "core/Clock.h"
 #include "core/Logging.h"
 
 FeatureTutorialController::FeatureTutorialController(QObject *parent)
@@ -93,6 +94,18 @@ void FeatureTutorialController::setSandboxCompleted(bool completed)
     emit presentationChanged();
     if (completed)
         store().completeFeatureTutorialPractice(m_entrySource);
+}
+
+void FeatureTutorialController::completeSandboxAfter(std::chrono::milliseconds delay)
+{
+    m_sandboxCompletion.start([self = QPointer<FeatureTutorialController>(this), clock = &clock(),
+                               delay](CancellationToken token) -> QCoro::Task<> {
+        auto wait = clock->sleep(delay, token);
+        const bool waited = co_await wait;
+        if (!waited || token.isCancelled() || !self)
+            co_return;
+        self->setSandboxCompleted(true);
+    });
 }
 
 bool FeatureTutorialController::canContinue() const

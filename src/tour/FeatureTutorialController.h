@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TaskHandle.h"
 #include "onboarding/FeatureTutorialEntrySource.h"
 #include "state/AppState.h"
 #include "tour/FeatureTutorialStep.h"
@@ -9,6 +10,8 @@
 #include <QVariantMap>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
+
+#include <chrono>
 
 class Clock;
 
@@ -81,6 +84,10 @@ public:
     bool sandboxCompleted() const { return m_sandboxCompleted; }
     // Each change to true records the practice's completion in the store, in a replay too.
     void setSandboxCompleted(bool completed);
+    // The practice's completion `delay` from now, on the store's clock: the last card's trip
+    // is the tour's, not the practice page's, so leaving the step (Back) while that card is
+    // on its way still completes the practice. A tour ended meanwhile writes nothing.
+    void completeSandboxAfter(std::chrono::milliseconds delay);
     bool canContinue() const;
     bool showsBack() const { return m_currentStep > 0; }
     bool showsSkip() const { return !isLastStep(); }
@@ -127,4 +134,5 @@ private:
     bool m_sandboxCompleted = false;
     bool m_hasAppeared = false;
     bool m_hasEnded = false;
+    TaskHandle m_sandboxCompletion;
 };

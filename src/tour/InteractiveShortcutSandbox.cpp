@@ -77,6 +77,8 @@ bool InteractiveShortcutSandbox::handleKey(const QString &key)
     }
     m_glowingDestination = move->destination;
     setState(move->travelling);
+    if (move->next == SandboxState::AllDone && m_controller)
+        m_controller->completeSandboxAfter(cardTrip);
     Clock *clock = m_controller ? &m_controller->clock() : &Clock::shared();
     m_trip.start([self = QPointer<InteractiveShortcutSandbox>(this), clock, move = *move](CancellationToken token) -> QCoro::Task<> {
         auto trip = clock->sleep(cardTrip, token);

@@ -1,6 +1,6 @@
 // The keyboard practice driven by real key presses in real windows: which presses it takes
 // and which go on to the application, the half-second trip of each card on the store's
-// clock, its events, reduced motion, a tour closed mid-trip, and which windows' presses
+// clock, its events, reduced motion, a tour closed or the step left mid-trip, and which windows' presses
 // belong to a tour.
 #include "harness/TestRegistry.h"
 #include "tour/TourFixture.h"
@@ -66,6 +66,7 @@ private slots:
     void completionComesHalfASecondAfterD();
     void reducedMotionMovesEachCardAtOnce();
     void aTourClosedMidTripWritesNothing();
+    void leavingTheStepMidTripStillCompletesIt();
     void inAReplayOnlyTheTourWindowsPressesCount();
     void ownership_data();
     void ownership();
@@ -218,7 +219,9 @@ void TestShortcutSandbox::aTourClosedMidTripWritesNothing()
     Practice p;
     const ShortcutWalkthroughStage stage = p.tour.store->shortcutWalkthroughStage();
     p.type({key('a'), key('s', 500), key('d', 500)});
-    p.sandbox.reset(); // the step, or the whole tour, goes with the last card on its way
+    // The whole tour goes with the last card on its way.
+    p.tour.tour.skip();
+    p.sandbox.reset();
     p.tour.clock.advance(1s);
     QVERIFY(!p.tour.tour.sandboxCompleted());
     QVERIFY(p.tour.eventsNamed("feature_tutorial_practice_completed").isEmpty());
@@ -226,6 +229,21 @@ void TestShortcutSandbox::aTourClosedMidTripWritesNothing()
     // And its monitor went with it.
     p.press(key('a'));
     QCOMPARE(p.window.pressed, QStringList{"a"});
+}
+
+// Back while the last card is on its way: the practice page goes, the tour stays, and the
+// practice is complete half a second after D, as it would have been on the page.
+void TestShortcutSandbox::leavingTheStepMidTripStillCompletesIt()
+{
+    Practice p;
+    p.type({key('a'), key('s', 500), key('d', 500)});
+    p.sandbox.reset();
+    p.tour.clock.advance(499ms);
+    QVERIFY(!p.tour.tour.sandboxCompleted());
+    p.tour.clock.advance(1ms);
+    QVERIFY(p.tour.tour.sandboxCompleted());
+    QCOMPARE(p.tour.eventsNamed("feature_tutorial_practice_completed").size(), 1);
+    QCOMPARE(p.tour.store->shortcutWalkthroughStage(), ShortcutWalkthroughStage::Completed);
 }
 
 void TestShortcutSandbox::inAReplayOnlyTheTourWindowsPressesCount()

@@ -5,7 +5,8 @@ import Pellora.Core
 
 // The practice step: a "NEW JOBS" column with one sample card, the three destinations and a
 // prompt. The keys are InteractiveShortcutSandbox's: it listens while this view is on
-// screen, and its card trips end with the view.
+// screen, and its card trips end with the view (the practice's completion, due at the end of
+// the last one, is the tour controller's and outlasts it).
 ColumnLayout {
     id: view
 
