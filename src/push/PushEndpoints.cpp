@@ -24,11 +24,10 @@ QCoro::Task<Outcome<APIError>> registerDeviceToken(APIClient &api, QString token
     options.clearTokensOnUnauthorized = false;
     auto registrationTask = api.makeRequest<BasicResponse>(QString::fromLatin1("/api/roleseek/device-token"), options);
     auto reply = co_await registrationTask;
+    // Any answer that reads as a basic response registers the token, "success": false
+    // included: the service reports a refusal by its status.
     if (!reply.ok())
         co_return reply.error();
-    // A registration the server declined is a failure, with the server's words.
-    if (!reply.value().success)
-        co_return APIError::serverErrorDetailed(200, reply.value().error, std::nullopt);
     co_return Done{};
 }
 

@@ -171,7 +171,6 @@ private slots:
         QTest::newRow("409 with a message") << 409 << QJsonObject{{"success", false}, {"error", "Too many devices"}}
                                             << int(Diagnostic::InstallationLimitReached);
         QTest::newRow("500") << 500 << QJsonObject{} << -1;
-        QTest::newRow("declined with 200") << 200 << QJsonObject{{"success", false}, {"error", "No"}} << -1;
     }
     void failuresRecordTheirDiagnostic()
     {
@@ -192,6 +191,18 @@ private slots:
         f.backend.on("POST", deviceTokenPath, registered());
         QVERIFY(await(f.attempt()));
         QVERIFY(!f.store().registrationDiagnostic());
+    }
+
+    // The service refuses by its status; a 2xx body saying "success": false still registers.
+    void anyBasicAnswerIn2xxRegisters()
+    {
+        PushFixture f;
+        f.signIn();
+        f.store().storePendingToken("aa");
+        f.backend.on("POST", deviceTokenPath, FakeReply::json(200, QJsonObject{{"success", false}, {"error", "No"}}));
+        QVERIFY(await(f.attempt()));
+        QCOMPARE(f.store().lastRegisteredToken(), std::optional<QString>("aa"));
+        QCOMPARE(f.backend.requestCount("POST", deviceTokenPath), 1);
     }
 
     void anUnsupportedEnvironmentSendsNothing()
