@@ -587,16 +587,18 @@ private slots:
         QVERIFY(!f.backend.lastRequest().hasHeader("Content-Type"));
     }
 
-    void aRegistrationTheServerDeclinedIsAFailure()
+    // Any 2xx basic response registers, "success": false included; a refusal is a status.
+    void aRegistrationTakesAnyBasicAnswer()
     {
         ClientFixture f;
         f.backend.enqueue("POST", "/api/roleseek/device-token",
                           FakeReply::json(200, QJsonObject{{"success", false}, {"error", "bad token"}}));
-        f.backend.enqueue("POST", "/api/roleseek/device-token", FakeReply::json(200, ok()));
+        f.backend.enqueue("POST", "/api/roleseek/device-token", FakeReply::json(409, QJsonObject{}));
         const InstallationRegistrationContext context{"inst", "dmg", "1.0", "7", QString(64, u'a'), "production"};
-        const auto declined = await(PushEndpoints::registerDeviceToken(*f.client, "tok", context));
-        QCOMPARE(declined.error().errorDescription(), QStringLiteral("bad token"));
         QVERIFY(await(PushEndpoints::registerDeviceToken(*f.client, "tok", context)).ok());
+        const auto refused = await(PushEndpoints::registerDeviceToken(*f.client, "tok", context));
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().statusCode(), 409);
         const QJsonObject body = f.backend.lastRequest().jsonObject();
         QCOMPARE(body.value("platform").toString(), QStringLiteral("macos"));
         QCOMPARE(body.value("installationId").toString(), QStringLiteral("inst"));
