@@ -143,7 +143,10 @@ Item {
                 }
             }
 
-            JobMetadataRow { job: header.job }
+            JobMetadataRow {
+                Layout.fillWidth: true
+                job: header.job
+            }
 
             JobUnavailableSignal {
                 visible: header.screen.unavailableSignal.kind !== undefined

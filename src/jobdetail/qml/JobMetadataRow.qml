@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Pellora
 
 // The line of small facts under a job's company: its activity date, the requisition badge,
-// the sponsorship badge and the salary.
+// the sponsorship badge and the salary. In a narrow pane the server's requisition and salary
+// texts give way, cut short, so the sponsorship badge stays in view.
 RowLayout {
     id: row
 
@@ -22,13 +23,21 @@ RowLayout {
     Rectangle {
         objectName: "job-detail.requisition"
         visible: (row.job.requisition || "").length > 0
-        implicitWidth: reqText.implicitWidth + 14
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
+        implicitWidth: Math.ceil(reqText.implicitWidth) + 14
         implicitHeight: reqText.implicitHeight + 6
         radius: height / 2
         color: Theme.bgSurface
         Text {
             id: reqText
-            anchors.centerIn: parent
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 7
+            anchors.rightMargin: 7
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
             text: row.job.requisition || ""
             textFormat: Text.PlainText
             font.pixelSize: 10
@@ -62,6 +71,9 @@ RowLayout {
         textFormat: Text.PlainText
         objectName: "job-detail.salary"
         visible: row.job.salary !== undefined
+        Layout.fillWidth: true
+        Layout.maximumWidth: Math.ceil(implicitWidth)
+        elide: Text.ElideRight
         text: row.job.salary || ""
         font.pixelSize: 11
         font.weight: row.job.salaryDotted ? Font.Normal : Font.Medium

@@ -388,7 +388,10 @@ Item {
             const longText = "Senior Principal Staff Product Manager for Platform Infrastructure and Developer Experience"
             const view = openView(24, { title: longText + " " + longText,
                                         location: "San Francisco Bay Area, California, United States of America (Hybrid, three days)",
-                                        company: { id: 124, name: "An Extremely Long Company Name Incorporated International Holdings" } },
+                                        company: { id: 124, name: "An Extremely Long Company Name Incorporated International Holdings" },
+                                        source_reference: { label: "Req", value: "R-0012345-ENGINEERING-PLATFORM-INFRASTRUCTURE", disambiguates_title: true },
+                                        sponsorship_status: "yes", description: "Great team. We sponsor work visas for this role.",
+                                        salary_min: 140000, salary_max: 180000, salary_currency: "USD", salary_period: "year" },
                                   {}, narrow)
             waitForItemPolished(view)
             const copy = findChild(view, "job-detail.copy")
@@ -402,6 +405,21 @@ Item {
             // Beside the title or below it, never over it.
             verify(titleAt.x + title.width <= at.x || at.y >= titleAt.y + title.height, at.y)
             verify(title.lineCount > 1)
+            // The facts under the company: the requisition gives way so the sponsorship badge
+            // stays in the pane; the salary shows what room is left, cut short.
+            const inPane = item => {
+                const box = item.mapToItem(view, 0, 0, item.width, item.height)
+                return box.x + box.width <= view.width + 0.5
+            }
+            const requisition = findChild(view, "job-detail.requisition")
+            const sponsorship = findChild(view, "job-detail.sponsorship")
+            const salary = findChild(view, "job-detail.salary")
+            tryVerify(() => sponsorship.visible && salary.visible && requisition.visible)
+            waitForItemPolished(findChild(view, "job-detail.metadata"))
+            verify(inPane(requisition), "requisition")
+            verify(inPane(sponsorship), "sponsorship badge")
+            verify(requisition.width < requisition.implicitWidth, "the requisition is cut short")
+            verify(salary.width <= 0 || inPane(salary), "salary")
         }
     }
 
