@@ -131,13 +131,25 @@ Rectangle {
         PlainToolTip { visible: cta.hovered; text: qsTr("View open roles at ") + bar.job.companyName }
         onClicked: bar.viewCompanyJobs()
         background: Rectangle { radius: 4; color: Theme.accent }
+        // The company's name is the server's: where the bar is short of room it is cut
+        // short, and the original link beside it stays in the bar.
         contentItem: Item {
             RowLayout {
                 id: ctaRow
-                anchors.centerIn: parent
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, parent.width - 16)
+                x: (parent.width - width) / 2
                 spacing: 4
                 SymbolImage { name: "building.2"; size: 12; color: Theme.textPrimary }
-                Text { textFormat: Text.PlainText; text: qsTr("View open roles at ") + bar.job.companyName; font: Theme.captionFont; color: Theme.textPrimary }
+                Text {
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    text: qsTr("View open roles at ") + bar.job.companyName
+                    font: Theme.captionFont
+                    color: Theme.textPrimary
+                }
             }
         }
     }
@@ -198,7 +210,10 @@ Rectangle {
             }
         }
         Item { Layout.fillWidth: true }
-        CompanyJobsButton {}
+        CompanyJobsButton {
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+        }
         LinkButton {}
         NoLinkNote {}
     }

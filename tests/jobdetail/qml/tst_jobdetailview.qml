@@ -165,6 +165,54 @@ Item {
             verify(findChild(view, "job-detail.action.undo").visible)
         }
 
+        // A listing gone, opened from its company's screen: "View open roles at" and the
+        // company's name give way so the original link stays in the pane, in the bar's row
+        // and where its buttons wrap.
+        function test_theOriginalLinkStaysBesideALongCompanyName_data() {
+            return [{ tag: "row", width: 640 }, { tag: "wrapped", width: 440 }]
+        }
+        function test_theOriginalLinkStaysBesideALongCompanyName(data) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", "/api/roleseek/jobs/31", 200, { success: true, job: detailJob(31, {
+                user_status: "check_later",
+                company: { id: 131, name: "Northwind Traders International Holdings and Subsidiaries Worldwide" } }) })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/31/timeline", 200, {
+                success: true, availability: { state: "no_longer_available", observed_at: "2026-12-05T15:07:00Z" },
+                display_timeline: [] })
+            const host = createTemporaryObject(narrowComponent, root, { width: data.width })
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, host, { screen: screen, jobId: 31, showBackButton: true })
+            tryVerify(() => screen.isUnavailable, 5000)
+            verify(testWorld.settle())
+            // The bar holds both arrangements; the one in use is shown.
+            const shown = (item, name) => {
+                if (!item || !item.visible)
+                    return null
+                if (item.objectName === name)
+                    return item
+                for (let i = 0; i < item.children.length; ++i) {
+                    const found = shown(item.children[i], name)
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            tryVerify(() => shown(view, "job-detail.company-jobs") && shown(view, "job-detail.open-link"))
+            waitForItemPolished(view)
+            const cta = shown(view, "job-detail.company-jobs")
+            const link = shown(view, "job-detail.open-link")
+            const box = item => item.mapToItem(view, 0, 0, item.width, item.height)
+            const ctaBox = box(cta)
+            const linkBox = box(link)
+            verify(linkBox.x >= 0 && linkBox.x + linkBox.width <= view.width + 0.5, JSON.stringify(linkBox))
+            verify(ctaBox.x >= 0 && ctaBox.x + ctaBox.width <= view.width + 0.5, JSON.stringify(ctaBox))
+            const label = cta.contentItem.children[0].children[1]
+            verify(label.width < label.implicitWidth, "the label is cut short")
+            const drawn = label.mapToItem(view, 0, 0, label.width, label.height)
+            verify(drawn.x >= ctaBox.x && drawn.x + drawn.width <= ctaBox.x + ctaBox.width + 0.5, JSON.stringify(drawn))
+        }
+
         function test_triageKeysActOnlyOutsideATextField() {
             const view = openView(14)
             testWorld.replyHeld("POST", "/api/roleseek/jobs/14/action", 200, { success: true, status: "check_later" }, "act")
