@@ -22,22 +22,33 @@ Column {
         width: parent.width
         height: visible ? 28 : 0
         color: Theme.withOpacity(Theme.warning, 0.08)
-        Row {
-            anchors.fill: parent
+        SymbolImage {
+            id: errorSymbol
+            anchors.left: parent.left
             anchors.leftMargin: 12
-            anchors.rightMargin: 12
-            spacing: 8
-            SymbolImage { name: "exclamationmark.triangle.fill"; color: Theme.warning; size: 11; anchors.verticalCenter: parent.verticalCenter }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: banners.feed.errorMessage
-                textFormat: Text.PlainText
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                color: Theme.textSecondary
-            }
+            anchors.verticalCenter: parent.verticalCenter
+            name: "exclamationmark.triangle.fill"
+            color: Theme.warning
+            size: 11
+        }
+        // The server's words, on one line between the symbol and Retry, cut short there.
+        Text {
+            objectName: "feed.error-banner.message"
+            anchors.left: errorSymbol.right
+            anchors.leftMargin: 8
+            anchors.right: retry.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: banners.feed.errorMessage
+            textFormat: Text.PlainText
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: Theme.textSecondary
         }
         Button {
+            id: retry
             objectName: "feed.error-banner.retry"
             anchors.right: parent.right
             anchors.rightMargin: 12

@@ -18,6 +18,12 @@ Item {
         Item { width: 900; height: 1400 }
     }
 
+    // The list column at its narrowest.
+    Component {
+        id: narrowParent
+        Item { width: 380; height: 700 }
+    }
+
     Component {
         id: hiddenParent
         Item { width: 900; height: 700; visible: false }
@@ -221,6 +227,24 @@ Item {
             tryVerify(() => view.feed.hasLoadedSuccessfully && view.feed.count === 3, 5000)
             verify(rowIds(view.feed).indexOf(22) >= 0)
             verify(!view.feed.jobAt(rowIds(view.feed).indexOf(22)).pendingRemoval)
+        }
+
+        // A refresh the server refuses over shown rows: its words, however long, stay on the
+        // strip's one line between the symbol and Retry, cut short.
+        function test_aLongRefreshErrorStaysBesideRetry() {
+            const view = makeList("newJobs", { "new": [41, 42] }, [], createTemporaryObject(narrowParent, root))
+            const message = "We could not refresh your feed right now because of a temporary problem on our side.\nPlease try again in a few minutes."
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: false, error: message })
+            view.feed.startRefresh()
+            const banner = findChild(view, "feed.error-banner")
+            tryVerify(() => banner.visible, 5000)
+            const text = findChild(banner, "feed.error-banner.message")
+            const retry = findChild(banner, "feed.error-banner.retry")
+            compare(text.text, message)
+            verify(text.x + text.width <= retry.x, text.x + text.width + " > " + retry.x)
+            verify(text.truncated)
+            verify(text.height <= banner.height, text.height)
+            verify(retry.x + retry.width <= banner.width)
         }
 
         function test_serverRefusalRevertsTheTriage() {
