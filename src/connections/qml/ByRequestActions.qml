@@ -153,8 +153,13 @@ ColumnLayout {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
+            // The address found is the server's: a long one wraps within the panel, anywhere,
+            // so the copy button stays beside it.
             TextEdit {
                 objectName: "connections.email"
+                Layout.fillWidth: true
+                Layout.maximumWidth: Math.ceil(implicitWidth)
+                wrapMode: TextEdit.WrapAnywhere
                 text: area.model ? area.model.foundEmail : ""
                 textFormat: TextEdit.PlainText
                 readOnly: true

@@ -112,6 +112,31 @@ Item {
             compare(findChild(section, "connections.email-metadata").text, "valid · 88% confidence")
         }
 
+        // At the smallest width a long address wraps inside the panel and its copy button
+        // stays beside it.
+        function test_aLongEmailKeepsItsCopyButtonInThePanel() {
+            servePeople([person(9, "Ada Lovelace")], 1)
+            const address = "ada.lovelace.analytical.engine.research@computing-history.example.com"
+            connectionsWorld.reply("POST", actionPath("find-email"), 200, { success: true, email: address, confidence: 90 })
+            const section = makeSection()
+            section.width = 260
+            openRowByKeyboard(section)
+            mouseClick(findChild(section, "connections.find-email"))
+            connectionsWorld.settle()
+            const panel = findChild(section, "connections.email-panel")
+            const email = findChild(panel, "connections.email")
+            tryVerify(() => panel.visible && email.text === address && panel.width > 0)
+            waitForItemPolished(email.parent)
+            const copy = email.parent.children[1]
+            const inPanel = item => {
+                const box = item.mapToItem(panel, 0, 0, item.width, item.height)
+                return box.x >= 0 && box.x + box.width <= panel.width + 0.5
+            }
+            verify(inPanel(email), "the address")
+            verify(inPanel(copy), "the copy button")
+            verify(email.lineCount > 1)
+        }
+
         function test_copyConfirmsUntilOnePointTwoSecondsAfterTheFirstTap() {
             const button = createTemporaryObject(copyComponent, root, { value: "hello" })
             button.feedback = connectionsWorld.makeCopyFeedback(button)
