@@ -13,7 +13,12 @@ Rectangle {
 
     signal remove()
 
-    implicitWidth: row.implicitWidth + 14
+    // Everything in the chip but the name: the logo, the "Ready" mark, the remove button and
+    // the room between them. The name is the server's: where the chip is given less than its
+    // whole width, the name is cut short and the remove button stays in the chip.
+    readonly property real fixedWidth: 20 + 16 + row.spacing * (pending ? 3 : 2) + (pending ? ready.implicitWidth : 0)
+
+    implicitWidth: fixedWidth + Math.ceil(name.implicitWidth) + 14
     implicitHeight: row.implicitHeight + 10
     radius: height / 2
     color: Theme.withOpacity(pending ? Theme.accent : Theme.warning, 0.1)
@@ -33,6 +38,9 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            id: name
+            width: Math.max(0, Math.min(Math.ceil(implicitWidth), chip.width - 14 - chip.fixedWidth))
+            elide: Text.ElideRight
             text: chip.company.name || ""
             textFormat: Text.PlainText
             font: Theme.font(12, Font.DemiBold)
@@ -40,6 +48,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            id: ready
             visible: chip.pending
             text: qsTr("Ready").toUpperCase()
             textFormat: Text.PlainText

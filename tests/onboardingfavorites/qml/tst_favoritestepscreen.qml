@@ -15,6 +15,16 @@ Item {
         OnboardingStepFavoriteCompanies { width: root.width }
     }
 
+    // A picked company in a narrow column of chips.
+    Component {
+        id: chipFlowComponent
+        FlowLayout {
+            property alias chip: chip
+            width: 300
+            CompanyChip { id: chip }
+        }
+    }
+
     TestCase {
         name: "FavoriteStepScreen"
         when: windowShown
@@ -99,6 +109,30 @@ Item {
         // The rows of a review take focus when they appear, and again for the next review
         // once focus had moved on; the announcement sits on an element assistive
         // technology can see.
+        // A name wider than the column is cut short; the remove button stays in the chip,
+        // picked or pending, and the chip in the column.
+        function test_aLongCompanyNameLeavesTheRemoveButtonInReach_data() {
+            return [{ tag: "picked", pending: false }, { tag: "pending", pending: true }]
+        }
+        function test_aLongCompanyNameLeavesTheRemoveButtonInReach(data) {
+            const name = "Northwind Traders International Holdings and Subsidiaries ".repeat(3).trim()
+            const flow = createTemporaryObject(chipFlowComponent, root)
+            flow.chip.company = { id: 7, name: name }
+            flow.chip.pending = data.pending
+            const chip = flow.chip
+            // The chip measures its name, then the flow lays it out again, on later turns.
+            tryVerify(() => chip.implicitWidth > flow.width && Math.abs(chip.width - flow.width) < 0.5)
+            const remove = findChild(chip, (data.pending ? "onboarding.companies.pending.remove." : "onboarding.companies.selected.remove.") + 7)
+            verify(remove)
+            const box = remove.mapToItem(chip, 0, 0, remove.width, remove.height)
+            verify(box.x >= 0 && box.x + box.width <= chip.width, JSON.stringify(box) + " in " + chip.width)
+            verify(chip.x + chip.width <= flow.width + 0.5, chip.width)
+            let removed = 0
+            chip.remove.connect(() => ++removed)
+            mouseClick(remove)
+            compare(removed, 1)
+        }
+
         function test_reviewTakesFocusAndIsAnnounced() {
             const t = makeScreen([{ input_index: 0, input: "Nimbus", kind: "missing", strategy: "name" }])
             review(t, "Nimbus")
