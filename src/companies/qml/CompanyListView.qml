@@ -145,6 +145,13 @@ Rectangle {
         function onInternshipLevelsChanged() { screen.viewModel.trackFilterChange("internship_level") }
         function onWorkArrangementsChanged() { screen.viewModel.trackFilterChange("work_arrangement") }
     }
+    // Saved filters changed with no browse field among them (the US states or provinces
+    // picked in the filter room, or adopted from another device): the list reloads as well.
+    Connections {
+        target: AppEvents
+        enabled: screen.onScreen
+        function onPelloraBrowseFiltersDidChange() { screen.viewModel.refreshAfterFilterChange() }
+    }
     Connections {
         target: screen.sidebar
         enabled: screen.onScreen

@@ -562,6 +562,23 @@ Item {
 
         // Hidden, the list acts on nothing: a filter or mode change neither loads nor picks a
         // company; shown again, it catches up.
+        // Filters saved with no browse field changed (only the US states, say) reload the list
+        // shown, after the refresh pause.
+        function test_savedFiltersAloneReloadTheList() {
+            const view = makeList("all", [company(2, "Big", 50), company(1, "Acme", 4)])
+            verify(testWorld.settle())
+            const loads = testWorld.requestCount("GET", "/api/roleseek/companies")
+            testWorld.sidebarBrowseFilters().commitFilterChange(true)
+            tryVerify(() => {
+                testWorld.advanceClock(0.3)
+                return testWorld.requestCount("GET", "/api/roleseek/companies") === loads + 1
+            }, 5000)
+            verify(testWorld.settle())
+            testWorld.advanceClock(1)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", "/api/roleseek/companies"), loads + 1)
+        }
+
         function test_hiddenListActsOnNothing() {
             testWorld.resetAuthService()
             testWorld.reply("GET", "/api/roleseek/companies", 200,
