@@ -8,7 +8,7 @@ import Pellora.Core
 // company's screen), title, company and location, the metadata row and the link to all of
 // the company's jobs. Below 520 points, or where the buttons would leave the title less than
 // 240 (beside the docked co-pilot), the buttons move below and the company line stacks and
-// drops its dot.
+// drops its dot; where even a row of them is too wide there, they stand one under another.
 Item {
     id: header
 
@@ -19,12 +19,15 @@ Item {
     // The title's room beside the logo and the buttons, were they all on one row. Summed from
     // the pieces, not read from the rows' layouts: a layout's own size settles while the grid
     // is laid out, and the grid would then change its columns inside its own layout pass.
-    readonly property real buttonsWidth: (showsConnectionsChip ? chip.implicitWidth + buttons.spacing : 0)
-                                         + (shareButton.item ? shareButton.implicitWidth + buttons.spacing : 0)
+    readonly property real buttonsWidth: (showsConnectionsChip ? chip.implicitWidth + buttons.columnSpacing : 0)
+                                         + (shareButton.item ? shareButton.implicitWidth + buttons.columnSpacing : 0)
                                          + copyButton.implicitWidth
     readonly property real leadingWidth: (showBackButton ? backButton.implicitWidth + 12 : 0) + logo.implicitWidth
     readonly property real titleRoom: width - 32 - leadingWidth - buttonsWidth - 2 * identity.columnSpacing
     readonly property bool compact: width < 520 || titleRoom < 240
+    // Below, the buttons stand one under another where a row of them is wider than the pane
+    // (the detail column of the smallest window, with the people chip).
+    readonly property bool stacksButtons: compact && buttonsWidth > width - 32
 
     signal backRequested()
     // The people chip was pressed: the pane brings the connections into view.
@@ -188,13 +191,15 @@ Item {
                 }
             }
         }
-        RowLayout {
+        GridLayout {
             id: buttons
             objectName: "job-detail.header-buttons"
             Layout.alignment: Qt.AlignTop
             Layout.columnSpan: header.compact ? 2 : 1
             Layout.minimumWidth: implicitWidth
-            spacing: 12
+            columns: header.stacksButtons ? 1 : 3
+            columnSpacing: 12
+            rowSpacing: 8
             JobConnectionsDensityChip {
                 id: chip
                 objectName: "job-detail.connections-chip"

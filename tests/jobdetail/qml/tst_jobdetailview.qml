@@ -25,10 +25,17 @@ Item {
         }
     }
 
-    // The detail column at the smallest main window.
+    // A narrow detail column.
     Component {
         id: narrowComponent
         Item { width: 380; height: 800 }
+    }
+
+    // The detail column of the smallest main window (900 wide: the sidebar's 240, the list's
+    // 400 and the two dividers leave it 258).
+    Component {
+        id: smallestComponent
+        Item { width: 258; height: 600 }
     }
 
     TestCase {
@@ -381,6 +388,41 @@ Item {
             verify(titleText.width >= 240, "the title keeps a readable width: " + titleText.width)
             const buttons = rect(copy)
             verify(buttons.x + buttons.width <= data.width, "the buttons stay in the pane")
+        }
+
+        // The smallest window's detail column, with the people chip: the header's buttons stand
+        // one under another, and nothing of the pane runs past its edge.
+        function test_nothingRunsPastTheSmallestWindowsDetailColumn() {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            const hostile = "<b>Lead Operations Lead</b> <a href='https://evil.example/'>more</a><img src='http://127.0.0.1:1/pixel.png'> <i>R&D</i>"
+            testWorld.reply("GET", "/api/roleseek/jobs/32", 200, { success: true, job: detailJob(32, {
+                title: hostile, company: { id: 132, name: "<b>Nimbus Cloud</b> <a href='https://evil.example/'>more</a>" },
+                sponsorship_status: "no", description: "We are unable to sponsor work visas for this role." }) })
+            const person = id => ({ id: id, name: "Person " + id, source_table: "contacts" })
+            testWorld.reply("GET", "/api/roleseek/jobs/32/connections", 200,
+                            { success: true, connections: [person(1), person(2), person(3)], total: 3 })
+            testWorld.reply("GET", "/api/linkedin/import/connections-vault/status", 200, { active: true, total_connections: 12 })
+            const host = createTemporaryObject(smallestComponent, root)
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, host, { screen: screen, jobId: 32 })
+            tryCompare(screen, "face", "job")
+            verify(testWorld.settle())
+            const chip = findChild(view, "job-detail.connections-chip")
+            tryVerify(() => chip.visible)
+            waitForItemPolished(findChild(view, "job-detail.header-buttons"))
+            const beyond = []
+            const walk = item => {
+                if (!item.visible)
+                    return
+                const box = item.mapToItem(view, 0, 0, item.width, item.height)
+                if (item.width > 0 && box.x + box.width > view.width + 0.5)
+                    beyond.push((item.objectName || String(item)) + " ends at " + Math.round(box.x + box.width))
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(view)
+            compare(beyond, [])
         }
 
         // The share button only where share links are made for the service's address; the
