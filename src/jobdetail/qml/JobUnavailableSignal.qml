@@ -5,6 +5,7 @@ import Pellora
 
 // The header's notice that a saved job's listing is gone (with when it was last seen live
 // and what Pellora kept), or that the check is still running or failed. Read as one element.
+// In a pane too narrow for a pill's line, its last text wraps inside the pill.
 ColumnLayout {
     id: notice
 
@@ -22,19 +23,25 @@ ColumnLayout {
     Rectangle {
         objectName: "job-detail.unavailable-pill"
         visible: notice.kind === "gone"
-        implicitWidth: gone.implicitWidth + 18
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
+        implicitWidth: Math.ceil(gone.implicitWidth) + 18
         implicitHeight: gone.implicitHeight + 10
-        radius: height / 2
+        radius: Math.min(height / 2, 11)
         color: Theme.withOpacity(Theme.warning, 0.1)
         border.width: 1
         border.color: Theme.withOpacity(Theme.warning, 0.24)
         RowLayout {
             id: gone
-            anchors.centerIn: parent
+            x: 9
+            width: parent.width - 18
+            anchors.verticalCenter: parent.verticalCenter
             spacing: 6
             SymbolImage { name: "clock.badge.exclamationmark"; size: 10; color: Theme.textPrimary }
             Text { textFormat: Text.PlainText; text: notice.signalModel.statusText || ""; font.pixelSize: 11; font.weight: Font.DemiBold; color: Theme.textPrimary }
             Text {
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
                 visible: text.length > 0
                 text: notice.signalModel.dateText || ""
@@ -57,15 +64,19 @@ ColumnLayout {
     Rectangle {
         objectName: "job-detail.listing-check"
         visible: notice.kind === "checking" || notice.kind === "failed"
-        implicitWidth: check.implicitWidth + 18
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
+        implicitWidth: Math.ceil(check.implicitWidth) + 18
         implicitHeight: check.implicitHeight + 10
-        radius: height / 2
+        radius: Math.min(height / 2, 11)
         color: Theme.withOpacity(Theme.bgSurface, 0.42)
         border.width: 1
         border.color: Theme.borderDefault
         RowLayout {
             id: check
-            anchors.centerIn: parent
+            x: 9
+            width: parent.width - 18
+            anchors.verticalCenter: parent.verticalCenter
             spacing: 6
             BusyIndicator {
                 visible: notice.kind === "checking"
@@ -75,6 +86,8 @@ ColumnLayout {
             }
             SymbolImage { visible: notice.kind === "failed"; name: "exclamationmark.triangle"; size: 10; color: Theme.textSecondary }
             Text {
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
                 text: notice.kind === "checking" ? qsTr("Checking listing status...") : qsTr("Couldn't check listing status")
                 font.pixelSize: 11

@@ -390,26 +390,42 @@ Item {
             verify(buttons.x + buttons.width <= data.width, "the buttons stay in the pane")
         }
 
-        // The smallest window's detail column, with the people chip: the header's buttons stand
-        // one under another, and nothing of the pane runs past its edge.
-        function test_nothingRunsPastTheSmallestWindowsDetailColumn() {
+        // The smallest window's detail column: nothing of the pane runs past its edge. With
+        // the people chip the header's buttons stand one under another; a gone listing's
+        // notice wraps inside its pill.
+        function test_nothingRunsPastTheSmallestWindowsDetailColumn_data() {
+            return [
+                { tag: "an open job with people to ask", gone: false, extra: {} },
+                { tag: "an applied job whose listing went", gone: true,
+                  extra: { user_status: "applied_confirmed", salary_min: 140000, salary_max: 180000, salary_currency: "USD", salary_period: "year",
+                           source_reference: { label: "Req", value: "R-0012345-ENGINEERING", disambiguates_title: true } } }
+            ]
+        }
+        function test_nothingRunsPastTheSmallestWindowsDetailColumn(data) {
             testWorld.resetAuthService()
             testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
             const hostile = "<b>Lead Operations Lead</b> <a href='https://evil.example/'>more</a><img src='http://127.0.0.1:1/pixel.png'> <i>R&D</i>"
-            testWorld.reply("GET", "/api/roleseek/jobs/32", 200, { success: true, job: detailJob(32, {
+            const job = detailJob(32, Object.assign({
                 title: hostile, company: { id: 132, name: "<b>Nimbus Cloud</b> <a href='https://evil.example/'>more</a>" },
-                sponsorship_status: "no", description: "We are unable to sponsor work visas for this role." }) })
+                sponsorship_status: "no", description: "We are unable to sponsor work visas for this role." }, data.extra))
+            testWorld.reply("GET", "/api/roleseek/jobs/32", 200, { success: true, job: job })
             const person = id => ({ id: id, name: "Person " + id, source_table: "contacts" })
             testWorld.reply("GET", "/api/roleseek/jobs/32/connections", 200,
-                            { success: true, connections: [person(1), person(2), person(3)], total: 3 })
+                            { success: true, connections: data.gone ? [] : [person(1), person(2), person(3)], total: data.gone ? 0 : 3 })
             testWorld.reply("GET", "/api/linkedin/import/connections-vault/status", 200, { active: true, total_connections: 12 })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/32/timeline", 200, {
+                success: true, availability: { state: "no_longer_available", observed_at: "2026-12-05T15:07:00Z" },
+                display_timeline: [{ kind: "applied", label: "Applied", timestamp: "2026-12-02T10:00:00Z" }] })
             const host = createTemporaryObject(smallestComponent, root)
             const screen = testWorld.makeJobDetailScreen()
             const view = createTemporaryObject(detailComponent, host, { screen: screen, jobId: 32 })
             tryCompare(screen, "face", "job")
             verify(testWorld.settle())
-            const chip = findChild(view, "job-detail.connections-chip")
-            tryVerify(() => chip.visible)
+            if (data.gone)
+                tryVerify(() => screen.isUnavailable && findChild(view, "job-detail.unavailable-pill").visible, 5000)
+            else
+                tryVerify(() => findChild(view, "job-detail.connections-chip").visible)
+            verify(testWorld.settle())
             waitForItemPolished(findChild(view, "job-detail.header-buttons"))
             const beyond = []
             const walk = item => {
