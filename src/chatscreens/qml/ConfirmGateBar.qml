@@ -48,12 +48,17 @@ Rectangle {
                     font: Theme.font(12, Font.DemiBold)
                     color: Theme.textPrimary
                 }
+                // The assistant's summary is meant as one sentence: a longer one is cut at
+                // four lines, so Confirm and the composer below stay on screen.
                 Text {
                     objectName: "chat.confirm-summary"
                     width: parent.width
                     text: bar.gate.summary
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                    elide: Text.ElideRight
+                    Accessible.name: bar.gate.summary
                     font: Theme.captionFont
                     color: Theme.textSecondary
                 }

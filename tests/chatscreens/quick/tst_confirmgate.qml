@@ -22,13 +22,13 @@ TestCase {
         ConfirmGateBar { width: 560 }
     }
 
-    function pendingScreen(secondsLeft) {
+    function pendingScreen(secondsLeft, summary) {
         chatWorld.reset()
         const screen = chatWorld.makeScreen()
         chatWorld.setState(screen, {
             items: [{ kind: "userMessage", id: "u1", text: "Mark Northwind applied" }],
             pending: { actionId: "act_1", toolName: "update_application_status",
-                       expiresAt: chatWorld.isoFromNow(secondsLeft), summary: "Mark Northwind as applied" }
+                       expiresAt: chatWorld.isoFromNow(secondsLeft), summary: summary || "Mark Northwind as applied" }
         })
         const bar = createTemporaryObject(barComponent, root, { gate: screen.confirmGate })
         return { screen: screen, bar: bar }
@@ -47,6 +47,21 @@ TestCase {
         compare(findChild(made.bar, "chat.confirm-countdown").text, data.text)
         verify(!findChild(made.bar, "chat.confirm-expired").visible)
         compare(findChild(made.bar, "chat.confirm-summary").text, "Mark Northwind as applied")
+    }
+
+    // A summary far longer than the sentence it should be is cut at four lines: the bar stays
+    // short enough to leave Confirm and the composer below it on screen.
+    function test_aLongSummaryKeepsTheBarShort() {
+        const lines = []
+        for (let i = 0; i < 60; ++i)
+            lines.push("Line " + i + " of a summary that goes on")
+        const made = pendingScreen(60, lines.join("\n"))
+        const summary = findChild(made.bar, "chat.confirm-summary")
+        compare(summary.lineCount, 4)
+        verify(summary.truncated)
+        compare(summary.Accessible.name, lines.join("\n"))
+        verify(made.bar.implicitHeight < 160, made.bar.implicitHeight)
+        verify(findChild(made.bar, "chat.confirm-button").visible)
     }
 
     // Once the time is up the bar is a notice alone: nothing to confirm or dismiss, until the
