@@ -82,11 +82,17 @@ Rectangle {
             width: jobs.width
             spacing: 0
 
-            RowLayout {
+            // Logo, name and buttons on one row; in the smallest window's column the buttons
+            // go below, so the name keeps a readable width.
+            GridLayout {
+                readonly property bool compact: jobs.width < 380
                 Layout.fillWidth: true
                 Layout.margins: 24
-                spacing: 16
+                columns: compact ? 2 : 3
+                columnSpacing: 16
+                rowSpacing: 12
                 CompanyLogoView {
+                    Layout.alignment: Qt.AlignTop
                     url: detail.company.logoURL || ""
                     fallbackURL: detail.company.fallbackLogoURL || ""
                     companyName: detail.company.name || ""
@@ -140,7 +146,11 @@ Rectangle {
                             font: Theme.captionFont
                             color: Theme.textMuted
                         }
+                        // The counts give way too, cut short, in the smallest window's column.
                         Text {
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
+                            elide: Text.ElideRight
                             textFormat: Text.PlainText
                             objectName: "company.detail.matching"
                             text: detail.viewModel.matchingCount === undefined
@@ -154,6 +164,9 @@ Rectangle {
                             ToolTip.text: qsTr("Exact filtered totals appear when supplied by the server; otherwise this is the loaded page count.")
                         }
                         Text {
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
+                            elide: Text.ElideRight
                             textFormat: Text.PlainText
                             objectName: "company.detail.total"
                             visible: detail.viewModel.totalCount !== undefined
@@ -167,85 +180,89 @@ Rectangle {
                         }
                     }
                 }
-                Item { Layout.fillWidth: true }
-                Rectangle {
-                    id: chartButton
-                    objectName: "company.detail.chart-button"
-                    visible: detail.viewModel.functionDistribution.length > 0
-                    implicitWidth: 12 + 16
-                    implicitHeight: 12 + 12
-                    radius: height / 2
-                    color: Theme.bgElevated
-                    border.color: Theme.borderSubtle
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTr("Function distribution")
-                    SymbolImage { anchors.centerIn: parent; name: "chart.pie"; size: 12; color: Theme.textSecondary }
-                    TapHandler {
-                        onTapped: {
-                            const opening = !chartPopup.opened
-                            if (opening)
-                                chartPopup.open()
-                            else
-                                chartPopup.close()
-                            detail.viewModel.recordChartInteraction(opening)
-                        }
-                    }
-                    Popup {
-                        id: chartPopup
-                        objectName: "company.detail.chart-popup"
-                        y: chartButton.height + 6
-                        x: chartButton.width - width
-                        padding: 0
-                        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-                        focus: true
-                        modal: false
-                        dim: false
-                        background: Item {}
-                        width: 340
-                        // A fresh look each time: no highlight, and the sectors grow again.
-                        onAboutToShow: chartView.selectedFunctionId = ""
-                        contentItem: CompanyFunctionDistributionView {
-                            id: chartView
-                            slices: detail.viewModel.functionDistribution
-                            total: detail.viewModel.functionTotal
-                            companyName: detail.company.name || ""
-                        }
-                    }
-                }
-                Rectangle {
-                    objectName: "company-detail-star"
-                    implicitWidth: starRow.implicitWidth + 20
-                    implicitHeight: starRow.implicitHeight + 12
-                    radius: height / 2
-                    color: Theme.bgElevated
-                    border.color: Theme.borderSubtle
-                    Accessible.role: Accessible.Button
-                    Accessible.name: detail.favorite.isFavorite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
-                    Accessible.description: detail.favorite.isUpdating ? qsTr("Updating") : ""
-                    RowLayout {
-                        id: starRow
-                        anchors.centerIn: parent
-                        spacing: 5
-                        SymbolImage {
-                            name: detail.favorite.isFavorite ? "star.fill" : "star"
-                            size: 12
-                            color: detail.favorite.isFavorite ? Theme.warning : Theme.textSecondary
-                            SequentialAnimation on opacity {
-                                running: detail.favorite.isUpdating
-                                loops: Animation.Infinite
-                                alwaysRunToEnd: true
-                                NumberAnimation { to: 0.35; duration: 450 }
-                                NumberAnimation { to: 1; duration: 450 }
+                RowLayout {
+                    Layout.columnSpan: parent.compact ? 2 : 1
+                    Layout.alignment: parent.compact ? Qt.AlignLeft : Qt.AlignRight | Qt.AlignVCenter
+                    spacing: 16
+                    Rectangle {
+                        id: chartButton
+                        objectName: "company.detail.chart-button"
+                        visible: detail.viewModel.functionDistribution.length > 0
+                        implicitWidth: 12 + 16
+                        implicitHeight: 12 + 12
+                        radius: height / 2
+                        color: Theme.bgElevated
+                        border.color: Theme.borderSubtle
+                        Accessible.role: Accessible.Button
+                        Accessible.name: qsTr("Function distribution")
+                        SymbolImage { anchors.centerIn: parent; name: "chart.pie"; size: 12; color: Theme.textSecondary }
+                        TapHandler {
+                            onTapped: {
+                                const opening = !chartPopup.opened
+                                if (opening)
+                                    chartPopup.open()
+                                else
+                                    chartPopup.close()
+                                detail.viewModel.recordChartInteraction(opening)
                             }
                         }
-                        Text {
-                            textFormat: Text.PlainText
-                            text: detail.favorite.isFavorite ? qsTr("Starred") : qsTr("Star")
-                            font: Theme.font(Theme.captionFont.pixelSize, Font.DemiBold)
-                            color: detail.favorite.isFavorite ? Theme.warning : Theme.textSecondary
+                        Popup {
+                            id: chartPopup
+                            objectName: "company.detail.chart-popup"
+                            y: chartButton.height + 6
+                            x: chartButton.width - width
+                            padding: 0
+                            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+                            focus: true
+                            modal: false
+                            dim: false
+                            background: Item {}
+                            width: 340
+                            // A fresh look each time: no highlight, and the sectors grow again.
+                            onAboutToShow: chartView.selectedFunctionId = ""
+                            contentItem: CompanyFunctionDistributionView {
+                                id: chartView
+                                slices: detail.viewModel.functionDistribution
+                                total: detail.viewModel.functionTotal
+                                companyName: detail.company.name || ""
+                            }
                         }
                     }
-                    TapHandler { onTapped: detail.favorite.toggleStar() }
+                    Rectangle {
+                        objectName: "company-detail-star"
+                        implicitWidth: starRow.implicitWidth + 20
+                        implicitHeight: starRow.implicitHeight + 12
+                        radius: height / 2
+                        color: Theme.bgElevated
+                        border.color: Theme.borderSubtle
+                        Accessible.role: Accessible.Button
+                        Accessible.name: detail.favorite.isFavorite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
+                        Accessible.description: detail.favorite.isUpdating ? qsTr("Updating") : ""
+                        RowLayout {
+                            id: starRow
+                            anchors.centerIn: parent
+                            spacing: 5
+                            SymbolImage {
+                                name: detail.favorite.isFavorite ? "star.fill" : "star"
+                                size: 12
+                                color: detail.favorite.isFavorite ? Theme.warning : Theme.textSecondary
+                                SequentialAnimation on opacity {
+                                    running: detail.favorite.isUpdating
+                                    loops: Animation.Infinite
+                                    alwaysRunToEnd: true
+                                    NumberAnimation { to: 0.35; duration: 450 }
+                                    NumberAnimation { to: 1; duration: 450 }
+                                }
+                            }
+                            Text {
+                                textFormat: Text.PlainText
+                                text: detail.favorite.isFavorite ? qsTr("Starred") : qsTr("Star")
+                                font: Theme.font(Theme.captionFont.pixelSize, Font.DemiBold)
+                                color: detail.favorite.isFavorite ? Theme.warning : Theme.textSecondary
+                            }
+                        }
+                        TapHandler { onTapped: detail.favorite.toggleStar() }
+                    }
                 }
             }
 
@@ -423,12 +440,18 @@ Rectangle {
                         font: Theme.headlineFont
                         color: Theme.textPrimary
                     }
-                    RowLayout {
+                    // The function, place and date on one line where they fit; in the
+                    // smallest window's column the line wraps, and the status and match
+                    // beside it keep their room.
+                    Flow {
+                        id: facts
                         Layout.fillWidth: true
                         spacing: 4
                         Rectangle {
                             implicitWidth: functionChip.implicitWidth + 10
                             implicitHeight: functionChip.implicitHeight + 2
+                            width: implicitWidth
+                            height: implicitHeight
                             radius: height / 2
                             color: Theme.withOpacity(jobRow.rowData.functionColor, 0.18)
                             Text {
@@ -441,7 +464,7 @@ Rectangle {
                             }
                         }
                         Text {
-                            Layout.maximumWidth: Math.max(80, jobRow.width - 320)
+                            width: Math.min(Math.ceil(implicitWidth), Math.max(80, jobRow.width - 320), facts.width)
                             visible: jobRow.rowData.location !== ""
                             text: jobRow.rowData.location
                             textFormat: Text.PlainText
@@ -455,7 +478,6 @@ Rectangle {
                             font: Theme.captionFont
                             color: Theme.textMuted
                         }
-                        Item { Layout.fillWidth: true }
                     }
                 }
                 StatusBadge {

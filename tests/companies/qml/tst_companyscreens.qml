@@ -22,6 +22,12 @@ Item {
         id: frameComponent
         Item { width: 340; height: 760 }
     }
+    // The detail column of the smallest main window (900 wide: the sidebar's 240, the list's
+    // 400 and the two dividers leave it 258).
+    Component {
+        id: smallestDetailComponent
+        Item { width: 258; height: 600 }
+    }
 
     TestCase {
         name: "CompanyScreens"
@@ -394,6 +400,41 @@ Item {
             const domain = findChild(view, "company.detail.domain")
             compare(domain.text, data.domain)
             verify(!domain.truncated, domain.width + " for " + domain.implicitWidth)
+        }
+
+        // The smallest window's detail column: the header's buttons go below the name, its
+        // counts give way, and each row's facts wrap, so the star and every job's status and
+        // match stay in the pane.
+        function test_nothingRunsPastTheSmallestWindowsDetailColumn() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, {
+                success: true, total: 1234, hasMore: false,
+                jobs: [{ id: 12, title: "Senior Software Engineer, Payments", company: "Acme", company_id: 3, location: "San Francisco, CA",
+                         job_function: "engineering", user_status: "applied_confirmed", match_score: 87 },
+                       { id: 13, title: "Product Manager", company: "Acme", company_id: 3, location: "New York, NY",
+                         job_function: "product", user_status: "not_interested", match_score: 64 }] })
+            const frame = createTemporaryObject(smallestDetailComponent, root)
+            const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 1234))
+            const view = createTemporaryObject(detailComponent, frame, { viewModel: model })
+            tryCompare(model, "isLoading", false)
+            tryVerify(() => model.jobRows.count === 2, 5000)
+            waitForItemPolished(view)
+            wait(50)
+            const beyond = []
+            const walk = item => {
+                if (!item.visible)
+                    return
+                const box = item.mapToItem(view, 0, 0, item.width, item.height)
+                if (item.width > 0 && box.x + box.width > view.width + 0.5)
+                    beyond.push((item.objectName || String(item)) + " ends at " + Math.round(box.x + box.width))
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(findChild(view, "company.detail.jobs"))
+            compare(beyond, [])
+            verify(findChild(view, "company-detail-star").visible)
+            const name = findChild(view, "company.detail.name")
+            verify(!name.truncated, name.width + " for " + name.implicitWidth)
         }
 
         function test_longNameKeepsTheHeaderButtonsOnScreen() {
