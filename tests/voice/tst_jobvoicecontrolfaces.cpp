@@ -120,6 +120,33 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
+    // A header with little room beside the control: the failure's line is cut short and its
+    // Dismiss button stays inside the capsule, and the capsule inside the room it was given.
+    void aNarrowHeaderKeepsDismissInTheCapsule()
+    {
+        ControllerRig rig;
+        QQuickView view;
+        QStringList warnings;
+        load(view, rig, warnings, {{QStringLiteral("controlWidth"), 180.0}});
+        if (QTest::currentTestFailed())
+            return;
+        rig.micGranted = false;
+        rig.controller->startCall(4242);
+        QCOMPARE(text(view, "job-voice-end"), QStringLiteral("Dismiss"));
+        QTest::qWait(250); // the capsule's width settles
+        QQuickItem *control = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("stage.control"));
+        QQuickItem *capsule = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-capsule"));
+        QQuickItem *dismiss = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-end"));
+        QQuickItem *status = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-status"));
+        QVERIFY(capsule->width() <= control->width() + 0.5);
+        const QRectF button = dismiss->mapRectToItem(capsule, QRectF(0, 0, dismiss->width(), dismiss->height()));
+        QVERIFY2(button.right() <= capsule->width() + 0.5, qPrintable(QString::number(button.right())));
+        QVERIFY(status->property("truncated").toBool());
+        click(view, "job-voice-end");
+        QCOMPARE(rig.controller->phase(), JobVoiceAssistantController::Idle);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
     // Job ids are 64-bit: Talk starts the call about the very job shown, past 32 bits too.
     void talkCarriesTheWholeJobId()
     {

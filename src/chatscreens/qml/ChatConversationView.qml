@@ -43,12 +43,16 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 2
                     Text {
+                        width: parent.width
+                        elide: Text.ElideRight
                         text: qsTr("Pellora Chat")
                         textFormat: Text.PlainText
                         font: Theme.font(13, Font.DemiBold)
                         color: Theme.textPrimary
                     }
                     Text {
+                        width: parent.width
+                        elide: Text.ElideRight
                         text: qsTr("Ask about jobs, companies, and your saved roles.")
                         textFormat: Text.PlainText
                         font: Theme.font(11)
@@ -57,6 +61,9 @@ Rectangle {
                 }
                 Loader {
                     objectName: "chat.voice-slot"
+                    // Gives way to the header's own buttons: the control cuts its status line short.
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
                     active: view.voiceEnabled && view.voiceController !== null
                             && view.voiceJobId !== undefined && view.voiceJobId !== null
                     visible: active

@@ -61,6 +61,9 @@ Rectangle {
             }
             Loader {
                 objectName: "copilot.voice-slot"
+                // Gives way to the header's own buttons: the control cuts its status line short.
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
                 active: panel.voiceEnabled && panel.voiceController !== null
                         && panel.voiceJobId !== undefined && panel.voiceJobId !== null
                 visible: active

@@ -96,7 +96,9 @@ Item {
         id: capsule
         objectName: "job-voice-capsule"
         visible: !control.idle
-        implicitWidth: row.implicitWidth + 16
+        // Its whole line, from the pieces' own sizes (the status text's shown width follows
+        // the room the header gives, which follows this).
+        implicitWidth: 16 + dot.width + Math.min(status.implicitWidth, 260) + phaseButton.implicitWidth + 2 * row.spacing
         implicitHeight: row.implicitHeight + 10
         width: Math.min(implicitWidth, control.width > 0 ? control.width : implicitWidth)
         height: implicitHeight
@@ -144,8 +146,10 @@ Item {
                 maximumLineCount: 1
                 elide: Text.ElideRight
                 wrapMode: Text.NoWrap
-                // One line, cut to the room the header leaves.
-                width: Math.min(implicitWidth, 260)
+                // One line, cut to the room the header leaves: what the capsule is given less
+                // the dot and the button, so the button stays in it.
+                width: Math.max(0, Math.min(implicitWidth, 260,
+                                            capsule.width - 16 - dot.width - phaseButton.implicitWidth - 2 * row.spacing))
             }
 
             SmallButton {
