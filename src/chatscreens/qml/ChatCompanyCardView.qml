@@ -34,10 +34,13 @@ Rectangle {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
+        // One line each, whatever breaks the server's texts hold: the card is of fixed height.
         Text {
+            objectName: "chat.company-card-name"
             width: parent.width
             text: card.cardData.name || ""
             textFormat: Text.PlainText
+            maximumLineCount: 1
             elide: Text.ElideRight
             font: Theme.headlineFont
             color: Theme.textPrimary
@@ -48,6 +51,7 @@ Rectangle {
             visible: text.length > 0
             text: card.model.subtitle
             textFormat: Text.PlainText
+            maximumLineCount: 1
             elide: Text.ElideRight
             font: Theme.captionFont
             color: Theme.textSecondary

@@ -144,16 +144,22 @@ Rectangle {
             font: Theme.captionFont
             color: Theme.textSecondary
         }
+        // The chips give way, cut short, so the fit stays inside the card.
         Row {
+            width: parent.width
             visible: card.model.chips.length > 0 || card.model.fitLabel.length > 0
             Text {
                 objectName: "chat.job-card-chips"
+                width: Math.max(0, Math.min(Math.ceil(implicitWidth), parent.width - fit.implicitWidth))
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 text: card.model.chips.join(" · ") + (card.model.chips.length > 0 && card.model.fitLabel.length > 0 ? " · " : "")
                 textFormat: Text.PlainText
                 font: Theme.font(11)
                 color: Theme.textMuted
             }
             Text {
+                id: fit
                 objectName: "chat.job-card-fit"
                 text: card.model.fitLabel
                 textFormat: Text.PlainText

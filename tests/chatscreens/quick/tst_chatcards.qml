@@ -97,6 +97,35 @@ TestCase {
             compare(chatWorld.openedUrls, [data.url])
         }
     }
+    // At the smallest window a card is 354 wide: the chips are cut short and the fit stays
+    // inside the card.
+    function test_theFitStaysInsideTheCard_data() {
+        return [
+            { tag: "ordinary", period: "/year" },
+            { tag: "a long period", period: "/per calendar year before taxes and deductions in the local currency" }
+        ]
+    }
+    function test_theFitStaysInsideTheCard(data) {
+        const card = createTemporaryObject(jobComponent, root, { width: 354, cardData: {
+            jobId: 12, title: "PM", company: "Northwind", region: "Berlin", postedAt: "2020-01-05T10:00:00Z",
+            salaryMinCents: 12550000, salaryMaxCents: 16050000, salaryCurrency: "EUR", salaryPeriod: data.period,
+            sponsorshipStatus: "No", fitScore: 87 } })
+        const fit = findChild(card, "chat.job-card-fit")
+        compare(fit.text, "Fit 87")
+        verify(fit.mapToItem(card, fit.width, 0).x <= card.width - 16 + 0.5, fit.mapToItem(card, fit.width, 0).x)
+    }
+
+    // The company card is one line high for each text, whatever line breaks the names hold.
+    function test_companyCardTextsStayOneLine() {
+        const card = createTemporaryObject(companyComponent, root, { cardData: {
+            companyId: 5, name: "A\nB\nC\nD", industry: "Fin\ntech", companyStage: "Late\nStage", openRoleCount: 3 } })
+        for (const name of ["chat.company-card-name", "chat.company-card-subtitle"]) {
+            const text = findChild(card, name)
+            compare(text.lineCount, 1, name)
+            const box = text.mapToItem(card, 0, 0, text.width, text.height)
+            verify(box.y >= 0 && box.y + box.height <= card.height, name + " " + JSON.stringify(box))
+        }
+    }
 
     function test_companyCard_data() {
         return [
