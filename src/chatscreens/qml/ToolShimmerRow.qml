@@ -22,9 +22,18 @@ Item {
     implicitHeight: capsule.height
     height: implicitHeight
 
+    // The label, summary and time on one line; where the row is narrower than that line,
+    // the summary gives way first and then the label, so the time stays in the capsule.
+    readonly property real busyWidth: isRunning ? 14 + content.spacing : 0
+    readonly property real latencyWidth: latency.visible ? content.spacing + latency.implicitWidth : 0
+    readonly property real summarySpacing: summary.visible ? content.spacing : 0
+    readonly property real naturalWidth: busyWidth + label.implicitWidth + summarySpacing
+                                         + (summary.visible ? summary.implicitWidth : 0) + latencyWidth
+    readonly property real textRoom: capsule.width - 24 - busyWidth - latencyWidth - summarySpacing
+
     Rectangle {
         id: capsule
-        width: content.implicitWidth + 24
+        width: Math.min(Math.ceil(row.naturalWidth) + 24, row.width > 0 ? row.width : Infinity)
         height: content.implicitHeight + 12
         radius: height / 2
         color: row.failed ? Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.1) : Theme.bgElevated
@@ -43,16 +52,24 @@ Item {
                 height: 14
             }
             Text {
+                id: label
                 objectName: "chat.tool-label"
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, Math.min(Math.ceil(implicitWidth), row.textRoom))
+                maximumLineCount: 1
+                elide: Text.ElideRight
                 text: row.isRunning ? qsTr("%1…").arg(row.label) : row.label
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: row.failed && !row.isRunning ? Theme.danger : Theme.textSecondary
             }
             Text {
+                id: summary
                 objectName: "chat.tool-summary"
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, Math.min(Math.ceil(implicitWidth), row.textRoom - label.width))
+                maximumLineCount: 1
+                elide: Text.ElideRight
                 visible: !row.isRunning && typeof row.resultSummary === "string" && row.resultSummary.length > 0
                 text: visible ? qsTr("· %1").arg(row.resultSummary) : ""
                 textFormat: Text.PlainText
@@ -60,6 +77,7 @@ Item {
                 color: Theme.textMuted
             }
             Text {
+                id: latency
                 objectName: "chat.tool-latency"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !row.isRunning && typeof row.latency === "number"

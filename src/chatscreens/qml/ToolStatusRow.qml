@@ -20,7 +20,13 @@ Row {
         running: parent.visible
     }
     Text {
+        objectName: "chat.tool-status-label"
         anchors.verticalCenter: parent.verticalCenter
+        // One line, cut to the row: an unknown tool's name is shown as the server sends it.
+        width: parent.width > 0 ? Math.max(0, Math.min(Math.ceil(implicitWidth), parent.width - 14 - parent.spacing - 8))
+                                : implicitWidth
+        maximumLineCount: 1
+        elide: Text.ElideRight
         text: qsTr("%1…").arg(ChatToolLabels.label(parent.toolName))
         textFormat: Text.PlainText
         font: Theme.captionFont

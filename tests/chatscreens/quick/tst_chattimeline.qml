@@ -185,6 +185,28 @@ TestCase {
             verify(!findChild(row, "chat.tool-latency").visible)
     }
 
+    // A long summary or tool name at the smallest window: the capsule and the status line
+    // stay in the row, the time in the capsule.
+    function test_longToolTextsStayInTheRow() {
+        const longName = "an_unknown_tool_with_a_very_long_name_that_the_server_sent_as_it_is_without_a_label"
+        const made = make({ isStreaming: true, currentToolName: longName + "_now", items: [user("u"),
+            { kind: "toolRun", id: "t", name: longName, running: false, succeeded: true,
+              summary: "Found ".repeat(30) + "jobs", latencyMs: 1234 }] })
+        made.timeline.width = 386
+        const run = findChild(made.timeline, "chat-tool-run")
+        const capsule = run.children[0]
+        const inside = (item, within) => {
+            const box = item.mapToItem(within, 0, 0, item.width, item.height)
+            return box.x >= 0 && box.x + box.width <= within.width + 0.5
+        }
+        tryVerify(() => inside(capsule, run))
+        tryVerify(() => inside(findChild(run, "chat.tool-latency"), capsule))
+        verify(findChild(run, "chat.tool-summary").truncated)
+        const status = findChild(made.timeline, "chat.tool-status-row")
+        tryVerify(() => status.visible)
+        verify(inside(findChild(status, "chat.tool-status-label"), status))
+    }
+
     function test_planCounterAndStrikeThrough() {
         const made = make({ items: [user("u"), { kind: "planChecklist", id: "p", steps: [
             { text: "Search", status: "completed" }, { text: "Check", status: "started" },
