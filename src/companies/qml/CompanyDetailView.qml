@@ -53,6 +53,7 @@ Rectangle {
             visible: jobView.screen.face !== "job"
             x: 16
             y: 14
+            width: Math.min(implicitWidth, parent.width - 32)
             primary: false
             text: detail.company.name || qsTr("Back")
             icon.name: "chevron.left"

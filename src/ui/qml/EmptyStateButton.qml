@@ -13,7 +13,8 @@ T.AbstractButton {
     rightPadding: 12
     topPadding: 7
     bottomPadding: 7
-    implicitWidth: label.implicitWidth + leftPadding + rightPadding
+    // The whole caption's width; given less, the caption is cut short (it may be a name).
+    implicitWidth: 12 + label.spacing + Math.ceil(caption.implicitWidth) + leftPadding + rightPadding
     implicitHeight: label.implicitHeight + topPadding + bottomPadding
     Accessible.name: text
 
@@ -34,6 +35,9 @@ T.AbstractButton {
             }
             Text {
                 id: caption
+                width: Math.max(0, Math.min(Math.ceil(implicitWidth), button.availableWidth - 12 - label.spacing))
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 text: button.text
                 textFormat: Text.PlainText
                 font: Theme.font(12, button.primary ? Font.DemiBold : Font.Normal)

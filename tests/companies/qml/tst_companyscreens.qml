@@ -437,6 +437,30 @@ Item {
             verify(!name.truncated, name.width + " for " + name.implicitWidth)
         }
 
+        // The way back while a job opened from the company fails to load: the company's long
+        // name is cut short on it, inside the smallest window's column.
+        function test_theWayBackKeepsALongNameInThePane() {
+            testWorld.resetAuthService()
+            const name = "Lawrence Livermore National Laboratory and Associated Research Institutes"
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: 1, hasMore: false,
+                jobs: [{ id: 14, title: "Physicist", company: name, company_id: 3, location: "Livermore, CA", job_function: "data" }] })
+            testWorld.reply("GET", "/api/roleseek/jobs/14", 404, { success: false, error: "Job not found" })
+            const frame = createTemporaryObject(smallestDetailComponent, root)
+            const model = testWorld.makeCompanyDetailViewModel(company(3, name, 1))
+            const view = createTemporaryObject(detailComponent, frame, { viewModel: model, jobScreen: testWorld.makeJobDetailScreen() })
+            tryVerify(() => model.jobRows.count === 1, 5000)
+            waitForItemPolished(view)
+            mouseClick(findChild(view, "company.detail.job.14"))
+            tryCompare(findChild(view, "company.detail.job").screen, "face", "error", 5000)
+            const back = findChild(view, "company.detail.back")
+            verify(back.visible)
+            const box = back.mapToItem(view, 0, 0, back.width, back.height)
+            verify(box.x + box.width <= view.width - 16 + 0.5, JSON.stringify(box))
+            verify(back.contentItem.children[0].children[1].truncated)
+            mouseClick(back)
+            compare(view.jobPath.length, 0)
+        }
+
         function test_longNameKeepsTheHeaderButtonsOnScreen() {
             testWorld.resetAuthService()
             testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: 0, hasMore: false, jobs: [] })
