@@ -2,7 +2,7 @@
 
 // Checks of where a screen placed its rows, for the tests that change a screen's rows while
 // it is hidden and show it again (a hidden Qt Quick layout keeps removed items and reads them
-// on its next resize).
+// on its next resize), and of what runs past a pane's edge.
 
 // The shown items under `within` whose names begin with `prefix`, in reading order (an item
 // so named is not searched further).
@@ -51,4 +51,21 @@ function laidOutApart(items, within) {
 function describe(items, within) {
     return items.map(item => item.objectName + " at " + item.mapToItem(within, 0, 0) + " "
                              + item.width + "x" + item.height).join("; ")
+}
+
+// The shown items under `start` (and `start` itself) that run past the right edge of
+// `within`, each named with where it ends, for a check that nothing of a pane leaves it.
+function pastRightEdge(start, within) {
+    const out = []
+    const walk = item => {
+        if (!item.visible)
+            return
+        const box = item.mapToItem(within, 0, 0, item.width, item.height)
+        if (item.width > 0 && box.x + box.width > within.width + 0.5)
+            out.push((item.objectName || String(item)) + " ends at " + Math.round(box.x + box.width))
+        for (let i = 0; i < item.children.length; ++i)
+            walk(item.children[i])
+    }
+    walk(start)
+    return out
 }

@@ -420,18 +420,7 @@ Item {
             tryVerify(() => model.jobRows.count === 2, 5000)
             waitForItemPolished(view)
             wait(50)
-            const beyond = []
-            const walk = item => {
-                if (!item.visible)
-                    return
-                const box = item.mapToItem(view, 0, 0, item.width, item.height)
-                if (item.width > 0 && box.x + box.width > view.width + 0.5)
-                    beyond.push((item.objectName || String(item)) + " ends at " + Math.round(box.x + box.width))
-                for (let i = 0; i < item.children.length; ++i)
-                    walk(item.children[i])
-            }
-            walk(findChild(view, "company.detail.jobs"))
-            compare(beyond, [])
+            compare(LayoutChecks.pastRightEdge(findChild(view, "company.detail.jobs"), view), [])
             verify(findChild(view, "company-detail-star").visible)
             const name = findChild(view, "company.detail.name")
             verify(!name.truncated, name.width + " for " + name.implicitWidth)

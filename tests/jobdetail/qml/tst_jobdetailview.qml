@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 Item {
     id: root
@@ -427,18 +428,7 @@ Item {
                 tryVerify(() => findChild(view, "job-detail.connections-chip").visible)
             verify(testWorld.settle())
             waitForItemPolished(findChild(view, "job-detail.header-buttons"))
-            const beyond = []
-            const walk = item => {
-                if (!item.visible)
-                    return
-                const box = item.mapToItem(view, 0, 0, item.width, item.height)
-                if (item.width > 0 && box.x + box.width > view.width + 0.5)
-                    beyond.push((item.objectName || String(item)) + " ends at " + Math.round(box.x + box.width))
-                for (let i = 0; i < item.children.length; ++i)
-                    walk(item.children[i])
-            }
-            walk(view)
-            compare(beyond, [])
+            compare(LayoutChecks.pastRightEdge(view, view), [])
         }
 
         // The share button only where share links are made for the service's address; the
