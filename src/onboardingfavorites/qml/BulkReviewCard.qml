@@ -84,6 +84,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: card.name
                     textFormat: Text.PlainText
+                    maximumLineCount: 1
                     elide: Text.ElideRight
                     font: Theme.font(13, Font.DemiBold)
                     color: Theme.textPrimary
@@ -101,11 +102,15 @@ Rectangle {
                     text: card.editedName
                     onTextEdited: card.rows.editName(card.rowId, text)
                 }
+                // What the service made of the line, a few lines at most: a server's name of
+                // many lines or one long word is cut short, not spread down the card.
                 Text {
                     Layout.fillWidth: true
                     text: card.detail
                     textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
                     font: Theme.font(11)
                     color: Theme.textMuted
                 }
@@ -114,6 +119,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: card.outcome
                     textFormat: Text.PlainText
+                    maximumLineCount: 1
                     elide: Text.ElideRight
                     font: Theme.font(11, Font.DemiBold)
                     color: card.outcomeColor
@@ -160,6 +166,9 @@ Rectangle {
             FavoriteStepButton {
                 objectName: "bulk-review.restore." + card.rowId
                 visible: card.actions === "restore"
+                // As wide as its title, or as the card allows: a long name is cut short.
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
                 text: qsTr("Restore %1").arg(card.name)
                 tint: Theme.accent
                 prominent: true

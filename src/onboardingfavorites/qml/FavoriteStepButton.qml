@@ -2,7 +2,8 @@ import QtQuick
 import Pellora
 
 // A small bordered button of the step's cards: a plain-text title on a tinted outline,
-// faded while disabled.
+// faded while disabled. Given less room than its title needs, the title is cut short on
+// one line.
 PremiumButtonStyle {
     id: button
 
@@ -26,8 +27,11 @@ PremiumButtonStyle {
         Text {
             id: label
             anchors.centerIn: parent
+            width: Math.min(implicitWidth, Math.max(0, parent.width - 18))
             text: button.text
             textFormat: Text.PlainText
+            maximumLineCount: 1
+            elide: Text.ElideRight
             font: Theme.font(12, Font.DemiBold)
             color: button.prominent ? Theme.accentHover : Theme.textPrimary
         }

@@ -46,39 +46,40 @@ ColumnLayout {
                     color: Theme.textMuted
                 }
             }
-            GridView {
+            // As many columns of at least 250 as fit, each card at most 360 wide; a row of
+            // cards is as tall as its tallest card, whatever its texts need.
+            Flow {
                 id: grid
-                readonly property int columns: Math.max(1, Math.floor((width + 10) / 260))
+                readonly property int columns: Math.max(1, Math.floor((width + spacing) / 260))
+                readonly property real cardWidth: Math.min(360, Math.floor((width - (columns - 1) * spacing) / columns))
                 Layout.fillWidth: true
-                Layout.preferredHeight: contentHeight
-                interactive: false
-                model: section.modelData.section
-                cellWidth: Math.min(370, width / columns)
-                cellHeight: 166
-                delegate: Item {
-                    id: cell
-                    required property int index
-                    required property var model
-                    width: grid.cellWidth
-                    height: grid.cellHeight
-                    BulkReviewCard {
-                        anchors.fill: parent
-                        anchors.rightMargin: 10
-                        anchors.bottomMargin: 10
-                        rows: review.rows
-                        rowId: cell.model.rowId
-                        kind: cell.model.kind
-                        input: cell.model.input
-                        name: cell.model.name
-                        hasCompany: cell.model.hasCompany
-                        logoURL: cell.model.logoURL
-                        fallbackLogoURL: cell.model.fallbackLogoURL
-                        detail: cell.model.detail
-                        disposition: cell.model.disposition
-                        outcome: cell.model.outcome
-                        editedName: cell.model.editedName
-                        canRequest: cell.model.canRequest
-                        actions: cell.model.actions
+                spacing: 10
+                Repeater {
+                    model: section.modelData.section
+                    delegate: Item {
+                        id: cell
+                        required property int index
+                        required property var model
+                        width: grid.cardWidth
+                        height: card.height
+                        BulkReviewCard {
+                            id: card
+                            width: cell.width
+                            rows: review.rows
+                            rowId: cell.model.rowId
+                            kind: cell.model.kind
+                            input: cell.model.input
+                            name: cell.model.name
+                            hasCompany: cell.model.hasCompany
+                            logoURL: cell.model.logoURL
+                            fallbackLogoURL: cell.model.fallbackLogoURL
+                            detail: cell.model.detail
+                            disposition: cell.model.disposition
+                            outcome: cell.model.outcome
+                            editedName: cell.model.editedName
+                            canRequest: cell.model.canRequest
+                            actions: cell.model.actions
+                        }
                     }
                 }
             }

@@ -2,15 +2,18 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 Item {
     id: root
+    // The review as wide as the step's column: 820 less the wizard's margins.
+    readonly property int stepWidth: 820 - 64
     width: 820
     height: 900
 
     Component {
         id: gridComponent
-        OnboardingCompanyBulkReviewView { width: root.width }
+        OnboardingCompanyBulkReviewView { width: root.stepWidth }
     }
 
     TestCase {
@@ -41,10 +44,47 @@ Item {
             tryVerify(() => step.reviewRows.count === rows.length, 5000)
             const grid = createTemporaryObject(gridComponent, root, { rows: step.reviewRows })
             verify(grid)
-            waitForItemPolished(grid)
+            // Laid out to the last card: each section's grid places its cards after the
+            // review has placed the sections.
+            waitForRendering(grid)
             return { step: step, grid: grid }
         }
         function outcome(grid, id) { return findChild(grid, "bulk-review.outcome." + id).text }
+
+        // A long or many-line name from the service stays in its card at the step's width:
+        // the restore button's title is cut short, and a card whose correction takes many
+        // lines grows, its buttons inside it, the card below moved down rather than covered.
+        function test_longNamesStayInTheirCards_data() {
+            const longName = "Consolidated Northwind Traders and Wide World Importers Holdings Group"
+            const manyLines = ["Globex Corporation of the Americas", "and the Pacific Rim", "Holdings International",
+                               "Limited Partnership", "Trading as Globex"].join("\n")
+            return [
+                { tag: "removed exact row", kind: "exact", removed: true, control: "restore",
+                  rows: [row(0, "Northwind", "exact", 11, longName), row(1, "Acme", "exact", 12, "Acme"),
+                         row(2, "Initech", "exact", 13, "Initech")] },
+                { tag: "corrected row", kind: "corrected", removed: false, control: "use-match",
+                  rows: [row(0, "Globx", "corrected", 11, manyLines), row(1, "Initek", "corrected", 12, "Initech"),
+                         row(2, "Umbrela", "corrected", 13, "Umbrella")] }
+            ]
+        }
+        function test_longNamesStayInTheirCards(data) {
+            const w = makeGrid(data.rows)
+            const control = findChild(w.grid, "bulk-review." + data.control + ".0")
+            if (data.removed) {
+                mouseClick(findChild(w.grid, "bulk-review.remove.0"))
+                tryVerify(() => control.visible)
+                waitForRendering(w.grid)
+            }
+            verify(control.visible)
+
+            const cards = data.rows.map(r => findChild(w.grid, "bulk-review." + data.kind + "." + r.input_index))
+            const inCard = control.mapToItem(cards[0], 0, 0, control.width, control.height)
+            verify(inCard.x >= 0 && inCard.y >= 0 && inCard.x + inCard.width <= cards[0].width + 0.5
+                   && inCard.y + inCard.height <= cards[0].height + 0.5,
+                   JSON.stringify(inCard) + " in " + cards[0].width + " x " + cards[0].height)
+            verify(cards[0].height >= 104)
+            verify(LayoutChecks.laidOutApart(cards, w.grid), LayoutChecks.describe(cards, w.grid))
+        }
 
         // Sections in a fixed order whatever the rows' order; a removed row stays counted.
         function test_sectionsAndRemovedRowsStay() {
