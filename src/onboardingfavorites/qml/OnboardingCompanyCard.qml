@@ -54,12 +54,17 @@ PremiumButtonStyle {
                         Layout.maximumWidth: Math.ceil(implicitWidth)
                         text: card.company.name || ""
                         textFormat: Text.PlainText
+                        maximumLineCount: 1
                         elide: Text.ElideRight
                         font: Theme.font(14, Font.DemiBold)
                         color: Theme.textPrimary
                     }
+                    // Wide enough for any stage and amount a company has; beyond that (a
+                    // server's absurd valuation) the badge is cut short and the name keeps
+                    // its room.
                     Rectangle {
                         visible: (card.company.fundingBadgeText || "").length > 0
+                        Layout.maximumWidth: 140
                         implicitWidth: badge.implicitWidth + 10
                         implicitHeight: badge.implicitHeight + 2
                         radius: height / 2
@@ -67,8 +72,11 @@ PremiumButtonStyle {
                         Text {
                             id: badge
                             anchors.centerIn: parent
+                            width: Math.min(implicitWidth, Math.max(0, parent.width - 10))
                             text: card.company.fundingBadgeText || ""
                             textFormat: Text.PlainText
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
                             font: Theme.font(10, Font.Medium)
                             color: Theme.textMuted
                         }
@@ -80,12 +88,14 @@ PremiumButtonStyle {
                           ? qsTr("Watching for new roles")
                           : qsTr("%1 open roles").arg(Number(card.company.totalJobCount).toLocaleString(Qt.locale(), "f", 0))
                     textFormat: Text.PlainText
+                    maximumLineCount: 1
                     elide: Text.ElideRight
                     font: Theme.captionFont
                     color: Theme.textSecondary
                 }
             }
             Rectangle {
+                objectName: "onboarding.company-pill"
                 Layout.leftMargin: 8
                 implicitWidth: pill.implicitWidth + 18
                 implicitHeight: pill.implicitHeight + 12

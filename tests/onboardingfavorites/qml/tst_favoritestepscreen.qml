@@ -7,6 +7,8 @@ import Pellora.Core
 // what assistive technology is told.
 Item {
     id: root
+    // The step's column: 820 less the wizard's margins.
+    readonly property int stepWidth: 820 - 64
     width: 900
     height: 1000
 
@@ -36,12 +38,13 @@ Item {
             return t
         }
         // `ownStore`: the wizard works over the world's own application store
-        // (testWorld.appState) rather than the process's.
-        function makeSearchScreen(ownStore) {
+        // (testWorld.appState) rather than the process's; `companies`: the service's
+        // companies, the step's suggestions (none unless given).
+        function makeSearchScreen(ownStore, companies) {
             testWorld.resetAuthService()
             if (ownStore === true)
                 testWorld.resetShell({})
-            testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: [] })
+            testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: companies || [] })
             testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [] })
             const wizard = testWorld.makeOnboardingWizard()
             const screen = createTemporaryObject(screenComponent, root, { wizard: wizard })
@@ -131,6 +134,45 @@ Item {
             chip.remove.connect(() => ++removed)
             mouseClick(remove)
             compare(removed, 1)
+        }
+
+        // A suggested company's name of many lines, as the service may send it, or an
+        // absurd valuation keeps the card's texts and its Add pill inside the card, at the
+        // step's width: the name and the badge are cut short on one line.
+        function test_aSuggestedCompanyKeepsItsCardTidy_data() {
+            return [
+                { tag: "name of many lines", company: { id: 51, total_job_count: 1234,
+                  name: "Northwind Traders\nInternational\nHoldings and Subsidiaries\nGroup" } },
+                { tag: "absurd valuation", company: { id: 52, name: "Wide World Importers", total_job_count: 3,
+                  funding_series: "Series B", valuation_millions: 1e30 } }
+            ]
+        }
+        function test_aSuggestedCompanyKeepsItsCardTidy(data) {
+            const t = makeSearchScreen(false, [data.company])
+            t.screen.width = root.stepWidth
+            const card = findChild(t.screen, "onboarding.company-card." + data.company.id)
+            verify(card)
+            waitForRendering(t.screen)
+            // Every shown text, as far as it paints.
+            const texts = []
+            const collect = item => {
+                if (!item.visible)
+                    return
+                if (item instanceof Text)
+                    texts.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    collect(item.children[i])
+            }
+            collect(card)
+            verify(texts.length >= 3, texts.length)
+            const pill = findChild(card, "onboarding.company-pill")
+            for (const item of texts.concat([pill])) {
+                const box = item.mapToItem(card, 0, 0, Math.max(item.width, item.contentWidth || 0),
+                                           Math.max(item.height, item.contentHeight || 0))
+                verify(box.x >= 0 && box.y >= 0 && box.x + box.width <= card.width + 0.5
+                       && box.y + box.height <= card.height + 0.5,
+                       JSON.stringify(item.text || "pill") + " " + JSON.stringify(box) + " in " + card.width + " x " + card.height)
+            }
         }
 
         function test_reviewTakesFocusAndIsAnnounced() {
