@@ -154,7 +154,7 @@ ColumnLayout {
                     horizontalAlignment: Text.AlignHCenter
                     text: view.flow.callSubtitle
                     textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
+                    wrapMode: Text.Wrap
                     font: Theme.onboardingSubtitle
                     color: Theme.textSecondary
                 }
@@ -228,7 +228,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: view.flow.failureMessage
                 textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
                 font: Theme.onboardingSubtitle
                 color: Theme.textSecondary
             }

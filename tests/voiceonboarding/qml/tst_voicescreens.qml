@@ -235,6 +235,35 @@ Item {
             compare(testWorld.voiceCall().starts, 2)
         }
 
+        // A word wider than the screen (a reference from the service, with nowhere a line may
+        // break) is broken across lines: the call's topic and the failure message paint inside
+        // the view, the message whole.
+        function test_aLongWordBreaksInsideTheView() {
+            const view = showVoice()
+            startCall(view)
+            const word = ("VoiceSessionReference" + "0123456789abcdef".repeat(8)).slice(0, 130)
+            const inside = text => {
+                waitForRendering(view)
+                const left = text.mapToItem(view, 0, 0).x
+                verify(text.contentWidth <= text.width + 0.5, text.contentWidth + " in " + text.width)
+                verify(left >= 0 && left + text.width <= view.width + 0.5, left + " + " + text.width + " in " + view.width)
+            }
+            testWorld.voiceCall().setTopic(word)
+            const topic = findChild(view, "voice.v3.call-subtitle")
+            tryCompare(topic, "text", "Topic: " + word)
+            inside(topic)
+
+            const failure = "The voice service could not be reached at " + word + ". Try again later."
+            testWorld.voiceCall().failWith(failure)
+            tryCompare(view.flow, "phase", "failed")
+            tryVerify(() => findChild(view, "voice.v3.failure") !== null)
+            const message = findChild(view, "voice.v3.failure")
+            compare(message.text, failure)
+            inside(message)
+            verify(!message.truncated)
+            verify(message.lineCount > 1)
+        }
+
         // A finished call whose save failed offers its answers again, beside a new call.
         function test_failedSaveOffersRetrySaving() {
             const view = showVoice()
