@@ -29,35 +29,49 @@ Rectangle {
         width: parent.width - 32
         spacing: 8
 
+        // The texts and the actions side by side; where the actions would leave the texts
+        // too little room (a narrow pane), the actions go on a line of their own below,
+        // still at the trailing edge.
         Item {
+            id: head
+            // The room the texts have beside the actions, and what they would want there:
+            // their own width, up to a width at which a label and its caption read well.
+            readonly property real besideWidth: width - icon.width - 16 - actions.width
+            readonly property real wantedWidth: Math.min(160, Math.max(
+                labelText.implicitWidth + (badge.visible ? badge.width + 6 : 0),
+                (processing.visible ? processing.implicitWidth + details.spacing : 0)
+                + (fileName.visible ? fileName.implicitWidth + details.spacing : 0) + uploaded.implicitWidth))
+            readonly property bool stacked: besideWidth < wantedWidth
+
             width: parent.width
-            height: Math.max(texts.height, actions.height)
+            height: stacked ? texts.height + 8 + actions.height : Math.max(texts.height, actions.height)
 
             SymbolImage {
                 id: icon
-                anchors.verticalCenter: parent.verticalCenter
+                objectName: "resume.icon"
+                y: ((head.stacked ? texts.height : head.height) - height) / 2
                 name: "doc.text.fill"
                 size: 20
                 color: row.rowData.isDefault ? Theme.accent : Theme.textMuted
             }
             Column {
                 id: texts
-                anchors.left: icon.right
-                anchors.leftMargin: 8
-                anchors.right: actions.left
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
+                x: icon.width + 8
+                y: head.stacked ? 0 : (head.height - height) / 2
+                width: Math.max(0, (head.stacked ? head.width : head.width - actions.width - 8) - x)
                 spacing: 3
                 Row {
                     spacing: 6
                     width: parent.width
                     Text {
+                        id: labelText
+                        objectName: "resume.row-label"
                         text: row.rowData.label.length > 0 ? row.rowData.label : qsTr("Resume")
                         textFormat: Text.PlainText
                         font: Theme.headlineFont
                         color: Theme.textPrimary
                         elide: Text.ElideRight
-                        width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 6 : 0))
+                        width: Math.max(0, Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 6 : 0)))
                     }
                     Rectangle {
                         id: badge
@@ -95,6 +109,7 @@ Rectangle {
                     }
                     Text {
                         id: fileName
+                        objectName: "resume.file-name"
                         visible: row.rowData.fileName.length > 0
                         width: Math.min(implicitWidth, parent.width * 0.6)
                         text: row.rowData.fileName
@@ -104,6 +119,7 @@ Rectangle {
                         elide: Text.ElideMiddle
                     }
                     Text {
+                        id: uploaded
                         objectName: "resume.uploaded"
                         // What the line has left, so a narrow pane ends the date before the buttons.
                         width: Math.max(0, Math.min(implicitWidth, details.width
@@ -119,8 +135,8 @@ Rectangle {
             }
             Row {
                 id: actions
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
+                x: head.width - width
+                y: head.stacked ? texts.height + 8 : (head.height - height) / 2
                 spacing: 8
                 enabled: !row.busy
                 ResumeButton {

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 // The resume library pane over the real library model and the loopback service.
 Item {
@@ -13,6 +14,11 @@ Item {
         id: paneComponent
         ResumeView { anchors.fill: parent }
     }
+    // The resume pane at its narrowest, beside the form at the smallest main window.
+    Component {
+        id: narrowComponent
+        Item { width: 260; height: 700 }
+    }
 
     TestCase {
         name: "ResumeView"
@@ -22,7 +28,7 @@ Item {
             return { id: id, label: label, isDefault: isDefault, fileName: label + ".pdf",
                      uploadedAt: "2026-12-01T09:00:00Z", isParsed: true, scoreCount: 0 }
         }
-        function makePane(resumes) {
+        function makePane(resumes, parentItem) {
             testWorld.resetAuthService()
             testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: resumes })
             testWorld.reply("GET", "/api/roleseek/resume", 200, { success: false })
@@ -30,7 +36,7 @@ Item {
             for (const r of resumes)
                 testWorld.reply("GET", "/api/roleseek/resumes/" + r.id + "/file", 200, { notAPdf: true })
             const model = testWorld.makeProfileViewModel()
-            const pane = createTemporaryObject(paneComponent, root, { viewModel: model })
+            const pane = createTemporaryObject(paneComponent, parentItem || root, { viewModel: model })
             verify(pane)
             tryVerify(() => model.hasLoadedResumes && !model.isResumeBusy, 5000)
             verify(testWorld.settle())
@@ -208,6 +214,26 @@ Item {
             const right = button.mapToItem(row, button.width, 0).x
             verify(right <= row.width, "delete button inside its row")
             verify(button.mapToItem(row, 0, 0).x >= 0)
+        }
+
+        // In the narrowest pane each row still shows its label (with the badge on the
+        // default), its file, its date and its buttons, none drawn over another: the
+        // buttons go below the texts.
+        function test_narrowPaneKeepsEachRowsPartsApart() {
+            const frame = createTemporaryObject(narrowComponent, root)
+            const pane = makePane([resume(1, "Engineering", true), resume(2, "Product Management", false)], frame)
+            for (const id of [1, 2]) {
+                const row = rowOf(pane, id)
+                const names = ["resume.icon", "resume.row-label", "resume.file-name", "resume.uploaded",
+                               "resume.replace", "resume.delete"]
+                names.push(id === 1 ? "resume.default-badge" : "resume.set-default")
+                const parts = names.map(name => findChild(row, name))
+                verify(parts.every(part => part && part.visible), "row " + id)
+                tryVerify(() => LayoutChecks.laidOutApart(parts, row), 5000,
+                          "row " + id + ": " + LayoutChecks.describe(parts, row))
+                const label = findChild(row, "resume.row-label")
+                verify(label.width > 0, "row " + id + " label " + label.width)
+            }
         }
     }
 }
