@@ -54,16 +54,21 @@ Item {
 
         function test_minimumWidths_data() {
             return [
+                { tag: "659", width: 659, form: 394, resume: 260 },
                 { tag: "899", width: 899, form: 400, resume: 260 },
-                { tag: "900", width: 900, form: 520, resume: 380 },
+                { tag: "900", width: 900, form: 515, resume: 380 },
+                { tag: "1200", width: 1200, form: 520, resume: 380 },
             ]
         }
         function test_minimumWidths(data) {
             const workspace = makeWorkspace(data.width, loaded({}))
-            compare(workspace.formMinimumWidth, data.form)
-            compare(workspace.resumeMinimumWidth, data.resume)
             const form = findChild(workspace, "profile.formPane")
             const resume = findChild(workspace, "profile.resumePane")
+            // Both panes and the grip fit the workspace: the resume pane ends inside it.
+            const right = resume.mapToItem(workspace, resume.width, 0).x
+            verify(right <= workspace.width + 0.5, "resume pane ends at " + right)
+            compare(workspace.formMinimumWidth, data.form)
+            compare(workspace.resumeMinimumWidth, data.resume)
             compare(form.SplitView.minimumWidth, data.form)
             compare(resume.SplitView.minimumWidth, data.resume)
             verify(form.width >= data.form)
