@@ -168,8 +168,11 @@ Rectangle {
                 }
                 // The pills are made again with each change of stage, and another job's
                 // stage may come while the pane is hidden: a positioner holds them, since a
-                // hidden layout keeps removed items and reads them on its next resize.
-                Row {
+                // hidden layout keeps removed items and reads them on its next resize. In a
+                // column too narrow for all of them the pills wrap onto a second line.
+                FlowLayout {
+                    objectName: "tracker.detail.stage-pills"
+                    Layout.fillWidth: true
                     spacing: 8
                     opacity: pane.controller.isUpdatingStage ? 0.85 : 1.0
                     Repeater {

@@ -501,6 +501,17 @@ Item {
             verify(findChild(view, "tracker.detail.title").lineCount <= 4)
         }
 
+        // At the smallest window everything of the pane stays in its column: the stage pills
+        // wrap.
+        function test_smallestColumnKeepsThePaneInside() {
+            const narrow = createTemporaryObject(narrowComponent, root, { width: 258 })
+            const view = makeDetail(7, detailReply(7, "applied"), null, narrow)
+            const pills = LayoutChecks.namedRows(view, "tracker.detail.stage.")
+            compare(pills.length, 3)
+            // Nested layouts settle over more than one polish.
+            tryVerify(() => LayoutChecks.laidOutApart(pills, view), 5000, LayoutChecks.describe(pills, view))
+        }
+
         // Another job selected while the pane is hidden (the sidebar's selection follows
         // other sections) removes the first job's rows and adds its own; the pane shown
         // again at another width shows the new job's rows alone, each laid out in its place.
