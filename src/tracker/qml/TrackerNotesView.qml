@@ -56,11 +56,16 @@ ColumnLayout {
                             font: Theme.bodyFont
                             color: Theme.textPrimary
                         }
+                        // A date in a form the app does not read shows as sent, cut to the
+                        // column's width: it never pushes the buttons out of the row.
                         Text {
                             objectName: "date"
+                            Layout.fillWidth: true
                             visible: noteRow.rowData.hasDate
                             text: noteRow.rowData.dateText
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             font: Theme.captionFont
                             color: Theme.textMuted
                         }

@@ -72,11 +72,15 @@ Column {
                         color: Theme.textPrimary
                     }
                 }
+                // Cut to the column's width, as sent when it is not a date read as one.
                 Text {
                     objectName: "date"
+                    Layout.fillWidth: true
                     visible: eventRow.entry.hasDate
                     text: eventRow.entry.dateText
                     textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     font: Theme.captionFont
                     color: Theme.textMuted
                 }

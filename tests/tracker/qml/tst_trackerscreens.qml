@@ -502,14 +502,37 @@ Item {
         }
 
         // At the smallest window everything of the pane stays in its column: the stage pills
-        // wrap.
-        function test_smallestColumnKeepsThePaneInside() {
+        // (wrapping), and, with dates the app does not read as such (shown as sent, cut to
+        // their width), the hovered note's text, date and buttons, and the event's date.
+        function test_smallestColumnKeepsThePaneInside_data() {
+            return [
+                { tag: "space-separated", sent: "2023-11-14 22:00:00.123456+00:00" },
+                { tag: "spelled out", sent: "Tuesday, 14 November 2023 22:00:00.123456 GMT" }
+            ]
+        }
+        function test_smallestColumnKeepsThePaneInside(data) {
             const narrow = createTemporaryObject(narrowComponent, root, { width: 258 })
-            const view = makeDetail(7, detailReply(7, "applied"), null, narrow)
+            const view = makeDetail(7, detailReply(7, "applied", { notes: [{ id: 1, note_text: "Called the recruiter",
+                                                                             created_at: data.sent }] }),
+                                    { success: true, events: [{ id: "e1", event_kind: "follow_up_sent", created_at: data.sent }] },
+                                    narrow)
             const pills = LayoutChecks.namedRows(view, "tracker.detail.stage.")
             compare(pills.length, 3)
             // Nested layouts settle over more than one polish.
             tryVerify(() => LayoutChecks.laidOutApart(pills, view), 5000, LayoutChecks.describe(pills, view))
+
+            const note = findChild(view, "tracker.note.1")
+            compare(findChild(note, "date").text, data.sent)
+            waitForItemPolished(view)
+            mouseMove(note, 20, 10)
+            tryVerify(() => findChild(note, "actions").visible)
+            const parts = ["text", "date", "edit", "delete"].map(name => findChild(note, name))
+            tryVerify(() => LayoutChecks.laidOutApart(parts, view), 5000, LayoutChecks.describe(parts, view))
+            const eventDate = findChild(findChild(view, "tracker.timeline.event.e1"), "date")
+            compare(eventDate.text, data.sent)
+            tryVerify(() => liesInside(eventDate, view), 5000, "event date")
+            for (const date of [parts[1], eventDate])
+                verify(date.contentWidth <= date.width + 0.5, date.contentWidth + " in " + date.width)
         }
 
         // Another job selected while the pane is hidden (the sidebar's selection follows
