@@ -3,7 +3,8 @@ import Pellora
 import Pellora.Core
 
 // The small pill naming where a job stands. Give it a `stage` (a tracker stage word), a
-// `status` (a job status word), or its own `text` and `color`.
+// `status` (a job status word), or its own `text` and `color`. Given less than its implicit
+// width, it cuts its label at the end.
 Item {
     id: badge
 
@@ -32,8 +33,11 @@ Item {
         id: label
         objectName: "label"
         anchors.centerIn: parent
+        width: Math.max(0, Math.min(implicitWidth, badge.width - 16))
         text: badge.shownText
         textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
         font: Theme.captionFont
         color: badge.shownColor
     }

@@ -70,7 +70,8 @@ Item {
                 color: Theme.textPrimary
             }
             // The company name shrinks (elided) before the badge, bell or note would be pushed
-            // out of the row.
+            // out of the row; a stage word the app does not know, however long, keeps to the
+            // badge's cap.
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 4
@@ -87,6 +88,7 @@ Item {
                 }
                 StatusBadge {
                     objectName: "stage-badge"
+                    Layout.maximumWidth: 120
                     visible: !item.showsFocus && item.row.hasStage
                     stage: item.showsFocus ? "" : item.row.trackerStage
                 }

@@ -42,11 +42,11 @@ Item {
         function page(jobs) {
             return { success: true, jobs: jobs, total: jobs.length, has_more: false }
         }
-        function makeList(stage, jobs) {
+        function makeList(stage, jobs, parentItem) {
             testWorld.resetAuthService()
             testWorld.reply("GET", "/api/roleseek/tracker/jobs", 200, page(jobs))
             const controller = testWorld.makeTrackerListController(stage)
-            const view = createTemporaryObject(listComponent, root, { controller: controller })
+            const view = createTemporaryObject(listComponent, parentItem || root, { controller: controller })
             verify(view)
             tryVerify(() => testWorld.settle() && !controller.showsPlaceholder)
             // The list makes the rows of its model at its next polish.
@@ -582,17 +582,30 @@ Item {
                 verify(findChild(view, "tracker.detail.stage.applied").selected)
         }
 
-        // A long company name is elided in its row: the stage badge, the bell and the note
-        // preview stay in view.
-        function test_longCompanyNameKeepsTheRowsMarks() {
-            const longName = "Northwind " + "Labs".repeat(120)
-            const view = makeList("in_progress", [job(1, "Product Lead", longName, "backlog",
-                                           { has_due_reminder: true, last_note_preview: "Call Tue" })])
+        // A long company name, or a long stage word the app does not know, is cut in its row
+        // (in the list column at the smallest window): the stage badge (with its label), the
+        // bell and the note preview stay in view.
+        function test_longCompanyNameKeepsTheRowsMarks_data() {
+            return [
+                { tag: "long company name", company: "Northwind " + "Labs".repeat(120), stage: "backlog",
+                  cut: "company" },
+                { tag: "unknown long stage", company: "Northwind", stage: "awaiting_reference_checks_and_background_screening",
+                  cut: "label" }
+            ]
+        }
+        function test_longCompanyNameKeepsTheRowsMarks(data) {
+            const column = createTemporaryObject(narrowComponent, root, { width: 400 })
+            const view = makeList("in_progress", [job(1, "Product Lead", data.company, data.stage,
+                                           { has_due_reminder: true, last_note_preview: "Call Tue" })], column)
             tryVerify(() => findChild(view, "tracker.row.1") !== null)
             const row = findChild(view, "tracker.row.1")
-            tryVerify(() => findChild(row, "company").truncated)
             for (const name of ["company", "stage-badge", "bell", "note-preview"])
                 tryVerify(() => liesInside(findChild(row, name), row), 5000, name)
+            const badge = findChild(row, "stage-badge")
+            const label = findChild(badge, "label")
+            verify(liesInside(label, badge), "badge label " + label.width + " in " + badge.width)
+            const cut = data.cut === "label" ? label : findChild(row, data.cut)
+            tryVerify(() => cut.truncated, 5000, data.cut)
         }
     }
 }
