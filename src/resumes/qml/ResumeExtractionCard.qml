@@ -28,34 +28,46 @@ InsightCard {
         iconColor: card.blue
         Repeater {
             model: card.extraction.education
+            // Every line wraps within the section: a long degree or school takes more lines,
+            // never more width.
             delegate: Row {
                 required property var modelData
+                width: parent ? parent.width : 0
                 spacing: 10
                 Rectangle {
+                    id: bar
                     width: 3
                     height: 36
                     radius: 2
                     color: Theme.withOpacity(card.blue, 0.4)
                 }
                 Column {
+                    width: parent.width - bar.width - parent.spacing
                     spacing: 2
                     Text {
+                        width: parent.width
                         text: modelData.title
                         textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
                         font.family: Theme.bodyFont.family
                         font.pixelSize: Theme.bodyFont.pixelSize
                         font.weight: Font.Medium
                         color: Theme.textPrimary
                     }
                     Row {
+                        width: parent.width
                         spacing: 6
                         Text {
+                            width: Math.max(0, Math.min(implicitWidth, parent.width
+                                                        - (year.visible ? year.width + parent.spacing : 0)))
                             text: modelData.school
                             textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
                             font: Theme.captionFont
                             color: Theme.textSecondary
                         }
                         Text {
+                            id: year
                             visible: modelData.year.length > 0
                             text: modelData.year
                             textFormat: Text.PlainText
@@ -76,18 +88,23 @@ InsightCard {
             model: card.extraction.experience
             delegate: Column {
                 required property var modelData
+                width: parent ? parent.width : 0
                 spacing: 2
                 Text {
+                    width: parent.width
                     text: modelData.title
                     textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
                     font.family: Theme.bodyFont.family
                     font.pixelSize: Theme.bodyFont.pixelSize
                     font.weight: Font.Medium
                     color: Theme.textPrimary
                 }
                 Text {
+                    width: parent.width
                     text: modelData.company
                     textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
                     font: Theme.captionFont
                     color: Theme.textSecondary
                 }

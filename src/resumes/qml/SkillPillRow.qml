@@ -34,6 +34,10 @@ Column {
                 Text {
                     id: pillText
                     anchors.centerIn: parent
+                    // A pill the flow cut to its width cuts its label to match.
+                    width: Math.max(0, Math.min(implicitWidth, parent.width - 12))
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     text: modelData
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily

@@ -21,6 +21,10 @@ FlowLayout {
             Text {
                 id: tagText
                 anchors.centerIn: parent
+                // A pill the flow cut to its width cuts its label to match.
+                width: Math.max(0, Math.min(implicitWidth, parent.width - 14))
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 text: modelData
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
