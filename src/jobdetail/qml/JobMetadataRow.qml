@@ -4,7 +4,7 @@ import Pellora
 
 // The line of small facts under a job's company: its activity date, the requisition badge,
 // the sponsorship badge and the salary. In a narrow pane the server's requisition and salary
-// texts give way, cut short, so the sponsorship badge stays in view.
+// texts give way, cut short, then the badge's words, so the row stays in the pane.
 RowLayout {
     id: row
 
@@ -48,6 +48,9 @@ RowLayout {
     RowLayout {
         objectName: "job-detail.sponsorship"
         visible: row.job.sponsorshipBadge !== undefined
+        // Last to give way: in the smallest window's column, beside a full date.
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
         spacing: 3
         SymbolImage {
             name: row.job.sponsorshipBadge ? row.job.sponsorshipBadge.symbol : "questionmark.circle"
@@ -55,6 +58,8 @@ RowLayout {
             color: JobDetailTheme.tone(row.job.sponsorshipBadge ? row.job.sponsorshipBadge.tone : "muted")
         }
         Text {
+            Layout.fillWidth: true
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             text: row.job.sponsorshipBadge ? row.job.sponsorshipBadge.text : ""
             font: Theme.captionFont
