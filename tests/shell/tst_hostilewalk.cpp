@@ -32,6 +32,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 class TestHostileWalk : public QObject
@@ -48,6 +49,7 @@ private slots:
 
     void signInToTheHostileAccount();
     void feedAndSidebarDrawPlainText();
+    void theJobDetailKeepsToItsColumnAtTheSmallestWindow();
     void everyKindOfDescriptionOpensSafely();
     void shareDialogOffersNoDraftFromAJobAddress();
     void commandPaletteDrawsPlainText();
@@ -216,6 +218,40 @@ void TestHostileWalk::feedAndSidebarDrawPlainText()
     QTRY_VERIFY_WITH_TIMEOUT(!AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row.")).isEmpty(),
                              AppDriver::waitMs);
     walkWindow("feed");
+}
+
+// The shown items under `column` that run past its right edge, each named with where it ends.
+static QStringList pastRightEdge(QQuickItem *column)
+{
+    QStringList found;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        const QRectF box = item->mapRectToItem(column, QRectF(0, 0, item->width(), item->height()));
+        if (item->width() > 0 && box.right() > column->width() + 0.5)
+            found.append((item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName())
+                         + QStringLiteral(" ends at ") + QString::number(qRound(box.right())));
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(column);
+    return found;
+}
+
+// The smallest window (900 by 600) leaves the job detail 258 points: the hostile job's
+// header, its long title, names and the row of facts, stays inside that column.
+void TestHostileWalk::theJobDetailKeepsToItsColumnAtTheSmallestWindow()
+{
+    const QSize before = m_window->size();
+    auto restore = qScopeGuard([this, before] { m_window->resize(before); });
+    m_window->resize(900, 600);
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("job-detail.title")) != nullptr,
+                             AppDriver::waitMs);
+    QQuickItem *column = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("mainwindow.detail-column"));
+    QVERIFY(column);
+    QTRY_VERIFY_WITH_TIMEOUT(column->width() < 300, AppDriver::waitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(pastRightEdge(column).isEmpty(), qPrintable(pastRightEdge(column).join(u'\n')),
+                              AppDriver::waitMs);
 }
 
 // One job of each kind of description the account serves (the kind follows the job's id):
