@@ -246,17 +246,6 @@ QCoro::Task<ChatConfirmOutcome> ChatConversation::runConfirm(QPointer<ChatConver
     co_return outcome;
 }
 
-void ChatConversation::confirmPending()
-{
-    auto run = [](QPointer<ChatConversation> self) -> QCoro::Task<> {
-        auto confirmTask = runConfirm(self);
-        const ChatConfirmOutcome outcome = co_await confirmTask;
-        if (self)
-            emit self->confirmFinished(ChatConfirmOutcomes::analyticsValue(outcome));
-    };
-    run(QPointer<ChatConversation>(this));
-}
-
 QVariant ChatConversation::sessionIdValue() const
 {
     return m_state.sessionId ? QVariant(*m_state.sessionId) : QVariant();

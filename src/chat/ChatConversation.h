@@ -74,8 +74,6 @@ public:
     void loadSession(qint64 id, QList<ChatTimelineItem> items);
     // Confirms the pending action; failed at once, without a request, when none is pending.
     QCoro::Task<ChatConfirmOutcome> confirm();
-    // The same for the views; the outcome arrives with confirmFinished.
-    Q_INVOKABLE void confirmPending();
 
     // Whether a transport failure means the server could not be reached. A refused
     // connection or an unreachable network counts only before the response began.
@@ -83,8 +81,6 @@ public:
 
 signals:
     void stateChanged();
-    // "success", "expired", "consumed" or "failed".
-    void confirmFinished(const QString &outcome);
 
 private:
     struct LastTurn

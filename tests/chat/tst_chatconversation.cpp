@@ -295,10 +295,7 @@ private slots:
         chat.f.backend.on("POST", "/api/chat/confirm/act_1", FakeReply::empty(status == 200 ? 200 : status));
         chat.sendAndFinish("q");
         QVERIFY(chat.conversation.pendingConfirmation());
-        QSignalSpy finished(&chat.conversation, &ChatConversation::confirmFinished);
-        chat.conversation.confirmPending();
-        QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(finished.first().first().toString(), ChatConfirmOutcomes::analyticsValue(outcome));
+        QCOMPARE(await(chat.conversation.confirm()), outcome);
         QVERIFY(!chat.conversation.pendingConfirmation());
         QCOMPARE(chat.f.eventsNamed("chat_confirmation_resolved").first().properties.value("outcome").toString(),
                  ChatConfirmOutcomes::analyticsValue(outcome));
