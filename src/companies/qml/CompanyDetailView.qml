@@ -118,14 +118,19 @@ Rectangle {
                             color: Theme.textPrimary
                         }
                         Rectangle {
+                            objectName: "company.detail.funding"
                             visible: (detail.company.fundingBadgeText || "") !== ""
-                            implicitWidth: fundingText.implicitWidth + 10
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: implicitWidth
+                            implicitWidth: Math.ceil(fundingText.implicitWidth) + 10
                             implicitHeight: fundingText.implicitHeight + 2
                             radius: height / 2
                             color: Theme.bgSurface
                             Text {
                                 id: fundingText
                                 anchors.centerIn: parent
+                                width: Math.max(0, Math.min(Math.ceil(implicitWidth), parent.width - 10))
+                                elide: Text.ElideRight
                                 text: detail.company.fundingBadgeText || ""
                                 textFormat: Text.PlainText
                                 font: Theme.font(10, Font.Medium)
@@ -323,7 +328,9 @@ Rectangle {
                     font: Theme.font(11, Font.Medium)
                     color: Theme.textMuted
                 }
-                RowLayout {
+                // The saved places wrap below the functions where the column is narrow.
+                Flow {
+                    Layout.fillWidth: true
                     spacing: 8
                     CompanyFunctionFilterMenu {
                         id: functionMenu

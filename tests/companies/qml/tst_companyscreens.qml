@@ -414,12 +414,16 @@ Item {
                        { id: 13, title: "Product Manager", company: "Acme", company_id: 3, location: "New York, NY",
                          job_function: "product", user_status: "not_interested", match_score: 64 }] })
             const frame = createTemporaryObject(smallestDetailComponent, root)
-            const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 1234))
+            const listing = company(3, "Acme", 1234)
+            listing.funding_stage = "Public"
+            listing.valuation_millions = 2000
+            const model = testWorld.makeCompanyDetailViewModel(listing)
             const view = createTemporaryObject(detailComponent, frame, { viewModel: model })
             tryCompare(model, "isLoading", false)
             tryVerify(() => model.jobRows.count === 2, 5000)
             waitForItemPolished(view)
             wait(50)
+            verify(findChild(view, "company.detail.funding").visible)
             compare(LayoutChecks.pastRightEdge(findChild(view, "company.detail.jobs"), view), [])
             verify(findChild(view, "company-detail-star").visible)
             const name = findChild(view, "company.detail.name")
