@@ -2,7 +2,10 @@
 # Start-up beside its floor, in turn `runs` times each, printing the median time from launch
 # to the first finished frame of each and their ratios:
 #   - the bare Qt Quick window of the same size (bench_startup_bare), the floor;
-#   - `pellora --startup-time` signed out: the sign-in window (goal <= 1.5 x the floor);
+#   - `pellora --startup-time` signed out: the sign-in window (goal <= 1.5 x the floor), talking
+#     to the sample backend on loopback like the signed-in start (the sign-in window asks the
+#     service whether it is in maintenance as it opens; with the built-in origin that went
+#     to the network);
 #   - the application signed in (bench_startup_signed_in: AppMain with the sample account's
 #     sign-in in its keychain) against the sample backend on loopback, up to the first frame
 #     that shows the main window (faded in past nothing) with the feed's first page in place
@@ -90,7 +93,7 @@ app_times=() bare_times=() signed_in_times=() least_times=()
 for ((i = 0; i < runs; ++i)); do
   bare_times+=("$(steps_file="$scratch/steps.bare" launch_to_first_frame "$bare")")
   least_times+=("$(launch_to_first_frame "$linked" "$least_window")")
-  app_times+=("$(steps_file="$scratch/steps.app" launch_to_first_frame "$app" --startup-time)")
+  app_times+=("$(steps_file="$scratch/steps.app" launch_to_first_frame "$app" --api-base-url "$base_url" --startup-time)")
   signed_in_times+=("$(steps_file="$scratch/steps.signed-in" launch_to_first_frame "$signed_in" --api-base-url "$base_url" --startup-time)")
 done
 app_median=$(printf '%s\n' "${app_times[@]}" | median)
