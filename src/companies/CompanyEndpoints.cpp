@@ -9,6 +9,9 @@
 #include "jobs/ResumeScoringProgressResponse.h"
 #include "companies/SearchIntentResponse.h"
 #include "jobs/FeedQueryBuilder.h"
+#include "core/SharedTask.h"
+
+#include <QPointer>
 
 namespace CompanyEndpoints {
 
@@ -194,16 +197,72 @@ QCoro::Task<Result<JobDistributionResponse, APIError>> getJobDistribution(APICli
     co_return reply;
 }
 
-QCoro::Task<Result<CompanyFavoriteResponse, APIError>> setCompanyFavorite(APIClient &api, qint64 companyId, bool isFavorite)
+namespace {
+
+using FavoriteReply = Result<CompanyFavoriteResponse, APIError>;
+
+// The favourite writes of one client still on their way, the last of each company. Every
+// surface with a star (the list, the detail pane, onboarding, chat) writes on its own, so
+// two of them may press one company's star in quick succession: the later write waits for
+// the earlier one's answer before it goes. The server then meets the presses in the order
+// they were made and their answers come back in that order; an answer to the older press
+// arriving last would otherwise set the star back where the user no longer wants it.
+struct FavoriteWriteOrder
 {
-    QPointer<APIClient> self(&api);
+    struct Write
+    {
+        quint64 serial = 0;
+        std::optional<SharedTask<FavoriteReply>> task;
+    };
+    QHash<qint64, Write> last;
+    quint64 nextSerial = 0;
+};
+
+QCoro::Task<FavoriteReply> sendFavorite(QPointer<APIClient> api, qint64 companyId, bool isFavorite,
+                                        std::optional<SharedTask<FavoriteReply>> before,
+                                        AuthenticationSessionGeneration generation)
+{
+    if (before) {
+        auto earlier = before->result();
+        co_await earlier;
+    }
+    if (!api)
+        co_return APIError::stale();
     APIClient::RequestOptions options;
     options.method = isFavorite ? QStringLiteral("POST") : QStringLiteral("DELETE");
-    auto replyTask = api.makeRequest<CompanyFavoriteResponse>(
+    // A press made under one sign-in never goes out under the next.
+    options.requiredAuthGeneration = generation;
+    auto replyTask = api->makeRequest<CompanyFavoriteResponse>(
         QStringLiteral("/api/roleseek/companies/") + QString::number(companyId) + QStringLiteral("/favorite"), options);
     auto reply = co_await replyTask;
-    if (self && reply.ok())
-        self->invalidateCountsCache();
+    if (api && reply.ok())
+        api->invalidateCountsCache();
+    co_return reply;
+}
+
+} // namespace
+
+QCoro::Task<Result<CompanyFavoriteResponse, APIError>> setCompanyFavorite(APIClient &api, qint64 companyId, bool isFavorite)
+{
+    QPointer<APIClient> client(&api);
+    FavoriteWriteOrder &order = api.attachment<FavoriteWriteOrder>();
+    std::optional<SharedTask<FavoriteReply>> before;
+    if (const auto it = order.last.constFind(companyId); it != order.last.cend())
+        before = it->task;
+    const AuthenticationSessionGeneration generation = api.currentGeneration();
+    const quint64 serial = ++order.nextSerial;
+    const SharedTask<FavoriteReply> write = SharedTask<FavoriteReply>::start(
+        [client, companyId, isFavorite, before, generation] {
+            return sendFavorite(client, companyId, isFavorite, before, generation);
+        });
+    order.last.insert(companyId, {serial, write});
+    auto answer = write.result();
+    FavoriteReply reply = co_await answer;
+    if (client) {
+        FavoriteWriteOrder &now = client->attachment<FavoriteWriteOrder>();
+        if (const auto it = now.last.constFind(companyId); it != now.last.cend() && it->serial == serial)
+            now.last.erase(it);
+    }
     co_return reply;
 }
 

@@ -345,16 +345,34 @@ bool ProfileViewModel::accepted(const Result<BasicResponse, APIError> &reply, co
 
 QCoro::Task<> ProfileViewModel::setDefault(qint64 id)
 {
+    if (m_defaultsInFlight.contains(id))
+        co_return;
     QPointer<ProfileViewModel> self(this);
+    m_defaultsInFlight.insert(id);
     auto call = ResumeEndpoints::setDefaultResume(api(), id);
     const auto reply = co_await call;
     if (self && accepted(reply, QStringLiteral("Failed to set default"))) {
+        // Until the reload shows the new default, its row still offers Set Default.
         auto reload = loadResumes();
         co_await reload;
     }
+    if (self)
+        m_defaultsInFlight.remove(id);
 }
 
 QCoro::Task<> ProfileViewModel::deleteResume(qint64 id)
+{
+    if (m_deletionsInFlight.contains(id))
+        co_return;
+    QPointer<ProfileViewModel> self(this);
+    m_deletionsInFlight.insert(id);
+    auto deletion = eraseResume(id);
+    co_await deletion;
+    if (self)
+        m_deletionsInFlight.remove(id);
+}
+
+QCoro::Task<> ProfileViewModel::eraseResume(qint64 id)
 {
     QPointer<ProfileViewModel> self(this);
     setLoading(true);

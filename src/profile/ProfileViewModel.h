@@ -14,6 +14,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
@@ -237,6 +238,8 @@ private:
     // An accepted upload's steps: the summary and list read again, scoring started, the new
     // resume previewed; while `session` is still the client's sign-in.
     QCoro::Task<> adoptUpload(std::optional<qint64> id, AuthenticationSessionGeneration session);
+    // The deletion of one resume and the reloads after it.
+    QCoro::Task<> eraseResume(qint64 id);
     void setLoading(bool loading);
     void setResumes(QList<Resume> resumes);
     void setSuccessMessage(std::optional<QString> message);
@@ -267,6 +270,10 @@ private:
     ResumeRowsModel *m_resumes = nullptr;
     bool m_isResumeLoading = false;
     bool m_isUploading = false;
+    // Resumes whose Set Default, or whose deletion, is on its way with the reload after it:
+    // a press again meanwhile is folded into the one on its way.
+    QSet<qint64> m_defaultsInFlight;
+    QSet<qint64> m_deletionsInFlight;
     bool m_hasLoadedResumes = false;
     bool m_isShown = false;
     bool m_followsScoring = false;

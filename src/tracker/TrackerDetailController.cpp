@@ -92,7 +92,7 @@ void TrackerDetailController::appear()
     m_appeared = true;
     m_recordOpened();
     m_stageOverride.reset();
-    setUpdatingStage(false);
+    emit stageChanged();
     startLoad();
 }
 
@@ -234,22 +234,21 @@ QVariantList TrackerDetailController::stageOptions() const
     return options;
 }
 
-void TrackerDetailController::setUpdatingStage(bool updating)
+void TrackerDetailController::endStageMove(qint64 jobId)
 {
-    if (m_isUpdatingStage == updating)
-        return;
-    m_isUpdatingStage = updating;
-    emit stageChanged();
+    m_stageMovesInFlight.remove(jobId);
+    if (jobId == m_jobId)
+        emit stageChanged();
 }
 
 void TrackerDetailController::selectStage(const QString &stage)
 {
     const auto parsed = TrackerStageFilters::fromRawValue(stage);
-    if (m_isUpdatingStage || !parsed || !stageChoices.contains(*parsed))
+    if (isUpdatingStage() || !parsed || !stageChoices.contains(*parsed))
         return;
     m_stageOverride = TrackerStageFilters::apiValue(*parsed);
     m_stageFailureMessage.clear();
-    setUpdatingStage(true);
+    m_stageMovesInFlight.insert(m_jobId);
     emit stageChanged();
     moveThenReload(m_jobId, *parsed);
 }
@@ -259,21 +258,24 @@ QCoro::Task<> TrackerDetailController::moveThenReload(qint64 jobId, TrackerStage
     QPointer<TrackerDetailController> self(this);
     auto move = m_viewModel->moveStage(jobId, stage, std::nullopt);
     const bool moved = co_await move;
-    // A move of a job the pane no longer shows reloads nothing here.
-    if (!self || self->m_jobId != jobId)
+    if (!self)
         co_return;
+    // A move of a job the pane no longer shows reloads nothing here.
+    if (self->m_jobId != jobId) {
+        self->endStageMove(jobId);
+        co_return;
+    }
     if (!moved) {
         // The pills go back to the stage the job holds, and the pane says why.
         self->m_stageOverride.reset();
         self->m_stageFailureMessage = self->m_viewModel->errorMessage().value_or(QStringLiteral("Failed to move stage"));
-        self->setUpdatingStage(false);
-        emit self->stageChanged();
+        self->endStageMove(jobId);
         co_return;
     }
     auto reload = self->loadJob(jobId, CancellationToken::none());
     co_await reload;
-    if (self && self->m_jobId == jobId)
-        self->setUpdatingStage(false);
+    if (self)
+        self->endStageMove(jobId);
 }
 
 bool TrackerDetailController::openInBrowser() const

@@ -11,6 +11,7 @@
 #include "tracker/TrackerViewModel.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
@@ -70,7 +71,7 @@ public:
     bool loadFailed() const { return m_loadFailed; }
     QString loadFailureMessage() const { return m_loadFailureMessage; }
     QVariantList stageOptions() const;
-    bool isUpdatingStage() const { return m_isUpdatingStage; }
+    bool isUpdatingStage() const { return m_stageMovesInFlight.contains(m_jobId); }
     QString stageFailureMessage() const { return m_stageFailureMessage; }
     // Only loads of the job shown count: a previous job's slow requests keep no skeleton up.
     bool isLoadingTimeline() const { return m_loadsInFlight.contains(m_jobId); }
@@ -109,7 +110,7 @@ private:
     void applyDetail(const Result<TrackerJobDetailResponse, APIError> &reply, quint64 serial);
     void applyTimeline(const Result<TrackerTimelineResponse, APIError> &reply, quint64 serial);
     void clearContent();
-    void setUpdatingStage(bool updating);
+    void endStageMove(qint64 jobId);
     std::optional<QString> currentStage() const;
     void refreshTimelineRows();
 
@@ -131,7 +132,9 @@ private:
     quint64 m_loadSerial = 0;
     quint64 m_shownDetailSerial = 0;
     quint64 m_shownTimelineSerial = 0;
-    bool m_isUpdatingStage = false;
+    // Jobs whose stage move has not yet ended with its answer and reload: their pills stay
+    // off, also when the pane left the job and came back or was shown again meanwhile.
+    QSet<qint64> m_stageMovesInFlight;
     QString m_stageFailureMessage;
     std::optional<QString> m_stageOverride;
     TaskHandle m_appearTask;

@@ -2,7 +2,9 @@
 #include "companies/CompaniesFixture.h"
 
 #include "companies/CompanyFavoriteEvents.h"
+#include "companyscreens/CompanyDetailBrowseViewModel.h"
 #include "core/AppEvents.h"
+#include "harness/NetworkSettle.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -100,6 +102,50 @@ private slots:
         f.client.backend.releaseGate("favorite");
         toggle.result();
         QCOMPARE(f.visibleNames(CompanyListMode::Favorites), QStringList({"Acme", "Bolt"}));
+    }
+
+    // The list stars a company and the detail pane, showing the new star, unstars it before
+    // the first answer came; the server would answer the second write at once and the first
+    // later. Both surfaces end where the last press put them: the second write waits for the
+    // first one's answer, so the server and the answers follow the order of the presses.
+    void starsOfTwoSurfacesEndWhereTheLastPressPutThem()
+    {
+        CompaniesFixture f;
+        f.allCompanies = {CompaniesFixture::company(4, "Acme", 3)};
+        f.load();
+        const QString path = "/api/roleseek/companies/4/favorite";
+        f.client.backend.enqueue("POST", path, FakeReply::json(200, QJsonObject{{"success", true}, {"is_favorite", true}}).heldUntil("on"));
+        f.client.backend.enqueue("DELETE", path, FakeReply::json(200, QJsonObject{{"success", true}, {"is_favorite", false}}));
+        QStringList exchange;
+        connect(&f.client.backend, &FakeBackend::requestReceived, this,
+                [&](const RecordedRequest &request) { exchange << "sent " + request.method; });
+        connect(&f.client.backend, &FakeBackend::replyFinished, this,
+                [&](int index) { exchange << "answered " + f.client.backend.requests().at(index).method; });
+
+        Pending<std::optional<bool>> listStar(f.model->toggleFavorite(4));
+        CompanyDetailBrowseViewModel::Dependencies deps;
+        deps.apiClient = f.client.client.get();
+        deps.browseFilters = &f.browse;
+        deps.preferences = [] { return JobPreferences(); };
+        deps.clock = &f.clock;
+        deps.recordCompanyStarred = [] {};
+        CompanyDetailBrowseViewModel detail(f.model->visibleCompanies(CompanyListMode::All).first(), std::move(deps));
+        CompanyFavoriteController *star = detail.favorite();
+        QVERIFY(star->isFavorite());
+        star->toggleStar();
+        QVERIFY(!star->isFavorite());
+
+        const QNetworkAccessManager &network = *f.client.client->session();
+        QTRY_COMPARE(f.client.backend.heldReplyCount("on"), 1);
+        QTRY_COMPARE(openReplies(network), 1);
+        f.client.backend.releaseGate("on");
+        QTRY_VERIFY(!star->isUpdating() && !f.model->isFavoriteUpdateInFlight(4));
+        listStar.result();
+        settleNetwork(network);
+
+        QVERIFY(!f.model->favoriteState(4));
+        QVERIFY(!star->isFavorite());
+        QCOMPARE(exchange, QStringList({"sent POST", "answered POST", "sent DELETE", "answered DELETE"}));
     }
 
     void unknownOrSimilarOnlyIdIsNotToggled()

@@ -1,5 +1,6 @@
 #include "core/UserDefaults.h"
 #include "harness/TestRegistry.h"
+#include "harness/NetworkSettle.h"
 #include "net/ClientFixture.h"
 #include "profile/ProfileViewModel.h"
 #include "resumes/ResumeScoringCoordinator.h"
@@ -273,6 +274,55 @@ private slots:
         t.fx.backend.releaseGate("quiet");
         await(std::move(showing));
         QVERIFY(t.model->resumes().isEmpty());
+    }
+
+    // Set Default and Delete each send once while their answer and the reload after it are
+    // out: a double press, or a press again meanwhile, is folded into the first. Once it has
+    // ended, a new press is a new request.
+    void aResumeChangeOnItsWayIsNotSentAgain_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("set default") << "PUT" << "/api/roleseek/resumes/5/default";
+        QTest::newRow("delete") << "DELETE" << "/api/roleseek/resumes/5";
+    }
+    void aResumeChangeOnItsWayIsNotSentAgain()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        LibraryFixture t;
+        t.fx.backend.on("GET", "/api/roleseek/resumes",
+                        FakeReply::json(200, library({stored(4, "Old", true), stored(5, "New")})));
+        t.fx.backend.on("GET", "/api/roleseek/resumes/4/file", FakeReply::raw(200, "%PDF-1.4", "application/pdf"));
+        t.fx.backend.on("GET", "/api/roleseek/resumes/5/file", FakeReply::raw(200, "%PDF-1.4", "application/pdf"));
+        await(t.model->loadResumes());
+        t.fx.backend.enqueue("GET", "/api/roleseek/resumes",
+                             FakeReply::json(200, library({stored(4, "Old"), stored(5, "New", true)})).heldUntil("reload"));
+        t.fx.backend.enqueue(method, path, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("write"));
+        const auto press = [&] {
+            if (method == "PUT")
+                t.model->startSetDefault(5);
+            else
+                t.model->startDelete(5);
+        };
+        press();
+        press();
+        QTRY_COMPARE(t.fx.backend.heldReplyCount("write"), 1);
+        press();
+        t.fx.backend.releaseGate("write");
+        QTRY_COMPARE(t.fx.backend.heldReplyCount("reload"), 1);
+        press();
+        t.fx.backend.releaseGate("reload");
+        settleNetwork(*t.fx.client->session());
+        QCOMPARE(t.fx.backend.requestCount(method, path), 1);
+        QCOMPARE(t.model->errorMessage(), std::nullopt);
+
+        if (method == "PUT") {
+            t.fx.backend.on("PUT", path, FakeReply::json(200, QJsonObject{{"success", true}}));
+            press();
+            settleNetwork(*t.fx.client->session());
+            QCOMPARE(t.fx.backend.requestCount(method, path), 2);
+        }
     }
 
     void deletingTheLastResumeResetsScoring()

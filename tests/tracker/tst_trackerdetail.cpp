@@ -474,6 +474,44 @@ private slots:
         QVERIFY(notes->failureMessage().isEmpty());
     }
 
+    // A stage move still on its way keeps the pills off for its job until its answer and
+    // reload: leaving the job and coming back, or the pane shown again, does not let a
+    // second press send the move again. Another job's pills are free meanwhile.
+    void aStageMoveOnItsWayIsNotSentAgain()
+    {
+        DetailWorld w(5);
+        w.route(6, QStringLiteral("backlog"));
+        w.client.backend.on("GET", "/api/roleseek/tracker/jobs", FakeReply::json(200, trackerPageJson({})));
+        const QString movePath = QStringLiteral("/api/roleseek/tracker/jobs/5/stage");
+        w.client.backend.enqueue("POST", movePath, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("move"));
+        w.pane->selectStage(QStringLiteral("applied"));
+        QTRY_COMPARE(w.client.backend.heldReplyCount("move"), 1);
+        const auto loaded = [&] { spinUntil([&] { return !w.pane->isLoadingTimeline(); }); };
+
+        w.pane->setJobId(6);
+        loaded();
+        QVERIFY(!w.pane->isUpdatingStage());
+        w.pane->setJobId(5);
+        loaded();
+        QVERIFY(w.pane->isUpdatingStage());
+        w.pane->selectStage(QStringLiteral("applied"));
+        w.pane->disappear();
+        w.pane->appear();
+        loaded();
+        QVERIFY(w.pane->isUpdatingStage());
+        w.pane->selectStage(QStringLiteral("discarded"));
+        QTest::qWait(0);
+        QCOMPARE(w.client.backend.requestCount("POST", movePath), 1);
+
+        const int detailLoads = w.loads(5, "detail");
+        w.route(5, QStringLiteral("applied"));
+        w.client.backend.releaseGate("move");
+        w.settle();
+        QCOMPARE(w.loads(5, "detail"), detailLoads + 1);
+        QCOMPARE(w.selectedStages(), QStringList{"applied"});
+        QCOMPARE(w.client.backend.requestCount("POST", movePath), 1);
+    }
+
     // A reminder's create or change still on its way when its job is left and opened again
     // is not sent a second time: Create, or the reminder's buttons, stay off until its
     // answer. A form typed meanwhile for another reminder outlives that answer.
