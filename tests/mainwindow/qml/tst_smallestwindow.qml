@@ -1,0 +1,193 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pellora
+import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
+
+// The main shell at the window's smallest size (900 by 600) over the real models on the
+// loopback backend: the list column's screens keep a hostile server's texts (a word longer
+// than any column, names of many lines, markup) inside the width they really get there.
+Item {
+    id: root
+    width: 900
+    height: 600
+
+    Component {
+        id: mainViewComponent
+        MainView { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "SmallestWindow"
+        when: windowShown
+
+        readonly property string focusesPath: "/api/roleseek/search-focuses"
+        readonly property string jobsPath: "/api/roleseek/jobs"
+
+        function hostileTexts() {
+            return [
+                { tag: "a word of 300 letters", text: "W".repeat(300) },
+                { tag: "many lines", text: "First line\nSecond line\nThird line\nFourth line\nFifth line" },
+                { tag: "markup", text: "<b>Nimbus Cloud</b> <a href='https://evil.example/'>more</a>"
+                                       + "<img src='http://127.0.0.1:1/pixel.png'> &lt;i&gt;R&amp;D&lt;/i&gt;" }
+            ]
+        }
+
+        // The shell over a backend that `serve` scripts.
+        function makeView(serve) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            if (serve)
+                serve()
+            const shell = testWorld.makeMainViewModel()
+            const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
+            verify(view)
+            return view
+        }
+        function shown(within, name) {
+            let found = null
+            tryVerify(() => (found = findChild(within, name)) !== null && found.visible && found.width > 0, 5000, name)
+            return found
+        }
+        // The search focus workspace in place of New Jobs, with two focuses named `name` and
+        // the jobs of `page`.
+        function openWorkspace(name, page) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", focusesPath, 200, { success: true, focuses: [
+                { id: 1, name: name, query: "Platform work", enabled: true, status: "ready" },
+                { id: 2, name: name, query: "Data work", enabled: true, status: "ready" }] })
+            testWorld.reply("GET", jobsPath, 200, page)
+            const shell = testWorld.makeMainViewModel()
+            const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
+            shell.searchFocusPreviewEnabled = true
+            shell.sidebar.setSection("newJobs", true, true)
+            verify(testWorld.settle())
+            return { view: view, shell: shell, column: shown(view, "searchFocus.column") }
+        }
+        function hostileJob(id, text) {
+            return { id: id, title: text, companyName: text, companyId: id, location: text, matchScore: 91,
+                     userStatus: "applied_confirmed", jobUrl: "https://jobs.example/" + id,
+                     company: { id: id, name: text, ycBatch: text, fundingStage: "Series B", valuationMillions: 1200 } }
+        }
+        function noneOutside(item, within, what) {
+            const past = LayoutChecks.pastEdges(item, within, ["left", "right", "top", "bottom"])
+            compare(past, [], what)
+        }
+
+        // The widths the checks below hold the screens to, as the window lays them out: the
+        // job screens' list column and the assistant's history column.
+        function test_theSmallestWindowsColumns() {
+            const view = makeView()
+            const sidebar = findChild(view, "mainwindow.sidebar")
+            const list = findChild(view, "mainwindow.content-column")
+            tryCompare(sidebar, "width", 240)
+            tryCompare(list, "width", 400)
+            view.shell.sidebar.mode = "pellora"
+            tryCompare(list, "width", 272)
+            compare(shown(view, "chat-history-column").width, 272)
+        }
+
+        // Each job row keeps its texts on its lines and inside it, a long company name cut
+        // short before its badges; the rows stand apart, and the column's bar stays inside
+        // the column with its buttons.
+        function test_theSearchFocusColumnKeepsHostileTextsInside_data() { return hostileTexts() }
+        function test_theSearchFocusColumnKeepsHostileTextsInside(data) {
+            const made = openWorkspace(data.text, { success: true, hasMore: true, total: 123456789,
+                                                    jobs: [hostileJob(10, data.text), hostileJob(11, data.text)] })
+            const column = made.column
+            compare(column.width, 400)
+            const rows = [shown(column, "feed.job-row.10"), shown(column, "feed.job-row.11")]
+            for (const row of rows)
+                waitForItemPolished(row)
+            for (const row of rows)
+                noneOutside(row, row, row.objectName)
+            verify(LayoutChecks.laidOutApart(rows, column), LayoutChecks.describe(rows, column))
+            for (const name of ["searchFocus.focusesButton", "searchFocus.filtersButton", "searchFocus.focusLayerToggle",
+                                "searchFocus.filterLayerToggle", "searchFocus.selector"])
+                verify(shown(column, name).enabled, name)
+            compare(LayoutChecks.pastRightEdge(column, column), [])
+            compare(LayoutChecks.markupShown(column), [])
+        }
+
+        // A failure the server words is told in the banner, cut inside it, and its Retry
+        // stays in the column.
+        function test_theBannerKeepsTheServersMessageInside_data() { return hostileTexts() }
+        function test_theBannerKeepsTheServersMessageInside(data) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", focusesPath, 500, { success: false, message: data.text })
+            testWorld.reply("GET", jobsPath, 500, { success: false })
+            const shell = testWorld.makeMainViewModel()
+            const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
+            shell.searchFocusPreviewEnabled = true
+            shell.sidebar.setSection("newJobs", true, true)
+            verify(testWorld.settle())
+            const column = shown(view, "searchFocus.column")
+            const banner = shown(column, "searchFocus.systemBanner")
+            compare(findChild(banner, "searchFocus.systemBanner.message").text, data.text)
+            waitForItemPolished(banner)
+            noneOutside(banner, banner, "banner")
+            verify(shown(banner, "searchFocus.systemBanner.button").enabled)
+            compare(LayoutChecks.pastRightEdge(column, column), [])
+            compare(LayoutChecks.markupShown(column), [])
+        }
+
+        // The global filters slide in over the window's right edge and keep inside their
+        // panel, with the close button in reach.
+        function test_theFilterSlideInKeepsToItsPanel() {
+            const made = openWorkspace("W".repeat(300), { success: true, jobs: [hostileJob(10, "W".repeat(300))] })
+            made.shell.searchFocusWorkspace.openFilterPanel()
+            const panel = shown(made.view, "searchFocus.filterPanel")
+            tryCompare(panel, "x", made.view.width - panel.width)
+            compare(panel.width, 400)
+            compare(LayoutChecks.pastRightEdge(panel, panel), [])
+            verify(shown(panel, "searchFocus.filterPanel.close").enabled)
+            verify(shown(panel, "searchFocus.filterPanel.edit").enabled)
+            made.shell.searchFocusWorkspace.closeFilterPanel()
+            testWorld.advanceClock(0.3)
+        }
+
+        // The assistant's history at the width it really gets: a title cut at two lines
+        // inside its row, the age below it and the delete button inside.
+        function test_theChatHistoryKeepsHostileTitlesInside_data() { return hostileTexts() }
+        function test_theChatHistoryKeepsHostileTitlesInside(data) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", "/api/chat/sessions", 200, { sessions: [
+                { id: 11, title: data.text, last_message_at: "2024-05-01T10:00:00Z" },
+                { id: 12, title: data.text, last_message_at: "2024-05-02T10:00:00Z" }] })
+            const shell = testWorld.makeMainViewModel()
+            const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
+            shell.sidebar.mode = "pellora"
+            const column = shown(view, "chat-history-column")
+            verify(testWorld.settle())
+            const rows = [shown(column, "chat-history-row-11"), shown(column, "chat-history-row-12")]
+            mouseMove(rows[0], 20, 10)
+            const remove = shown(rows[0], "chat-history-row-delete")
+            waitForItemPolished(rows[0])
+            for (const row of rows)
+                noneOutside(row, row, row.objectName)
+            verify(LayoutChecks.laidOutApart(rows, column), LayoutChecks.describe(rows, column))
+            verify(findChild(rows[0], "chat-history-row-title").lineCount <= 2)
+            noneOutside(remove, rows[0], "the delete button")
+            compare(LayoutChecks.pastRightEdge(column, column), [])
+            compare(LayoutChecks.markupShown(column), [])
+        }
+
+        // Counts of many digits keep the sidebar's rows, their titles and badges inside it.
+        function test_theSidebarKeepsLargeCountsInside() {
+            const view = makeView(() => testWorld.replyFolderCounts(
+                { new: 123456789, check_later: 99999999, applied: 88888888, not_interested: 1000000000 }))
+            verify(testWorld.settle())
+            const sidebar = findChild(view, "mainwindow.sidebar")
+            const badge = shown(sidebar, "sidebar-count-newJobs")
+            tryVerify(() => view.shell.sidebar.badgeStates.newJobs.count === 123456789)
+            waitForItemPolished(badge)
+            for (const section of ["newJobs", "checkLater", "notInterested"])
+                noneOutside(shown(sidebar, "sidebar-" + section), shown(sidebar, "sidebar-" + section), section)
+            compare(LayoutChecks.pastRightEdge(sidebar, sidebar), [])
+        }
+    }
+}
