@@ -134,6 +134,27 @@ Item {
             compare(LayoutChecks.markupShown(column), [])
         }
 
+        // A focus's chip and its item in the selector's menu take one line, inside the chip
+        // strip and the window.
+        function test_theChipsAndSelectorMenuKeepEachFocusToALine_data() { return hostileTexts() }
+        function test_theChipsAndSelectorMenuKeepEachFocusToALine(data) {
+            const made = openWorkspace(data.text, { success: true, jobs: [] })
+            const strip = shown(made.column, "searchFocus.chips")
+            for (const name of ["searchFocus.chip.1", "searchFocus.chip.2"])
+                noneOutside(shown(strip, name), strip, name)
+            mouseClick(shown(made.column, "searchFocus.selector"))
+            const menu = findChild(made.column, "searchFocus.selectorMenu")
+            tryVerify(() => menu.opened)
+            const manage = shown(menu.contentItem, "searchFocus.selector.manage")
+            for (const name of ["searchFocus.selector.focus.1", "searchFocus.selector.focus.2"]) {
+                const item = shown(menu.contentItem, name)
+                compare(item.height, manage.height, name + " takes one line")
+                noneOutside(item, item, name)
+            }
+            noneOutside(menu.contentItem, made.view, "the menu")
+            menu.close()
+        }
+
         // The global filters slide in over the window's right edge and keep inside their
         // panel, with the close button in reach.
         function test_theFilterSlideInKeepsToItsPanel() {
