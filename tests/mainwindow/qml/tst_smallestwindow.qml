@@ -129,9 +129,12 @@ Item {
             compare(findChild(banner, "searchFocus.systemBanner.message").text, data.text)
             waitForItemPolished(banner)
             noneOutside(banner, banner, "banner")
-            verify(shown(banner, "searchFocus.systemBanner.button").enabled)
             compare(LayoutChecks.pastRightEdge(column, column), [])
             compare(LayoutChecks.markupShown(column), [])
+            const asked = testWorld.requestCount("GET", focusesPath)
+            mouseClick(shown(banner, "searchFocus.systemBanner.button"))
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", focusesPath), asked + 1, "Retry is in reach")
         }
 
         // A focus's chip and its item in the selector's menu take one line, inside the chip
@@ -155,23 +158,24 @@ Item {
             menu.close()
         }
 
-        // The global filters slide in over the window's right edge and keep inside their
-        // panel, with the close button in reach.
+        // The column's Filters button, in reach beside hostile focus names, slides the global
+        // filters in over the window's right edge; they keep inside their panel, and its close
+        // button slides them out.
         function test_theFilterSlideInKeepsToItsPanel() {
             const made = openWorkspace("W".repeat(300), { success: true, jobs: [hostileJob(10, "W".repeat(300))] })
-            made.shell.searchFocusWorkspace.openFilterPanel()
+            mouseClick(shown(made.column, "searchFocus.filtersButton"))
             const panel = shown(made.view, "searchFocus.filterPanel")
             tryCompare(panel, "x", made.view.width - panel.width)
             compare(panel.width, 400)
             compare(LayoutChecks.pastRightEdge(panel, panel), [])
-            verify(shown(panel, "searchFocus.filterPanel.close").enabled)
             verify(shown(panel, "searchFocus.filterPanel.edit").enabled)
-            made.shell.searchFocusWorkspace.closeFilterPanel()
+            mouseClick(shown(panel, "searchFocus.filterPanel.close"))
             testWorld.advanceClock(0.3)
+            verify(!made.shell.searchFocusWorkspace.isFilterPanelOpen)
         }
 
         // The assistant's history at the width it really gets: a title cut at two lines
-        // inside its row, the age below it and the delete button inside.
+        // inside its row, the age below it and the delete button inside, in reach.
         function test_theChatHistoryKeepsHostileTitlesInside_data() { return hostileTexts() }
         function test_theChatHistoryKeepsHostileTitlesInside(data) {
             testWorld.resetAuthService()
@@ -195,6 +199,15 @@ Item {
             noneOutside(remove, rows[0], "the delete button")
             compare(LayoutChecks.pastRightEdge(column, column), [])
             compare(LayoutChecks.markupShown(column), [])
+
+            // Delete and its undo are in reach: the row goes, and the toast's Undo, inside the
+            // window, brings it back.
+            mouseClick(remove)
+            tryCompare(column, "rowCount", 1)
+            const toast = shown(view, "chat-delete-toast")
+            noneOutside(toast, view, "the undo toast")
+            mouseClick(shown(toast, "chat-delete-undo"))
+            tryCompare(column, "rowCount", 2)
         }
 
         // Counts of many digits keep the sidebar's rows, their titles and badges inside it.
