@@ -139,6 +139,7 @@ Rectangle {
                 }
                 Rectangle {
                     id: funding
+                    objectName: "feed.job-row.funding"
                     visible: row.fundingBadge.length > 0
                     anchors.verticalCenter: parent.verticalCenter
                     width: fundingText.implicitWidth + 10; height: fundingText.implicitHeight + 2
@@ -157,6 +158,7 @@ Rectangle {
                 }
                 Rectangle {
                     id: accelerator
+                    objectName: "feed.job-row.accelerator"
                     visible: row.acceleratorBadge.length > 0
                     anchors.verticalCenter: parent.verticalCenter
                     width: acceleratorText.width + 8; height: acceleratorText.implicitHeight + 2

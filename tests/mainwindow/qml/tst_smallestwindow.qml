@@ -53,18 +53,16 @@ Item {
         // The search focus workspace in place of New Jobs, with two focuses named `name` and
         // the jobs of `page`.
         function openWorkspace(name, page) {
-            testWorld.resetAuthService()
-            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
-            testWorld.reply("GET", focusesPath, 200, { success: true, focuses: [
-                { id: 1, name: name, query: "Platform work", enabled: true, status: "ready" },
-                { id: 2, name: name, query: "Data work", enabled: true, status: "ready" }] })
-            testWorld.reply("GET", jobsPath, 200, page)
-            const shell = testWorld.makeMainViewModel()
-            const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
-            shell.searchFocusPreviewEnabled = true
-            shell.sidebar.setSection("newJobs", true, true)
+            const view = makeView(() => {
+                testWorld.reply("GET", focusesPath, 200, { success: true, focuses: [
+                    { id: 1, name: name, query: "Platform work", enabled: true, status: "ready" },
+                    { id: 2, name: name, query: "Data work", enabled: true, status: "ready" }] })
+                testWorld.reply("GET", jobsPath, 200, page)
+            })
+            view.shell.searchFocusPreviewEnabled = true
+            view.shell.sidebar.setSection("newJobs", true, true)
             verify(testWorld.settle())
-            return { view: view, shell: shell, column: shown(view, "searchFocus.column") }
+            return { view: view, shell: view.shell, column: shown(view, "searchFocus.column") }
         }
         function hostileJob(id, text) {
             return { id: id, title: text, companyName: text, companyId: id, location: text, matchScore: 91,
@@ -101,6 +99,8 @@ Item {
             const rows = [shown(column, "feed.job-row.10"), shown(column, "feed.job-row.11")]
             for (const row of rows)
                 waitForItemPolished(row)
+            for (const name of ["feed.job-row.funding", "feed.job-row.accelerator"])
+                shown(rows[0], name)
             for (const row of rows)
                 noneOutside(row, row, row.objectName)
             verify(LayoutChecks.laidOutApart(rows, column), LayoutChecks.describe(rows, column))
@@ -115,14 +115,14 @@ Item {
         // stays in the column.
         function test_theBannerKeepsTheServersMessageInside_data() { return hostileTexts() }
         function test_theBannerKeepsTheServersMessageInside(data) {
-            testWorld.resetAuthService()
-            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
-            testWorld.reply("GET", focusesPath, 500, { success: false, message: data.text })
-            testWorld.reply("GET", jobsPath, 500, { success: false })
-            const shell = testWorld.makeMainViewModel()
-            const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
-            shell.searchFocusPreviewEnabled = true
-            shell.sidebar.setSection("newJobs", true, true)
+            // The focus list fails with the server's words, and the feed the workspace falls
+            // back on fails too: the banner tells the first.
+            const view = makeView(() => {
+                testWorld.reply("GET", focusesPath, 500, { success: false, message: data.text })
+                testWorld.reply("GET", jobsPath, 500, { success: false })
+            })
+            view.shell.searchFocusPreviewEnabled = true
+            view.shell.sidebar.setSection("newJobs", true, true)
             verify(testWorld.settle())
             const column = shown(view, "searchFocus.column")
             const banner = shown(column, "searchFocus.systemBanner")
@@ -178,14 +178,10 @@ Item {
         // inside its row, the age below it and the delete button inside, in reach.
         function test_theChatHistoryKeepsHostileTitlesInside_data() { return hostileTexts() }
         function test_theChatHistoryKeepsHostileTitlesInside(data) {
-            testWorld.resetAuthService()
-            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
-            testWorld.reply("GET", "/api/chat/sessions", 200, { sessions: [
+            const view = makeView(() => testWorld.reply("GET", "/api/chat/sessions", 200, { sessions: [
                 { id: 11, title: data.text, last_message_at: "2024-05-01T10:00:00Z" },
-                { id: 12, title: data.text, last_message_at: "2024-05-02T10:00:00Z" }] })
-            const shell = testWorld.makeMainViewModel()
-            const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
-            shell.sidebar.mode = "pellora"
+                { id: 12, title: data.text, last_message_at: "2024-05-02T10:00:00Z" }] }))
+            view.shell.sidebar.mode = "pellora"
             const column = shown(view, "chat-history-column")
             verify(testWorld.settle())
             const rows = [shown(column, "chat-history-row-11"), shown(column, "chat-history-row-12")]
