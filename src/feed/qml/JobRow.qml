@@ -86,7 +86,7 @@ Rectangle {
                 spacing: 4
                 width: parent.width
                 Text {
-                    objectName: "feed.job-row.title"
+                    objectName: "feed.row-title"
                     text: row.title
                     textFormat: Text.PlainText
                     font: Theme.headlineFont
@@ -128,7 +128,7 @@ Rectangle {
                 clip: true
                 Text {
                     id: companyText
-                    objectName: "feed.job-row.company"
+                    objectName: "feed.row-company"
                     width: Math.min(implicitWidth, Math.max(0, companyLine.width - companyLine.badgesWidth))
                     text: row.companyName
                     textFormat: Text.PlainText
@@ -139,7 +139,7 @@ Rectangle {
                 }
                 Rectangle {
                     id: funding
-                    objectName: "feed.job-row.funding"
+                    objectName: "feed.row-funding"
                     visible: row.fundingBadge.length > 0
                     anchors.verticalCenter: parent.verticalCenter
                     width: fundingText.implicitWidth + 10; height: fundingText.implicitHeight + 2
@@ -158,7 +158,7 @@ Rectangle {
                 }
                 Rectangle {
                     id: accelerator
-                    objectName: "feed.job-row.accelerator"
+                    objectName: "feed.row-accelerator"
                     visible: row.acceleratorBadge.length > 0
                     anchors.verticalCenter: parent.verticalCenter
                     width: acceleratorText.width + 8; height: acceleratorText.implicitHeight + 2
@@ -179,7 +179,7 @@ Rectangle {
                     }
                 }
                 Text {
-                    objectName: "feed.job-row.location"
+                    objectName: "feed.row-location"
                     visible: row.locationLabel.length > 0 && companyLine.locationRoom >= 24
                     width: Math.min(implicitWidth, companyLine.locationRoom)
                     text: "\u00b7 " + row.locationLabel

@@ -99,7 +99,7 @@ Item {
             const rows = [shown(column, "feed.job-row.10"), shown(column, "feed.job-row.11")]
             for (const row of rows)
                 waitForItemPolished(row)
-            for (const name of ["feed.job-row.funding", "feed.job-row.accelerator"])
+            for (const name of ["feed.row-funding", "feed.row-accelerator"])
                 shown(rows[0], name)
             for (const row of rows)
                 noneOutside(row, row, row.objectName)
