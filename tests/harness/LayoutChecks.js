@@ -56,13 +56,78 @@ function describe(items, within) {
 // The shown items under `start` (and `start` itself) that run past the right edge of
 // `within`, each named with where it ends, for a check that nothing of a pane leaves it.
 function pastRightEdge(start, within) {
+    return pastEdges(start, within, ["right"])
+}
+
+// The shown items under `start` (and `start` itself) that run past the given edges of
+// `within` ("left", "right", "top", "bottom"), each named with the edge and where it lies.
+// A text counts where it draws (a word too long for its box, or more lines than it has
+// height, spill out of it); what a flickable scrolls along an axis is out of view, not
+// past its edge, on that axis.
+function pastEdges(start, within, edges) {
     const out = []
+    const walk = (item, sides) => {
+        if (!item.visible)
+            return
+        const box = drawnBox(item, within)
+        const past = {
+            left: box.x < -0.5, right: box.x + box.width > within.width + 0.5,
+            top: box.y < -0.5, bottom: box.y + box.height > within.height + 0.5
+        }
+        const ends = {
+            left: box.x, right: box.x + box.width, top: box.y, bottom: box.y + box.height
+        }
+        if (item.width > 0 || item.height > 0) {
+            for (const side of sides) {
+                if (past[side])
+                    out.push((item.objectName || String(item)) + " " + side + " edge at " + Math.round(ends[side]))
+            }
+        }
+        const inner = scrolls(item) ? sides.filter(side => !scrolls(item)[side]) : sides
+        for (let i = 0; i < item.children.length; ++i)
+            walk(item.children[i], inner)
+    }
+    walk(start, edges)
+    return out
+}
+
+// Where `item` draws in `within`: its box, or for a text the box of what it lays out.
+function drawnBox(item, within) {
+    const box = item.mapToItem(within, 0, 0, item.width, item.height)
+    if (item.truncated === undefined || item.clip)
+        return box
+    const width = Math.max(item.width, item.contentWidth)
+    const height = Math.max(item.height, item.contentHeight)
+    const align = item.horizontalAlignment
+    const x = box.x - (align === 4 /* Text.AlignHCenter */ ? (width - item.width) / 2
+                       : align === 2 /* Text.AlignRight */ ? width - item.width : 0)
+    const valign = item.verticalAlignment
+    const y = box.y - (valign === 128 /* Text.AlignVCenter */ ? (height - item.height) / 2
+                       : valign === 64 /* Text.AlignBottom */ ? height - item.height : 0)
+    return { x: x, y: y, width: width, height: height }
+}
+
+// For a flickable, the axes it scrolls along ({left, right} and {top, bottom}); else null.
+function scrolls(item) {
+    if (item.contentItem === undefined || item.flickableDirection === undefined)
+        return null
+    const across = item.contentWidth > item.width + 0.5
+    const down = item.contentHeight > item.height + 0.5
+    return { left: across, right: across, top: down, bottom: down }
+}
+
+// The shown texts under `start` that would draw a server's markup as formatting: a text
+// item whose format is not plain while its text holds a "<" or an entity ("&lt;").
+function markupShown(start) {
+    const out = []
+    const entity = /&(#[0-9]+|#[xX][0-9a-fA-F]+|[A-Za-z][A-Za-z0-9]*);/
     const walk = item => {
         if (!item.visible)
             return
-        const box = item.mapToItem(within, 0, 0, item.width, item.height)
-        if (item.width > 0 && box.x + box.width > within.width + 0.5)
-            out.push((item.objectName || String(item)) + " ends at " + Math.round(box.x + box.width))
+        const text = typeof item.text === "string" ? item.text : ""
+        if (item.textFormat !== undefined && item.textFormat !== 0 /* Text.PlainText */
+                && (text.indexOf("<") >= 0 || entity.test(text)))
+            out.push((item.objectName || String(item)) + ": " + text.slice(0, 60))
         for (let i = 0; i < item.children.length; ++i)
             walk(item.children[i])
     }

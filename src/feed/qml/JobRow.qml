@@ -86,11 +86,13 @@ Rectangle {
                 spacing: 4
                 width: parent.width
                 Text {
+                    objectName: "feed.row-title"
                     text: row.title
                     textFormat: Text.PlainText
                     font: Theme.headlineFont
                     color: Theme.textPrimary
                     elide: Text.ElideRight
+                    maximumLineCount: 1
                     width: Math.min(implicitWidth, parent.width - badge.width - 14)
                 }
                 NewJobPulseDot {
@@ -114,17 +116,30 @@ Rectangle {
                     }
                 }
             }
+            // The company's name gives way to its badges, and the location to the name: a
+            // long name ends in an ellipsis instead of at the line's edge, its badges shown.
             Row {
+                id: companyLine
+                readonly property real badgesWidth: (funding.visible ? funding.width + spacing : 0)
+                                                    + (accelerator.visible ? accelerator.width + spacing : 0)
+                readonly property real locationRoom: width - companyText.width - badgesWidth - spacing
                 spacing: 4
                 width: parent.width
                 clip: true
                 Text {
+                    id: companyText
+                    objectName: "feed.row-company"
+                    width: Math.min(implicitWidth, Math.max(0, companyLine.width - companyLine.badgesWidth))
                     text: row.companyName
                     textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     font: Theme.captionFont
                     color: Theme.textSecondary
                 }
                 Rectangle {
+                    id: funding
+                    objectName: "feed.row-funding"
                     visible: row.fundingBadge.length > 0
                     anchors.verticalCenter: parent.verticalCenter
                     width: fundingText.implicitWidth + 10; height: fundingText.implicitHeight + 2
@@ -135,34 +150,44 @@ Rectangle {
                         anchors.centerIn: parent
                         text: row.fundingBadge
                         textFormat: Text.PlainText
+                        maximumLineCount: 1
                         color: Theme.textMuted
                         font.pixelSize: 10
                         font.weight: Font.Medium
                     }
                 }
                 Rectangle {
+                    id: accelerator
+                    objectName: "feed.row-accelerator"
                     visible: row.acceleratorBadge.length > 0
                     anchors.verticalCenter: parent.verticalCenter
-                    width: acceleratorText.implicitWidth + 8; height: acceleratorText.implicitHeight + 2
+                    width: acceleratorText.width + 8; height: acceleratorText.implicitHeight + 2
                     radius: height / 2
                     color: Qt.rgba(0.76, 0.25, 0.05, 1)
                     Text {
                         id: acceleratorText
                         anchors.centerIn: parent
+                        // A batch is a few letters ("YC W24"); the server's word is cut past that.
+                        width: Math.min(implicitWidth, 64)
                         text: row.acceleratorBadge
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         color: "white"
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
                     }
                 }
                 Text {
-                    visible: row.locationLabel.length > 0
+                    objectName: "feed.row-location"
+                    visible: row.locationLabel.length > 0 && companyLine.locationRoom >= 24
+                    width: Math.min(implicitWidth, companyLine.locationRoom)
                     text: "\u00b7 " + row.locationLabel
                     textFormat: Text.PlainText
                     font: Theme.captionFont
                     color: Theme.textSecondary
                     elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
             }
         }

@@ -159,6 +159,7 @@ Rectangle {
                                     text: parent.text
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
+                                    maximumLineCount: 1
                                     font: Theme.font(12)
                                     color: parent.enabled ? Theme.textPrimary : Theme.textMuted
                                 }
@@ -213,6 +214,7 @@ Rectangle {
                             text: rowData.name
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
+                            maximumLineCount: 1
                             width: Math.min(implicitWidth, 160)
                             font: Theme.font(11, Font.Medium)
                             color: Theme.textSecondary

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 // The history column, its rows and the delete undo toast over the real history model,
 // delete coordinator and conversation on the loopback backend and the manual clock.
@@ -204,6 +205,38 @@ TestCase {
         toast.countdown.tick()
         compare(toast.ringProgress, data.progress)
         compare(toast.countdown.running, data.progress > 0)
+    }
+
+    // At the narrowest the divider leaves the column (240; the smallest window gives it 272:
+    // tst_smallestwindow), a hostile title is cut at two lines inside its row, and the
+    // delete button of the row under the pointer stays inside it, the titles drawn as text.
+    function test_hostileTitlesStayInsideTheNarrowestColumn_data() {
+        return [
+            { tag: "a word of 300 letters", text: "W".repeat(300) },
+            { tag: "many lines", text: "First line\nSecond line\nThird line\nFourth line" },
+            { tag: "markup", text: "<b>Visa PM roles</b> <a href='https://evil.example/'>more</a> &lt;i&gt;R&amp;D&lt;/i&gt;" }
+        ]
+    }
+    function test_hostileTitlesStayInsideTheNarrowestColumn(data) {
+        chatWorld.reset()
+        chatWorld.replySessions([{ id: 31, title: data.text, last_message_at: chatWorld.isoFromNow(-300) },
+                                 { id: 32, title: data.text, last_message_at: chatWorld.isoFromNow(-600) }])
+        const screen = chatWorld.makeScreen()
+        const column = createTemporaryObject(columnComponent, root, {
+            width: 240, sessions: chatWorld.makeSessions(), conversation: screen.conversation,
+            deleteUndo: chatWorld.makeDeleteUndo() })
+        const rows = [row(column, 31), row(column, 32)]
+        mouseMove(rows[1], 40, 10)
+        const remove = findChild(rows[1], "chat-history-row-delete")
+        tryVerify(() => remove.visible)
+        waitForItemPolished(rows[1])
+        const edges = ["left", "right", "top", "bottom"]
+        for (const shown of rows)
+            compare(LayoutChecks.pastEdges(shown, shown, edges), [], shown.objectName)
+        verify(LayoutChecks.laidOutApart(rows, column), LayoutChecks.describe(rows, column))
+        compare(LayoutChecks.pastEdges(remove, rows[1], edges), [])
+        compare(LayoutChecks.pastRightEdge(column, column), [])
+        compare(LayoutChecks.markupShown(column), [])
     }
 }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 // The network screen over the real model and the loopback service: its panels for each
 // state, at most twelve people, a search without a match, a removal with its confirmation,
@@ -27,6 +28,9 @@ Item {
 
         function init() {
             networkWorld.reset()
+        }
+        function cleanup() {
+            root.width = 640
         }
 
         function person(id, name, extra) {
@@ -226,6 +230,41 @@ Item {
             const list = findChild(screen, "network.people-list")
             verify(list.width <= screen.width)
             root.width = 640
+        }
+
+        // The smallest window gives the network screen the whole detail column (659 points;
+        // it has no list column): a word longer than the column, names of many lines and
+        // markup keep to their rows and the coverage card, the profile link inside its row.
+        function test_hostileTextsAtTheSmallestWindow_data() {
+            return [
+                { tag: "a word of 300 letters", text: "W".repeat(300) },
+                { tag: "many lines", text: "First line\nSecond line\nThird line\nFourth line" },
+                { tag: "markup", text: "<b>Acme</b> <a href='https://evil.example/'>x</a><img src='http://127.0.0.1:1/p.png'> &lt;i&gt;" }
+            ]
+        }
+        function test_hostileTextsAtTheSmallestWindow(data) {
+            root.width = 659
+            const text = data.text
+            serve({ active: true, total_connections: 2 },
+                  [person(1, text, { title: text, company: text, linkedin_url: "https://www.linkedin.com/in/x" }),
+                   person(2, text, { title: text, company: text })],
+                  { active: true, total_connections: 2, audience: "active", target_functions: [text, text],
+                    target_specified: false,
+                    functions: { in_target_count: 2, recent_in_target_count: 1, top: [] },
+                    top_network_companies: [{ company: text, count: 2, recent_count: 1, top_functions: [text],
+                                              samples: [] }] })
+            const screen = makeScreen()
+            const rows = [findChild(screen, "network.person.linkedin_vault-1"), findChild(screen, "network.person.linkedin_vault-2")]
+            const link = findChild(rows[0], "network.person-profile")
+            // Measured once the list has laid its rows out (a loaded machine polishes later).
+            tryVerify(() => rows.every(row => row.width > 0) && link.width > 0 && !isPolishScheduled(rows[0]))
+            const edges = ["left", "right", "top", "bottom"]
+            for (const row of rows)
+                compare(LayoutChecks.pastEdges(row, row, edges), [], row.objectName)
+            compare(LayoutChecks.pastEdges(link, rows[0], edges), [], "the profile link")
+            verify(shown(screen, "network.coverage"))
+            compare(LayoutChecks.pastRightEdge(findChild(screen, "network.coverage"), screen), [])
+            compare(LayoutChecks.markupShown(screen), [])
         }
 
         // Hidden, the screen loads nothing, not even a search typed into its model; shown

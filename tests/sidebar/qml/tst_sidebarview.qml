@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 Item {
     id: root
@@ -211,6 +212,22 @@ Item {
             mouseClick(findChild(card, "resume.scoring.sidebar.open"))
             compare(opened.count, 1)
         }
+
+        // At the smallest window's 240 points, the card keeps numbers of many digits and a
+        // long estimate inside the sidebar, with its buttons.
+        function test_scoringCardFitsTheSmallestSidebar_data() {
+            return ["parsing", "queued", "scoring", "partial", "completed", "failed"].map(phase => ({ tag: phase }))
+        }
+        function test_scoringCardFitsTheSmallestSidebar(data) {
+            root.width = 240
+            const view = makeSidebar({ activeScoringPhase: data.tag, scoringScored: 123456789, scoringTotal: 987654321,
+                                       estimatedSecondsRemaining: 99999999 })
+            const card = findChild(view, "resume.scoring.sidebar")
+            waitForItemPolished(card)
+            compare(view.width, 240)
+            compare(LayoutChecks.pastRightEdge(view, view), [])
+        }
+        function cleanup() { root.width = 320 }
 
         // The analysis's material changes reach assistive technology through an element
         // that is shown (a hidden one is left out of the accessibility tree).

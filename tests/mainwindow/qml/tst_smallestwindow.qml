@@ -1,0 +1,223 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pellora
+import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
+
+// The main shell at the window's smallest size (900 by 600) over the real models on the
+// loopback backend: the list column's screens keep a hostile server's texts (a word longer
+// than any column, names of many lines, markup) inside the width they really get there.
+Item {
+    id: root
+    width: 900
+    height: 600
+
+    Component {
+        id: mainViewComponent
+        MainView { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "SmallestWindow"
+        when: windowShown
+
+        readonly property string focusesPath: "/api/roleseek/search-focuses"
+        readonly property string jobsPath: "/api/roleseek/jobs"
+
+        function hostileTexts() {
+            return [
+                { tag: "a word of 300 letters", text: "W".repeat(300) },
+                { tag: "many lines", text: "First line\nSecond line\nThird line\nFourth line\nFifth line" },
+                { tag: "markup", text: "<b>Nimbus Cloud</b> <a href='https://evil.example/'>more</a>"
+                                       + "<img src='http://127.0.0.1:1/pixel.png'> &lt;i&gt;R&amp;D&lt;/i&gt;" }
+            ]
+        }
+
+        // The shell over a backend that `serve` scripts.
+        function makeView(serve) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            if (serve)
+                serve()
+            const shell = testWorld.makeMainViewModel()
+            const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
+            verify(view)
+            return view
+        }
+        function shown(within, name) {
+            let found = null
+            tryVerify(() => (found = findChild(within, name)) !== null && found.visible && found.width > 0, 5000, name)
+            return found
+        }
+        // The search focus workspace in place of New Jobs, with two focuses named `name` and
+        // the jobs of `page`.
+        function openWorkspace(name, page) {
+            const view = makeView(() => {
+                testWorld.reply("GET", focusesPath, 200, { success: true, focuses: [
+                    { id: 1, name: name, query: "Platform work", enabled: true, status: "ready" },
+                    { id: 2, name: name, query: "Data work", enabled: true, status: "ready" }] })
+                testWorld.reply("GET", jobsPath, 200, page)
+            })
+            view.shell.searchFocusPreviewEnabled = true
+            view.shell.sidebar.setSection("newJobs", true, true)
+            verify(testWorld.settle())
+            return { view: view, shell: view.shell, column: shown(view, "searchFocus.column") }
+        }
+        function hostileJob(id, text) {
+            return { id: id, title: text, companyName: text, companyId: id, location: text, matchScore: 91,
+                     userStatus: "applied_confirmed", jobUrl: "https://jobs.example/" + id,
+                     company: { id: id, name: text, ycBatch: text, fundingStage: "Series B", valuationMillions: 1200 } }
+        }
+        function noneOutside(item, within, what) {
+            const past = LayoutChecks.pastEdges(item, within, ["left", "right", "top", "bottom"])
+            compare(past, [], what)
+        }
+
+        // The widths the checks below hold the screens to, as the window lays them out: the
+        // job screens' list column and the assistant's history column.
+        function test_theSmallestWindowsColumns() {
+            const view = makeView()
+            const sidebar = findChild(view, "mainwindow.sidebar")
+            const list = findChild(view, "mainwindow.content-column")
+            tryCompare(sidebar, "width", 240)
+            tryCompare(list, "width", 400)
+            view.shell.sidebar.mode = "pellora"
+            tryCompare(list, "width", 272)
+            compare(shown(view, "chat-history-column").width, 272)
+        }
+
+        // Each job row keeps its texts on its lines and inside it, a long company name cut
+        // short before its badges; the rows stand apart, and the column's bar stays inside
+        // the column with its buttons.
+        function test_theSearchFocusColumnKeepsHostileTextsInside_data() { return hostileTexts() }
+        function test_theSearchFocusColumnKeepsHostileTextsInside(data) {
+            const made = openWorkspace(data.text, { success: true, hasMore: true, total: 123456789,
+                                                    jobs: [hostileJob(10, data.text), hostileJob(11, data.text)] })
+            const column = made.column
+            compare(column.width, 400)
+            const rows = [shown(column, "feed.job-row.10"), shown(column, "feed.job-row.11")]
+            for (const row of rows)
+                waitForItemPolished(row)
+            for (const name of ["feed.row-funding", "feed.row-accelerator"])
+                shown(rows[0], name)
+            for (const row of rows)
+                noneOutside(row, row, row.objectName)
+            verify(LayoutChecks.laidOutApart(rows, column), LayoutChecks.describe(rows, column))
+            for (const name of ["searchFocus.focusesButton", "searchFocus.filtersButton", "searchFocus.focusLayerToggle",
+                                "searchFocus.filterLayerToggle", "searchFocus.selector"])
+                verify(shown(column, name).enabled, name)
+            compare(LayoutChecks.pastRightEdge(column, column), [])
+            compare(LayoutChecks.markupShown(column), [])
+        }
+
+        // A failure the server words is told in the banner, cut inside it, and its Retry
+        // stays in the column.
+        function test_theBannerKeepsTheServersMessageInside_data() { return hostileTexts() }
+        function test_theBannerKeepsTheServersMessageInside(data) {
+            // The focus list fails with the server's words, and the feed the workspace falls
+            // back on fails too: the banner tells the first.
+            const view = makeView(() => {
+                testWorld.reply("GET", focusesPath, 500, { success: false, message: data.text })
+                testWorld.reply("GET", jobsPath, 500, { success: false })
+            })
+            view.shell.searchFocusPreviewEnabled = true
+            view.shell.sidebar.setSection("newJobs", true, true)
+            verify(testWorld.settle())
+            const column = shown(view, "searchFocus.column")
+            const banner = shown(column, "searchFocus.systemBanner")
+            compare(findChild(banner, "searchFocus.systemBanner.message").text, data.text)
+            waitForItemPolished(banner)
+            noneOutside(banner, banner, "banner")
+            compare(LayoutChecks.pastRightEdge(column, column), [])
+            compare(LayoutChecks.markupShown(column), [])
+            const asked = testWorld.requestCount("GET", focusesPath)
+            mouseClick(shown(banner, "searchFocus.systemBanner.button"))
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", focusesPath), asked + 1, "Retry is in reach")
+        }
+
+        // A focus's chip and its item in the selector's menu take one line, inside the chip
+        // strip and the window.
+        function test_theChipsAndSelectorMenuKeepEachFocusToALine_data() { return hostileTexts() }
+        function test_theChipsAndSelectorMenuKeepEachFocusToALine(data) {
+            const made = openWorkspace(data.text, { success: true, jobs: [] })
+            const strip = shown(made.column, "searchFocus.chips")
+            for (const name of ["searchFocus.chip.1", "searchFocus.chip.2"])
+                noneOutside(shown(strip, name), strip, name)
+            mouseClick(shown(made.column, "searchFocus.selector"))
+            const menu = findChild(made.column, "searchFocus.selectorMenu")
+            tryVerify(() => menu.opened)
+            const manage = shown(menu.contentItem, "searchFocus.selector.manage")
+            for (const name of ["searchFocus.selector.focus.1", "searchFocus.selector.focus.2"]) {
+                const item = shown(menu.contentItem, name)
+                compare(item.height, manage.height, name + " takes one line")
+                noneOutside(item, item, name)
+            }
+            noneOutside(menu.contentItem, made.view, "the menu")
+            menu.close()
+        }
+
+        // The column's Filters button, in reach beside hostile focus names, slides the global
+        // filters in over the window's right edge; they keep inside their panel, and its close
+        // button slides them out.
+        function test_theFilterSlideInKeepsToItsPanel() {
+            const made = openWorkspace("W".repeat(300), { success: true, jobs: [hostileJob(10, "W".repeat(300))] })
+            mouseClick(shown(made.column, "searchFocus.filtersButton"))
+            const panel = shown(made.view, "searchFocus.filterPanel")
+            tryCompare(panel, "x", made.view.width - panel.width)
+            compare(panel.width, 400)
+            compare(LayoutChecks.pastRightEdge(panel, panel), [])
+            verify(shown(panel, "searchFocus.filterPanel.edit").enabled)
+            mouseClick(shown(panel, "searchFocus.filterPanel.close"))
+            testWorld.advanceClock(0.3)
+            verify(!made.shell.searchFocusWorkspace.isFilterPanelOpen)
+        }
+
+        // The assistant's history at the width it really gets: a title cut at two lines
+        // inside its row, the age below it and the delete button inside, in reach.
+        function test_theChatHistoryKeepsHostileTitlesInside_data() { return hostileTexts() }
+        function test_theChatHistoryKeepsHostileTitlesInside(data) {
+            const view = makeView(() => testWorld.reply("GET", "/api/chat/sessions", 200, { sessions: [
+                { id: 11, title: data.text, last_message_at: "2024-05-01T10:00:00Z" },
+                { id: 12, title: data.text, last_message_at: "2024-05-02T10:00:00Z" }] }))
+            view.shell.sidebar.mode = "pellora"
+            const column = shown(view, "chat-history-column")
+            verify(testWorld.settle())
+            const rows = [shown(column, "chat-history-row-11"), shown(column, "chat-history-row-12")]
+            mouseMove(rows[0], 20, 10)
+            const remove = shown(rows[0], "chat-history-row-delete")
+            waitForItemPolished(rows[0])
+            for (const row of rows)
+                noneOutside(row, row, row.objectName)
+            verify(LayoutChecks.laidOutApart(rows, column), LayoutChecks.describe(rows, column))
+            verify(findChild(rows[0], "chat-history-row-title").lineCount <= 2)
+            noneOutside(remove, rows[0], "the delete button")
+            compare(LayoutChecks.pastRightEdge(column, column), [])
+            compare(LayoutChecks.markupShown(column), [])
+
+            // Delete and its undo are in reach: the row goes, and the toast's Undo, inside the
+            // window, brings it back.
+            mouseClick(remove)
+            tryCompare(column, "rowCount", 1)
+            const toast = shown(view, "chat-delete-toast")
+            noneOutside(toast, view, "the undo toast")
+            mouseClick(shown(toast, "chat-delete-undo"))
+            tryCompare(column, "rowCount", 2)
+        }
+
+        // Counts of many digits keep the sidebar's rows, their titles and badges inside it.
+        function test_theSidebarKeepsLargeCountsInside() {
+            const view = makeView(() => testWorld.replyFolderCounts(
+                { new: 123456789, check_later: 99999999, applied: 88888888, not_interested: 1000000000 }))
+            verify(testWorld.settle())
+            const sidebar = findChild(view, "mainwindow.sidebar")
+            const badge = shown(sidebar, "sidebar-count-newJobs")
+            tryVerify(() => view.shell.sidebar.badgeStates.newJobs.count === 123456789)
+            waitForItemPolished(badge)
+            for (const section of ["newJobs", "checkLater", "notInterested"])
+                noneOutside(shown(sidebar, "sidebar-" + section), shown(sidebar, "sidebar-" + section), section)
+            compare(LayoutChecks.pastRightEdge(sidebar, sidebar), [])
+        }
+    }
+}
