@@ -55,6 +55,16 @@ Rectangle {
             viewModel.selectCompany(sidebar, companyId)
     }
 
+    // Up and Down move the selection a row, as in the job list, and bring the row into view.
+    function moveSelection(step) {
+        if (rows.count === 0)
+            return
+        const current = selectedCompanyId === undefined ? -1 : rows.indexOfKey(selectedCompanyId)
+        const next = current < 0 ? 0 : Math.max(0, Math.min(rows.count - 1, current + step))
+        select(rows.get(next).id)
+        list.positionViewAtIndex(next, ListView.Contain)
+    }
+
     // Opens the request sheet with `name` in its name field: a new sheet each time.
     function requestCompany(name) {
         companyRequestDraft = viewModel.makeRequestDraft(name)
@@ -388,6 +398,15 @@ Rectangle {
                 spacing: 2
                 model: screen.rows
                 ScrollBar.vertical: ScrollBar {}
+                // A click on a row gives the list the keys, so the arrows walk the companies.
+                Keys.onPressed: (event) => {
+                    if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                        return
+                    if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                        screen.moveSelection(event.key === Qt.Key_Down ? 1 : -1)
+                        event.accepted = true
+                    }
+                }
                 header: Item {
                     width: list.width
                     height: banner.visible ? banner.implicitHeight + 10 : 4
@@ -414,7 +433,10 @@ Rectangle {
                     company: rowData
                     selected: screen.selectedCompanyId === rowData.id
                     favoriteUpdating: rowData.favoriteUpdating
-                    onClicked: screen.select(rowData.id)
+                    onClicked: {
+                        list.forceActiveFocus(Qt.MouseFocusReason)
+                        screen.select(rowData.id)
+                    }
                     onToggleFavorite: screen.viewModel.toggleFavoriteOf(rowData.id)
                 }
             }

@@ -84,8 +84,10 @@ ListView {
 
     // A reload keeps the reader's place: the current row where it was on screen, or else the
     // row at the top of the view, as long as that job is still among the rows. Rows moved out
-    // from above it would otherwise pull it up and out of view. Worked out from the rows'
-    // fixed height.
+    // from above it would otherwise pull it up and out of view. A reader at the top of the
+    // list stays at its top while the current row is still in view there: a job that came
+    // back (an undone triage) or arrived above it shows, where holding the current row in
+    // place scrolled the first rows out of sight. Worked out from the rows' fixed height.
     property var keptPlace: null
     function rowInView(row) {
         const top = originY + row * rowHeight
@@ -97,7 +99,8 @@ ListView {
             return
         const row = rowInView(currentIndex) ? currentIndex
                                             : Math.min(count - 1, Math.max(0, Math.floor((contentY - originY) / rowHeight)))
-        keptPlace = { jobId: feed.jobAt(row).jobId, offset: originY + row * rowHeight - contentY }
+        keptPlace = { jobId: feed.jobAt(row).jobId, offset: originY + row * rowHeight - contentY,
+                      atTop: contentY - originY < 1 }
     }
     function restorePlace() {
         const place = keptPlace
@@ -106,6 +109,10 @@ ListView {
         if (row < 0)
             return
         forceLayout()
+        if (place.atTop && (row + 1) * rowHeight <= height) {
+            contentY = originY
+            return
+        }
         const bottom = originY + Math.max(0, contentHeight - height)
         contentY = Math.max(originY, Math.min(originY + row * rowHeight - place.offset, bottom))
     }

@@ -23,6 +23,27 @@ Rectangle {
         function onJobSelected(jobId) { view.jobSelected(jobId) }
     }
 
+    // Up and Down move the selection a row, as in the job list, and bring the row into view.
+    // Two follow-ups of one job share its selection: the row the keys stand on is kept, so
+    // the arrows pass from one to the other.
+    function moveSelection(step) {
+        const rows = controller.rows
+        if (rows.count === 0)
+            return
+        let current = list.currentIndex
+        if (current < 0 || current >= rows.count || rows.get(current).jobId !== controller.selectedJobId) {
+            current = -1
+            for (let i = 0; i < rows.count && current < 0; ++i) {
+                if (rows.get(i).jobId === controller.selectedJobId)
+                    current = i
+            }
+        }
+        const next = current < 0 ? 0 : Math.max(0, Math.min(rows.count - 1, current + step))
+        list.currentIndex = next
+        controller.select(rows.get(next).jobId)
+        list.positionViewAtIndex(next, ListView.Contain)
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -176,12 +197,29 @@ Rectangle {
                 visible: !view.controller.showsPlaceholder && !view.controller.hasError
                 clip: true
                 model: view.controller.rows
+                // The arrows are the view's own: the list's would move its current row alone.
+                keyNavigationEnabled: false
+                currentIndex: -1
+                // A click on a row gives the list the keys, so the arrows walk the jobs.
+                Keys.onPressed: (event) => {
+                    if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                        return
+                    if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                        view.moveSelection(event.key === Qt.Key_Down ? 1 : -1)
+                        event.accepted = true
+                    }
+                }
                 delegate: TrackerListRow {
                     required property var rowData
+                    required property int index
                     width: ListView.view.width
                     row: rowData
                     selected: rowData.jobId === view.controller.selectedJobId
-                    onClicked: view.controller.select(rowData.jobId)
+                    onClicked: {
+                        list.currentIndex = index
+                        list.forceActiveFocus(Qt.MouseFocusReason)
+                        view.controller.select(rowData.jobId)
+                    }
                 }
             }
         }

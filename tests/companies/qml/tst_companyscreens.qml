@@ -207,6 +207,40 @@ Item {
             compare(sidebar.selectedCompany.name, "Acme")
         }
 
+        // A click on a company hands the list the keys: Down and Up walk the companies one
+        // at a time, reaching the sidebar as clicks do, stop at either end and bring a row
+        // below the fold into view.
+        function test_theArrowsWalkTheCompaniesAfterAClick() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: manyCompanies(40) })
+            const sidebar = testWorld.makeSidebarViewModel()
+            const model = testWorld.makeCompaniesViewModel("all")
+            const view = createTemporaryObject(listComponent, root, { viewModel: model, sidebar: sidebar, mode: "all" })
+            sidebar.setSection("companyAll", true, true)
+            tryVerify(() => sidebar.selectedCompany !== undefined && sidebar.selectedCompany.id === 1, 5000)
+            const list = findChild(view, "companies.rows")
+            waitForItemPolished(list)
+            const second = list.itemAtIndex(1)
+            mouseClick(second, 40, second.height / 2)
+            compare(sidebar.selectedCompany.id, 2)
+            verify(list.activeFocus, "the list holds the keys")
+            keyClick(Qt.Key_Down)
+            compare(view.selectedCompanyId, 3)
+            compare(sidebar.selectedCompany.id, 3)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(sidebar.selectedCompany.id, 1, "Up stops at the first company")
+            for (let i = 0; i < 45; ++i)
+                keyClick(Qt.Key_Down)
+            compare(sidebar.selectedCompany.id, 40, "Down stops at the last company")
+            waitForItemPolished(list)
+            const last = list.itemAtIndex(39)
+            verify(last && last.visible, "the last row is made")
+            const top = last.mapToItem(list, 0, 0).y
+            verify(top >= 0 && top + last.height <= list.height, "the last row is in view: " + top)
+        }
+
         // Another section drops the window's company; back in the companies, the list
         // selects afresh from its top (the first company, with no search typed), and a
         // click on the company chosen before reaches the sidebar again.

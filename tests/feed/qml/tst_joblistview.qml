@@ -314,6 +314,48 @@ Item {
             compare(selectedAt(), before, "the selected row stays where the reader had it")
         }
 
+        // A reader at the top of the folder stays at its top when the reload after a triage
+        // brings a row above the job the list moved on to: the triaged job back (an undo) or a
+        // new one. Holding the selected row in place scrolled that row and the first job out
+        // of sight, as if the first job had gone.
+        function test_reloadAtTheTopShowsARowThatCameAbove_data() {
+            const without = (ids, gone) => ids.filter(id => gone.indexOf(id) < 0)
+            return [
+                { tag: "the triaged job back", reloaded: ids => ids.slice(0, 40) },
+                { tag: "a new job above", reloaded: ids => [901].concat(without(ids, [2])).slice(0, 40) },
+            ]
+        }
+        function test_reloadAtTheTopShowsARowThatCameAbove(data) {
+            const ids = []
+            for (let id = 1; id <= 60; ++id)
+                ids.push(id)
+            const view = makeList("newJobs", { "new": ids })
+            const list = findChild(view, "feed.job-list-rows")
+            view.controller.selectRow(1)
+            compare(view.controller.selectedJobId, 2)
+            compare(list.contentY, list.originY)
+            const card = id => ({ id: id, title: "Role " + id, company_name: "Company " + (id % 5),
+                                  company_id: id % 5 + 1, job_url: "https://jobs.example.com/" + id,
+                                  first_seen_at: "2026-01-01T10:00:00Z", match_score: 60 })
+            const page = data.reloaded(ids)
+            const loadsBefore = testWorld.requestCount("GET", "/api/roleseek/jobs")
+            testWorld.replyHeld("GET", "/api/roleseek/jobs", 200,
+                                { success: true, jobs: page.map(card), total: page.length, has_more: false }, "reload")
+            keyClick(ShortcutCatalog.inputKey("check-later"))
+            compare(view.controller.selectedJobId, 3)
+            testWorld.advanceClock(0.3)
+            tryVerify(() => rowIds(view.feed).indexOf(2) < 0)
+            tryVerify(() => testWorld.requestCount("GET", "/api/roleseek/jobs") === loadsBefore + 1, 5000)
+            testWorld.release("reload")
+            tryVerify(() => rowIds(view.feed).join() === page.join(), 5000)
+            verify(testWorld.settle())
+            waitForRendering(list)
+            compare(view.controller.selectedJobId, 3)
+            compare(list.currentIndex, page.indexOf(3))
+            compare(list.contentY, list.originY, "the list stays at its top")
+            verify(list.itemAtIndex(0).visible, "the first row is in view")
+        }
+
         // The sidebar shows Best Match as the subset of the New count; the list is handed the
         // New count itself and cuts the same subset once, so both show the same size.
         function test_bestMatchShowsTheSidebarsSize() {

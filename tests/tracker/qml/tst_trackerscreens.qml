@@ -117,6 +117,46 @@ Item {
             compare(view.controller.selectedJobId, 5)
         }
 
+        // A click on a row hands the list the keys: Down and Up walk the rows one at a time,
+        // reporting each job as a click does, and stop at either end. Two follow-ups of one
+        // job are two steps, though they share its selection.
+        function test_theArrowsWalkTheRowsAfterAClick_data() {
+            const pm = { id: 8, title: "PM", company_name: "Acme" }
+            return [
+                { tag: "a stage", stage: "all", jobs: [job(1, "Designer", "Acme", "applied"), job(2, "Analyst", "Co", "backlog"),
+                                                       job(3, "Engineer", "Northwind", "offers")],
+                  walked: [2, 3, 3, 2, 1, 1] },
+                { tag: "the focus queue", stage: "", items: [
+                    { type: "stale", priority: 2, reason: "No reply in 14 days", job: pm },
+                    { type: "reminder_due", priority: 1, reason: "Follow up", job: pm },
+                    { type: "stale", priority: 3, reason: "No reply in 20 days", job: { id: 9, title: "Ops", company_name: "Co" } }],
+                  walked: [8, 9, 9, 8, 8, 8] },
+            ]
+        }
+        function test_theArrowsWalkTheRowsAfterAClick(data) {
+            let view
+            if (data.items) {
+                testWorld.resetAuthService()
+                testWorld.reply("GET", "/api/roleseek/tracker/focus", 200, { success: true, items: data.items })
+                const controller = testWorld.makeTrackerListController(data.stage)
+                view = createTemporaryObject(listComponent, root, { controller: controller })
+                tryVerify(() => controller.rows.count === data.items.length)
+                waitForItemPolished(findChild(view, "tracker.list"))
+            } else {
+                view = makeList(data.stage, data.jobs)
+            }
+            const list = findChild(view, "tracker.list")
+            const first = list.itemAtIndex(0)
+            mouseClick(first)
+            verify(list.activeFocus, "the list holds the keys")
+            const walked = []
+            for (const key of [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Up, Qt.Key_Up, Qt.Key_Up]) {
+                keyClick(key)
+                walked.push(view.controller.selectedJobId)
+            }
+            compare(walked, data.walked)
+        }
+
         function test_failedLoadShowsRetry() {
             testWorld.resetAuthService()
             testWorld.reply("GET", "/api/roleseek/tracker/jobs", 200, { success: false, error: "Tracker paused" })
