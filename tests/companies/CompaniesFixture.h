@@ -1,6 +1,7 @@
 #pragma once
 
 #include "companyscreens/CompaniesViewModel.h"
+#include "companyscreens/CompanyDetailBrowseViewModel.h"
 #include "analytics/InternalDiagnosticsService.h"
 #include "core/ManualClock.h"
 #include "net/ClientFixture.h"
@@ -45,6 +46,18 @@ struct CompaniesFixture
         deps.recordCompanyStarred = [this] { ++starredRecords; };
         deps.personalBoost = [this](qint64 id) { return boosts.value(id, 0.0); };
         model = std::make_unique<CompaniesViewModel>(std::move(deps));
+    }
+
+    // What a company's detail pane needs, over the same client, filters and clock as the list.
+    CompanyDetailBrowseViewModel::Dependencies detailDependencies()
+    {
+        CompanyDetailBrowseViewModel::Dependencies deps;
+        deps.apiClient = client.client.get();
+        deps.browseFilters = &browse;
+        deps.preferences = [] { return JobPreferences(); };
+        deps.clock = &clock;
+        deps.recordCompanyStarred = [] {};
+        return deps;
     }
 
     FakeReply gated(const FakeReply &reply, const QString &gate) const

@@ -29,13 +29,7 @@ struct DetailWorld
         wire.name = "Acme";
         wire.totalJobCount = 120;
         wire.functionCounts = QMap<QString, qint64>{{"product", 3}, {"design", 0}, {"nonsense", 5}};
-        CompanyDetailBrowseViewModel::Dependencies deps;
-        deps.apiClient = f.client.client.get();
-        deps.browseFilters = &f.browse;
-        deps.preferences = [] { return JobPreferences(); };
-        deps.clock = &f.clock;
-        deps.recordCompanyStarred = [] {};
-        model = std::make_unique<CompanyDetailBrowseViewModel>(CompanyListItem(wire), std::move(deps));
+        model = std::make_unique<CompanyDetailBrowseViewModel>(CompanyListItem(wire), f.detailDependencies());
     }
 
     void page(qint64 from, qint64 to, bool hasMore, qint64 total = 120, const QString &gate = {})

@@ -2,7 +2,6 @@
 #include "companies/CompaniesFixture.h"
 
 #include "companies/CompanyFavoriteEvents.h"
-#include "companyscreens/CompanyDetailBrowseViewModel.h"
 #include "core/AppEvents.h"
 #include "harness/NetworkSettle.h"
 
@@ -123,13 +122,7 @@ private slots:
                 [&](int index) { exchange << "answered " + f.client.backend.requests().at(index).method; });
 
         Pending<std::optional<bool>> listStar(f.model->toggleFavorite(4));
-        CompanyDetailBrowseViewModel::Dependencies deps;
-        deps.apiClient = f.client.client.get();
-        deps.browseFilters = &f.browse;
-        deps.preferences = [] { return JobPreferences(); };
-        deps.clock = &f.clock;
-        deps.recordCompanyStarred = [] {};
-        CompanyDetailBrowseViewModel detail(f.model->visibleCompanies(CompanyListMode::All).first(), std::move(deps));
+        CompanyDetailBrowseViewModel detail(f.model->visibleCompanies(CompanyListMode::All).first(), f.detailDependencies());
         CompanyFavoriteController *star = detail.favorite();
         QVERIFY(star->isFavorite());
         star->toggleStar();
