@@ -1,7 +1,9 @@
 #include "core/LinkGate.h"
 
+#include "core/AppEvents.h"
 #include "core/Logging.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QRegularExpression>
 
@@ -27,9 +29,24 @@ bool LinkGate::open(const QUrl &url)
 {
     if (!isAllowed(url)) {
         qCWarning(lcUi) << "Refused to open a link that is not a plain web address";
+        tellRefused(url);
         return false;
     }
     return hand(url);
+}
+
+QString LinkGate::refusedMessage()
+{
+    return QCoreApplication::translate("LinkGate", "That link isn't a web address, so it wasn't opened.");
+}
+
+// A press on a link that opens nothing would look like a dead button: the main window says
+// why. An empty address is no link anybody pressed.
+void LinkGate::tellRefused(const QUrl &url)
+{
+    if (url.isEmpty())
+        return;
+    AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), refusedMessage()}});
 }
 
 QUrl LinkGate::mailDraft(const QString &subject, const QString &body)

@@ -15,8 +15,11 @@ class LinkGate
 public:
     static bool isAllowed(const QUrl &url);
 
-    // Opens `url` with the system handler when allowed; returns whether it was opened.
+    // Opens `url` with the system handler when allowed; returns whether it was opened. A
+    // refused address is told to the user through the app-wide information toast.
     static bool open(const QUrl &url);
+    // What that toast says.
+    static QString refusedMessage();
 
     // "mailto:?subject=…&body=…": no recipient, no other header, both values
     // percent-encoded, so nothing in them can add a header such as attach= or cc=.
@@ -36,4 +39,5 @@ public:
 
 private:
     static bool hand(const QUrl &url);
+    static void tellRefused(const QUrl &url);
 };

@@ -1,7 +1,9 @@
 #include "harness/TestRegistry.h"
+#include "core/AppEvents.h"
 #include "core/LinkGate.h"
 #include "core/UrlBuilder.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -103,9 +105,14 @@ private slots:
             return true;
         });
         const QUrl url(address);
+        QSignalSpy told(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
         QCOMPARE(LinkGate::isAllowed(url), allowed);
         QCOMPARE(LinkGate::open(url), allowed);
         QCOMPARE(opened.isEmpty(), !allowed);
+        // A refused link says why in the information toast; no address at all is no link.
+        QCOMPARE(told.count(), allowed || address.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QCOMPARE(told.first().first().toMap().value("message").toString(), LinkGate::refusedMessage());
         LinkGate::setOpener({});
     }
 

@@ -298,8 +298,13 @@ void TestHostileWalk::everyKindOfDescriptionOpensSafely()
         }
     }
     QVERIFY2(seen.size() >= 3, "too few kinds of description in the first rows");
-    // The single-key shortcut for the job's address opens nothing.
+    // The single-key shortcut for the job's address opens nothing, and says so.
     QTest::keyClick(m_window, Qt::Key_O);
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("mainwindow.info-toast")), AppDriver::waitMs);
+    QCOMPARE(m_app.control(QStringLiteral("mainwindow.info-toast"))->findChild<QQuickItem *>(QStringLiteral("message"))
+                 ->property("text").toString(),
+             LinkGate::refusedMessage());
+    QVERIFY(m_app.click(QStringLiteral("mainwindow.info-toast-close")));
 }
 
 void TestHostileWalk::shareDialogOffersNoDraftFromAJobAddress()
