@@ -214,6 +214,7 @@ Rectangle {
                         }
                         Popup {
                             id: chartPopup
+                            PopupFocusReturn { popup: chartPopup }
                             objectName: "company.detail.chart-popup"
                             y: chartButton.height + 6
                             x: chartButton.width - width
