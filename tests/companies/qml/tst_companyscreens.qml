@@ -106,6 +106,28 @@ Item {
             compare(banner.Accessible.name, "Corrected company, Corrected match")
         }
 
+        // The missing company's Request button is reached by Tab and pressed by Space; its
+        // sheet, closed by Escape, gives the keys back to it.
+        function test_missingCompanyRequestFromTheKeyboard() {
+            const view = makeList("all", [company(1, "Stripe", 40)])
+            testWorld.reply("GET", "/api/roleseek/companies/search", 200,
+                            { success: true, companies: [], similar_companies: [],
+                              resolution: resolution("missing"),
+                              request: { available: true, company_name: "Strapless", endpoint: "/api/roleseek/companies/request" } })
+            type(view, "strapless")
+            tryCompare(view, "resultsState", "missing")
+            const requestButton = findChild(view, "companies.search.request")
+            tryVerify(() => requestButton.enabledNow, 5000)
+            verify(requestButton.activeFocusOnTab)
+            requestButton.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => view.requestSheet.opened)
+            compare(view.requestSheet.form.companyName, "Strapless")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !view.requestSheet.visible)
+            tryVerify(() => requestButton.activeFocus)
+        }
+
         function test_missingCompanyOffersRequestAndSimilarNames() {
             const view = makeList("all", [company(1, "Stripe", 40)])
             testWorld.reply("GET", "/api/roleseek/companies/search", 200,
