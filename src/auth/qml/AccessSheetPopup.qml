@@ -8,6 +8,7 @@ import Pellora
 // flag; each presentation builds a fresh sheet with empty fields.
 Popup {
     id: popup
+    PopupFocusReturn { popup: popup }
 
     property QtObject auth: null  // an AuthServiceBridge
     property string mode: "invite"

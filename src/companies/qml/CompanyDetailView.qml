@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -190,30 +191,36 @@ Rectangle {
                     Layout.columnSpan: parent.compact ? 2 : 1
                     Layout.alignment: parent.compact ? Qt.AlignLeft : Qt.AlignRight | Qt.AlignVCenter
                     spacing: 16
-                    Rectangle {
+                    // Buttons, so that Tab reaches them and Space presses them; the ring shows
+                    // where the keys are.
+                    T.AbstractButton {
                         id: chartButton
                         objectName: "company.detail.chart-button"
                         visible: detail.viewModel.functionDistribution.length > 0
                         implicitWidth: 12 + 16
                         implicitHeight: 12 + 12
-                        radius: height / 2
-                        color: Theme.bgElevated
-                        border.color: Theme.borderSubtle
                         Accessible.role: Accessible.Button
                         Accessible.name: qsTr("Function distribution")
-                        SymbolImage { anchors.centerIn: parent; name: "chart.pie"; size: 12; color: Theme.textSecondary }
-                        TapHandler {
-                            onTapped: {
-                                const opening = !chartPopup.opened
-                                if (opening)
-                                    chartPopup.open()
-                                else
-                                    chartPopup.close()
-                                detail.viewModel.recordChartInteraction(opening)
-                            }
+                        background: Rectangle {
+                            radius: height / 2
+                            color: Theme.bgElevated
+                            border.color: chartButton.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+                            border.width: chartButton.visualFocus ? 2 : 1
+                        }
+                        contentItem: Item {
+                            SymbolImage { anchors.centerIn: parent; name: "chart.pie"; size: 12; color: Theme.textSecondary }
+                        }
+                        onClicked: {
+                            const opening = !chartPopup.opened
+                            if (opening)
+                                chartPopup.open()
+                            else
+                                chartPopup.close()
+                            detail.viewModel.recordChartInteraction(opening)
                         }
                         Popup {
                             id: chartPopup
+                            PopupFocusReturn { popup: chartPopup }
                             objectName: "company.detail.chart-popup"
                             y: chartButton.height + 6
                             x: chartButton.width - width
@@ -234,40 +241,46 @@ Rectangle {
                             }
                         }
                     }
-                    Rectangle {
+                    T.AbstractButton {
+                        id: starButton
                         objectName: "company-detail-star"
                         implicitWidth: starRow.implicitWidth + 20
                         implicitHeight: starRow.implicitHeight + 12
-                        radius: height / 2
-                        color: Theme.bgElevated
-                        border.color: Theme.borderSubtle
+                        background: Rectangle {
+                            radius: height / 2
+                            color: Theme.bgElevated
+                            border.color: starButton.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+                            border.width: starButton.visualFocus ? 2 : 1
+                        }
+                        onClicked: detail.favorite.toggleStar()
                         Accessible.role: Accessible.Button
                         Accessible.name: detail.favorite.isFavorite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
                         Accessible.description: detail.favorite.isUpdating ? qsTr("Updating") : ""
-                        RowLayout {
-                            id: starRow
-                            anchors.centerIn: parent
-                            spacing: 5
-                            SymbolImage {
-                                name: detail.favorite.isFavorite ? "star.fill" : "star"
-                                size: 12
-                                color: detail.favorite.isFavorite ? Theme.warning : Theme.textSecondary
-                                SequentialAnimation on opacity {
-                                    running: detail.favorite.isUpdating
-                                    loops: Animation.Infinite
-                                    alwaysRunToEnd: true
-                                    NumberAnimation { to: 0.35; duration: 450 }
-                                    NumberAnimation { to: 1; duration: 450 }
+                        contentItem: Item {
+                            RowLayout {
+                                id: starRow
+                                anchors.centerIn: parent
+                                spacing: 5
+                                SymbolImage {
+                                    name: detail.favorite.isFavorite ? "star.fill" : "star"
+                                    size: 12
+                                    color: detail.favorite.isFavorite ? Theme.warning : Theme.textSecondary
+                                    SequentialAnimation on opacity {
+                                        running: detail.favorite.isUpdating
+                                        loops: Animation.Infinite
+                                        alwaysRunToEnd: true
+                                        NumberAnimation { to: 0.35; duration: 450 }
+                                        NumberAnimation { to: 1; duration: 450 }
+                                    }
+                                }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    text: detail.favorite.isFavorite ? qsTr("Starred") : qsTr("Star")
+                                    font: Theme.font(Theme.captionFont.pixelSize, Font.DemiBold)
+                                    color: detail.favorite.isFavorite ? Theme.warning : Theme.textSecondary
                                 }
                             }
-                            Text {
-                                textFormat: Text.PlainText
-                                text: detail.favorite.isFavorite ? qsTr("Starred") : qsTr("Star")
-                                font: Theme.font(Theme.captionFont.pixelSize, Font.DemiBold)
-                                color: detail.favorite.isFavorite ? Theme.warning : Theme.textSecondary
-                            }
                         }
-                        TapHandler { onTapped: detail.favorite.toggleStar() }
                     }
                 }
             }

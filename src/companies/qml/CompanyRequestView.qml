@@ -9,6 +9,7 @@ import Pellora.Core
 // accepted the request.
 Popup {
     id: sheet
+    PopupFocusReturn { popup: sheet }
 
     // The form of this presentation (a fresh one per request, from the list's model).
     property CompanyRequestForm form: null

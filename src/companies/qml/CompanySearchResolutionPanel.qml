@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -98,7 +99,9 @@ ColumnLayout {
                 font: Theme.captionFont
                 color: Theme.textSecondary
             }
-            Rectangle {
+            // A button, so that Tab reaches it and Space presses it; the ring shows where the
+            // keys are.
+            T.AbstractButton {
                 id: requestButton
                 objectName: "companies.search.request"
                 readonly property bool enabledNow: panel.requestAvailable && !panel.requestWasSubmitted
@@ -106,34 +109,38 @@ ColumnLayout {
                 Layout.maximumWidth: card.width
                 implicitWidth: requestRow.implicitWidth + 28
                 implicitHeight: requestRow.implicitHeight + 16
-                radius: 6
-                color: Theme.accent
+                enabled: enabledNow
                 opacity: enabledNow ? 1 : 0.5
                 Accessible.role: Accessible.Button
                 Accessible.name: requestLabel.text
-                RowLayout {
-                    id: requestRow
-                    anchors.centerIn: parent
-                    spacing: 6
-                    SymbolImage {
-                        name: panel.requestWasSubmitted ? "checkmark.circle.fill" : "plus.circle.fill"
-                        size: 13
-                        color: "white"
-                    }
-                    Text {
-                        id: requestLabel
-                        // The button stays inside the card: a long name ends in "…".
-                        Layout.maximumWidth: card.width - 28 - requestRow.spacing - 13
-                        elide: Text.ElideRight
-                        text: panel.requestWasSubmitted ? qsTr("Request sent") : qsTr("Request %1").arg(panel.requestedCompanyName)
-                        textFormat: Text.PlainText
-                        font: Theme.font(13, Font.DemiBold)
-                        color: "white"
-                    }
+                onClicked: panel.request()
+                background: Rectangle {
+                    radius: 6
+                    color: Theme.accent
+                    border.color: Theme.textPrimary
+                    border.width: requestButton.visualFocus ? 2 : 0
                 }
-                TapHandler {
-                    enabled: requestButton.enabledNow
-                    onTapped: panel.request()
+                contentItem: Item {
+                    RowLayout {
+                        id: requestRow
+                        anchors.centerIn: parent
+                        spacing: 6
+                        SymbolImage {
+                            name: panel.requestWasSubmitted ? "checkmark.circle.fill" : "plus.circle.fill"
+                            size: 13
+                            color: "white"
+                        }
+                        Text {
+                            id: requestLabel
+                            // The button stays inside the card: a long name ends in "…".
+                            Layout.maximumWidth: card.width - 28 - requestRow.spacing - 13
+                            elide: Text.ElideRight
+                            text: panel.requestWasSubmitted ? qsTr("Request sent") : qsTr("Request %1").arg(panel.requestedCompanyName)
+                            textFormat: Text.PlainText
+                            font: Theme.font(13, Font.DemiBold)
+                            color: "white"
+                        }
+                    }
                 }
             }
         }

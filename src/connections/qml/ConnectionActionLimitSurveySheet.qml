@@ -10,6 +10,7 @@ import Pellora.Core
 // declined survey is told once.
 Popup {
     id: sheet
+    PopupFocusReturn { popup: sheet }
 
     property alias actions: session.actions
 

@@ -10,6 +10,7 @@ import Pellora.Core
 // draft itself with its copy. All state is the person's action model; Escape closes it.
 Popup {
     id: sheet
+    PopupFocusReturn { popup: sheet }
 
     property ConnectionActionViewModel model
     property string companyName

@@ -66,6 +66,7 @@ Item {
 
     Popup {
         id: dialog
+        PopupFocusReturn { popup: dialog }
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true

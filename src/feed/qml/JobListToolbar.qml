@@ -137,6 +137,7 @@ Rectangle {
                 onClicked: statusMenu.popup()
                 Menu {
                     id: statusMenu
+                    PopupFocusReturn { popup: statusMenu }
                     Repeater {
                         model: toolbar.statusOptions
                         MenuItem {
@@ -178,6 +179,7 @@ Rectangle {
                 onClicked: levelMenu.popup()
                 Menu {
                     id: levelMenu
+                    PopupFocusReturn { popup: levelMenu }
                     Repeater {
                         model: toolbar.levelOptions
                         MenuItem {

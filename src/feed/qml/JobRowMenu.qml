@@ -1,10 +1,12 @@
 import QtQuick
+import Pellora
 import QtQuick.Controls.Basic
 
 // A row's context menu: triage actions for the job's status (for a list that takes them),
 // opening or copying its link, and copying its title or company.
 Menu {
     id: menu
+    PopupFocusReturn { popup: menu }
 
     property string userStatus: ""
     property bool hasJobUrl: false

@@ -24,6 +24,7 @@ Item {
 
     Dialog {
         id: invitationDialog
+        PopupFocusReturn { popup: invitationDialog }
         objectName: "mainwindow.feature-tutorial-invitation-dialog"
         parent: T.Overlay.overlay
         anchors.centerIn: parent

@@ -329,6 +329,7 @@ Item {
 
     Popup {
         id: coachMark
+        PopupFocusReturn { popup: coachMark }
         objectName: "mainwindow.coach-mark-popup"
         parent: sidebarButton
         y: sidebarButton.height + 6

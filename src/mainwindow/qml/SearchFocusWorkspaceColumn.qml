@@ -147,6 +147,7 @@ Rectangle {
                     onClicked: selectorMenu.popup(selector, 0, selector.height)
                     Menu {
                         id: selectorMenu
+                        PopupFocusReturn { popup: selectorMenu }
                         objectName: "searchFocus.selectorMenu"
                         Instantiator {
                             model: column.workspace.focuses

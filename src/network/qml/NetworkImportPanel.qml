@@ -79,6 +79,7 @@ Rectangle {
                 onClicked: manageMenu.open()
                 Menu {
                     id: manageMenu
+                    PopupFocusReturn { popup: manageMenu }
                     y: manage.height
                     NetworkMenuItem {
                         objectName: "network.update-connections"

@@ -13,6 +13,7 @@ import Pellora.Core
 // hands it a fresh controller for each opening and cancels that controller when it closes.
 Popup {
     id: sheet
+    PopupFocusReturn { popup: sheet }
 
     property NetworkImportController controller: null
     readonly property bool importing: controller !== null && controller.isImporting

@@ -7,6 +7,7 @@ import Pellora
 // Asks before every import is removed from the private vault.
 Popup {
     id: dialog
+    PopupFocusReturn { popup: dialog }
 
     signal remove()
     // Any choice, or Escape, ends the question.

@@ -59,6 +59,7 @@ PremiumButtonStyle {
     }
     Menu {
         id: menu
+        PopupFocusReturn { popup: menu }
         objectName: picker.identifier + ".menu"
         y: picker.height
         width: picker.width

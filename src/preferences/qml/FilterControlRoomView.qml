@@ -167,6 +167,7 @@ Item {
 
     Dialog {
         id: sheet
+        PopupFocusReturn { popup: sheet }
         objectName: "filters.controlRoomSheet"
         parent: T.Overlay.overlay
         anchors.centerIn: parent

@@ -70,6 +70,7 @@ T.AbstractButton {
 
     Menu {
         id: menu
+        PopupFocusReturn { popup: menu }
         objectName: control.objectName + ".menu"
         y: control.height
         width: Math.max(control.width, 240)

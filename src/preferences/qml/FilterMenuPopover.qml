@@ -7,6 +7,7 @@ import Pellora
 // a press outside the trigger or Escape closes it.
 Popup {
     id: popover
+    PopupFocusReturn { popup: popover }
 
     property string allTitle
     property string allIdentifier

@@ -13,6 +13,7 @@ import Pellora.Core
 // isManagerOpen.
 Popup {
     id: sheet
+    PopupFocusReturn { popup: sheet }
 
     required property SearchFocusWorkspaceViewModel workspace
     readonly property alias editor: editor

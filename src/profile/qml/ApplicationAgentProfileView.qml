@@ -12,6 +12,7 @@ import Pellora.Core
 // on its way; closing it drops the edits not saved.
 Dialog {
     id: sheet
+    PopupFocusReturn { popup: sheet }
 
     // One per presentation (ApplicationAgentProfileSheet makes it).
     property ApplicationAgentProfileViewModel viewModel: null
@@ -144,6 +145,8 @@ Dialog {
 
     // Withdrawing consent is confirmed first; the answers go with the next save.
     Dialog {
+        id: consentDialog
+        PopupFocusReturn { popup: consentDialog }
         objectName: "profile.agent.consent-dialog"
         parent: T.Overlay.overlay
         anchors.centerIn: parent

@@ -331,6 +331,7 @@ Rectangle {
     // The analysis, in a sheet over the pane; a new screen (and load) each time it opens.
     Popup {
         id: insightsSheet
+        PopupFocusReturn { popup: insightsSheet }
         objectName: "resume.insights-sheet"
         parent: T.Overlay.overlay
         modal: true

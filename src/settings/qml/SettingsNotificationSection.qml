@@ -245,6 +245,7 @@ ColumnLayout {
     // The no-favourites alert of the favourites-only switch: one OK that only closes it.
     Dialog {
         id: noFavorites
+        PopupFocusReturn { popup: noFavorites }
         objectName: "settings.notifications.no-favorites"
         parent: T.Overlay.overlay
         anchors.centerIn: parent
@@ -403,6 +404,7 @@ ColumnLayout {
         }
         Menu {
             id: menu
+            PopupFocusReturn { popup: menu }
             y: picker.height
             Repeater {
                 model: picker.choices

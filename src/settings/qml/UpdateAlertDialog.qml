@@ -9,6 +9,7 @@ import Pellora
 // chooses the first (default) button, Escape the last ("Later", or the one OK).
 Popup {
     id: dialog
+    PopupFocusReturn { popup: dialog }
 
     // The update service (null: no alerts).
     property QtObject service: null

@@ -254,6 +254,7 @@ Item {
         sourceComponent: Component {
             Dialog {
                 id: revocationDialog
+                PopupFocusReturn { popup: revocationDialog }
                 objectName: "appleRevocationNotice"
                 parent: T.Overlay.overlay
                 anchors.centerIn: parent

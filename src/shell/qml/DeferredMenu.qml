@@ -1,4 +1,5 @@
 import QtQuick
+import Pellora
 import QtQuick.Controls.Basic
 
 // A menu whose items are made the first time it opens. The menu bar shows with the first
@@ -6,6 +7,7 @@ import QtQuick.Controls.Basic
 // cost the start more than the rest of the bar.
 Menu {
     id: menu
+    PopupFocusReturn { popup: menu }
 
     // The items, in their order; each made once, on the first opening.
     property list<Component> itemComponents

@@ -192,6 +192,7 @@ Rectangle {
 
         Popup {
             id: helpPopup
+            PopupFocusReturn { popup: helpPopup }
             objectName: "sidebar-shortcut-help-popover"
             x: parent.width + 8
             y: parent.height - height

@@ -12,6 +12,7 @@ import Pellora.Core
 // window has when that is less.
 Popup {
     id: popup
+    PopupFocusReturn { popup: popup }
 
     property QtObject appState: null
     // "whats_new" or "settings".

@@ -102,6 +102,7 @@ ColumnLayout {
                             onClicked: moreMenu.popup()
                             Menu {
                                 id: moreMenu
+                                PopupFocusReturn { popup: moreMenu }
                                 objectName: "menu"
                                 MenuItem {
                                     objectName: "snooze-1"

@@ -106,6 +106,28 @@ Item {
             compare(banner.Accessible.name, "Corrected company, Corrected match")
         }
 
+        // The missing company's Request button is reached by Tab and pressed by Space; its
+        // sheet, closed by Escape, gives the keys back to it.
+        function test_missingCompanyRequestFromTheKeyboard() {
+            const view = makeList("all", [company(1, "Stripe", 40)])
+            testWorld.reply("GET", "/api/roleseek/companies/search", 200,
+                            { success: true, companies: [], similar_companies: [],
+                              resolution: resolution("missing"),
+                              request: { available: true, company_name: "Strapless", endpoint: "/api/roleseek/companies/request" } })
+            type(view, "strapless")
+            tryCompare(view, "resultsState", "missing")
+            const requestButton = findChild(view, "companies.search.request")
+            tryVerify(() => requestButton.enabledNow, 5000)
+            verify(requestButton.activeFocusOnTab)
+            requestButton.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => view.requestSheet.opened)
+            compare(view.requestSheet.form.companyName, "Strapless")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !view.requestSheet.visible)
+            tryVerify(() => requestButton.activeFocus)
+        }
+
         function test_missingCompanyOffersRequestAndSimilarNames() {
             const view = makeList("all", [company(1, "Stripe", 40)])
             testWorld.reply("GET", "/api/roleseek/companies/search", 200,
@@ -939,6 +961,33 @@ Item {
             mouseClick(button)
             tryVerify(() => popup.opened)
             verifyRowsLaidOut(chart, "company.function-chart.row.", legend(), () => chart.width - 32)
+        }
+
+        // The header's chart and star are reached by Tab and pressed by Space: the chart opens
+        // and Escape closes it with the keys back on its button; the star sends the star.
+        function test_headerButtonsWorkFromTheKeyboard() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: 0, hasMore: false, jobs: [] })
+            testWorld.reply("POST", "/api/roleseek/companies/3/favorite", 200, { success: true, is_favorite: true })
+            const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 10))
+            const view = createTemporaryObject(detailComponent, root, { viewModel: model })
+            tryCompare(model, "isLoading", false)
+            waitForItemPolished(view)
+            const popup = findChild(view, "company.detail.chart-popup")
+            const chartButton = findChild(view, "company.detail.chart-button")
+            const star = findChild(view, "company-detail-star")
+            verify(chartButton.activeFocusOnTab && star.activeFocusOnTab)
+            chartButton.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => popup.opened)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !popup.visible)
+            tryVerify(() => chartButton.activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(star.activeFocus)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/companies/3/favorite") === 1, 5000)
+            verify(testWorld.settle())
         }
     }
 }

@@ -100,6 +100,38 @@ Item {
             tryCompare(share, "presented", false)
         }
 
+        // Opened from the keyboard, the dialog gives the keys back to its button however it
+        // closes: Space opens it again.
+        function test_closingGivesTheKeysBackToTheButton_data() {
+            return [
+                { tag: "Escape", close: "escape" },
+                { tag: "its Close button", close: "close" }
+            ]
+        }
+        function test_closingGivesTheKeysBackToTheButton(data) {
+            testWorld.reply("POST", "/api/sharing/native-links", 500, { error: "busy" })
+            const share = testWorld.makeJobShareViewModel(job)
+            const button = createTemporaryObject(shareComponent, root, { share: share })
+            const opener = find(button, "job-sharing.open")
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            verify(share.presented)
+            tryCompare(share, "viewState", "unavailable", 10000)
+            verify(!opener.activeFocus)
+            if (data.close === "escape") {
+                keyClick(Qt.Key_Escape)
+            } else {
+                find(Overlay.overlay, "job-sharing.close").forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+            }
+            tryCompare(share, "presented", false)
+            tryVerify(() => opener.activeFocus)
+            keyClick(Qt.Key_Space)
+            verify(share.presented)
+            share.close()
+            tryCompare(share, "presented", false)
+        }
+
         function test_distributionCard() {
             testWorld.reply("GET", "/api/roleseek/jobs/distribution", 200, {
                 success: true,

@@ -130,4 +130,33 @@ TestCase {
             compare(loader.item, null)
         }
     }
+
+    // The room opened from the keyboard gives the keys back to the Filters button however it
+    // closes, so Space opens it again (they were left on the window, where no key reached
+    // the bar).
+    function test_theRoomGivesTheKeysBackToTheFiltersButton_data() {
+        return [
+            { tag: "Escape", key: Qt.Key_Escape },
+            { tag: "Return (Done)", key: Qt.Key_Return }
+        ]
+    }
+    function test_theRoomGivesTheKeysBackToTheFiltersButton(data) {
+        testWorld.resetShell({})
+        testWorld.reply("PUT", "/api/roleseek/preferences", 200, {})
+        const model = createTemporaryObject(roomModelComponent, testCase)
+        const bar = makeBar({ controlRoomUrl: "qrc:/qt/qml/Pellora/preferences/qml/FilterControlRoomView.qml",
+                              controlRoomProperties: { model: model } })
+        const loader = findChild(bar, "controlRoomLoader")
+        const button = filtersButton(bar)
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => loader.item && loader.item.sheet.opened)
+        verify(!button.activeFocus)
+        keyClick(data.key)
+        tryVerify(() => !bar.isControlRoomOpen)
+        tryVerify(() => button.activeFocus)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => loader.item && loader.item.sheet.opened)
+        loader.item.dismissed()
+    }
 }

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// Gives the keys back, when a popup (a sheet, dialog or menu) closes, to what had them when
+// it opened: the button that opened it, the list behind it. A closing popup otherwise hands
+// them to the window itself, where arrows, Tab and the shortcuts of the screen behind it
+// reach nothing until something is clicked; one taken away while open (a sheet whose
+// loader lets it go) leaves them on its own hidden items. Nothing is moved when an action
+// of the popup has put the keys somewhere else meanwhile, or when that place has left the
+// screen.
+//     Popup { id: sheet; PopupFocusReturn { popup: sheet } … }
+QtObject {
+    id: keeper
+
+    required property T.Popup popup
+    // What had the keys as the popup began to open, and its window (a QtObject: a window
+    // made in C++, a QQuickView, is no QML Window).
+    property Item opener: null
+    property QtObject window: null
+
+    function inPopup(item) {
+        const popupItem = keeper.popup && keeper.popup.contentItem ? keeper.popup.contentItem.parent : null
+        for (let ancestor = item; ancestor && popupItem; ancestor = ancestor.parent) {
+            if (ancestor === popupItem)
+                return true
+        }
+        return false
+    }
+    function focusIsLost() {
+        const current = keeper.window ? keeper.window.activeFocusItem : null
+        return !current || current === keeper.window.contentItem || !current.visible || keeper.inPopup(current)
+    }
+    function giveBack() {
+        const previous = keeper.opener
+        const lost = keeper.focusIsLost()
+        keeper.opener = null
+        keeper.window = null
+        if (previous && previous.visible && previous.enabled && lost && !keeper.inPopup(previous))
+            previous.forceActiveFocus(Qt.PopupFocusReason)
+    }
+
+    Component.onDestruction: if (keeper.opener) keeper.giveBack()
+
+    readonly property Connections popupEvents: Connections {
+        target: keeper.popup
+        function onAboutToShow() {
+            keeper.window = keeper.popup.parent ? keeper.popup.parent.Window.window : null
+            keeper.opener = keeper.window ? keeper.window.activeFocusItem : null
+        }
+        function onClosed() { keeper.giveBack() }
+    }
+}

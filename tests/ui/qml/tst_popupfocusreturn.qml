@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Pellora
+
+Item {
+    id: root
+    width: 400
+    height: 300
+
+    Component {
+        id: screenComponent
+        Item {
+            id: screen
+            property alias opener: opener
+            property alias elsewhere: elsewhere
+            property alias sheet: sheet
+            property alias menu: menu
+            anchors.fill: parent
+            Column {
+                Button { id: opener; text: "Open" }
+                Button { id: elsewhere; text: "Elsewhere" }
+            }
+            Popup {
+                id: sheet
+                modal: true
+                focus: true
+                width: 160
+                height: 100
+                closePolicy: Popup.CloseOnEscape
+                PopupFocusReturn { popup: sheet }
+                Button {
+                    objectName: "sheet.button"
+                    text: "Done"
+                    onClicked: sheet.close()
+                }
+            }
+            Loader {
+                id: sheetLoader
+                active: false
+                sourceComponent: Popup {
+                    id: loadedSheet
+                    modal: true
+                    focus: true
+                    width: 160
+                    height: 100
+                    PopupFocusReturn { popup: loadedSheet }
+                    Button { text: "Done" }
+                    Component.onCompleted: open()
+                }
+            }
+            property alias sheetLoader: sheetLoader
+            Menu {
+                id: menu
+                PopupFocusReturn { popup: menu }
+                MenuItem { text: "First" }
+                MenuItem { text: "Second" }
+            }
+        }
+    }
+
+    TestCase {
+        name: "PopupFocusReturn"
+        when: windowShown
+
+        function openFrom(screen, popup) {
+            screen.opener.forceActiveFocus(Qt.TabFocusReason)
+            popup.open()
+            tryVerify(() => popup.opened)
+        }
+
+        // However the popup closes, the keys go back to the control that had them.
+        function test_closingGivesTheKeysBack_data() {
+            return [
+                { tag: "sheet by Escape", popup: "sheet", close: "escape" },
+                { tag: "sheet by its own button", popup: "sheet", close: "button" },
+                { tag: "sheet by its owner", popup: "sheet", close: "code" },
+                { tag: "menu by Escape", popup: "menu", close: "escape" },
+                { tag: "menu by an item", popup: "menu", close: "return" }
+            ]
+        }
+        function test_closingGivesTheKeysBack(data) {
+            const screen = createTemporaryObject(screenComponent, root)
+            const popup = screen[data.popup]
+            openFrom(screen, popup)
+            verify(!screen.opener.activeFocus)
+            if (data.close === "escape") {
+                keyClick(Qt.Key_Escape)
+            } else if (data.close === "button") {
+                findChild(popup.contentItem, "sheet.button").forceActiveFocus()
+                keyClick(Qt.Key_Space)
+            } else if (data.close === "return") {
+                keyClick(Qt.Key_Down)
+                keyClick(Qt.Key_Return)
+            } else {
+                popup.close()
+            }
+            tryVerify(() => !popup.visible)
+            tryVerify(() => screen.opener.activeFocus)
+        }
+
+        // An action that put the keys elsewhere keeps them there; an opener gone from the
+        // screen is not given them.
+        function test_keysLeftWhereTheyWent_data() {
+            return [
+                { tag: "moved by the popup's action", hideOpener: false },
+                { tag: "opener hidden meanwhile", hideOpener: true }
+            ]
+        }
+        function test_keysLeftWhereTheyWent(data) {
+            const screen = createTemporaryObject(screenComponent, root)
+            openFrom(screen, screen.sheet)
+            if (data.hideOpener) {
+                screen.opener.visible = false
+                screen.sheet.close()
+                tryVerify(() => !screen.sheet.visible)
+                verify(!screen.opener.activeFocus)
+            } else {
+                screen.sheet.close()
+                screen.elsewhere.forceActiveFocus()
+                tryVerify(() => !screen.sheet.visible)
+                verify(screen.elsewhere.activeFocus)
+            }
+        }
+    
+        // A sheet whose loader lets it go while open gives the keys back as well.
+        function test_sheetTakenAwayWhileOpenGivesTheKeysBack() {
+            const screen = createTemporaryObject(screenComponent, root)
+            screen.opener.forceActiveFocus(Qt.TabFocusReason)
+            screen.sheetLoader.active = true
+            tryVerify(() => screen.sheetLoader.item && screen.sheetLoader.item.opened)
+            verify(!screen.opener.activeFocus)
+            screen.sheetLoader.active = false
+            tryVerify(() => screen.opener.activeFocus)
+        }
+    }
+}
