@@ -37,7 +37,7 @@ bool LinkGate::open(const QUrl &url)
 
 QString LinkGate::refusedMessage()
 {
-    return QCoreApplication::translate("LinkGate", "That link isn't a web address, so it wasn't opened.");
+    return QCoreApplication::translate("LinkGate", "That link isn't a plain web address, so it wasn't opened.");
 }
 
 // A press on a link that opens nothing would look like a dead button: the main window says
