@@ -585,6 +585,81 @@ private slots:
         QCOMPARE(w.client.backend.requestCount(method, path), 1);
     }
 
+    // An open reminder form is its job's draft: another job shown meanwhile, and a create
+    // answered while it is, leave it as typed for the way back. A refusal says so there and
+    // Create sends it again; an accepted reminder takes the form away.
+    void aReminderFormStaysWithItsJob_data()
+    {
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not sent") << false << FakeReply::empty(500) << QString();
+        QTest::newRow("refused")
+            << true << FakeReply::json(422, QJsonObject{{"success", false}, {"error", "Due date is too far out"}})
+            << QStringLiteral("Due date is too far out");
+        QTest::newRow("server error") << true << FakeReply::json(500, QJsonObject{}) << QStringLiteral("*");
+        QTest::newRow("connection dropped") << true << FakeReply::dropConnection() << QStringLiteral("*");
+        QTest::newRow("accepted") << true << FakeReply::json(200, QJsonObject{{"success", true}}) << QString();
+    }
+    void aReminderFormStaysWithItsJob()
+    {
+        QFETCH(bool, sent);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, message);
+        DetailWorld w(5);
+        w.route(6, QStringLiteral("backlog"));
+        TrackerRemindersEditor *editor = w.pane->reminders();
+        const QString path = QStringLiteral("/api/roleseek/tracker/jobs/5/reminders");
+        const QDateTime due = w.clock.now().addDays(3);
+        editor->openForm();
+        editor->setNewTitle(QStringLiteral("Follow up with Dana"));
+        editor->setNewDueDate(due);
+        if (sent) {
+            w.client.backend.enqueue("POST", path, reply.heldUntil("create"));
+            editor->create();
+            QTRY_COMPARE(w.client.backend.heldReplyCount("create"), 1);
+        }
+        w.pane->setJobId(6);
+        w.settle();
+        QVERIFY(!editor->isFormOpen());
+        QVERIFY(editor->newTitle().isEmpty());
+        if (sent) {
+            w.client.backend.releaseGate("create");
+            QTRY_COMPARE(w.client.backend.heldReplyCount("create"), 0);
+            spinUntil([&] { return !editor->isCreating(); });
+            w.settle();
+        }
+        QVERIFY(editor->failureMessage().isEmpty());
+
+        w.pane->setJobId(5);
+        w.settle();
+        const bool accepted = sent && message.isEmpty();
+        QCOMPARE(editor->isFormOpen(), !accepted);
+        if (accepted) {
+            QVERIFY(editor->newTitle().isEmpty());
+            return;
+        }
+        QCOMPARE(editor->newTitle(), QStringLiteral("Follow up with Dana"));
+        QCOMPARE(editor->newDueDate(), due);
+        if (message == u"*")
+            QVERIFY(!editor->failureMessage().isEmpty());
+        else
+            QCOMPARE(editor->failureMessage(), message);
+
+        // Create sends the kept form once more, as a new request; its success clears all.
+        w.client.backend.enqueue("POST", path, FakeReply::json(200, QJsonObject{{"success", true}}));
+        editor->create();
+        spinUntil([&] { return !editor->isCreating(); });
+        QCOMPARE(w.client.backend.requestCount("POST", path), sent ? 2 : 1);
+        const QList<RecordedRequest> creates = w.client.backend.requests("POST", path);
+        if (sent)
+            QVERIFY(creates[0].header("X-Request-Id") != creates[1].header("X-Request-Id"));
+        QCOMPARE(creates.last().jsonObject().value("title").toString(), QStringLiteral("Follow up with Dana"));
+        QVERIFY(!editor->isFormOpen());
+        QVERIFY(editor->failureMessage().isEmpty());
+        w.settle();
+    }
+
     // A change the server has taken keeps its control off until the reload shows it done:
     // a second click while the reload runs sends nothing (marking a reminder done, deleting
     // a note).
