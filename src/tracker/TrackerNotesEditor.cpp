@@ -65,6 +65,7 @@ void TrackerNotesEditor::setJobId(qint64 jobId)
     const EditDraft edit = m_editDrafts.take(jobId);
     m_editingNoteId = edit.noteId >= 0 ? std::optional(edit.noteId) : std::nullopt;
     m_editingText = edit.text;
+    setFailure(m_awayFailures.take(jobId));
     emit busyChanged();
     emit newNoteTextChanged();
     emit editingChanged();
@@ -78,6 +79,14 @@ void TrackerNotesEditor::dropSavedDraft(qint64 jobId, const QString &sent)
     } else if (m_newNoteDrafts.value(jobId).trimmed() == sent) {
         m_newNoteDrafts.remove(jobId);
     }
+}
+
+void TrackerNotesEditor::noteAwayOutcome(qint64 jobId, bool accepted)
+{
+    if (accepted)
+        m_awayFailures.remove(jobId);
+    else
+        m_awayFailures.insert(jobId, failureText());
 }
 
 void TrackerNotesEditor::reset()
@@ -126,8 +135,10 @@ QCoro::Task<> TrackerNotesEditor::create(qint64 jobId, QString text)
     if (accepted)
         self->dropSavedDraft(jobId, text);
     m_creatingJobIds.remove(jobId);
-    if (self->m_jobId != jobId)
+    if (self->m_jobId != jobId) {
+        noteAwayOutcome(jobId, accepted);
         co_return;
+    }
     emit busyChanged();
     emit newNoteTextChanged();
     // Kept on failure, so nothing typed is lost.
@@ -170,8 +181,10 @@ QCoro::Task<> TrackerNotesEditor::update(qint64 noteId, QString text)
         && self->m_editDrafts.value(jobId).text.trimmed() == text)
         self->m_editDrafts.remove(jobId);
     m_busyNoteIds.remove(noteId);
-    if (self->m_jobId != jobId)
+    if (self->m_jobId != jobId) {
+        noteAwayOutcome(jobId, accepted);
         co_return;
+    }
     emit notesChanged();
     // On failure the note stays in edit mode with the text as typed; an edit typed on
     // while the save ran stays open.

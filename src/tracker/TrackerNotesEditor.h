@@ -20,7 +20,8 @@
 // for the way back, and text typed while a save runs outlives that save. A request in
 // flight disables the control that sent it (a delete's until the reload has taken the note
 // away), also after its job was left and opened again: the draft that comes back is not
-// sent a second time while the first send is out.
+// sent a second time while the first send is out, and a send refused meanwhile says so
+// when its job opens again.
 class TrackerNotesEditor : public QObject
 {
     Q_OBJECT
@@ -80,6 +81,8 @@ private:
     QString failureText() const;
     // The text sent for `jobId` was accepted: its draft goes unless typing changed it since.
     void dropSavedDraft(qint64 jobId, const QString &sent);
+    // A save for `jobId` answered while another job is shown.
+    void noteAwayOutcome(qint64 jobId, bool accepted);
     void refreshRows() { m_noteRows->setRows(noteRows()); }
 
     struct EditDraft
@@ -103,5 +106,7 @@ private:
     // Drafts of the jobs not shown now.
     QHash<qint64, QString> m_newNoteDrafts;
     QHash<qint64, EditDraft> m_editDrafts;
+    // What a save refused while its job was not shown says when the job opens again.
+    QHash<qint64, QString> m_awayFailures;
     KeyedListModel<QVariantMap, qint64> *m_noteRows = nullptr;
 };

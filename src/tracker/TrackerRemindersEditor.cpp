@@ -134,18 +134,36 @@ void TrackerRemindersEditor::setJobId(qint64 jobId)
 {
     if (m_jobId == jobId)
         return;
+    if (m_isFormOpen)
+        m_formDrafts.insert(m_jobId, {m_newTitle, m_newDueDate, m_dueDatePicked, QString()});
     m_jobId = jobId;
+    const auto draft = m_formDrafts.constFind(jobId);
+    m_isFormOpen = draft != m_formDrafts.cend();
+    if (m_isFormOpen) {
+        m_newTitle = draft->title;
+        m_newDueDate = std::max(draft->due, m_clock.now());
+        m_dueDatePicked = draft->duePicked;
+        setFailure(draft->failureMessage);
+        m_formDrafts.erase(draft);
+    } else {
+        m_newTitle.clear();
+        m_newDueDate = m_clock.now().addSecs(daySeconds);
+        m_dueDatePicked = false;
+    }
     // The new job may have a reminder on its way from an earlier visit.
     emit formChanged();
+}
+
+void TrackerRemindersEditor::dropSentDraft(qint64 jobId, const QString &sentTitle)
+{
+    const auto draft = m_formDrafts.constFind(jobId);
+    if (draft != m_formDrafts.cend() && draft->title == sentTitle)
+        m_formDrafts.erase(draft);
 }
 
 void TrackerRemindersEditor::reset()
 {
     m_reminders.clear();
-    m_isFormOpen = false;
-    m_newTitle.clear();
-    m_newDueDate = m_clock.now().addSecs(daySeconds);
-    m_dueDatePicked = false;
     m_failureMessage.clear();
     emit remindersChanged();
     emit formChanged();
@@ -198,8 +216,15 @@ QCoro::Task<> TrackerRemindersEditor::sendCreate(qint64 jobId, QDateTime due, st
     if (!self)
         co_return;
     m_creatingJobIds.remove(jobId);
-    if (m_jobId != jobId)
+    if (m_jobId != jobId) {
+        // Its form was kept when the job was left: an accepted reminder takes it away, a
+        // refused one is said when the job opens again.
+        if (accepted)
+            dropSentDraft(jobId, title.value_or(QString()));
+        else if (const auto draft = m_formDrafts.find(jobId); draft != m_formDrafts.end())
+            draft->failureMessage = m_viewModel.errorMessageText();
         co_return;
+    }
     // A refused reminder stays in the open form, as typed. An accepted one closes the form,
     // unless the form holds another reminder by now (typed while this one was on its way,
     // or after the job was left and opened again).

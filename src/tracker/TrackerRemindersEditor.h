@@ -6,6 +6,7 @@
 #include "tracker/TrackerViewModel.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -16,7 +17,9 @@
 
 // The reminders of one tracked job: each marked overdue, due within a day or later, with
 // done, snooze and cancel; and a form that creates one. The form keeps what was typed
-// until the server has accepted it. A request in flight disables the control that sent it
+// until the server has accepted it: an open form is a draft of its job, kept while another
+// job is shown and brought back, with the refusal of a create answered meanwhile, when its
+// job opens again. A request in flight disables the control that sent it
 // until the reminders are reloaded after its answer, also after its job was left and opened
 // again, so nothing is created or changed twice.
 class TrackerRemindersEditor : public QObject
@@ -67,8 +70,8 @@ public:
     void setNewDueMinute(int minute);
     bool isCreating() const { return m_creatingJobIds.contains(m_jobId); }
     QString failureMessage() const { return m_failureMessage; }
-    // Forgets the shown reminders, the form and the message when another job opens; the
-    // requests on their way stay.
+    // Forgets the shown reminders and the message when another job opens; the open form
+    // stays as the draft of the job it was typed for, and the requests on their way stay.
     void reset();
 
     // Opens the form with the due time picked before it was cancelled, else a day from now
@@ -100,6 +103,17 @@ private:
     void setNewDueParts(QDate day, int hour, int minute);
     QCoro::Task<> sendCreate(qint64 jobId, QDateTime due, std::optional<QString> title);
     void setFailure(const QString &message);
+    // The create sent for `jobId` was accepted: its kept form goes unless changed since.
+    void dropSentDraft(qint64 jobId, const QString &sentTitle);
+
+    struct FormDraft
+    {
+        QString title;
+        QDateTime due;
+        bool duePicked = false;
+        // A create refused while its job was not shown.
+        QString failureMessage;
+    };
 
     TrackerViewModel &m_viewModel;
     Clock &m_clock;
@@ -115,5 +129,7 @@ private:
     QSet<qint64> m_creatingJobIds;
     QSet<qint64> m_busyReminderIds;
     QString m_failureMessage;
+    // The open forms of the jobs not shown now.
+    QHash<qint64, FormDraft> m_formDrafts;
     KeyedListModel<QVariantMap, qint64> *m_reminderRows = nullptr;
 };

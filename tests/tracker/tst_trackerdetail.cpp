@@ -423,6 +423,65 @@ private slots:
         QTRY_VERIFY(notes->newNoteText().isEmpty());
     }
 
+    // A note's save refused or cut off while another job is shown says so when its job
+    // opens again, beside the text kept as typed; the next send that goes through clears it.
+    void aNoteRefusedWhileAwaySaysSoOnTheWayBack_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("new note, server error") << false << FakeReply::json(500, QJsonObject{});
+        QTest::newRow("new note, connection dropped") << false << FakeReply::dropConnection();
+        QTest::newRow("edit, refused")
+            << true << FakeReply::json(409, QJsonObject{{"success", false}, {"error", "Note was changed elsewhere"}});
+    }
+    void aNoteRefusedWhileAwaySaysSoOnTheWayBack()
+    {
+        QFETCH(bool, edit);
+        QFETCH(FakeReply, reply);
+        DetailWorld w(5);
+        w.route(6, QStringLiteral("backlog"));
+        TrackerNotesEditor *notes = w.pane->notes();
+        const QString method = edit ? QStringLiteral("PATCH") : QStringLiteral("POST");
+        const QString path = edit ? QStringLiteral("/api/roleseek/tracker/notes/41")
+                                  : QStringLiteral("/api/roleseek/tracker/jobs/5/note");
+        w.client.backend.enqueue(method, path, reply.heldUntil("save"));
+        if (edit) {
+            notes->setNotes({TrackerNote{41, QStringLiteral("Old note"), std::nullopt, std::nullopt}});
+            notes->beginEdit(41);
+            notes->setEditingText(QStringLiteral("Call Dana on Monday"));
+            notes->saveEdit();
+        } else {
+            notes->setNewNoteText(QStringLiteral("Call Dana on Monday"));
+            notes->submit();
+        }
+        QTRY_COMPARE(w.client.backend.heldReplyCount("save"), 1);
+        w.pane->setJobId(6);
+        w.settle();
+        QVERIFY(!w.pane->viewModel().errorMessage());
+        w.client.backend.releaseGate("save");
+        spinUntil([&] { return w.pane->viewModel().errorMessage().has_value(); });
+        w.settle();
+        QVERIFY(notes->failureMessage().isEmpty());
+
+        w.pane->setJobId(5);
+        w.settle();
+        QCOMPARE(edit ? notes->editingText() : notes->newNoteText(), QStringLiteral("Call Dana on Monday"));
+        QVERIFY(!notes->failureMessage().isEmpty());
+        if (edit)
+            QCOMPARE(notes->failureMessage(), QStringLiteral("Note was changed elsewhere"));
+
+        w.client.backend.enqueue(method, path, FakeReply::json(200, QJsonObject{{"success", true}}));
+        if (edit) {
+            notes->setNotes({TrackerNote{41, QStringLiteral("Old note"), std::nullopt, std::nullopt}});
+            notes->saveEdit();
+        } else {
+            notes->submit();
+        }
+        QTRY_COMPARE(w.client.backend.requestCount(method, path), 2);
+        QTRY_VERIFY(notes->failureMessage().isEmpty());
+        w.settle();
+    }
+
     // A note's write still on its way when its job is left and opened again is not sent a
     // second time: the draft comes back, but its send waits for the first answer; the same
     // for a note being deleted.
@@ -583,6 +642,84 @@ private slots:
         }
         w.settle();
         QCOMPARE(w.client.backend.requestCount(method, path), 1);
+    }
+
+    // An open reminder form is its job's draft: another job shown meanwhile, and a create
+    // answered while it is, leave it as typed for the way back. A refusal says so there and
+    // Create sends it again; an accepted reminder takes the form away.
+    void aReminderFormStaysWithItsJob_data()
+    {
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not sent") << false << FakeReply::empty(500) << QString();
+        QTest::newRow("refused")
+            << true << FakeReply::json(422, QJsonObject{{"success", false}, {"error", "Due date is too far out"}})
+            << QStringLiteral("Due date is too far out");
+        QTest::newRow("server error") << true << FakeReply::json(500, QJsonObject{}) << QStringLiteral("*");
+        QTest::newRow("connection dropped") << true << FakeReply::dropConnection() << QStringLiteral("*");
+        QTest::newRow("accepted") << true << FakeReply::json(200, QJsonObject{{"success", true}}) << QString();
+    }
+    void aReminderFormStaysWithItsJob()
+    {
+        QFETCH(bool, sent);
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, message);
+        DetailWorld w(5);
+        w.route(6, QStringLiteral("backlog"));
+        TrackerRemindersEditor *editor = w.pane->reminders();
+        const QString path = QStringLiteral("/api/roleseek/tracker/jobs/5/reminders");
+        const QDateTime due = w.clock.now().addDays(3);
+        editor->openForm();
+        editor->setNewTitle(QStringLiteral("Follow up with Dana"));
+        editor->setNewDueDate(due);
+        if (sent) {
+            w.client.backend.enqueue("POST", path, reply.heldUntil("create"));
+            editor->create();
+            QTRY_COMPARE(w.client.backend.heldReplyCount("create"), 1);
+        }
+        w.pane->setJobId(6);
+        w.settle();
+        QVERIFY(!editor->isFormOpen());
+        QVERIFY(editor->newTitle().isEmpty());
+        if (sent) {
+            // The answer is taken while job 6 is shown.
+            w.client.backend.releaseGate("create");
+            spinUntil([&] {
+                return w.pane->viewModel().errorMessage().has_value()
+                    || !w.client.eventsNamed("tracker_reminder_set").isEmpty();
+            });
+            w.settle();
+        }
+        QVERIFY(editor->failureMessage().isEmpty());
+
+        w.pane->setJobId(5);
+        w.settle();
+        const bool accepted = sent && message.isEmpty();
+        QCOMPARE(editor->isFormOpen(), !accepted);
+        if (accepted) {
+            QVERIFY(editor->newTitle().isEmpty());
+            return;
+        }
+        QCOMPARE(editor->newTitle(), QStringLiteral("Follow up with Dana"));
+        QCOMPARE(editor->newDueDate(), due);
+        if (message == u"*")
+            QVERIFY(!editor->failureMessage().isEmpty());
+        else
+            QCOMPARE(editor->failureMessage(), message);
+
+        // Create sends the kept form once more, as a new request; its success clears all.
+        w.client.backend.enqueue("POST", path, FakeReply::json(200, QJsonObject{{"success", true}}));
+        editor->create();
+        spinUntil([&] { return !editor->isCreating(); });
+        QCOMPARE(w.client.backend.requestCount("POST", path), sent ? 2 : 1);
+        const QList<RecordedRequest> creates = w.client.backend.requests("POST", path);
+        if (sent)
+            QVERIFY(creates[0].header("X-Request-Id") != creates[1].header("X-Request-Id"));
+        QCOMPARE(creates.last().jsonObject().value("title").toString(), QStringLiteral("Follow up with Dana"));
+        QVERIFY(!editor->isFormOpen());
+        QVERIFY(editor->failureMessage().isEmpty());
+        w.settle();
     }
 
     // A change the server has taken keeps its control off until the reload shows it done:

@@ -349,6 +349,38 @@ Item {
             compare(testWorld.lastRequestBody("POST", "/api/roleseek/tracker/jobs/6/reminders").title, "Send thank-you")
         }
 
+        // A reminder typed into the form and refused while another job is shown is on screen
+        // again, with the refusal, when its job comes back.
+        function test_aRefusedReminderWaitsForItsJob() {
+            const view = makeDetail(6, detailReply(6, "applied"))
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/2/detail", 200, detailReply(2, "backlog"))
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/2/timeline", 200, { success: true, events: [] })
+            const editor = view.controller.reminders
+            editor.openForm()
+            const field = findChild(view, "tracker.reminders.title")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_C)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_L)
+            keyClick(Qt.Key_L)
+            compare(editor.newTitle, "call")
+            testWorld.replyHeld("POST", "/api/roleseek/tracker/jobs/6/reminders", 500, {}, "create")
+            editor.create()
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/6/reminders") === 1)
+            view.controller.jobId = 2
+            tryVerify(() => view.controller.hasJob && !view.controller.isLoadingTimeline)
+            verify(!findChild(view, "tracker.reminders.form").visible)
+            testWorld.release("create")
+            tryVerify(() => testWorld.settle())
+            verify(!findChild(view, "tracker.reminders.failure").visible)
+            view.controller.jobId = 6
+            tryVerify(() => testWorld.settle() && view.controller.hasJob && !view.controller.isLoadingTimeline)
+            verify(findChild(view, "tracker.reminders.form").visible)
+            compare(findChild(view, "tracker.reminders.title").text, "call")
+            verify(findChild(view, "tracker.reminders.failure").visible)
+            verify(findChild(view, "tracker.reminders.create").enabled)
+        }
+
         function test_openInBrowserGoesThroughTheLinkGate() {
             const view = makeDetail(3, detailReply(3, "applied"))
             const before = testWorld.openedUrlCount
