@@ -45,8 +45,8 @@ private slots:
         reply.setText(conversation.state().items.at(2).as<ChatTimelineItem::AssistantMessage>()->text);
         QCOMPARE(reply.footer(), u"Pellora safety: verify salary and visa details with the employer."_qs);
         QCOMPARE(reply.rows().at(2).items.first(),
-                 u"<a href=\"pellora://job/90412\">[job:90412]</a> at <a href=\"pellora://company/3120\">(company "
-                 u"3120)</a>, sponsors visas"_qs);
+                 u"<a href=\"pellora://job/90412\">[job:90412]</a> at <a href=\"pellora://company/1\">(company "
+                 u"1)</a>, sponsors visas"_qs);
 
         deletes.requestDelete(markdownChat, &sessions, &conversation);
         QVERIFY(conversation.state().items.isEmpty());

@@ -147,6 +147,7 @@ private slots:
     void resumeLibraryPreviewAnalysisAndUpload();
     void theSyncedProfileIsEditedSavedAndShown();
     void aChatPromptStreamsAReplyAndConfirmsItsAction();
+    void aChatJobCardOpensTheJobItNames();
     void rolesChangedInTheFilterRoomReachTheJobList();
     void confirmedChatActionsReachTheJobsAndCompanies();
     void connectionsAreImportedSearchedAndRemoved();
@@ -1720,7 +1721,7 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
     click(QStringLiteral("chat-suggested-prompt-0"));
     QVERIFY(control(QStringLiteral("chat-new-chat")));
     QVERIFY(control(QStringLiteral("chat-job-card-90412")));
-    QVERIFY(control(QStringLiteral("chat-company-card-3120")));
+    QVERIFY(control(QStringLiteral("chat-company-card-1")));
     // The proposed action waits in the confirmation bar until it is confirmed.
     click(QStringLiteral("chat.confirm-button"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("chat-confirm-gate")), kEndToEndWaitMs);
@@ -1753,6 +1754,18 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
     click(QStringLiteral("chat-new-chat"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));
     click(QStringLiteral("jobs-pellora-toggle-jobs"));
+}
+
+// A job card in a reply opens that job: the jobs mode comes back with the job's detail.
+void TestEndToEnd::aChatJobCardOpensTheJobItNames()
+{
+    click(QStringLiteral("jobs-pellora-toggle-pellora"));
+    QVERIFY(control(QStringLiteral("chat.empty-state")));
+    click(QStringLiteral("chat-suggested-prompt-0"));
+    click(QStringLiteral("chat.job-card-title"), QStringLiteral("chat-job-card-90412"));
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("job-detail.title")), kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("job-detail.title"))->property("text").toString(),
+                              QStringLiteral("Senior Product Manager"), kEndToEndWaitMs);
 }
 
 // The filter control room from the job list's filter bar: the sample account's three roles

@@ -231,7 +231,7 @@ private:
                                {"job_url", "https://jobs.example.com/northwind/90412"},
                                {"fit_score", 86.0},
                                {"badges", QJsonArray{"Sponsors visas", "Hybrid"}}}),
-            frame("company_card", {{"company_id", 3120},
+            frame("company_card", {{"company_id", 1},
                                    {"name", "Northwind Labs"},
                                    {"domain", "northwind.example.com"},
                                    {"industry", "Developer tools"},
@@ -278,7 +278,7 @@ private:
     {
         const QString markdown = QStringLiteral(
             "### Visa-friendly PM roles\n\nThese two fit **New York** and *remote*:\n"
-            "- [job:90412] at (company 3120), sponsors visas\n- [job:90518], remote-friendly\n\n"
+            "- [job:90412] at (company 1), sponsors visas\n- [job:90518], remote-friendly\n\n"
             "See the [sponsorship guide](https://www.example.com/guide) or `filter: sponsors`.\n"
             "_(Pellora safety: verify salary and visa details with the employer.)_");
         Session &first = m_sessions[++m_lastSessionId];

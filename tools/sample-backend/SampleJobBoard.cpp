@@ -55,6 +55,12 @@ SampleJobBoard::SampleJobBoard(quint32 seed) : m_companies(companyNames)
                           start.addSecs(-qint64(random.bounded(30 * 24 * 3600))).toString(Qt::ISODate),
                           int(random.bounded(40, 99))});
     }
+    // The two jobs the sample chat assistant finds and cites, so that its cards open a job
+    // the board knows and its proposed save files that job under Check Later.
+    m_jobs.append(Job{90412, int(companyNames.indexOf("Northwind Labs")), "Senior Product Manager", "product",
+                      "full_time", "hybrid", "yes", "", start.addDays(-20).toString(Qt::ISODate), 86});
+    m_jobs.append(Job{90518, int(companyNames.indexOf("Tidal Payments")), "Product Manager, Payments", "product",
+                      "full_time", "remote", "unknown", "", start.addDays(-21).toString(Qt::ISODate), 79});
     m_favorites = {0, 3, 8, 14, 21};
     m_focuses = {QJsonObject{{"id", 1}, {"name", "Payments products"}, {"query", "product roles in payments"},
                              {"enabled", true}, {"display_order", 0}, {"revision", 1}, {"status", "ready"}},
@@ -376,7 +382,7 @@ void SampleJobBoard::applyConfirmedChatAction(const QString &toolName, const QJs
             m_favorites.remove(index);
         return;
     }
-    if (toolName != u"update_application_status")
+    if (toolName != u"update_application_status" && toolName != u"set_job_status")
         return;
     static const QHash<QString, QString> statuses{{"applied", "applied_confirmed"},
                                                   {"applied_confirmed", "applied_confirmed"},
