@@ -43,10 +43,37 @@ QCoro::Task<bool> Clock::sleep(std::chrono::milliseconds duration, CancellationT
     co_return completed && !token.isCancelled();
 }
 
+namespace {
+
+struct SharedClock
+{
+    Clock *injected = nullptr;
+    bool asked = false;
+};
+
+SharedClock &sharedClock()
+{
+    static SharedClock shared;
+    return shared;
+}
+
+} // namespace
+
 Clock &Clock::shared()
 {
     static SystemClock clock;
-    return clock;
+    SharedClock &shared = sharedClock();
+    shared.asked = true;
+    return shared.injected ? *shared.injected : clock;
+}
+
+bool Clock::setSharedForProcess(Clock *clock)
+{
+    SharedClock &shared = sharedClock();
+    if (shared.asked)
+        return false;
+    shared.injected = clock;
+    return true;
 }
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }

@@ -28,6 +28,11 @@ public:
 
     // The process-wide clock (the system clock unless replaced for a test host).
     static Clock &shared();
+    // For tests that run the whole application in process on a manual clock: the clock
+    // shared() returns from now on, which must outlive every user of it. Only by injection
+    // from the test's own code; must come before the first shared(), false (and no effect)
+    // once shared() was asked for.
+    static bool setSharedForProcess(Clock *clock);
 
 protected:
     // Calls `wake->fire(true)` once `duration` has passed, unless the wake is gone by then.

@@ -173,6 +173,9 @@ public:
     // Ids of the removal buffer, oldest first.
     QList<qint64> revertBufferIds() const;
     std::optional<int> indexOfJob(qint64 jobId) const;
+    // A detail prefetch of this model is warming the client's cache for `jobId` (sent, or
+    // due once the ones before it in its batch are answered).
+    bool prefetchesDetail(qint64 jobId) const { return m_detailPrefetchIds.contains(jobId); }
     // The feed query as a load would send it now (offset 0).
     JobFeedFilters feedQuery() const;
 
@@ -374,6 +377,8 @@ private:
     TaskHandle m_scopedBestMatchCountTask;
     TaskHandle m_immediatePrefetchTask;
     TaskHandle m_backgroundPrefetchTask;
+    // The ids of the detail prefetches under way, each with the number of batches holding it.
+    QHash<qint64, int> m_detailPrefetchIds;
     // The owed reload loop; its callers may wait for it, so it is shared.
     std::optional<SharedTask<bool>> m_postMutationRefreshTask;
     CancellationToken m_postMutationRefreshToken;

@@ -331,6 +331,15 @@ QCoro::Task<> JobFeedViewModel::prefetchIn(Self self, QList<qint64> ids, std::ch
     }
     if (!self || token.isCancelled())
         co_return;
+    for (const qint64 id : ids)
+        ++self->m_detailPrefetchIds[id];
     auto warm = JobEndpoints::prefetchJobDetails(self->m_api, ids, int(ids.size()));
     co_await warm;
+    if (!self)
+        co_return;
+    for (const qint64 id : ids) {
+        const auto held = self->m_detailPrefetchIds.find(id);
+        if (held != self->m_detailPrefetchIds.end() && --held.value() <= 0)
+            self->m_detailPrefetchIds.erase(held);
+    }
 }

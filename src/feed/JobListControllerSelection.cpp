@@ -89,7 +89,8 @@ void JobListController::offerRowToDetail(std::optional<qint64> id)
 
 // While the user reads a job, the next row's detail is fetched into the client's cache, so
 // that ↓ or a triage key shows it whole at once. After a pause (holding ↓ passes rows without
-// fetching each of them), one at a time, only when the cache holds nothing, and only a read.
+// fetching each of them), one at a time, only when the cache holds nothing and the feed's own
+// prefetch is not already fetching it, and only a read.
 void JobListController::prefetchDetailAfter(std::optional<qint64> id)
 {
     m_detailPrefetch.cancel();
@@ -109,7 +110,8 @@ QCoro::Task<> JobListController::prefetchDetail(Self self, qint64 jobId, Cancell
     if (!self || !elapsed || token.isCancelled() || self->m_detailPrefetchInFlight)
         co_return;
     APIClient &api = selectionServiceOrShared(self->m_dependencies.apiClient);
-    if (JobEndpoints::cachedJobDetailForDisplay(api, jobId))
+    // The feed reads its first rows ahead itself after a load: one request for the job is enough.
+    if (JobEndpoints::cachedJobDetailForDisplay(api, jobId) || self->m_feed->prefetchesDetail(jobId))
         co_return;
     self->m_detailPrefetchInFlight = true;
     // The client keeps the answer in its detail cache; nothing here reads it.

@@ -3,7 +3,7 @@
 # the entry screens (copied to docs/screenshots for the README), and the end-to-end test
 # that drives the whole main window over the sample backend (tst_endtoend).
 pellora_test_folder(shell
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ClockedRequestLog.cpp
   LIBS pellora_sampledata pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
 target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")
 

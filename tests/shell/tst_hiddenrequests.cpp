@@ -1,0 +1,132 @@
+// A hidden screen asks the server for nothing, and a shown one asks once: the real main
+// window over the sample data, signed in, on a manual clock (the process's shared clock), with
+// every request the loopback backend hears logged at the clock's time. A section left for
+// another sends nothing over ten minutes, even as app-wide events arrive; a job folder shown
+// again reads each job's detail once.
+#include "harness/TestRegistry.h"
+
+#include "ClockedRequestLog.h"
+#include "FakeBackend.h"
+#include "SignedInMainWindow.h"
+#include "core/AppEvents.h"
+#include "core/ManualClock.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// What the window may ask for with nothing shown changing: the sidebar's folder counts.
+bool isAppWide(const QString &line)
+{
+    return line == u"GET /api/roleseek/jobs/count" || line == u"GET /api/roleseek/counts";
+}
+
+} // namespace
+
+class TestHiddenRequests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void aHiddenSectionAsksForNothing_data();
+    void aHiddenSectionAsksForNothing();
+    void aShownJobFolderReadsEachJobOnce_data();
+    void aShownJobFolderReadsEachJobOnce();
+
+private:
+    bool show(const QString &section);
+
+    ManualClock m_clock;
+    FakeBackend m_backend;
+    SignedInMainWindow m_main;
+    ClockedRequestLog *m_log = nullptr;
+};
+
+void TestHiddenRequests::initTestCase()
+{
+    QVERIFY(Clock::setSharedForProcess(&m_clock));
+    m_log = new ClockedRequestLog(m_backend, m_clock, this);
+    QVERIFY(m_main.startOverSampleData(m_backend));
+    QVERIFY(m_log->run(30s));
+}
+
+void TestHiddenRequests::cleanupTestCase()
+{
+    QVERIFY2(m_main.warnings().isEmpty(), qPrintable(m_main.warnings().join(u'\n')));
+}
+
+// Shows `section` and lets what it starts (and the reads ahead after it) finish. The clock
+// moves a second at a time, as if each answer took that long to come.
+bool TestHiddenRequests::show(const QString &section)
+{
+    m_log->clear();
+    QObject *sidebar = m_main.sidebar();
+    return sidebar
+        && QMetaObject::invokeMethod(sidebar, "setSection", Q_ARG(QString, section), Q_ARG(bool, true), Q_ARG(bool, true))
+        && m_log->runUntil([&] {
+               return sidebar->property("selectedSection").toString() == section && !m_main.showsPlaceholder();
+           })
+        && m_log->run(20s);
+}
+
+void TestHiddenRequests::aHiddenSectionAsksForNothing_data()
+{
+    QTest::addColumn<QString>("section");
+    for (const char *section : {"newJobs", "applied", "notInterested", "companyAll", "companyFavs", "tracker",
+                                "network", "profile", "settings"})
+        QTest::newRow(section) << section;
+}
+
+void TestHiddenRequests::aHiddenSectionAsksForNothing()
+{
+    QFETCH(QString, section);
+    QVERIFY(show(section));
+    QVERIFY(show(QStringLiteral("checkLater")));
+    m_log->clear();
+    const double since = m_clock.monotonicSeconds();
+    QVERIFY(m_log->run(5min, 10s));
+    // A new score reloads the job open in the shown folder's detail, and nothing hidden.
+    emit AppEvents::shared().pelloraResumeScoringDidComplete({});
+    QVERIFY(m_log->run(5min, 10s));
+    const QString shownJob = m_main.sidebar()->property("detailJobId").toString();
+    for (const QString &line : m_log->lines())
+        QVERIFY2(isAppWide(line) || line.section(u'/', 4, 4) == shownJob || line.section(u'/', 5, 5) == shownJob,
+                 qPrintable(m_log->describe(since)));
+}
+
+void TestHiddenRequests::aShownJobFolderReadsEachJobOnce_data()
+{
+    QTest::addColumn<QString>("section");
+    for (const char *section : {"applied", "notInterested", "newJobs", "checkLater"})
+        QTest::newRow(section) << section;
+}
+
+// The job the detail opens is read fresh beside the feed's warm-up of its first row; every
+// other job's detail, warmed ahead for ↓ and the triage keys, is asked for once.
+void TestHiddenRequests::aShownJobFolderReadsEachJobOnce()
+{
+    QFETCH(QString, section);
+    QVERIFY(show(QStringLiteral("tracker")));
+    QVERIFY(show(section));
+    const qint64 opened = m_main.sidebar()->property("detailJobId").toLongLong();
+    static const QRegularExpression detail(QStringLiteral("^GET /api/roleseek/jobs/(\\d+)$"));
+    QHash<qint64, int> reads;
+    for (const QString &line : m_log->lines()) {
+        const QRegularExpressionMatch match = detail.match(line);
+        if (match.hasMatch())
+            ++reads[match.captured(1).toLongLong()];
+    }
+    QVERIFY2(reads.size() > 1, qPrintable(m_log->describe()));
+    for (auto read = reads.cbegin(); read != reads.cend(); ++read)
+        QVERIFY2(read.value() <= (read.key() == opened ? 2 : 1), qPrintable(m_log->describe()));
+}
+
+PELLORA_TEST_MAIN(TestHiddenRequests)
+
+#include "tst_hiddenrequests.moc"
