@@ -517,6 +517,73 @@ Item {
             verify(requisition.width < requisition.implicitWidth, "the requisition is cut short")
             verify(salary.width <= 0 || inPane(salary), "salary")
         }
+
+        // The visible one of the items of a name (the actions bar holds its buttons twice, in
+        // its row and where they wrap).
+        function shownChild(item, name) {
+            if (!item || !item.visible)
+                return null
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = shownChild(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Every button of the header and the actions bar is reached by Tab, shows a ring while
+        // the keys are on it (a click's focus draws none) and is pressed by Space.
+        function test_theButtonsShowAKeyboardRing_data() {
+            return [
+                { tag: "triage", name: "job-detail.action.check_later", area: "job-detail.actions-bar" },
+                { tag: "open link", name: "job-detail.open-link", area: "job-detail.actions-bar" },
+                { tag: "company jobs", name: "job-detail.company-jobs", area: "job-detail.actions-bar", gone: true },
+                { tag: "copy", name: "job-detail.copy", area: "job-detail.header" },
+                { tag: "logo", name: "job-detail.logo", area: "job-detail.header" },
+                { tag: "company", name: "job-detail.company", area: "job-detail.header" },
+                { tag: "company link", name: "job-detail.company-link", area: "job-detail.header" },
+                { tag: "back", name: "job-detail.back", area: "job-detail.header", gone: true }
+            ]
+        }
+        function test_theButtonsShowAKeyboardRing(data) {
+            const view = data.gone ? openGoneJob(33) : openView(32)
+            testWorld.advanceClock(0.05)
+            tryCompare(findChild(view, "job-detail.actions-bar"), "opacity", 1)
+            mouseMove(root, root.width - 1, 1)
+            const button = shownChild(view, data.name)
+            verify(button)
+            const area = findChild(view, data.area)
+            waitForItemPolished(view)
+            const rest = grabImage(area)
+            button.forceActiveFocus(Qt.MouseFocusReason)
+            verify(grabImage(area).equals(rest), "a click's focus draws no ring")
+
+            const clicks = createTemporaryObject(signalSpyComponent, root, { target: button, signalName: "clicked" })
+            button.nextItemInFocusChain(false).forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(button.activeFocus, "Tab reaches the button")
+            tryVerify(() => !grabImage(area).equals(rest), 1000, "the ring shows")
+            keyClick(Qt.Key_Space)
+            compare(clicks.count, 1, "Space presses it")
+            verify(testWorld.settle())
+            clicks.target = null
+        }
+        // A saved job whose listing is gone, opened from its company's screen.
+        function openGoneJob(id) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", "/api/roleseek/jobs/" + id, 200, { success: true, job: detailJob(id, { user_status: "check_later" }) })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/" + id + "/timeline", 200, {
+                success: true, availability: { state: "no_longer_available", observed_at: "2026-12-05T15:07:00Z" },
+                display_timeline: [] })
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, root, { screen: screen, jobId: id, showBackButton: true })
+            tryVerify(() => screen.isUnavailable, 5000)
+            verify(testWorld.settle())
+            return view
+        }
     }
 
     Component {
