@@ -4,6 +4,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 Item {
     id: root
@@ -40,6 +41,7 @@ Item {
     }
 
     TestCase {
+        id: testCase
         name: "JobDetailView"
         when: windowShown
 
@@ -537,14 +539,14 @@ Item {
         // the keys are on it (a click's focus draws none) and is pressed by Space.
         function test_theButtonsShowAKeyboardRing_data() {
             return [
-                { tag: "triage", name: "job-detail.action.check_later", area: "job-detail.actions-bar" },
-                { tag: "open link", name: "job-detail.open-link", area: "job-detail.actions-bar" },
-                { tag: "company jobs", name: "job-detail.company-jobs", area: "job-detail.actions-bar", gone: true },
-                { tag: "copy", name: "job-detail.copy", area: "job-detail.header" },
-                { tag: "logo", name: "job-detail.logo", area: "job-detail.header" },
-                { tag: "company", name: "job-detail.company", area: "job-detail.header" },
-                { tag: "company link", name: "job-detail.company-link", area: "job-detail.header" },
-                { tag: "back", name: "job-detail.back", area: "job-detail.header", gone: true }
+                { tag: "triage", name: "job-detail.action.check_later" },
+                { tag: "open link", name: "job-detail.open-link" },
+                { tag: "company jobs", name: "job-detail.company-jobs", gone: true },
+                { tag: "copy", name: "job-detail.copy" },
+                { tag: "logo", name: "job-detail.logo" },
+                { tag: "company", name: "job-detail.company" },
+                { tag: "company link", name: "job-detail.company-link" },
+                { tag: "back", name: "job-detail.back", gone: true }
             ]
         }
         function test_theButtonsShowAKeyboardRing(data) {
@@ -554,17 +556,9 @@ Item {
             mouseMove(root, root.width - 1, 1)
             const button = shownChild(view, data.name)
             verify(button)
-            const area = findChild(view, data.area)
-            waitForItemPolished(view)
-            const rest = grabImage(area)
-            button.forceActiveFocus(Qt.MouseFocusReason)
-            verify(grabImage(area).equals(rest), "a click's focus draws no ring")
-
             const clicks = createTemporaryObject(signalSpyComponent, root, { target: button, signalName: "clicked" })
-            button.nextItemInFocusChain(false).forceActiveFocus()
-            keyClick(Qt.Key_Tab)
-            verify(button.activeFocus, "Tab reaches the button")
-            tryVerify(() => !grabImage(area).equals(rest), 1000, "the ring shows")
+            waitForItemPolished(view)
+            KeyboardChecks.verifyTabReachesWithARing(testCase, button, button)
             keyClick(Qt.Key_Space)
             compare(clicks.count, 1, "Space presses it")
             verify(testWorld.settle())
