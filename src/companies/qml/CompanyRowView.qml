@@ -111,6 +111,8 @@ Rectangle {
     // ring shows where the keys are); it pulses while its write is under way.
     T.AbstractButton {
         id: star
+        // The symbol it shows, named as on the glyph it was before it became a button.
+        readonly property string name: row.company.isFavorite ? "star.fill" : "star"
         objectName: row.inUse ? "company-row-star-" + row.company.id : ""
         x: row.width - row.rightMargin - row.starSize
         y: (row.height - row.starSize) / 2
@@ -139,7 +141,7 @@ Rectangle {
             border.color: Theme.borderFocus
         }
         contentItem: SymbolImage {
-            name: row.company.isFavorite ? "star.fill" : "star"
+            name: star.name
             size: 15
             color: row.company.isFavorite ? Theme.warning : Theme.textMuted
         }
