@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -106,21 +107,21 @@ Rectangle {
         }
     }
 
-    // The star: one glyph that is also the button; it pulses while its write is under way.
-    SymbolImage {
+    // The star: one glyph that is also the button (Tab reaches it, Space presses it, and its
+    // ring shows where the keys are); it pulses while its write is under way.
+    T.AbstractButton {
         id: star
+        // The symbol it shows, named as on the glyph it was before it became a button.
+        readonly property string name: row.company.isFavorite ? "star.fill" : "star"
         objectName: row.inUse ? "company-row-star-" + row.company.id : ""
         x: row.width - row.rightMargin - row.starSize
         y: (row.height - row.starSize) / 2
         width: row.starSize
         height: row.starSize
-        name: row.company.isFavorite ? "star.fill" : "star"
-        size: 15
-        color: row.company.isFavorite ? Theme.warning : Theme.textMuted
-        Accessible.ignored: false
         Accessible.role: Accessible.Button
         Accessible.name: row.company.isFavorite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
         Accessible.description: row.favoriteUpdating ? qsTr("Updating") : ""
+        onClicked: row.toggleFavorite()
         // Down to 0.35 and back within one loop; full again the moment it stops, so that a
         // row recycled mid-pulse never shows another company's star faded.
         NumberAnimation on opacity {
@@ -132,6 +133,17 @@ Rectangle {
             easing.type: Easing.SineCurve
             onRunningChanged: if (!running) star.opacity = 1
         }
-        TapHandler { onTapped: row.toggleFavorite() }
+        background: Rectangle {
+            visible: star.visualFocus
+            radius: 6
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.borderFocus
+        }
+        contentItem: SymbolImage {
+            name: star.name
+            size: 15
+            color: row.company.isFavorite ? Theme.warning : Theme.textMuted
+        }
     }
 }

@@ -81,11 +81,13 @@ Rectangle {
         // for it) or run the button that took this one's place. While this signal is handled,
         // the button sends no clicked() for the release that ends a double-click.
         onDoubleClicked: {}
+        // The ring shows where Tab has reached; a click leaves the button as it was.
         background: Rectangle {
             radius: 4
             color: Theme.withOpacity(button.tint, button.hovered ? 0.22 : (button.flashed ? 0.3 : 0.1))
-            border.width: 1
-            border.color: button.hovered ? Theme.withOpacity(button.tint, 0.4) : "transparent"
+            border.width: button.visualFocus ? 2 : 1
+            border.color: button.visualFocus ? Theme.borderFocus
+                                             : button.hovered ? Theme.withOpacity(button.tint, 0.4) : "transparent"
             Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }
         }
         contentItem: Item {
@@ -130,7 +132,12 @@ Rectangle {
         Accessible.description: qsTr("Shows other open jobs at ") + bar.job.companyName
         PlainToolTip { visible: cta.hovered; text: qsTr("View open roles at ") + bar.job.companyName }
         onClicked: bar.viewCompanyJobs()
-        background: Rectangle { radius: 4; color: Theme.accent }
+        background: Rectangle {
+            radius: 4
+            color: Theme.accent
+            border.width: cta.visualFocus ? 2 : 0
+            border.color: Theme.borderFocus
+        }
         // The company's name is the server's: where the bar is short of room it is cut
         // short, and the original link beside it stays in the bar.
         contentItem: Item {
@@ -170,8 +177,8 @@ Rectangle {
         background: Rectangle {
             radius: 4
             color: bar.isNoLongerAvailable ? "transparent" : Theme.withOpacity(Theme.bgSurface, 0.5)
-            border.width: 1
-            border.color: bar.isNoLongerAvailable ? Theme.borderDefault : "transparent"
+            border.width: link.visualFocus ? 2 : 1
+            border.color: link.visualFocus ? Theme.borderFocus : bar.isNoLongerAvailable ? Theme.borderDefault : "transparent"
         }
         contentItem: Item {
             RowLayout {

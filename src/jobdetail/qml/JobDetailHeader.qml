@@ -11,6 +11,7 @@ import Pellora.Core
 // drops its dot; where even a row of them is too wide there, they stand one under another.
 Item {
     id: header
+    objectName: "job-detail.header"
 
     required property JobDetailScreen screen
     required property var job
@@ -37,6 +38,17 @@ Item {
 
     // Logo, identity and buttons side by side; in a narrow pane the buttons move below, so
     // the title keeps a readable width and "Copy job details" its whole label.
+    // The keyboard's ring of a button that draws no box of its own, a little outside it (the
+    // button gives its insets); shown only while Tab has put the keys there.
+    component KeyRing: Rectangle {
+        required property AbstractButton button
+        visible: button.visualFocus
+        radius: 4
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.borderFocus
+    }
+
     GridLayout {
         id: identity
         x: 16
@@ -61,6 +73,9 @@ Item {
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Back to company (Esc)")
                 onClicked: header.backRequested()
+                topInset: 6
+                bottomInset: 6
+                background: KeyRing { button: backButton }
                 contentItem: SymbolImage { name: "chevron.left"; size: 14; color: parent.hovered ? Theme.textPrimary : Theme.textSecondary }
             }
             AbstractButton {
@@ -72,6 +87,11 @@ Item {
                 enabled: !header.showBackButton
                 Accessible.name: qsTr("View all jobs at ") + header.job.companyName
                 onClicked: header.screen.navigateToCompany("header_logo")
+                leftInset: -3
+                rightInset: -3
+                topInset: -3
+                bottomInset: -3
+                background: KeyRing { button: logo; radius: 8 }
                 contentItem: CompanyLogoView {
                     url: header.job.logoUrl || ""
                     companyName: header.job.companyName || ""
@@ -118,6 +138,11 @@ Item {
                     implicitHeight: companyText.implicitHeight
                     Accessible.name: qsTr("View all jobs at ") + header.job.companyName
                     onClicked: header.screen.navigateToCompany("header_name")
+                    leftInset: -3
+                    rightInset: -3
+                    topInset: -1
+                    bottomInset: -1
+                    background: KeyRing { button: companyName }
                     contentItem: Text {
                         id: companyText
                         text: header.job.companyName || ""
@@ -159,6 +184,7 @@ Item {
             }
 
             AbstractButton {
+                id: companyLink
                 objectName: "job-detail.company-link"
                 visible: !header.showBackButton
                 Layout.topMargin: 2
@@ -173,6 +199,11 @@ Item {
                     text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("See every open role at ")) + header.job.companyName
                 }
                 onClicked: header.screen.navigateToCompany("header_button")
+                leftInset: -3
+                rightInset: -3
+                topInset: -2
+                bottomInset: -2
+                background: KeyRing { button: companyLink }
                 contentItem: RowLayout {
                     id: linkRow
                     spacing: 4
@@ -235,8 +266,8 @@ Item {
                 background: Rectangle {
                     radius: 4
                     color: Theme.withOpacity(copyButton.tint, 0.1)
-                    border.width: 1
-                    border.color: Theme.withOpacity(copyButton.tint, 0.25)
+                    border.width: copyButton.visualFocus ? 2 : 1
+                    border.color: copyButton.visualFocus ? Theme.borderFocus : Theme.withOpacity(copyButton.tint, 0.25)
                 }
                 contentItem: Item {
                     RowLayout {

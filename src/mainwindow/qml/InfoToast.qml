@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Pellora
 
 // The information toast of the main window: a bell, the message (as plain text, wrapped)
@@ -46,19 +47,30 @@ Rectangle {
             font: Theme.font(12, Font.Medium)
             color: Theme.textPrimary
         }
-        MouseArea {
+        // A button, so that Tab reaches it and Space presses it; the ring shows where the keys are.
+        T.AbstractButton {
+            id: closeButton
             objectName: "mainwindow.info-toast-close"
             implicitWidth: 16
             implicitHeight: 16
-            cursorShape: Qt.PointingHandCursor
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Close")
             onClicked: toast.close()
-            SymbolImage {
-                anchors.centerIn: parent
-                name: "xmark"
-                size: 10
-                color: Theme.textMuted
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            background: Rectangle {
+                visible: closeButton.visualFocus
+                radius: 4
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.borderFocus
+            }
+            contentItem: Item {
+                SymbolImage {
+                    anchors.centerIn: parent
+                    name: "xmark"
+                    size: 10
+                    color: Theme.textMuted
+                }
             }
         }
     }

@@ -78,10 +78,15 @@ ColumnLayout {
         onClicked: step.wizard.finishExperience()
     }
     Dialog {
+        id: saveError
+        // It takes the keys while open, so that Escape closes it and the step behind it hears
+        // none of them; closed, it gives them back to what had them.
+        PopupFocusReturn { popup: saveError }
         objectName: "onboarding.experience.saveError"
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        focus: true
         visible: step.wizard.showsExperienceSaveError
         title: qsTr("Couldn’t save experience")
         standardButtons: Dialog.Ok

@@ -167,15 +167,29 @@ Rectangle {
                 }
             }
         }
-        Item {
+        // A button, so that Tab reaches it and Space presses it; the ring shows where the keys are.
+        AbstractButton {
+            id: analysisButton
             objectName: "resume.analysis"
             visible: row.rowData.isDefault && row.rowData.isParsed
-            width: analysisRow.implicitWidth
-            height: analysisRow.implicitHeight
+            implicitWidth: analysisRow.implicitWidth
+            implicitHeight: analysisRow.implicitHeight
             Accessible.role: Accessible.Button
             Accessible.name: analysisText.text
-            Accessible.onPressAction: row.analysisRequested()
-            Row {
+            onClicked: row.analysisRequested()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            leftInset: -4
+            rightInset: -4
+            topInset: -2
+            bottomInset: -2
+            background: Rectangle {
+                visible: analysisButton.visualFocus
+                radius: 4
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.borderFocus
+            }
+            contentItem: Row {
                 id: analysisRow
                 spacing: 4
                 SymbolImage {
@@ -191,11 +205,6 @@ Rectangle {
                     font: Theme.captionFont
                     color: Theme.accent
                 }
-            }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: row.analysisRequested()
             }
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -99,20 +100,36 @@ Rectangle {
                         color: Theme.textMuted
                     }
                 }
-                SymbolImage {
+                // A button, so that Tab reaches it and Space presses it; the ring shows where
+                // the keys are.
+                T.AbstractButton {
                     id: clearButton
                     objectName: "tracker.search-clear"
                     anchors.right: parent.right
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     visible: view.controller.searchText.length > 0
-                    name: "xmark.circle.fill"
-                    size: 12
-                    color: Theme.textMuted
-                    Accessible.ignored: false
+                    implicitWidth: contentItem.implicitWidth
+                    implicitHeight: contentItem.implicitHeight
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Clear search")
-                    TapHandler { onTapped: view.controller.clearSearch() }
+                    onClicked: view.controller.clearSearch()
+                    leftInset: -2
+                    rightInset: -2
+                    topInset: -2
+                    bottomInset: -2
+                    background: Rectangle {
+                        visible: clearButton.visualFocus
+                        radius: width / 2
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.borderFocus
+                    }
+                    contentItem: SymbolImage {
+                        name: "xmark.circle.fill"
+                        size: 12
+                        color: Theme.textMuted
+                    }
                 }
             }
         }

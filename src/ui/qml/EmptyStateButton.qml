@@ -18,9 +18,12 @@ T.AbstractButton {
     implicitHeight: label.implicitHeight + topPadding + bottomPadding
     Accessible.name: text
 
+    // The ring shows where Tab has reached; a click leaves the capsule as it was.
     background: Rectangle {
         radius: height / 2
         color: button.primary ? Theme.accent : Theme.bgElevated
+        border.color: Theme.borderFocus
+        border.width: button.visualFocus ? 2 : 0
     }
     contentItem: Item {
         Row {

@@ -3,6 +3,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 Item {
     id: root
@@ -30,6 +31,7 @@ Item {
     }
 
     TestCase {
+        id: testCase
         name: "CompanyScreens"
         when: windowShown
 
@@ -372,6 +374,19 @@ Item {
             compare(empty.title, "No favorite companies yet")
             for (const line of empty.highlights)
                 verify(line.indexOf("iOS") < 0 && line.indexOf("macOS") < 0, line)
+        }
+
+        // A row's star is reached by Tab, shows its ring and is pressed by Space.
+        function test_aRowsStarWorksFromTheKeyboard() {
+            const view = makeList("all", [company(3, "Acme", 5), company(4, "Beta", 2)])
+            testWorld.reply("POST", "/api/roleseek/companies/4/favorite", 200, { success: true, is_favorite: true })
+            tryVerify(() => findChild(view, "company-row-star-4"), 5000)
+            const star = findChild(view, "company-row-star-4")
+            KeyboardChecks.verifyTabReachesWithARing(testCase, star, findChild(findChild(view, "companies.rows"), "companies.row-1"))
+            keyClick(Qt.Key_Space)
+            verify(view.viewModel.rows.get(1).isFavorite)
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/companies/4/favorite") === 1, 5000)
+            tryVerify(() => !view.viewModel.favoriteBusy(4), 5000)
         }
 
         function test_starRevertsWhenServerRefuses() {

@@ -9,6 +9,9 @@ Item {
     width: 700
     height: 800
 
+    // The page the button sits on in the app, so that its ring shows.
+    Rectangle { anchors.fill: parent; color: Theme.bgContent }
+
     Component {
         id: shareComponent
         JobShareButton {}
@@ -87,6 +90,20 @@ Item {
                             && find(Overlay.overlay, "job-sharing.retry").visible)
             share.close()
             tryCompare(share, "presented", false)
+        }
+
+        // The button shows a ring while Tab has put the keys on it, and none after a click.
+        function test_theButtonShowsAKeyboardRing() {
+            const share = testWorld.makeJobShareViewModel(job)
+            const button = createTemporaryObject(shareComponent, root, { share: share, x: 20, y: 20 })
+            const opener = find(button, "job-sharing.open")
+            waitForRendering(button)
+            const rest = grabImage(button)
+            opener.forceActiveFocus(Qt.MouseFocusReason)
+            verify(grabImage(button).equals(rest), "a click's focus draws no ring")
+            opener.focus = false
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            tryVerify(() => !grabImage(button).equals(rest), 1000, "the ring shows")
         }
 
         function test_escapeClosesTheDialog() {

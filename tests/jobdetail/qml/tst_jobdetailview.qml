@@ -4,6 +4,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 Item {
     id: root
@@ -40,6 +41,7 @@ Item {
     }
 
     TestCase {
+        id: testCase
         name: "JobDetailView"
         when: windowShown
 
@@ -516,6 +518,65 @@ Item {
             verify(inPane(sponsorship), "sponsorship badge")
             verify(requisition.width < requisition.implicitWidth, "the requisition is cut short")
             verify(salary.width <= 0 || inPane(salary), "salary")
+        }
+
+        // The visible one of the items of a name (the actions bar holds its buttons twice, in
+        // its row and where they wrap).
+        function shownChild(item, name) {
+            if (!item || !item.visible)
+                return null
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = shownChild(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Every button of the header and the actions bar is reached by Tab, shows a ring while
+        // the keys are on it (a click's focus draws none) and is pressed by Space.
+        function test_theButtonsShowAKeyboardRing_data() {
+            return [
+                { tag: "triage", name: "job-detail.action.check_later" },
+                { tag: "open link", name: "job-detail.open-link" },
+                { tag: "company jobs", name: "job-detail.company-jobs", gone: true },
+                { tag: "copy", name: "job-detail.copy" },
+                { tag: "logo", name: "job-detail.logo" },
+                { tag: "company", name: "job-detail.company" },
+                { tag: "company link", name: "job-detail.company-link" },
+                { tag: "back", name: "job-detail.back", gone: true }
+            ]
+        }
+        function test_theButtonsShowAKeyboardRing(data) {
+            const view = data.gone ? openGoneJob(33) : openView(32)
+            testWorld.advanceClock(0.05)
+            tryCompare(findChild(view, "job-detail.actions-bar"), "opacity", 1)
+            mouseMove(root, root.width - 1, 1)
+            const button = shownChild(view, data.name)
+            verify(button)
+            const clicks = createTemporaryObject(signalSpyComponent, root, { target: button, signalName: "clicked" })
+            waitForItemPolished(view)
+            KeyboardChecks.verifyTabReachesWithARing(testCase, button, button)
+            keyClick(Qt.Key_Space)
+            compare(clicks.count, 1, "Space presses it")
+            verify(testWorld.settle())
+            clicks.target = null
+        }
+        // A saved job whose listing is gone, opened from its company's screen.
+        function openGoneJob(id) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.reply("GET", "/api/roleseek/jobs/" + id, 200, { success: true, job: detailJob(id, { user_status: "check_later" }) })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/" + id + "/timeline", 200, {
+                success: true, availability: { state: "no_longer_available", observed_at: "2026-12-05T15:07:00Z" },
+                display_timeline: [] })
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, root, { screen: screen, jobId: id, showBackButton: true })
+            tryVerify(() => screen.isUnavailable, 5000)
+            verify(testWorld.settle())
+            return view
         }
     }
 

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 // The main shell over the real models on the loopback backend (testWorld), driven by keys
 // and clicks as a user would.
@@ -53,6 +54,7 @@ Item {
     }
 
     TestCase {
+        id: testCase
         name: "MainView"
         when: windowShown
 
@@ -562,6 +564,17 @@ Item {
             verify(toast.visible)
             compare(findChild(toast, "message").textFormat, Text.PlainText)
             mouseClick(findChild(toast, "mainwindow.info-toast-close"))
+            verify(!toast.visible)
+        }
+
+        // The toast's close button is reached by Tab, shows its ring and is pressed by Space.
+        function test_infoToastClosesFromTheKeyboard() {
+            const view = makeView()
+            view.shell.showInfoToast("Saved")
+            const toast = findChild(view, "mainwindow.info-toast")
+            verify(toast.visible)
+            KeyboardChecks.verifyTabReachesWithARing(testCase, findChild(toast, "mainwindow.info-toast-close"), toast)
+            keyClick(Qt.Key_Space)
             verify(!toast.visible)
         }
             // The shell's keys act only in its own window: Ctrl+K and Return typed in another

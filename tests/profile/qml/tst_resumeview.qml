@@ -3,6 +3,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 // The resume library pane over the real library model and the loopback service.
 Item {
@@ -21,6 +22,7 @@ Item {
     }
 
     TestCase {
+        id: testCase
         name: "ResumeView"
         when: windowShown
 
@@ -125,6 +127,18 @@ Item {
             verify(!findChild(row, "resume.processing").visible)
             verify(findChild(row, "resume.analysis").visible)
             verify(findChild(pane, "resume.label").enabled)
+        }
+
+        // The default resume's analysis is reached by Tab, shows its ring and opens by Space.
+        function test_theAnalysisOpensFromTheKeyboard() {
+            const pane = makePane([resume(1, "Engineering", true)])
+            const row = rowOf(pane, 1)
+            const analysis = findChild(row, "resume.analysis")
+            verify(analysis.visible)
+            KeyboardChecks.verifyTabReachesWithARing(testCase, analysis, row)
+            verify(!pane.showInsights)
+            keyClick(Qt.Key_Space)
+            verify(pane.showInsights)
         }
 
         // The delete control is a glyph of the symbol font: in any other font the code

@@ -3,6 +3,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 Item {
     id: root
@@ -29,6 +30,7 @@ Item {
     }
 
     TestCase {
+        id: testCase
         name: "TrackerScreens"
         when: windowShown
 
@@ -104,6 +106,18 @@ Item {
             view.controller.runEmptyAction()
             compare(view.controller.searchText, "")
             compare(titles(view).length, 2)
+        }
+
+        // The search's clear button is reached by Tab, shows its ring and clears by Space.
+        function test_theSearchClearsFromTheKeyboard() {
+            const view = makeList("applied", [job(1, "Product Lead", "Acme", "applied")])
+            view.controller.searchText = "lead"
+            const clear = findChild(view, "tracker.search-clear")
+            tryVerify(() => clear.visible)
+            KeyboardChecks.verifyTabReachesWithARing(testCase, clear, clear.parent)
+            keyClick(Qt.Key_Space)
+            compare(view.controller.searchText, "")
+            verify(testWorld.settle())
         }
 
         function test_selectingARowReportsItsJobOnce() {

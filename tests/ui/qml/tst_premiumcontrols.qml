@@ -7,6 +7,9 @@ Item {
     width: 600
     height: 500
 
+    // The page the controls sit on in the app, so that a ring drawn around one shows.
+    Rectangle { anchors.fill: parent; color: Theme.bgContent }
+
     TestCase {
         id: testCase
         name: "PremiumControls"
@@ -58,8 +61,17 @@ Item {
             }
         }
         Component {
+            id: emptyStateButton
+            EmptyStateButton { text: "Browse companies"; icon.name: "building.2" }
+        }
+        Component {
             id: spyComponent
             SignalSpy {}
+        }
+        // Something before the control that Tab leaves for it.
+        Component {
+            id: tabStart
+            Item { width: 10; height: 10; activeFocusOnTab: true }
         }
 
         function spyOn(target, signalName) {
@@ -258,6 +270,49 @@ Item {
             mouseClick(three)
             compare(group.selection, 3)
             verify(three.chosen && !one.chosen)
+        }
+    
+        // Keyboard focus
+
+        // Each kit control is reached by Tab and pressed by Space, and shows a ring only while
+        // the keys have put the focus there: focus from a click leaves its look unchanged.
+        function test_keyboardFocusShowsARing_data() {
+            return [
+                { tag: "toggle", component: toggleRow, props: {}, target: "",
+                  pressed: (control, clicks) => control.isOn },
+                { tag: "segment", component: segmented, props: { width: 400, selection: "nothing" }, target: "segment_any",
+                  pressed: (control, clicks) => control.selection === "any" },
+                { tag: "chip", component: chips, props: { selection: 2 }, target: "chip_a",
+                  pressed: (control, clicks) => control.selection === 1 },
+                { tag: "radio card", component: radioCard, props: {}, target: "",
+                  pressed: (control, clicks) => clicks.count === 1 },
+                { tag: "radio card, selected", component: radioCard, props: { isSelected: true }, target: "",
+                  pressed: (control, clicks) => clicks.count === 1 },
+                { tag: "empty state, primary", component: emptyStateButton, props: {}, target: "",
+                  pressed: (control, clicks) => clicks.count === 1 },
+                { tag: "empty state, secondary", component: emptyStateButton, props: { primary: false }, target: "",
+                  pressed: (control, clicks) => clicks.count === 1 }
+            ]
+        }
+        function test_keyboardFocusShowsARing(data) {
+            mouseMove(root, root.width - 2, root.height - 2)
+            const start = createTemporaryObject(tabStart, root)
+            const control = createTemporaryObject(data.component, root, Object.assign({ x: 20, y: 40 }, data.props))
+            const target = data.target ? child(control, data.target) : control
+            const clicks = spyOn(target, "clicked")
+            waitForRendering(control)
+            const rest = grabImage(root)
+
+            target.forceActiveFocus(Qt.MouseFocusReason)
+            verify(target.activeFocus)
+            verify(grabImage(root).equals(rest), "a click's focus draws no ring")
+
+            start.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(target.activeFocus, "Tab reaches the control")
+            tryVerify(() => !grabImage(root).equals(rest), 1000, "the ring shows")
+            keyClick(Qt.Key_Space)
+            verify(data.pressed(control, clicks), "Space presses it")
         }
     }
 }

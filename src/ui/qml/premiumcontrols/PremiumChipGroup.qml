@@ -60,11 +60,12 @@ Item {
                 Accessible.checkable: true
                 Accessible.checked: chosen
 
+                // The ring shows where Tab has reached; a click leaves the chip as it was.
                 background: Rectangle {
                     radius: 8
                     color: chip.chosen ? Theme.accent : Theme.bgElevated
-                    border.color: chip.chosen ? Theme.accent : Theme.borderSubtle
-                    border.width: 1
+                    border.color: chip.visualFocus ? Theme.borderFocus : chip.chosen ? Theme.accent : Theme.borderSubtle
+                    border.width: chip.visualFocus ? 2 : 1
                     Behavior on color {
                         ColorAnimation { duration: control.motion.duration; easing.type: control.motion.easingType; easing.bezierCurve: control.motion.bezierCurve }
                     }

@@ -114,9 +114,12 @@ Rectangle {
                     Accessible.checkable: true
                     Accessible.checked: chosen
 
+                    // The ring shows where Tab has reached; a click leaves the segment as it was.
                     background: Rectangle {
                         radius: 8
                         color: segment.chosen ? Theme.accent : "transparent"
+                        border.color: Theme.borderFocus
+                        border.width: segment.visualFocus ? 2 : 0
                         Behavior on color {
                             ColorAnimation { duration: control.motion.duration; easing.type: control.motion.easingType; easing.bezierCurve: control.motion.bezierCurve }
                         }

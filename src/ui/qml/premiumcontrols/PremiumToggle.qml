@@ -44,11 +44,12 @@ T.AbstractButton {
     Accessible.checkable: true
     Accessible.checked: isOn
 
+    // The ring shows where Tab has reached; a click leaves the row as it was.
     background: Rectangle {
         radius: 10
         color: Theme.bgElevated
-        border.color: Theme.borderSubtle
-        border.width: 1
+        border.color: toggle.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+        border.width: toggle.visualFocus ? 2 : 1
     }
 
     contentItem: RowLayout {

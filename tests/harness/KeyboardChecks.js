@@ -1,0 +1,48 @@
+.pragma library
+
+// Checks of a control a keyboard user must be able to use, for the Qt Quick tests.
+
+// The window's picture (TestCase.grabImage crops by an item's place in its parent, not in
+// the window, so the whole window is taken and compared where `area` is drawn).
+function grabWindow(test, item) {
+    let top = item
+    while (top.parent)
+        top = top.parent
+    return test.grabImage(top)
+}
+// Whether two pictures of the window differ within `area`, or a few pixels around it (where
+// a ring drawn just outside a control falls).
+function differAround(a, b, area) {
+    const box = area.mapToItem(null, 0, 0, area.width, area.height)
+    const left = Math.max(0, Math.floor(box.x) - 4)
+    const top = Math.max(0, Math.floor(box.y) - 4)
+    const right = Math.min(a.width, Math.ceil(box.x + box.width) + 4)
+    const bottom = Math.min(a.height, Math.ceil(box.y + box.height) + 4)
+    for (let y = top; y < bottom; ++y) {
+        for (let x = left; x < right; ++x) {
+            if (!Qt.colorEqual(a.pixel(x, y), b.pixel(x, y)))
+                return true
+        }
+    }
+    return false
+}
+
+// Tab from the item before `control` puts the keys on it, and a ring then shows around
+// `area` (the control or the part of the window drawn around it) that a click's focus does
+// not draw. `test` is the TestCase, whose checks fail the running test. Leaves the keys on
+// the control.
+function verifyTabReachesWithARing(test, control, area) {
+    test.waitForItemPolished(area)
+    const rest = grabWindow(test, area)
+    control.forceActiveFocus(Qt.MouseFocusReason)
+    test.verify(control.activeFocus, "the control takes the focus")
+    test.verify(!differAround(grabWindow(test, area), rest, area), "a click's focus draws no ring")
+    // From the item before it, or from anywhere where it is the window's only stop.
+    control.focus = false
+    const before = control.nextItemInFocusChain(false)
+    if (before !== control)
+        before.forceActiveFocus()
+    test.keyClick(Qt.Key_Tab)
+    test.verify(control.activeFocus, "Tab reaches the control")
+    test.tryVerify(() => differAround(grabWindow(test, area), rest, area), 1000, "the ring shows")
+}
