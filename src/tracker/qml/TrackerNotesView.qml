@@ -33,6 +33,16 @@ ColumnLayout {
                 width: noteRows.width
                 implicitHeight: editing ? editColumn.implicitHeight : displayRow.implicitHeight + 16
 
+                // The keys follow into the field the note opens in, at the end of its text:
+                // left where they were, what is typed next would go to the note being added.
+                function beginEdit() {
+                    notesView.editor.beginEdit(rowData.noteId)
+                    if (!editing)
+                        return
+                    editField.forceActiveFocus(Qt.OtherFocusReason)
+                    editField.cursorPosition = editField.length
+                }
+
                 HoverHandler { id: hover; enabled: !noteRow.editing }
 
                 RowLayout {
@@ -86,7 +96,7 @@ ColumnLayout {
                             Accessible.name: qsTr("Edit note")
                             TapHandler {
                                 enabled: !noteRow.rowData.busy
-                                onTapped: notesView.editor.beginEdit(noteRow.rowData.noteId)
+                                onTapped: noteRow.beginEdit()
                             }
                         }
                         SymbolImage {
@@ -113,6 +123,7 @@ ColumnLayout {
                     anchors.right: parent.right
                     spacing: 4
                     TextArea {
+                        id: editField
                         objectName: "edit-field"
                         Layout.fillWidth: true
                         text: noteRow.editing ? notesView.editor.editingText : ""

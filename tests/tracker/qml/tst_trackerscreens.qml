@@ -341,6 +341,27 @@ Item {
             compare(editor.editingNoteId, 1)
         }
 
+        // Edit puts the keys at the end of the note's field: what is typed next goes into the
+        // note, never into the field that adds one, where they were before.
+        function test_editTakesTheKeysToTheNotesField() {
+            const view = makeDetail(8, detailReply(8, "applied", { notes: [{ id: 1, note_text: "First" }] }))
+            const editor = view.controller.notes
+            const add = findChild(view, "tracker.notes.add-field")
+            add.forceActiveFocus()
+            const row = findChild(view, "tracker.note.1")
+            mouseMove(row, row.width / 2, row.height / 2)
+            const edit = findChild(row, "edit")
+            tryVerify(() => edit.visible)
+            mouseClick(edit)
+            compare(editor.editingNoteId, 1)
+            const field = findChild(row, "edit-field")
+            verify(field.activeFocus)
+            keyClick("x")
+            compare(editor.editingText, "Firstx")
+            compare(add.text, "")
+            compare(editor.newNoteText, "")
+        }
+
         function test_reminderFormKeepsWhatWasTypedWhenRefused() {
             const view = makeDetail(6, detailReply(6, "applied", { reminders: [
                 { id: 2, status: "done", due_at: "2023-01-01T00:00:00Z" },
