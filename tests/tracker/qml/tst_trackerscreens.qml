@@ -579,6 +579,37 @@ Item {
             tryVerify(() => add.visible && add.activeFocus)
         }
 
+        // Return (or Enter) in the title sends the form as Create does; pressed again while
+        // the reminder is on its way, it sends nothing more.
+        function test_returnInTheReminderTitleCreatesIt_data() {
+            return [
+                { tag: "return", key: Qt.Key_Return },
+                { tag: "enter", key: Qt.Key_Enter }
+            ]
+        }
+        function test_returnInTheReminderTitleCreatesIt(data) {
+            const view = makeDetail(7, detailReply(7, "applied"))
+            const editor = view.controller.reminders
+            mouseClick(findChild(view, "tracker.reminders.add"))
+            const title = findChild(view, "tracker.reminders.title")
+            tryVerify(() => title.activeFocus)
+            keyClick("c")
+            keyClick("a")
+            keyClick("l")
+            keyClick("l")
+            testWorld.replyHeld("POST", "/api/roleseek/tracker/jobs/7/reminders", 200, { success: false }, "create")
+            keyClick(data.key)
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/7/reminders") === 1)
+            compare(testWorld.lastRequestBody("POST", "/api/roleseek/tracker/jobs/7/reminders").title, "call")
+            verify(editor.isCreating)
+            keyClick(data.key)
+            testWorld.release("create")
+            tryVerify(() => testWorld.settle() && !editor.isCreating)
+            compare(testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/7/reminders"), 1)
+            compare(findChild(view, "tracker.reminders.failure").text, "Failed to create reminder")
+            verify(title.activeFocus)
+        }
+
         // Long names from the server (spaced, or one unbroken run) shrink in the header: none
         // widens the pane, so the note field and a reminder's buttons stay reachable at the
         // smallest window.
