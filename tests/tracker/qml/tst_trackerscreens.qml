@@ -349,9 +349,12 @@ Item {
             const add = findChild(view, "tracker.notes.add-field")
             add.forceActiveFocus()
             const row = findChild(view, "tracker.note.1")
+            tryVerify(() => row.width > 0)
+            waitForItemPolished(view)
             mouseMove(row, row.width / 2, row.height / 2)
             const edit = findChild(row, "edit")
-            tryVerify(() => edit.visible)
+            const actions = findChild(row, "actions")
+            tryVerify(() => actions.visible && actions.opacity === 1)
             mouseClick(edit)
             compare(editor.editingNoteId, 1)
             const field = findChild(row, "edit-field")
@@ -360,6 +363,47 @@ Item {
             compare(editor.editingText, "Firstx")
             compare(add.text, "")
             compare(editor.newNoteText, "")
+        }
+
+        // A note's edit and delete buttons are reached by Tab, hidden or not: the keys show
+        // them, with their ring, and Space presses them.
+        function test_aNotesButtonsAreReachedByTab_data() {
+            return [
+                { tag: "edit", button: "edit" },
+                { tag: "delete", button: "delete" }
+            ]
+        }
+        function test_aNotesButtonsAreReachedByTab(data) {
+            const view = makeDetail(8, detailReply(8, "applied", { notes: [{ id: 1, note_text: "First" }] }))
+            const editor = view.controller.notes
+            const row = findChild(view, "tracker.note.1")
+            const actions = findChild(row, "actions")
+            const button = findChild(row, data.button)
+            // Hidden, the buttons leave the note's text the whole row; the keys reach them
+            // and show them.
+            verify(!actions.shown)
+            const text = findChild(row, "text")
+            tryVerify(() => row.width > 0 && text.width === row.width - 16, 5000, text.width + " in " + row.width)
+            button.nextItemInFocusChain(false).forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(button.activeFocus)
+            verify(actions.shown)
+            compare(actions.opacity, 1)
+            // Shown under the pointer, the keys' ring is all that changes.
+            button.focus = false
+            mouseMove(row, row.width / 2, row.height / 2)
+            tryVerify(() => actions.shown)
+            KeyboardChecks.verifyTabReachesWithARing(testCase, button, button)
+            testWorld.reply("DELETE", "/api/roleseek/tracker/notes/1", 200, { success: true })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/8/detail", 200, detailReply(8, "applied"))
+            keyClick(Qt.Key_Space)
+            if (data.button === "edit") {
+                compare(editor.editingNoteId, 1)
+                verify(findChild(row, "edit-field").activeFocus)
+            } else {
+                tryVerify(() => testWorld.requestCount("DELETE", "/api/roleseek/tracker/notes/1") === 1)
+                tryVerify(() => testWorld.settle() && editor.notes.count === 0)
+            }
         }
 
         function test_reminderFormKeepsWhatWasTypedWhenRefused() {
@@ -663,7 +707,7 @@ Item {
             compare(findChild(note, "date").text, data.sent)
             waitForItemPolished(view)
             mouseMove(note, 20, 10)
-            tryVerify(() => findChild(note, "actions").visible)
+            tryVerify(() => findChild(note, "actions").shown)
             const parts = ["text", "date", "edit", "delete"].map(name => findChild(note, name))
             tryVerify(() => LayoutChecks.laidOutApart(parts, view), 5000, LayoutChecks.describe(parts, view))
             const eventDate = findChild(findChild(view, "tracker.timeline.event.e1"), "date")
