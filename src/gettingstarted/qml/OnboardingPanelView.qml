@@ -152,6 +152,15 @@ Item {
                 }
             }
 
+            // Closes the card; keys that were in it go back to the pill, where they opened it.
+            function close(hadKeys) {
+                panel.checklist.collapse()
+                if (hadKeys && panel.checklist.presented)
+                    pill.forceActiveFocus(Qt.TabFocusReason)
+            }
+            // Escape from anywhere in the card closes it, as its close button does.
+            Keys.onEscapePressed: card.close(true)
+
             // The card takes the pointer over all of it: no hover, click or wheel reaches the
             // screen beneath.
             MouseArea {
@@ -220,12 +229,7 @@ Item {
                         implicitWidth: 18
                         implicitHeight: 18
                         text: qsTr("Close onboarding panel")
-                        onClicked: {
-                            const hadFocus = activeFocus
-                            panel.checklist.collapse()
-                            if (hadFocus && panel.checklist.presented)
-                                pill.forceActiveFocus(Qt.TabFocusReason)
-                        }
+                        onClicked: card.close(activeFocus)
                         contentItem: SymbolImage {
                             name: "xmark.circle.fill"
                             size: 14

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
-// A tracked job's notes: each editable in place or deleted from the row under the pointer,
-// then a field that adds one. What was typed stays until the server accepted it.
+// A tracked job's notes: each editable in place or deleted from its row (under the pointer or
+// the keys), then a field that adds one. What was typed stays until the server accepted it.
 ColumnLayout {
     id: notesView
 
@@ -32,6 +33,16 @@ ColumnLayout {
                 objectName: "tracker.note." + rowData.noteId
                 width: noteRows.width
                 implicitHeight: editing ? editColumn.implicitHeight : displayRow.implicitHeight + 16
+
+                // The keys follow into the field the note opens in, at the end of its text:
+                // left where they were, what is typed next would go to the note being added.
+                function beginEdit() {
+                    notesView.editor.beginEdit(rowData.noteId)
+                    if (!editing)
+                        return
+                    editField.forceActiveFocus(Qt.OtherFocusReason)
+                    editField.cursorPosition = editField.length
+                }
 
                 HoverHandler { id: hover; enabled: !noteRow.editing }
 
@@ -70,39 +81,47 @@ ColumnLayout {
                             color: Theme.textMuted
                         }
                     }
-                    RowLayout {
-                        objectName: "actions"
+                    // The buttons' place in the row, there while they show: the text takes the
+                    // whole row while they are hidden.
+                    Item {
                         Layout.alignment: Qt.AlignTop
-                        visible: hover.hovered || noteRow.rowData.busy
-                        spacing: 4
-                        SymbolImage {
-                            objectName: "edit"
-                            name: "pencil"
-                            size: 11
-                            color: Theme.textSecondary
-                            opacity: noteRow.rowData.busy ? 0.4 : 1
-                            Accessible.ignored: false
-                            Accessible.role: Accessible.Button
-                            Accessible.name: qsTr("Edit note")
-                            TapHandler {
-                                enabled: !noteRow.rowData.busy
-                                onTapped: notesView.editor.beginEdit(noteRow.rowData.noteId)
-                            }
-                        }
-                        SymbolImage {
-                            objectName: "delete"
-                            name: "trash"
-                            size: 11
-                            color: Theme.danger
-                            opacity: noteRow.rowData.busy ? 0.4 : 1
-                            Accessible.ignored: false
-                            Accessible.role: Accessible.Button
-                            Accessible.name: qsTr("Delete note")
-                            TapHandler {
-                                enabled: !noteRow.rowData.busy
-                                onTapped: notesView.editor.remove(noteRow.rowData.noteId)
-                            }
-                        }
+                        visible: actions.shown
+                        implicitWidth: actions.implicitWidth
+                        implicitHeight: actions.implicitHeight
+                    }
+                }
+
+                // Shown under the pointer, while the note is on its way, or while the keys are on
+                // one of its buttons. Hidden, they are still there, undrawn over their place,
+                // since a hidden item is no stop of the focus chain and Tab must reach them; the
+                // pointer never meets them hidden, as it shows them on entering the row.
+                Row {
+                    id: actions
+                    readonly property bool shown: hover.hovered || noteRow.rowData.busy
+                                                  || editButton.activeFocus || deleteButton.activeFocus
+                    objectName: "actions"
+                    visible: !noteRow.editing
+                    anchors.right: displayRow.right
+                    anchors.top: displayRow.top
+                    opacity: shown ? 1 : 0
+                    spacing: 4
+                    NoteButton {
+                        id: editButton
+                        objectName: "edit"
+                        busy: noteRow.rowData.busy
+                        text: qsTr("Edit note")
+                        symbol: "pencil"
+                        tint: Theme.textSecondary
+                        onClicked: noteRow.beginEdit()
+                    }
+                    NoteButton {
+                        id: deleteButton
+                        objectName: "delete"
+                        busy: noteRow.rowData.busy
+                        text: qsTr("Delete note")
+                        symbol: "trash"
+                        tint: Theme.danger
+                        onClicked: notesView.editor.remove(noteRow.rowData.noteId)
                     }
                 }
 
@@ -113,6 +132,7 @@ ColumnLayout {
                     anchors.right: parent.right
                     spacing: 4
                     TextArea {
+                        id: editField
                         objectName: "edit-field"
                         Layout.fillWidth: true
                         text: noteRow.editing ? notesView.editor.editingText : ""
@@ -212,6 +232,38 @@ ColumnLayout {
                     onTapped: notesView.editor.submit()
                 }
             }
+        }
+    }
+
+    // A note's edit or delete icon as a button: Tab reaches it, Space presses it, and the
+    // ring shows where the keys are (a click's focus draws none). Dimmed and off while its
+    // note is on its way.
+    component NoteButton: T.AbstractButton {
+        id: noteButton
+        property bool busy: false
+        property string symbol
+        property color tint
+        enabled: !busy
+        implicitWidth: contentItem.implicitWidth
+        implicitHeight: contentItem.implicitHeight
+        leftInset: -2
+        rightInset: -2
+        topInset: -2
+        bottomInset: -2
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        background: Rectangle {
+            visible: noteButton.visualFocus
+            radius: 3
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.borderFocus
+        }
+        contentItem: SymbolImage {
+            name: noteButton.symbol
+            size: 11
+            color: noteButton.tint
+            opacity: noteButton.busy ? 0.4 : 1
         }
     }
 }

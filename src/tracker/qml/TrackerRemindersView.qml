@@ -206,6 +206,12 @@ ColumnLayout {
                 padding: 8
                 background: Rectangle { color: Theme.bgElevated; radius: 4 }
                 onTextEdited: remindersView.editor.newTitle = text
+                // Return sends the form, as in any one-line form; while a reminder is on its
+                // way it does nothing, as Create does.
+                onAccepted: {
+                    if (createButton.enabled)
+                        remindersView.editor.create()
+                }
             }
             // The due day, hour and minute, each typed or stepped (arrow keys or its - and +);
             // nothing before the present. The time wraps under the day where the card is too
@@ -264,6 +270,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 8
                 FormButton {
+                    id: createButton
                     objectName: "tracker.reminders.create"
                     text: qsTr("Create")
                     primary: true

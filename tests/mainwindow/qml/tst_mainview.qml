@@ -346,6 +346,36 @@ Item {
                       "beside the docked co-pilot")
         }
 
+        // Escape with the keys anywhere in the getting-started card closes it as its close
+        // button does, and hands the keys back to the pill.
+        function test_escapeClosesTheChecklistCard_data() {
+            return [
+                { tag: "close button", control: "onboarding.panel.close" },
+                { tag: "skip", control: "onboarding.panel.skip" }
+            ]
+        }
+        function test_escapeClosesTheChecklistCard(data) {
+            const view = makeView()
+            const layer = findChild(view, "mainwindow.onboarding-panel-layer")
+            tryVerify(() => layer.item !== null)
+            const checklist = layer.item.checklist
+            const pill = findChild(layer.item, "onboarding.panel.pill")
+            tryVerify(() => pill.visible)
+            pill.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            verify(checklist.expanded)
+            tryVerify(() => findChild(layer.item, "onboarding.panel.card") !== null)
+            const card = findChild(layer.item, "onboarding.panel.card")
+            tryVerify(() => findChild(card, "onboarding.panel.close").activeFocus)
+            const control = findChild(card, data.control)
+            control.forceActiveFocus(Qt.TabFocusReason)
+            verify(control.activeFocus)
+            keyClick(Qt.Key_Escape)
+            verify(!checklist.expanded)
+            verify(pill.activeFocus)
+            tryVerify(() => !card.visible)
+        }
+
         // In the assistant the corner stack stands above the foot of the conversation: the
         // checklist never covers its Send button.
         function test_checklistStaysAboveTheAssistantsSendButton() {

@@ -341,6 +341,71 @@ Item {
             compare(editor.editingNoteId, 1)
         }
 
+        // Edit puts the keys at the end of the note's field: what is typed next goes into the
+        // note, never into the field that adds one, where they were before.
+        function test_editTakesTheKeysToTheNotesField() {
+            const view = makeDetail(8, detailReply(8, "applied", { notes: [{ id: 1, note_text: "First" }] }))
+            const editor = view.controller.notes
+            const add = findChild(view, "tracker.notes.add-field")
+            add.forceActiveFocus()
+            const row = findChild(view, "tracker.note.1")
+            tryVerify(() => row.width > 0)
+            waitForItemPolished(view)
+            mouseMove(row, row.width / 2, row.height / 2)
+            const edit = findChild(row, "edit")
+            const actions = findChild(row, "actions")
+            tryVerify(() => actions.visible && actions.opacity === 1)
+            mouseClick(edit)
+            compare(editor.editingNoteId, 1)
+            const field = findChild(row, "edit-field")
+            verify(field.activeFocus)
+            keyClick("x")
+            compare(editor.editingText, "Firstx")
+            compare(add.text, "")
+            compare(editor.newNoteText, "")
+        }
+
+        // A note's edit and delete buttons are reached by Tab, hidden or not: the keys show
+        // them, with their ring, and Space presses them.
+        function test_aNotesButtonsAreReachedByTab_data() {
+            return [
+                { tag: "edit", button: "edit" },
+                { tag: "delete", button: "delete" }
+            ]
+        }
+        function test_aNotesButtonsAreReachedByTab(data) {
+            const view = makeDetail(8, detailReply(8, "applied", { notes: [{ id: 1, note_text: "First" }] }))
+            const editor = view.controller.notes
+            const row = findChild(view, "tracker.note.1")
+            const actions = findChild(row, "actions")
+            const button = findChild(row, data.button)
+            // Hidden, the buttons leave the note's text the whole row; the keys reach them
+            // and show them.
+            verify(!actions.shown)
+            const text = findChild(row, "text")
+            tryVerify(() => row.width > 0 && text.width === row.width - 16, 5000, text.width + " in " + row.width)
+            button.nextItemInFocusChain(false).forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(button.activeFocus)
+            verify(actions.shown)
+            compare(actions.opacity, 1)
+            // Shown under the pointer, the keys' ring is all that changes.
+            button.focus = false
+            mouseMove(row, row.width / 2, row.height / 2)
+            tryVerify(() => actions.shown)
+            KeyboardChecks.verifyTabReachesWithARing(testCase, button, button)
+            testWorld.reply("DELETE", "/api/roleseek/tracker/notes/1", 200, { success: true })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/8/detail", 200, detailReply(8, "applied"))
+            keyClick(Qt.Key_Space)
+            if (data.button === "edit") {
+                compare(editor.editingNoteId, 1)
+                verify(findChild(row, "edit-field").activeFocus)
+            } else {
+                tryVerify(() => testWorld.requestCount("DELETE", "/api/roleseek/tracker/notes/1") === 1)
+                tryVerify(() => testWorld.settle() && editor.notes.count === 0)
+            }
+        }
+
         function test_reminderFormKeepsWhatWasTypedWhenRefused() {
             const view = makeDetail(6, detailReply(6, "applied", { reminders: [
                 { id: 2, status: "done", due_at: "2023-01-01T00:00:00Z" },
@@ -558,6 +623,37 @@ Item {
             tryVerify(() => add.visible && add.activeFocus)
         }
 
+        // Return (or Enter) in the title sends the form as Create does; pressed again while
+        // the reminder is on its way, it sends nothing more.
+        function test_returnInTheReminderTitleCreatesIt_data() {
+            return [
+                { tag: "return", key: Qt.Key_Return },
+                { tag: "enter", key: Qt.Key_Enter }
+            ]
+        }
+        function test_returnInTheReminderTitleCreatesIt(data) {
+            const view = makeDetail(7, detailReply(7, "applied"))
+            const editor = view.controller.reminders
+            mouseClick(findChild(view, "tracker.reminders.add"))
+            const title = findChild(view, "tracker.reminders.title")
+            tryVerify(() => title.activeFocus)
+            keyClick("c")
+            keyClick("a")
+            keyClick("l")
+            keyClick("l")
+            testWorld.replyHeld("POST", "/api/roleseek/tracker/jobs/7/reminders", 200, { success: false }, "create")
+            keyClick(data.key)
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/7/reminders") === 1)
+            compare(testWorld.lastRequestBody("POST", "/api/roleseek/tracker/jobs/7/reminders").title, "call")
+            verify(editor.isCreating)
+            keyClick(data.key)
+            testWorld.release("create")
+            tryVerify(() => testWorld.settle() && !editor.isCreating)
+            compare(testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/7/reminders"), 1)
+            compare(findChild(view, "tracker.reminders.failure").text, "Failed to create reminder")
+            verify(title.activeFocus)
+        }
+
         // Long names from the server (spaced, or one unbroken run) shrink in the header: none
         // widens the pane, so the note field and a reminder's buttons stay reachable at the
         // smallest window.
@@ -611,7 +707,7 @@ Item {
             compare(findChild(note, "date").text, data.sent)
             waitForItemPolished(view)
             mouseMove(note, 20, 10)
-            tryVerify(() => findChild(note, "actions").visible)
+            tryVerify(() => findChild(note, "actions").shown)
             const parts = ["text", "date", "edit", "delete"].map(name => findChild(note, name))
             tryVerify(() => LayoutChecks.laidOutApart(parts, view), 5000, LayoutChecks.describe(parts, view))
             const eventDate = findChild(findChild(view, "tracker.timeline.event.e1"), "date")
