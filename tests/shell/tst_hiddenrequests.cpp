@@ -38,6 +38,8 @@ private slots:
     void aHiddenSectionAsksForNothing();
     void aShownJobFolderReadsEachJobOnce_data();
     void aShownJobFolderReadsEachJobOnce();
+    void openingASectionAsksTheImportStatusOnce_data();
+    void openingASectionAsksTheImportStatusOnce();
 
 private:
     bool show(const QString &section);
@@ -125,6 +127,28 @@ void TestHiddenRequests::aShownJobFolderReadsEachJobOnce()
     QVERIFY2(reads.size() > 1, qPrintable(m_log->describe()));
     for (auto read = reads.cbegin(); read != reads.cend(); ++read)
         QVERIFY2(read.value() <= (read.key() == opened ? 2 : 1), qPrintable(m_log->describe()));
+}
+
+void TestHiddenRequests::openingASectionAsksTheImportStatusOnce_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("applied") << "notInterested" << "applied";
+    QTest::newRow("notInterested") << "applied" << "notInterested";
+    QTest::newRow("checkLater") << "applied" << "checkLater";
+    QTest::newRow("network after a job folder") << "notInterested" << "network";
+}
+
+// The job folders' detail asks for its first job's import invitation, the network screen for
+// its own panel; the moment between two sections, with no job shown, asks for nothing.
+void TestHiddenRequests::openingASectionAsksTheImportStatusOnce()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, section);
+    QVERIFY(show(from));
+    QVERIFY(show(section));
+    const QString status = QStringLiteral("GET /api/linkedin/import/connections-vault/status");
+    QVERIFY2(m_log->matching(status).size() == 1, qPrintable(m_log->describe()));
 }
 
 PELLORA_TEST_MAIN(TestHiddenRequests)
