@@ -40,6 +40,7 @@ private slots:
     void aShownJobFolderReadsEachJobOnce();
     void openingASectionAsksTheImportStatusOnce_data();
     void openingASectionAsksTheImportStatusOnce();
+    void leavingTheFavouritesLoadsNoCompanyList();
 
 private:
     bool show(const QString &section);
@@ -149,6 +150,20 @@ void TestHiddenRequests::openingASectionAsksTheImportStatusOnce()
     QVERIFY(show(section));
     const QString status = QStringLiteral("GET /api/linkedin/import/connections-vault/status");
     QVERIFY2(m_log->matching(status).size() == 1, qPrintable(m_log->describe()));
+}
+
+// The company list's mode follows the section, so leaving the favourites turns it to all
+// companies as the list goes off screen; that list waits until it is shown. The sidebar's
+// company totals read both lists together, so any lone all-companies read is the hidden list's.
+void TestHiddenRequests::leavingTheFavouritesLoadsNoCompanyList()
+{
+    QVERIFY(show(QStringLiteral("companyFavs")));
+    QVERIFY(show(QStringLiteral("checkLater")));
+    const auto all = m_log->matching(QStringLiteral("GET /api/roleseek/companies"));
+    const auto favourites = m_log->matching(QStringLiteral("GET /api/roleseek/companies/favorites"));
+    QVERIFY2(all.size() == favourites.size(), qPrintable(m_log->describe()));
+    QVERIFY(show(QStringLiteral("companyAll")));
+    QVERIFY2(m_log->matching(QStringLiteral("GET /api/roleseek/companies")).size() >= 1, qPrintable(m_log->describe()));
 }
 
 PELLORA_TEST_MAIN(TestHiddenRequests)
