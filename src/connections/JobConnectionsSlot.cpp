@@ -90,7 +90,7 @@ qint64 JobConnectionsSlot::noticeStoredCount() const
     return m_lastImportResult ? storedCount(*m_lastImportResult) : 0;
 }
 
-void JobConnectionsSlot::resetForJob()
+void JobConnectionsSlot::resetForJob(bool showsJob)
 {
     m_bindTask.cancel();
     m_boundPair.reset();
@@ -99,8 +99,11 @@ void JobConnectionsSlot::resetForJob()
     closeNetworkImport();
     m_hasCheckedStatus = store().hasImportedNetworkContacts();
     m_serverHasImport = false;
-    QPointer<JobConnectionsSlot> self(this);
-    m_statusTask.start([self](CancellationToken token) { return refreshImportStatus(self, token); });
+    m_statusTask.cancel();
+    if (showsJob) {
+        QPointer<JobConnectionsSlot> self(this);
+        m_statusTask.start([self](CancellationToken token) { return refreshImportStatus(self, token); });
+    }
     updateContent();
 }
 

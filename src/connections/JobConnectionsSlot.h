@@ -52,8 +52,10 @@ public:
     const std::optional<VaultImportResponse> &lastNetworkImportResult() const { return m_lastImportResult; }
 
     // Another job is shown (or the first): the list is cleared, the import reply dropped and
-    // the import status read again.
-    void resetForJob();
+    // the import status read again. With no job shown (a folder switch clears the selection
+    // a moment before it picks the new folder's first job) nothing is read: the status only
+    // serves a job's invitation, and the next job reads it anyway.
+    void resetForJob(bool showsJob = true);
     // The shown job's detail loaded: binds the list to it unless it is bound already.
     void bind(qint64 jobId, const std::optional<QString> &jobTitle);
     // The detail is hidden: nothing goes on loading.

@@ -518,7 +518,7 @@ void JobDetailScreen::disappear()
 
 void JobDetailScreen::startJobTask()
 {
-    m_connections->resetForJob();
+    m_connections->resetForJob(m_jobId.has_value());
     m_trackedJobId.reset();
     setContentAppeared(false);
     m_copyResetTask.cancel();

@@ -4,6 +4,8 @@
 #include "jobdetail/JobDetailPresentation.h"
 #include "jobdetail/MatchScorePresentation.h"
 #include "jobs/JobFormatters.h"
+#include "network/NetworkEndpoints.h"
+#include "harness/NetworkSettle.h"
 #include "description/JobDescriptionState.h"
 
 #include <cmath>
@@ -176,6 +178,35 @@ private slots:
         QCOMPARE(taps.first().properties.value("action").toString(), QStringLiteral("confirm_applied"));
         QCOMPARE(taps.first().properties.value("source").toString(), QStringLiteral("job_detail"));
         QCOMPARE(x.model().job()->userStatus(), std::optional(JobUserStatus::AppliedConfirmed));
+    }
+
+    // The import status serves a shown job's invitation: each job shown asks for it once, and
+    // the moment with no job between two (a folder switch clears the selection before it picks
+    // the new folder's first job) asks for nothing.
+    void theImportStatusIsReadOncePerShownJob_data()
+    {
+        QTest::addColumn<QList<qint64>>("jobs"); // shown in turn after appearing; 0 is none
+        QTest::addColumn<int>("reads");
+        QTest::newRow("no job") << QList<qint64>{0} << 0;
+        QTest::newRow("one job") << QList<qint64>{1} << 1;
+        QTest::newRow("job, none, job") << QList<qint64>{1, 0, 2} << 2;
+        QTest::newRow("job, then none") << QList<qint64>{1, 0} << 1;
+    }
+
+    void theImportStatusIsReadOncePerShownJob()
+    {
+        QFETCH(QList<qint64>, jobs);
+        QFETCH(int, reads);
+        JobDetailFixture x;
+        x.serveDetail(1);
+        x.serveDetail(2);
+        x.screen->appear();
+        for (const qint64 job : jobs) {
+            x.screen->setJobId(job ? std::optional(job) : std::nullopt);
+            settleNetwork(*x.f.client->session());
+        }
+        QCOMPARE(x.f.backend.requestCount("GET", NetworkEndpoints::connectionsVaultStatusPath()), reads);
+        x.screen->disappear();
     }
 
     void theScreenTracksEachJobOnceAndAppearsAfterItsEntrance()

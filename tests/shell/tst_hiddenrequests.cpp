@@ -38,6 +38,9 @@ private slots:
     void aHiddenSectionAsksForNothing();
     void aShownJobFolderReadsEachJobOnce_data();
     void aShownJobFolderReadsEachJobOnce();
+    void openingASectionAsksTheImportStatusOnce_data();
+    void openingASectionAsksTheImportStatusOnce();
+    void leavingTheFavouritesLoadsNoCompanyList();
 
 private:
     bool show(const QString &section);
@@ -125,6 +128,42 @@ void TestHiddenRequests::aShownJobFolderReadsEachJobOnce()
     QVERIFY2(reads.size() > 1, qPrintable(m_log->describe()));
     for (auto read = reads.cbegin(); read != reads.cend(); ++read)
         QVERIFY2(read.value() <= (read.key() == opened ? 2 : 1), qPrintable(m_log->describe()));
+}
+
+void TestHiddenRequests::openingASectionAsksTheImportStatusOnce_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("applied") << "notInterested" << "applied";
+    QTest::newRow("notInterested") << "applied" << "notInterested";
+    QTest::newRow("checkLater") << "applied" << "checkLater";
+    QTest::newRow("network after a job folder") << "notInterested" << "network";
+}
+
+// The job folders' detail asks for its first job's import invitation, the network screen for
+// its own panel; the moment between two sections, with no job shown, asks for nothing.
+void TestHiddenRequests::openingASectionAsksTheImportStatusOnce()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, section);
+    QVERIFY(show(from));
+    QVERIFY(show(section));
+    const QString status = QStringLiteral("GET /api/linkedin/import/connections-vault/status");
+    QVERIFY2(m_log->matching(status).size() == 1, qPrintable(m_log->describe()));
+}
+
+// The company list's mode follows the section, so leaving the favourites turns it to all
+// companies as the list goes off screen; that list waits until it is shown. The sidebar's
+// company totals read both lists together, so any lone all-companies read is the hidden list's.
+void TestHiddenRequests::leavingTheFavouritesLoadsNoCompanyList()
+{
+    QVERIFY(show(QStringLiteral("companyFavs")));
+    QVERIFY(show(QStringLiteral("checkLater")));
+    const auto all = m_log->matching(QStringLiteral("GET /api/roleseek/companies"));
+    const auto favourites = m_log->matching(QStringLiteral("GET /api/roleseek/companies/favorites"));
+    QVERIFY2(all.size() == favourites.size(), qPrintable(m_log->describe()));
+    QVERIFY(show(QStringLiteral("companyAll")));
+    QVERIFY2(m_log->matching(QStringLiteral("GET /api/roleseek/companies")).size() >= 1, qPrintable(m_log->describe()));
 }
 
 PELLORA_TEST_MAIN(TestHiddenRequests)

@@ -10,6 +10,12 @@ CompanyListView {
 
     viewModel: CompaniesViewModel {}
     sidebar: listColumn.sidebar
-    mode: listColumn.section === "companyFavs" ? "favorites" : "all"
+    // The mode follows the company sections only: leaving the favourites for a job folder
+    // keeps it, so the list going off screen loads no list of all companies on its way out.
+    Binding on mode {
+        when: listColumn.section === "companyFavs" || listColumn.section === "companyAll"
+        value: listColumn.section === "companyFavs" ? "favorites" : "all"
+        restoreMode: Binding.RestoreNone
+    }
     onScreen: listColumn.showsCompanyList
 }
