@@ -25,6 +25,10 @@ Item {
         readonly property string focusesPath: "/api/roleseek/search-focuses"
         readonly property string jobsPath: "/api/roleseek/jobs"
 
+        // Each case's shell goes with no request on its way: replies cut off by the next case's
+        // shell showed under the sanitizers as leaks in Qt's network thread.
+        function cleanup() { testWorld.settle() }
+
         function hostileTexts() {
             return [
                 { tag: "a word of 300 letters", text: "W".repeat(300) },
