@@ -348,8 +348,8 @@ Item {
             const editor = view.controller.notes
             const add = findChild(view, "tracker.notes.add-field")
             add.forceActiveFocus()
-            const row = findChild(view, "tracker.note.1")
-            tryVerify(() => row.width > 0)
+            let row = null
+            tryVerify(() => (row = findChild(view, "tracker.note.1")) !== null && row.width > 0)
             waitForItemPolished(view)
             mouseMove(row, row.width / 2, row.height / 2)
             const edit = findChild(row, "edit")
@@ -376,14 +376,20 @@ Item {
         function test_aNotesButtonsAreReachedByTab(data) {
             const view = makeDetail(8, detailReply(8, "applied", { notes: [{ id: 1, note_text: "First" }] }))
             const editor = view.controller.notes
-            const row = findChild(view, "tracker.note.1")
+            // The pointer away from the notes (the case before may have left it over this
+            // row, which shows the buttons), and the row laid out in the pane: one looked up
+            // before the notes settle may be a row on its way out (width 0).
+            mouseMove(view, 1, 1)
+            let row = null
+            let text = null
+            tryVerify(() => (row = findChild(view, "tracker.note.1")) !== null && (text = findChild(row, "text")) !== null
+                            && row.width > 0 && text.width === row.width - 16,
+                      5000, "the note's row laid out")
             const actions = findChild(row, "actions")
             const button = findChild(row, data.button)
             // Hidden, the buttons leave the note's text the whole row; the keys reach them
             // and show them.
             verify(!actions.shown)
-            const text = findChild(row, "text")
-            tryVerify(() => row.width > 0 && text.width === row.width - 16, 5000, text.width + " in " + row.width)
             button.nextItemInFocusChain(false).forceActiveFocus()
             keyClick(Qt.Key_Tab)
             verify(button.activeFocus)
