@@ -513,8 +513,11 @@ Item {
             const model = testWorld.makeCompanyDetailViewModel(company(3, name, 1))
             const view = createTemporaryObject(detailComponent, frame, { viewModel: model, jobScreen: testWorld.makeJobDetailScreen() })
             tryVerify(() => model.jobRows.count === 1, 5000)
+            // The row is made a little after the model has it (slowly under the sanitizers).
+            let row = null
+            tryVerify(() => (row = findChild(view, "company.detail.job.14")) !== null, 5000)
             waitForItemPolished(view)
-            mouseClick(findChild(view, "company.detail.job.14"))
+            mouseClick(row)
             tryCompare(findChild(view, "company.detail.job").screen, "face", "error", 5000)
             const back = findChild(view, "company.detail.back")
             verify(back.visible)
