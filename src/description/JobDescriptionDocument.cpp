@@ -185,6 +185,11 @@ const QString &JobDescriptionDocument::leadHtml()
     return m_pieces.isEmpty() ? m_html : m_pieces.constFirst();
 }
 
+QString JobDescriptionDocument::plainText() const
+{
+    return JobDescriptionTextFormatter::htmlToPlainText(m_html, true);
+}
+
 void JobDescriptionDocument::scheduleRender()
 {
     if (m_constructing || !m_hasText || m_renderScheduled)

@@ -33,6 +33,8 @@ class JobDescriptionDocument : public QObject, public QQmlParserStatus
     // What a view's TextEdit is given: the whole page, or with a view's document to append
     // to (`textDocument`), its first piece.
     Q_PROPERTY(QString leadHtml READ leadHtml NOTIFY htmlChanged FINAL)
+    // The page as a screen reader reads it: the rendered (sanitised) page without markup.
+    Q_PROPERTY(QString plainText READ plainText NOTIFY htmlChanged FINAL)
     // True while pieces of the page remain to be appended.
     Q_PROPERTY(bool layingOut READ layingOut NOTIFY layingOutChanged FINAL)
     Q_PROPERTY(QQuickTextDocument *textDocument READ textDocument WRITE setTextDocument NOTIFY textDocumentChanged FINAL)
@@ -53,6 +55,7 @@ public:
     void setIsHTML(bool isHTML);
     const QString &html();
     const QString &leadHtml();
+    QString plainText() const;
     bool layingOut() const { return m_layingOut; }
     QQuickTextDocument *textDocument() const { return m_quickDocument; }
     void setTextDocument(QQuickTextDocument *document);

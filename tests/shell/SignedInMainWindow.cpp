@@ -70,6 +70,11 @@ void SignedInMainWindow::prepareProcess()
 
 bool SignedInMainWindow::start(FakeBackend &backend)
 {
+    return load(backend) && signIn();
+}
+
+bool SignedInMainWindow::load(FakeBackend &backend)
+{
     QStandardPaths::setTestModeEnabled(true);
     QString error;
     if (!ApplicationInfo::applyCommandLine({QStringLiteral("pellora"), QStringLiteral("--api-base-url"),
@@ -96,12 +101,16 @@ bool SignedInMainWindow::start(FakeBackend &backend)
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     if (!m_window || !QTest::qWaitForWindowExposed(m_window))
         return fail(QStringLiteral("the main window is not shown"));
+    return true;
+}
 
+bool SignedInMainWindow::signIn(bool keepInvitation)
+{
     AuthService::shared().startDeveloperSignIn(SampleSignIn::sampleEmail(), SampleSignIn::samplePassword());
     if (!waitFor([this] { return shownItemNamed(QStringLiteral("mainwindow")) != nullptr; }))
         return fail(QStringLiteral("the main shell did not come up"));
     QQuickItem *dismiss = nullptr;
-    if (waitFor([&] {
+    if (!keepInvitation && waitFor([&] {
             dismiss = shownItemNamed(QStringLiteral("feature-tutorial-invitation-dismiss"));
             return dismiss && dismiss->opacity() > 0.99 && dismiss->isEnabled();
         }, 5000))

@@ -30,6 +30,10 @@ public:
     // Loads the main window against `backend` and signs in; false (with a message on
     // stderr) when the main shell does not come up.
     bool start(FakeBackend &backend);
+    // start() in two halves: the main window loaded and shown, signed out; then signed in.
+    bool load(FakeBackend &backend);
+    // Signs in; the tour's invitation is dismissed unless `keepInvitation`.
+    bool signIn(bool keepInvitation = false);
     // Serves the sample data on `backend`, starts it, then start(backend).
     bool startOverSampleData(FakeBackend &backend);
 

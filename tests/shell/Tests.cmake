@@ -17,3 +17,15 @@ add_test(NAME app_screenshot
   COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:pellora> -DOUT=${CMAKE_CURRENT_BINARY_DIR}/screenshot.png
           ${_screenshot_origin} -P ${CMAKE_CURRENT_LIST_DIR}/CheckScreenshot.cmake)
 set_tests_properties(app_screenshot PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 60)
+
+# The accessibility tree as a screen reader reads it, screen by screen (tst_accessibilitytree):
+# an executable of its own, since it tells Qt that a reader is running, which changes how
+# every control in the process serves its accessibility.
+qt_add_executable(tests_shell_reader ${CMAKE_CURRENT_LIST_DIR}/reader/tst_accessibilitytree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/ScreenReaderRunning.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibleTreeWalker.h)
+target_link_libraries(tests_shell_reader PRIVATE pellora_test_harness pellora_core Qt6::Test pellora_sampledata
+                      pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
+target_precompile_headers(tests_shell_reader REUSE_FROM pellora_test_harness)
+add_test(NAME tst_accessibilitytree COMMAND tests_shell_reader tst_accessibilitytree)
+set_tests_properties(tst_accessibilitytree PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 180)

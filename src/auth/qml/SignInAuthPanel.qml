@@ -148,6 +148,8 @@ Item {
                 Layout.fillWidth: true
                 text: qsTr("Welcome to pellora")
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font: Theme.font(28, Font.DemiBold)
                 color: Theme.textPrimary
             }
@@ -156,6 +158,8 @@ Item {
                 Layout.topMargin: 8
                 text: qsTr("Sign in to start your search.")
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 wrapMode: Text.WordWrap
                 font: Theme.bodyFont
                 color: Theme.textSecondary
@@ -284,6 +288,9 @@ Item {
                 Layout.topMargin: 18
                 text: panel.errorMessage
                 textFormat: Text.PlainText
+                // An alert, so that a screen reader says the refusal as it appears.
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
                 wrapMode: Text.WordWrap
                 font: Theme.captionFont
                 color: Theme.danger

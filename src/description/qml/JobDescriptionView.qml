@@ -53,6 +53,8 @@ Item {
             font: Theme.headlineFont
             color: Theme.textPrimary
             textFormat: Text.PlainText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         Text {
@@ -64,6 +66,8 @@ Item {
             color: Theme.textSecondary
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         Item {
@@ -85,6 +89,9 @@ Item {
                 selectionColor: Theme.accent
                 // The first piece; the document appends the rest over the next frames.
                 text: document.leadHtml
+                // Read as the words of the page, never its markup.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: document.plainText
                 onLinkActivated: link => {
                     if (document.openLink(link))
                         view.linkOpened(link)

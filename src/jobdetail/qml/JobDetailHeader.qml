@@ -85,7 +85,10 @@ Item {
                 implicitWidth: 40
                 implicitHeight: 40
                 enabled: !header.showBackButton
-                Accessible.name: qsTr("View all jobs at ") + header.job.companyName
+                // The logo, the name and the link beside it all lead to the company: each
+                // says which it is, and what it does in its description.
+                Accessible.name: qsTr("%1 logo").arg(header.job.companyName || "")
+                Accessible.description: qsTr("View all jobs at ") + header.job.companyName
                 onClicked: header.screen.navigateToCompany("header_logo")
                 leftInset: -3
                 rightInset: -3
@@ -136,7 +139,8 @@ Item {
                     hoverEnabled: true
                     implicitWidth: companyText.implicitWidth
                     implicitHeight: companyText.implicitHeight
-                    Accessible.name: qsTr("View all jobs at ") + header.job.companyName
+                    Accessible.name: header.job.companyName || ""
+                    Accessible.description: qsTr("View all jobs at ") + header.job.companyName
                     onClicked: header.screen.navigateToCompany("header_name")
                     leftInset: -3
                     rightInset: -3

@@ -43,6 +43,8 @@ Rectangle {
                 Layout.fillWidth: true
                 text: qsTr("See what's new in Pellora")
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font: Theme.font(24, Font.Bold)
                 color: Theme.textPrimary
                 horizontalAlignment: Text.AlignHCenter
@@ -53,6 +55,8 @@ Rectangle {
                 Layout.fillWidth: true
                 text: qsTr("Take a quick tour of the live command center, filters and shortcuts, keyboard triage, sponsorship evidence, connections, and your flexible workspace.")
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.bodyFont
                 color: Theme.textSecondary
                 horizontalAlignment: Text.AlignHCenter

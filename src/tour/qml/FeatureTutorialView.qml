@@ -151,6 +151,8 @@ FocusScope {
                 Layout.alignment: Qt.AlignHCenter
                 text: tourController.progressText
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.captionFont
                 color: Theme.textMuted
             }

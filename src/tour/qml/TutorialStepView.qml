@@ -37,6 +37,8 @@ ColumnLayout {
         Layout.fillWidth: true
         text: frame.title
         textFormat: Text.PlainText
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         font: Theme.onboardingTitle
         color: Theme.textPrimary
         horizontalAlignment: Text.AlignHCenter
@@ -47,6 +49,8 @@ ColumnLayout {
         Layout.fillWidth: true
         text: frame.subtitle
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: Theme.onboardingSubtitle
         color: Theme.textSecondary
         horizontalAlignment: Text.AlignHCenter

@@ -29,12 +29,19 @@ T.AbstractButton {
     implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
 
+    // A screen reader reads the button's own check state (Qt copies it into the tree when a
+    // reader starts), so the button is checkable and follows `isOn`. A press flips `checked`
+    // before `clicked`; the owner's answer puts it back in step.
+    checkable: true
+    checked: isOn
+
     onClicked: {
         const next = !isOn
         if (setIsOn)
             setIsOn(next)
         else
             isOn = next
+        checked = Qt.binding(() => toggle.isOn)
         valueToggled(isOn)
     }
 

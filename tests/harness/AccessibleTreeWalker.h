@@ -1,0 +1,203 @@
+#pragma once
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QList>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextDocumentFragment>
+
+// What a screen reader is handed: the window's tree over Qt's QAccessible interface, as the
+// platform bridge reads it, without a session bus. The walk leaves out what a reader leaves
+// out: a node marked invisible, with everything under it.
+class AccessibleTreeWalker
+{
+public:
+    struct Node
+    {
+        QAccessible::Role role = QAccessible::NoRole;
+        QString name;
+        QString description;
+        QAccessible::State state;
+        QObject *object = nullptr;
+        int depth = 0;
+    };
+
+    static QList<Node> walk(QQuickWindow *window)
+    {
+        QList<Node> nodes;
+        if (QAccessibleInterface *root = window ? QAccessible::queryAccessibleInterface(window) : nullptr)
+            collect(root, 0, nodes);
+        return nodes;
+    }
+
+    // The roles a person acts on: each must say what it does.
+    static bool isInteractive(QAccessible::Role role)
+    {
+        switch (role) {
+        case QAccessible::Button:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::ListItem:
+        case QAccessible::MenuItem:
+        case QAccessible::PageTab:
+        case QAccessible::Link:
+        case QAccessible::Slider:
+        case QAccessible::SpinBox:
+        case QAccessible::ButtonMenu:
+        case QAccessible::ButtonDropDown:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // One line a failure can show: the role, the name and the object's identifier.
+    static QString describe(const Node &node)
+    {
+        const QString identifier = node.object ? node.object->objectName() : QString();
+        return QStringLiteral("%1 \"%2\"%3")
+            .arg(roleName(node.role), node.name,
+                 identifier.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(identifier));
+    }
+
+    static QStringList unnamedInteractive(const QList<Node> &nodes)
+    {
+        QStringList unnamed;
+        for (const Node &node : nodes) {
+            if (isInteractive(node.role) && node.name.trimmed().isEmpty())
+                unnamed.append(describe(node));
+        }
+        return unnamed;
+    }
+
+    // Whether some node's name or description reads `text` (white space runs as one space).
+    static bool reads(const QList<Node> &nodes, const QString &text)
+    {
+        const QString wanted = text.simplified();
+        for (const Node &node : nodes) {
+            if (node.name.simplified().contains(wanted) || node.description.simplified().contains(wanted))
+                return true;
+        }
+        return false;
+    }
+
+    // The nodes named exactly `name`.
+    static QList<Node> named(const QList<Node> &nodes, const QString &name)
+    {
+        QList<Node> found;
+        for (const Node &node : nodes) {
+            if (node.name == name)
+                found.append(node);
+        }
+        return found;
+    }
+
+    // Names several interactive nodes share: a reader cannot tell them apart.
+    static QStringList repeatedNames(const QList<Node> &nodes)
+    {
+        QStringList seen;
+        QStringList repeated;
+        for (const Node &node : nodes) {
+            if (!isInteractive(node.role) || node.name.isEmpty() || node.role == QAccessible::ListItem)
+                continue;
+            if (seen.contains(node.name) && !repeated.contains(node.name))
+                repeated.append(node.name);
+            seen.append(node.name);
+        }
+        return repeated;
+    }
+
+    // Controls whose own check state differs from the tree's. When a reader starts, Qt
+    // copies a control's checkable and checked into its node, so a node that only declares
+    // them reads unchecked from then on.
+    static QStringList checkStatesOutOfStep(const QList<Node> &nodes)
+    {
+        QStringList wrong;
+        for (const Node &node : nodes) {
+            if (!node.state.checkable || !node.object)
+                continue;
+            const QVariant checkable = node.object->property("checkable");
+            const QVariant checked = node.object->property("checked");
+            if (!checkable.isValid())
+                continue;
+            if (!checkable.toBool() || checked.toBool() != bool(node.state.checked))
+                wrong.append(describe(node));
+        }
+        return wrong;
+    }
+
+    // Names that still carry a menu's mnemonic mark ("&File"): a reader says the ampersand.
+    static QStringList namesWithMnemonics(const QList<Node> &nodes)
+    {
+        static const QRegularExpression mark(QStringLiteral("&[^&\\s]"));
+        QStringList marked;
+        for (const Node &node : nodes) {
+            if (isInteractive(node.role) && node.name.contains(mark))
+                marked.append(describe(node));
+        }
+        return marked;
+    }
+
+    // The texts shown inside `region` (a Text or TextEdit, itself or below it) that no node
+    // reads; rich text is compared by its words, without markup.
+    static QStringList unreadTexts(const QList<Node> &nodes, QQuickItem *region)
+    {
+        QStringList unread;
+        if (!region || !region->isVisible() || qFuzzyIsNull(region->opacity()))
+            return unread;
+        if (region->inherits("QQuickText") || region->inherits("QQuickTextEdit")) {
+            const QString text = shownText(region);
+            if (!text.isEmpty() && !reads(nodes, text))
+                unread.append(text);
+        }
+        const auto children = region->childItems();
+        for (QQuickItem *child : children)
+            unread += unreadTexts(nodes, child);
+        return unread;
+    }
+
+    static QString roleName(QAccessible::Role role)
+    {
+        switch (role) {
+        case QAccessible::Button: return QStringLiteral("button");
+        case QAccessible::CheckBox: return QStringLiteral("check box");
+        case QAccessible::RadioButton: return QStringLiteral("radio button");
+        case QAccessible::EditableText: return QStringLiteral("text field");
+        case QAccessible::ListItem: return QStringLiteral("list item");
+        case QAccessible::MenuItem: return QStringLiteral("menu item");
+        case QAccessible::StaticText: return QStringLiteral("text");
+        case QAccessible::Heading: return QStringLiteral("heading");
+        case QAccessible::AlertMessage: return QStringLiteral("alert");
+        case QAccessible::Link: return QStringLiteral("link");
+        default: return QStringLiteral("role %1").arg(int(role));
+        }
+    }
+
+private:
+    // A Text's or TextEdit's words as a person reads them.
+    static QString shownText(const QQuickItem *item)
+    {
+        const QString text = item->property("text").toString();
+        const int format = item->property("textFormat").toInt();
+        constexpr int plainFormat = 0;
+        constexpr int autoFormat = 2;
+        const bool rich = format != plainFormat && (format != autoFormat || Qt::mightBeRichText(text));
+        return (rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text).simplified();
+    }
+
+    static void collect(QAccessibleInterface *node, int depth, QList<Node> &nodes)
+    {
+        if (!node || !node->isValid() || node->state().invisible)
+            return;
+        nodes.append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description),
+                      node->state(), node->object(), depth});
+        const int count = node->childCount();
+        for (int index = 0; index < count; ++index)
+            collect(node->child(index), depth + 1, nodes);
+    }
+};

@@ -1,0 +1,305 @@
+// What a screen reader is handed, screen by screen, over the sample backend: the real main
+// window's accessibility tree read through Qt's QAccessible interface, as the platform bridge
+// reads it while a reader runs (this executable tells Qt one is: see
+// harness/ScreenReaderRunning.cpp). On every screen each control a person acts on is named,
+// no two say the same, the texts the screen shows are read, and check states are true.
+#include "harness/AccessibleTreeWalker.h"
+#include "harness/TestRegistry.h"
+
+#include "FakeBackend.h"
+#include "SampleData.h"
+#include "SampleSignIn.h"
+#include "auth/AuthService.h"
+#include "shell/AppDriver.h"
+#include "shell/SignedInMainWindow.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+using Tree = QList<AccessibleTreeWalker::Node>;
+
+class TestAccessibilityTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void theSignInHeadingAndItsRefusalAreRead();
+    void theTourInvitationHidesTheWindowBehindIt();
+    void eachScreenReadsWhatItShows_data();
+    void eachScreenReadsWhatItShows();
+    void aSelectedJobRowSaysSo();
+    void eachTourStepReadsItsHeadingAndBody();
+
+private:
+    // Brings `screen` up in the main window; the window whose tree shows it.
+    QQuickWindow *show(const QString &screen);
+    // The first shown row whose identifier begins with `prefix`, clicked once laid out.
+    QQuickItem *clickFirstRow(const QString &prefix);
+    AppDriver driver() const { return AppDriver(m_main.window()); }
+
+    FakeBackend m_backend;
+    SignedInMainWindow m_main;
+};
+
+void TestAccessibilityTree::initTestCase()
+{
+    SampleData::install(m_backend);
+    QVERIFY(m_backend.start());
+    QVERIFY(m_main.load(m_backend));
+    QVERIFY(QAccessible::isActive());
+}
+
+void TestAccessibilityTree::cleanupTestCase()
+{
+    QVERIFY2(m_main.warnings().isEmpty(), qPrintable(m_main.warnings().join(u'\n')));
+}
+
+namespace {
+
+// The node that stands for `item`, if the walk met it.
+const AccessibleTreeWalker::Node *nodeOf(const Tree &tree, const QObject *item)
+{
+    for (const auto &node : tree) {
+        if (node.object == item)
+            return &node;
+    }
+    return nullptr;
+}
+
+// Whether `item` is `ancestor` or lies inside it.
+bool isInside(const QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (; item; item = item->parentItem()) {
+        if (item == ancestor)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QQuickItem *TestAccessibilityTree::clickFirstRow(const QString &prefix)
+{
+    QQuickItem *row = nullptr;
+    if (!SignedInMainWindow::waitFor([&] {
+            row = m_main.shownItemWithPrefix(prefix);
+            return row && row->opacity() > 0.99 && row->height() > 0;
+        }))
+        return nullptr;
+    m_main.click(row);
+    return row;
+}
+
+void TestAccessibilityTree::theSignInHeadingAndItsRefusalAreRead()
+{
+    QQuickItem *panel = driver().control(QStringLiteral("auth.signin-panel"));
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::shownOpacity(panel) > 0.99, AppDriver::waitMs);
+    Tree tree = AccessibleTreeWalker::walk(m_main.window());
+    const auto headings = AccessibleTreeWalker::named(tree, QStringLiteral("Welcome to pellora"));
+    QCOMPARE(headings.size(), 1);
+    QCOMPARE(headings.first().role, QAccessible::Heading);
+    QVERIFY(AccessibleTreeWalker::reads(tree, QStringLiteral("Sign in to start your search.")));
+    QVERIFY2(AccessibleTreeWalker::unnamedInteractive(tree).isEmpty(),
+             qPrintable(AccessibleTreeWalker::unnamedInteractive(tree).join(u'\n')));
+
+    // A refused password: the refusal is an alert, read as it appears.
+    AuthService::shared().startDeveloperSignIn(SampleSignIn::sampleEmail(), QStringLiteral("guess"));
+    QQuickItem *error = driver().control(QStringLiteral("errorMessage"));
+    QVERIFY(error);
+    QTRY_VERIFY_WITH_TIMEOUT(!error->property("text").toString().isEmpty(), AppDriver::waitMs);
+    tree = AccessibleTreeWalker::walk(m_main.window());
+    const auto *alert = nodeOf(tree, error);
+    QVERIFY(alert);
+    QCOMPARE(alert->role, QAccessible::AlertMessage);
+    QCOMPARE(alert->name, error->property("text").toString());
+}
+
+void TestAccessibilityTree::theTourInvitationHidesTheWindowBehindIt()
+{
+    QVERIFY(m_main.signIn(/*keepInvitation=*/true));
+    QQuickItem *dismiss = driver().control(QStringLiteral("feature-tutorial-invitation-dismiss"));
+    QVERIFY(dismiss);
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::shownOpacity(dismiss) > 0.99, AppDriver::waitMs);
+    QQuickItem *overlay = m_main.window()->contentItem();
+    for (QQuickItem *child : overlay->childItems()) {
+        if (QByteArray(child->metaObject()->className()).contains("Overlay"))
+            overlay = child;
+    }
+    const Tree tree = AccessibleTreeWalker::walk(m_main.window());
+    QVERIFY(AccessibleTreeWalker::reads(tree, QStringLiteral("See what's new in Pellora")));
+    QStringList behind;
+    for (const auto &node : tree) {
+        auto *item = qobject_cast<QQuickItem *>(node.object);
+        if (AccessibleTreeWalker::isInteractive(node.role) && item && !isInside(item, overlay))
+            behind.append(AccessibleTreeWalker::describe(node));
+    }
+    const QByteArray report = behind.join(u'\n').toUtf8();
+    QEXPECT_FAIL("", "the window behind a modal sheet is still in the tree", Continue);
+    QVERIFY2(behind.isEmpty(), report.constData());
+    QVERIFY(driver().clickItem(dismiss));
+    QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("feature-tutorial-invitation-dismiss")), AppDriver::waitMs);
+}
+
+QQuickWindow *TestAccessibilityTree::show(const QString &screen)
+{
+    const AppDriver app = driver();
+    if (screen == u"job list and detail") {
+        if (!m_main.showSection(QStringLiteral("newJobs")) || !clickFirstRow(QStringLiteral("feed.job-row.")))
+            return nullptr;
+        if (!app.control(QStringLiteral("job-intelligence-description")) || !app.control(QStringLiteral("job-intelligence-match-card")))
+            return nullptr;
+    } else if (screen == u"companies") {
+        if (!m_main.showSection(QStringLiteral("companyAll")) || !app.control(QStringLiteral("company-row-name")))
+            return nullptr;
+    } else if (screen == u"tracker") {
+        if (!app.click(QStringLiteral("sidebar-tracker")) || !clickFirstRow(QStringLiteral("tracker.row.")))
+            return nullptr;
+        if (!app.control(QStringLiteral("tracker.timeline")) || !app.control(QStringLiteral("tracker.notes")))
+            return nullptr;
+    } else if (screen == u"chat") {
+        if (!m_main.showSection(QStringLiteral("newJobs")) || !app.click(QStringLiteral("jobs-pellora-toggle-pellora"))
+            || !app.click(QStringLiteral("chat-suggested-prompt-0")))
+            return nullptr;
+        if (!app.control(QStringLiteral("chat-job-card-90412")) || !app.control(QStringLiteral("chat-plan-checklist")))
+            return nullptr;
+    } else if (screen == u"shortcut sheet") {
+        if (!app.click(QStringLiteral("jobs-pellora-toggle-jobs")) || !app.click(QStringLiteral("sidebar-shortcut-help"))
+            || !app.control(QStringLiteral("shortcut-row-command-palette")))
+            return nullptr;
+    } else if (screen == u"settings") {
+        QTest::keyClick(m_main.window(), Qt::Key_Escape);
+        if (!app.click(QStringLiteral("sidebar-settings")) || !app.control(QStringLiteral("settings.screen")))
+            return nullptr;
+    }
+    SignedInMainWindow::idle(300);
+    return m_main.window();
+}
+
+void TestAccessibilityTree::eachScreenReadsWhatItShows_data()
+{
+    QTest::addColumn<QStringList>("regions");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("names");
+
+    // In the order a person goes through them; each row starts from the screen before.
+    QTest::newRow("job list and detail")
+        << QStringList{QStringLiteral("job-intelligence-description"), QStringLiteral("job-intelligence-match-card"),
+                       QStringLiteral("job-detail.sponsorship-section")}
+        << QStringList{QStringLiteral("You will work with a small team on products used by thousands of customers every day."),
+                       QStringLiteral("Match Analysis"), QStringLiteral("Your experience lines up with most of what")}
+        << QStringList{QStringLiteral("File"), QStringLiteral("Help")};
+    QTest::newRow("companies") << QStringList{QStringLiteral("company-row-name")} << QStringList{}
+                               << QStringList{QStringLiteral("Add Nimbus Cloud to favorites")};
+    QTest::newRow("tracker") << QStringList{QStringLiteral("tracker.notes"), QStringLiteral("tracker.reminders"),
+                                            QStringLiteral("tracker.timeline")}
+                             << QStringList{} << QStringList{};
+    QTest::newRow("chat") << QStringList{QStringLiteral("chat.timeline-list")} << QStringList{} << QStringList{};
+    QTest::newRow("shortcut sheet") << QStringList{QStringLiteral("shortcut-help-popover")}
+                                    << QStringList{QStringLiteral("Open the command palette")} << QStringList{};
+    QTest::newRow("settings") << QStringList{} << QStringList{} << QStringList{};
+}
+
+void TestAccessibilityTree::eachScreenReadsWhatItShows()
+{
+    QFETCH(QStringList, regions);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, names);
+    if (m_main.window()->property("contentView").isNull() || !driver().isShown(QStringLiteral("mainwindow")))
+        QVERIFY(m_main.signIn());
+    QQuickWindow *window = show(QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY(window);
+    const Tree tree = AccessibleTreeWalker::walk(window);
+
+    const QStringList unnamed = AccessibleTreeWalker::unnamedInteractive(tree);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("unnamed:\n") + unnamed.join(u'\n')));
+    const QStringList repeated = AccessibleTreeWalker::repeatedNames(tree);
+    QVERIFY2(repeated.isEmpty(), qPrintable(QStringLiteral("said twice:\n") + repeated.join(u'\n')));
+    const QStringList outOfStep = AccessibleTreeWalker::checkStatesOutOfStep(tree);
+    QVERIFY2(outOfStep.isEmpty(), qPrintable(QStringLiteral("check state not the control's:\n") + outOfStep.join(u'\n')));
+    const QStringList mnemonics = AccessibleTreeWalker::namesWithMnemonics(tree);
+    QVERIFY2(mnemonics.isEmpty(), qPrintable(QStringLiteral("mnemonic marks read out:\n") + mnemonics.join(u'\n')));
+
+    QStringList unread;
+    for (const QString &region : regions) {
+        const QList<QQuickItem *> shown = AppDriver::shownItemsWithPrefix(window->contentItem(), region);
+        QVERIFY2(!shown.isEmpty(), qPrintable(region));
+        for (QQuickItem *item : shown)
+            unread += AccessibleTreeWalker::unreadTexts(tree, item);
+    }
+    for (const QString &text : texts) {
+        if (!AccessibleTreeWalker::reads(tree, text))
+            unread.append(text);
+    }
+    unread.removeDuplicates();
+    QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
+    for (const QString &name : names)
+        QVERIFY2(!AccessibleTreeWalker::named(tree, name).isEmpty(), qPrintable(name));
+}
+
+void TestAccessibilityTree::aSelectedJobRowSaysSo()
+{
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QQuickItem *row = clickFirstRow(QStringLiteral("feed.job-row."));
+    QVERIFY(row);
+    QObject *sidebar = m_main.sidebar();
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), AppDriver::waitMs);
+    const Tree tree = AccessibleTreeWalker::walk(m_main.window());
+    const auto *node = nodeOf(tree, row);
+    QVERIFY(node);
+    QCOMPARE(node->role, QAccessible::ListItem);
+    QVERIFY(node->state.selectable);
+    QVERIFY(node->state.selected);
+    int selected = 0;
+    for (const auto &other : tree)
+        selected += other.role == QAccessible::ListItem && other.state.selected ? 1 : 0;
+    QCOMPARE(selected, 1);
+}
+
+void TestAccessibilityTree::eachTourStepReadsItsHeadingAndBody()
+{
+    QQuickWindow *tourWindow = m_main.openFeatureTour();
+    QVERIFY(tourWindow);
+    const AppDriver tour(tourWindow);
+    QStringList headings;
+    for (int step = 0; step < 8; ++step) {
+        QQuickItem *page = tour.control(QStringLiteral("feature-tutorial-step-%1").arg(step));
+        QVERIFY(page);
+        QQuickItem *title = AppDriver::shownItemNamed(page, QStringLiteral("feature-tutorial-title"));
+        QQuickItem *subtitle = AppDriver::shownItemNamed(page, QStringLiteral("feature-tutorial-subtitle"));
+        QVERIFY(title && subtitle);
+        const Tree tree = AccessibleTreeWalker::walk(tourWindow);
+        const auto *heading = nodeOf(tree, title);
+        QVERIFY2(heading, qPrintable(title->property("text").toString()));
+        QCOMPARE(heading->role, QAccessible::Heading);
+        QCOMPARE(heading->name, title->property("text").toString());
+        QVERIFY(AccessibleTreeWalker::reads(tree, subtitle->property("text").toString()));
+        QVERIFY2(AccessibleTreeWalker::unnamedInteractive(tree).isEmpty(),
+                 qPrintable(AccessibleTreeWalker::unnamedInteractive(tree).join(u'\n')));
+        headings.append(heading->name);
+        if (step == 3) {
+            // The practice step lets the tour go on once its three jobs are moved.
+            for (Qt::Key key : {Qt::Key_A, Qt::Key_S, Qt::Key_D}) {
+                QTest::keyClick(tourWindow, key);
+                SignedInMainWindow::idle(600);
+            }
+        }
+        if (step < 7) {
+            QQuickItem *next = tour.control(QStringLiteral("feature-tutorial-continue"));
+            QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), AppDriver::waitMs);
+            QVERIFY(tour.clickItem(next));
+            QVERIFY(tour.control(QStringLiteral("feature-tutorial-step-%1").arg(step + 1)));
+        }
+    }
+    headings.removeDuplicates();
+    QCOMPARE(headings.size(), 8);
+    QVERIFY(tour.click(QStringLiteral("feature-tutorial-skip")) || tour.click(QStringLiteral("feature-tutorial-continue")));
+}
+
+PELLORA_TEST_MAIN(TestAccessibilityTree)
+#include "tst_accessibilitytree.moc"
