@@ -65,11 +65,14 @@ public:
                  identifier.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(identifier));
     }
 
+    // Qt names no password field (whatever its Accessible.name), and a reader says its
+    // description instead: there, the description is its name.
     static QStringList unnamedInteractive(const QList<Node> &nodes)
     {
         QStringList unnamed;
         for (const Node &node : nodes) {
-            if (isInteractive(node.role) && node.name.trimmed().isEmpty())
+            const QString said = node.state.passwordEdit ? node.name + node.description : node.name;
+            if (isInteractive(node.role) && said.trimmed().isEmpty())
                 unnamed.append(describe(node));
         }
         return unnamed;

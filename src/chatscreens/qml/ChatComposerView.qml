@@ -66,6 +66,7 @@ Item {
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 placeholderText: qsTr("Ask Pellora about jobs, companies, or your saved roles…")
+                Accessible.name: placeholderText
                 placeholderTextColor: Theme.textMuted
                 font: Theme.bodyFont
                 color: Theme.textPrimary

@@ -119,7 +119,9 @@ Rectangle {
         width: row.starSize
         height: row.starSize
         Accessible.role: Accessible.Button
-        Accessible.name: row.company.isFavorite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
+        // Named with its company: a list of stars otherwise reads the same on every row.
+        Accessible.name: row.company.isFavorite ? qsTr("Remove %1 from favorites").arg(row.company.name)
+                                                : qsTr("Add %1 to favorites").arg(row.company.name)
         Accessible.description: row.favoriteUpdating ? qsTr("Updating") : ""
         onClicked: row.toggleFavorite()
         // Down to 0.35 and back within one loop; full again the moment it stops, so that a

@@ -49,6 +49,8 @@ Rectangle {
     Accessible.role: Accessible.ListItem
     Accessible.name: accessibilityLabel
     Accessible.description: qsTr("Select to open job details")
+    Accessible.selectable: true
+    Accessible.selected: isSelected
 
     HoverHandler { id: hover }
     TapHandler {

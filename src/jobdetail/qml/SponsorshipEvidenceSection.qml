@@ -76,6 +76,7 @@ ColumnLayout {
         implicitWidth: viewRow.implicitWidth
         implicitHeight: viewRow.implicitHeight
         onClicked: section.viewInDescription()
+        Accessible.name: qsTr("View in Description")
         contentItem: RowLayout {
             id: viewRow
             spacing: 4

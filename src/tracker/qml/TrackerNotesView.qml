@@ -194,6 +194,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: notesView.editor.newNoteText
                 placeholderText: qsTr("Add a note...")
+                Accessible.name: placeholderText
                 wrapMode: TextEdit.Wrap
                 font: Theme.bodyFont
                 color: Theme.textPrimary

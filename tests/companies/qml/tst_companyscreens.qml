@@ -87,7 +87,7 @@ Item {
             compare(view.resultsState, "list")
             // The rows are made when the list is next polished, after the model has loaded.
             tryVerify(() => findChild(view, "company-row-star-2") !== null)
-            compare(findChild(view, "company-row-star-2").Accessible.name, "Remove from favorites")
+            compare(findChild(view, "company-row-star-2").Accessible.name, "Remove Acme from favorites")
         }
 
         // Typed names reach the server once per pause; the banner sits above the server's rows.
@@ -628,7 +628,8 @@ Item {
                 compare(findChild(item, "company-row-jobs").text, expected.totalJobCountText + " Jobs", what)
                 const star = findChild(item, "company-row-star-" + expected.id)
                 verify(star, what)
-                compare(star.Accessible.name, expected.isFavorite ? "Remove from favorites" : "Add to favorites", what)
+                compare(star.Accessible.name, (expected.isFavorite ? "Remove " + expected.name + " from favorites"
+                                                                       : "Add " + expected.name + " to favorites"), what)
                 compare(star.Accessible.description, expected.favoriteUpdating ? "Updating" : "", what)
                 if (!expected.favoriteUpdating)
                     compare(star.opacity, 1, what)
