@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <algorithm>
 #include <QAccessibleInterface>
 #include <QList>
 #include <QQuickItem>
@@ -78,12 +79,14 @@ public:
         return unnamed;
     }
 
-    // Whether some node's name or description reads `text` (white space runs as one space).
+    // Whether some node's name or description reads `text`: white space runs as one space,
+    // and capitals as small letters (a heading drawn in capitals is read by its words).
     static bool reads(const QList<Node> &nodes, const QString &text)
     {
         const QString wanted = text.simplified();
         for (const Node &node : nodes) {
-            if (node.name.simplified().contains(wanted) || node.description.simplified().contains(wanted))
+            if (node.name.simplified().contains(wanted, Qt::CaseInsensitive)
+                || node.description.simplified().contains(wanted, Qt::CaseInsensitive))
                 return true;
         }
         return false;
@@ -155,8 +158,8 @@ public:
             return unread;
         if (region->inherits("QQuickText") || region->inherits("QQuickTextEdit")) {
             const QString text = shownText(region);
-            if (!text.isEmpty() && !reads(nodes, text))
-                unread.append(text);
+            if (!isGlyph(text) && !reads(nodes, text))
+                unread.append(QStringLiteral("\"%1\" (%2)").arg(text, identify(region)));
         }
         const auto children = region->childItems();
         for (QQuickItem *child : children)
@@ -182,6 +185,23 @@ public:
     }
 
 private:
+    // An icon drawn from the symbol font (private-use characters), or nothing: no words.
+    static bool isGlyph(const QString &text)
+    {
+        return std::all_of(text.begin(), text.end(),
+                           [](QChar c) { return c.category() == QChar::Other_PrivateUse || c.isSpace(); });
+    }
+
+    // The item's identifier, or its type and its parent's identifier.
+    static QString identify(const QQuickItem *item)
+    {
+        if (!item->objectName().isEmpty())
+            return item->objectName();
+        const QQuickItem *parent = item->parentItem();
+        return QString::fromLatin1(item->metaObject()->className()) + QStringLiteral(" in ")
+            + (parent ? parent->objectName() + QStringLiteral(" ") + QString::fromLatin1(parent->metaObject()->className()) : QString());
+    }
+
     // A Text's or TextEdit's words as a person reads them.
     static QString shownText(const QQuickItem *item)
     {

@@ -40,6 +40,8 @@ Rectangle {
             width: parent.width
             text: card.cardData.name || ""
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             maximumLineCount: 1
             elide: Text.ElideRight
             font: Theme.headlineFont
@@ -51,6 +53,8 @@ Rectangle {
             visible: text.length > 0
             text: card.model.subtitle
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             maximumLineCount: 1
             elide: Text.ElideRight
             font: Theme.captionFont
@@ -76,6 +80,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: String(card.model.openRoleCount)
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.captionFont
             color: Theme.agentAccent
         }

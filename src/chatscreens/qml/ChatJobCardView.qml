@@ -66,6 +66,8 @@ Rectangle {
                             : place.width)
                         text: card.cardData.company || ""
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         elide: Text.ElideRight
                         font: Theme.captionFont
                         color: Theme.textSecondary
@@ -76,6 +78,8 @@ Rectangle {
                         visible: place.hasRegion
                         text: "·"
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: Theme.captionFont
                         color: Theme.textMuted
                     }
@@ -95,6 +99,8 @@ Rectangle {
                         width: Math.max(0, Math.min(implicitWidth, place.regionRoom))
                         text: card.model.region
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         elide: Text.ElideRight
                         font: Theme.captionFont
                         color: Theme.textSecondary
@@ -138,6 +144,8 @@ Rectangle {
             visible: text.length > 0
             text: card.model.snippet
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -155,6 +163,8 @@ Rectangle {
                 maximumLineCount: 1
                 text: card.model.chips.join(" · ") + (card.model.chips.length > 0 && card.model.fitLabel.length > 0 ? " · " : "")
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.font(11)
                 color: Theme.textMuted
             }
@@ -163,6 +173,8 @@ Rectangle {
                 objectName: "chat.job-card-fit"
                 text: card.model.fitLabel
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.font(11)
                 color: Theme.agentAccent
             }

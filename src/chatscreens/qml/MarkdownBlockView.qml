@@ -41,6 +41,9 @@ Item {
         objectName: "chat.markdown-rich"
         width: Math.min(implicitWidth, block.maxWidth)
         textFormat: TextEdit.RichText
+        // Its words without markup, read again as the reply streams in.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: length > 0 ? getText(0, length) : ""
         wrapMode: TextEdit.Wrap
         readOnly: true
         selectByMouse: true
@@ -97,6 +100,7 @@ Item {
         id: heading
         RichBlock {
             objectName: "chat.markdown-heading-text"
+            Accessible.role: Accessible.Heading
             textModel: block.reply
             textRow: block.index
             topPadding: 2
@@ -121,6 +125,8 @@ Item {
                         objectName: "chat.markdown-marker"
                         text: block.kind === "orderedList" ? (index + 1) + "." : "\u2022"
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: Theme.bodyFont
                         color: Theme.textSecondary
                     }
@@ -169,6 +175,8 @@ Item {
                 y: 8
                 width: parent.width - 16
                 textFormat: TextEdit.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 wrapMode: TextEdit.Wrap
                 readOnly: true
                 selectByMouse: true

@@ -68,6 +68,8 @@ Item {
                     width: Math.min(implicitWidth, bubble.textLimit)
                     text: bubble.isUser ? bubble.messageText : ""
                     textFormat: TextEdit.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     wrapMode: TextEdit.Wrap
                     readOnly: true
                     selectByMouse: true
@@ -103,6 +105,8 @@ Item {
                     topPadding: 2
                     text: markdown.footer
                     textFormat: TextEdit.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     wrapMode: TextEdit.Wrap
                     readOnly: true
                     selectByMouse: true

@@ -36,6 +36,8 @@ Rectangle {
                 id: planTitle
                 text: qsTr("Plan")
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font: Theme.font(12, Font.DemiBold)
                 color: Theme.textPrimary
             }
@@ -44,6 +46,8 @@ Rectangle {
                 anchors.right: parent.right
                 text: qsTr("%1/%2").arg(card.resolvedCount).arg(card.planSteps.length)
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.captionFont
                 color: Theme.textSecondary
             }
@@ -89,6 +93,8 @@ Rectangle {
                     width: parent.width - 22
                     text: step.modelData.text
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     wrapMode: Text.Wrap
                     font.family: Theme.captionFont.family
                     font.pixelSize: Theme.captionFont.pixelSize

@@ -29,6 +29,8 @@ Row {
         elide: Text.ElideRight
         text: qsTr("%1…").arg(ChatToolLabels.label(parent.toolName))
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: Theme.captionFont
         color: Theme.textMuted
     }

@@ -34,6 +34,8 @@ ColumnLayout {
         spacing: 4
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: group.title
             text: group.title.toUpperCase()
             font.pixelSize: 9
             font.bold: true
@@ -61,6 +63,8 @@ ColumnLayout {
                             width: Math.min(implicitWidth, 230)
                             text: chip.modelData
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             elide: Text.ElideRight
                             font.pixelSize: 11
                             font.weight: Font.Medium
@@ -79,7 +83,7 @@ ColumnLayout {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                Text { textFormat: Text.PlainText; text: qsTr("Match Analysis"); font: Theme.headlineFont; color: Theme.textPrimary }
+                Text { textFormat: Text.PlainText; text: qsTr("Match Analysis"); Accessible.role: Accessible.Heading; Accessible.name: text; font: Theme.headlineFont; color: Theme.textPrimary }
                 Item { Layout.fillWidth: true }
                 Rectangle {
                     objectName: "job-detail.match-score"
@@ -91,6 +95,8 @@ ColumnLayout {
                     Text {
                         id: pill
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         anchors.centerIn: parent
                         text: match.analysis.score + "%"
                         font.pixelSize: 13
@@ -106,6 +112,8 @@ ColumnLayout {
                 visible: text.length > 0
                 text: match.analysis.label || ""
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.captionFont
                 color: Theme.textSecondary
             }
@@ -114,6 +122,8 @@ ColumnLayout {
                 visible: text.length > 0
                 text: match.analysis.explanation || ""
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 wrapMode: Text.WordWrap
                 font.pixelSize: 12
                 lineHeight: 1.15
@@ -137,7 +147,7 @@ ColumnLayout {
             visible: (match.analysis.dimensions || []).length > 0
             Layout.fillWidth: true
             spacing: 8
-            Text { textFormat: Text.PlainText; text: qsTr("Score Breakdown"); font.pixelSize: 11; font.weight: Font.DemiBold; color: Theme.textSecondary }
+            Text { textFormat: Text.PlainText; text: qsTr("Score Breakdown"); Accessible.role: Accessible.Heading; Accessible.name: text; font.pixelSize: 11; font.weight: Font.DemiBold; color: Theme.textSecondary }
             // A positioner holds the rows: the card hides as its last row goes, and a hidden
             // layout keeps the destroyed rows in its arrangement and reads them on its next resize.
             Column {
@@ -159,6 +169,8 @@ ColumnLayout {
                         Layout.preferredWidth: 110
                         text: dimension.modelData.label
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         elide: Text.ElideRight
                         font.pixelSize: 11
                         color: Theme.textSecondary
@@ -185,6 +197,8 @@ ColumnLayout {
                     }
                     Text {
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         Layout.preferredWidth: 25
                         horizontalAlignment: Text.AlignRight
                         text: dimension.modelData.value

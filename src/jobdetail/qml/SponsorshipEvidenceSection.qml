@@ -20,7 +20,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
         SymbolImage { name: section.sponsorship.symbol || "questionmark.shield.fill"; size: 14; color: section.tint }
-        Text { textFormat: Text.PlainText; text: section.sponsorship.title || ""; font.pixelSize: 13; font.weight: Font.DemiBold; color: section.tint }
+        Text { textFormat: Text.PlainText; text: section.sponsorship.title || ""; Accessible.role: Accessible.Heading; Accessible.name: text; font.pixelSize: 13; font.weight: Font.DemiBold; color: section.tint }
         Item { Layout.fillWidth: true }
         Rectangle {
             visible: (section.sponsorship.sourceLabel || "").length > 0
@@ -31,6 +31,8 @@ ColumnLayout {
             Text {
                 id: source
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.centerIn: parent
                 text: section.sponsorship.sourceLabel || ""
                 font.pixelSize: 10
@@ -62,6 +64,8 @@ ColumnLayout {
             width: parent.width - 31
             text: section.sponsorship.evidence || ""
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             wrapMode: Text.WordWrap
             font.pixelSize: 12
             font.italic: true

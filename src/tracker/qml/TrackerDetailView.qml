@@ -188,7 +188,9 @@ Rectangle {
                             radius: height / 2
                             color: selected ? Theme.accent : Theme.bgElevated
                             Accessible.role: Accessible.Button
-                            Accessible.name: modelData.title
+                            // Not the list's stage filter of the same title: this one moves the job.
+                            Accessible.name: qsTr("Move to %1").arg(modelData.title)
+                            Accessible.checkable: true
                             Accessible.checked: selected
                             Text {
                                 id: pillText

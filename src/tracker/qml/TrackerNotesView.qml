@@ -61,6 +61,8 @@ ColumnLayout {
                             Layout.fillWidth: true
                             text: noteRow.rowData.text
                             textFormat: TextEdit.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             readOnly: true
                             selectByMouse: true
                             wrapMode: TextEdit.Wrap
@@ -75,6 +77,8 @@ ColumnLayout {
                             visible: noteRow.rowData.hasDate
                             text: noteRow.rowData.dateText
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font: Theme.captionFont
@@ -172,6 +176,8 @@ ColumnLayout {
         visible: notesView.editor.failureMessage.length > 0
         text: notesView.editor.failureMessage
         textFormat: Text.PlainText
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
         wrapMode: Text.WordWrap
         font: Theme.captionFont
         color: Theme.danger

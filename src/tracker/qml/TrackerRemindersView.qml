@@ -58,6 +58,8 @@ ColumnLayout {
                             visible: reminderRow.rowData.title.length > 0
                             text: reminderRow.rowData.title
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             wrapMode: Text.Wrap
                             maximumLineCount: 3
                             elide: Text.ElideRight
@@ -70,6 +72,8 @@ ColumnLayout {
                             visible: reminderRow.rowData.hasDue
                             text: reminderRow.rowData.dueText
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             elide: Text.ElideRight
                             font: Theme.captionFont
                             color: Theme[reminderRow.rowData.dueColor]
@@ -139,6 +143,8 @@ ColumnLayout {
         visible: remindersView.editor.failureMessage.length > 0
         text: remindersView.editor.failureMessage
         textFormat: Text.PlainText
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
         wrapMode: Text.WordWrap
         font: Theme.captionFont
         color: Theme.danger

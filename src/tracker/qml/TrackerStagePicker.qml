@@ -26,6 +26,7 @@ Flow {
             color: selected ? Theme.accent : Theme.bgElevated
             Accessible.role: Accessible.Button
             Accessible.name: modelData.title
+            Accessible.checkable: true
             Accessible.checked: selected
             Row {
                 id: pillRow

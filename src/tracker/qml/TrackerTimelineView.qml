@@ -65,6 +65,8 @@ Column {
                         Layout.fillWidth: true
                         text: eventRow.entry.description
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
@@ -79,6 +81,8 @@ Column {
                     visible: eventRow.entry.hasDate
                     text: eventRow.entry.dateText
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font: Theme.captionFont

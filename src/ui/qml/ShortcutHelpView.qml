@@ -33,12 +33,16 @@ Rectangle {
                 spacing: 4
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     text: qsTr("Keyboard shortcuts")
                     font: Theme.font(18, Font.DemiBold)
                     color: Theme.textPrimary
                 }
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     Layout.fillWidth: true
                     text: qsTr("Keep your hands on the keyboard while you sort jobs and move around Pellora.")
                     font: Theme.bodyFont
@@ -61,6 +65,8 @@ Rectangle {
 
                     Text {
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: section.modelData
                         objectName: "header"
                         text: section.modelData.toUpperCase()
                         font: Theme.font(12, Font.DemiBold)
@@ -79,6 +85,8 @@ Rectangle {
                                 spacing: 2
                                 Text {
                                     textFormat: Text.PlainText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     objectName: "title"
                                     Layout.fillWidth: true
                                     text: modelData.title
@@ -88,6 +96,8 @@ Rectangle {
                                 }
                                 Text {
                                     textFormat: Text.PlainText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     Layout.fillWidth: true
                                     text: modelData.detail
                                     font: Theme.captionFont

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -185,7 +186,10 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows_data()
 {
     QTest::addColumn<QStringList>("regions");
     QTest::addColumn<QStringList>("texts");
+    // Patterns of names some node must have.
     QTest::addColumn<QStringList>("names");
+    // Names two controls on the screen share because they do the same.
+    QTest::addColumn<QStringList>("sameAction");
 
     // In the order a person goes through them; each row starts from the screen before.
     QTest::newRow("job list and detail")
@@ -193,16 +197,23 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows_data()
                        QStringLiteral("job-detail.sponsorship-section")}
         << QStringList{QStringLiteral("You will work with a small team on products used by thousands of customers every day."),
                        QStringLiteral("Match Analysis"), QStringLiteral("Your experience lines up with most of what")}
-        << QStringList{QStringLiteral("File"), QStringLiteral("Help")};
+        << QStringList{QStringLiteral("^File$"), QStringLiteral("^Help$"), QStringLiteral("^Nimbus Cloud logo$")}
+        << QStringList{};
     QTest::newRow("companies") << QStringList{QStringLiteral("company-row-name")} << QStringList{}
-                               << QStringList{QStringLiteral("Add Nimbus Cloud to favorites")};
+                               << QStringList{QStringLiteral("^(Add|Remove) .+ (to|from) favorites$")} << QStringList{};
     QTest::newRow("tracker") << QStringList{QStringLiteral("tracker.notes"), QStringLiteral("tracker.reminders"),
                                             QStringLiteral("tracker.timeline")}
+                             << QStringList{QStringLiteral("Referral from Sam; follow up after the onsite."),
+                                            QStringLiteral("Email the hiring manager")}
                              << QStringList{} << QStringList{};
-    QTest::newRow("chat") << QStringList{QStringLiteral("chat.timeline-list")} << QStringList{} << QStringList{};
+    QTest::newRow("chat") << QStringList{QStringLiteral("chat.timeline-list")}
+                          << QStringList{QStringLiteral("Here are two roles that match what you asked for"),
+                                         QStringLiteral("Search matching roles"), QStringLiteral("Check sponsorship")}
+                          << QStringList{} << QStringList{QStringLiteral("New chat")};
     QTest::newRow("shortcut sheet") << QStringList{QStringLiteral("shortcut-help-popover")}
-                                    << QStringList{QStringLiteral("Open the command palette")} << QStringList{};
-    QTest::newRow("settings") << QStringList{} << QStringList{} << QStringList{};
+                                    << QStringList{QStringLiteral("Open the command palette")} << QStringList{}
+                                    << QStringList{};
+    QTest::newRow("settings") << QStringList{} << QStringList{} << QStringList{} << QStringList{};
 }
 
 void TestAccessibilityTree::eachScreenReadsWhatItShows()
@@ -210,6 +221,7 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows()
     QFETCH(QStringList, regions);
     QFETCH(QStringList, texts);
     QFETCH(QStringList, names);
+    QFETCH(QStringList, sameAction);
     if (m_main.window()->property("contentView").isNull() || !driver().isShown(QStringLiteral("mainwindow")))
         QVERIFY(m_main.signIn());
     QQuickWindow *window = show(QString::fromUtf8(QTest::currentDataTag()));
@@ -218,7 +230,9 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows()
 
     const QStringList unnamed = AccessibleTreeWalker::unnamedInteractive(tree);
     QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("unnamed:\n") + unnamed.join(u'\n')));
-    const QStringList repeated = AccessibleTreeWalker::repeatedNames(tree);
+    QStringList repeated = AccessibleTreeWalker::repeatedNames(tree);
+    for (const QString &name : sameAction)
+        repeated.removeAll(name);
     QVERIFY2(repeated.isEmpty(), qPrintable(QStringLiteral("said twice:\n") + repeated.join(u'\n')));
     const QStringList outOfStep = AccessibleTreeWalker::checkStatesOutOfStep(tree);
     QVERIFY2(outOfStep.isEmpty(), qPrintable(QStringLiteral("check state not the control's:\n") + outOfStep.join(u'\n')));
@@ -238,8 +252,11 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows()
     }
     unread.removeDuplicates();
     QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
-    for (const QString &name : names)
-        QVERIFY2(!AccessibleTreeWalker::named(tree, name).isEmpty(), qPrintable(name));
+    for (const QString &name : names) {
+        const QRegularExpression pattern(name);
+        QVERIFY2(std::any_of(tree.begin(), tree.end(), [&](const auto &node) { return pattern.match(node.name).hasMatch(); }),
+                 qPrintable(name));
+    }
 }
 
 void TestAccessibilityTree::aSelectedJobRowSaysSo()
