@@ -143,7 +143,7 @@ public:
         static const QRegularExpression mark(QStringLiteral("&[^&\\s]"));
         QStringList marked;
         for (const Node &node : nodes) {
-            if (isInteractive(node.role) && node.name.contains(mark))
+            if (node.name.contains(mark))
                 marked.append(describe(node));
         }
         return marked;

@@ -60,6 +60,8 @@ Item {
                 elide: Text.ElideRight
                 text: row.isRunning ? qsTr("%1…").arg(row.label) : row.label
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.captionFont
                 color: row.failed && !row.isRunning ? Theme.danger : Theme.textSecondary
             }
@@ -73,6 +75,8 @@ Item {
                 visible: !row.isRunning && typeof row.resultSummary === "string" && row.resultSummary.length > 0
                 text: visible ? qsTr("· %1").arg(row.resultSummary) : ""
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.captionFont
                 color: Theme.textMuted
             }
@@ -83,6 +87,8 @@ Item {
                 visible: !row.isRunning && typeof row.latency === "number"
                 text: visible ? qsTr("· %1ms").arg(Math.round(row.latency)) : ""
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.captionFont
                 color: Theme.textMuted
             }

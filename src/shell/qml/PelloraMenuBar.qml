@@ -18,6 +18,11 @@ MenuBar {
     signal keyboardShortcutsRequested()
     signal tourRequested()
 
+    // The menus' own items, read without their mnemonic marks ("&File" is "File").
+    delegate: MenuBarItem {
+        Accessible.name: text.replace(/&(.)/g, "$1")
+    }
+
     DeferredMenu {
         objectName: "fileMenu"
         title: qsTr("&File")

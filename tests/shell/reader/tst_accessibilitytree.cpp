@@ -272,10 +272,14 @@ void TestAccessibilityTree::aSelectedJobRowSaysSo()
     QCOMPARE(node->role, QAccessible::ListItem);
     QVERIFY(node->state.selectable);
     QVERIFY(node->state.selected);
-    int selected = 0;
-    for (const auto &other : tree)
-        selected += other.role == QAccessible::ListItem && other.state.selected ? 1 : 0;
-    QCOMPARE(selected, 1);
+    // No other row of the list says it is the one.
+    QStringList selected;
+    for (const auto &other : tree) {
+        auto *item = qobject_cast<QQuickItem *>(other.object);
+        if (other.role == QAccessible::ListItem && other.state.selected && item && item->parentItem() == row->parentItem())
+            selected.append(AccessibleTreeWalker::describe(other));
+    }
+    QVERIFY2(selected.size() == 1, qPrintable(selected.join(u'\n')));
 }
 
 void TestAccessibilityTree::eachTourStepReadsItsHeadingAndBody()
