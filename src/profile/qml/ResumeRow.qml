@@ -18,6 +18,8 @@ Rectangle {
     signal analysisRequested()
 
     objectName: "resume.row." + rowData.id
+    // What a screen reader names the row's buttons by: each says which resume it acts on.
+    readonly property string shownLabel: rowData.label.length > 0 ? rowData.label : qsTr("Resume")
     implicitHeight: content.height + 32
     radius: 8
     color: Theme.bgElevated
@@ -66,7 +68,7 @@ Rectangle {
                     Text {
                         id: labelText
                         objectName: "resume.row-label"
-                        text: row.rowData.label.length > 0 ? row.rowData.label : qsTr("Resume")
+                        text: row.shownLabel
                         textFormat: Text.PlainText
                         font: Theme.headlineFont
                         color: Theme.textPrimary
@@ -143,6 +145,7 @@ Rectangle {
                     objectName: "resume.replace"
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Replace")
+                    Accessible.name: qsTr("Replace %1").arg(row.shownLabel)
                     onClicked: row.replaceRequested(row.rowData.label)
                 }
                 ResumeButton {
@@ -152,6 +155,7 @@ Rectangle {
                     look: "plain"
                     labelFont: Theme.captionFont
                     text: qsTr("Set Default")
+                    Accessible.name: qsTr("Set %1 as default").arg(row.shownLabel)
                     onClicked: row.setDefaultRequested(row.rowData.id)
                 }
                 ResumeButton {
@@ -162,7 +166,7 @@ Rectangle {
                     labelFont.family: Theme.symbolFontFamily
                     labelFont.pixelSize: 15
                     text: Symbols.glyph("trash")
-                    Accessible.name: qsTr("Delete resume")
+                    Accessible.name: qsTr("Delete %1").arg(row.shownLabel)
                     onClicked: row.deleteRequested(row.rowData.id)
                 }
             }

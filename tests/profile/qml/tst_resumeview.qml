@@ -149,7 +149,7 @@ Item {
             compare(button.contentItem.font.family, Theme.symbolFontFamily)
             compare(button.contentItem.font.pixelSize, 15)
             compare(button.text, Symbols.glyph("trash"))
-            compare(button.Accessible.name, "Delete resume")
+            compare(button.Accessible.name, "Delete Design")
         }
 
         function test_deleteOutcomes_data() {

@@ -173,6 +173,10 @@ QQuickWindow *TestAccessibilityTree::show(const QString &screen)
         if (!app.click(QStringLiteral("jobs-pellora-toggle-jobs")) || !app.click(QStringLiteral("sidebar-shortcut-help"))
             || !app.control(QStringLiteral("shortcut-row-command-palette")))
             return nullptr;
+    } else if (screen == u"resumes") {
+        QTest::keyClick(m_main.window(), Qt::Key_Escape);
+        if (!app.click(QStringLiteral("sidebar-profile")) || !app.control(QStringLiteral("resume.delete")))
+            return nullptr;
     } else if (screen == u"settings") {
         QTest::keyClick(m_main.window(), Qt::Key_Escape);
         if (!app.click(QStringLiteral("sidebar-settings")) || !app.control(QStringLiteral("settings.screen")))
@@ -213,6 +217,8 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows_data()
     QTest::newRow("shortcut sheet") << QStringList{QStringLiteral("shortcut-help-popover")}
                                     << QStringList{QStringLiteral("Open the command palette")} << QStringList{}
                                     << QStringList{};
+    QTest::newRow("resumes") << QStringList{} << QStringList{} << QStringList{QStringLiteral("^Delete .+"), QStringLiteral("^Replace .+")}
+                             << QStringList{};
     QTest::newRow("settings") << QStringList{} << QStringList{} << QStringList{} << QStringList{};
 }
 
