@@ -41,8 +41,13 @@ done
 
 # Its own settings, data and keychain folders: nothing of the person running it is read.
 export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
-# A Secret Service for the session's sign-in, its new keyring unlocked with an empty password.
-printf '' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+# A Secret Service for the session's sign-in: a throwaway default keyring kept in plain text,
+# so that no prompt asks for its password.
+mkdir -p "$XDG_DATA_HOME/keyrings"
+echo -n Default_keyring >"$XDG_DATA_HOME/keyrings/default"
+printf '[keyring]\ndisplay-name=Default keyring\nctime=0\nmtime=0\nlock-on-idle=false\nlock-after=false\n' \
+  >"$XDG_DATA_HOME/keyrings/Default_keyring.keyring"
+gnome-keyring-daemon --foreground --components=secrets >/dev/null 2>&1 &
 pids+=($!)
 
 "$build/tools/sample-backend/pellora-sample-backend" --port 0 >"$scratch/backend.out" 2>"$scratch/backend.log" &

@@ -77,7 +77,7 @@ def walk(acc, depth=0, inside_dialog=False, out=None):
             continue
         if child is None or not shown(child):
             continue
-        dialog = inside_dialog or child.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
+        dialog = inside_dialog or child.getRole() == pyatspi.ROLE_DIALOG
         out.append((child, depth, dialog))
         walk(child, depth + 1, dialog, out)
     return out
@@ -184,6 +184,9 @@ def report(app, screen, expected, dump):
         screen, len(nodes), len(interactive), len(unnamed), len(found), len(expected))
     if behind:
         line += "  behind the dialog %d" % len(behind)
+    alerts = [n for n in nodes if n[0].getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_NOTIFICATION) and n[0].name]
+    if alerts:
+        line += "  alerts %d" % len(alerts)
     print(line, flush=True)
     if dump:
         with open(os.path.join(dump, re.sub(r"\W+", "-", screen) + ".txt"), "w") as out:
@@ -235,9 +238,8 @@ def main():
 
     def job_detail():
         click(find(app, named("Not now")))
-        rows = find(app, lambda acc: acc.getRole() == pyatspi.ROLE_LIST_ITEM and (acc.name or "") != ""
-                    and acc.parent is not None and acc.parent.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE))
-        click(rows)
+        click(find(app, lambda acc: acc.getRole() == pyatspi.ROLE_LIST_ITEM
+                   and (acc.description or "") == "Select to open job details"))
         time.sleep(2)
     step("job list and detail", job_detail)
     step("companies", lambda: click(find(app, starting("All"))))
@@ -247,10 +249,9 @@ def main():
 
     def chat():
         click(find(app, starting("New Jobs")))
-        click(find(app, named("Pellora")))
-        prompt = find(app, lambda acc: acc.getRole() == pyatspi.ROLE_PUSH_BUTTON and "?" in (acc.name or ""))
-        click(prompt)
-        time.sleep(6)
+        click(find(app, lambda acc: (acc.name or "").lower() == "pellora" and acc.getRole() == pyatspi.ROLE_PUSH_BUTTON))
+        click(find(app, starting("PM internships", pyatspi.ROLE_PUSH_BUTTON)))
+        time.sleep(8)
     step("chat", chat)
 
     def shortcuts():
@@ -264,8 +265,8 @@ def main():
     step("settings", settings)
 
     def tour():
-        click(find(app, named("Help", pyatspi.ROLE_MENU)) or find(app, named("&Help")))
-        click(find(app, starting("Replay")))
+        click(find(app, lambda acc: (acc.name or "") in ("Help", "&Help")))
+        click(find(app, lambda acc: "Tour" in (acc.name or "") and acc.getRole() == pyatspi.ROLE_MENU_ITEM))
         seen = []
         for index in range(8):
             time.sleep(1.5)

@@ -26,6 +26,7 @@ Item {
         id: invitationDialog
         PopupFocusReturn { popup: invitationDialog }
         objectName: "mainwindow.feature-tutorial-invitation-dialog"
+        Accessible.name: qsTr("See what's new in Pellora")
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
