@@ -167,6 +167,27 @@ public:
         return unread;
     }
 
+    // The on/off rows shown in `window` (items that hold an `isOn`) that a reader does not
+    // hear as a check box in their state; `count` gets how many there are.
+    static QStringList switchesOutOfStep(const QList<Node> &nodes, QQuickItem *item, int *count)
+    {
+        QStringList wrong;
+        if (!item || !item->isVisible())
+            return wrong;
+        if (item->property("isOn").isValid() && item->metaObject()->indexOfSignal("valueToggled(bool)") >= 0) {
+            ++*count;
+            const auto found = std::find_if(nodes.begin(), nodes.end(), [item](const Node &node) { return node.object == item; });
+            const bool on = item->property("isOn").toBool();
+            if (found == nodes.end() || found->role != QAccessible::CheckBox || !found->state.checkable
+                || bool(found->state.checked) != on)
+                wrong.append(found == nodes.end() ? identify(item) : describe(*found));
+        }
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            wrong += switchesOutOfStep(nodes, child, count);
+        return wrong;
+    }
+
     static QString roleName(QAccessible::Role role)
     {
         switch (role) {

@@ -26,7 +26,6 @@ Item {
         id: invitationDialog
         PopupFocusReturn { popup: invitationDialog }
         objectName: "mainwindow.feature-tutorial-invitation-dialog"
-        Accessible.name: qsTr("See what's new in Pellora")
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true

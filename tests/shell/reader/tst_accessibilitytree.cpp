@@ -194,6 +194,8 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows_data()
     QTest::addColumn<QStringList>("names");
     // Names two controls on the screen share because they do the same.
     QTest::addColumn<QStringList>("sameAction");
+    // The on/off switches the screen shows at least.
+    QTest::addColumn<int>("minimumSwitches");
 
     // In the order a person goes through them; each row starts from the screen before.
     QTest::newRow("job list and detail")
@@ -202,24 +204,24 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows_data()
         << QStringList{QStringLiteral("You will work with a small team on products used by thousands of customers every day."),
                        QStringLiteral("Match Analysis"), QStringLiteral("Your experience lines up with most of what")}
         << QStringList{QStringLiteral("^File$"), QStringLiteral("^Help$"), QStringLiteral("^Nimbus Cloud logo$")}
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("companies") << QStringList{QStringLiteral("company-row-name")} << QStringList{}
-                               << QStringList{QStringLiteral("^(Add|Remove) .+ (to|from) favorites$")} << QStringList{};
+                               << QStringList{QStringLiteral("^(Add|Remove) .+ (to|from) favorites$")} << QStringList{} << 0;
     QTest::newRow("tracker") << QStringList{QStringLiteral("tracker.notes"), QStringLiteral("tracker.reminders"),
                                             QStringLiteral("tracker.timeline")}
                              << QStringList{QStringLiteral("Referral from Sam; follow up after the onsite."),
                                             QStringLiteral("Email the hiring manager")}
-                             << QStringList{} << QStringList{};
+                             << QStringList{} << QStringList{} << 0;
     QTest::newRow("chat") << QStringList{QStringLiteral("chat.timeline-list")}
                           << QStringList{QStringLiteral("Here are two roles that match what you asked for"),
                                          QStringLiteral("Search matching roles"), QStringLiteral("Check sponsorship")}
-                          << QStringList{} << QStringList{QStringLiteral("New chat")};
+                          << QStringList{} << QStringList{QStringLiteral("New chat")} << 0;
     QTest::newRow("shortcut sheet") << QStringList{QStringLiteral("shortcut-help-popover")}
                                     << QStringList{QStringLiteral("Open the command palette")} << QStringList{}
-                                    << QStringList{};
+                                    << QStringList{} << 0;
     QTest::newRow("resumes") << QStringList{} << QStringList{} << QStringList{QStringLiteral("^Delete .+"), QStringLiteral("^Replace .+")}
-                             << QStringList{};
-    QTest::newRow("settings") << QStringList{} << QStringList{} << QStringList{} << QStringList{};
+                             << QStringList{} << 0;
+    QTest::newRow("settings") << QStringList{} << QStringList{} << QStringList{} << QStringList{} << 5;
 }
 
 void TestAccessibilityTree::eachScreenReadsWhatItShows()
@@ -228,6 +230,7 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows()
     QFETCH(QStringList, texts);
     QFETCH(QStringList, names);
     QFETCH(QStringList, sameAction);
+    QFETCH(int, minimumSwitches);
     if (m_main.window()->property("contentView").isNull() || !driver().isShown(QStringLiteral("mainwindow")))
         QVERIFY(m_main.signIn());
     QQuickWindow *window = show(QString::fromUtf8(QTest::currentDataTag()));
@@ -242,6 +245,10 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows()
     QVERIFY2(repeated.isEmpty(), qPrintable(QStringLiteral("said twice:\n") + repeated.join(u'\n')));
     const QStringList outOfStep = AccessibleTreeWalker::checkStatesOutOfStep(tree);
     QVERIFY2(outOfStep.isEmpty(), qPrintable(QStringLiteral("check state not the control's:\n") + outOfStep.join(u'\n')));
+    int switches = 0;
+    const QStringList wrongSwitches = AccessibleTreeWalker::switchesOutOfStep(tree, window->contentItem(), &switches);
+    QVERIFY2(wrongSwitches.isEmpty(), qPrintable(QStringLiteral("switches not read as on or off:\n") + wrongSwitches.join(u'\n')));
+    QVERIFY(switches >= minimumSwitches);
     const QStringList mnemonics = AccessibleTreeWalker::namesWithMnemonics(tree);
     QVERIFY2(mnemonics.isEmpty(), qPrintable(QStringLiteral("mnemonic marks read out:\n") + mnemonics.join(u'\n')));
 
