@@ -36,7 +36,7 @@ SCREENS = [
     ("companies", ["Add Nimbus Cloud to favorites", "Nimbus Cloud", "Northwind Labs"]),
     ("tracker", ["Referral from Sam; follow up after the onsite.", "Email the hiring manager", "Timeline"]),
     ("chat", ["Here are two roles that match what you asked for", "Search matching roles", "Check sponsorship"]),
-    ("shortcut sheet", ["Open the command palette", "Keyboard Shortcuts"]),
+    ("shortcut sheet", ["Keyboard shortcuts", "Keep your hands on the keyboard", "Move the selected job to Applied."]),
     ("settings", []),
     ("tour", [
         "Your live job command center", "Review a fresh inbox and preview the details",
@@ -101,10 +101,11 @@ def text_of(acc):
 
 
 def reads(nodes, wanted):
-    wanted = " ".join(wanted.split())
+    # White space runs as one space, capitals as small letters: a reader says the words.
+    wanted = " ".join(wanted.split()).lower()
     for acc, _, _ in nodes:
         for said in (acc.name or "", acc.description or ""):
-            if wanted in " ".join(said.split()):
+            if wanted in " ".join(said.split()).lower():
                 return True
     return False
 
@@ -184,6 +185,10 @@ def report(app, screen, expected, dump):
         screen, len(nodes), len(interactive), len(unnamed), len(found), len(expected))
     if behind:
         line += "  behind the dialog %d" % len(behind)
+    switches = [n for n in nodes if n[0].getRole() == pyatspi.ROLE_CHECK_BOX]
+    if switches:
+        checked = [n for n in switches if states(n[0]).contains(pyatspi.STATE_CHECKED)]
+        line += "  check boxes %d (%d checked)" % (len(switches), len(checked))
     alerts = [n for n in nodes if n[0].getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_NOTIFICATION) and n[0].name]
     if alerts:
         line += "  alerts %d" % len(alerts)
@@ -273,8 +278,11 @@ def main():
             nodes, _, _, found, _ = figures(app, expected["tour"])
             seen += [t for t in found if t not in seen]
             if index == 3:
+                # The practice takes its keys in the tour window: a click there gives it focus.
+                click(find(app, named("Triage at keyboard speed")))
                 for letter in "asd":
                     key(letter)
+                    time.sleep(1.0)
             cont = find(app, lambda acc: acc.getRole() == pyatspi.ROLE_PUSH_BUTTON
                         and (acc.name or "") in ("Continue", "Next", "Done", "Finish"), timeout=5)
             if cont is not None and index < 7:

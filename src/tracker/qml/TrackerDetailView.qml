@@ -19,6 +19,8 @@ Rectangle {
 
     component Caption: Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         font: Theme.font(12, Font.Medium)
         color: Theme.textMuted
     }
