@@ -203,7 +203,8 @@ def report(app, screen, expected, dump):
 
 
 def the_app(name):
-    deadline = time.time() + 30
+    # A loaded machine (a build beside it) takes a while to start the app.
+    deadline = time.time() + 120
     while time.time() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
