@@ -265,14 +265,15 @@ def main():
         click(find(app, named("Keyboard shortcuts")))
     step("shortcut sheet", shortcuts)
 
-    def settings():
-        key("Escape")
-        click(find(app, starting("Settings")))
-    step("settings", settings)
-
     def tour():
-        click(find(app, lambda acc: (acc.name or "") in ("Help", "&Help")))
-        click(find(app, lambda acc: "Tour" in (acc.name or "") and acc.getRole() == pyatspi.ROLE_MENU_ITEM))
+        key("Escape")  # the shortcut sheet closes first: a modal popup takes the menu's click
+        replay = None
+        for _ in range(4):  # a menu opened while the window was still settling may not show its items
+            click(find(app, lambda acc: (acc.name or "") in ("Help", "&Help")))
+            replay = find(app, lambda acc: (acc.name or "").startswith("Replay") and "Tour" in (acc.name or ""), timeout=4)
+            if replay is not None:
+                break
+        click(replay)
         seen = []
         for index in range(8):
             time.sleep(1.5)
@@ -292,7 +293,20 @@ def main():
         # The figures of the last step, with the texts met over all eight.
         nodes, interactive, unnamed, found, behind = figures(app, expected["tour"])
         print("%-20s (texts over all eight steps: %d/%d)" % ("tour", len(seen), len(expected["tour"])), flush=True)
-    step("tour", tour)
+        report(app, "tour", expected["tour"], args.dump)
+        # The last step's Done closes the tour window, which would lie over the main one.
+        done = find(app, named("Done", pyatspi.ROLE_PUSH_BUTTON), timeout=3)
+        if done is not None:
+            click(done)
+    try:
+        tour()
+    except Exception as error:
+        print("%-20s not reached: %s" % ("tour", error), flush=True)
+    def settings():
+        key("Escape")
+        click(find(app, starting("Settings")))
+    step("settings", settings)
+
     return 0
 
 
