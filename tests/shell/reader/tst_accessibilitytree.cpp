@@ -17,8 +17,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 
 using Tree = QList<AccessibleTreeWalker::Node>;
 
@@ -127,11 +125,13 @@ void TestAccessibilityTree::theTourInvitationHidesTheWindowBehindIt()
     QQuickItem *dismiss = driver().control(QStringLiteral("feature-tutorial-invitation-dismiss"));
     QVERIFY(dismiss);
     QTRY_VERIFY_WITH_TIMEOUT(AppDriver::shownOpacity(dismiss) > 0.99, AppDriver::waitMs);
-    QQuickItem *overlay = m_main.window()->contentItem();
-    for (QQuickItem *child : overlay->childItems()) {
+    // The popups' layer over the window, where the invitation stands.
+    QQuickItem *overlay = nullptr;
+    for (QQuickItem *child : m_main.window()->contentItem()->childItems()) {
         if (QByteArray(child->metaObject()->className()).contains("Overlay"))
             overlay = child;
     }
+    QVERIFY(overlay);
     const Tree tree = AccessibleTreeWalker::walk(m_main.window());
     QVERIFY(AccessibleTreeWalker::reads(tree, QStringLiteral("See what's new in Pellora")));
     QStringList behind;
@@ -141,6 +141,8 @@ void TestAccessibilityTree::theTourInvitationHidesTheWindowBehindIt()
             behind.append(AccessibleTreeWalker::describe(node));
     }
     const QByteArray report = behind.join(u'\n').toUtf8();
+    // Qt Quick 6.4 offers no way to take the window behind a modal popup out of the tree
+    // short of hiding it; until it does, a reader reaches the controls behind the sheet.
     QEXPECT_FAIL("", "the window behind a modal sheet is still in the tree", Continue);
     QVERIFY2(behind.isEmpty(), report.constData());
     QVERIFY(driver().clickItem(dismiss));
@@ -332,7 +334,9 @@ void TestAccessibilityTree::eachTourStepReadsItsHeadingAndBody()
     }
     headings.removeDuplicates();
     QCOMPARE(headings.size(), 8);
-    QVERIFY(tour.click(QStringLiteral("feature-tutorial-skip")) || tour.click(QStringLiteral("feature-tutorial-continue")));
+    // The last step's Done closes the tour.
+    QVERIFY(tour.click(QStringLiteral("feature-tutorial-continue")));
+    QTRY_VERIFY_WITH_TIMEOUT(!tourWindow->isVisible(), AppDriver::waitMs);
 }
 
 PELLORA_TEST_MAIN(TestAccessibilityTree)
