@@ -110,6 +110,32 @@ Item {
             compare(edit.getText(0, edit.length), "Hi")
         }
 
+        // A screen reader is handed the words of the page as shown: no markup, nothing the
+        // sanitiser took out, and the whole of a long page while its later pieces still come.
+        function test_aReaderHearsTheWordsOfThePage_data() {
+            const longText = longPage("Reference one.", "We will sponsor H-1B visas for this role.")
+            return [
+                { tag: "hostile html", text: "<p onclick=\"x()\">Hi</p><script>alert(1)</script>", isHTML: true,
+                  starts: "Hi", has: "Hi", hasNot: "alert" },
+                { tag: "inline markup", text: "<i>Only</i> <b>inline</b> markup", isHTML: true,
+                  starts: "Only inline markup", has: "inline", hasNot: "<b>" },
+                { tag: "plain lines", text: "First line\nSecond line", isHTML: false,
+                  starts: "First line", has: "Second line", hasNot: "<p>" },
+                { tag: "long page", text: longText, isHTML: true,
+                  starts: "Reference one.", has: "We will sponsor H-1B visas for this role.", hasNot: "<a " }
+            ]
+        }
+        function test_aReaderHearsTheWordsOfThePage(data) {
+            const view = createTemporaryObject(viewComponent, root, { text: data.text, isHTML: data.isHTML })
+            const edit = find(view, "job.description.text")
+            tryVerify(() => edit.Accessible.name.length > 0)
+            const words = edit.Accessible.name.replace(/\s+/g, " ")
+            verify(words.startsWith(data.starts), words.slice(0, 80))
+            verify(words.indexOf(data.has) >= 0)
+            verify(words.indexOf(data.hasNot) < 0)
+            compare(edit.Accessible.role, Accessible.StaticText)
+        }
+
         // The view's bindings set the text before the flag, as the detail pane does when it
         // moves to another job; the page follows both.
         function test_switchingBetweenPlainAndHtmlJobs() {
