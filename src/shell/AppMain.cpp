@@ -1,6 +1,7 @@
 #include "shell/AppMain.h"
 
 #include "shell/AppDelegate.h"
+#include "shell/CommandLineRequest.h"
 #include "shell/FirstFrameWatch.h"
 #include "shell/ScreenshotAnimationDriver.h"
 #include "shell/StartupTime.h"
@@ -175,6 +176,17 @@ AppDelegate::Dependencies delegateDependencies(QQmlApplicationEngine &engine)
 int AppMain::run(int argc, char *argv[])
 {
     StartupTime::mark("main");
+    // Answered before the application object exists, which needs a display.
+    switch (CommandLineRequest::of(argc, argv)) {
+    case CommandLineRequest::Request::help:
+        std::fputs(CommandLineRequest::helpText().constData(), stdout);
+        return 0;
+    case CommandLineRequest::Request::version:
+        std::fputs(CommandLineRequest::versionText().constData(), stdout);
+        return 0;
+    case CommandLineRequest::Request::run:
+        break;
+    }
     const QString screenshotPath = argumentAfter(argc, argv, "--screenshot");
     const bool reportStartup = startupReportRequested(argc, argv);
     if (!screenshotPath.isEmpty()) {

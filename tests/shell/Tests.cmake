@@ -17,3 +17,10 @@ add_test(NAME app_screenshot
   COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:pellora> -DOUT=${CMAKE_CURRENT_BINARY_DIR}/screenshot.png
           ${_screenshot_origin} -P ${CMAKE_CURRENT_LIST_DIR}/CheckScreenshot.cmake)
 set_tests_properties(app_screenshot PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 60)
+
+# `pellora --help` and `--version` answer without a display.
+add_test(NAME app_command_line
+  COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:pellora> -DVERSION=${PROJECT_VERSION}
+          -P ${CMAKE_CURRENT_LIST_DIR}/CheckCommandLine.cmake)
+set_tests_properties(app_command_line PROPERTIES TIMEOUT 60)
+
