@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -199,7 +200,10 @@ int AppMain::run(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Pellora"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("pellora.app"));
     QGuiApplication::setApplicationVersion(ApplicationInfo::version());
-    QGuiApplication::setDesktopFileName(ApplicationInfo::bundleIdentifier());
+    // The installed desktop entry, app.pellora.Pellora.desktop (cmake/DesktopIntegration.cmake):
+    // Wayland compositors and docks match the window to it by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.pellora.Pellora"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.pellora.Pellora.svg")));
     StartupTime::mark("application");
     ScreenshotAnimationDriver screenshotAnimations;
     if (!screenshotPath.isEmpty())

@@ -24,3 +24,8 @@ add_test(NAME app_command_line
           -P ${CMAKE_CURRENT_LIST_DIR}/CheckCommandLine.cmake)
 set_tests_properties(app_command_line PROPERTIES TIMEOUT 60)
 
+# `cmake --install` lays out what the desktop reads, and the distribution's validators pass.
+add_test(NAME install_tree
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DDEST=${CMAKE_CURRENT_BINARY_DIR}/install-root
+          -DID=${PELLORA_DESKTOP_ID} -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
+set_tests_properties(install_tree PROPERTIES TIMEOUT 120)
