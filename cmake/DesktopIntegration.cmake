@@ -53,8 +53,9 @@ foreach(file IN ITEMS pellora.1 changelog)
 endforeach()
 add_custom_target(pellora_desktop_files ALL DEPENDS ${_generated})
 
-# The window's icon, from the program's own resources (also in a build tree).
-qt_add_resources(pellora pellora_icon PREFIX /icons BASE ${_linux} FILES ${_icon_svg})
+# The window's icon (src/shell/AppMain.cpp), from the library's resources, so that it is
+# there in a build tree and in every program that starts the app.
+qt_add_resources(pellora_core pellora_icon PREFIX /icons BASE ${_linux} FILES ${_icon_svg})
 
 install(TARGETS pellora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${_linux}/${PELLORA_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
