@@ -88,6 +88,14 @@ void settleEntrances(QQmlApplicationEngine &engine, ScreenshotAnimationDriver &a
 // run to their end, and exits.
 void scheduleScreenshot(QQmlApplicationEngine &engine, ScreenshotAnimationDriver &animations, const QString &path)
 {
+    // A start that changes screens (a stored sign-in: the account's loading, then the main
+    // window) fades the new screen in, and a screen still coming in is no finished frame:
+    // each frame shown moves the animations on by a frame, as a display would, so that the
+    // fade ends and the first finished frame comes.
+    if (QQuickWindow *window = firstWindow(engine)) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &engine, [&animations] { animations.advanceFrame(); },
+                         Qt::QueuedConnection);
+    }
     constexpr int settleRounds = 4;
     settleEntrances(engine, animations, settleRounds, [path](QQuickWindow *window) {
         const QImage image = window->grabWindow();

@@ -7,6 +7,12 @@ pellora_test_folder(shell
   LIBS pellora_sampledata pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
 target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")
 
+# The app as `pellora` runs it, for a user whose sign-in is stored (tst_signedinscreenshot).
+qt_add_executable(pellora_signed_in_host ${CMAKE_CURRENT_LIST_DIR}/SignedInLaunchHost.cpp)
+target_link_libraries(pellora_signed_in_host PRIVATE pellora_ui pellora_uiplugin pellora_core pellora_coreplugin)
+target_compile_definitions(tests_shell PRIVATE PELLORA_SIGNED_IN_HOST="$<TARGET_FILE:pellora_signed_in_host>")
+add_dependencies(tests_shell pellora_signed_in_host)
+
 # The application starts and renders its main window offscreen.
 # The app talks to a loopback address where nothing listens (where the build allows one), so
 # that its start reaches for no service on the network.
