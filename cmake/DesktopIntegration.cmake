@@ -57,6 +57,9 @@ add_custom_target(pellora_desktop_files ALL DEPENDS ${_generated})
 # there in a build tree and in every program that starts the app.
 qt_add_resources(pellora_core pellora_icon PREFIX /icons BASE ${_linux} FILES ${_icon_svg})
 
+# The installed binary finds its libraries where the system keeps them: no run path
+# (qt_standard_project_setup would give it $ORIGIN/../lib).
+set_target_properties(pellora PROPERTIES INSTALL_RPATH "")
 install(TARGETS pellora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${_linux}/${PELLORA_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
