@@ -35,6 +35,8 @@ packages=(
   # The install check and the package check: the distribution's validators of the desktop
   # entry, the metainfo and the package, and xdg-mime for the pellora:// handler.
   desktop-file-utils appstream lintian xdg-utils
+  # A headless Wayland compositor, on which a test renders the window natively.
+  weston
 )
 if [ "${1:-}" = --fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

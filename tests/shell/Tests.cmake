@@ -35,3 +35,9 @@ add_test(NAME install_tree
   COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DDEST=${CMAKE_CURRENT_BINARY_DIR}/install-root
           -DID=${PELLORA_DESKTOP_ID} -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
 set_tests_properties(install_tree PROPERTIES TIMEOUT 120)
+
+# The app renders its window natively on a headless Wayland compositor.
+add_test(NAME app_wayland
+  COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:pellora> -DOUT=${CMAKE_CURRENT_BINARY_DIR}/wayland-screenshot.png
+          -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/wayland ${_screenshot_origin} -P ${CMAKE_CURRENT_LIST_DIR}/CheckWayland.cmake)
+set_tests_properties(app_wayland PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
