@@ -3,12 +3,10 @@
 # AppStream metainfo, the man page, and the copyright and changelog a Debian package
 # carries. Sources in packaging/linux; generated files in <build>/packaging.
 #
-# The desktop ID is the application's rDNS id. The app names the same entry at start-up
-# (QGuiApplication::setDesktopFileName in src/shell/AppMain.cpp), so that Wayland
-# compositors and the X11 class find it: keep the two equal.
+# The desktop ID (PELLORA_DESKTOP_ID, cmake/ApplicationInfo.cmake) names every file here; the
+# app names the same entry at start-up (ApplicationInfo::desktopEntryId).
 include(GNUInstallDirs)
 
-set(PELLORA_DESKTOP_ID "app.pellora.Pellora")
 # The release's date, shown in the metainfo, the man page and the package's changelog:
 # set it with the version in project().
 set(PELLORA_RELEASE_DATE "2026-12-19")

@@ -208,9 +208,8 @@ int AppMain::run(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Pellora"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("pellora.app"));
     QGuiApplication::setApplicationVersion(ApplicationInfo::version());
-    // The installed desktop entry, app.pellora.Pellora.desktop (cmake/DesktopIntegration.cmake):
-    // Wayland compositors and docks match the window to it by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("app.pellora.Pellora"));
+    // Wayland compositors and docks match the window to the installed entry by this name.
+    QGuiApplication::setDesktopFileName(ApplicationInfo::desktopEntryId());
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.pellora.Pellora.svg")));
     StartupTime::mark("application");
     ScreenshotAnimationDriver screenshotAnimations;
