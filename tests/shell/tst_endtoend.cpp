@@ -2153,6 +2153,12 @@ void TestEndToEnd::aDraftRunningWhenTheProfileOpensIsThereOnTheWayBack()
     QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), draftPath), 1);
     press(Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("connections.readiness-sheet")), kEndToEndWaitMs);
+
+    // The row closed and the job's top in view again, as the next case expects to find them.
+    QVERIFY(driver.scrollTo(content, name));
+    click(QStringLiteral("connections.row"), name);
+    QTRY_VERIFY_WITH_TIMEOUT(!shownIn(QStringLiteral("connections.get-info")), kEndToEndWaitMs);
+    content->setProperty("contentY", 0);
 }
 
 void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
