@@ -317,7 +317,9 @@ private slots:
         f.slot->resetForJob();
         QVERIFY(open->expandedIds().isEmpty());
         QVERIFY(actions);
-        bind(f, 42, QString());
+        // The draft may still be on its way: the people's answer is waited for alone.
+        f.slot->bind(42, QString());
+        QTRY_VERIFY(f.list().hasLoaded());
         if (!stillListed) {
             QVERIFY(open->expandedIds().isEmpty());
             QTRY_VERIFY(!actions);
