@@ -58,10 +58,10 @@ Item {
         name: "MainView"
         when: windowShown
 
-        function makeView() {
+        function makeView(withUpdater) {
             testWorld.resetAuthService()
             testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
-            const shell = testWorld.makeMainViewModel()
+            const shell = testWorld.makeMainViewModel(withUpdater === true)
             const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
             verify(view)
             waitForRendering(view)
@@ -585,6 +585,37 @@ Item {
             compare(SettingsNavigation.requestedCard, "", "the request was taken")
             root.Window.window.requestActivate()
             tryVerify(() => root.Window.window.active)
+        }
+
+        // An update offer shows in the main window as its toast, and each of the toast's
+        // buttons answers through the update service: restart installs, close dismisses and
+        // takes the toast away, see changes opens the release notes and leaves the offer.
+        function test_anUpdateOfferIsAnsweredFromTheToast_data() {
+            return [
+                { tag: "restart now", informationOnly: false, button: "updates.toast-restart", choices: ["install"], opens: 0 },
+                { tag: "close", informationOnly: false, button: "updates.toast-dismiss", choices: ["dismiss"], opens: 0 },
+                { tag: "see changes", informationOnly: false, button: "updates.toast-see-changes", choices: [], opens: 1 },
+                { tag: "see changes, nothing to install", informationOnly: true, button: "updates.toast-see-changes",
+                  choices: [], opens: 1 }
+            ]
+        }
+        function test_anUpdateOfferIsAnsweredFromTheToast(data) {
+            const view = makeView(true)
+            const layer = findChild(view, "mainwindow.update-toast-layer")
+            verify(layer && !layer.active)
+            testWorld.offerUpdate("2.0.0", data.informationOnly)
+            tryVerify(() => layer.item !== null && layer.opacity === 1 && layer.offset === 0)
+            const toast = layer.item
+            compare(toast.Accessible.name, "New Pellora update available, version 2.0.0 (6)")
+            compare(findChild(toast, "updates.toast-restart").visible, !data.informationOnly)
+            const opened = testWorld.openedUrlCount
+            mouseClick(findChild(toast, data.button))
+            compare(testWorld.updateChoices(), data.choices)
+            compare(testWorld.openedUrlCount - opened, data.opens)
+            if (data.choices[0] === "dismiss")
+                tryVerify(() => !layer.active)
+            else
+                verify(view.shell.updates.hasPendingUpdate)
         }
 
         function test_infoToastShowsPlainTextAndCloses() {
