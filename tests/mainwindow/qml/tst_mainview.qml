@@ -490,6 +490,33 @@ Item {
                     "After about an hour, we’ll ask if you actually applied")
         }
 
+        // Each job folder shows its own empty detail, whose button opens the folder it names;
+        // a section of another kind shows none, and coming back shows the folder's again.
+        // (Best Match is never shown: the shell turns it into New Jobs.)
+        function test_eachJobFolderHasItsOwnEmptyDetail_data() {
+            return [
+                { tag: "newJobs", title: "Choose a job to get started", target: "checkLater" },
+                { tag: "checkLater", title: "Choose a saved job", target: "newJobs" },
+                { tag: "applying", title: "No jobs in Applying", target: "newJobs" },
+                { tag: "applied", title: "No confirmed applications yet", target: "checkLater" },
+                { tag: "notInterested", title: "No skipped jobs", target: "newJobs" }
+            ]
+        }
+        function test_eachJobFolderHasItsOwnEmptyDetail(data) {
+            const view = makeView()
+            view.shell.sidebar.setSection(data.tag, true, true)
+            const empty = findChild(view, "mainwindow.empty-detail")
+            tryVerify(() => empty.visible && empty.item !== null)
+            compare(empty.item.title, data.title)
+            view.shell.sidebar.setSection("tracker", true, true)
+            verify(!empty.visible)
+            view.shell.sidebar.setSection(data.tag, true, true)
+            tryVerify(() => empty.visible)
+            compare(empty.item.title, data.title)
+            mouseClick(findChild(empty, "primaryButton"))
+            compare(view.shell.sidebar.selectedSection, data.target)
+        }
+
         function test_applyCardAnswersThroughTheCoordinator() {
             const view = makeView()
             testWorld.presentApplyPrompt(view.shell, 5, "Designer", "Acme", 87)
