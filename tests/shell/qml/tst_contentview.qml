@@ -290,7 +290,7 @@ Item {
             const dialog = findChild(view, "appleRevocationNotice")
             tryCompare(dialog, "opened", true)
             compare(dialog.title, "Finish Sign in with Apple Removal")
-            compare(findChild(dialog, "revocationMessage").text, "Open System Settings, select your Apple Account.")
+            compare(findChild(dialog, "message").text, "Open System Settings, select your Apple Account.")
             mouseClick(findChild(dialog, "understandButton"))
             tryCompare(dialog, "visible", false)
             compare(testWorld.revocationNotice.message, "")
