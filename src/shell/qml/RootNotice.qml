@@ -32,10 +32,34 @@ Loader {
             width: Math.min(440, parent ? parent.width - 48 : 440)
             modal: true
             focus: true
+            // Above the screens' own sheets (the tour's invitation, opened as the main shell
+            // appears), so that the notice is read first.
+            z: 1
             title: notice.title
             visible: notice.pending
             closePolicy: Popup.CloseOnEscape
             onClosed: notice.read()
+
+            // Above every other sheet, it keeps the keys while open: a sheet opened after it
+            // (the tour's invitation) would otherwise take them from under it, and Escape or
+            // Enter would act on the sheet that cannot be seen.
+            function holds(item) {
+                const popupItem = dialog.contentItem ? dialog.contentItem.parent : null
+                for (let ancestor = item; ancestor && popupItem; ancestor = ancestor.parent) {
+                    if (ancestor === popupItem)
+                        return true
+                }
+                return false
+            }
+            Connections {
+                target: dialog.opened ? notice.Window.window : null
+                function onActiveFocusItemChanged() {
+                    const window = notice.Window.window
+                    if (dialog.opened && window && !dialog.holds(window.activeFocusItem))
+                        understand.forceActiveFocus(Qt.PopupFocusReason)
+                }
+            }
+            onOpened: understand.forceActiveFocus(Qt.PopupFocusReason)
 
             background: Rectangle {
                 radius: 12
@@ -70,7 +94,12 @@ Loader {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("I Understand")
                     onClicked: dialog.close()
-                    background: Rectangle { radius: 8; color: Theme.accent }
+                    background: Rectangle {
+                        radius: 8
+                        color: Theme.accent
+                        border.width: understand.activeFocus ? 2 : 0
+                        border.color: Theme.textPrimary
+                    }
                     contentItem: Text {
                         text: understand.text
                         textFormat: Text.PlainText
