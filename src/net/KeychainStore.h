@@ -54,7 +54,7 @@ public:
 
 // Items in memory, shareable between several KeychainService instances (which then act
 // like copies of the application sharing one keychain). Thread-safe.
-class InMemoryKeychainStore final : public KeychainStore
+class InMemoryKeychainStore : public KeychainStore
 {
 public:
     int read(const QString &service, const QString &account, Item *out) override;
