@@ -22,6 +22,7 @@ GVariant *callBus(GDBusConnection *bus, const char *method, GVariant *parameters
                                        busCallTimeoutMs, nullptr, error);
 }
 
+// The error's text, freeing the error.
 QString messageOf(GError *error)
 {
     const QString message = error ? QString::fromUtf8(error->message) : QString();
@@ -36,7 +37,7 @@ std::optional<bool> hasOwner(GDBusConnection *bus)
     GError *error = nullptr;
     GVariant *reply = callBus(bus, "NameHasOwner", g_variant_new("(s)", secretsName), "(b)", &error);
     if (!reply) {
-        messageOf(error);
+        g_clear_error(&error);
         return std::nullopt;
     }
     gboolean owned = FALSE;
@@ -51,7 +52,7 @@ std::optional<bool> isActivatable(GDBusConnection *bus)
     GError *error = nullptr;
     GVariant *reply = callBus(bus, "ListActivatableNames", nullptr, "(as)", &error);
     if (!reply) {
-        messageOf(error);
+        g_clear_error(&error);
         return std::nullopt;
     }
     GVariantIter *names = nullptr;

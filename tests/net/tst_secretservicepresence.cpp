@@ -1,6 +1,6 @@
-// Telling a desktop with no Secret Service from one whose keyring is there but idle, running
-// or failing: each case on a private message bus of its own (a dbus-daemon this test starts),
-// so the bus of the person running the tests is never asked.
+// Telling a desktop with no Secret Service from one whose keyring is there, idle (the bus
+// would start it) or running: each case on a private message bus of its own (a dbus-daemon
+// this test starts), so the bus of the person running the tests is never asked.
 #include "harness/TestRegistry.h"
 #include "net/KeychainService.h"
 #include "net/SecretServicePresence.h"
