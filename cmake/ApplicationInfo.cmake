@@ -1,6 +1,10 @@
 # The application information: what the server and the updater read about this build.
 set(PELLORA_API_BASE_URL "https://pellora.app" CACHE STRING "Service origin the client talks to")
 set(PELLORA_BUNDLE_ID "app.pellora.desktop" CACHE STRING "Application identifier")
+# The desktop entry's id (reverse DNS, as the desktop's launchers and software centres want
+# it): the installed entry, icon and metainfo are named after it, and the app names its
+# windows and notifications with it, so that the desktop matches them to the entry.
+set(PELLORA_DESKTOP_ID "app.pellora.Pellora")
 set(PELLORA_BUILD_NUMBER "1" CACHE STRING "Build number")
 # The mailbox that receives requests for chat access (one plain address, name@host).
 set(PELLORA_SUPPORT_MAILBOX "support@pellora.app" CACHE STRING "Support mailbox of the service")

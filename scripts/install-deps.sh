@@ -27,6 +27,16 @@ packages=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-nice
   python3-aiortc python3-aiohttp
+  # The Wayland platform plugin, and the desktop's own file dialogs through the XDG
+  # desktop portal: the package depends on both.
+  qt6-wayland qt6-xdgdesktopportal-platformtheme
+  # The icon's PNG sizes are drawn from its SVG at build time.
+  librsvg2-bin
+  # The install check and the package check: the distribution's validators of the desktop
+  # entry, the metainfo and the package, and xdg-mime for the pellora:// handler.
+  desktop-file-utils appstream lintian xdg-utils
+  # A headless Wayland compositor, on which a test renders the window natively.
+  weston
 )
 if [ "${1:-}" = --fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

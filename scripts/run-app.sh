@@ -3,9 +3,9 @@
 #
 #   scripts/run-app.sh [app arguments...]
 #
-# Installs missing dependencies, configures and builds (Debug) into build/, starts
-# build/tools/sample-backend/pellora-sample-backend on a free 127.0.0.1 port, and runs
-# build/src/pellora --api-base-url <that URL> with the given arguments. The backend is
+# Installs missing dependencies, configures (unless build/ already is) and builds (Debug)
+# into build/, starts build/tools/sample-backend/pellora-sample-backend on a free 127.0.0.1
+# port, and runs build/src/pellora --api-base-url <that URL> with the given arguments. The backend is
 # stopped when the app exits (or the script is interrupted). The backend's request log
 # goes to build/sample-backend.log. Works from any directory.
 #
@@ -16,7 +16,11 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/install-deps.sh
 
-if [ -f build/CMakeCache.txt ]; then
+# A configured Debug tree is built as it is: its build re-runs CMake by itself when a CMake
+# file or a source folder's list of files changed; configuring again would only cost seconds.
+if [ -f build/build.ninja ] && grep -qx 'CMAKE_BUILD_TYPE:STRING=Debug' build/CMakeCache.txt; then
+  :
+elif [ -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug
 else
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug

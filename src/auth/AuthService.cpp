@@ -111,7 +111,28 @@ QUrl AuthService::earlyAccessURL()
 
 void AuthService::setAuthenticated(bool value)
 {
+    // Told before the change goes out, so the screen that follows it finds the notice.
+    if (value && !m_keychain->keepsSignInAfterQuit() && !std::exchange(m_noKeyringNoticeGiven, true)) {
+        m_noKeyringNotice = noKeyringNoticeText();
+        emit noKeyringNoticeChanged();
+    }
     assignProperty(m_isAuthenticated, value, this, &AuthService::isAuthenticatedChanged);
+}
+
+QString AuthService::noKeyringNoticeText()
+{
+    return QStringLiteral("This computer has no keyring, so Pellora can keep your sign-in only until you quit. "
+                          "The next time Pellora starts, it will ask you to sign in again.\n\nTo stay signed in, "
+                          "install a keyring such as GNOME Keyring (the gnome-keyring package), then start "
+                          "Pellora again.");
+}
+
+void AuthService::acknowledgeNoKeyringNotice()
+{
+    if (m_noKeyringNotice.isEmpty())
+        return;
+    m_noKeyringNotice.clear();
+    emit noKeyringNoticeChanged();
 }
 
 void AuthService::setLoading(bool value)

@@ -51,6 +51,9 @@ class AuthService : public QObject
     // Whether a signup intent is held; the intent itself is a secret and stays in C++.
     Q_PROPERTY(bool hasPendingSignupIntent READ hasPendingSignupIntent NOTIFY signupIntentChanged FINAL)
     Q_PROPERTY(bool isRequestingAccess READ isRequestingAccess NOTIFY isRequestingAccessChanged FINAL)
+    // Once a run, at the first sign-in on a computer with no keyring: why the next start
+    // asks to sign in again, and how to keep the sign-in. Empty when there is nothing to say.
+    Q_PROPERTY(QString noKeyringNotice READ noKeyringNotice NOTIFY noKeyringNoticeChanged FINAL)
 
 public:
     using AttemptFactory = std::function<Result<DesktopAuthorizationAttempt, DesktopAuthorizationAttemptError>()>;
@@ -174,6 +177,11 @@ public:
     // The early-access page on the service's web site.
     static QUrl earlyAccessURL();
 
+    // No keyring: the notice's text, and the user having read it.
+    QString noKeyringNotice() const { return m_noKeyringNotice; }
+    Q_INVOKABLE void acknowledgeNoKeyringNotice();
+    static QString noKeyringNoticeText();
+
 signals:
     void isAuthenticatedChanged();
     void isLoadingChanged();
@@ -186,6 +194,7 @@ signals:
     void invitePresentationRevisionChanged();
     void signupIntentChanged();
     void isRequestingAccessChanged();
+    void noKeyringNoticeChanged();
     // "submitted", "alreadyRequested" or "failed".
     void accessRequestFinished(const QString &outcome);
 
@@ -275,6 +284,9 @@ private:
     PelloraInvitationState m_invitationState;
     bool m_shouldPresentInvite = false;
     bool m_isRequestingAccess = false;
+    QString m_noKeyringNotice;
+    // Whether this run has told the user already; a second sign-in says nothing more.
+    bool m_noKeyringNoticeGiven = false;
     qint64 m_invitePresentationRevision = 0;
     std::optional<QUrl> m_pendingInvitationURL;
     std::shared_ptr<BrowserAuthenticationSession> m_googleAuthSession;

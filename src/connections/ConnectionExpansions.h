@@ -12,8 +12,14 @@ class JobConnectionsViewModel;
 
 // Which rows of the people-at-company list are open, each with the action model of its
 // person. An open row keeps its model while its person stays on the page (a reload of the
-// same page included); closing it, a search, a page change or another job closes every
-// row, cancels what it ran and lets its model go, so reopening starts afresh. Main thread.
+// same page included); closing it, a search or a page change closes every row, cancels
+// what it ran and lets its model go, so reopening starts afresh.
+//
+// Leaving the job (another job shown, or job detail hidden and shown again, which lists
+// the people anew) keeps its open rows as they are, as the job's work in progress: a run
+// in flight finishes and its answer, the brief, the draft and the consent to a limited
+// draft stay. They open again once the job's people are listed again; those not on that
+// first page go then. Main thread.
 class ConnectionExpansions : public QObject
 {
     Q_OBJECT
@@ -26,8 +32,8 @@ public:
     ConnectionExpansions(JobConnectionsViewModel *list, ConnectionActionViewModel::Dependencies dependencies);
     ~ConnectionExpansions() override;
 
-    QStringList expandedIds() const { return m_order; }
-    Q_INVOKABLE bool isExpanded(const QString &id) const { return m_models.contains(id); }
+    QStringList expandedIds() const { return m_open.order; }
+    Q_INVOKABLE bool isExpanded(const QString &id) const { return m_open.models.contains(id); }
     // Opens a closed row (its person prepared at once) and closes an open one.
     Q_INVOKABLE void toggle(const QString &id);
     // The open row's action model; none for a closed row.
@@ -38,12 +44,29 @@ signals:
     void expandedChanged();
 
 private:
+    // The open rows of one job, in the order they were opened.
+    struct Rows
+    {
+        QStringList order;
+        QHash<QString, ConnectionActionViewModel *> models;
+    };
+
     void close(const QString &id);
-    // After a reply: rows whose person left the page close; the others take the new record.
+    // The list moved to another page or search of the same job: every row closes. Moved
+    // to another job (or reset for one): the rows are kept for the way back.
+    void followListMove();
+    // The open rows go aside under their job, untouched.
+    void keepOpenRows();
+    // After a reply: a job's kept rows come back first; then rows whose person left the
+    // page close, and the others take the new record.
     void followRows();
+    // The job listed has rows kept and none open: they are its open rows again.
+    bool restoreKeptRows();
 
     JobConnectionsViewModel *m_list;
     ConnectionActionViewModel::Dependencies m_deps;
-    QHash<QString, ConnectionActionViewModel *> m_models;
-    QStringList m_order;
+    // The job the open rows belong to.
+    qint64 m_jobId = 0;
+    Rows m_open;
+    QHash<qint64, Rows> m_kept;
 };

@@ -162,13 +162,12 @@ void ConnectionLimitSurveySession::useReward()
         m_actions->continueAfterLimitSurvey();
 }
 
+// Escape, or the sheet's row going: the refusal it showed is cleared first, as closing a
+// presentation clears what it presents, so the decline that would follow finds nothing to
+// record. Only "Not now" records one.
 void ConnectionLimitSurveySession::closed()
 {
-    if (!m_submitted) {
-        m_submitted = true;
-        if (m_actions)
-            m_actions->dismissLimitSurvey();
-    }
+    m_submitted = true;
     if (m_actions)
         m_actions->limitSurveyClosed();
 }

@@ -12,9 +12,9 @@
 #include <optional>
 
 // One showing of the monthly-limit survey sheet: the refusal it was opened for, the rating
-// and comment typed, the sending, and the reward. Made afresh for every refusal. However
-// the sheet goes (a button, Escape, its row closing), the person's model hears of the
-// declined survey at most once, and never after the service took the answer. Main thread.
+// and comment typed, the sending, and the reward. Made afresh for every refusal. "Not now"
+// tells the person's model the survey was declined (recorded once); closing the sheet
+// otherwise (Escape, its row closing) clears the refusal without a record. Main thread.
 class ConnectionLimitSurveySession : public QObject
 {
     Q_OBJECT
@@ -75,7 +75,7 @@ public:
     Q_INVOKABLE void notNow();
     // The reward's button: on with the person's actions.
     Q_INVOKABLE void useReward();
-    // The sheet went away: declined, unless a button or the service's answer ended it.
+    // The sheet went away: the refusal is cleared, and nothing is recorded.
     Q_INVOKABLE void closed();
 
 signals:

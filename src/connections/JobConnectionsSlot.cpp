@@ -1,7 +1,6 @@
 #include "connections/JobConnectionsSlot.h"
 
 #include "analytics/AnalyticsService.h"
-#include "connections/ConnectionExpansions.h"
 #include "network/NetworkEndpoints.h"
 #include "network/NetworkImportController.h"
 #include "network/NetworkLinks.h"
@@ -136,12 +135,12 @@ void JobConnectionsSlot::bind(qint64 jobId, const std::optional<QString> &jobTit
 
 void JobConnectionsSlot::stop()
 {
-    // What was bound loads again on the next appearance.
+    // What was bound loads again on the next appearance. The open rows stay, with a run in
+    // flight, and open again once the job's people are listed on the return.
     m_bindTask.cancel();
     m_refreshTask.cancel();
     m_statusTask.cancel();
     m_boundPair.reset();
-    m_list->expansions()->collapseAll();
     closeNetworkImport();
 }
 

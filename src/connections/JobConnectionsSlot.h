@@ -58,7 +58,7 @@ public:
     void resetForJob(bool showsJob = true);
     // The shown job's detail loaded: binds the list to it unless it is bound already.
     void bind(qint64 jobId, const std::optional<QString> &jobTitle);
-    // The detail is hidden: nothing goes on loading.
+    // The detail is hidden: nothing goes on loading; the open rows are kept for the return.
     void stop();
 
     // The invitation's three buttons; each records where it was pressed.

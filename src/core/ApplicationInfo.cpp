@@ -18,6 +18,7 @@ QUrl ApplicationInfo::apiBaseUrl()
 }
 
 QString ApplicationInfo::bundleIdentifier() { return QStringLiteral(PELLORA_INFO_BUNDLE_ID); }
+QString ApplicationInfo::desktopEntryId() { return QStringLiteral(PELLORA_INFO_DESKTOP_ID); }
 QString ApplicationInfo::version() { return QStringLiteral(PELLORA_INFO_VERSION); }
 QString ApplicationInfo::build() { return QStringLiteral(PELLORA_INFO_BUILD); }
 QString ApplicationInfo::supportMailbox() { return QStringLiteral(PELLORA_INFO_SUPPORT_MAILBOX); }

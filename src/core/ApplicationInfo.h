@@ -12,6 +12,8 @@ class ApplicationInfo
 public:
     static QUrl apiBaseUrl();
     static QString bundleIdentifier();
+    // The installed desktop entry's id, without ".desktop": windows and notifications name it.
+    static QString desktopEntryId();
     static QString version();
     static QString build();
     // The service's support mailbox ("name@host"), set per deployment.

@@ -1,7 +1,9 @@
 #include "net/KeychainService.h"
 
 #include "core/ApplicationInfo.h"
+#include "net/MemoryOnlyKeychainStore.h"
 #include "net/SecretServiceKeychainStore.h"
+#include "core/Logging.h"
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 
@@ -69,13 +71,25 @@ std::shared_ptr<KeychainStore> KeychainService::applicationStore()
     }
     if (UITestMode::isUnitTestHost())
         return std::make_shared<InMemoryKeychainStore>();
-    return std::make_shared<SecretServiceKeychainStore>(SecretServiceKeychainStore::defaultStateDirectory());
+    const SecretServicePresence presence = SecretServicePresence::onSessionBus();
+    return desktopStore(presence, SecretServiceKeychainStore::defaultStateDirectory());
+}
+
+std::shared_ptr<KeychainStore> KeychainService::desktopStore(const SecretServicePresence &presence,
+                                                             const QString &stateDirectory)
+{
+    if (!presence.isAbsent())
+        return std::make_shared<SecretServiceKeychainStore>(stateDirectory);
+    // Said once here; every later keychain call then succeeds in memory and says nothing.
+    qCWarning(lcKeychain).noquote() << "No Secret Service:" << presence.reason
+                                    << "- the sign-in is kept in memory until Pellora quits";
+    return std::make_shared<MemoryOnlyKeychainStore>();
 }
 
 KeychainService &KeychainService::shared()
 {
     // A unit-test host never touches the desktop's keychain; everything else uses the Secret
-    // Service, with no fallback to any other storage.
+    // Service, or memory for the run where the desktop has none: never a file.
     static KeychainService service(serviceName(ApplicationInfo::apiBaseUrl().toString()), sealedApplicationStore(),
                                    nullptr, {}, true);
     return service;

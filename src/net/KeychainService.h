@@ -4,6 +4,7 @@
 #include "net/PersistedAuthEnvelope.h"
 #include "net/PersistedAuthTokenPair.h"
 #include "net/InstallationIdentitySecureStore.h"
+#include "net/SecretServicePresence.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -52,6 +53,10 @@ public:
     // The store of the application's own service: the one a test set for the process, else
     // the Secret Service, or memory in a unit-test host.
     static std::shared_ptr<KeychainStore> applicationStore();
+    // The store of a desktop session: the Secret Service where the session bus provides
+    // one (its lock and revision files under `stateDirectory`), else memory for this run.
+    static std::shared_ptr<KeychainStore> desktopStore(const SecretServicePresence &presence,
+                                                       const QString &stateDirectory);
     // For tests that run the whole application in process (over real sockets, so not as a
     // unit-test host): the store shared() is built on, usually an InMemoryKeychainStore.
     // Only by injection from the test's own code, never chosen from the environment. Must
@@ -87,6 +92,9 @@ public:
     // Seconds since 1970; stamps `createdAt` of every envelope.
     double currentTime() const { return m_currentTime(); }
     UserDefaults &latchDefaults() const { return *m_latch; }
+    // False when the secrets live in memory for this run only (no Secret Service): the next
+    // start has no sign-in to restore.
+    bool keepsSignInAfterQuit() const { return m_store->keepsItemsAfterQuit(); }
     QString defaultsKey(const QString &key) const;
 
     // Generic items.

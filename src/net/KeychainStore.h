@@ -47,11 +47,14 @@ public:
     // success when nothing is locked any more; interactionNotAllowed when the user refused;
     // another status when nobody could be asked.
     virtual int unlock(const QString &service, const QString &account);
+    // Whether the items outlive the application, as a keyring's do. A store that keeps them
+    // in memory alone says so, and the user is told that the sign-in ends with this run.
+    virtual bool keepsItemsAfterQuit() const { return true; }
 };
 
 // Items in memory, shareable between several KeychainService instances (which then act
 // like copies of the application sharing one keychain). Thread-safe.
-class InMemoryKeychainStore final : public KeychainStore
+class InMemoryKeychainStore : public KeychainStore
 {
 public:
     int read(const QString &service, const QString &account, Item *out) override;

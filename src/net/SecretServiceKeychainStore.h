@@ -10,8 +10,9 @@
 
 // Keychain items in the desktop's Secret Service (GNOME Keyring, KWallet…) through libsecret.
 // Each item is a password item whose attributes name the service, the account and the stored
-// revision (the generic attribute). There is no fallback: when the Secret Service cannot be
-// reached every operation fails with notAvailable, and nothing is ever written to a file.
+// revision (the generic attribute). When the Secret Service cannot be reached every operation
+// fails with notAvailable, and nothing is ever written to a file. (A desktop with no Secret
+// Service at all never gets this store: KeychainService::desktopStore keeps memory instead.)
 //
 // Several copies of the application share these items, and a Secret Service has no atomic
 // "update only if" operation, so every write runs under a lock file in `stateDirectory`.

@@ -66,11 +66,15 @@ QString peopleEndpoint(const std::optional<QString> &search)
     return peoplePath() + QStringLiteral("?search=") + QString::fromLatin1(encoded);
 }
 
-QCoro::Task<Result<VaultImportResponse, APIError>> importConnectionsVault(APIClient &api, QString fileName,
-                                                                         QByteArray fileData, UploadProgress progress,
-                                                                         CancellationToken cancel)
+namespace {
+
+// One upload of the file under a boundary and request id of its own. It repeats nothing
+// after a 401 itself: the caller refreshes and sends a new upload, as the body carries
+// its boundary.
+QCoro::Task<Result<VaultImportResponse, APIError>> sendUpload(APIClient &api, QString fileName, QByteArray fileData,
+                                                               UploadProgress progress, CancellationToken cancel,
+                                                               APIClient::Generation generation, bool signsOutOn401)
 {
-    QPointer<APIClient> self(&api);
     const QByteArray boundary = ConnectionsUploadBody::makeBoundary();
     APIClient::RequestOptions options;
     options.method = QStringLiteral("POST");
@@ -79,8 +83,57 @@ QCoro::Task<Result<VaultImportResponse, APIError>> importConnectionsVault(APICli
     options.urlSession = api.uploadSession();
     options.uploadProgress = std::move(progress);
     options.cancel = std::move(cancel);
+    options.retryOnUnauthorized = false;
+    options.clearTokensOnUnauthorized = signsOutOn401;
+    options.requiredAuthGeneration = generation;
     auto call = api.makeRequest<VaultImportResponse>(connectionsVaultPath(), std::move(options));
-    auto reply = co_await call;
+    co_return co_await call;
+}
+
+// The shared refresh after an upload's 401, ending as the request road ends it: only a
+// refused refresh token signs out; a refresh the server could not answer keeps the sign-in
+// and reports its own failure.
+QCoro::Task<Outcome<APIError>> refreshAfterRefusal(APIClient &api, AuthenticationSessionSnapshot first)
+{
+    QPointer<APIClient> self(&api);
+    if (!api.isCurrent(first.generation))
+        co_return APIError::stale();
+    auto refreshTask = api.refreshAccessTokenIfNeeded(first);
+    const Outcome<APIError> refreshed = co_await refreshTask;
+    if (!self)
+        co_return APIError::stale();
+    if (refreshed.ok())
+        co_return Done{};
+    if (refreshed.error().isStale() || !self->isCurrent(first.generation))
+        co_return APIError::stale();
+    if (refreshed.error().is(APIError::Kind::Unauthorized))
+        co_return self->unauthorizedEnding(first, true);
+    co_return refreshed.error();
+}
+
+} // namespace
+
+QCoro::Task<Result<VaultImportResponse, APIError>> importConnectionsVault(APIClient &api, QString fileName,
+                                                                         QByteArray fileData, UploadProgress progress,
+                                                                         CancellationToken cancel)
+{
+    QPointer<APIClient> self(&api);
+    const AuthenticationSessionSnapshot first = api.authSessionSnapshot();
+    const bool mayRepeat = first.refreshToken.has_value();
+    auto upload = sendUpload(api, fileName, fileData, progress, cancel, first.generation, !mayRepeat);
+    auto reply = co_await upload;
+    if (self && mayRepeat && !reply.ok() && reply.error().is(APIError::Kind::Unauthorized)) {
+        // One refresh, then the whole upload again: a fresh boundary, request id and token,
+        // under the first attempt's sign-in, with no further repeat.
+        auto refresh = refreshAfterRefusal(*self, first);
+        const Outcome<APIError> refreshed = co_await refresh;
+        if (!self)
+            co_return APIError::stale();
+        if (!refreshed.ok())
+            co_return refreshed.error();
+        auto repeat = sendUpload(*self, fileName, fileData, progress, cancel, first.generation, true);
+        reply = co_await repeat;
+    }
     if (self && reply.ok() && reply.value().success == true)
         forgetPeopleAtCompanies(*self);
     co_return reply;

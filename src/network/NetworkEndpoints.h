@@ -30,7 +30,9 @@ using UploadProgress = std::function<void(qint64, qint64)>;
 QString peopleEndpoint(const std::optional<QString> &search);
 
 // One "text/csv" part named `fileName` (sanitised) holding `fileData` unchanged, on the
-// upload session, with a new boundary and request id for every call. A reply with
+// upload session, with a new boundary and request id for every call. After a 401 it
+// refreshes the sign-in once and sends the upload again as a new one (a boundary and
+// request id of its own), with no further repeat. A reply with
 // "success" true empties the client's people-at-company cache.
 QCoro::Task<Result<VaultImportResponse, APIError>> importConnectionsVault(
     APIClient &api, QString fileName, QByteArray fileData, UploadProgress progress = {},

@@ -138,7 +138,8 @@ public:
     // not loaded yet (after a removal made while hidden, all three afresh). A screen kept
     // while hidden (`reloadsWhenShownAgain`) asks for all three afresh at each later showing,
     // as a screen made for it would, while what it showed stands; only the count of an
-    // import made on an earlier showing and a removal's failure are dropped at once.
+    // import made on an earlier showing and a removal's failure seen on it are dropped at
+    // once (an import or a refused removal answered while hidden shows on return).
     Q_INVOKABLE void appear();
     // The screen is gone: every load stops; a removal's request is left to finish.
     Q_INVOKABLE void disappear();
@@ -198,6 +199,8 @@ private:
     bool m_hasAppeared = false;
     // The removal's request is answered and its reloads run (hiding may stop those).
     bool m_clearReloading = false;
+    // The removal's refusal came while hidden: the next showing is the first to tell it.
+    bool m_clearFailedWhileHidden = false;
 
     QList<NetworkPerson> m_people;
     // The trimmed search text the listed people answer.

@@ -42,7 +42,9 @@ void NetworkHomeModel::forgetLastShowing(bool changedWhileHidden)
     // answered while it was away, which no one has seen yet (a removal meanwhile dropped it).
     if (!changedWhileHidden)
         m_lastImportResult.reset();
-    m_clearConnectionsError.reset();
+    // A removal refused while the screen was away is news too: nobody has read it yet.
+    if (!std::exchange(m_clearFailedWhileHidden, false))
+        m_clearConnectionsError.reset();
     emit stateChanged();
 }
 
@@ -90,6 +92,7 @@ void NetworkHomeModel::clearConnections()
         return;
     m_isClearingConnections = true;
     m_clearConnectionsError.reset();
+    m_clearFailedWhileHidden = false;
     m_showClearConnectionsConfirm = false;
     emit stateChanged();
     QPointer<NetworkHomeModel> self(this);
@@ -199,6 +202,7 @@ QCoro::Task<> NetworkHomeModel::removeAll(QPointer<NetworkHomeModel> self, Cance
     if (!reply.ok()) {
         // The service's own words are not shown: the one message says what to do.
         self->m_clearConnectionsError = clearFailedMessage();
+        self->m_clearFailedWhileHidden = !self->m_shown;
         self->setClearing(false);
         co_return;
     }

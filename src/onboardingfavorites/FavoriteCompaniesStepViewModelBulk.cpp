@@ -109,7 +109,9 @@ QCoro::Task<> FavoriteCompaniesStepViewModel::runBulkResolve(QPointer<FavoriteCo
             self->m_bulkErrorMessage = tr("No company names were found in that list.");
             self->announce(*self->m_bulkErrorMessage);
         } else {
-            self->announce(tr("Company review ready with %1 rows").arg(rows.size()));
+            const qsizetype count = rows.size();
+            self->announce(count == 1 ? tr("Company review ready with 1 row")
+                                      : tr("Company review ready with %1 rows").arg(count));
         }
     } else {
         self->m_bulkErrorMessage = tr("Could not review that list. Check the names and try again.");

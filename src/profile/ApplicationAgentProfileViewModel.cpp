@@ -20,7 +20,7 @@ ApplicationAgentProfileViewModel::ApplicationAgentProfileViewModel(Dependencies 
                                                        [](const ApplicationProfileFieldRow &row) { return QVariant(row.view); },
                                                        this))
     , m_educationRows(new ApplicationProfileEducationRowsModel(
-          [](const ApplicationProfileEducationRow &row) { return row.index; },
+          [](const ApplicationProfileEducationRow &row) { return row.identity; },
           [](const ApplicationProfileEducationRow &row) { return QVariant(row.view); }, this))
 {
 }
@@ -120,8 +120,12 @@ void ApplicationAgentProfileViewModel::apply(ApplicationProfileSchemaV2Response 
         m_educationDirty = false;
         setConsentDirty(false);
     }
-    if (!m_educationDirty)
+    if (!m_educationDirty) {
         m_education = m_profile->education;
+        m_educationIdentities.clear();
+        for (qsizetype i = 0; i < m_education.size(); ++i)
+            m_educationIdentities.append(m_nextEducationIdentity++);
+    }
     if (!m_consentDirty)
         setSensitiveConsent(m_profile->sensitiveStorage.consented);
     // A confirmation once ticked stays ticked across a reload that keeps the edits.

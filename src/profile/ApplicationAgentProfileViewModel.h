@@ -184,6 +184,9 @@ private:
     QMap<QString, ApplicationProfileFieldValueV2> m_drafts;
     QSet<QString> m_modifiedKeys;
     QList<ApplicationEducationV2> m_education;
+    // One per entry of m_education, in step with it: what the form's rows are known by.
+    QList<int> m_educationIdentities;
+    int m_nextEducationIdentity = 1;
     bool m_educationDirty = false;
     bool m_sensitiveConsent = false;
     bool m_consentDirty = false;

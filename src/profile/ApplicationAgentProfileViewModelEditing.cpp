@@ -97,6 +97,7 @@ void ApplicationAgentProfileViewModel::disableSensitiveStorage()
 void ApplicationAgentProfileViewModel::addEducation()
 {
     m_education.append(ApplicationEducationV2{});
+    m_educationIdentities.append(m_nextEducationIdentity++);
     setEducationDirty();
     rebuildEducationRows();
 }
@@ -106,6 +107,7 @@ void ApplicationAgentProfileViewModel::removeEducation(int index)
     if (index < 0 || index >= m_education.size())
         return;
     m_education.removeAt(index);
+    m_educationIdentities.removeAt(index);
     setEducationDirty();
     rebuildEducationRows();
 }
@@ -123,7 +125,8 @@ void ApplicationAgentProfileViewModel::updateEducation(int index, const QString 
         return;
     setEducationDirty();
     const QList<ApplicationEducationFieldV2> columns = m_schema ? m_schema->educationFields : QList<ApplicationEducationFieldV2>();
-    m_educationRows->updateRow(ApplicationProfileEducationRow::make(index, m_education.at(index), columns));
+    m_educationRows->updateRow(
+        ApplicationProfileEducationRow::make(m_educationIdentities.at(index), index, m_education.at(index), columns));
 }
 
 // --- rows ----------------------------------------------------------------------------------
@@ -166,6 +169,6 @@ void ApplicationAgentProfileViewModel::rebuildEducationRows()
     QList<ApplicationProfileEducationRow> rows;
     const QList<ApplicationEducationFieldV2> columns = m_schema ? m_schema->educationFields : QList<ApplicationEducationFieldV2>();
     for (int i = 0; i < m_education.size(); ++i)
-        rows.append(ApplicationProfileEducationRow::make(i, m_education.at(i), columns));
+        rows.append(ApplicationProfileEducationRow::make(m_educationIdentities.at(i), i, m_education.at(i), columns));
     m_educationRows->setRows(std::move(rows));
 }

@@ -45,7 +45,7 @@ bool ApplicationProfileEducationRow::write(ApplicationEducationV2 &row, const QS
     return true;
 }
 
-ApplicationProfileEducationRow ApplicationProfileEducationRow::make(int index, const ApplicationEducationV2 &row,
+ApplicationProfileEducationRow ApplicationProfileEducationRow::make(int identity, int index, const ApplicationEducationV2 &row,
                                                                     const QList<ApplicationEducationFieldV2> &columns)
 {
     QVariantList values;
@@ -56,5 +56,5 @@ ApplicationProfileEducationRow ApplicationProfileEducationRow::make(int index, c
     }
     const QString title = row.school.isEmpty() ? QStringLiteral("New education") : row.school;
     return ApplicationProfileEducationRow{
-        index, QVariantMap{{QStringLiteral("index"), index}, {QStringLiteral("title"), title}, {QStringLiteral("values"), values}}};
+        identity, index, QVariantMap{{QStringLiteral("index"), index}, {QStringLiteral("title"), title}, {QStringLiteral("values"), values}}};
 }

@@ -7,15 +7,18 @@
 #include "profile/ApplicationEducationFieldV2.h"
 #include "profile/ApplicationEducationV2.h"
 
-// One education entry of the synced profile form, known by its place in the list: its
-// title and one text per column of the schema.
+// One education entry of the synced profile form: its title and one text per column of the
+// schema. The row is known by the entry's identity, so a view keeps each entry's own state
+// (open or closed) when another is removed; `index` is its place now, for the edits.
 struct ApplicationProfileEducationRow
 {
+    // Given by the view model to each entry it holds; new rows have no server id yet.
+    int identity = 0;
     int index = 0;
     // Read by QML: index, title, values [{key, label, text}] in the schema's column order.
     QVariantMap view;
 
-    static ApplicationProfileEducationRow make(int index, const ApplicationEducationV2 &row,
+    static ApplicationProfileEducationRow make(int identity, int index, const ApplicationEducationV2 &row,
                                                const QList<ApplicationEducationFieldV2> &columns);
 
     // The text of a column by its key ("school", "degree", "fieldOfStudy", "gpa",

@@ -69,7 +69,7 @@ QCoro::Task<std::optional<uint>> DesktopNotificationCenter::show(QString title, 
         body = body.toHtmlEscaped();
     }
     QDBusMessage message = method(QStringLiteral("Notify"));
-    const QVariantMap hints{{QStringLiteral("desktop-entry"), ApplicationInfo::bundleIdentifier()}};
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), ApplicationInfo::desktopEntryId()}};
     message << QStringLiteral("Pellora") << uint(0) << QString() << title << body
             << QStringList{kDefaultAction, tr("Open")} << hints << int(-1);
     QDBusPendingReply<uint> reply = m_bus.asyncCall(message, callTimeoutMs);

@@ -41,13 +41,15 @@ QString NotificationPermissionCard::status() const
 QString NotificationPermissionCard::pillText() const
 {
     switch (m_status) {
-    case Status::NotDetermined: return QStringLiteral("Not asked");
-    case Status::Denied: return QStringLiteral("Off");
+    // Linux asks nobody: the desktop either has a notification server or not, and even
+    // with one it shows no job alert, so the pill says what the desktop could do.
+    case Status::NotDetermined: return QStringLiteral("Not checked");
+    case Status::Denied: return QStringLiteral("Unavailable");
     case Status::Provisional: return QStringLiteral("Quiet");
     case Status::Authorized:
     case Status::Ephemeral: break;
     }
-    return QStringLiteral("On");
+    return QStringLiteral("Available");
 }
 
 bool NotificationPermissionCard::isAllowed() const
@@ -104,6 +106,7 @@ void NotificationPermissionCard::requestPermission()
 // answers, so Enable looks again and, when one answers, readies delivery for the account.
 QCoro::Task<> NotificationPermissionCard::runPermissionRequest(QPointer<NotificationPermissionCard> self)
 {
+    const quint64 account = self->m_accountsLeft;
     QPointer<PushNotificationsService> push = self->m_push;
     auto request = push->requestPermission();
     const bool granted = co_await request;
@@ -123,6 +126,10 @@ QCoro::Task<> NotificationPermissionCard::runPermissionRequest(QPointer<Notifica
     }
     self->m_status = status;
     self->m_isRequesting = false;
+    if (self->m_accountsLeft != account) {
+        emit self->changed();
+        co_return;
+    }
     self->showMessage(granted ? enabledMessage() : unavailableMessage(), !granted);
 }
 
@@ -135,23 +142,46 @@ void NotificationPermissionCard::sendTestPush()
     runTestPush(this);
 }
 
+// An answer for an account that has left is dropped: the next account would read it as its
+// own (the settings window's card is kept across a sign-out).
 QCoro::Task<> NotificationPermissionCard::runTestPush(QPointer<NotificationPermissionCard> self)
 {
+    const quint64 account = self->m_accountsLeft;
     // The backend should know this installation's token before it is asked to push.
     if (QPointer<PushNotificationsService> push = self->m_push) {
         auto registration = push->attemptRegisterIfPossible(true, true);
         co_await registration;
-        if (!self)
+        if (!self || self->m_accountsLeft != account)
             co_return;
     }
     auto request = self->m_deps.sendTestPush();
     const Result<TestPushResponse, APIError> answer = co_await request;
-    if (!self)
+    if (!self || self->m_accountsLeft != account)
         co_return;
     const TestPushOutcome::Message message =
         answer.ok() ? TestPushOutcome::describe(answer.value()) : TestPushOutcome::failure();
     self->m_isSendingTestPush = false;
     self->showMessage(message.text, message.isError);
+}
+
+void NotificationPermissionCard::setSignedIn(bool signedIn)
+{
+    if (m_signedIn == signedIn)
+        return;
+    m_signedIn = signedIn;
+    if (!signedIn)
+        forgetAccount();
+    emit changed();
+}
+
+// Heard while hidden too: a result kept for the next showing was the account's that left.
+void NotificationPermissionCard::forgetAccount()
+{
+    ++m_accountsLeft;
+    m_isSendingTestPush = false;
+    m_clearTask.cancel();
+    m_message.clear();
+    m_isError = false;
 }
 
 void NotificationPermissionCard::showMessage(const QString &text, bool isError)

@@ -19,11 +19,13 @@
 class Clock;
 class PushNotificationsService;
 
-// The "Real-time Job Alerts" card's state: whether this computer shows notifications (a
-// notification server answers on the session bus), a fresh check on Enable, and a test
-// push sent by the backend to the account's registered devices. The last result is one
-// line that clears itself 2.4 s after each new text. Acts only between appear() and
-// disappear(); a request under way when it goes still reports into the card. Main thread.
+// The "Real-time Job Alerts" card's state. Job alerts are pushed to the devices registered
+// for the account; remote push does not reach Linux, so this computer shows none. The card
+// tells whether this desktop could show notifications at all (a notification server answers
+// on the session bus), looks again on Enable, and offers the test push whenever an account
+// is signed in, whatever the desktop has. The last result is one line that clears itself
+// 2.4 s after each new text. Acts only between appear() and disappear(); a request under way
+// when it goes still reports into the card, unless the account left meanwhile. Main thread.
 class NotificationPermissionCard : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,9 @@ class NotificationPermissionCard : public QObject
     Q_PROPERTY(bool isRequestingPermission READ isRequestingPermission NOTIFY changed FINAL)
     Q_PROPERTY(bool isSendingTestPush READ isSendingTestPush NOTIFY changed FINAL)
     Q_PROPERTY(bool canSendTestPush READ canSendTestPush NOTIFY changed FINAL)
+    // Whether an account is signed in; its host follows the sign-in. The test push and
+    // what the card said are the account's: when it leaves they go with it.
+    Q_PROPERTY(bool signedIn READ signedIn WRITE setSignedIn NOTIFY changed FINAL)
     // Empty while there is none.
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed FINAL)
     Q_PROPERTY(bool isError READ isError NOTIFY changed FINAL)
@@ -66,12 +71,23 @@ public:
     bool isAllowed() const;
     bool isRequestingPermission() const { return m_isRequesting; }
     bool isSendingTestPush() const { return m_isSendingTestPush; }
-    bool canSendTestPush() const { return isAllowed() && !m_isSendingTestPush; }
+    // The push goes to the account's other devices, so this desktop's notification server
+    // has no say in it.
+    bool canSendTestPush() const { return m_signedIn && !m_isSendingTestPush; }
+    bool signedIn() const { return m_signedIn; }
+    void setSignedIn(bool signedIn);
     QString statusMessage() const { return m_message; }
     bool isError() const { return m_isError; }
 
-    static QString enabledMessage() { return QStringLiteral("Notifications enabled on this computer."); }
-    static QString unavailableMessage() { return QStringLiteral("No notification service answered on this computer."); }
+    static QString enabledMessage()
+    {
+        return QStringLiteral("This desktop can show notifications now. Job alerts still go to your other devices.");
+    }
+    static QString unavailableMessage()
+    {
+        return QStringLiteral("Nothing changed: no notification server answers on this desktop. "
+                              "Job alerts go to your other devices either way.");
+    }
 
 signals:
     void changed();
@@ -82,12 +98,16 @@ private:
     static QCoro::Task<> runTestPush(QPointer<NotificationPermissionCard> self);
     void showMessage(const QString &text, bool isError);
     void clearMessage();
+    void forgetAccount();
 
     Dependencies m_deps;
     QPointer<PushNotificationsService> m_push;
     Clock *m_clock;
     Status m_status = Status::NotDetermined;
     bool m_shown = false;
+    bool m_signedIn = false;
+    // Counts the accounts that left: an answer started under an earlier count is dropped.
+    quint64 m_accountsLeft = 0;
     bool m_isRequesting = false;
     bool m_isSendingTestPush = false;
     QString m_message;

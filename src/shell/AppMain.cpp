@@ -1,6 +1,7 @@
 #include "shell/AppMain.h"
 
 #include "shell/AppDelegate.h"
+#include "shell/CommandLineRequest.h"
 #include "shell/FirstFrameWatch.h"
 #include "shell/ScreenshotAnimationDriver.h"
 #include "shell/StartupTime.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -86,6 +88,14 @@ void settleEntrances(QQmlApplicationEngine &engine, ScreenshotAnimationDriver &a
 // run to their end, and exits.
 void scheduleScreenshot(QQmlApplicationEngine &engine, ScreenshotAnimationDriver &animations, const QString &path)
 {
+    // A start that changes screens (a stored sign-in: the account's loading, then the main
+    // window) fades the new screen in, and a screen still coming in is no finished frame:
+    // each frame shown moves the animations on by a frame, as a display would, so that the
+    // fade ends and the first finished frame comes.
+    if (QQuickWindow *window = firstWindow(engine)) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &engine, [&animations] { animations.advanceFrame(); },
+                         Qt::QueuedConnection);
+    }
     constexpr int settleRounds = 4;
     settleEntrances(engine, animations, settleRounds, [path](QQuickWindow *window) {
         const QImage image = window->grabWindow();
@@ -175,6 +185,17 @@ AppDelegate::Dependencies delegateDependencies(QQmlApplicationEngine &engine)
 int AppMain::run(int argc, char *argv[])
 {
     StartupTime::mark("main");
+    // Answered before the application object exists, which needs a display.
+    switch (CommandLineRequest::of(argc, argv)) {
+    case CommandLineRequest::Request::help:
+        std::fputs(CommandLineRequest::helpText().constData(), stdout);
+        return 0;
+    case CommandLineRequest::Request::version:
+        std::fputs(CommandLineRequest::versionText().constData(), stdout);
+        return 0;
+    case CommandLineRequest::Request::run:
+        break;
+    }
     const QString screenshotPath = argumentAfter(argc, argv, "--screenshot");
     const bool reportStartup = startupReportRequested(argc, argv);
     if (!screenshotPath.isEmpty()) {
@@ -187,7 +208,9 @@ int AppMain::run(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Pellora"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("pellora.app"));
     QGuiApplication::setApplicationVersion(ApplicationInfo::version());
-    QGuiApplication::setDesktopFileName(ApplicationInfo::bundleIdentifier());
+    // Wayland compositors and docks match the window to the installed entry by this name.
+    QGuiApplication::setDesktopFileName(ApplicationInfo::desktopEntryId());
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.pellora.Pellora.svg")));
     StartupTime::mark("application");
     ScreenshotAnimationDriver screenshotAnimations;
     if (!screenshotPath.isEmpty())

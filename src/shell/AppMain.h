@@ -1,6 +1,6 @@
 #pragma once
 
-// Process entry: builds the application object, runs the launch configuration, loads the
+// Process entry: answers `--help` and `--version` without a display, then builds the application object, runs the launch configuration, loads the
 // main window from the Pellora QML module, hands the rest of start-up to the application
 // delegate and runs the event loop. `--screenshot FILE` renders the window offscreen into
 // a PNG once its first frame is finished and its entrance animations have run, and exits,

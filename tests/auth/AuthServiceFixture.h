@@ -192,6 +192,25 @@ inline QJsonObject accessCodeReply(const QString &code)
     return {{"success", false}, {"code", code}, {"error", "Access denied"}};
 }
 
+// Every answer a sign-in through either page, and the account check after it, asks for.
+inline void answerSignIns(AuthServiceFixture &f)
+{
+    f.backend.on("POST", "/api/auth/desktop/exchange", FakeReply::json(200, signedInReply()));
+    f.backend.on("POST", "/api/auth/mobile", FakeReply::json(200, signedInReply()));
+    f.backend.on("GET", "/api/roleseek/me", FakeReply::json(200, accountReply()));
+}
+
+// The page's return to the application after a browser sign-in of that state.
+inline QUrl browserCallback(const QString &state)
+{
+    QUrl url(QStringLiteral("pellora://auth/callback"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("code"), QString(43, u'c'));
+    query.addQueryItem(QStringLiteral("state"), state);
+    url.setQuery(query);
+    return url;
+}
+
 // Runs `task` to its end in the background and records that it ended.
 struct TaskWatch
 {

@@ -12,24 +12,6 @@ namespace {
 
 const QString lockedText = QStringLiteral("Unlock your keyring to stay signed in.");
 
-QUrl browserCallback(const QString &state)
-{
-    QUrl url(QStringLiteral("pellora://auth/callback"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("code"), QString(43, u'c'));
-    query.addQueryItem(QStringLiteral("state"), state);
-    url.setQuery(query);
-    return url;
-}
-
-// Every answer a sign-in through either page, and the account check after it, asks for.
-void answerSignIns(AuthServiceFixture &f)
-{
-    f.backend.on("POST", "/api/auth/desktop/exchange", FakeReply::json(200, signedInReply()));
-    f.backend.on("POST", "/api/auth/mobile", FakeReply::json(200, signedInReply()));
-    f.backend.on("GET", "/api/roleseek/me", FakeReply::json(200, accountReply()));
-}
-
 std::optional<QString> storedAccessToken(AuthServiceFixture &f)
 {
     const auto read = f.keychain->readAuthEnvelope();

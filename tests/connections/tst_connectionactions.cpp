@@ -309,6 +309,36 @@ private slots:
         QVERIFY(!model->hasLimitSurvey());
     }
 
+    // Only "Not now" records the declined survey; a sheet closed by Escape or by its row
+    // going clears the refusal unrecorded. Either way the survey is gone.
+    void theWaysOutOfTheSurvey_data()
+    {
+        QTest::addColumn<bool>("notNow");
+        QTest::addColumn<int>("closings");
+        QTest::addColumn<int>("dismissed");
+        QTest::newRow("Escape") << false << 1 << 0;
+        QTest::newRow("closed twice") << false << 2 << 0;
+        QTest::newRow("Not now") << true << 0 << 1;
+        QTest::newRow("Not now, then closed") << true << 1 << 1;
+    }
+    void theWaysOutOfTheSurvey()
+    {
+        QFETCH(bool, notNow);
+        QFETCH(int, closings);
+        QFETCH(int, dismissed);
+        ConnectionsFixture f;
+        auto model = refusedBrief(f);
+        ConnectionLimitSurveySession session;
+        session.setActions(model.get());
+        if (notNow)
+            session.notNow();
+        for (int i = 0; i < closings; ++i)
+            session.closed();
+        QCOMPARE(f.client.eventsNamed("connection_action_limit_survey_dismissed").size(), dismissed);
+        QVERIFY(!model->hasLimitSurvey());
+        QCOMPARE(model->infoErrorText(), ConnectionActionViewModel::limitReachedText());
+    }
+
     void aRefusedAnswerShowsItsTextAndARewardEndsTheSheet()
     {
         ConnectionsFixture f;

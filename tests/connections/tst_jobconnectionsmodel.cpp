@@ -253,6 +253,92 @@ private slots:
         QVERIFY(!open->actionsFor(QStringLiteral("contacts-2")));
     }
 
+    // Leaving the job (the readiness sheet's profile button hides job detail; another job
+    // may be shown meanwhile) keeps its open row as it is: the draft running finishes, and
+    // once the job's people are listed again the row is open on the same model with the
+    // brief, the consent and the draft, nothing asked for again. A person no longer on that
+    // first page closes then.
+    void anOpenRowIsKeptWhileItsJobIsLeft_data()
+    {
+        QTest::addColumn<bool>("anotherJobBetween");
+        QTest::addColumn<bool>("answeredWhileAway");
+        QTest::addColumn<bool>("stillListed");
+        QTest::newRow("hidden, the draft answered meanwhile") << false << true << true;
+        QTest::newRow("hidden, the draft answered on the return") << false << false << true;
+        QTest::newRow("another job between") << true << true << true;
+        QTest::newRow("the person gone from the page") << false << true << false;
+    }
+    void anOpenRowIsKeptWhileItsJobIsLeft()
+    {
+        QFETCH(bool, anotherJobBetween);
+        QFETCH(bool, answeredWhileAway);
+        QFETCH(bool, stillListed);
+        ConnectionsFixture f;
+        f.backend().on("POST", f.ensurePath(42),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"plan_id", 3}, {"person_id", 9},
+                                                        {"has_job_description", true}}));
+        f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page(f.people(1, 3), 3)));
+        f.backend().on("GET", f.peoplePath(43), FakeReply::json(200, f.page(f.people(50, 2), 2)));
+        f.backend().on("POST", f.actionPath("info"),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"summary", "Role: CTO. Hook: chess"}}));
+        f.backend().on("POST", f.actionPath("draft"),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"draft", QJsonObject{{"body", "Hi Ada"}}}})
+                           .heldUntil("draft"));
+        const QString id = QStringLiteral("contacts-2");
+        f.slot->resetForJob();
+        bind(f, 42, QString()); // untitled: the client keeps no first page of it
+        ConnectionExpansions *open = f.list().expansions();
+        open->toggle(id);
+        QPointer<ConnectionActionViewModel> actions = open->actionsFor(id);
+        QVERIFY(actions);
+        f.settle();
+        actions->runInfo();
+        f.settle();
+        QVERIFY(actions->hasBrief());
+        actions->setAllowLimitedDraft(true);
+        actions->runDraft();
+        QTRY_COMPARE(f.requests("POST", f.actionPath("draft")), 1);
+
+        f.slot->stop();
+        const int sentBeforeLeaving = f.backend().requestCount();
+        if (answeredWhileAway) {
+            f.backend().releaseGate("draft");
+            f.settle();
+            QCOMPARE(f.backend().requestCount(), sentBeforeLeaving);
+        }
+        if (anotherJobBetween) {
+            f.slot->resetForJob();
+            bind(f, 43, QString());
+            QVERIFY(open->expandedIds().isEmpty());
+        }
+        if (!stillListed)
+            f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page(f.people(10, 3), 3)));
+
+        f.slot->resetForJob();
+        QVERIFY(open->expandedIds().isEmpty());
+        QVERIFY(actions);
+        // The draft may still be on its way: the people's answer is waited for alone.
+        f.slot->bind(42, QString());
+        QTRY_VERIFY(f.list().hasLoaded());
+        if (!stillListed) {
+            QVERIFY(open->expandedIds().isEmpty());
+            QTRY_VERIFY(!actions);
+            return;
+        }
+        QCOMPARE(open->expandedIds(), QStringList{id});
+        QCOMPARE(open->actionsFor(id), actions.data());
+        f.backend().releaseGate("draft");
+        f.settle();
+        QCOMPARE(actions->draftBodyText(), QStringLiteral("Hi Ada"));
+        QCOMPARE(actions->draftErrorText(), QString());
+        QVERIFY(!actions->busy());
+        QVERIFY(actions->hasBrief());
+        QVERIFY(actions->allowLimitedDraft());
+        QCOMPARE(f.requests("POST", f.ensurePath(42)), 1);
+        QCOMPARE(f.requests("POST", f.actionPath("info")), 1);
+        QCOMPARE(f.requests("POST", f.actionPath("draft")), 1);
+    }
+
     void theSlotChoosesItsCard_data()
     {
         QTest::addColumn<bool>("imported");

@@ -1,5 +1,8 @@
 #include "harness/QmlTestWorld.h"
 
+#include "harness/AnalyticsCapture.h"
+#include "harness/PlayedUpdateEngine.h"
+
 #include "auth/AccessFailureSource.h"
 #include "auth/AuthService.h"
 #include "core/LinkGate.h"
@@ -28,6 +31,8 @@
 #include "profile/ApplicationAgentProfileViewModel.h"
 #include "profile/ProfileViewModel.h"
 #include "resumes/ResumeScoringCoordinator.h"
+#include "settings/UpdateDeployment.h"
+#include "settings/UpdateOffer.h"
 #include "settings/UpdateService.h"
 #include "state/ActionToastCoordinator.h"
 #include "state/ApplyConfirmationCoordinator.h"
@@ -109,6 +114,7 @@ bool QmlTestWorld::start()
         emit openedUrlCountChanged();
         return true;
     });
+    m_analytics = std::make_unique<AnalyticsCapture>();
     resetAuthService();
     return true;
 }
@@ -197,6 +203,8 @@ QObject *QmlTestWorld::resetAuthService()
     };
     m_auth = new AuthService(deps, this);
     QQmlEngine::setObjectOwnership(m_auth, QQmlEngine::CppOwnership);
+    if (m_analytics)
+        m_analytics->events.clear();
     m_opened.clear();
     emit openedUrlCountChanged();
     emit authServiceChanged();
@@ -398,7 +406,7 @@ void QmlTestWorld::registerSidebarTriage(int jobId, const QString &from, const Q
                               JobUserStatuses::fromRawValue(to), true);
 }
 
-QObject *QmlTestWorld::makeMainViewModel()
+QObject *QmlTestWorld::makeMainViewModel(bool withUpdater)
 {
     m_mainShell.reset();
     m_mainShellDefaults.reset(UserDefaults::inMemory());
@@ -417,7 +425,28 @@ QObject *QmlTestWorld::makeMainViewModel()
     toasts.clock = m_clock.get();
     m_toasts = std::make_unique<ActionToastCoordinator>(toasts);
     m_scoring = std::make_unique<ResumeScoringCoordinator>();
-    m_updates = std::make_unique<UpdateService>();
+    m_updateChoices.clear();
+    if (withUpdater) {
+        UpdateService::Dependencies updates;
+        updates.configuration = [] {
+            return UpdateFeedConfiguration::fromEntries(QStringLiteral("production"),
+                                                        QStringLiteral("https://downloads.pellora.app/appcast.xml"),
+                                                        UpdateDeployment::released());
+        };
+        updates.canaryToken = [] { return std::optional<QString>(); };
+        updates.makeEngine = [this](PelloraUpdateDriver &driver, PelloraUpdaterDelegate &) {
+            auto made = std::make_unique<PlayedUpdateEngine>(driver);
+            m_updateEngine = made.get();
+            return made;
+        };
+        updates.isToastSurfaceAvailable = [] { return true; };
+        updates.installedBuild = [] { return std::optional<QString>(QStringLiteral("5")); };
+        updates.clock = m_clock.get();
+        m_updates = std::make_unique<UpdateService>(std::move(updates));
+        m_updates->startIfSafe();
+    } else {
+        m_updates = std::make_unique<UpdateService>();
+    }
 
     MainViewModel::Dependencies dependencies;
     dependencies.apiClient = client;
@@ -432,6 +461,30 @@ QObject *QmlTestWorld::makeMainViewModel()
     m_mainShell = std::make_unique<MainViewModel>(dependencies);
     QQmlEngine::setObjectOwnership(m_mainShell.get(), QQmlEngine::CppOwnership);
     return m_mainShell.get();
+}
+
+void QmlTestWorld::offerUpdate(const QString &version, bool informationOnly)
+{
+    if (!m_updateEngine)
+        return;
+    UpdateOffer offer;
+    offer.buildVersion = QStringLiteral("6");
+    offer.displayVersion = version;
+    offer.isInformationOnly = informationOnly;
+    m_updateEngine->driver.showUpdateFound(offer, UpdateStage::notDownloaded, [this](UpdateChoice choice) {
+        m_updateChoices.append(choice == UpdateChoice::install ? QStringLiteral("install")
+                               : choice == UpdateChoice::skip  ? QStringLiteral("skip")
+                                                               : QStringLiteral("dismiss"));
+    });
+}
+
+QVariantList QmlTestWorld::trackedEvents(const QString &name) const
+{
+    QVariantList properties;
+    if (m_analytics)
+        for (const AnalyticsCapture::Event &event : m_analytics->eventsNamed(name))
+            properties.append(event.properties);
+    return properties;
 }
 
 void QmlTestWorld::presentApplyPrompt(QObject *shell, int jobId, const QString &title, const QString &company,

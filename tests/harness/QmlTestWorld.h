@@ -14,6 +14,8 @@
 
 class APIClient;
 class AccountCatchUp;
+class AnalyticsCapture;
+class PlayedUpdateEngine;
 class BrowseFilterState;
 class ResourceRevealCoordination;
 class SidebarViewModel;
@@ -103,8 +105,18 @@ public:
     Q_INVOKABLE void replyFolderCounts(const QVariantMap &countsByStatus, const QString &gate = QString());
     // A main window's model over the current client and store (call resetShell first), with
     // its own apply-confirmation and action-toast coordinators, scoring and update services,
-    // on in-memory settings and the world's clock. It lives until the shell is reset.
-    Q_INVOKABLE QObject *makeMainViewModel();
+    // on in-memory settings and the world's clock. It lives until the shell is reset. With
+    // `withUpdater`, its update service runs over an engine the world plays (offerUpdate),
+    // and the main window's toast can show its offers.
+    Q_INVOKABLE QObject *makeMainViewModel(bool withUpdater = false);
+    // An offer of `version` found by the shell's updater (made with `withUpdater`):
+    // installable, or only telling of a new version. Its answer goes to updateChoices().
+    Q_INVOKABLE void offerUpdate(const QString &version, bool informationOnly);
+    // The answers the offers got, in order: "skip", "install" or "dismiss".
+    Q_INVOKABLE QStringList updateChoices() const { return m_updateChoices; }
+    // The properties of each event named `name` the shared analytics service tracked since
+    // the last resetAuthService(), in order.
+    Q_INVOKABLE QVariantList trackedEvents(const QString &name) const;
     // Puts a prompt for `jobId` on the shell's apply-confirmation card.
     Q_INVOKABLE void presentApplyPrompt(QObject *shell, int jobId, const QString &title, const QString &company,
                                         int matchScore);
@@ -201,6 +213,9 @@ private:
     std::unique_ptr<ActionToastCoordinator> m_toasts;
     std::unique_ptr<ResumeScoringCoordinator> m_scoring;
     std::unique_ptr<UpdateService> m_updates;
+    QPointer<PlayedUpdateEngine> m_updateEngine;
+    QStringList m_updateChoices;
+    std::unique_ptr<AnalyticsCapture> m_analytics;
     std::unique_ptr<UserDefaults> m_profileDefaults;
     std::unique_ptr<MainViewModel> m_mainShell;
     std::unique_ptr<ApplyConfirmationCoordinator> m_listPrompts;

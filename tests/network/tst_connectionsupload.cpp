@@ -200,7 +200,16 @@ private slots:
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[1].headerText("Authorization"), QStringLiteral("Bearer access-2"));
         QVERIFY(sent[1].headerText("X-Request-Id") != sent[0].headerText("X-Request-Id"));
-        QCOMPARE(sent[1].body, sent[0].body);
+        // The repeat is a new upload: a boundary of its own, announced and used, around the
+        // same part.
+        const QByteArray boundary = boundaryOf(sent[0]);
+        const QByteArray repeated = boundaryOf(sent[1]);
+        QVERIFY(!boundary.isEmpty());
+        QVERIFY(!repeated.isEmpty());
+        QVERIFY(repeated != boundary);
+        QVERIFY(sent[1].body.startsWith("--" + repeated + "\r\n"));
+        QVERIFY(sent[1].body.endsWith("\r\n--" + repeated + "--\r\n"));
+        QCOMPARE(QByteArray(sent[1].body).replace(repeated, boundary), sent[0].body);
     }
 
     // The repeat's own failure is the call's failure, with its words, and the sign-in stays.

@@ -442,6 +442,32 @@ private slots:
         QCOMPARE(f.requests("GET", f.status), 2);
     }
 
+    // A removal refused after the user left a kept screen: its message waits for the return,
+    // and goes with the showing after the one that told it.
+    void aRemovalRefusedWhileHiddenShowsOnReturn()
+    {
+        NetworkFixture f;
+        f.model->setProperty("reloadsWhenShownAgain", true);
+        f.serve(f.vault(true, 1), f.listing({f.person(1, "Ada")}), f.activeCoverage(1));
+        f.appearLoaded();
+        f.backend().on("DELETE", f.imports, FakeReply::json(500, QJsonObject{{"success", false}}).heldUntil("removal"));
+        f.model->clearConnections();
+        QVERIFY(f.backend().waitForRequestCount(4));
+        f.model->disappear();
+        f.backend().releaseGate("removal");
+        f.settle();
+
+        f.model->appear();
+        QCOMPARE(f.model->clearConnectionsError(), std::optional(NetworkHomeModel::clearFailedMessage()));
+        f.settle();
+        QCOMPARE(f.model->clearConnectionsError(), std::optional(NetworkHomeModel::clearFailedMessage()));
+        QCOMPARE(f.model->people().size(), 1);
+
+        f.model->disappear();
+        f.model->appear();
+        QVERIFY(!f.model->clearConnectionsError());
+    }
+
     // The sheet's controller is made for each opening; a closed sheet's late success does not
     // reach the screen.
     void theImportSheetGetsAFreshControllerEachTime()

@@ -356,7 +356,33 @@ private slots:
         f.review("Acme ");
         QCOMPARE(announced.count(), 2);
         for (const QList<QVariant> &arguments : std::as_const(announced))
-            QCOMPARE(arguments.at(0).toString(), QStringLiteral("Company review ready with 1 rows"));
+            QCOMPARE(arguments.at(0).toString(), QStringLiteral("Company review ready with 1 row"));
+    }
+
+    // Assistive technology hears the count of review rows in words that agree with it.
+    void reviewAnnouncementCountsItsRows_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("announcement");
+        QTest::newRow("one") << 1 << "Company review ready with 1 row";
+        QTest::newRow("two") << 2 << "Company review ready with 2 rows";
+    }
+    void reviewAnnouncementCountsItsRows()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, announcement);
+        FavoriteStepFixture f;
+        f.appear();
+        QJsonArray results;
+        QStringList names;
+        for (int i = 0; i < rows; ++i) {
+            names << QStringLiteral("Co %1").arg(i);
+            results.append(FavoriteStepFixture::bulkRow(i, names.constLast(), "exact", 81 + i, names.constLast()));
+        }
+        f.answerResolution(results);
+        f.review(names.join(','));
+        QCOMPARE(f.step->reviewRows()->count(), rows);
+        QCOMPARE(f.step->announcement(), announcement);
     }
 
     void threeKeystrokesGiveOneSearch()
@@ -597,7 +623,7 @@ private slots:
         f.review(names.join(','));
         QCOMPARE(f.step->reviewRows()->count(), 1);
         QCOMPARE(f.step->bulkErrorText(), QStringLiteral("Only the first 50 company names can be reviewed at once."));
-        QCOMPARE(f.step->announcement(), QStringLiteral("Company review ready with 1 rows"));
+        QCOMPARE(f.step->announcement(), QStringLiteral("Company review ready with 1 row"));
         const QByteArray sent = f.client.backend.requests("POST", "/api/roleseek/companies/resolve-bulk")[0].body;
         QCOMPARE(QJsonDocument::fromJson(sent).object().value("text").toString().split('\n').size(), 50);
 

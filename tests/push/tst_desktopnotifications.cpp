@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(server.shown[0].summary, QStringLiteral("Staff Engineer"));
         QCOMPARE(server.shown[0].body, QStringLiteral("Acme · Remote"));
         QVERIFY(server.shown[0].actions.contains(QStringLiteral("default")));
-        QCOMPARE(server.shown[0].hints.value("desktop-entry").toString(), QStringLiteral("app.pellora.desktop"));
+        QCOMPARE(server.shown[0].hints.value("desktop-entry").toString(), QStringLiteral("app.pellora.Pellora"));
 
         // A peer that does not own the server's name cannot click for it, and another
         // application's notification id or a non-default action opens nothing.

@@ -2,7 +2,11 @@
 // place older versions used, and the write that absorbs a racing writer.
 #include "harness/TestRegistry.h"
 #include "net/KeychainService.h"
+#include "push/InstallationIdentityService.h"
 #include "core/UserDefaults.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -167,6 +171,31 @@ private slots:
         f.items->updateHook = [](const QString &) -> std::optional<int> { return KeychainStatus::notAvailable; };
         QVERIFY(!f.keychain.saveInstallationIdentity("value", identityAccount));
         QCOMPARE(f.items->adds, 0);
+    }
+
+    // With no Secret Service the identity follows the sign-in: one identity, kept in memory
+    // for the whole run and never written to a file; the next start makes a new one.
+    void withoutASecretServiceTheIdentityLastsTheRun()
+    {
+        QTemporaryDir home;
+        const QString state = home.filePath(QStringLiteral("keychain"));
+        const auto start = [&] {
+            return KeychainService::desktopStore(SecretServicePresence::absent(QStringLiteral("none in this test")),
+                                                 state);
+        };
+        std::unique_ptr<UserDefaults> latches{UserDefaults::inMemory()};
+        KeychainService firstRun(QStringLiteral("app.test.auth"), start(), latches.get());
+        InstallationIdentityService identities(firstRun);
+        const auto identity = identities.currentIdentity();
+        QVERIFY(identity.ok());
+        QCOMPARE(identities.currentIdentity().value().installationId, identity.value().installationId);
+
+        KeychainService nextRun(QStringLiteral("app.test.auth"), start(), latches.get());
+        const auto next = InstallationIdentityService(nextRun).currentIdentity();
+        QVERIFY(next.ok());
+        QVERIFY(next.value().installationId != identity.value().installationId);
+        QVERIFY(!QDir(state).exists());
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 };
 

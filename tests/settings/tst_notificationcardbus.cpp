@@ -1,7 +1,8 @@
 // The notification card through the real push service and this desktop's platform on a
-// private session bus: without a notification server it reads "Off" and Enable finds none;
-// with a stand-in server it reads "On", and its test push reaches the backend and reports
-// the answer for 2.4 s.
+// private session bus: without a notification server it reads "Unavailable", Enable finds
+// none and says so, and the test push, which goes to the account's other devices, is still
+// offered; with a stand-in server it reads "Available", and its test push reaches the
+// backend and reports the answer for 2.4 s.
 
 #include "harness/StandInNotificationServer.h"
 #include "harness/TestRegistry.h"
@@ -50,6 +51,7 @@ class TestNotificationCardBus : public QObject
             };
             c.clock = &push.clock;
             card = std::make_unique<NotificationPermissionCard>(c);
+            card->setSignedIn(true);
         }
     };
 
@@ -61,15 +63,21 @@ private slots:
         QVERIFY(QDBusConnection::sessionBus().isConnected());
     }
 
-    void withoutAServerNotificationsAreOff()
+    void withoutAServerNotificationsAreUnavailable()
     {
         World w;
-        QCOMPARE(w.card->pillText(), QStringLiteral("Not asked"));
+        w.push.backend.on("POST", testPushPath, FakeReply::json(200, QJsonObject{{"success", true}}));
+        QCOMPARE(w.card->pillText(), QStringLiteral("Not checked"));
         w.card->appear();
-        QTRY_COMPARE(w.card->pillText(), QStringLiteral("Off"));
-        QVERIFY(!w.card->canSendTestPush());
+        QTRY_COMPARE(w.card->pillText(), QStringLiteral("Unavailable"));
+        QVERIFY(w.card->canSendTestPush());
         w.card->sendTestPush();
-        QVERIFY(!w.card->isSendingTestPush());
+        QVERIFY(w.card->isSendingTestPush());
+        QTRY_VERIFY(!w.card->isSendingTestPush());
+        QCOMPARE(w.push.backend.requestCount("POST", testPushPath), 1);
+        QCOMPARE(w.card->statusMessage(), QStringLiteral("Test push targeted MACOS."));
+        w.card->disappear();
+        w.card->appear();
 
         // Without a server the bus may answer before the call returns: what the card showed
         // on the way is read as it changed.
@@ -84,7 +92,7 @@ private slots:
         QCOMPARE(w.toggles.size(), 1);
         QCOMPARE(w.toggles.first().value("enabled").toBool(), false);
         QCOMPARE(w.toggles.first().value("source").toString(), QStringLiteral("settings"));
-        QCOMPARE(w.card->pillText(), QStringLiteral("Off"));
+        QCOMPARE(w.card->pillText(), QStringLiteral("Unavailable"));
     }
 
     void aServerOnTheBusTurnsThemOnAndTheTestPushReportsBack()
@@ -96,7 +104,7 @@ private slots:
             w.push.backend.on("POST", testPushPath,
                               FakeReply::json(200, QJsonObject{{"success", true}, {"sent", 2}, {"failed", 0}}));
             w.card->appear();
-            QTRY_COMPARE(w.card->pillText(), QStringLiteral("On"));
+            QTRY_COMPARE(w.card->pillText(), QStringLiteral("Available"));
             QVERIFY(w.card->isAllowed());
             w.card->requestPermission(); // already on: the button rests
             QVERIFY(!w.card->isRequestingPermission());

@@ -7,6 +7,12 @@ pellora_test_folder(shell
   LIBS pellora_sampledata pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
 target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")
 
+# The app as `pellora` runs it, for a user whose sign-in is stored (tst_signedinscreenshot).
+qt_add_executable(pellora_signed_in_host ${CMAKE_CURRENT_LIST_DIR}/SignedInLaunchHost.cpp)
+target_link_libraries(pellora_signed_in_host PRIVATE pellora_ui pellora_uiplugin pellora_core pellora_coreplugin)
+target_compile_definitions(tests_shell PRIVATE PELLORA_SIGNED_IN_HOST="$<TARGET_FILE:pellora_signed_in_host>")
+add_dependencies(tests_shell pellora_signed_in_host)
+
 # The application starts and renders its main window offscreen.
 # The app talks to a loopback address where nothing listens (where the build allows one), so
 # that its start reaches for no service on the network.
@@ -29,3 +35,21 @@ target_link_libraries(tests_shell_reader PRIVATE pellora_test_harness pellora_co
 target_precompile_headers(tests_shell_reader REUSE_FROM pellora_test_harness)
 add_test(NAME tst_accessibilitytree COMMAND tests_shell_reader tst_accessibilitytree)
 set_tests_properties(tst_accessibilitytree PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 180)
+
+# `pellora --help` and `--version` answer without a display.
+add_test(NAME app_command_line
+  COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:pellora> -DVERSION=${PROJECT_VERSION}
+          -P ${CMAKE_CURRENT_LIST_DIR}/CheckCommandLine.cmake)
+set_tests_properties(app_command_line PROPERTIES TIMEOUT 60)
+
+# `cmake --install` lays out what the desktop reads, and the distribution's validators pass.
+add_test(NAME install_tree
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DDEST=${CMAKE_CURRENT_BINARY_DIR}/install-root
+          -DID=${PELLORA_DESKTOP_ID} -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
+set_tests_properties(install_tree PROPERTIES TIMEOUT 120)
+
+# The app renders its window natively on a headless Wayland compositor.
+add_test(NAME app_wayland
+  COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:pellora> -DOUT=${CMAKE_CURRENT_BINARY_DIR}/wayland-screenshot.png
+          -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/wayland ${_screenshot_origin} -P ${CMAKE_CURRENT_LIST_DIR}/CheckWayland.cmake)
+set_tests_properties(app_wayland PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)

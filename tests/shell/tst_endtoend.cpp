@@ -153,6 +153,7 @@ private slots:
     void connectionsAreImportedSearchedAndRemoved();
     void theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList();
     void theProfileFormSavesAnEditBesideTheLibrary();
+    void aDraftRunningWhenTheProfileOpensIsThereOnTheWayBack();
     void peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit();
     // Signs the sample account out at its end.
     void settingsSaveASwitchOpenTheFilterRoomAndSignOut();
@@ -2039,6 +2040,127 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
 // A job where the sample user knows people: the header's chip brings them into view, a
 // person's brief and e-mail come, the month's allowance runs out on a later person, the
 // survey is answered, and the actions run again.
+// A person's outreach work outlives a visit to the profile: with the brief fetched and the
+// draft still being written, the readiness sheet's profile button leaves the job; the draft
+// is answered meanwhile, and back in the job the person's row is open with the brief, the
+// sheet shows the draft, and nothing of it was asked for again.
+void TestEndToEnd::aDraftRunningWhenTheProfileOpensIsThereOnTheWayBack()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    click(QStringLiteral("sidebar-newJobs"));
+    const QString chip = QStringLiteral("job-detail.connections-chip");
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("feed.job-row.")), kEndToEndWaitMs);
+    qint64 jobId = 0;
+    for (int attempt = 0; attempt < 12 && jobId == 0; ++attempt) {
+        // The rows inside the window, top first (the list makes some ahead below it).
+        QList<QQuickItem *> rows;
+        for (QQuickItem *row : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."))) {
+            if (QRectF(QPointF(0, 0), m_window->size()).contains(row->mapToScene(QPointF(row->width() / 2, row->height() / 2))))
+                rows.append(row);
+        }
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
+        if (attempt >= rows.size())
+            break;
+        const QString row = rows.at(attempt)->objectName();
+        const qint64 id = row.section(u'.', -1).toLongLong();
+        click(row);
+        QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), id, kEndToEndWaitMs);
+        if (QTest::qWaitFor([&] {
+                QQuickItem *shown = AppDriver::shownItemNamed(m_window->contentItem(), chip);
+                return shown && shown->property("count").toInt() >= 2;
+            }, 3000))
+            jobId = id;
+    }
+    QVERIFY2(jobId > 0, "no job among the rows shown where the sample user knows people");
+    QTRY_VERIFY_WITH_TIMEOUT(!control(QStringLiteral("job.description.text"))->property("text").toString().isEmpty(),
+                             kEndToEndWaitMs);
+    click(chip);
+    const AppDriver driver(m_window);
+    QQuickItem *anchor = control(QStringLiteral("connectionsAnchor"));
+    QVERIFY(anchor);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.inWindow(anchor), kEndToEndWaitMs);
+    const QList<QQuickItem *> people =
+        AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("connections.person."));
+    QVERIFY(!people.isEmpty());
+    const QString name = people.first()->objectName();
+    const auto shownIn = [&](const QString &identifier) {
+        QQuickItem *scope = AppDriver::shownItemNamed(m_window->contentItem(), name);
+        return scope ? AppDriver::shownItemNamed(scope, identifier) : nullptr;
+    };
+    QQuickItem *content = control(QStringLiteral("job-detail.content"));
+    QVERIFY(driver.scrollTo(content, name));
+    click(QStringLiteral("connections.row"), name);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(QStringLiteral("connections.get-info")), kEndToEndWaitMs);
+    QVERIFY(driver.scrollTo(content, name));
+    click(QStringLiteral("connections.get-info"), name);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(QStringLiteral("connections.info-panel")), kEndToEndWaitMs);
+
+    // The draft is held on its way back, so that it is still being written when the user leaves.
+    const auto outreachRequests = [this] {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &request : m_backend.requests()) {
+            if (request.path.startsWith(u"/api/job-outreach/"))
+                out.append(request);
+        }
+        return out;
+    };
+    const QList<RecordedRequest> asked = outreachRequests();
+    QVERIFY(!asked.isEmpty() && asked.last().path.endsWith(u"/info"));
+    QString draftPath = asked.last().path;
+    draftPath.replace(draftPath.size() - 4, 4, QStringLiteral("draft"));
+    const QString draftText = QStringLiteral("Hi there,\n\nWritten while you were away.\n\nMaya");
+    m_backend.enqueue(QStringLiteral("POST"), draftPath,
+                      FakeReply::json(200, QJsonObject{{"success", true},
+                                                       {"draft", QJsonObject{{"subject", "Hello"}, {"body", draftText}}},
+                                                       {"limited_profile", false}})
+                          .heldUntil(QStringLiteral("e2e-away-draft")));
+    QVERIFY(driver.scrollTo(content, name));
+    click(QStringLiteral("connections.write"), name);
+    click(QStringLiteral("connections.draft"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), draftPath), 1, kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(QStringLiteral("e2e-away-draft")), 1, kEndToEndWaitMs);
+
+    click(QStringLiteral("connections.open-profile"));
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("selectedSection").toString(), QStringLiteral("profile"), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("profile.applicationAgentProfile")), kEndToEndWaitMs);
+    const int outreachBeforeReturn = int(outreachRequests().size());
+    const QString peoplePath = QStringLiteral("/api/roleseek/jobs/%1/connections").arg(jobId);
+    const int peopleReads = m_backend.requestCount(QStringLiteral("GET"), peoplePath);
+    m_backend.releaseGate(QStringLiteral("e2e-away-draft"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(QStringLiteral("e2e-away-draft")), 0, kEndToEndWaitMs);
+
+    // Back in the folder its first job shows; the user opens the job they left.
+    click(QStringLiteral("sidebar-newJobs"));
+    const QString jobRow = QStringLiteral("feed.job-row.%1").arg(jobId);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(jobRow), kEndToEndWaitMs);
+    click(jobRow);
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), jobId, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(shownIn(QStringLiteral("connections.info-panel")), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 QQuickItem *write = shownIn(QStringLiteral("connections.write"));
+                                 return write && write->isEnabled() && driver.scrollTo(content, name)
+                                        && !QQuickTest::qIsPolishScheduled(m_window) && driver.inWindow(write);
+                             }()),
+                             kEndToEndWaitMs);
+    click(QStringLiteral("connections.write"), name);
+    QQuickItem *draft = control(QStringLiteral("connections.draft-body"));
+    QVERIFY(draft);
+    QCOMPARE(draft->property("text").toString(), draftText);
+    QCOMPARE(outreachRequests().size(), outreachBeforeReturn);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("GET"), peoplePath), peopleReads);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), draftPath), 1);
+    press(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("connections.readiness-sheet")), kEndToEndWaitMs);
+
+    // The row closed and the job's top in view again, as the next case expects to find them.
+    QVERIFY(driver.scrollTo(content, name));
+    click(QStringLiteral("connections.row"), name);
+    QTRY_VERIFY_WITH_TIMEOUT(!shownIn(QStringLiteral("connections.get-info")), kEndToEndWaitMs);
+    content->setProperty("contentY", 0);
+}
+
 void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
 {
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();

@@ -48,6 +48,7 @@ ColumnLayout {
             objectName: "connections.write"
             symbol: "bubble.left.and.bubble.right"
             label: qsTr("Write to ") + (area.model ? area.model.firstName : "")
+            maximumWidth: parent.width
             look: "primary"
             toolTip: label
             enabled: area.model !== null && !area.model.busy
@@ -113,7 +114,8 @@ ColumnLayout {
                     objectName: "connections.source-link"
                     readonly property url address: modelData.url
                     activeFocusOnTab: true
-                    implicitWidth: linkRow.implicitWidth + 16
+                    // A label as long as the server likes is cut short inside the panel.
+                    implicitWidth: Math.min(linkRow.implicitWidth + 16, parent ? parent.width : linkRow.implicitWidth + 16)
                     implicitHeight: linkRow.implicitHeight + 8
                     Accessible.name: modelData.label
                     onClicked: ConnectionLinks.openReference(modelData.url)
@@ -128,11 +130,14 @@ ColumnLayout {
                         RowLayout {
                             id: linkRow
                             anchors.centerIn: parent
+                            width: Math.min(implicitWidth, parent.width - 16)
                             spacing: 4
                             SymbolImage { name: "link"; size: 11; color: Theme.accent }
                             Text {
+                                Layout.fillWidth: true
                                 text: modelData.label
                                 textFormat: Text.PlainText
+                                elide: Text.ElideMiddle
                                 font: Theme.font(11, Font.Medium)
                                 color: Theme.accent
                             }
@@ -173,6 +178,8 @@ ColumnLayout {
         Text {
             objectName: "connections.email-metadata"
             visible: text.length > 0
+            Layout.fillWidth: true
+            wrapMode: Text.WrapAnywhere
             text: area.model ? area.model.emailMetadata : ""
             textFormat: Text.PlainText
             font: Theme.font(11)

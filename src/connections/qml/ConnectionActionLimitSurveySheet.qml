@@ -6,8 +6,8 @@ import Pellora
 import Pellora.Core
 
 // The month's beta allowance is used up: how much was used, a 1-10 rating and a comment,
-// and then what the answer unlocked. Made anew for each refusal; however it closes, the
-// declined survey is told once.
+// and then what the answer unlocked. Made anew for each refusal; "Not now" records the
+// declined survey, Escape only closes it.
 Popup {
     id: sheet
     PopupFocusReturn { popup: sheet }

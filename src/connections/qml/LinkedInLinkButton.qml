@@ -10,6 +10,7 @@ AbstractButton {
 
     property string urlString
 
+    objectName: "connections.linkedin-link"
     implicitWidth: 22
     implicitHeight: 22
     hoverEnabled: true

@@ -14,10 +14,13 @@ AbstractButton {
     property string label
     property string look: "plain"
     property string toolTip
+    // The widest it may be; a longer label (a person's name is the server's) is cut short
+    // inside it, and the whole label stays the button's name.
+    property real maximumWidth: Infinity
 
     hoverEnabled: true
     activeFocusOnTab: true
-    implicitWidth: row.implicitWidth + 22
+    implicitWidth: Math.min(row.implicitWidth + 22, maximumWidth)
     implicitHeight: row.implicitHeight + 14
     opacity: enabled ? 1 : 0.5
     Accessible.name: label
@@ -41,12 +44,15 @@ AbstractButton {
         RowLayout {
             id: row
             anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 22)
             spacing: 5
             SymbolImage { name: button.symbol; size: 11; color: button.ink; visible: button.symbol.length > 0 }
             Text {
+                Layout.fillWidth: true
                 text: button.label
                 textFormat: Text.PlainText
                 maximumLineCount: 1
+                elide: Text.ElideRight
                 font: Theme.font(12, Font.DemiBold)
                 color: button.ink
             }

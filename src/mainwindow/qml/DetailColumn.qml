@@ -50,11 +50,9 @@ Rectangle {
                          subtitle: qsTr("Jobs you skip appear here so your inbox stays clean."), highlights: [],
                          action: qsTr("Open New Jobs"), actionIcon: "tray.full", target: "newJobs" }
     })
-    readonly property var fallbackEmptyState: ({
-        icon: "doc.text.magnifyingglass", title: qsTr("Select an item to continue"),
-        subtitle: qsTr("Choose a row in the center column to see full details here."), highlights: [],
-        action: qsTr("Open New Jobs"), actionIcon: "tray.full", target: "newJobs" })
-    readonly property var emptyState: emptyStates[section] || fallbackEmptyState
+    // Every job folder has its own; the empty state shows only in one, and its kept view
+    // reads New Jobs' while another section is on view.
+    readonly property var emptyState: emptyStates[section] ?? emptyStates.newJobs
 
     // The job the pane shows: the sidebar's, except that on a switch from one job folder to
     // another it follows a frame later. The switch's first frame then draws the folder's

@@ -49,6 +49,10 @@ Popup {
         nameFilters: [qsTr("CSV (*.csv)"), qsTr("Text (*.txt)")]
         onAccepted: if (sheet.controller) sheet.controller.importFile(selectedFile)
     }
+    FileDialogAdapter {
+        dialog: fileDialog
+        startFolder: FileDialogAdapter.Downloads
+    }
 
     contentItem: FocusScope {
         focus: true

@@ -32,6 +32,10 @@ ColumnLayout {
         nameFilters: [qsTr("PDF documents (*.pdf *.PDF)"), qsTr("All files (*)")]
         onAccepted: root.step.uploadPicked(selectedFile)
     }
+    FileDialogAdapter {
+        dialog: picker
+        startFolder: FileDialogAdapter.Documents
+    }
 
     OnboardingStepHeader {
         Layout.fillWidth: true

@@ -72,6 +72,10 @@ Rectangle {
         nameFilters: [qsTr("PDF documents (*.pdf *.PDF)")]
         onAccepted: pane.viewModel.startUpload(selectedFile, pane.pendingLabel)
     }
+    FileDialogAdapter {
+        dialog: filePicker
+        startFolder: FileDialogAdapter.Documents
+    }
 
     Flickable {
         id: scroller

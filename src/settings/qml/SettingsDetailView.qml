@@ -176,6 +176,7 @@ Rectangle {
                 model: screen.model
                 shown: screen.shown
                 didAnimateIn: screen.didAnimateIn
+                signedIn: screen.auth ? screen.auth.isAuthenticated : false
             }
             SettingsPrivacyCard {
                 objectName: "settings.privacy"

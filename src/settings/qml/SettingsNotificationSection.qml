@@ -5,9 +5,11 @@ import QtQuick.Layouts
 import Pellora
 import Pellora.Core
 
-// The notification cards: real-time alerts on this computer with a test push, alerts only
-// from favourite companies, the favourites digest, and how often to notify. The three
-// preference cards write through the settings model, which stores and uploads them.
+// The notification cards: real-time alerts, pushed to the account's other devices (remote
+// push does not reach Linux), with whether this desktop could show notifications and a
+// test push; alerts only from favourite companies, the favourites digest, and how often to
+// notify. The three preference cards write through the settings model, which stores and
+// uploads them.
 ColumnLayout {
     id: section
 
@@ -16,6 +18,9 @@ ColumnLayout {
     property bool shown: false
     // Starts the sample banners' entrance, once per showing.
     property bool didAnimateIn: false
+    // Whether an account is signed in: the test push is offered to it, and what the alerts
+    // card said goes when it leaves.
+    property bool signedIn: false
 
     spacing: 24
 
@@ -26,7 +31,7 @@ ColumnLayout {
     Component.onCompleted: if (shown) alerts.appear()
     Component.onDestruction: alerts.disappear()
 
-    NotificationPermissionCard { id: alerts }
+    NotificationPermissionCard { id: alerts; signedIn: section.signedIn }
 
     PremiumSettingsCard {
         objectName: "settings.notifications.alerts"
@@ -47,7 +52,8 @@ ColumnLayout {
         Text {
             Layout.fillWidth: true
             Layout.topMargin: 2
-            text: qsTr("You'll get notifications when new jobs match the roles, job type, location, and internship levels selected in Filters.")
+            objectName: "settings.notifications.where"
+            text: qsTr("You'll get push notifications on the devices registered for your account when new jobs match the roles, job type, location, and internship levels selected in Filters. This computer shows no job alerts: new matches wait in New Jobs.")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.font(12)

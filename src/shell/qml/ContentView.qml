@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -9,7 +8,8 @@ import Pellora.Core
 // between screens, and starts, retries or cancels the account catch-up on the events that
 // call for it: appearance, activation, maintenance starting or ending, sign-in changes,
 // the onboarding state becoming known and an onboarding completion still owed to the
-// server. It also shows the stored notice about removing Sign in with Apple by hand.
+// server. It also shows the stored notice about removing Sign in with Apple by hand, and the
+// one about a computer with no keyring.
 //
 // The catch-up is `accountCatchUp` (an AccountCatchUp; without one the account counts as
 // settled and nothing is started).
@@ -243,78 +243,20 @@ Item {
         }
     }
 
-    // The notice's dialog is made the first time the notice is pending (rarely: after
-    // Sign in with Apple was removed by hand), and kept.
-    Loader {
-        readonly property bool pending: !!root.revocationNotice && !!root.revocationNotice.isPending
-        property bool wanted: false
-        active: wanted
-        onPendingChanged: if (pending) wanted = true
-        Component.onCompleted: if (pending) wanted = true
-        sourceComponent: Component {
-            Dialog {
-                id: revocationDialog
-                PopupFocusReturn { popup: revocationDialog }
-                objectName: "appleRevocationNotice"
-                parent: T.Overlay.overlay
-                anchors.centerIn: parent
-                width: Math.min(440, root.width - 48)
-                modal: true
-                focus: true
-                title: qsTr("Finish Sign in with Apple Removal")
-                visible: !!root.revocationNotice && root.revocationNotice.isPending
-                closePolicy: Popup.CloseOnEscape
-                // However it is dismissed, the notice counts as seen.
-                onClosed: if (root.revocationNotice) root.revocationNotice.acknowledge()
-
-                background: Rectangle {
-                    radius: 12
-                    color: Theme.bgElevated
-                    border.width: 1
-                    border.color: Theme.borderDefault
-                }
-                header: Text {
-                    text: revocationDialog.title
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
-                    padding: 20
-                    bottomPadding: 0
-                    font: Theme.titleFont
-                    color: Theme.textPrimary
-                }
-                contentItem: Text {
-                    objectName: "revocationMessage"
-                    text: root.revocationNotice ? root.revocationNotice.message : ""
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
-                    font: Theme.bodyFont
-                    color: Theme.textSecondary
-                }
-                footer: Item {
-                    implicitHeight: understand.implicitHeight + 40
-                    Button {
-                        id: understand
-                        objectName: "understandButton"
-                        anchors.right: parent.right
-                        anchors.rightMargin: 20
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: qsTr("I Understand")
-                        onClicked: revocationDialog.close()
-                        background: Rectangle { radius: 8; color: Theme.accent }
-                        contentItem: Text {
-                            text: understand.text
-                            textFormat: Text.PlainText
-                            font: Theme.headlineFont
-                            color: "white"
-                            horizontalAlignment: Text.AlignHCenter
-                        }
-                        leftPadding: 16
-                        rightPadding: 16
-                        topPadding: 8
-                        bottomPadding: 8
-                    }
-                }
-            }
-        }
+    // After Sign in with Apple was removed by hand.
+    RootNotice {
+        pending: !!root.revocationNotice && root.revocationNotice.isPending
+        dialogName: "appleRevocationNotice"
+        title: qsTr("Finish Sign in with Apple Removal")
+        message: root.revocationNotice ? root.revocationNotice.message : ""
+        onRead: if (root.revocationNotice) root.revocationNotice.acknowledge()
+    }
+    // At the first sign-in of a run on a computer with no keyring.
+    RootNotice {
+        pending: !!root.authService && root.authService.noKeyringNotice.length > 0
+        dialogName: "noKeyringNotice"
+        title: qsTr("No Keyring on This Computer")
+        message: root.authService ? root.authService.noKeyringNotice : ""
+        onRead: if (root.authService) root.authService.acknowledgeNoKeyringNotice()
     }
 }

@@ -20,8 +20,7 @@ SingleWindow {
     title: qsTr("Pellora Tour")
     width: 820
     height: 760
-    minimumWidth: 760
-    minimumHeight: 680
+    contentMinimumSize: Qt.size(760, 680)
 
     // The tour goes on `closing`: the window's visibility is not told to QML until it is
     // shown again (a closed window would keep its tour, and its step, to be reopened on).

@@ -25,8 +25,7 @@ PelloraWindow {
     title: qsTr("Pellora")
     width: 1200
     height: 800
-    minimumWidth: 900
-    minimumHeight: 600
+    contentMinimumSize: Qt.size(900, 600)
     visible: true
 
     function showMainWindow() {

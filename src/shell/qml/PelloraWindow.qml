@@ -1,11 +1,20 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Pellora
+import Pellora.Core
 
 // A window of the application: always dark, whatever the desktop's colour scheme, with
-// controls, menus and popups taking the dark palette from it.
+// controls, menus and popups taking the dark palette from it. Its minimum and its opening
+// size fit the screen it is on (WindowSizeRule).
 ApplicationWindow {
     id: window
+
+    // The smallest size the window's content is laid out for. The window's minimum is this,
+    // cut to the screen where the screen shows less; the content then scrolls.
+    property size contentMinimumSize: Qt.size(0, 0)
+
+    minimumWidth: sizeRule.minimumSize.width
+    minimumHeight: sizeRule.minimumSize.height
 
     color: Theme.bgBase
     font: Theme.bodyFont
@@ -29,4 +38,10 @@ ApplicationWindow {
     palette.toolTipText: Theme.textPrimary
     palette.placeholderText: Theme.textMuted
     palette.link: Theme.accentHover
+
+    WindowSizeRule {
+        id: sizeRule
+        window: window
+        contentMinimumSize: window.contentMinimumSize
+    }
 }

@@ -16,8 +16,7 @@ SingleWindow {
     title: qsTr("Settings")
     width: 720
     height: 760
-    minimumWidth: 720
-    minimumHeight: 760
+    contentMinimumSize: Qt.size(720, 760)
 
     Connections {
         target: AuthService

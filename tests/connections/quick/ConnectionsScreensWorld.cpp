@@ -1,6 +1,7 @@
 #include "ConnectionsScreensWorld.h"
 
 #include "connections/CopyFeedback.h"
+#include "core/AppEvents.h"
 #include "core/LinkGate.h"
 
 #include <QClipboard>
@@ -15,6 +16,10 @@ ConnectionsScreensWorld::ConnectionsScreensWorld(QObject *parent) : QObject(pare
         emit openedUrlsChanged();
         return true;
     });
+    connect(&AppEvents::shared(), &AppEvents::pelloraInfoToast, this, [this](const QVariantMap &info) {
+        m_toasts.append(info.value(QStringLiteral("message")).toString());
+        emit toastsChanged();
+    });
 }
 
 ConnectionsScreensWorld::~ConnectionsScreensWorld() { LinkGate::setOpener({}); }
@@ -25,7 +30,9 @@ void ConnectionsScreensWorld::reset()
     m_fixture = std::make_unique<ConnectionsFixture>();
     QQmlEngine::setObjectOwnership(m_fixture->slot.get(), QQmlEngine::CppOwnership);
     m_openedUrls.clear();
+    m_toasts.clear();
     emit openedUrlsChanged();
+    emit toastsChanged();
     emit slotChanged();
 }
 
@@ -85,3 +92,5 @@ QVariantList ConnectionsScreensWorld::events(const QString &name) const
         list.append(event.properties);
     return list;
 }
+
+QString ConnectionsScreensWorld::linkRefusedMessage() const { return LinkGate::refusedMessage(); }

@@ -17,14 +17,17 @@ class ConnectionsScreensWorld : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY openedUrlsChanged)
+    // The messages of the app-wide information toast since the last reset.
+    Q_PROPERTY(QStringList toasts READ toasts NOTIFY toastsChanged)
 
 public:
     explicit ConnectionsScreensWorld(QObject *parent = nullptr);
     ~ConnectionsScreensWorld() override;
 
     QStringList openedUrls() const { return m_openedUrls; }
+    QStringList toasts() const { return m_toasts; }
 
-    // A fresh backend, store, slot and clock; nothing opened.
+    // A fresh backend, store, slot and clock; nothing opened or told.
     Q_INVOKABLE void reset();
     // The application again over the same settings: a new store and slot.
     Q_INVOKABLE void restart();
@@ -41,12 +44,16 @@ public:
     Q_INVOKABLE void advanceClock(int milliseconds);
     Q_INVOKABLE QString clipboardText() const;
     Q_INVOKABLE QVariantList events(const QString &name) const;
+    // What the toast says when the link gate refuses an address.
+    Q_INVOKABLE QString linkRefusedMessage() const;
 
 signals:
     void openedUrlsChanged();
+    void toastsChanged();
     void slotChanged();
 
 private:
     std::unique_ptr<ConnectionsFixture> m_fixture;
     QStringList m_openedUrls;
+    QStringList m_toasts;
 };

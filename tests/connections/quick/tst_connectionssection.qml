@@ -30,6 +30,10 @@ Item {
         id: listComponent
         ConnectionsView { width: root.width }
     }
+    Component {
+        id: spyComponent
+        SignalSpy { signalName: "clicked" }
+    }
 
     TestCase {
         name: "JobConnectionsSection"
@@ -63,6 +67,14 @@ Item {
             const row = findChild(section, "connections.row")
             verify(row)
             return row
+        }
+        // Presses a button by keyboard (it may lie below the window's edge), making sure the
+        // press reached it.
+        function press(button) {
+            const spy = createTemporaryObject(spyComponent, root, { target: button })
+            button.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(spy.count, 1, button.objectName + " pressed")
         }
         function openRowByKeyboard(section) {
             const row = rowButton(section)
@@ -203,6 +215,34 @@ Item {
             verify(findChild(section, "connections.get-info").enabled)
         }
 
+        // Escape only closes the survey; "Not now" declines it, and that alone is recorded.
+        function test_theSurveyClosedOrDeclined_data() {
+            return [
+                { tag: "Escape", notNow: false, dismissed: 0 },
+                { tag: "Not now", notNow: true, dismissed: 1 }
+            ]
+        }
+        function test_theSurveyClosedOrDeclined(data) {
+            servePeople([person(9, "Ada Lovelace")], 1)
+            connectionsWorld.reply("POST", actionPath("info"), 429,
+                                   { code: "MONTHLY_ACTION_LIMIT_REACHED", message: "Limit", monthly_limit: 20, monthly_used: 20 })
+            const section = makeSection()
+            openRowByKeyboard(section)
+            mouseClick(findChild(section, "connections.get-info"))
+            connectionsWorld.settle()
+            const sheet = findChild(section, "connections.limit-host").sheet
+            tryVerify(() => sheet.opened)
+            if (data.notNow)
+                mouseClick(findChild(sheet.contentItem, "connections.limit-not-now"))
+            else
+                keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible)
+            const model = connectionsWorld.slot().list.expansions.actionsFor("contacts-9")
+            verify(!model.hasLimitSurvey)
+            compare(connectionsWorld.events("connection_action_limit_survey_dismissed").length, data.dismissed)
+            verify(findChild(section, "connections.get-info").enabled)
+        }
+
         function test_thePagerMovesAndCollapses() {
             const people = []
             for (let i = 1; i <= 20; ++i)
@@ -232,17 +272,79 @@ Item {
             compare(connectionsWorld.events("network_import_prompt_dismissed").length, 1)
         }
 
-        function test_hostileTextsStayPlainAtTheSmallestWidth() {
+        // A hostile server's texts stay plain at the smallest width, and none of its links
+        // opens, each pressed: the profile buttons of a person and of the hiring manager do
+        // nothing for an address that is no profile, and a brief's source the link gate
+        // refuses says so. The sources that are no web address at all are not offered.
+        function test_hostileTextsStayPlainAndTheirLinksOpenNothing() {
             const hostile = "<a href='javascript:alert(1)'>x</a>".repeat(12)
-            servePeople([person(9, hostile, { title: hostile, linkedin_url: "javascript:alert(1)" })], 1)
+            connectionsWorld.reply("GET", peoplePath, 200, {
+                success: true, total: 1,
+                connections: [person(9, hostile, { title: hostile, linkedin_url: "javascript:alert(1)" })],
+                hiring_managers: [{ id: 70, name: hostile, linkedin_url: "file:///etc/passwd" }] })
+            connectionsWorld.reply("POST", actionPath("info"), 200, {
+                success: true, summary: "Role: " + hostile,
+                references: [{ url: "javascript:alert(1)", title: "script" }, { url: "file:///etc/passwd", title: "file" },
+                             { url: "mailto:x@y?attach=/home/u/.ssh/id_rsa", title: "mail" },
+                             { url: "http://admin:hunter2@evil.example/", title: "credentials" }] })
             const section = makeSection()
             section.width = 260
             openRowByKeyboard(section)
-            const row = rowButton(section)
-            verify(row.width <= 260)
-            const link = findChild(section, "connections.alumni")
-            verify(link.visible)
+            verify(rowButton(section).width <= 260)
+            mouseClick(findChild(section, "connections.get-info"))
+            connectionsWorld.settle()
+            tryVerify(() => findChild(section, "connections.info-panel").visible)
+            waitForItemPolished(section)
+
+            const profiles = LayoutChecks.namedRows(section, "connections.linkedin-link")
+            compare(profiles.length, 2)
+            for (const button of profiles)
+                press(button)
             compare(connectionsWorld.openedUrls, [])
+            compare(connectionsWorld.toasts, [])
+
+            const sources = LayoutChecks.namedRows(section, "connections.source-link")
+            compare(sources.map(link => link.Accessible.name), ["credentials"])
+            for (const link of sources)
+                press(link)
+            compare(connectionsWorld.openedUrls, [])
+            compare(connectionsWorld.toasts, [connectionsWorld.linkRefusedMessage()])
+            compare(LayoutChecks.markupShown(section), [])
+        }
+
+        // At the smallest window job detail is 258 wide and the section stands 16 inside it:
+        // a hostile server's texts in an opened row (its name and title, a brief with long
+        // source links, an address and its details, an alumni answer) all stay inside the
+        // row's card, and none is drawn as markup.
+        function test_hostileTextsStayInsideTheirCardAtTheSmallestWindow() {
+            const word = "W".repeat(300)
+            const marked = "<b>" + word + "</b> <a href='https://evil.example/'>more</a>"
+            servePeople([person(9, word + " " + marked, { title: marked, linkedin_url: "https://www.linkedin.com/in/ada",
+                                                          connected_on: "2021-03-15" })], 1)
+            connectionsWorld.reply("POST", actionPath("info"), 200, {
+                success: true, summary: "Intro. Current role: " + word + " (1). Hook: " + marked,
+                references: [{ url: "https://" + "a".repeat(60) + ".example.com/team", hostname: "h".repeat(200) + ".example" },
+                             { url: "https://evil.example/" + "a".repeat(3000), title: "T".repeat(500) },
+                             { url: "https://news.example.com/a", title: "x".repeat(28) }] })
+            connectionsWorld.reply("POST", actionPath("find-email"), 200,
+                                   { success: true, email: word + "@" + word + ".example", confidence: 61.5,
+                                     verification_status: word, accept_all: true })
+            connectionsWorld.reply("POST", actionPath("alumni-check"), 200,
+                                   { success: true, answer: "Yes!", raw_answer: marked + " [1]" })
+            const section = makeSection()
+            section.width = 258 - 2 * 16
+            openRowByKeyboard(section)
+            for (const action of ["connections.get-info", "connections.find-email", "connections.alumni"]) {
+                mouseClick(findChild(section, action))
+                connectionsWorld.settle()
+            }
+            const card = findChild(section, "connections.person.contacts-9")
+            for (const panel of ["connections.info-panel", "connections.email-panel", "connections.alumni-panel"])
+                tryVerify(() => findChild(card, panel).visible, 5000, panel)
+            verify(findChild(card, "connections.source-link"))
+            waitForItemPolished(card)
+            compare(LayoutChecks.pastRightEdge(card, card), [])
+            compare(LayoutChecks.markupShown(card), [])
         }
 
         // An action answered while job detail is hidden makes the row's brief lines and its

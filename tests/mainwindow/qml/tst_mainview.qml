@@ -58,10 +58,10 @@ Item {
         name: "MainView"
         when: windowShown
 
-        function makeView() {
+        function makeView(withUpdater) {
             testWorld.resetAuthService()
             testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
-            const shell = testWorld.makeMainViewModel()
+            const shell = testWorld.makeMainViewModel(withUpdater === true)
             const view = createTemporaryObject(mainViewComponent, root, { shell: shell })
             verify(view)
             waitForRendering(view)
@@ -490,6 +490,33 @@ Item {
                     "After about an hour, we’ll ask if you actually applied")
         }
 
+        // Each job folder shows its own empty detail, whose button opens the folder it names;
+        // a section of another kind shows none, and coming back shows the folder's again.
+        // (Best Match is never shown: the shell turns it into New Jobs.)
+        function test_eachJobFolderHasItsOwnEmptyDetail_data() {
+            return [
+                { tag: "newJobs", title: "Choose a job to get started", target: "checkLater" },
+                { tag: "checkLater", title: "Choose a saved job", target: "newJobs" },
+                { tag: "applying", title: "No jobs in Applying", target: "newJobs" },
+                { tag: "applied", title: "No confirmed applications yet", target: "checkLater" },
+                { tag: "notInterested", title: "No skipped jobs", target: "newJobs" }
+            ]
+        }
+        function test_eachJobFolderHasItsOwnEmptyDetail(data) {
+            const view = makeView()
+            view.shell.sidebar.setSection(data.tag, true, true)
+            const empty = findChild(view, "mainwindow.empty-detail")
+            tryVerify(() => empty.visible && empty.item !== null)
+            compare(empty.item.title, data.title)
+            view.shell.sidebar.setSection("tracker", true, true)
+            verify(!empty.visible)
+            view.shell.sidebar.setSection(data.tag, true, true)
+            tryVerify(() => empty.visible)
+            compare(empty.item.title, data.title)
+            mouseClick(findChild(empty, "primaryButton"))
+            compare(view.shell.sidebar.selectedSection, data.target)
+        }
+
         function test_applyCardAnswersThroughTheCoordinator() {
             const view = makeView()
             testWorld.presentApplyPrompt(view.shell, 5, "Designer", "Acme", 87)
@@ -585,6 +612,37 @@ Item {
             compare(SettingsNavigation.requestedCard, "", "the request was taken")
             root.Window.window.requestActivate()
             tryVerify(() => root.Window.window.active)
+        }
+
+        // An update offer shows in the main window as its toast, and each of the toast's
+        // buttons answers through the update service: restart installs, close dismisses and
+        // takes the toast away, see changes opens the release notes and leaves the offer.
+        function test_anUpdateOfferIsAnsweredFromTheToast_data() {
+            return [
+                { tag: "restart now", informationOnly: false, button: "updates.toast-restart", choices: ["install"], opens: 0 },
+                { tag: "close", informationOnly: false, button: "updates.toast-dismiss", choices: ["dismiss"], opens: 0 },
+                { tag: "see changes", informationOnly: false, button: "updates.toast-see-changes", choices: [], opens: 1 },
+                { tag: "see changes, nothing to install", informationOnly: true, button: "updates.toast-see-changes",
+                  choices: [], opens: 1 }
+            ]
+        }
+        function test_anUpdateOfferIsAnsweredFromTheToast(data) {
+            const view = makeView(true)
+            const layer = findChild(view, "mainwindow.update-toast-layer")
+            verify(layer && !layer.active)
+            testWorld.offerUpdate("2.0.0", data.informationOnly)
+            tryVerify(() => layer.item !== null && layer.opacity === 1 && layer.offset === 0)
+            const toast = layer.item
+            compare(toast.Accessible.name, "New Pellora update available, version 2.0.0 (6)")
+            compare(findChild(toast, "updates.toast-restart").visible, !data.informationOnly)
+            const opened = testWorld.openedUrlCount
+            mouseClick(findChild(toast, data.button))
+            compare(testWorld.updateChoices(), data.choices)
+            compare(testWorld.openedUrlCount - opened, data.opens)
+            if (data.choices[0] === "dismiss")
+                tryVerify(() => !layer.active)
+            else
+                verify(view.shell.updates.hasPendingUpdate)
         }
 
         function test_infoToastShowsPlainTextAndCloses() {

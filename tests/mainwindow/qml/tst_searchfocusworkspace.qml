@@ -150,6 +150,46 @@ Item {
             verify(footer.visible)
         }
 
+        // Each job newly selected counts as opened, the one the list selected by itself too; a
+        // click records the tap only when a search, trimmed, narrows the list.
+        function test_openingAResultRecordsItsEvents_data() {
+            return [
+                { tag: "a word between spaces", search: "  Data ", query: "Data" },
+                { tag: "only spaces", search: "   ", query: null },
+                { tag: "no search", search: "", query: null }
+            ]
+        }
+        function test_openingAResultRecordsItsEvents(data) {
+            const column = makeColumn([focusJson(1)], { success: true,
+                                                        jobs: [job(1, "Data Engineer"), job(2, "Data Analyst")] })
+            const opened = () => testWorld.trackedEvents("job_opened")
+            tryVerify(() => opened().length === 1)
+            compare(opened()[0].job_id, 1)
+            compare(opened()[0].section, "newJobs")
+            compare(opened()[0].surface, "search_focus")
+
+            column.workspace.searchText = data.search
+            let row = null
+            tryVerify(() => (row = findChild(column, "feed.job-row.2")) !== null && row.visible)
+            mouseClick(row)
+            compare(column.sidebar.selectedJobId, 2)
+            compare(column.sidebar.detailJobId, 2)
+            const taps = testWorld.trackedEvents("search_result_tapped")
+            compare(taps.length, data.query === null ? 0 : 1)
+            if (data.query !== null) {
+                compare(taps[0].query, data.query)
+                compare(taps[0].job_id, 2)
+                compare(taps[0].section, "newJobs")
+            }
+            compare(opened().length, 2)
+            compare(opened()[1].job_id, 2)
+            compare(opened()[1].surface, "search_focus")
+
+            // The job on view pressed again opens nothing new.
+            mouseClick(row)
+            compare(opened().length, 2)
+        }
+
         function test_managerSheetLimitsAndCreatesOnce() {
             const column = makeColumn([], jobs([20]))
             compare(column.workspace.phase, "noFocuses")

@@ -183,7 +183,7 @@ Item {
             const announcer = findChild(t.screen, "onboarding.companies.announcement")
             verify(announcer.visible)
             verify(announcer.width > 0 && announcer.height > 0)
-            compare(announcer.Accessible.name, "Company review ready with 1 rows")
+            compare(announcer.Accessible.name, "Company review ready with 1 row")
             compare(announcer.Accessible.role, Accessible.AlertMessage)
 
             findChild(t.screen, "onboarding.companies.bulk.text").forceActiveFocus()
@@ -199,7 +199,7 @@ Item {
             const spoken = listenTo(findChild(t.screen, "onboarding.companies.announcement"))
             review(t, "Nimbus")
             review(t, "Nimbus ")
-            compare(spoken, ["Company review ready with 1 rows", "Company review ready with 1 rows"])
+            compare(spoken, ["Company review ready with 1 row", "Company review ready with 1 row"])
         }
 
         // A search that names no company tells assistive technology of the panel, once;

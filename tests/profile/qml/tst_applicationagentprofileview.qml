@@ -363,6 +363,40 @@ Item {
             compare(rows[1].gpa, "3.9")
         }
 
+        // Removing an entry leaves the others as they were, each open or closed with its own
+        // texts, not in the state of the entry that stood in its place before.
+        function test_removingAnEntryLeavesTheOthersAsTheyWere_data() {
+            return [
+                { tag: "the removed one open", entries: 2, opened: [0], left: [false] },
+                { tag: "the removed one and the last open", entries: 3, opened: [0, 2], left: [false, true] }
+            ]
+        }
+        function test_removingAnEntryLeavesTheOthersAsTheyWere(data) {
+            const sheet = openSheet()
+            const group = index => findChild(sheet.contentItem, "profile.agent.education." + index)
+            for (let i = 2; i < data.entries; ++i)
+                press(findChild(sheet.contentItem, "profile.agent.add-education"))
+            tryVerify(() => sheet.viewModel.educationRows.count === data.entries)
+            const others = []
+            for (let i = 1; i < data.entries; ++i)
+                others.push(group(i))
+            for (const index of data.opened) {
+                press(findChild(group(index), "toggle"))
+                tryVerify(() => findChild(group(index), "columns").visible)
+            }
+            press(findChild(group(0), "remove"))
+            tryVerify(() => sheet.viewModel.educationRows.count === data.entries - 1 && group(data.entries - 1) === null)
+
+            for (let i = 0; i < data.left.length; ++i) {
+                const toggle = findChild(group(i), "toggle")
+                compare(toggle.Accessible.name, "New education")
+                compare(toggle.Accessible.description, data.left[i] ? "Expanded" : "Collapsed")
+                compare(findChild(group(i), "columns").visible, data.left[i])
+                compare(findChild(group(i), "school").text, "")
+                verify(group(i) === others[i], "entry " + i + " keeps its own row")
+            }
+        }
+
         // Accepted: "Profile saved" in the success colour, the presenter told, the sheet open.
         function test_acceptedSave() {
             const sheet = openSheet()

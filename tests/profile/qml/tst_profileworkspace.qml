@@ -98,6 +98,44 @@ Item {
             compare(testWorld.requestCount("GET", "/api/roleseek/profile"), 1)
         }
 
+        // "profile_viewed" is recorded once each time the form comes on screen, before its load
+        // starts, also when there is nothing left to load; a hidden form records nothing.
+        function test_eachShowingRecordsOneViewBeforeTheLoad() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [] })
+            testWorld.reply("GET", "/api/roleseek/resume", 200, { success: false })
+            testWorld.reply("GET", "/api/roleseek/application-profile/schema", 200, { success: false })
+            testWorld.reply("GET", "/api/roleseek/profile", 200, { success: true, profile: { firstName: "Maya" } })
+            const model = testWorld.makeProfileViewModel()
+            const viewed = () => testWorld.trackedEvents("profile_viewed").length
+            const viewedAtLoadStart = []
+            let loading = false
+            const follow = () => {
+                if (model.isProfileLoading && !loading)
+                    viewedAtLoadStart.push(viewed())
+                loading = model.isProfileLoading
+            }
+            model.profileStateChanged.connect(follow)
+            const workspace = createTemporaryObject(workspaceComponent, root,
+                                                    { viewModel: model, width: 1200, height: 800, visible: false })
+            verify(workspace)
+            verify(testWorld.settle())
+            compare(viewed(), 0)
+            compare(testWorld.requestCount("GET", "/api/roleseek/profile"), 0)
+
+            for (let showing = 1; showing <= 3; ++showing) {
+                workspace.visible = true
+                compare(viewed(), showing)
+                verify(testWorld.settle())
+                compare(viewed(), showing)
+                workspace.visible = false
+                verify(testWorld.settle())
+            }
+            model.profileStateChanged.disconnect(follow)
+            compare(viewedAtLoadStart, [1], "the one load started after the first view")
+            compare(testWorld.requestCount("GET", "/api/roleseek/profile"), 1)
+        }
+
         function test_notLoadedOffersARetry() {
             const workspace = makeWorkspace(1200, { status: 500, body: { message: "Profile <i>store</i> down" } })
             tryVerify(() => findChild(workspace, "profile.notLoaded"))

@@ -1,5 +1,7 @@
 #include "SettingsScreensWorld.h"
 
+#include "harness/PlayedUpdateEngine.h"
+
 #include "auth/AuthService.h"
 #include "mainwindow/MainViewModel.h"
 #include "resumes/ResumeScoringCoordinator.h"
@@ -9,31 +11,6 @@
 
 #include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-
-// The update engine's side, played by the world: it lets every check start and hands the
-// service's driver to the world, which reports what each check found.
-class PlayedUpdateEngine final : public UpdateEngine
-{
-public:
-    explicit PlayedUpdateEngine(PelloraUpdateDriver &driver) : driver(driver) {}
-
-    std::optional<int> start() override { return std::nullopt; }
-    void resetStoredFeedURL() override {}
-    void setFeedRequestHeaders(const std::optional<UpdateFeedConfiguration::Headers> &) override {}
-    void setUpdateCheckInterval(std::chrono::seconds) override {}
-    void setAutomaticallyChecksForUpdates(bool) override {}
-    void setAutomaticallyDownloadsUpdates(bool) override {}
-    bool canCheckForUpdates() const override { return true; }
-    bool sessionInProgress() const override { return false; }
-    void checkForUpdates() override { driver.showUserInitiatedUpdateCheck(); }
-    void checkForUpdatesInBackground() override {}
-
-    PelloraUpdateDriver &driver;
-};
-
-} // namespace
 
 // What the main window model needs besides the store; kept with it.
 struct SettingsScreensWorld::ShellParts

@@ -194,6 +194,35 @@ Item {
             verify(!isOpen(), data.sheet + " stays closed for the next account")
         }
 
+        // The alerts card tells where job alerts go, and offers the test push to the signed-in
+        // account whatever this desktop can show; signed out, it offers none, and the answer to
+        // a push the last account sent reaches the next one in no form.
+        function test_theTestPushIsTheSignedInAccounts() {
+            const auth = settingsWorld.authService()
+            settingsWorld.settle()
+            verify(auth.isAuthenticated)
+            const screen = makeScreen()
+            screen.auth = auth
+            const where = control(screen, "settings.notifications.where")
+            verify(where.text.indexOf("devices registered for your account") >= 0)
+            verify(where.text.indexOf("This computer shows no job alerts") >= 0)
+            const testPush = control(screen, "settings.notifications.test-push")
+            tryVerify(() => testPush.enabled)
+            press(screen, "settings.notifications.test-push")
+            screen.shown = false
+            auth.signOut(false)
+            tryVerify(() => !auth.isAuthenticated)
+            verify(!testPush.enabled)
+            settingsWorld.signIn(2)
+            settingsWorld.settle()
+            verify(auth.isAuthenticated)
+            screen.shown = true
+            tryVerify(() => testPush.enabled, 5000, "offered to the next account")
+            // The push the last account sent is answered to nobody.
+            settingsWorld.settle()
+            verify(!control(screen, "settings.notifications.message").visible)
+        }
+
         function test_tabReachesEveryControl() {
             const screen = makeScreen()
             press(screen, "settings.connect-ai.toggle")

@@ -1,4 +1,6 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtTest
 import Pellora
 import "ShellTestSteps.js" as Steps
@@ -16,6 +18,17 @@ Item {
             anchors.fill: parent
             sceneActive: false
             mainViewModelFactory: () => testWorld.makeMainViewModel()
+        }
+    }
+
+    // Any sheet of a screen, modal and taking the keys as it opens.
+    Component {
+        id: laterSheet
+        Dialog {
+            parent: T.Overlay.overlay
+            modal: true
+            focus: true
+            contentItem: Button { text: "Later"; focus: true }
         }
     }
 
@@ -290,9 +303,26 @@ Item {
             const dialog = findChild(view, "appleRevocationNotice")
             tryCompare(dialog, "opened", true)
             compare(dialog.title, "Finish Sign in with Apple Removal")
-            compare(findChild(dialog, "revocationMessage").text, "Open System Settings, select your Apple Account.")
+            compare(findChild(dialog, "message").text, "Open System Settings, select your Apple Account.")
             mouseClick(findChild(dialog, "understandButton"))
             tryCompare(dialog, "visible", false)
+            compare(testWorld.revocationNotice.message, "")
+        }
+
+        // A sheet opened after the notice (the tour's invitation as the main shell appears)
+        // stays under it: the notice keeps the keys, and Escape puts the notice away first.
+        function test_aNoticeKeepsTheKeysOverALaterSheet() {
+            const view = make({ revocationMessage: "Remove it by hand." })
+            const dialog = findChild(view, "appleRevocationNotice")
+            tryCompare(dialog, "opened", true)
+            const later = createTemporaryObject(laterSheet, view)
+            later.open()
+            tryCompare(later, "opened", true)
+            const understand = findChild(dialog, "understandButton")
+            tryVerify(() => understand.activeFocus, 1000, "the notice's button has the keys")
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            verify(later.visible)
             compare(testWorld.revocationNotice.message, "")
         }
 

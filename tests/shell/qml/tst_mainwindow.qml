@@ -31,6 +31,45 @@ TestCase {
         verify(window.color.hslLightness < 0.2)
     }
 
+    // The test desktop's 1280 × 720 screen (a 2560 × 1440 one at 2×).
+    function smallScreen() {
+        const screens = Qt.application.screens
+        for (let i = 0; i < screens.length; ++i) {
+            if (screens[i].width === 1280 && screens[i].height === 720)
+                return screens[i]
+        }
+        return null
+    }
+
+    // On a 1280 × 720 screen the settings window, laid out for 720 × 760, asks for no more
+    // than the screen shows and opens within it; its cards scroll, down to the last one.
+    function test_settingsFitASmallScreen() {
+        const small = smallScreen()
+        if (!small)
+            skip("the test desktop has no 1280 × 720 screen")
+        const main = createTemporaryObject(mainComponent, null)
+        main.openSettings()
+        const window = main.settingsWindow
+        compare(window.minimumHeight, 760)
+        window.x = small.virtualX + 20
+        window.y = small.virtualY
+        // (Its `screen` is the settings screen: the window's minimum shows where it is.)
+        tryVerify(() => window.minimumHeight <= 720, 1000, "minimum height " + window.minimumHeight)
+        verify(window.minimumHeight >= 680, "minimum height " + window.minimumHeight)
+        compare(window.minimumWidth, 720)
+        tryVerify(() => window.height <= 720, 1000, "height " + window.height)
+
+        const scroller = findChild(window.contentItem, "settings.scroller")
+        verify(scroller)
+        tryCompare(scroller, "height", window.height)
+        verify(scroller.contentHeight > scroller.height)
+        scroller.contentY = scroller.contentHeight - scroller.height
+        const about = findChild(scroller, "settings.about")
+        const bottom = about.mapToItem(scroller, 0, about.height).y
+        verify(bottom <= scroller.height, "the last card ends at " + bottom + " of " + scroller.height)
+        window.close()
+    }
+
     function test_carriesTheMainWindowIdentifier() {
         const window = createTemporaryObject(mainComponent, null)
         compare(window.objectName, "pellora.main-window")
