@@ -125,6 +125,7 @@ void OnboardingResumeStepModel::setUploadState(UploadState state, const QString 
 {
     m_uploadState = state;
     m_failureMessage = state == UploadState::Failure ? failure : QString();
+    m_failureKeepsResume = false;
     emit changed();
 }
 
@@ -140,6 +141,10 @@ void OnboardingResumeStepModel::dismissFailure()
 {
     if (m_uploadState != UploadState::Failure)
         return;
+    if (m_failureKeepsResume) {
+        deleteAndReset();
+        return;
+    }
     setUploadState(UploadState::Idle);
 }
 
@@ -173,14 +178,12 @@ void OnboardingResumeStepModel::disappear()
     m_sessionId = QUuid::createUuid();
     m_restoreTask.cancel();
     m_uploadTask.cancel();
-    m_deleteTask.cancel();
     m_autoAdvanceTask.cancel();
-    // The abandoned upload or delete will never report, and a failure's message belongs to
-    // this visit: the next visit starts idle, and its restore shows the resume if the server
-    // has one. A replace left midway counts the resume as gone, as its answer would have.
-    if (m_isReplacing)
-        forgetUploadedResume();
-    else if (m_uploadState == UploadState::Uploading || m_uploadState == UploadState::Failure)
+    // The abandoned upload will never report, and an upload's failure belongs to this visit:
+    // the next visit starts idle, and its restore shows the resume if the server has one. A
+    // replace goes on: its answer says whether the resume is still stored, and a replace that
+    // failed stays to be tried again, since the resume it names is still shown.
+    if (m_uploadState == UploadState::Uploading || (m_uploadState == UploadState::Failure && !m_failureKeepsResume))
         setUploadState(UploadState::Idle);
     else
         emit changed();
@@ -379,24 +382,46 @@ void OnboardingResumeStepModel::deleteAndReset()
         return;
     }
     QPointer<OnboardingResumeStepModel> self(this);
-    const QUuid session = m_sessionId;
     const qint64 id = *m_uploadedResumeId;
     m_isReplacing = true;
     emit changed();
-    m_deleteTask.start([self, session, id](CancellationToken token) { return runDelete(self, session, id, token); });
+    // Each press is a request of its own (a new request id). Leaving the screen does not
+    // cancel it; only the step going away does.
+    m_deleteTask.start([self, id](CancellationToken token) { return runDelete(self, id, token); });
 }
 
-QCoro::Task<> OnboardingResumeStepModel::runDelete(QPointer<OnboardingResumeStepModel> self, QUuid session,
-                                                   qint64 id, CancellationToken token)
+QCoro::Task<> OnboardingResumeStepModel::runDelete(QPointer<OnboardingResumeStepModel> self, qint64 id,
+                                                   CancellationToken token)
 {
     auto call = ResumeEndpoints::deleteResumeById(self->api(), id, token);
-    co_await call;
-    if (!self || !self->isCurrent(session) || token.isCancelled())
+    const auto reply = co_await call;
+    if (!self || token.isCancelled())
         co_return;
-    // Whatever the answer, the step goes back to its upload zone: a resume already gone
-    // from the server answers "not found" to every delete, and one the server kept is
-    // shown again by the next visit's restore (or replaced by an upload under its label).
-    self->forgetUploadedResume();
+    self->finishReplace(reply);
+}
+
+// Applied whenever the answer comes, on screen or not: it says whether the resume the
+// step shows is still stored.
+void OnboardingResumeStepModel::finishReplace(const Result<BasicResponse, APIError> &reply)
+{
+    m_isReplacing = false;
+    // "Not found" is a resume already gone (deleted elsewhere): the step goes back to its
+    // upload zone, else every Replace of it would be refused.
+    const bool gone = reply.ok() ? reply.value().success : reply.error().isServerStatus(404);
+    if (gone) {
+        forgetUploadedResume();
+        return;
+    }
+    // Signed out meanwhile: the answer belongs to no one.
+    if (!reply.ok() && reply.error().isStale()) {
+        emit changed();
+        return;
+    }
+    // Refused or not answered: the server may still hold the resume, so the step keeps it
+    // (id, label, the store's flag and its scoring) and says so.
+    const std::optional<QString> reason = reply.ok() ? reply.value().error : reply.error().serverMessage();
+    fail(reason && !reason->trimmed().isEmpty() ? reason->trimmed() : replaceFailedMessage());
+    m_failureKeepsResume = true;
 }
 
 void OnboardingResumeStepModel::forgetUploadedResume()

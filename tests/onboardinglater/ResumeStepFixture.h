@@ -12,6 +12,8 @@
 // clock, with its own scoring coordinator, a test PDF, and the wizard's saving flag and
 // advance played by the fixture.
 
+Q_DECLARE_METATYPE(FakeReply)
+
 namespace resumestep {
 
 inline const QString uploadPath = QStringLiteral("/api/roleseek/resume");

@@ -8,7 +8,7 @@ import Pellora.Core
 // The resume step's upload zone in the look of the step's state. Idle, it is one button
 // (click, Space or Return ask for the file dialog) and the drop target for a PDF; while
 // uploading a spinner; on success the label with "Replace"; on failure the message with
-// "Try again".
+// "Try again" (after a failed replace, the resume is still stored and it replaces again).
 Item {
     id: zone
 
@@ -213,6 +213,8 @@ Item {
                 objectName: "onboarding.resume.tryAgain"
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Try again")
+                // After a failed replace it sends the delete again: once until answered.
+                enabled: !zone.step.isReplacing
                 textFont: Theme.font(13, Font.DemiBold)
                 textColor: Theme.accent
                 onClicked: zone.step.dismissFailure()
