@@ -276,10 +276,7 @@ private slots:
         QFETCH(bool, gone);
         QFETCH(QString, message);
         StepFixture t;
-        t.shown();
-        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Eng")}}));
-        t.model->setResumeLabel("Eng");
-        t.uploaded();
+        t.shownWithUploaded(8, "Eng");
         const QString path = QStringLiteral("/api/roleseek/resumes/8");
         t.client.backend.enqueue("DELETE", path, answer);
         t.model->deleteAndReset();
@@ -326,9 +323,7 @@ private slots:
     void replaceSendsOneDelete()
     {
         StepFixture t;
-        t.shown();
-        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Eng")}}));
-        t.uploaded();
+        t.shownWithUploaded(8, "Eng");
         const QString path = QStringLiteral("/api/roleseek/resumes/8");
         t.client.backend.enqueue("DELETE", path, FakeReply::json(500, QJsonObject{}));
         t.client.backend.enqueue("DELETE", path, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("delete"));
@@ -372,9 +367,7 @@ private slots:
         QFETCH(bool, gone);
         QFETCH(QString, message);
         StepFixture t;
-        t.shown();
-        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Eng")}}));
-        t.uploaded();
+        t.shownWithUploaded(8, "Eng");
         const QString path = QStringLiteral("/api/roleseek/resumes/8");
         t.client.backend.enqueue("DELETE", path, answer.heldUntil("delete"));
         t.model->deleteAndReset();
