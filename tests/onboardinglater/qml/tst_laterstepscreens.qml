@@ -111,8 +111,9 @@ Item {
             compare(findChild(view, "onboarding.notification.preview").visible, true)
         }
 
-        // A refused Replace keeps the resume and says why; Try again (by keyboard) sends
-        // the delete again and, once the resume is gone, offers the upload zone.
+        // A refused Replace keeps the resume and says why; Try again sends the delete again
+        // and, once the resume is gone, offers the upload zone. By keyboard alone: each look
+        // takes the focus over from the one it replaces.
         function test_aFailedReplaceKeepsTheResumeAndTriesAgain() {
             testWorld.resetAuthService()
             testWorld.reply("GET", "/api/roleseek/resumes", 200,
@@ -129,9 +130,14 @@ Item {
 
             testWorld.reply("DELETE", "/api/roleseek/resumes/8", 409,
                             { success: false, error: "This resume is still being scored." })
+            // By keyboard: the focus goes on to Try again, visibly.
             const replace = findChild(view, "onboarding.resume.replace")
-            mouseClick(replace)
+            replace.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
             tryCompare(step, "uploadState", "failure")
+            const tryAgain = findChild(view, "onboarding.resume.tryAgain")
+            tryCompare(tryAgain, "activeFocus", true)
+            verify(tryAgain.visualFocus)
             const message = findChild(view, "onboarding.resume.failureMessage")
             verify(message.visible)
             compare(message.text, "This resume is still being scored.")
@@ -140,8 +146,6 @@ Item {
             compare(testWorld.requestCount("DELETE", "/api/roleseek/resumes/8"), 1)
 
             testWorld.replyHeld("DELETE", "/api/roleseek/resumes/8", 200, { success: true }, "resume-delete")
-            const tryAgain = findChild(view, "onboarding.resume.tryAgain")
-            tryAgain.forceActiveFocus()
             keyClick(Qt.Key_Return)
             tryCompare(step, "isReplacing", true)
             compare(tryAgain.enabled, false)
@@ -149,7 +153,9 @@ Item {
             compare(step.uploadState, "failure")
             testWorld.release("resume-delete")
             tryCompare(step, "uploadState", "idle")
-            verify(findChild(view, "onboarding.resume.uploadZone").visible)
+            const uploadZone = findChild(view, "onboarding.resume.uploadZone")
+            verify(uploadZone.visible)
+            tryCompare(uploadZone, "activeFocus", true)
             compare(testWorld.requestCount("DELETE", "/api/roleseek/resumes/8"), 2)
         }
     }
