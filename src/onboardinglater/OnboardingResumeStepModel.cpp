@@ -397,7 +397,38 @@ QCoro::Task<> OnboardingResumeStepModel::runDelete(QPointer<OnboardingResumeStep
     const auto reply = co_await call;
     if (!self || token.isCancelled())
         co_return;
+    if (isRefusal(reply)) {
+        // A refusal may be a server's way of saying the resume is gone (a "not found" in
+        // its words): the library tells. Gone, the step takes a new file; else every
+        // Replace of it would be refused.
+        auto list = ResumeEndpoints::getResumes(self->api());
+        const auto listed = co_await list;
+        if (!self || token.isCancelled())
+            co_return;
+        if (listed.ok() && listed.value().success && !lists(listed.value(), id)) {
+            self->m_isReplacing = false;
+            self->forgetUploadedResume();
+            co_return;
+        }
+    }
     self->finishReplace(reply);
+}
+
+// Answered no: a reply saying so, or a 4xx but "not found" (the resume is gone), a
+// time-out or a rate limit (the server did not look).
+bool OnboardingResumeStepModel::isRefusal(const Result<BasicResponse, APIError> &reply)
+{
+    if (reply.ok())
+        return !reply.value().success;
+    const APIError &error = reply.error();
+    const int status = error.statusCode();
+    return status >= 400 && status < 500 && status != 404 && !error.isRetryable();
+}
+
+bool OnboardingResumeStepModel::lists(const ResumesResponse &library, qint64 id)
+{
+    return std::any_of(library.resumes.cbegin(), library.resumes.cend(),
+                       [id](const Resume &resume) { return resume.id == id; });
 }
 
 // Applied whenever the answer comes, on screen or not: it says whether the resume the
@@ -406,7 +437,7 @@ void OnboardingResumeStepModel::finishReplace(const Result<BasicResponse, APIErr
 {
     m_isReplacing = false;
     // "Not found" is a resume already gone (deleted elsewhere): the step goes back to its
-    // upload zone, else every Replace of it would be refused.
+    // upload zone.
     const bool gone = reply.ok() ? reply.value().success : reply.error().isServerStatus(404);
     if (gone) {
         forgetUploadedResume();

@@ -22,6 +22,7 @@ class APIClient;
 class AppState;
 class Clock;
 struct ResumeUploadResponse;
+struct ResumesResponse;
 
 // The onboarding's resume step: one resume PDF uploaded under a label, the stored resume
 // identified (by the reply, else by its label in the list), scoring started and the wizard
@@ -92,8 +93,9 @@ public:
     // "Try again" on the failure look: back to the upload zone, or, after a failed
     // replace, the delete sent again.
     Q_INVOKABLE void dismissFailure();
-    // "Replace": deletes the uploaded resume; once it is gone (deleted, or answered "not
-    // found") the step is idle again. Any other answer keeps the resume and shows why.
+    // "Replace": deletes the uploaded resume; once it is gone (deleted, answered "not
+    // found", or refused and no longer in the library) the step is idle again. Any other
+    // answer keeps the resume and shows why.
     // Once per press: nothing while its delete is on its way.
     Q_INVOKABLE void deleteAndReset();
     // The call-to-action and the automatic advance: the wizard moves on once per visit.
@@ -157,6 +159,8 @@ private:
     void forgetUploadedResume();
     // The delete's answer, applied whenever it comes.
     void finishReplace(const Result<BasicResponse, APIError> &reply);
+    static bool isRefusal(const Result<BasicResponse, APIError> &reply);
+    static bool lists(const ResumesResponse &library, qint64 id);
     void scheduleAutoAdvance(const QUuid &session);
     void finishUpload(const ResumeUploadResponse &response, const QString &label, UploadSource source,
                       const QUuid &session);

@@ -245,38 +245,48 @@ private slots:
         QVERIFY(!t.model->dropUrls({QUrl::fromLocalFile(t.pdf)}));
     }
 
-    // "Replace" goes back to the upload zone only once the resume is gone: deleted, or
-    // already gone ("not found", else every Replace of it would be refused). Any other
-    // answer keeps the resume, its id, label, the store's flag and its scoring, and shows
-    // the server's words, else a message of its own.
+    // "Replace" goes back to the upload zone only once the resume is gone: deleted, already
+    // gone ("not found", else every Replace of it would be refused), or refused and no longer
+    // in the library (a server saying "not found" in its own words). Any other answer keeps
+    // the resume, its id, label, the store's flag and its scoring, and shows the server's
+    // words, else a message of its own. Only a refusal reads the library.
     void replace_data()
     {
         QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<bool>("listed");
         QTest::addColumn<bool>("gone");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("libraryReads");
         const QString failed = Step::replaceFailedMessage();
-        QTest::newRow("deleted") << FakeReply::json(200, QJsonObject{{"success", true}}) << true << "";
+        const FakeReply inUse = FakeReply::json(200, QJsonObject{{"success", false}, {"error", "Resume is in use"}});
+        const FakeReply conflict = FakeReply::json(409, QJsonObject{{"success", false}, {"error", "  Resume is being scored  "}});
+        QTest::newRow("deleted") << FakeReply::json(200, QJsonObject{{"success", true}}) << true << true << "" << 0;
         QTest::newRow("404 not found") << FakeReply::json(404, QJsonObject{{"success", false}, {"error", "Resume not found"}})
-                                       << true << "";
-        QTest::newRow("404 without a body") << FakeReply::empty(404) << true << "";
-        QTest::newRow("refused with the server's words")
-            << FakeReply::json(200, QJsonObject{{"success", false}, {"error", "Resume is in use"}}) << false << "Resume is in use";
-        QTest::newRow("refused without words") << FakeReply::json(200, QJsonObject{{"success", false}}) << false << failed;
-        QTest::newRow("4xx with a message")
-            << FakeReply::json(409, QJsonObject{{"success", false}, {"error", "  Resume is being scored  "}}) << false
-            << "Resume is being scored";
-        QTest::newRow("4xx without a message") << FakeReply::json(403, QJsonObject{}) << false << failed;
-        QTest::newRow("5xx") << FakeReply::json(500, QJsonObject{}) << false << failed;
-        QTest::newRow("5xx page") << FakeReply::text(502, "<html>Bad gateway</html>") << false << failed;
-        QTest::newRow("dropped connection") << FakeReply::dropConnection() << false << failed;
+                                       << true << true << "" << 0;
+        QTest::newRow("404 without a body") << FakeReply::empty(404) << true << true << "" << 0;
+        QTest::newRow("refused with the server's words") << inUse << true << false << "Resume is in use" << 1;
+        QTest::newRow("refused, no longer listed")
+            << FakeReply::json(200, QJsonObject{{"success", false}, {"error", "Resume not found"}}) << false << true << "" << 1;
+        QTest::newRow("refused without words") << FakeReply::json(200, QJsonObject{{"success", false}}) << true << false << failed << 1;
+        QTest::newRow("4xx with a message") << conflict << true << false << "Resume is being scored" << 1;
+        QTest::newRow("4xx, no longer listed") << conflict << false << true << "" << 1;
+        QTest::newRow("4xx without a message") << FakeReply::json(403, QJsonObject{}) << true << false << failed << 1;
+        QTest::newRow("5xx") << FakeReply::json(500, QJsonObject{}) << false << false << failed << 0;
+        QTest::newRow("5xx page") << FakeReply::text(502, "<html>Bad gateway</html>") << false << false << failed << 0;
+        QTest::newRow("dropped connection") << FakeReply::dropConnection() << false << false << failed << 0;
     }
     void replace()
     {
         QFETCH(FakeReply, answer);
+        QFETCH(bool, listed);
         QFETCH(bool, gone);
         QFETCH(QString, message);
+        QFETCH(int, libraryReads);
         StepFixture t;
         t.shownWithUploaded(8, "Eng");
+        if (!listed)
+            t.client.backend.on("GET", listPath, FakeReply::json(200, listOf({stored(3, "Design")})));
+        const int readsBefore = t.client.backend.requestCount("GET", listPath);
         const QString path = QStringLiteral("/api/roleseek/resumes/8");
         t.client.backend.enqueue("DELETE", path, answer);
         t.model->deleteAndReset();
@@ -284,6 +294,7 @@ private slots:
         t.advance(2000);
         QCOMPARE(t.advances, 0);
         QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
+        QCOMPARE(t.client.backend.requestCount("GET", listPath) - readsBefore, libraryReads);
         QCOMPARE(t.model->uploadState(), gone ? Step::UploadState::Idle : Step::UploadState::Failure);
         QCOMPARE(t.model->failureMessage(), message);
         QCOMPARE(t.model->resumeLabel(), "Eng");

@@ -2462,17 +2462,19 @@ void TestEndToEnd::aRefusedReplaceInTheWizardKeepsTheResume()
     walkFormToFavourites();
     if (QTest::currentTestFailed())
         return;
-    // The account already has a resume: the step shows it, with Replace.
+    // The account already has a resume: the step shows it, with Replace; the library still
+    // holds it when the step looks again after the refusal.
     const QString resumePath = QStringLiteral("/api/roleseek/resumes/77");
-    m_backend.enqueue(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resumes"),
-                      FakeReply::json(200, QJsonObject{{"success", true},
-                                                       {"resumes", QJsonArray{QJsonObject{{"id", 77},
-                                                                                          {"label", "Design"},
-                                                                                          {"is_default", true},
-                                                                                          {"file_name", "cv.pdf"},
-                                                                                          {"uploaded_at", "2026-11-02T15:04:00Z"},
-                                                                                          {"is_parsed", true},
-                                                                                          {"score_count", 0}}}}}));
+    const FakeReply library = FakeReply::json(
+        200, QJsonObject{{"success", true},
+                         {"resumes", QJsonArray{QJsonObject{{"id", 77},
+                                                            {"label", "Design"},
+                                                            {"is_default", true},
+                                                            {"file_name", "cv.pdf"},
+                                                            {"uploaded_at", "2026-11-02T15:04:00Z"},
+                                                            {"is_parsed", true},
+                                                            {"score_count", 0}}}}});
+    m_backend.enqueue(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resumes"), QList<FakeReply>{library, library});
     static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
                                           QStringLiteral("onboarding.hunt-preview.continue"),
                                           QStringLiteral("onboarding.notification.enable")};
