@@ -383,35 +383,39 @@ void OnboardingResumeStepModel::deleteAndReset()
     }
     QPointer<OnboardingResumeStepModel> self(this);
     const qint64 id = *m_uploadedResumeId;
+    const ReplaceTargets targets{&api(), &m_store, &scoring()};
     m_isReplacing = true;
     emit changed();
-    // Each press is a request of its own (a new request id). Leaving the screen does not
-    // cancel it; only the step going away does.
-    m_deleteTask.start([self, id](CancellationToken token) { return runDelete(self, id, token); });
+    // Each press is a request of its own (a new request id). Nothing cancels it, not even
+    // the step going away (the wizard finished meanwhile): its answer still reaches the
+    // store and scoring.
+    m_deleteTask.start([self, targets, id](CancellationToken) { return runDelete(self, targets, id); });
 }
 
-QCoro::Task<> OnboardingResumeStepModel::runDelete(QPointer<OnboardingResumeStepModel> self, qint64 id,
-                                                   CancellationToken token)
+QCoro::Task<> OnboardingResumeStepModel::runDelete(QPointer<OnboardingResumeStepModel> self, ReplaceTargets targets,
+                                                   qint64 id)
 {
-    auto call = ResumeEndpoints::deleteResumeById(self->api(), id, token);
+    auto call = ResumeEndpoints::deleteResumeById(*targets.api, id);
     const auto reply = co_await call;
-    if (!self || token.isCancelled())
+    if (!targets.api)
         co_return;
-    if (isRefusal(reply)) {
+    // "Not found" is a resume already gone (deleted elsewhere).
+    bool gone = reply.ok() ? reply.value().success : reply.error().isServerStatus(404);
+    if (!gone && isRefusal(reply)) {
         // A refusal may be a server's way of saying the resume is gone (a "not found" in
-        // its words): the library tells. Gone, the step takes a new file; else every
-        // Replace of it would be refused.
-        auto list = ResumeEndpoints::getResumes(self->api());
+        // its words): the library tells. Else every Replace of it would be refused.
+        auto list = ResumeEndpoints::getResumes(*targets.api);
         const auto listed = co_await list;
-        if (!self || token.isCancelled())
-            co_return;
-        if (listed.ok() && listed.value().success && !lists(listed.value(), id)) {
-            self->m_isReplacing = false;
-            self->forgetUploadedResume();
-            co_return;
-        }
+        gone = listed.ok() && listed.value().success && !lists(listed.value(), id);
     }
-    self->finishReplace(reply);
+    if (self) {
+        self->finishReplace(reply, gone);
+    } else if (gone && targets.store) {
+        // The step went meanwhile: what it told the store and scoring of this resume goes too.
+        targets.store->setHasResumeUpload(false);
+        if (targets.scoring)
+            targets.scoring->cancelAndReset();
+    }
 }
 
 // Answered no: a reply saying so, or a 4xx but "not found" (the resume is gone), a
@@ -431,14 +435,11 @@ bool OnboardingResumeStepModel::lists(const ResumesResponse &library, qint64 id)
                        [id](const Resume &resume) { return resume.id == id; });
 }
 
-// Applied whenever the answer comes, on screen or not: it says whether the resume the
-// step shows is still stored.
-void OnboardingResumeStepModel::finishReplace(const Result<BasicResponse, APIError> &reply)
+// Applied whenever the answer comes, on screen or not: `gone` when the resume the step
+// shows is no longer stored.
+void OnboardingResumeStepModel::finishReplace(const Result<BasicResponse, APIError> &reply, bool gone)
 {
     m_isReplacing = false;
-    // "Not found" is a resume already gone (deleted elsewhere): the step goes back to its
-    // upload zone.
-    const bool gone = reply.ok() ? reply.value().success : reply.error().isServerStatus(404);
     if (gone) {
         forgetUploadedResume();
         return;

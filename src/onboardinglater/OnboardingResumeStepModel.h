@@ -29,8 +29,9 @@ struct ResumesResponse;
 // moved on 800 ms later; a resume the account already has shown as uploaded when the step
 // appears; "Replace" deleting it first.
 //
-// A replace is the one task that outlives its visit: once its delete is sent, its answer
-// decides whether the resume is still there, so it is applied whenever it comes.
+// A replace is the one task that outlives its visit, and the step itself: once its delete
+// is sent, its answer decides whether the resume is still there, so it is applied whenever
+// it comes (to the store and scoring alone once the step is gone).
 //
 // Every visit of the step (appear() to disappear()) has its own session id: a task notes
 // the session it started in and, after every wait, changes nothing unless that session is
@@ -157,8 +158,16 @@ private:
     void restoreExistingResume(const QUuid &session);
     // Back to the upload zone with no resume, the store and scoring told.
     void forgetUploadedResume();
+    // What a replace's answer reaches: the client it is sent with, and the store and scoring
+    // it may have to tell, also once the step is gone.
+    struct ReplaceTargets
+    {
+        QPointer<APIClient> api;
+        QPointer<AppState> store;
+        QPointer<ResumeScoringCoordinator> scoring;
+    };
     // The delete's answer, applied whenever it comes.
-    void finishReplace(const Result<BasicResponse, APIError> &reply);
+    void finishReplace(const Result<BasicResponse, APIError> &reply, bool gone);
     static bool isRefusal(const Result<BasicResponse, APIError> &reply);
     static bool lists(const ResumesResponse &library, qint64 id);
     void scheduleAutoAdvance(const QUuid &session);
@@ -170,7 +179,7 @@ private:
     static QCoro::Task<std::optional<qint64>> identifyByLabel(QPointer<OnboardingResumeStepModel> self,
                                                               QUuid session, QString label, CancellationToken token);
     static QCoro::Task<> runRestore(QPointer<OnboardingResumeStepModel> self, QUuid session);
-    static QCoro::Task<> runDelete(QPointer<OnboardingResumeStepModel> self, qint64 id, CancellationToken token);
+    static QCoro::Task<> runDelete(QPointer<OnboardingResumeStepModel> self, ReplaceTargets targets, qint64 id);
     static QCoro::Task<> runAutoAdvance(QPointer<OnboardingResumeStepModel> self, QUuid session,
                                         CancellationToken token);
 

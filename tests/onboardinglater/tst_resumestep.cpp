@@ -409,6 +409,35 @@ private slots:
         QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
     }
 
+    // The wizard finishing while a replace's delete is on its way takes the step with it; the
+    // answer still reaches the store and scoring, which the step had told of the resume.
+    void aReplaceOutlivesItsStep_data()
+    {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("deleted") << FakeReply::json(200, QJsonObject{{"success", true}}) << true;
+        QTest::newRow("refused, no longer listed") << FakeReply::json(200, QJsonObject{{"success", false}}) << true;
+        QTest::newRow("5xx") << FakeReply::json(500, QJsonObject{}) << false;
+    }
+    void aReplaceOutlivesItsStep()
+    {
+        QFETCH(FakeReply, answer);
+        QFETCH(bool, gone);
+        StepFixture t;
+        t.shownWithUploaded(8, "Eng");
+        t.client.backend.on("GET", listPath, FakeReply::json(200, listOf({})));
+        t.client.backend.enqueue("DELETE", "/api/roleseek/resumes/8", answer.heldUntil("delete"));
+        t.model->deleteAndReset();
+        spinUntil([&t] { return t.client.backend.heldReplyCount("delete") == 1; });
+        t.model->disappear();
+        t.model.reset();
+        t.client.backend.releaseGate("delete");
+        t.settle(t.client.backend.requestCount());
+        spinUntil([&t, gone] { return t.store->hasResumeUpload() != gone; });
+        QCOMPARE(t.store->hasResumeUpload(), !gone);
+        QCOMPARE(t.scoring->activeResumeId(), gone ? std::nullopt : std::optional<qint64>(8));
+    }
+
     // A visit left on an upload's failure: the next visit starts from the upload zone, and
     // its restore shows the resume the server holds.
     void theNextVisitShowsWhatTheServerHolds_data()
