@@ -2463,7 +2463,7 @@ void TestEndToEnd::aRefusedReplaceInTheWizardKeepsTheResume()
     if (QTest::currentTestFailed())
         return;
     // The account already has a resume: the step shows it, with Replace; the library still
-    // holds it when the step looks again after the refusal.
+    // holds it when the step looks again after the refusal (whoever else reads it meanwhile).
     const QString resumePath = QStringLiteral("/api/roleseek/resumes/77");
     const FakeReply library = FakeReply::json(
         200, QJsonObject{{"success", true},
@@ -2474,7 +2474,9 @@ void TestEndToEnd::aRefusedReplaceInTheWizardKeepsTheResume()
                                                             {"uploaded_at", "2026-11-02T15:04:00Z"},
                                                             {"is_parsed", true},
                                                             {"score_count", 0}}}}});
-    m_backend.enqueue(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resumes"), QList<FakeReply>{library, library});
+    const QString libraryPath = QStringLiteral("/api/roleseek/resumes");
+    m_backend.on(QStringLiteral("GET"), libraryPath, library);
+    const auto sampleLibrary = qScopeGuard([this, libraryPath] { m_backend.removeRoute(QStringLiteral("GET"), libraryPath); });
     static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
                                           QStringLiteral("onboarding.hunt-preview.continue"),
                                           QStringLiteral("onboarding.notification.enable")};
@@ -2495,7 +2497,11 @@ void TestEndToEnd::aRefusedReplaceInTheWizardKeepsTheResume()
     m_backend.enqueue(QStringLiteral("DELETE"), resumePath,
                       FakeReply::json(409, QJsonObject{{"success", false},
                                                        {"error", "This resume is still being scored. Try again shortly."}}));
-    click(QStringLiteral("onboarding.resume.replace"));
+    // By the keyboard (the step may still be sliding in, where a click would miss).
+    QQuickItem *replace = control(QStringLiteral("onboarding.resume.replace"));
+    QVERIFY(replace);
+    replace->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
     QQuickItem *failure = control(QStringLiteral("onboarding.resume.failureMessage"));
     QVERIFY(failure);
     QCOMPARE(failure->property("text").toString(), QStringLiteral("This resume is still being scored. Try again shortly."));
@@ -2506,7 +2512,11 @@ void TestEndToEnd::aRefusedReplaceInTheWizardKeepsTheResume()
 
     // Try again sends the delete once more, as a new request; this time the resume goes.
     m_backend.enqueue(QStringLiteral("DELETE"), resumePath, FakeReply::json(200, QJsonObject{{"success", true}}));
-    click(QStringLiteral("onboarding.resume.tryAgain"));
+    // The focus went on to Try again.
+    QQuickItem *tryAgain = control(QStringLiteral("onboarding.resume.tryAgain"));
+    QVERIFY(tryAgain);
+    QTRY_VERIFY_WITH_TIMEOUT(tryAgain->hasActiveFocus(), kEndToEndWaitMs);
+    press(Qt::Key_Return);
     QVERIFY(control(QStringLiteral("onboarding.resume.uploadZone")));
     const QList<RecordedRequest> deletes = m_backend.requests(QStringLiteral("DELETE"), resumePath);
     QCOMPARE(deletes.size(), 2);
