@@ -86,13 +86,15 @@ QCoro::Task<> HuntPreviewViewModel::resolveDreamCompaniesIfNeeded(QPointer<HuntP
         // left meanwhile, so the selection agrees with the server's favourites.
         if (!self || self->m_store.onboardingSessionId() != sessionId)
             co_return;
-        if (!written) {
+        // A reply saying no ("success" false) is a write that failed, whatever else it says.
+        if (!written || !written.value().success) {
+            const QString error = written ? QStringLiteral("The favorite was not saved.") : written.error().errorDescription();
             self->m_store.trackOnboardingEvent(QStringLiteral("onboarding_voice_company_favorite_failed"),
                                                OnboardingStep::FavoriteCompanies,
                                                {{QStringLiteral("company_id"), company.id},
                                                 {QStringLiteral("company_name"), company.name},
                                                 {QStringLiteral("source"), retrySource},
-                                                {QStringLiteral("error"), written.error().errorDescription()}});
+                                                {QStringLiteral("error"), error}});
         } else if (written.value().isFavorite.value_or(true)) {
             self->m_store.modifyOnboardingFavoritedCompanyIds([&](auto &ids) { ids.insert(company.id); });
             CompanyFavoriteEvents::post(company.id, true);

@@ -125,6 +125,7 @@ void OnboardingResumeStepModel::setUploadState(UploadState state, const QString 
 {
     m_uploadState = state;
     m_failureMessage = state == UploadState::Failure ? failure : QString();
+    m_failureKeepsResume = false;
     emit changed();
 }
 
@@ -140,6 +141,10 @@ void OnboardingResumeStepModel::dismissFailure()
 {
     if (m_uploadState != UploadState::Failure)
         return;
+    if (m_failureKeepsResume) {
+        deleteAndReset();
+        return;
+    }
     setUploadState(UploadState::Idle);
 }
 
@@ -173,14 +178,12 @@ void OnboardingResumeStepModel::disappear()
     m_sessionId = QUuid::createUuid();
     m_restoreTask.cancel();
     m_uploadTask.cancel();
-    m_deleteTask.cancel();
     m_autoAdvanceTask.cancel();
-    // The abandoned upload or delete will never report, and a failure's message belongs to
-    // this visit: the next visit starts idle, and its restore shows the resume if the server
-    // has one. A replace left midway counts the resume as gone, as its answer would have.
-    if (m_isReplacing)
-        forgetUploadedResume();
-    else if (m_uploadState == UploadState::Uploading || m_uploadState == UploadState::Failure)
+    // The abandoned upload will never report, and an upload's failure belongs to this visit:
+    // the next visit starts idle, and its restore shows the resume if the server has one. A
+    // replace goes on: its answer says whether the resume is still stored, and a replace that
+    // failed stays to be tried again, since the resume it names is still shown.
+    if (m_uploadState == UploadState::Uploading || (m_uploadState == UploadState::Failure && !m_failureKeepsResume))
         setUploadState(UploadState::Idle);
     else
         emit changed();
@@ -379,24 +382,78 @@ void OnboardingResumeStepModel::deleteAndReset()
         return;
     }
     QPointer<OnboardingResumeStepModel> self(this);
-    const QUuid session = m_sessionId;
     const qint64 id = *m_uploadedResumeId;
+    const ReplaceTargets targets{&api(), &m_store, &scoring()};
     m_isReplacing = true;
     emit changed();
-    m_deleteTask.start([self, session, id](CancellationToken token) { return runDelete(self, session, id, token); });
+    // Each press is a request of its own (a new request id). Nothing cancels it, not even
+    // the step going away (the wizard finished meanwhile): its answer still reaches the
+    // store and scoring.
+    m_deleteTask.start([self, targets, id](CancellationToken) { return runDelete(self, targets, id); });
 }
 
-QCoro::Task<> OnboardingResumeStepModel::runDelete(QPointer<OnboardingResumeStepModel> self, QUuid session,
-                                                   qint64 id, CancellationToken token)
+QCoro::Task<> OnboardingResumeStepModel::runDelete(QPointer<OnboardingResumeStepModel> self, ReplaceTargets targets,
+                                                   qint64 id)
 {
-    auto call = ResumeEndpoints::deleteResumeById(self->api(), id, token);
-    co_await call;
-    if (!self || !self->isCurrent(session) || token.isCancelled())
+    auto call = ResumeEndpoints::deleteResumeById(*targets.api, id);
+    const auto reply = co_await call;
+    if (!targets.api)
         co_return;
-    // Whatever the answer, the step goes back to its upload zone: a resume already gone
-    // from the server answers "not found" to every delete, and one the server kept is
-    // shown again by the next visit's restore (or replaced by an upload under its label).
-    self->forgetUploadedResume();
+    // "Not found" is a resume already gone (deleted elsewhere).
+    bool gone = reply.ok() ? reply.value().success : reply.error().isServerStatus(404);
+    if (!gone && isRefusal(reply)) {
+        // A refusal may be a server's way of saying the resume is gone (a "not found" in
+        // its words): the library tells. Else every Replace of it would be refused.
+        auto list = ResumeEndpoints::getResumes(*targets.api);
+        const auto listed = co_await list;
+        gone = listed.ok() && listed.value().success && !lists(listed.value(), id);
+    }
+    if (self) {
+        self->finishReplace(reply, gone);
+    } else if (gone && targets.store) {
+        // The step went meanwhile: what it told the store and scoring of this resume goes too.
+        targets.store->setHasResumeUpload(false);
+        if (targets.scoring)
+            targets.scoring->cancelAndReset();
+    }
+}
+
+// Answered no: a reply saying so, or a 4xx but "not found" (the resume is gone), a
+// time-out or a rate limit (the server did not look).
+bool OnboardingResumeStepModel::isRefusal(const Result<BasicResponse, APIError> &reply)
+{
+    if (reply.ok())
+        return !reply.value().success;
+    const APIError &error = reply.error();
+    const int status = error.statusCode();
+    return status >= 400 && status < 500 && status != 404 && !error.isRetryable();
+}
+
+bool OnboardingResumeStepModel::lists(const ResumesResponse &library, qint64 id)
+{
+    return std::any_of(library.resumes.cbegin(), library.resumes.cend(),
+                       [id](const Resume &resume) { return resume.id == id; });
+}
+
+// Applied whenever the answer comes, on screen or not: `gone` when the resume the step
+// shows is no longer stored.
+void OnboardingResumeStepModel::finishReplace(const Result<BasicResponse, APIError> &reply, bool gone)
+{
+    m_isReplacing = false;
+    if (gone) {
+        forgetUploadedResume();
+        return;
+    }
+    // Signed out meanwhile: the answer belongs to no one.
+    if (!reply.ok() && reply.error().isStale()) {
+        emit changed();
+        return;
+    }
+    // Refused or not answered: the server may still hold the resume, so the step keeps it
+    // (id, label, the store's flag and its scoring) and says so.
+    const std::optional<QString> reason = reply.ok() ? reply.value().error : reply.error().serverMessage();
+    fail(reason && !reason->trimmed().isEmpty() ? reason->trimmed() : replaceFailedMessage());
+    m_failureKeepsResume = true;
 }
 
 void OnboardingResumeStepModel::forgetUploadedResume()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Result.h"
 #include "core/TaskHandle.h"
+#include "net/APIError.h"
+#include "net/BasicResponse.h"
 #include "onboarding/OnboardingStepVisits.h"
 #include "resumes/ResumeScoringCoordinator.h"
 
@@ -19,11 +22,16 @@ class APIClient;
 class AppState;
 class Clock;
 struct ResumeUploadResponse;
+struct ResumesResponse;
 
 // The onboarding's resume step: one resume PDF uploaded under a label, the stored resume
 // identified (by the reply, else by its label in the list), scoring started and the wizard
 // moved on 800 ms later; a resume the account already has shown as uploaded when the step
 // appears; "Replace" deleting it first.
+//
+// A replace is the one task that outlives its visit, and the step itself: once its delete
+// is sent, its answer decides whether the resume is still there, so it is applied whenever
+// it comes (to the store and scoring alone once the step is gone).
 //
 // Every visit of the step (appear() to disappear()) has its own session id: a task notes
 // the session it started in and, after every wait, changes nothing unless that session is
@@ -83,10 +91,13 @@ public:
     // A drop on the idle zone: the first local file is uploaded. False (and nothing
     // happens) while completing or when the drop holds no file.
     Q_INVOKABLE bool dropUrls(const QList<QUrl> &urls);
-    // "Try again" on the failure look.
+    // "Try again" on the failure look: back to the upload zone, or, after a failed
+    // replace, the delete sent again.
     Q_INVOKABLE void dismissFailure();
-    // "Replace": deletes the uploaded resume, then the step is idle again whatever the
-    // answer. Once per press: nothing while its delete is on its way.
+    // "Replace": deletes the uploaded resume; once it is gone (deleted, answered "not
+    // found", or refused and no longer in the library) the step is idle again. Any other
+    // answer keeps the resume and shows why.
+    // Once per press: nothing while its delete is on its way.
     Q_INVOKABLE void deleteAndReset();
     // The call-to-action and the automatic advance: the wizard moves on once per visit.
     Q_INVOKABLE void advanceOnce();
@@ -132,6 +143,7 @@ public:
     {
         return QStringLiteral("Could not identify this resume. Try again to upload a replacement.");
     }
+    static QString replaceFailedMessage() { return QStringLiteral("Couldn't replace this resume. Please try again."); }
 
 signals:
     void changed();
@@ -146,6 +158,18 @@ private:
     void restoreExistingResume(const QUuid &session);
     // Back to the upload zone with no resume, the store and scoring told.
     void forgetUploadedResume();
+    // What a replace's answer reaches: the client it is sent with, and the store and scoring
+    // it may have to tell, also once the step is gone.
+    struct ReplaceTargets
+    {
+        QPointer<APIClient> api;
+        QPointer<AppState> store;
+        QPointer<ResumeScoringCoordinator> scoring;
+    };
+    // The delete's answer, applied whenever it comes.
+    void finishReplace(const Result<BasicResponse, APIError> &reply, bool gone);
+    static bool isRefusal(const Result<BasicResponse, APIError> &reply);
+    static bool lists(const ResumesResponse &library, qint64 id);
     void scheduleAutoAdvance(const QUuid &session);
     void finishUpload(const ResumeUploadResponse &response, const QString &label, UploadSource source,
                       const QUuid &session);
@@ -155,8 +179,7 @@ private:
     static QCoro::Task<std::optional<qint64>> identifyByLabel(QPointer<OnboardingResumeStepModel> self,
                                                               QUuid session, QString label, CancellationToken token);
     static QCoro::Task<> runRestore(QPointer<OnboardingResumeStepModel> self, QUuid session);
-    static QCoro::Task<> runDelete(QPointer<OnboardingResumeStepModel> self, QUuid session, qint64 id,
-                                   CancellationToken token);
+    static QCoro::Task<> runDelete(QPointer<OnboardingResumeStepModel> self, ReplaceTargets targets, qint64 id);
     static QCoro::Task<> runAutoAdvance(QPointer<OnboardingResumeStepModel> self, QUuid session,
                                         CancellationToken token);
 
@@ -165,6 +188,9 @@ private:
     UploadState m_uploadState = UploadState::Idle;
     QString m_failureMessage;
     bool m_isReplacing = false;
+    // The failure look is a replace that did not happen: the resume is still stored, and
+    // "Try again" sends its delete again.
+    bool m_failureKeepsResume = false;
     std::optional<QString> m_uploadedResumeLabel;
     std::optional<qint64> m_uploadedResumeId;
     QString m_resumeLabel = QStringLiteral("Resume");

@@ -151,6 +151,11 @@ void OnboardingWizardViewModel::stop()
     m_completionTask.cancel();
     m_isSaving = false;
     stopExperienceStep();
+    // Gone because the account is onboarded: the draft has served, also when the completion
+    // that did it still runs (one that met a conflict retries after the wizard is gone) or
+    // was taken from the durable copy just now.
+    if (m_store.isOnboarded() == std::optional(true))
+        clearOnboardingDraft();
     for (const QMetaObject::Connection &connection : std::as_const(m_storeConnections))
         disconnect(connection);
     m_storeConnections.clear();

@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace PendingVoiceCompletion {
 
 QString key()
@@ -11,9 +13,9 @@ QString key()
     return QStringLiteral("pellora_voice_onboarding_pending_completion");
 }
 
-void keep(UserDefaults &defaults, qint64 accountId, const QJsonObject &body)
+void keep(UserDefaults &defaults, qint64 accountId, const QJsonObject &body, int failedResends)
 {
-    const QJsonObject kept{{"accountId", accountId}, {"body", body}};
+    const QJsonObject kept{{"accountId", accountId}, {"body", body}, {"failedResends", failedResends}};
     defaults.setValue(key(), QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
 }
 
@@ -23,7 +25,7 @@ std::optional<Kept> read(const UserDefaults &defaults)
     const qint64 accountId = kept.value(u"accountId").toInteger(-1);
     if (accountId < 0 || !kept.value(u"body").isObject())
         return std::nullopt;
-    return Kept{accountId, kept.value(u"body").toObject()};
+    return Kept{accountId, kept.value(u"body").toObject(), std::max(0, kept.value(u"failedResends").toInt(0))};
 }
 
 void drop(UserDefaults &defaults)

@@ -19,10 +19,13 @@ struct Kept
     qint64 accountId = 0;
     // The preference save's body, as sent.
     QJsonObject body;
+    // How often it was sent again without an answer (a failure, never a refusal); the
+    // resend gives up after a few.
+    int failedResends = 0;
 };
 
 QString key();
-void keep(UserDefaults &defaults, qint64 accountId, const QJsonObject &body);
+void keep(UserDefaults &defaults, qint64 accountId, const QJsonObject &body, int failedResends = 0);
 std::optional<Kept> read(const UserDefaults &defaults);
 void drop(UserDefaults &defaults);
 

@@ -14,6 +14,8 @@ namespace VoiceDreamCompanies {
 
 namespace {
 
+const QString refusedFavoriteError = QStringLiteral("The favorite was not saved.");
+
 QString matchKey(const QString &name)
 {
     return VoiceCompanyNames::comparisonKey(name);
@@ -111,12 +113,13 @@ QCoro::Task<> seedResolved(APIClient &api, AppState &storeRef, QStringList names
         const auto reply = co_await write;
         if (!owner.holds())
             co_return;
-        if (!reply.ok()) {
+        // A reply saying no ("success" false) is a write that failed, whatever else it says.
+        if (!reply.ok() || !reply.value().success) {
             store->trackOnboardingEvent(QStringLiteral("onboarding_voice_company_favorite_failed"),
                                         OnboardingStep::FavoriteCompanies,
                                         QVariantMap{{"company_id", row.id},
                                          {"company_name", row.name},
-                                         {"error", reply.error().errorDescription()}});
+                                         {"error", reply.ok() ? refusedFavoriteError : reply.error().errorDescription()}});
         } else if (reply.value().isFavorite.value_or(true)) {
             store->modifyOnboardingFavoritedCompanyIds([&](auto &ids) { ids.insert(row.id); });
             if (row.isFavoriteKnown) {

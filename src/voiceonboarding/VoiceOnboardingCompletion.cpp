@@ -8,6 +8,7 @@
 #include "preferences/BrowseFilterState.h"
 #include "state/AppState.h"
 #include "state/OnboardingOwner.h"
+#include "state/PendingNavigation.h"
 #include "state/PendingVoiceCompletion.h"
 #include "voice/VoiceCompanyNames.h"
 #include "voice/VoicePreferenceEndpoints.h"
@@ -133,6 +134,36 @@ QCoro::Task<> VoiceOnboardingCompletion::runAbandoned(VoiceOnboardingAnswers ans
     }
 }
 
+void VoiceOnboardingCompletion::completeAfterLeftSave(OnboardingOwner owner, VoiceOnboardingAnswers answers,
+                                                      QStringList dreamCompanies, std::optional<qint64> sessionId,
+                                                      std::optional<APIError> failure)
+{
+    if (!owner.holds())
+        return;
+    if (failure) {
+        trackSummaryOutcome(*m_deps.store, QStringLiteral("abandoned_completion_failed"), sessionId,
+                            failure->errorDescription());
+        keepPendingSave(owner, answers);
+        return;
+    }
+    m_running = true;
+    auto task = runAfterLeftSave(std::move(owner), std::move(answers), std::move(dreamCompanies), sessionId);
+    Q_UNUSED(task);
+}
+
+QCoro::Task<> VoiceOnboardingCompletion::runAfterLeftSave(OnboardingOwner owner, VoiceOnboardingAnswers answers,
+                                                          QStringList dreamCompanies, std::optional<qint64> sessionId)
+{
+    QPointer<VoiceOnboardingCompletion> self = this;
+    auto seeding = seedLocalPreferences(answers, dreamCompanies);
+    co_await seeding;
+    if (!self)
+        co_return;
+    m_running = false;
+    if (owner.holds())
+        trackSummaryOutcome(*m_deps.store, QStringLiteral("abandoned_completed"), sessionId);
+}
+
 void VoiceOnboardingCompletion::keepPendingSave(const OnboardingOwner &owner, const VoiceOnboardingAnswers &answers)
 {
     if (!owner.accountId())
@@ -163,8 +194,54 @@ QCoro::Task<> VoiceOnboardingCompletion::resendPendingSave()
     if (!self)
         co_return;
     m_resending = false;
-    // Sent once more, then settled: accepted, or refused by the server (the same body
-    // would be refused again). Only a save that never got an answer waits for the next sync.
-    if (reply.ok() && owner.holds())
-        PendingVoiceCompletion::drop(m_deps.store->userDefaults());
+    // Signed out meanwhile: sign-out dropped the save, or it belongs to another account.
+    if (!owner.holds() || (!reply.ok() && reply.error().isStale()))
+        co_return;
+    settleResend(*kept, reply);
+}
+
+// Accepted: done. Refused (the same body would be refused again): dropped, and the user
+// told once. Not answered: kept for the next account sync, until `maxFailedResends`.
+void VoiceOnboardingCompletion::settleResend(const PendingVoiceCompletion::Kept &kept,
+                                            const Result<BasicResponse, APIError> &reply)
+{
+    UserDefaults &defaults = m_deps.store->userDefaults();
+    // Dropped meanwhile (a newer preference save went through, the account was onboarded)
+    // or replaced by a later save: this answer settles nothing any more.
+    const auto current = PendingVoiceCompletion::read(defaults);
+    if (!current || current->accountId != kept.accountId || current->body != kept.body)
+        return;
+    if (reply.ok() && reply.value().success) {
+        PendingVoiceCompletion::drop(defaults);
+        return;
+    }
+    const int failedResends = kept.failedResends + 1;
+    if (!isRefusal(reply) && failedResends < maxFailedResends) {
+        PendingVoiceCompletion::keep(defaults, kept.accountId, kept.body, failedResends);
+        return;
+    }
+    PendingVoiceCompletion::drop(defaults);
+    tellSaveLost();
+}
+
+bool VoiceOnboardingCompletion::isRefusal(const Result<BasicResponse, APIError> &reply)
+{
+    if (reply.ok())
+        return !reply.value().success;
+    const APIError &error = reply.error();
+    const int status = error.statusCode();
+    const bool answered = error.is(APIError::Kind::ServerError) || error.is(APIError::Kind::ServerErrorDetailed);
+    return answered && status >= 400 && status < 500 && !error.isRetryable();
+}
+
+// Shown by the main window when it is next on screen, beside (never instead of) a
+// destination staged for it.
+void VoiceOnboardingCompletion::tellSaveLost()
+{
+    AppState &store = *m_deps.store;
+    const std::optional<PendingNavigation> staged = store.pendingNavigation();
+    if (staged && staged->kind() != PendingNavigation::Kind::InfoMessage)
+        store.stagePendingNavigation(*staged, saveLostMessage());
+    else
+        store.stagePendingNavigation(PendingNavigation::infoMessage(saveLostMessage()));
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/Result.h"
+#include "net/APIError.h"
+#include "net/BasicResponse.h"
+#include "state/OnboardingOwner.h"
+#include "state/PendingVoiceCompletion.h"
 #include "voice/VoiceOnboardingAnswers.h"
 
 #include <QCoroTask>
@@ -12,7 +17,6 @@
 class APIClient;
 class AppState;
 class BrowseFilterState;
-class OnboardingOwner;
 
 // What finishes a voice onboarding outside its screen: seeding the local preferences and
 // followed companies from the answers, and the background completion of a flow the user
@@ -45,9 +49,24 @@ public:
     void completeAbandoned(VoiceOnboardingAnswers answers, QStringList dreamCompanies, bool appliedSummary,
                            std::optional<qint64> sessionId);
     bool isCompletingAbandoned() const { return m_running; }
+    // The flow was left while its finishing save was on its way: that save's answer
+    // (`failure` none: saved) finishes it here as a background completion would have,
+    // without sending the answers a second time.
+    void completeAfterLeftSave(OnboardingOwner owner, VoiceOnboardingAnswers answers, QStringList dreamCompanies,
+                               std::optional<qint64> sessionId, std::optional<APIError> failure);
+
+    // A kept save the server did not answer is sent again at up to this many account
+    // syncs (the count is kept with the save, across starts); then it is given up.
+    static constexpr int maxFailedResends = 3;
+    static QString saveLostMessage()
+    {
+        return QStringLiteral("Pellora couldn't save the answers from your voice interview. "
+                              "Check your job preferences in Settings.");
+    }
 
     // Sends a kept background save of the current account again; leaves one of another
-    // account untouched. Resolves once the attempt is over.
+    // account untouched. Resolves once the attempt is over. A save that is refused, or
+    // given up after `maxFailedResends`, is dropped and the user told once.
     QCoro::Task<> resendPendingSave();
     bool hasPendingSave() const;
 
@@ -57,7 +76,13 @@ public:
 private:
     QCoro::Task<> runAbandoned(VoiceOnboardingAnswers answers, QStringList dreamCompanies, bool appliedSummary,
                                std::optional<qint64> sessionId);
+    QCoro::Task<> runAfterLeftSave(OnboardingOwner owner, VoiceOnboardingAnswers answers, QStringList dreamCompanies,
+                                   std::optional<qint64> sessionId);
     void keepPendingSave(const OnboardingOwner &owner, const VoiceOnboardingAnswers &answers);
+    void settleResend(const PendingVoiceCompletion::Kept &kept, const Result<BasicResponse, APIError> &reply);
+    // A 4xx (but a time-out or rate limit) or a reply saying no: the same body fails again.
+    static bool isRefusal(const Result<BasicResponse, APIError> &reply);
+    void tellSaveLost();
 
     Dependencies m_deps;
     bool m_running = false;

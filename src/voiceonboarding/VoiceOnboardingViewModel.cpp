@@ -299,6 +299,11 @@ void VoiceOnboardingViewModel::abandonIfNeeded()
         trackSummaryOutcome(QStringLiteral("abandoned"), sessionId);
         completion.completeAbandoned(*m_approvedSummarySaveAnswers,
                                      VoiceFieldFill::dreamCompanies(*m_approvedSummarySaveAnswers), true, sessionId);
+    } else if (m_phase == Phase::WritingSummary && m_finalSaveLeft) {
+        // The finishing save is on its way already: its answer completes the flow.
+        trackSummaryOutcome(QStringLiteral("abandoned"), sessionId);
+        *m_finalSaveLeft = true;
+        m_finalSaveLeft.reset();
     } else if (m_phase == Phase::WritingSummary) {
         trackSummaryOutcome(QStringLiteral("abandoned"), sessionId);
         const QStringList names = VoiceCompanyNames::normalizedDreamCompanyNames(
@@ -631,11 +636,29 @@ QCoro::Task<> VoiceOnboardingViewModel::finishWithoutSummary(QStringList capture
 {
     QPointer<VoiceOnboardingViewModel> self = this;
     m_persistInFlight = true;
+    // Left while this save is on its way, the flow is finished in the background from its
+    // answer (a second save of the same answers could only race it); what that needs is
+    // taken now, since the screen may be gone by then.
+    auto left = std::make_shared<bool>(false);
+    m_finalSaveLeft = left;
+    QPointer<VoiceOnboardingCompletion> completion = m_deps.completion;
+    const OnboardingOwner owner = OnboardingOwner::of(*m_deps.store);
+    const VoiceOnboardingAnswers answers = m_answers;
+    const std::optional<qint64> sessionId = m_currentSummarySessionId;
     auto finalSave =
-        VoicePreferenceEndpoints::saveVoicePreferences(*m_deps.api, m_answers, true, VoiceFieldFill::clientVersionV3);
+        VoicePreferenceEndpoints::saveVoicePreferences(*m_deps.api, answers, true, VoiceFieldFill::clientVersionV3);
     const auto finished = co_await finalSave;
+    if (*left) {
+        if (completion)
+            completion->completeAfterLeftSave(owner, answers, capturedDreamCompanies, sessionId,
+                                              finished.ok() ? std::nullopt : std::optional(finished.error()));
+        if (self)
+            m_persistInFlight = false;
+        co_return;
+    }
     if (!self)
         co_return;
+    m_finalSaveLeft.reset();
     if (!finished.ok()) {
         m_persistInFlight = false;
         if (!token.isCancelled()) {

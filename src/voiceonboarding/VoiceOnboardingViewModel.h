@@ -209,6 +209,9 @@ private:
     std::optional<QString> m_summaryErrorMessage;
     std::optional<VoiceOnboardingAnswers> m_approvedSummarySaveAnswers;
     std::optional<HeldSave> m_heldSave;
+    // Set while the finishing save without a summary is on its way; leaving the screen marks
+    // it, so that the save's answer finishes the flow in the background.
+    std::shared_ptr<bool> m_finalSaveLeft;
     // The step was handed back through `completed`: the call is finished, so leaving the
     // screen afterwards (the wizard moving on) has nothing left to complete.
     bool m_stepCompleted = false;

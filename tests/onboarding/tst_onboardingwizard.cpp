@@ -224,6 +224,28 @@ private slots:
         QVERIFY(f.store->makeOnboardingWizardDraftStore().load());
     }
 
+    // A completion that meets a conflict marks the account onboarded while its retry still
+    // runs; the wizard leaves the screen then (the completion bridge takes its place), and
+    // the saved draft goes with it, as after a completion that went through at once.
+    void aCompletionThatMetAConflictLeavesNoDraft()
+    {
+        WizardFixture f;
+        f.walkTo(S::ResumeUpload);
+        QVERIFY(f.store->makeOnboardingWizardDraftStore().load());
+        f.reply(FakeReply::json(409, QJsonObject{{"success", false}, {"error", "preference_revision_conflict"}}));
+        f.client.backend.on("GET", "/api/roleseek/me", FakeReply::json(500, QJsonObject{}).heldUntil("reread"));
+        f.wizard().goForward();
+        QTRY_COMPARE(f.store->isOnboarded(), std::optional(true));
+        QTRY_COMPARE(f.client.backend.heldReplyCount("reread"), 1);
+        // The window shows the completion bridge instead of the wizard, which goes.
+        f.wizard().stop();
+        f.vm.reset();
+        QVERIFY(!f.store->makeOnboardingWizardDraftStore().load());
+        f.client.backend.releaseGate("reread");
+        QTRY_COMPARE(f.store->pendingCompletionRetryFailureCount(), 1);
+        QVERIFY(!f.store->makeOnboardingWizardDraftStore().load());
+    }
+
     void leavingWhileSavingTakesTheDurableFallback()
     {
         WizardFixture f;

@@ -12,6 +12,8 @@
 // clock, with its own scoring coordinator, a test PDF, and the wizard's saving flag and
 // advance played by the fixture.
 
+Q_DECLARE_METATYPE(FakeReply)
+
 namespace resumestep {
 
 inline const QString uploadPath = QStringLiteral("/api/roleseek/resume");
@@ -73,6 +75,16 @@ struct StepFixture : LaterFixture
     {
         model->upload(QUrl::fromLocalFile(pdf), source);
         spinUntil([this] { return model->uploadState() != Step::UploadState::Uploading; });
+    }
+    // On screen with the resume `id` just uploaded under `label` (and so in the library),
+    // its delete not scripted.
+    void shownWithUploaded(qint64 id, const QString &label)
+    {
+        shown();
+        client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(id, label)}}));
+        model->setResumeLabel(label);
+        uploaded();
+        client.backend.on("GET", listPath, FakeReply::json(200, listOf({stored(id, label)})));
     }
     int uploads() const { return client.backend.requestCount("POST", uploadPath); }
     void advance(int ms) { clock.advance(std::chrono::milliseconds(ms)); QCoreApplication::processEvents(); }

@@ -134,6 +134,7 @@ private slots:
         QTest::newRow("refused") << 200 << QJsonObject{{"success", true}, {"isFavorite", false}} << false << 0;
         // Deliberate: the company is still listed, not favourited.
         QTest::newRow("failed") << 500 << QJsonObject{{"success", false}} << false << 1;
+        QTest::newRow("answered no") << 200 << QJsonObject{{"success", false}, {"isFavorite", true}} << false << 1;
         QTest::newRow("accepted") << 200 << QJsonObject{{"success", true}, {"isFavorite", true}} << true << 0;
     }
     void favouriteWriteOutcomes()

@@ -245,124 +245,218 @@ private slots:
         QVERIFY(!t.model->dropUrls({QUrl::fromLocalFile(t.pdf)}));
     }
 
-    // Whatever the delete's answer, "Replace" returns the step to its upload zone: a resume
-    // already gone from the server answers "not found" to every delete, and a step that kept
-    // showing it could never take a new file.
+    // "Replace" goes back to the upload zone only once the resume is gone: deleted, already
+    // gone ("not found", else every Replace of it would be refused), or refused and no longer
+    // in the library (a server saying "not found" in its own words). Any other answer keeps
+    // the resume, its id, label, the store's flag and its scoring, and shows the server's
+    // words, else a message of its own. Only a refusal reads the library.
     void replace_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QJsonObject>("reply");
-        QTest::newRow("deleted") << 200 << QJsonObject{{"success", true}};
-        QTest::newRow("refused with the server's words") << 200 << QJsonObject{{"success", false}, {"error", "Resume is in use"}};
-        QTest::newRow("already gone") << 404 << QJsonObject{{"success", false}, {"error", "Resume not found"}};
-        QTest::newRow("refused") << 200 << QJsonObject{{"success", false}};
-        QTest::newRow("server error") << 500 << QJsonObject{{"message", "no"}};
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("libraryReads");
+        const QString failed = Step::replaceFailedMessage();
+        const FakeReply inUse = FakeReply::json(200, QJsonObject{{"success", false}, {"error", "Resume is in use"}});
+        const FakeReply conflict = FakeReply::json(409, QJsonObject{{"success", false}, {"error", "  Resume is being scored  "}});
+        QTest::newRow("deleted") << FakeReply::json(200, QJsonObject{{"success", true}}) << true << true << "" << 0;
+        QTest::newRow("404 not found") << FakeReply::json(404, QJsonObject{{"success", false}, {"error", "Resume not found"}})
+                                       << true << true << "" << 0;
+        QTest::newRow("404 without a body") << FakeReply::empty(404) << true << true << "" << 0;
+        QTest::newRow("refused with the server's words") << inUse << true << false << "Resume is in use" << 1;
+        QTest::newRow("refused, no longer listed")
+            << FakeReply::json(200, QJsonObject{{"success", false}, {"error", "Resume not found"}}) << false << true << "" << 1;
+        QTest::newRow("refused without words") << FakeReply::json(200, QJsonObject{{"success", false}}) << true << false << failed << 1;
+        QTest::newRow("4xx with a message") << conflict << true << false << "Resume is being scored" << 1;
+        QTest::newRow("4xx, no longer listed") << conflict << false << true << "" << 1;
+        QTest::newRow("4xx without a message") << FakeReply::json(403, QJsonObject{}) << true << false << failed << 1;
+        QTest::newRow("5xx") << FakeReply::json(500, QJsonObject{}) << false << false << failed << 0;
+        QTest::newRow("5xx page") << FakeReply::text(502, "<html>Bad gateway</html>") << false << false << failed << 0;
+        QTest::newRow("dropped connection") << FakeReply::dropConnection() << false << false << failed << 0;
     }
     void replace()
     {
-        QFETCH(int, status);
-        QFETCH(QJsonObject, reply);
+        QFETCH(FakeReply, answer);
+        QFETCH(bool, listed);
+        QFETCH(bool, gone);
+        QFETCH(QString, message);
+        QFETCH(int, libraryReads);
         StepFixture t;
-        t.shown();
-        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Eng")}}));
-        t.model->setResumeLabel("Eng");
-        t.uploaded();
-        t.client.backend.on("DELETE", "/api/roleseek/resumes/8", FakeReply::json(status, reply));
-        const int before = t.client.backend.requestCount();
+        t.shownWithUploaded(8, "Eng");
+        if (!listed)
+            t.client.backend.on("GET", listPath, FakeReply::json(200, listOf({stored(3, "Design")})));
+        const int readsBefore = t.client.backend.requestCount("GET", listPath);
+        const QString path = QStringLiteral("/api/roleseek/resumes/8");
+        t.client.backend.enqueue("DELETE", path, answer);
         t.model->deleteAndReset();
-        t.settle(before + 1);
+        spinUntil([&t] { return !t.model->isReplacing(); });
         t.advance(2000);
         QCOMPARE(t.advances, 0);
-        QCOMPARE(t.model->uploadState(), Step::UploadState::Idle);
-        QCOMPARE(t.model->failureMessage(), QString());
-        QVERIFY(!t.model->isReplacing());
+        QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
+        QCOMPARE(t.client.backend.requestCount("GET", listPath) - readsBefore, libraryReads);
+        QCOMPARE(t.model->uploadState(), gone ? Step::UploadState::Idle : Step::UploadState::Failure);
+        QCOMPARE(t.model->failureMessage(), message);
         QCOMPARE(t.model->resumeLabel(), "Eng");
+        QCOMPARE(t.model->uploadedResumeId(), gone ? std::nullopt : std::optional<qint64>(8));
+        QCOMPARE(t.model->uploadedResumeLabel(), gone ? std::nullopt : std::optional<QString>("Eng"));
+        QCOMPARE(t.store->hasResumeUpload(), !gone);
+        QCOMPARE(t.scoring->activeResumeId(), gone ? std::nullopt : std::optional<qint64>(8));
+        if (gone) {
+            // The replacement goes up.
+            t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(9, "Eng")}}));
+            t.uploaded();
+            QCOMPARE(t.model->uploadState(), Step::UploadState::Success);
+            QCOMPARE(t.model->uploadedResumeId(), std::optional<qint64>(9));
+            return;
+        }
+        // A failed replace takes no new file: "Try again" sends the delete again, as a
+        // request of its own, and this time the resume goes.
+        t.model->upload(QUrl::fromLocalFile(t.pdf), Step::UploadSource::Picker);
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Failure);
+        QCOMPARE(t.uploads(), 1);
+        t.client.backend.enqueue("DELETE", path, FakeReply::json(200, QJsonObject{{"success", true}}));
+        t.model->dismissFailure();
+        QVERIFY(t.model->isReplacing());
+        spinUntil([&t] { return !t.model->isReplacing(); });
+        const QList<RecordedRequest> deletes = t.client.backend.requests("DELETE", path);
+        QCOMPARE(deletes.size(), 2);
+        QVERIFY(!deletes.at(1).header("X-Request-Id").isEmpty());
+        QVERIFY(deletes.at(0).header("X-Request-Id") != deletes.at(1).header("X-Request-Id"));
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Idle);
         QCOMPARE(t.model->uploadedResumeId(), std::nullopt);
-        QCOMPARE(t.model->uploadedResumeLabel(), std::nullopt);
         QVERIFY(!t.store->hasResumeUpload());
         QCOMPARE(t.scoring->activeResumeId(), std::nullopt);
-        // The replacement goes up.
-        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(9, "Eng")}}));
-        t.uploaded();
-        QCOMPARE(t.model->uploadState(), Step::UploadState::Success);
-        QCOMPARE(t.model->uploadedResumeId(), std::optional<qint64>(9));
     }
 
-    // "Replace" sends one delete however often it is pressed while that delete is on its
-    // way; the step leaving the screen stops waiting for it and the next visit shows what
-    // the server holds.
-    void replaceSendsOneDeleteAndLeavingAbandonsIt()
+    // "Replace" and "Try again" send one delete however often they are pressed while that
+    // delete is on its way.
+    void replaceSendsOneDelete()
     {
         StepFixture t;
-        t.shown();
-        t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Eng")}}));
-        t.uploaded();
+        t.shownWithUploaded(8, "Eng");
         const QString path = QStringLiteral("/api/roleseek/resumes/8");
-        t.client.backend.on("DELETE", path, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("delete"));
+        t.client.backend.enqueue("DELETE", path, FakeReply::json(500, QJsonObject{}));
+        t.client.backend.enqueue("DELETE", path, FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("delete"));
         QSignalSpy changed(t.model.get(), &Step::changed);
         t.model->deleteAndReset();
         QVERIFY(t.model->isReplacing());
         QVERIFY(changed.count() > 0);
-        spinUntil([&t] { return t.client.backend.heldReplyCount("delete") == 1; });
-        const int answeredBefore = t.answered;
         t.model->deleteAndReset();
+        spinUntil([&t] { return !t.model->isReplacing(); });
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Failure);
+        t.model->dismissFailure();
+        spinUntil([&t] { return t.client.backend.heldReplyCount("delete") == 1; });
+        t.model->dismissFailure();
         t.model->deleteAndReset();
         QCoreApplication::processEvents();
-        QCOMPARE(t.answered, answeredBefore);
-        QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
-
-        t.model->disappear();
-        QVERIFY(!t.model->isReplacing());
-        // Given up at once, not when the server answers.
-        spinUntil([&t, answeredBefore] { return t.answered > answeredBefore; });
-        QCOMPARE(t.client.backend.heldReplyCount("delete"), 1);
+        QCOMPARE(t.client.backend.requestCount("DELETE", path), 2);
         t.client.backend.releaseGate("delete");
-        t.settle(t.client.backend.requestCount());
-        QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
-
-        // The server deleted it: the next visit offers the upload again.
-        const int before = t.client.backend.requestCount();
-        t.model->appear();
-        t.settle(before + 1);
-        QCOMPARE(t.client.backend.requestCount("GET", listPath), 2);
+        spinUntil([&t] { return !t.model->isReplacing(); });
         QCOMPARE(t.model->uploadState(), Step::UploadState::Idle);
-        QCOMPARE(t.model->resumeCTATitle(), "Skip for now");
-        QCOMPARE(t.model->uploadedResumeId(), std::nullopt);
-        QVERIFY(!t.store->hasResumeUpload());
+        QCOMPARE(t.client.backend.requestCount("DELETE", path), 2);
+    }
+
+    // Leaving while the delete is on its way does not stop it: its answer is applied when it
+    // comes, and the next visit shows the outcome (the upload zone, or the failed replace
+    // with the resume still there) without asking the server again.
+    void leavingMidReplaceAppliesTheAnswer_data()
+    {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("deleted") << FakeReply::json(200, QJsonObject{{"success", true}}) << true << "";
+        QTest::newRow("404 not found") << FakeReply::json(404, QJsonObject{{"error", "Resume not found"}}) << true << "";
+        QTest::newRow("refused") << FakeReply::json(422, QJsonObject{{"error", "Resume is in use"}}) << false
+                                 << "Resume is in use";
+        QTest::newRow("5xx") << FakeReply::json(503, QJsonObject{}) << false << Step::replaceFailedMessage();
+        QTest::newRow("dropped connection") << FakeReply::dropConnection() << false << Step::replaceFailedMessage();
+    }
+    void leavingMidReplaceAppliesTheAnswer()
+    {
+        QFETCH(FakeReply, answer);
+        QFETCH(bool, gone);
+        QFETCH(QString, message);
+        StepFixture t;
+        t.shownWithUploaded(8, "Eng");
+        const QString path = QStringLiteral("/api/roleseek/resumes/8");
+        t.client.backend.enqueue("DELETE", path, answer.heldUntil("delete"));
+        t.model->deleteAndReset();
+        spinUntil([&t] { return t.client.backend.heldReplyCount("delete") == 1; });
+        t.model->disappear();
+        QVERIFY(t.model->isReplacing());
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Success);
+        QVERIFY(t.store->hasResumeUpload());
+
+        t.client.backend.releaseGate("delete");
+        spinUntil([&t] { return !t.model->isReplacing(); });
+        QCOMPARE(t.model->uploadState(), gone ? Step::UploadState::Idle : Step::UploadState::Failure);
+        QCOMPARE(t.model->failureMessage(), message);
+        QCOMPARE(t.model->uploadedResumeId(), gone ? std::nullopt : std::optional<qint64>(8));
+        QCOMPARE(t.store->hasResumeUpload(), !gone);
+        QCOMPARE(t.scoring->activeResumeId(), gone ? std::nullopt : std::optional<qint64>(8));
+
+        // The next visit: an empty library when the resume went; a failed replace is still
+        // shown as it was, with nothing to restore.
+        t.client.backend.on("GET", listPath, FakeReply::json(200, listOf({})));
+        const int lists = t.client.backend.requestCount("GET", listPath);
+        t.model->appear();
+        t.settle(t.client.backend.requestCount() + (gone ? 1 : 0));
+        QCOMPARE(t.client.backend.requestCount("GET", listPath), lists + (gone ? 1 : 0));
+        QCOMPARE(t.model->uploadState(), gone ? Step::UploadState::Idle : Step::UploadState::Failure);
+        QCOMPARE(t.model->failureMessage(), message);
+        QCOMPARE(t.store->hasResumeUpload(), !gone);
         QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
     }
 
-    // A visit left in the middle of a replace or on a failure: the next visit starts from the
-    // upload zone, and its restore shows the resume the server holds.
+    // The wizard finishing while a replace's delete is on its way takes the step with it; the
+    // answer still reaches the store and scoring, which the step had told of the resume.
+    void aReplaceOutlivesItsStep_data()
+    {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("deleted") << FakeReply::json(200, QJsonObject{{"success", true}}) << true;
+        QTest::newRow("refused, no longer listed") << FakeReply::json(200, QJsonObject{{"success", false}}) << true;
+        QTest::newRow("5xx") << FakeReply::json(500, QJsonObject{}) << false;
+    }
+    void aReplaceOutlivesItsStep()
+    {
+        QFETCH(FakeReply, answer);
+        QFETCH(bool, gone);
+        StepFixture t;
+        t.shownWithUploaded(8, "Eng");
+        t.client.backend.on("GET", listPath, FakeReply::json(200, listOf({})));
+        t.client.backend.enqueue("DELETE", "/api/roleseek/resumes/8", answer.heldUntil("delete"));
+        t.model->deleteAndReset();
+        spinUntil([&t] { return t.client.backend.heldReplyCount("delete") == 1; });
+        t.model->disappear();
+        t.model.reset();
+        t.client.backend.releaseGate("delete");
+        t.settle(t.client.backend.requestCount());
+        spinUntil([&t, gone] { return t.store->hasResumeUpload() != gone; });
+        QCOMPARE(t.store->hasResumeUpload(), !gone);
+        QCOMPARE(t.scoring->activeResumeId(), gone ? std::nullopt : std::optional<qint64>(8));
+    }
+
+    // A visit left on an upload's failure: the next visit starts from the upload zone, and
+    // its restore shows the resume the server holds.
     void theNextVisitShowsWhatTheServerHolds_data()
     {
-        QTest::addColumn<QString>("left");
         QTest::addColumn<QJsonArray>("library");
         QTest::addColumn<QString>("label");
-        QTest::newRow("replace, kept by the server") << "replace" << QJsonArray{stored(8, "Eng")} << "Eng";
-        QTest::newRow("failure, nothing stored") << "failure" << QJsonArray{} << "";
-        QTest::newRow("failure, one stored") << "failure" << QJsonArray{stored(3, "Design")} << "Design";
+        QTest::newRow("nothing stored") << QJsonArray{} << "";
+        QTest::newRow("one stored") << QJsonArray{stored(3, "Design")} << "Design";
     }
     void theNextVisitShowsWhatTheServerHolds()
     {
-        QFETCH(QString, left);
         QFETCH(QJsonArray, library);
         QFETCH(QString, label);
         StepFixture t;
         t.shown();
-        if (left == "replace") {
-            t.client.backend.on("POST", uploadPath, FakeReply::json(200, QJsonObject{{"success", true}, {"resume", stored(8, "Eng")}}));
-            t.uploaded();
-            t.client.backend.on("DELETE", "/api/roleseek/resumes/8", FakeReply::json(500, QJsonObject{}).heldUntil("delete"));
-            t.model->deleteAndReset();
-            spinUntil([&t] { return t.client.backend.heldReplyCount("delete") == 1; });
-        } else {
-            t.client.backend.on("POST", uploadPath, FakeReply::json(500, QJsonObject{{"message", "no"}}));
-            t.uploaded();
-            QCOMPARE(t.model->failureMessage(), Step::uploadFailedMessage());
-        }
+        t.client.backend.on("POST", uploadPath, FakeReply::json(500, QJsonObject{{"message", "no"}}));
+        t.uploaded();
+        QCOMPARE(t.model->failureMessage(), Step::uploadFailedMessage());
         t.model->disappear();
-        t.client.backend.releaseGate("delete");
 
         t.client.backend.on("GET", listPath, FakeReply::json(200, listOf(library)));
         const int before = t.client.backend.requestCount();

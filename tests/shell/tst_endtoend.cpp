@@ -166,6 +166,8 @@ private slots:
     void aVoiceOnboardingWithoutASummaryCompletesOnce();
     void aRefusedFavouriteLeavesTheOtherPicksAlone();
     void aNewAccountUploadsAResumeInTheWizard();
+    // The new account again: a Replace the service refuses keeps the resume, Try again replaces it.
+    void aRefusedReplaceInTheWizardKeepsTheResume();
     // The new account onboarded once more, then guided by the checklist and the quick-start card.
     void aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard();
     void checkForUpdatesFindsNothingNewer();
@@ -2565,6 +2567,91 @@ void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
     QVERIFY(control(QStringLiteral("onboarding.resume.scoringStatus")));
 
     // 800 ms later the wizard finishes by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(rootRoute() != u"onboarding", kEndToEndWaitMs);
+    QVERIFY(NewAccount::isOnboarded());
+}
+
+void TestEndToEnd::aRefusedReplaceInTheWizardKeepsTheResume()
+{
+    const QString shots = QDir::temp().filePath(QStringLiteral("pellora-profile-shots"));
+    QDir().mkpath(shots);
+    const auto shoot = [&](const QString &name) {
+        m_window->grabWindow().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    };
+    signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+    if (QTest::currentTestFailed())
+        return;
+    walkFormToFavourites();
+    if (QTest::currentTestFailed())
+        return;
+    // The account already has a resume: the step shows it, with Replace; the library still
+    // holds it when the step looks again after the refusal (whoever else reads it meanwhile).
+    const QString resumePath = QStringLiteral("/api/roleseek/resumes/77");
+    const FakeReply library = FakeReply::json(
+        200, QJsonObject{{"success", true},
+                         {"resumes", QJsonArray{QJsonObject{{"id", 77},
+                                                            {"label", "Design"},
+                                                            {"is_default", true},
+                                                            {"file_name", "cv.pdf"},
+                                                            {"uploaded_at", "2026-11-02T15:04:00Z"},
+                                                            {"is_parsed", true},
+                                                            {"score_count", 0}}}}});
+    const QString libraryPath = QStringLiteral("/api/roleseek/resumes");
+    m_backend.on(QStringLiteral("GET"), libraryPath, library);
+    const auto sampleLibrary = qScopeGuard([this, libraryPath] { m_backend.removeRoute(QStringLiteral("GET"), libraryPath); });
+    static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
+                                          QStringLiteral("onboarding.hunt-preview.continue"),
+                                          QStringLiteral("onboarding.notification.enable")};
+    for (int step = 5; step <= 7; ++step) {
+        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
+        QQuickItem *forward = control(forwardNames.at(step - 5));
+        QVERIFY(forward);
+        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
+        press(Qt::Key_Return);
+    }
+    expectStepCounter(QStringLiteral("Step 8 of 8"));
+    QQuickItem *label = control(QStringLiteral("onboarding.resume.uploadedLabel"));
+    QVERIFY(label);
+    QCOMPARE(label->property("text").toString(), QStringLiteral("Design"));
+    QTRY_VERIFY_WITH_TIMEOUT(AppState::shared().hasResumeUpload(), kEndToEndWaitMs);
+
+    // The service refuses the delete: the resume stays, and the step says why.
+    m_backend.enqueue(QStringLiteral("DELETE"), resumePath,
+                      FakeReply::json(409, QJsonObject{{"success", false},
+                                                       {"error", "This resume is still being scored. Try again shortly."}}));
+    // By the keyboard (the step may still be sliding in, where a click would miss).
+    QQuickItem *replace = control(QStringLiteral("onboarding.resume.replace"));
+    QVERIFY(replace);
+    replace->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    QQuickItem *failure = control(QStringLiteral("onboarding.resume.failureMessage"));
+    QVERIFY(failure);
+    QCOMPARE(failure->property("text").toString(), QStringLiteral("This resume is still being scored. Try again shortly."));
+    QVERIFY(!isShown(QStringLiteral("onboarding.resume.uploadZone")));
+    QVERIFY(AppState::shared().hasResumeUpload());
+    QCOMPARE(m_backend.requestCount(QStringLiteral("DELETE"), resumePath), 1);
+    shoot(QStringLiteral("step-replace-refused"));
+
+    // Try again sends the delete once more, as a new request; this time the resume goes.
+    m_backend.enqueue(QStringLiteral("DELETE"), resumePath, FakeReply::json(200, QJsonObject{{"success", true}}));
+    // The focus went on to Try again.
+    QQuickItem *tryAgain = control(QStringLiteral("onboarding.resume.tryAgain"));
+    QVERIFY(tryAgain);
+    QTRY_VERIFY_WITH_TIMEOUT(tryAgain->hasActiveFocus(), kEndToEndWaitMs);
+    press(Qt::Key_Return);
+    QVERIFY(control(QStringLiteral("onboarding.resume.uploadZone")));
+    const QList<RecordedRequest> deletes = m_backend.requests(QStringLiteral("DELETE"), resumePath);
+    QCOMPARE(deletes.size(), 2);
+    QVERIFY(deletes.at(0).header("X-Request-Id") != deletes.at(1).header("X-Request-Id"));
+    QVERIFY(!AppState::shared().hasResumeUpload());
+    QCOMPARE(control(QStringLiteral("onboarding.resume.continue"))->property("text").toString(), QStringLiteral("Skip for now"));
+    shoot(QStringLiteral("step-replaced"));
+
+    // Skipped from here by the keyboard, the account is onboarded as after an upload.
+    QQuickItem *skip = control(QStringLiteral("onboarding.resume.continue"));
+    QVERIFY(skip);
+    skip->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(rootRoute() != u"onboarding", kEndToEndWaitMs);
     QVERIFY(NewAccount::isOnboarded());
 }

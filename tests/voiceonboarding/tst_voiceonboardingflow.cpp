@@ -4,13 +4,18 @@
 #include "voiceonboarding/ScriptedVoiceCall.h"
 #include "voiceonboarding/VoiceFieldFill.h"
 #include "voiceonboarding/VoiceOnboardingCompletion.h"
+#include "voiceonboarding/VoiceDreamCompanies.h"
 #include "voiceonboarding/VoiceOnboardingViewModel.h"
+#include "core/AppEvents.h"
+#include "state/PendingNavigation.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
 
 // The voice step over a scripted call and the loopback backend: the intro's arming, the
 // end of a call with and without a summary, leaving mid-way and the approved summary.
+
+Q_DECLARE_METATYPE(FakeReply)
 
 using namespace std::chrono_literals;
 using Phase = VoiceOnboardingViewModel::Phase;
@@ -541,6 +546,171 @@ private slots:
         await(f.completion->resendPendingSave());
         QCOMPARE(f.backend().requestCount("PUT", f.preferencesPath()), savesAfterEvent);
         QVERIFY(savesAfterEvent <= savesBefore + 1);
+    }
+
+    // A kept save ends on its resend's answer: accepted; refused (a 4xx, or a reply saying
+    // no), which the same body would meet again, the user told once; or, not answered (5xx,
+    // dropped, time-out, rate limit), sent again at later syncs until the third resend, then
+    // given up and the user told once. The count lives with the kept save, across starts.
+    void aKeptSaveEndsOnARefusalOrAfterItsResends_data()
+    {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<int>("resends");
+        QTest::addColumn<bool>("told");
+        const int bound = VoiceOnboardingCompletion::maxFailedResends;
+        QTest::newRow("accepted") << FakeReply::json(200, QJsonObject{{"success", true}}) << 1 << false;
+        QTest::newRow("2xx saying no") << FakeReply::json(200, QJsonObject{{"success", false}, {"error", "invalid"}}) << 1 << true;
+        QTest::newRow("400") << FakeReply::json(400, QJsonObject{{"error", "invalid body"}}) << 1 << true;
+        QTest::newRow("422 without a body") << FakeReply::empty(422) << 1 << true;
+        QTest::newRow("500") << FakeReply::json(500, QJsonObject{{"error", "down"}}) << bound << true;
+        QTest::newRow("503 page") << FakeReply::text(503, "<html>down</html>") << bound << true;
+        QTest::newRow("429") << FakeReply::json(429, QJsonObject{}) << bound << true;
+        QTest::newRow("dropped connection") << FakeReply::dropConnection() << bound << true;
+    }
+    void aKeptSaveEndsOnARefusalOrAfterItsResends()
+    {
+        QFETCH(FakeReply, answer);
+        QFETCH(int, resends);
+        QFETCH(bool, told);
+        FlowFixture f;
+        f.keepAFailedBackgroundSave();
+        QVERIFY(f.completion->hasPendingSave());
+        f.backend().on("PUT", f.preferencesPath(), answer);
+        const int savesBefore = f.backend().requestCount("PUT", f.preferencesPath());
+        int tellings = 0;
+        // One account sync after another, each in a new start of the app over the same settings.
+        for (int sync = 0; sync < VoiceOnboardingCompletion::maxFailedResends + 2; ++sync) {
+            VoiceOnboardingCompletion::Dependencies deps;
+            deps.store = f.store.get();
+            deps.api = f.client.client.get();
+            VoiceOnboardingCompletion started(deps);
+            await(started.resendPendingSave());
+            QCOMPARE(started.hasPendingSave(), sync + 1 < resends);
+            if (const auto drained = f.store->drainPendingNavigation()) {
+                ++tellings;
+                QCOMPARE(drained->navigation.kind(), PendingNavigation::Kind::InfoMessage);
+                QCOMPARE(drained->navigation.message(), VoiceOnboardingCompletion::saveLostMessage());
+            }
+        }
+        QCOMPARE(f.backend().requestCount("PUT", f.preferencesPath()) - savesBefore, resends);
+        QCOMPARE(tellings, told ? 1 : 0);
+    }
+
+    // A newer preference save that goes through while the resend waits drops the kept save;
+    // the resend's failure then keeps nothing and tells nothing.
+    void aResendAnsweredAfterANewerSaveKeepsNothing()
+    {
+        FlowFixture f;
+        f.keepAFailedBackgroundSave();
+        f.backend().enqueue("PUT", f.preferencesPath(), FakeReply::json(500, QJsonObject{}).heldUntil("resend"));
+        bool resent = false;
+        auto run = [](VoiceOnboardingCompletion *completion, bool *done) -> QCoro::Task<> {
+            auto resend = completion->resendPendingSave();
+            co_await resend;
+            *done = true;
+        };
+        auto task = run(f.completion.get(), &resent);
+        spinUntil([&] { return f.backend().heldReplyCount("resend") == 1; });
+        JobPreferences newer;
+        newer.needsSponsorship = true;
+        f.replySaved(newer);
+        await(f.store->flushPendingPreferenceSync(newer));
+        QVERIFY(!f.completion->hasPendingSave());
+        f.backend().releaseGate("resend");
+        spinUntil([&] { return resent; });
+        QVERIFY(!f.completion->hasPendingSave());
+        QVERIFY(!f.store->drainPendingNavigation());
+    }
+
+    // Told beside a destination already staged for the main window, never in its place.
+    void aLostSaveIsToldBesideAStagedDestination()
+    {
+        FlowFixture f;
+        f.keepAFailedBackgroundSave();
+        f.store->stagePendingNavigation(PendingNavigation::job(42));
+        f.backend().on("PUT", f.preferencesPath(), FakeReply::json(400, QJsonObject{{"error", "invalid body"}}));
+        await(f.completion->resendPendingSave());
+        const auto drained = f.store->drainPendingNavigation();
+        QVERIFY(drained);
+        QCOMPARE(drained->navigation, PendingNavigation::job(42));
+        QCOMPARE(drained->infoToast, std::optional(VoiceOnboardingCompletion::saveLostMessage()));
+    }
+
+    // Left while the finishing save after a missed summary is on its way: that save is the
+    // only one, and its answer finishes the flow in the background (seeded, or kept to be
+    // sent again).
+    void leavingDuringTheFinalSaveSavesOnce_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("not saved") << false;
+    }
+    void leavingDuringTheFinalSaveSavesOnce()
+    {
+        QFETCH(bool, saved);
+        FlowFixture f;
+        QSignalSpy completed(f.vm.get(), &VoiceOnboardingViewModel::completed);
+        f.backend().on("POST", summaryPath, FakeReply::json(500, QJsonObject{{"error", "boom"}}));
+        const FakeReply finalAnswer = saved ? FakeReply::json(200, QJsonObject{{"success", true}})
+                                            : FakeReply::json(500, QJsonObject{{"error", "down"}});
+        f.backend().enqueue("PUT", f.preferencesPath(),
+                            QList<FakeReply>{FakeReply::json(200, QJsonObject{{"success", true}}), finalAnswer.heldUntil("final")});
+        f.startLiveCall();
+        f.fill(QJsonObject{{"roles", QJsonArray{"data"}}, {"dream_companies", QJsonArray{"Globex"}}});
+        f.vm->endCallPressed();
+        spinUntil([&] { return f.backend().heldReplyCount("final") == 1; });
+        f.vm->disappeared();
+        f.backend().releaseGate("final");
+        const QString last = saved ? "abandoned_completed" : "abandoned_completion_failed";
+        spinUntil([&] { return f.outcomes().contains(last) && !f.completion->isCompletingAbandoned(); });
+        QCOMPARE(f.outcomes(), (QStringList{"fetch_failed", "abandoned", last}));
+        QCOMPARE(f.savedBodies().size(), 2);
+        QCOMPARE(f.savedBodies().constLast().value("voiceOnboardingCompleted").toBool(), true);
+        QCOMPARE(completed.count(), 0);
+        QCOMPARE(f.completion->hasPendingSave(), !saved);
+        if (saved)
+            QCOMPARE(f.store->onboardingDreamCompanyNames(), QStringList{"Globex"});
+        // Nothing more goes out.
+        QCoreApplication::processEvents();
+        QCOMPARE(f.savedBodies().size(), 2);
+    }
+
+    // A dream company is counted as followed only when the write says yes: "success" false
+    // is a failed write, whatever else the reply holds.
+    void dreamCompanyFavouriteOutcomes_data()
+    {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<bool>("favorited");
+        QTest::addColumn<int>("failures");
+        QTest::newRow("accepted") << FakeReply::json(200, QJsonObject{{"success", true}, {"isFavorite", true}}) << true << 0;
+        QTest::newRow("accepted, state not said") << FakeReply::json(200, QJsonObject{{"success", true}}) << true << 0;
+        QTest::newRow("success false") << FakeReply::json(200, QJsonObject{{"success", false}}) << false << 1;
+        QTest::newRow("success false, favourite said")
+            << FakeReply::json(200, QJsonObject{{"success", false}, {"isFavorite", true}}) << false << 1;
+        QTest::newRow("not a favourite") << FakeReply::json(200, QJsonObject{{"success", true}, {"isFavorite", false}}) << false << 0;
+        QTest::newRow("failed") << FakeReply::json(500, QJsonObject{}) << false << 1;
+    }
+    void dreamCompanyFavouriteOutcomes()
+    {
+        QFETCH(FakeReply, answer);
+        QFETCH(bool, favorited);
+        QFETCH(int, failures);
+        FlowFixture f;
+        f.backend().onPrefix("GET", searchPrefix, [](const RecordedRequest &) {
+            return FakeReply::json(200, QJsonObject{{"success", true},
+                                                    {"companies", QJsonArray{QJsonObject{{"id", 51}, {"name", "Acme"}, {"is_favorite", false}}}}});
+        });
+        f.backend().on("POST", "/api/roleseek/companies/51/favorite", answer);
+        QSignalSpy posted(&AppEvents::shared(), &AppEvents::pelloraCompanyFavoriteDidChange);
+        await(VoiceDreamCompanies::seedResolved(*f.client.client, *f.store, {"Acme"}));
+        QCOMPARE(f.backend().requestCount("POST", "/api/roleseek/companies/51/favorite"), 1);
+        QCOMPARE(f.store->onboardingSelectedCompanies().size(), 1);
+        QCOMPARE(f.store->onboardingSelectedCompanies().first().isFavorite, favorited);
+        QCOMPARE(f.store->onboardingFavoritedCompanyIds().contains(51), favorited);
+        QCOMPARE(posted.count(), favorited ? 1 : 0);
+        QCOMPARE(f.events("company_favorited").size(), favorited ? 1 : 0);
+        QCOMPARE(f.events("onboarding_voice_company_favorite_failed").size(), failures);
+        QCOMPARE(f.lastEvent("onboarding_voice_dream_companies_resolved").value("favorited_count").toInt(), favorited ? 1 : 0);
     }
 
     // Signed out while the background completion searched for the dream companies: the

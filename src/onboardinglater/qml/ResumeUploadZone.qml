@@ -8,15 +8,36 @@ import Pellora.Core
 // The resume step's upload zone in the look of the step's state. Idle, it is one button
 // (click, Space or Return ask for the file dialog) and the drop target for a PDF; while
 // uploading a spinner; on success the label with "Replace"; on failure the message with
-// "Try again".
-Item {
+// "Try again" (after a failed replace, the resume is still stored and it replaces again).
+// The look that replaces one holding the keyboard focus takes the focus over, the way it
+// came (Replace hands on to Try again, Try again to the upload zone), so that a keyboard
+// user is never left on a control that went.
+FocusScope {
     id: zone
 
     required property OnboardingResumeStepModel step
     readonly property string uploadState: step.uploadState
     property bool isDragOver: false
+    // How the focus last reached a control of the zone.
+    property int focusReason: Qt.OtherFocusReason
 
     signal pickRequested()
+
+    function noteFocusReason(control) {
+        if (control.activeFocus && control.focusReason !== Qt.OtherFocusReason)
+            zone.focusReason = control.focusReason
+    }
+    onUploadStateChanged: Qt.callLater(handOnFocus)
+    function handOnFocus() {
+        // Held by the zone itself: the control that had it is hidden.
+        if (!zone.activeFocus)
+            return
+        const control = uploadState === "idle" ? idle
+                      : uploadState === "success" ? replaceButton
+                      : uploadState === "failure" ? tryAgainButton : null
+        if (control && control.visible && !control.activeFocus)
+            control.forceActiveFocus(zone.focusReason)
+    }
 
     implicitHeight: uploadState === "idle" ? idle.implicitHeight
                   : uploadState === "uploading" ? uploading.implicitHeight
@@ -37,6 +58,10 @@ Item {
         Accessible.description: qsTr("PDF supported, up to 10 MB")
         Keys.onReturnPressed: if (enabled) clicked()
         Keys.onEnterPressed: if (enabled) clicked()
+        // A user's reason only (a control disabled and enabled again gets its focus back for
+        // no reason of theirs); it is set after the focus arrives when it differs from the last.
+        onActiveFocusChanged: zone.noteFocusReason(this)
+        onFocusReasonChanged: zone.noteFocusReason(this)
         onClicked: if (!zone.step.isCompleting) zone.pickRequested()
 
         background: Rectangle {
@@ -176,6 +201,7 @@ Item {
                 }
             }
             LinkButton {
+                id: replaceButton
                 objectName: "onboarding.resume.replace"
                 text: qsTr("Replace")
                 enabled: !zone.step.isCompleting && !zone.step.isReplacing
@@ -210,9 +236,12 @@ Item {
                 color: Theme.textSecondary
             }
             LinkButton {
+                id: tryAgainButton
                 objectName: "onboarding.resume.tryAgain"
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Try again")
+                // After a failed replace it sends the delete again: once until answered.
+                enabled: !zone.step.isReplacing
                 textFont: Theme.font(13, Font.DemiBold)
                 textColor: Theme.accent
                 onClicked: zone.step.dismissFailure()
@@ -229,6 +258,10 @@ Item {
         Accessible.name: text
         Keys.onReturnPressed: if (enabled) clicked()
         Keys.onEnterPressed: if (enabled) clicked()
+        // A user's reason only (a control disabled and enabled again gets its focus back for
+        // no reason of theirs); it is set after the focus arrives when it differs from the last.
+        onActiveFocusChanged: zone.noteFocusReason(this)
+        onFocusReasonChanged: zone.noteFocusReason(this)
         padding: 4
         contentItem: Text {
             text: link.text

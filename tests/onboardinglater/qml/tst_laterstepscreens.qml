@@ -16,6 +16,10 @@ Item {
         id: alertsComponent
         OnboardingStepPushPermission { width: 760 }
     }
+    Component {
+        id: resumeComponent
+        OnboardingStepResume { width: 640 }
+    }
 
     TestCase {
         name: "LaterStepScreens"
@@ -105,6 +109,54 @@ Item {
             verify(instant.activeFocus)
             compare(digest.isSelected, false)
             compare(findChild(view, "onboarding.notification.preview").visible, true)
+        }
+
+        // A refused Replace keeps the resume and says why; Try again sends the delete again
+        // and, once the resume is gone, offers the upload zone. By keyboard alone: each look
+        // takes the focus over from the one it replaces.
+        function test_aFailedReplaceKeepsTheResumeAndTriesAgain() {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/resumes", 200,
+                            { success: true, resumes: [{ id: 8, label: "Engineering", is_default: true,
+                                                         file_name: "cv.pdf", uploaded_at: "2026-11-02T15:04:00Z",
+                                                         is_parsed: true, score_count: 0 }] })
+            const wizard = testWorld.makeOnboardingWizard()
+            const step = wizard.resumeStep
+            const view = createTemporaryObject(resumeComponent, root, { step: step })
+            verify(view)
+            tryCompare(step, "uploadState", "success")
+            const label = findChild(view, "onboarding.resume.uploadedLabel")
+            compare(label.text, "Engineering")
+
+            testWorld.reply("DELETE", "/api/roleseek/resumes/8", 409,
+                            { success: false, error: "This resume is still being scored." })
+            // By keyboard: the focus goes on to Try again, visibly.
+            const replace = findChild(view, "onboarding.resume.replace")
+            replace.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryCompare(step, "uploadState", "failure")
+            const tryAgain = findChild(view, "onboarding.resume.tryAgain")
+            tryCompare(tryAgain, "activeFocus", true)
+            verify(tryAgain.visualFocus)
+            const message = findChild(view, "onboarding.resume.failureMessage")
+            verify(message.visible)
+            compare(message.text, "This resume is still being scored.")
+            compare(findChild(view, "onboarding.resume.uploadZone").visible, false)
+            compare(step.uploadedResumeLabel, "Engineering")
+            compare(testWorld.requestCount("DELETE", "/api/roleseek/resumes/8"), 1)
+
+            testWorld.replyHeld("DELETE", "/api/roleseek/resumes/8", 200, { success: true }, "resume-delete")
+            keyClick(Qt.Key_Return)
+            tryCompare(step, "isReplacing", true)
+            compare(tryAgain.enabled, false)
+            keyClick(Qt.Key_Return)
+            compare(step.uploadState, "failure")
+            testWorld.release("resume-delete")
+            tryCompare(step, "uploadState", "idle")
+            const uploadZone = findChild(view, "onboarding.resume.uploadZone")
+            verify(uploadZone.visible)
+            tryCompare(uploadZone, "activeFocus", true)
+            compare(testWorld.requestCount("DELETE", "/api/roleseek/resumes/8"), 2)
         }
     }
 }
