@@ -30,6 +30,8 @@ Rectangle {
     required property bool pendingRemoval
 
     property bool isSelected: false
+    // The keys are on the list, at this row.
+    property bool showsFocus: false
     // False where the list takes no triage from its rows: the menu offers none.
     property bool offersTriage: true
     readonly property bool hovered: hover.hovered
@@ -49,6 +51,8 @@ Rectangle {
     Accessible.role: Accessible.ListItem
     Accessible.name: accessibilityLabel
     Accessible.description: qsTr("Select to open job details")
+
+    FocusRing { shown: row.showsFocus; anchors.margins: 2; radius: 4 }
 
     HoverHandler { id: hover }
     TapHandler {
