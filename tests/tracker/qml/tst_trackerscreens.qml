@@ -4,6 +4,7 @@ import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
 import "../../harness/KeyboardChecks.js" as KeyboardChecks
+import "../../harness/TabWalk.js" as TabWalk
 
 Item {
     id: root
@@ -17,6 +18,17 @@ Item {
     Component {
         id: pickerComponent
         TrackerStagePicker { width: 500 }
+    }
+    // On the column's colour, as in the window: the ring is drawn light on dark.
+    Component {
+        id: shownPickerComponent
+        Rectangle {
+            property alias picker: picker
+            width: 500
+            height: picker.height
+            color: Theme.bgContent
+            TrackerStagePicker { id: picker; width: 500 }
+        }
     }
     Component {
         id: detailComponent
@@ -106,6 +118,60 @@ Item {
             view.controller.runEmptyAction()
             compare(view.controller.searchText, "")
             compare(titles(view).length, 2)
+        }
+
+        // Tab reaches the search field and the rows as one stop, the ring on the selected row
+        // (on the first while none is); Down and Up then walk the jobs from there.
+        function test_tabWalkOfTheList() {
+            const view = makeList("applied", [job(1, "Product Lead", "Acme", "applied"),
+                                              job(2, "Ops Analyst", "Northwind", "applied"),
+                                              job(3, "Data Lead", "Globex", "applied")])
+            tryVerify(() => findChild(view, "tracker.row.3") !== null)
+            const list = findChild(view, "tracker.list")
+            const stops = TabWalk.verifyWalk(this, view, null, { lists: [list] })
+            compare(TabWalk.names(stops).sort(), ["tracker.list", "tracker.search"])
+            list.forceActiveFocus(Qt.TabFocusReason)
+            verify(findChild(view, "tracker.row.1").showsKeyRing)
+            keyClick(Qt.Key_Down)
+            compare(view.controller.selectedJobId, 1)
+            keyClick(Qt.Key_Down)
+            compare(view.controller.selectedJobId, 2)
+            verify(findChild(view, "tracker.row.2").showsKeyRing)
+            verify(!findChild(view, "tracker.row.1").showsKeyRing)
+        }
+
+        // A click on a row gives the list the keys without a ring; the arrows bring it back.
+        function test_aClickedRowShowsNoRing() {
+            const view = makeList("applied", [job(1, "Product Lead", "Acme", "applied"),
+                                              job(2, "Ops Analyst", "Northwind", "applied")])
+            tryVerify(() => findChild(view, "tracker.row.2") !== null)
+            mouseClick(findChild(view, "tracker.row.1"))
+            verify(findChild(view, "tracker.list").activeFocus)
+            verify(!findChild(view, "tracker.row.1").showsKeyRing)
+            keyClick(Qt.Key_Down)
+            verify(findChild(view, "tracker.row.2").showsKeyRing)
+        }
+
+        // The stage pills are one Tab stop, the chosen one; Left and Right choose the pill
+        // beside it, and the keys go with the choice, stopping at the ends.
+        function test_stagePillsAreOneStop() {
+            const picker = createTemporaryObject(shownPickerComponent, root).picker
+            waitForItemPolished(picker)
+            const stops = TabWalk.verifyWalk(this, picker, null)
+            compare(TabWalk.names(stops), ["tracker.stage-picker.all"])
+            keyClick(Qt.Key_Right)
+            const choices = TrackerStageCatalog.choices
+            const at = choices.findIndex(choice => choice.stage === "all")
+            compare(picker.stage, choices[at + 1].stage)
+            const pill = stage => findChild(picker, "tracker.stage-picker." + (stage === "" ? "focus" : stage))
+            verify(pill(choices[at + 1].stage).activeFocus)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            compare(picker.stage, choices[at - 1].stage)
+            for (let i = 0; i < choices.length; ++i)
+                keyClick(Qt.Key_Left)
+            compare(picker.stage, choices[0].stage)
+            verify(pill(choices[0].stage).activeFocus)
         }
 
         // The search's clear button is reached by Tab, shows its ring and clears by Space.
