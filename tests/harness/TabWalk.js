@@ -51,8 +51,11 @@ function shown(item) {
 function describe(item) {
     if (!item)
         return "nothing"
-    const name = item.objectName || item.Accessible.name || item.text || ""
-    return String(item).split("(")[0] + (name ? " '" + name + "'" : "")
+    const name = item.objectName || item.text || ""
+    let named = item.parent
+    while (named && !named.objectName)
+        named = named.parent
+    return String(item).split("(")[0] + (name ? " '" + name + "'" : named ? " in '" + named.objectName + "'" : "")
 }
 
 // The part of `item` in view: its box within the window, cut by every clipping item above
