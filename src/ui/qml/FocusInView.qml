@@ -74,6 +74,10 @@ QtObject {
     readonly property Connections windowEvents: Connections {
         target: keeper.flickable ? keeper.flickable.Window.window : null
         enabled: keeper.flickable !== null && keeper.flickable.visible
-        function onActiveFocusItemChanged() { keeper.reveal(keeper.flickable.Window.window.activeFocusItem) }
+        // Heard from the window, which may tell of a change while this keeper is going away.
+        function onActiveFocusItemChanged() {
+            if (keeper && keeper.flickable && keeper.flickable.Window.window)
+                keeper.reveal(keeper.flickable.Window.window.activeFocusItem)
+        }
     }
 }
