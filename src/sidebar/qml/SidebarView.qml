@@ -83,8 +83,11 @@ Rectangle {
         event.accepted = true
         if (viewModel)
             viewModel.selectedSection = target
-        const row = rowFor(target)
-        if (row)
+    }
+    // The keys follow the selection, however it moved, while they are on the rows.
+    onKeySectionChanged: {
+        const row = rowFor(keySection)
+        if (row && sections.some(section => { const other = rowFor(section); return other && other.activeFocus }))
             row.forceActiveFocus(Qt.TabFocusReason)
     }
     function openShortcutHelp() {
@@ -314,7 +317,11 @@ Rectangle {
             Accessible.selectable: true
             Accessible.selected: isSelected
             Accessible.onPressAction: if (sidebar.viewModel) sidebar.viewModel.selectedSection = section
-            activeFocusOnTab: section === sidebar.keySection
+            readonly property bool isKeyRow: section === sidebar.keySection
+            activeFocusOnTab: isKeyRow
+            // The row with the keys keeps its stop until they leave it (an item given the keys
+            // cannot give it up), then follows the selection again.
+            onActiveFocusChanged: if (!activeFocus && activeFocusOnTab !== isKeyRow) activeFocusOnTab = Qt.binding(() => row.isKeyRow)
             Keys.onPressed: (event) => sidebar.moveByKey(row.section, event)
 
             Rectangle {

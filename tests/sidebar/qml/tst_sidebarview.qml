@@ -283,6 +283,12 @@ Item {
             keyClick(Qt.Key_Home)
             compare(model.selectedSection, "newJobs")
             verify(findChild(view, "sidebar-newJobs").activeFocus)
+            // Still one stop for the rows, wherever the arrows left it, and the keys follow a
+            // selection made elsewhere.
+            model.selectedSection = "companyAll"
+            verify(findChild(view, "sidebar-companyAll").activeFocus)
+            const stops = TabWalk.names(TabWalk.walk(this, view, null))
+            compare(stops.filter(name => name.startsWith("sidebar-") && name !== "sidebar-shortcut-help"), ["sidebar-companyAll"])
         }
 
         // The switch is one stop; the arrows move it and the keys go with it.
@@ -296,6 +302,8 @@ Item {
             keyClick(Qt.Key_Left)
             compare(view.viewModel.mode, "jobs")
             verify(jobs.activeFocus)
+            const stops = TabWalk.names(TabWalk.walk(this, view, null))
+            compare(stops.filter(name => name.startsWith("jobs-pellora-toggle")), ["jobs-pellora-toggle-jobs"])
         }
 
         // Space on the shortcuts button opens the help, and Escape closes it, giving the keys

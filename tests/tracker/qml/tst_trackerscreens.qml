@@ -172,6 +172,8 @@ Item {
                 keyClick(Qt.Key_Left)
             compare(picker.stage, choices[0].stage)
             verify(pill(choices[0].stage).activeFocus)
+            // Still one stop, wherever the arrows left it.
+            compare(TabWalk.names(TabWalk.walk(this, picker, null)), ["tracker.stage-picker.focus"])
         }
 
         // The search's clear button is reached by Tab, shows its ring and clears by Space.
