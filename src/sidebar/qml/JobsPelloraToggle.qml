@@ -73,9 +73,13 @@ Rectangle {
 
                 // One Tab stop, the active segment; the arrows switch to the other one.
                 activeFocusOnTab: isActive
-                // The segment with the keys keeps its stop until they leave it (an item given
-                // the keys cannot give it up), then follows the switch again.
-                onActiveFocusChanged: if (!activeFocus && activeFocusOnTab !== isActive) activeFocusOnTab = Qt.binding(() => segment.isActive)
+                // The segment with the keys keeps its stop until they have left it (an item
+                // given the keys cannot give it up), then follows the switch again.
+                function followSwitch() {
+                    if (!activeFocus && activeFocusOnTab !== isActive)
+                        activeFocusOnTab = Qt.binding(() => segment.isActive)
+                }
+                onActiveFocusChanged: if (!activeFocus) Qt.callLater(followSwitch)
                 Keys.onPressed: (event) => {
                     if (event.key !== Qt.Key_Left && event.key !== Qt.Key_Right)
                         return

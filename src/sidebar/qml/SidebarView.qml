@@ -319,9 +319,13 @@ Rectangle {
             Accessible.onPressAction: if (sidebar.viewModel) sidebar.viewModel.selectedSection = section
             readonly property bool isKeyRow: section === sidebar.keySection
             activeFocusOnTab: isKeyRow
-            // The row with the keys keeps its stop until they leave it (an item given the keys
-            // cannot give it up), then follows the selection again.
-            onActiveFocusChanged: if (!activeFocus && activeFocusOnTab !== isKeyRow) activeFocusOnTab = Qt.binding(() => row.isKeyRow)
+            // The row with the keys keeps its stop until they have left it (an item given the
+            // keys cannot give it up), then follows the selection again.
+            function followSelection() {
+                if (!activeFocus && activeFocusOnTab !== isKeyRow)
+                    activeFocusOnTab = Qt.binding(() => row.isKeyRow)
+            }
+            onActiveFocusChanged: if (!activeFocus) Qt.callLater(followSelection)
             Keys.onPressed: (event) => sidebar.moveByKey(row.section, event)
 
             Rectangle {

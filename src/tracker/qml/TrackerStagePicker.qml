@@ -41,9 +41,13 @@ Flow {
             Accessible.name: modelData.title
             Accessible.checked: selected
             activeFocusOnTab: selected
-            // The pill with the keys keeps its stop until they leave it (an item given the keys
-            // cannot give it up), then follows the choice again.
-            onActiveFocusChanged: if (!activeFocus && activeFocusOnTab !== selected) activeFocusOnTab = Qt.binding(() => pill.selected)
+            // The pill with the keys keeps its stop until they have left it (an item given the
+            // keys cannot give it up), then follows the choice again.
+            function followChoice() {
+                if (!activeFocus && activeFocusOnTab !== selected)
+                    activeFocusOnTab = Qt.binding(() => pill.selected)
+            }
+            onActiveFocusChanged: if (!activeFocus) Qt.callLater(followChoice)
             Keys.onLeftPressed: picker.step(modelData.stage, -1)
             Keys.onRightPressed: picker.step(modelData.stage, 1)
             FocusRing { shown: pill.activeFocus; radius: height / 2 }
