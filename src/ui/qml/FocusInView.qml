@@ -71,13 +71,24 @@ QtObject {
             f.contentX = keeper.scrolledTo("x", box.start.x, box.end.x)
     }
 
+    // The control inside that last had the keys. The keys coming back to it (a button
+    // enabled again after its save, the window made active again) move nothing: the reader
+    // may have scrolled away from it meanwhile.
+    property Item lastFocused: null
+    function focusChanged(item) {
+        if (!item || !keeper.flickable || !keeper.inside(item, keeper.flickable.contentItem) || item === keeper.lastFocused)
+            return
+        keeper.lastFocused = item
+        keeper.reveal(item)
+    }
+
     readonly property Connections windowEvents: Connections {
         target: keeper.flickable ? keeper.flickable.Window.window : null
         enabled: keeper.flickable !== null && keeper.flickable.visible
         // Heard from the window, which may tell of a change while this keeper is going away.
         function onActiveFocusItemChanged() {
             if (keeper && keeper.flickable && keeper.flickable.Window.window)
-                keeper.reveal(keeper.flickable.Window.window.activeFocusItem)
+                keeper.focusChanged(keeper.flickable.Window.window.activeFocusItem)
         }
     }
 }

@@ -87,5 +87,20 @@ Item {
             verify(findChild(form, "field-1").activeFocus)
             compare(form.contentY, 20)
         }
+
+        // The keys coming back to the control that had them (a button enabled again after
+        // its work) leave the view where the reader scrolled it.
+        function test_keysBackToTheSameControlMoveNothing() {
+            const form = createTemporaryObject(flickableForm, root)
+            waitForItemPolished(form)
+            const last = findChild(form, "last")
+            last.forceActiveFocus(Qt.TabFocusReason)
+            verify(form.contentY > 0)
+            form.contentY = 0
+            last.enabled = false
+            last.enabled = true
+            verify(last.activeFocus)
+            compare(form.contentY, 0)
+        }
     }
 }
