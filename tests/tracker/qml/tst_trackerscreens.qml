@@ -19,6 +19,11 @@ Item {
         id: pickerComponent
         TrackerStagePicker { width: 500 }
     }
+    // The detail column at the smallest main window, on the window's colour.
+    Component {
+        id: shownNarrowComponent
+        Rectangle { width: 340; height: 480; color: Theme.bgContent }
+    }
     // On the column's colour, as in the window: the ring is drawn light on dark.
     Component {
         id: shownPickerComponent
@@ -138,6 +143,26 @@ Item {
             compare(view.controller.selectedJobId, 2)
             verify(findChild(view, "tracker.row.2").showsKeyRing)
             verify(!findChild(view, "tracker.row.1").showsKeyRing)
+        }
+
+        // Tab reaches the detail's stage pills, its notes' and reminders' controls and Open in
+        // Browser, each with its ring and scrolled into view in the smallest window's column;
+        // Space on a pill moves the job to that stage.
+        function test_tabWalkOfTheDetail() {
+            const narrow = createTemporaryObject(shownNarrowComponent, root)
+            const view = makeDetail(5, detailReply(5, "applied", {
+                notes: [{ id: 1, note_text: "Call back" }],
+                reminders: [{ id: 1, status: "pending", title: "Follow up", due_at: "2023-11-14T22:00:00Z" }] }), null, narrow)
+            waitForItemPolished(view)
+            const stops = TabWalk.verifyWalk(this, view, null)
+            const names = TabWalk.names(stops)
+            for (const name of ["tracker.detail.stage.backlog", "tracker.detail.stage.applied", "tracker.detail.open-in-browser"])
+                verify(names.indexOf(name) >= 0, name + " in " + names)
+            testWorld.reply("POST", "/api/roleseek/tracker/jobs/5/stage", 200, { success: true })
+            findChild(view, "tracker.detail.stage.backlog").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/5/stage") === 1, 5000)
+            verify(testWorld.settle())
         }
 
         // A click on a row gives the list the keys without a ring; the arrows bring it back.
