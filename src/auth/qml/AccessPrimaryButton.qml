@@ -16,6 +16,7 @@ Button {
         color: !control.enabled ? Theme.withOpacity(Theme.accent, 0.35)
              : control.down ? Qt.darker(Theme.accent, 1.15)
              : control.hovered ? Qt.lighter(Theme.accent, 1.1) : Theme.accent
+        FocusRing { shown: control.visualFocus }
     }
     contentItem: Text {
         text: control.text

@@ -26,6 +26,7 @@ Column {
             color: button.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
             border.width: 1
             border.color: Theme.borderDefault
+            FocusRing { shown: button.visualFocus }
         }
         contentItem: Item {
             Row {

@@ -14,6 +14,7 @@ Button {
     background: Rectangle {
         radius: 8
         color: control.down ? Qt.darker(Theme.accent, 1.15) : (control.hovered ? Qt.lighter(Theme.accent, 1.1) : Theme.accent)
+        FocusRing { shown: control.visualFocus }
     }
     contentItem: Item {
         Row {

@@ -133,6 +133,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
         clip: true
+        FocusInView { target: scroller }
 
         ColumnLayout {
             id: column
@@ -186,6 +187,7 @@ Item {
                     background: Rectangle {
                         radius: 8
                         color: googleButton.down ? Qt.darker(Theme.accent, 1.15) : Theme.accent
+                        FocusRing { shown: googleButton.visualFocus }
                     }
                     contentItem: Text {
                         text: qsTr("Continue with Google")

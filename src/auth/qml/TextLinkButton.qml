@@ -24,5 +24,6 @@ T.AbstractButton {
         textFormat: Text.PlainText
         font: control.font
         color: control.color
+        FocusRing { shown: control.visualFocus; radius: 4 }
     }
 }

@@ -18,6 +18,10 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.onPressAction: if (enabled) clicked()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: clicked()
+    Keys.onReturnPressed: clicked()
+    FocusRing { shown: button.activeFocus; radius: height / 2 + 3 }
 
     Row {
         id: row

@@ -4,7 +4,8 @@ import Pellora
 import Pellora.Core
 
 // The message input at the foot of both chat surfaces. Return sends, Shift+Return breaks
-// the line; the byte counter shows past 90 % of the budget and turns red over it; Stop
+// the line, Tab and Shift+Tab move on as from any field (a tab in a message is no use, and a
+// keyboard user would be kept in the field); the byte counter shows past 90 % of the budget and turns red over it; Stop
 // replaces Send while a reply streams. A refused send leaves the text as it was.
 Item {
     id: composer
@@ -77,6 +78,14 @@ Item {
                 background: null
                 selectByMouse: true
                 Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                        event.accepted = true
+                        const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+                        const next = field.nextItemInFocusChain(forward)
+                        if (next)
+                            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                        return
+                    }
                     if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
                         return
                     if (event.modifiers & Qt.ShiftModifier)
@@ -117,6 +126,16 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: composer.isStreaming ? qsTr("Stop generating") : qsTr("Send")
         Accessible.onPressAction: press()
+        activeFocusOnTab: true
+        Keys.onSpacePressed: pressByKey()
+        Keys.onReturnPressed: pressByKey()
+        Keys.onEnterPressed: pressByKey()
+        FocusRing { shown: sendButton.activeFocus; radius: 21 }
+        // Sent or stopped, the button goes grey and lets the keys go: they go back to the field.
+        function pressByKey() {
+            press()
+            field.forceActiveFocus(Qt.TabFocusReason)
+        }
         function press() {
             if (composer.isStreaming)
                 composer.stop()

@@ -89,6 +89,10 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("New chat")
                 Accessible.onPressAction: column.newChat()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: column.newChat()
+                Keys.onReturnPressed: column.newChat()
+                FocusRing { shown: parent.activeFocus; anchors.margins: -4; radius: 6 }
                 Row {
                     id: newChatRow
                     spacing: 4
@@ -165,8 +169,30 @@ Rectangle {
                 spacing: 2
                 model: column.sessions.sessions
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                // The chats are one Tab stop, ringed at the open one (the first while none is);
+                // Up and Down open the chat beside it. After the list comes the open chat's
+                // delete button alone.
+                activeFocusOnTab: true
+                keyNavigationEnabled: false
+                currentIndex: -1
+                function openBeside(step) {
+                    const rows = column.sessions.sessions
+                    let at = -1
+                    for (let i = 0; i < rows.count && at < 0; ++i) {
+                        if (rows.get(i).id === column.activeSessionId)
+                            at = i
+                    }
+                    const next = at < 0 ? 0 : Math.max(0, Math.min(rows.count - 1, at + step))
+                    if (next >= rows.count || rows.get(next).isProvisional)
+                        return
+                    column.sessions.openSession(rows.get(next).id, column.conversation)
+                    positionViewAtIndex(next, ListView.Contain)
+                }
+                Keys.onUpPressed: openBeside(-1)
+                Keys.onDownPressed: openBeside(1)
                 delegate: ChatHistoryRowView {
                     required property var rowData
+                    required property int index
                     readonly property bool provisional: rowData.isProvisional
                     width: ListView.view.width
                     session: rowData
@@ -174,6 +200,7 @@ Rectangle {
                     isActive: provisional || (column.activeSessionId !== undefined
                                               && column.activeSessionId === rowData.id)
                     showsDelete: !provisional
+                    showsKeyRing: list.activeFocus && (isActive || (index === 0 && column.activeSessionId === undefined))
                     onSelect: if (!provisional) column.sessions.openSession(rowData.id, column.conversation)
                     onRemove: if (!provisional) column.requestDelete(rowData.id)
                 }

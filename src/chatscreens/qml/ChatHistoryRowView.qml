@@ -20,6 +20,9 @@ Item {
     readonly property string subtitle: ChatHistoryRowText.subtitle(session.lastMessageAt || "", now)
     readonly property bool deleteShown: showsDelete && (isHovered || isActive)
 
+    // The keys are on the list, at this row.
+    property bool showsKeyRing: false
+
     signal select()
     signal remove()
 
@@ -37,6 +40,7 @@ Item {
         radius: 8
         color: row.isActive ? Theme.agentAccentTint
              : row.isHovered ? Theme.withOpacity(Theme.bgElevated, 0.5) : "transparent"
+        FocusRing { shown: row.showsKeyRing; anchors.margins: 0; radius: 8 }
     }
     MouseArea {
         anchors.fill: parent
@@ -84,6 +88,10 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Delete chat: %1").arg(row.title)
             Accessible.onPressAction: row.remove()
+            // The open chat's button only: the list is one Tab stop.
+            activeFocusOnTab: row.isActive
+            Keys.onSpacePressed: row.remove()
+            FocusRing { shown: parent.activeFocus; anchors.margins: 0; radius: 6 }
             SymbolImage {
                 anchors.centerIn: parent
                 name: "trash"

@@ -247,6 +247,10 @@ Item {
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData
                         Accessible.onPressAction: if (enabled) timeline.selectPrompt(modelData)
+                        activeFocusOnTab: true
+                        Keys.onSpacePressed: timeline.selectPrompt(modelData)
+                        Keys.onReturnPressed: timeline.selectPrompt(modelData)
+                        FocusRing { shown: prompt.activeFocus }
                         Text {
                             id: promptText
                             x: 12

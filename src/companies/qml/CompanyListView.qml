@@ -224,8 +224,8 @@ Rectangle {
                 background: Rectangle {
                     radius: 4
                     color: Theme.bgElevated
-                    border.width: 1
-                    border.color: Theme.borderSubtle
+                    border.width: requestButton.visualFocus ? 2 : 1
+                    border.color: requestButton.visualFocus ? Theme.borderFocus : Theme.borderSubtle
                 }
                 contentItem: SymbolImage {
                     name: "plus"
@@ -330,10 +330,12 @@ Rectangle {
             }
             Flickable {
                 anchors.fill: parent
+                id: missingScroller
                 visible: screen.resultsState === "missing"
                 contentHeight: missingPanel.implicitHeight + 32
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
+                FocusInView { target: missingScroller }
                 ScrollBar.vertical: ScrollBar {}
                 CompanySearchResolutionPanel {
                     id: missingPanel
@@ -398,11 +400,20 @@ Rectangle {
                 spacing: 2
                 model: screen.rows
                 ScrollBar.vertical: ScrollBar {}
+                // The rows are one Tab stop. The ring shows at the selected row while the keys
+                // are on the list, not after a click, until the arrows move it.
+                activeFocusOnTab: true
+                // No current row: the list keeps the keys itself (a current row would take
+                // them, wherever the selection is), and the ring follows the selection.
+                currentIndex: -1
+                property bool clickedToFocus: false
+                onActiveFocusChanged: if (!activeFocus) clickedToFocus = false
                 // A click on a row gives the list the keys, so the arrows walk the companies.
                 Keys.onPressed: (event) => {
                     if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
                         return
                     if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                        list.clickedToFocus = false
                         screen.moveSelection(event.key === Qt.Key_Down ? 1 : -1)
                         event.accepted = true
                     }
@@ -432,8 +443,12 @@ Rectangle {
                     width: list.width - 16
                     company: rowData
                     selected: screen.selectedCompanyId === rowData.id
+                    // With no company selected, the keys stand on the first, where Down starts.
+                    showsKeyRing: list.activeFocus && !list.clickedToFocus
+                                  && (selected || (index === 0 && screen.rows.indexOfKey(screen.selectedCompanyId) < 0))
                     favoriteUpdating: rowData.favoriteUpdating
                     onClicked: {
+                        list.clickedToFocus = true
                         list.forceActiveFocus(Qt.MouseFocusReason)
                         screen.select(rowData.id)
                     }

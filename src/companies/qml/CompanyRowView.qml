@@ -16,6 +16,8 @@ Rectangle {
     // False while the list keeps this row in its pool for reuse: a pooled row runs no
     // animation and answers to no name, so it is never mistaken for a row on screen.
     property bool inUse: true
+    // The keys are on the list, at this row.
+    property bool showsKeyRing: false
 
     signal clicked()
     signal toggleFavorite()
@@ -33,6 +35,9 @@ Rectangle {
     radius: 6
     color: selected ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.22)
                     : (hover.hovered ? Theme.bgElevated : "transparent")
+
+    // On the row while the keys are there, not on its star.
+    FocusRing { shown: row.showsKeyRing && !star.activeFocus; anchors.margins: 1; radius: 6 }
 
     HoverHandler { id: hover }
     // A click on the star is the star's alone: it neither selects the row nor opens it.
@@ -118,6 +123,8 @@ Rectangle {
         y: (row.height - row.starSize) / 2
         width: row.starSize
         height: row.starSize
+        // The list is one Tab stop: of the stars, only the selected row's comes after it.
+        focusPolicy: row.selected ? Qt.StrongFocus : Qt.ClickFocus
         Accessible.role: Accessible.Button
         // Named with its company: a list of stars otherwise reads the same on every row.
         Accessible.name: row.company.isFavorite ? qsTr("Remove %1 from favorites").arg(row.company.name)

@@ -171,9 +171,13 @@ Rectangle {
             feed: view.feed
             currentIndex: view.controller.selectedRow
             highlightFollowsCurrentItem: false
+            // The rows are one Tab stop; the view's own keys move the selection.
+            activeFocusOnTab: true
+            keyNavigationEnabled: false
 
             delegate: JobRow {
                 isSelected: ListView.isCurrentItem
+                showsFocus: isSelected && list.activeFocus
                 onClicked: {
                     view.forceActiveFocus()
                     view.controller.selectRow(index)

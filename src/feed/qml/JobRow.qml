@@ -30,6 +30,8 @@ Rectangle {
     required property bool pendingRemoval
 
     property bool isSelected: false
+    // The keys are on the list, at this row.
+    property bool showsFocus: false
     // False where the list takes no triage from its rows: the menu offers none.
     property bool offersTriage: true
     readonly property bool hovered: hover.hovered
@@ -51,6 +53,8 @@ Rectangle {
     Accessible.description: qsTr("Select to open job details")
     Accessible.selectable: true
     Accessible.selected: isSelected
+
+    FocusRing { shown: row.showsFocus; anchors.margins: 2; radius: 4 }
 
     HoverHandler { id: hover }
     TapHandler {

@@ -22,6 +22,8 @@ CheckBox {
         border.width: box.visualFocus ? 2 : 1
         border.color: box.visualFocus || box.checked ? Theme.accent : Theme.textMuted
         opacity: box.enabled ? 1 : 0.4
+        // A ticked box is filled with its border's colour: the ring goes outside it.
+        FocusRing { shown: box.visualFocus; radius: 6 }
         SymbolImage {
             anchors.centerIn: parent
             visible: box.checked

@@ -144,6 +144,7 @@ Rectangle {
                         SymbolImage { name: "chevron.down"; size: 8; color: Theme.textMuted; anchors.verticalCenter: parent.verticalCenter }
                     }
                     background: null
+                    FocusRing { shown: selector.visualFocus; radius: 6 }
                     onClicked: selectorMenu.popup(selector, 0, selector.height)
                     Menu {
                         id: selectorMenu
@@ -268,6 +269,23 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 model: column.workspace.visibleJobs
+                // The rows are one Tab stop; Up and Down open the job beside the selected one
+                // (the first, with none of them selected) and bring it into view.
+                activeFocusOnTab: true
+                keyNavigationEnabled: false
+                // Its footer's button, reached after the rows, is brought into view.
+                FocusInView { target: list }
+                function moveSelection(step) {
+                    const rows = column.workspace.visibleJobs
+                    if (rows.count === 0)
+                        return
+                    const current = rows.indexOfKey(column.sidebar.selectedJobId)
+                    const next = current < 0 ? 0 : Math.max(0, Math.min(rows.count - 1, current + step))
+                    controller.openResult(rows.get(next).jobId)
+                    positionViewAtIndex(next, ListView.Contain)
+                }
+                Keys.onUpPressed: moveSelection(-1)
+                Keys.onDownPressed: moveSelection(1)
                 delegate: Item {
                     id: slot
                     required property var rowData
@@ -295,6 +313,8 @@ Rectangle {
                         accessibilityLabel: slot.rowData.accessibilityLabel
                         pendingRemoval: false
                         isSelected: column.sidebar.selectedJobId === slot.rowData.jobId
+                        showsFocus: list.activeFocus && (isSelected || (slot.index === 0
+                                    && column.workspace.visibleJobs.indexOfKey(column.sidebar.selectedJobId) < 0))
                         // Triage here is by the keys and the detail's buttons only.
                         offersTriage: false
                         onClicked: controller.openResult(slot.rowData.jobId)
@@ -404,7 +424,12 @@ Rectangle {
         implicitHeight: surfaceRow.implicitHeight + 12
         Accessible.name: title
         PlainToolTip { visible: surface.hovered; text: surface.tip; delay: 600 }
-        background: Rectangle { radius: 8; color: Theme.bgElevated; border.color: Theme.borderSubtle }
+        background: Rectangle {
+            radius: 8
+            color: Theme.bgElevated
+            border.color: surface.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+            border.width: surface.visualFocus ? 2 : 1
+        }
         contentItem: Item {
             Row {
                 id: surfaceRow
@@ -539,5 +564,6 @@ Rectangle {
             }
         }
         background: null
+        FocusRing { shown: footer.visualFocus; anchors.margins: 2; radius: 6 }
     }
 }

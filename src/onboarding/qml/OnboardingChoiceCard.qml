@@ -23,8 +23,10 @@ PremiumButtonStyle {
         implicitHeight: content.implicitHeight + 32
         radius: 12
         color: card.isSelected ? Theme.withOpacity(Theme.accent, 0.08) : Theme.bgSurface
-        border.width: card.activeFocus ? 2 : (card.isSelected ? 2 : 1)
-        border.color: card.activeFocus ? Theme.borderFocus : (card.isSelected ? Theme.accent : Theme.borderDefault)
+        border.width: card.isSelected ? 2 : 1
+        border.color: card.isSelected ? Theme.accent : Theme.borderDefault
+        // The border tells the choice; the keyboard's ring goes just outside it.
+        FocusRing { shown: card.visualFocus; radius: 15 }
         RowLayout {
             id: content
             anchors.fill: parent

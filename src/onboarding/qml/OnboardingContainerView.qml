@@ -286,6 +286,7 @@ Item {
             contentWidth: width
             contentHeight: Math.max(height, holder.implicitHeight + 56)
             boundsBehavior: Flickable.StopAtBounds
+            FocusInView { target: page }
             Loader {
                 id: holder
                 readonly property int maxWidth: root.wizard.contentMaxWidth

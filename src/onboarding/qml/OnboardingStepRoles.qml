@@ -59,8 +59,10 @@ ColumnLayout {
                     radius: 8
                     color: card.chosen ? Theme.withOpacity(card.modelData.color, 0.1)
                                        : card.hovered ? Theme.bgElevated : Theme.bgSurface
-                    border.width: card.activeFocus ? 2 : (card.chosen ? 1.5 : 0)
-                    border.color: card.activeFocus ? Theme.borderFocus : Theme.withOpacity(card.modelData.color, 0.5)
+                    border.width: card.chosen ? 1.5 : 0
+                    border.color: Theme.withOpacity(card.modelData.color, 0.5)
+                    // The border tells the choice; the keyboard's ring goes just outside it.
+                    FocusRing { shown: card.visualFocus }
                     RowLayout {
                         anchors.fill: parent
                         anchors.leftMargin: 14

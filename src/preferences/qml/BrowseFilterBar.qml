@@ -65,6 +65,8 @@ Rectangle {
             radius: 4
             color: Theme.bgElevated
             clip: true
+            border.color: Theme.borderFocus
+            border.width: input.activeFocus ? 2 : 0
 
             Row {
                 x: 8
@@ -88,6 +90,7 @@ Rectangle {
                     color: Theme.textPrimary
                     selectByMouse: true
                     clip: true
+                    activeFocusOnTab: true
                     onTextEdited: bar.searchText = text
                     onAccepted: bar.search()
 
@@ -121,6 +124,7 @@ Rectangle {
                         size: 12
                         color: Theme.textMuted
                     }
+                    FocusRing { shown: clearButton.visualFocus; anchors.margins: -1; radius: height / 2 }
                 }
             }
         }
@@ -146,8 +150,9 @@ Rectangle {
             background: Rectangle {
                 radius: height / 2
                 color: filtersButton.active ? Theme.withOpacity(Theme.accent, 0.12) : Theme.bgElevated
-                border.width: 1
-                border.color: filtersButton.active ? Theme.withOpacity(Theme.accent, 0.3) : Theme.borderSubtle
+                border.width: filtersButton.visualFocus ? 2 : 1
+                border.color: filtersButton.visualFocus ? Theme.borderFocus
+                            : filtersButton.active ? Theme.withOpacity(Theme.accent, 0.3) : Theme.borderSubtle
             }
 
             Row {

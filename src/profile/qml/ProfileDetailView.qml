@@ -74,6 +74,7 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            FocusInView { target: scroller }
             onVisibleChanged: if (visible) syncedEntry.recheck()
 
             // A positioner, not a layout: the synced card comes and goes while the screen may

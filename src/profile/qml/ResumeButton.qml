@@ -19,6 +19,8 @@ Button {
     opacity: enabled ? 1 : 0.45
     Accessible.name: text
 
+    FocusRing { shown: control.visualFocus; radius: control.look === "plain" ? 4 : 9 }
+
     background: Rectangle {
         visible: control.look !== "plain"
         radius: 6

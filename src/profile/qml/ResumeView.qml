@@ -85,6 +85,7 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        FocusInView { target: scroller }
 
         Column {
             id: column
@@ -190,6 +191,10 @@ Rectangle {
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Drop resume here or click to upload")
                     Accessible.onPressAction: pane.openFilePicker()
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: pane.openFilePicker()
+                    Keys.onReturnPressed: pane.openFilePicker()
+                    FocusRing { shown: uploadZone.activeFocus; anchors.margins: -2; radius: 10 }
 
                     Shape {
                         anchors.fill: parent

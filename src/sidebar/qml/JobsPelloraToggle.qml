@@ -20,6 +20,13 @@ Rectangle {
         accent: Theme.agentAccent, tint: Theme.agentAccentTint, ring: Theme.agentAccentRing
     })
 
+    function activeFocusInside() {
+        for (let at = toggle.Window.activeFocusItem; at; at = at.parent) {
+            if (at === toggle)
+                return true
+        }
+        return false
+    }
     function choose(mode) {
         if (viewModel && viewModel.mode !== mode)
             viewModel.mode = mode
@@ -63,6 +70,25 @@ Rectangle {
                 Accessible.checkable: true
                 Accessible.checked: isActive
                 Accessible.onPressAction: toggle.choose(modelData.mode)
+
+                // One Tab stop, the active segment; the arrows switch to the other one.
+                activeFocusOnTab: isActive
+                // The segment with the keys keeps its stop until they have left it (an item
+                // given the keys cannot give it up), then follows the switch again.
+                function followSwitch() {
+                    if (!activeFocus && activeFocusOnTab !== isActive)
+                        activeFocusOnTab = Qt.binding(() => segment.isActive)
+                }
+                onActiveFocusChanged: if (!activeFocus) Qt.callLater(followSwitch)
+                Keys.onPressed: (event) => {
+                    if (event.key !== Qt.Key_Left && event.key !== Qt.Key_Right)
+                        return
+                    event.accepted = true
+                    toggle.choose(event.key === Qt.Key_Left ? "jobs" : "pellora")
+                }
+                // The keys follow the switch to the segment now active.
+                onIsActiveChanged: if (isActive && toggle.activeFocusInside()) forceActiveFocus()
+                FocusRing { shown: segment.activeFocus; anchors.margins: -2; radius: 10 }
 
                 Row {
                     id: label

@@ -56,6 +56,40 @@ Rectangle {
     function isRefreshing(section) {
         return viewModel ? viewModel.refreshingJobCounts.indexOf(SidebarSectionCatalog.canonicalCountSection(section)) >= 0 : false
     }
+    // The sections in the order shown: the rows are one Tab stop, the selected row (the first
+    // while the selection is none of them), and the arrows move the selection along them.
+    readonly property var sections: SidebarSectionCatalog.jobInboxItems.concat(
+        SidebarSectionCatalog.jobPipelineItems, SidebarSectionCatalog.jobArchiveItems,
+        SidebarSectionCatalog.companyItems, SidebarSectionCatalog.networkItems, SidebarSectionCatalog.accountItems)
+    readonly property string keySection: viewModel && sections.indexOf(viewModel.selectedSection) >= 0
+                                         ? viewModel.selectedSection : sections[0]
+    function rowFor(section) {
+        for (let i = 0; i < content.children.length; ++i) {
+            if (content.children[i].objectName === "sidebar-" + section)
+                return content.children[i]
+        }
+        return null
+    }
+    function moveByKey(from, event) {
+        const at = sections.indexOf(from)
+        const target = event.key === Qt.Key_Up ? sections[Math.max(0, at - 1)]
+                     : event.key === Qt.Key_Down ? sections[Math.min(sections.length - 1, at + 1)]
+                     : event.key === Qt.Key_Home ? sections[0]
+                     : event.key === Qt.Key_End ? sections[sections.length - 1]
+                     : (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) ? from
+                     : undefined
+        if (target === undefined || event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return
+        event.accepted = true
+        if (viewModel)
+            viewModel.selectedSection = target
+    }
+    // The keys follow the selection, however it moved, while they are on the rows.
+    onKeySectionChanged: {
+        const row = rowFor(keySection)
+        if (row && sections.some(section => { const other = rowFor(section); return other && other.activeFocus }))
+            row.forceActiveFocus(Qt.TabFocusReason)
+    }
     function openShortcutHelp() {
         shortcutHelpOpenRequested()
         isShortcutHelpPresented = true
@@ -73,6 +107,7 @@ Rectangle {
         contentHeight: content.implicitHeight + 12
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        FocusInView { target: list }
 
         Column {
             id: content
@@ -153,6 +188,11 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Keyboard shortcuts")
         Accessible.onPressAction: sidebar.openShortcutHelp()
+        activeFocusOnTab: true
+        Keys.onSpacePressed: sidebar.openShortcutHelp()
+        Keys.onReturnPressed: sidebar.openShortcutHelp()
+        Keys.onEnterPressed: sidebar.openShortcutHelp()
+        FocusRing { shown: shortcutButton.activeFocus; anchors.margins: 4; radius: 4 }
 
         Row {
             id: shortcutLabel
@@ -277,6 +317,16 @@ Rectangle {
             Accessible.selectable: true
             Accessible.selected: isSelected
             Accessible.onPressAction: if (sidebar.viewModel) sidebar.viewModel.selectedSection = section
+            readonly property bool isKeyRow: section === sidebar.keySection
+            activeFocusOnTab: isKeyRow
+            // The row with the keys keeps its stop until they have left it (an item given the
+            // keys cannot give it up), then follows the selection again.
+            function followSelection() {
+                if (!activeFocus && activeFocusOnTab !== isKeyRow)
+                    activeFocusOnTab = Qt.binding(() => row.isKeyRow)
+            }
+            onActiveFocusChanged: if (!activeFocus) Qt.callLater(followSelection)
+            Keys.onPressed: (event) => sidebar.moveByKey(row.section, event)
 
             Rectangle {
                 objectName: "background"
@@ -287,6 +337,7 @@ Rectangle {
                 color: row.isSelected ? Theme.bgElevated
                      : row.isHovered ? Theme.withOpacity(Theme.bgElevated, 0.5)
                      : "transparent"
+                FocusRing { shown: row.activeFocus; anchors.margins: 0; radius: 4 }
             }
 
             Row {

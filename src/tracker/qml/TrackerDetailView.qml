@@ -93,6 +93,7 @@ Rectangle {
         visible: pane.controller.hasJob
         contentWidth: availableWidth
         contentHeight: sections.implicitHeight + 48
+        FocusInView { target: scroll }
 
         ColumnLayout {
             id: sections
@@ -194,6 +195,11 @@ Rectangle {
                             Accessible.name: qsTr("Move to %1").arg(modelData.title)
                             Accessible.checkable: true
                             Accessible.checked: selected
+                            // Each pill writes its stage at once, so each is a button of its own
+                            // (arrows that moved the stage would send a write per press).
+                            activeFocusOnTab: true
+                            Keys.onSpacePressed: if (pill.enabled) pane.controller.selectStage(pill.modelData.stage)
+                            FocusRing { shown: pill.activeFocus; radius: height / 2 }
                             Text {
                                 id: pillText
                                 anchors.centerIn: parent
@@ -293,6 +299,10 @@ Rectangle {
                 border.color: Theme.borderDefault
                 Accessible.role: available ? Accessible.Link : Accessible.StaticText
                 Accessible.name: linkText.text
+                activeFocusOnTab: available
+                Keys.onSpacePressed: pane.controller.openInBrowser()
+                Keys.onReturnPressed: pane.controller.openInBrowser()
+                FocusRing { shown: parent.activeFocus }
                 RowLayout {
                     id: linkRow
                     anchors.centerIn: parent

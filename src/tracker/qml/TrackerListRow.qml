@@ -13,6 +13,8 @@ Item {
     // list switches between the focus queue and a stage no row reads members it lacks.
     readonly property bool showsFocus: row.reason !== undefined
     property bool selected: false
+    // The keys are on the list, at this row.
+    property bool showsKeyRing: false
 
     signal clicked()
 
@@ -31,6 +33,7 @@ Item {
         anchors.bottomMargin: 4
         radius: 4
         color: item.selected ? Theme.bgElevated : "transparent"
+        FocusRing { shown: item.showsKeyRing; anchors.margins: 0; radius: 4 }
     }
     TapHandler { onTapped: item.clicked() }
 

@@ -45,6 +45,15 @@ Rectangle {
         list.positionViewAtIndex(next, ListView.Contain)
     }
 
+    function showsSelectedRow() {
+        const rows = controller.rows
+        for (let i = 0; i < rows.count; ++i) {
+            if (rows.get(i).jobId === controller.selectedJobId)
+                return true
+        }
+        return false
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -63,6 +72,8 @@ Rectangle {
                 implicitHeight: field.implicitHeight + 10
                 radius: 4
                 color: Theme.bgElevated
+                border.color: Theme.borderFocus
+                border.width: field.activeFocus ? 2 : 0
 
                 SymbolImage {
                     id: glass
@@ -85,6 +96,7 @@ Rectangle {
                     font: Theme.bodyFont
                     color: Theme.textPrimary
                     clip: true
+                    activeFocusOnTab: true
                     Accessible.role: Accessible.EditableText
                     Accessible.name: qsTr("Search tracked jobs")
                     Accessible.description: qsTr("Filters tracker results as you type")
@@ -183,6 +195,9 @@ Rectangle {
                     color: Theme.accent
                     Accessible.role: Accessible.Button
                     Accessible.name: retryText.text
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: view.controller.retry()
+                    FocusRing { shown: parent.activeFocus; radius: 7 }
                     Text {
                         id: retryText
                         textFormat: Text.PlainText
@@ -217,11 +232,17 @@ Rectangle {
                 // The arrows are the view's own: the list's would move its current row alone.
                 keyNavigationEnabled: false
                 currentIndex: -1
+                // The rows are one Tab stop. The ring shows at the selected row while the keys
+                // are on the list, not after a click, until the arrows move it.
+                activeFocusOnTab: true
+                property bool clickedToFocus: false
+                onActiveFocusChanged: if (!activeFocus) clickedToFocus = false
                 // A click on a row gives the list the keys, so the arrows walk the jobs.
                 Keys.onPressed: (event) => {
                     if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
                         return
                     if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                        list.clickedToFocus = false
                         view.moveSelection(event.key === Qt.Key_Down ? 1 : -1)
                         event.accepted = true
                     }
@@ -232,8 +253,12 @@ Rectangle {
                     width: ListView.view.width
                     row: rowData
                     selected: rowData.jobId === view.controller.selectedJobId
+                    // With none of the rows selected, the keys stand on the first, where Down starts.
+                    showsKeyRing: list.activeFocus && !list.clickedToFocus
+                                  && (selected || (index === 0 && !view.showsSelectedRow()))
                     onClicked: {
                         list.currentIndex = index
+                        list.clickedToFocus = true
                         list.forceActiveFocus(Qt.MouseFocusReason)
                         view.controller.select(rowData.jobId)
                     }

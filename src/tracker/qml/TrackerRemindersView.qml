@@ -85,13 +85,14 @@ ColumnLayout {
                         Layout.minimumWidth: implicitWidth
                         spacing: 4
                         ToolButton {
+                            id: doneButton
                             objectName: "done"
                             implicitWidth: 24
                             implicitHeight: 24
                             enabled: !reminderRow.rowData.busy
                             Accessible.name: qsTr("Mark done")
                             contentItem: SymbolImage { name: "checkmark"; size: 11; color: Theme.success }
-                            background: null
+                            background: Item { FocusRing { shown: doneButton.visualFocus; anchors.margins: 0; radius: 6 } }
                             onClicked: remindersView.editor.markDone(reminderRow.rowData.reminderId)
                         }
                         ToolButton {
@@ -102,7 +103,7 @@ ColumnLayout {
                             enabled: !reminderRow.rowData.busy
                             Accessible.name: qsTr("More actions")
                             contentItem: SymbolImage { name: "ellipsis"; size: 11; color: Theme.textMuted }
-                            background: null
+                            background: Item { FocusRing { shown: moreButton.visualFocus; anchors.margins: 0; radius: 6 } }
                             onClicked: moreMenu.popup()
                             Menu {
                                 id: moreMenu

@@ -13,7 +13,20 @@ Flow {
     objectName: "tracker.stage-picker"
     spacing: 6
 
+    // The pills are one Tab stop, the chosen one; Left and Right choose the one beside it
+    // and take the keys there.
+    function step(from, delta) {
+        const choices = TrackerStageCatalog.choices
+        let at = 0
+        while (at < choices.length && choices[at].stage !== from)
+            ++at
+        const next = Math.max(0, Math.min(choices.length - 1, at + delta))
+        picker.stage = choices[next].stage
+        pills.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Repeater {
+        id: pills
         model: TrackerStageCatalog.choices
         delegate: Rectangle {
             id: pill
@@ -28,6 +41,17 @@ Flow {
             Accessible.name: modelData.title
             Accessible.checkable: true
             Accessible.checked: selected
+            activeFocusOnTab: selected
+            // The pill with the keys keeps its stop until they have left it (an item given the
+            // keys cannot give it up), then follows the choice again.
+            function followChoice() {
+                if (!activeFocus && activeFocusOnTab !== selected)
+                    activeFocusOnTab = Qt.binding(() => pill.selected)
+            }
+            onActiveFocusChanged: if (!activeFocus) Qt.callLater(followChoice)
+            Keys.onLeftPressed: picker.step(modelData.stage, -1)
+            Keys.onRightPressed: picker.step(modelData.stage, 1)
+            FocusRing { shown: pill.activeFocus; radius: height / 2 }
             Row {
                 id: pillRow
                 anchors.centerIn: parent

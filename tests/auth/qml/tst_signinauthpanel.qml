@@ -3,6 +3,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "AuthTestSteps.js" as Steps
+import "../../harness/TabWalk.js" as TabWalk
 
 Item {
     id: root
@@ -31,6 +32,33 @@ Item {
             const found = findChild(panel, name)
             verify(found, name)
             return found
+        }
+
+        // Tab reaches every button and link of the panel, each showing its ring, in view at
+        // the smallest window's height; with an invite, its Google button too.
+        function test_tabWalk_data() {
+            return [ { tag: "no invite", invite: false }, { tag: "invite", invite: true } ]
+        }
+        function test_tabWalk(data) {
+            if (data.invite)
+                Steps.holdIntent(this, testWorld)
+            panel.anchors.fill = undefined
+            panel.width = 420
+            panel.height = 560
+            settle()
+            if (data.invite) {
+                // The invite opens the access sheet, which keeps Tab and which Escape closes.
+                keyClick(Qt.Key_Tab)
+                const inSheet = TabWalk.activeFocusItem(panel)
+                verify(inSheet && !TabWalk.isInside(inSheet, panel))
+                keyClick(Qt.Key_Escape)
+                tryVerify(() => !TabWalk.shown(inSheet))
+            }
+            const stops = TabWalk.verifyWalk(this, panel, null)
+            const names = TabWalk.names(stops)
+            for (const name of ["browserButton", "auth.open-invite", "auth.request-access", "termsLink", "privacyLink"])
+                verify(names.indexOf(name) >= 0, name + " in " + names)
+            compare(names.indexOf("auth.continue-with-google") >= 0, data.invite)
         }
 
         function test_routesWithoutAnInvite() {

@@ -2,6 +2,8 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import QtQuick.Controls.Basic
+import "../../harness/TabWalk.js" as TabWalk
 
 // The composer over its real rules: the byte counter, Return and Shift+Return, Stop while
 // streaming, and text kept when a send is refused.
@@ -49,6 +51,69 @@ TestCase {
         compare(Qt.colorEqual(counter.color, Theme.danger), data.red)
         const send = findChild(composer, "chat-composer-send")
         compare(send.enabled, !data.red)
+    }
+
+    // The composer between two other controls, on the chat screen's colour (the ring is
+    // drawn light on dark).
+    Component {
+        id: formComponent
+        Rectangle {
+            property alias composer: composer
+            width: 600
+            height: form.height
+            color: Theme.bgContent
+            Column {
+                id: form
+                width: 600
+                Button { objectName: "before"; text: "Before" }
+                ChatComposerView {
+                    id: composer
+                    width: 600
+                    property var sent: []
+                    onSend: (text) => sent.push(text)
+                }
+                Button { objectName: "after"; text: "After" }
+            }
+        }
+    }
+
+    // The field keeps no Tab: Tab and Shift+Tab move on and back, through Send while there
+    // is something to send, every stop with its ring, and the text is left as typed.
+    function test_tabMovesOn() {
+        const form = createTemporaryObject(formComponent, root)
+        const composer = form.composer
+        const send = findChild(composer, "chat-composer-send")
+        composer.input.forceActiveFocus()
+        keyClick("h")
+        keyClick("i")
+        keyClick(Qt.Key_Tab)
+        verify(send.activeFocus)
+        compare(composer.input.text, "hi")
+        keyClick(Qt.Key_Tab)
+        verify(findChild(form, "after").activeFocus)
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        verify(send.activeFocus)
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        verify(composer.input.activeFocus)
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        verify(findChild(form, "before").activeFocus)
+        compare(composer.input.text, "hi")
+        const stops = TabWalk.verifyWalk(this, form, null)
+        compare(TabWalk.names(stops), ["chat-composer-input", "chat-composer-send", "after", "before"])
+        compare(composer.input.text, "hi")
+    }
+
+    // Space on Send sends, and the keys go back to the emptied field.
+    function test_sendByTheKeys() {
+        const form = createTemporaryObject(formComponent, root)
+        const composer = form.composer
+        composer.input.forceActiveFocus()
+        keyClick("h")
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Space)
+        compare(composer.sent, ["h"])
+        verify(composer.input.activeFocus)
+        compare(composer.input.text, "")
     }
 
     function test_emojiCountsFourBytes() {

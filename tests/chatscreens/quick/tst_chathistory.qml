@@ -3,6 +3,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
+import "../../harness/TabWalk.js" as TabWalk
 
 // The history column, its rows and the delete undo toast over the real history model,
 // delete coordinator and conversation on the loopback backend and the manual clock.
@@ -113,6 +114,24 @@ TestCase {
             deleteUndo: chatWorld.makeDeleteUndo() })
         tryVerify(() => findChild(column, "chat-history-empty").visible)
         verify(!findChild(column, "chat-history-loading").visible)
+    }
+
+    // Tab reaches New chat, the chats as one stop ringed at the open one, and that chat's
+    // delete button alone, each in view; Space on it asks to delete that chat.
+    function test_tabWalk() {
+        const made = history()
+        chatWorld.setState(made.screen, { sessionId: 12, items: [] })
+        const list = findChild(made.column, "chat-history-list")
+        const stops = TabWalk.verifyWalk(this, made.column, null, { lists: [list] })
+        const names = TabWalk.names(stops)
+        compare(names.filter(name => name === "chat-history-new-chat" || name === "chat-history-list"
+                                     || name === "chat-history-row-delete"),
+                ["chat-history-new-chat", "chat-history-list", "chat-history-row-delete"])
+        verify(row(made.column, 12).showsKeyRing || !list.activeFocus)
+        const remove = findChild(row(made.column, 12), "chat-history-row-delete")
+        remove.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryCompare(made.column, "rowCount", 3)
     }
 
     function test_deleteShowsOnHoverOrWhenActive() {

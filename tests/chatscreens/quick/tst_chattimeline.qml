@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/TabWalk.js" as TabWalk
 
 // The timeline over a real conversation: the typing bubble and the tool-status row, the
 // actions of the last row only, following the end while near it, and the rows each kind
@@ -10,6 +11,9 @@ Item {
     id: root
     width: 700
     height: 500
+
+    // The chat screen's colour, on which the keyboard's ring is drawn light.
+    Rectangle { anchors.fill: parent; color: Theme.bgContent }
 
 TestCase {
     id: test
@@ -62,6 +66,21 @@ TestCase {
         made.timeline.selectPrompt.connect((text) => picked.push(text))
         mouseClick(findChild(made.timeline, "chat-suggested-prompt-2"))
         compare(picked, ["What do you remember about me?"])
+    }
+
+    // The suggested prompts are reached by Tab, each with its ring and in view, and Space
+    // picks the one with the keys.
+    function test_promptsByKeyboard() {
+        const made = make({ isStreaming: false, items: [] })
+        const empty = findChild(made.timeline, "chat.empty-state")
+        waitForItemPolished(empty)
+        const stops = TabWalk.verifyWalk(this, made.timeline, null)
+        compare(TabWalk.names(stops).filter(name => name.startsWith("chat-suggested-prompt-")).length, 3)
+        let picked = []
+        made.timeline.selectPrompt.connect((text) => picked.push(text))
+        findChild(made.timeline, "chat-suggested-prompt-1").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(picked.length, 1)
     }
 
     function test_onlyTheLastErrorOffersRetry() {

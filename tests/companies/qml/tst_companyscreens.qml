@@ -4,6 +4,7 @@ import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
 import "../../harness/KeyboardChecks.js" as KeyboardChecks
+import "../../harness/TabWalk.js" as TabWalk
 
 Item {
     id: root
@@ -376,13 +377,49 @@ Item {
                 verify(line.indexOf("iOS") < 0 && line.indexOf("macOS") < 0, line)
         }
 
-        // A row's star is reached by Tab, shows its ring and is pressed by Space.
+        // Tab reaches the search, the filters and the rows as one stop, each in view, the
+        // ring on the selected row (the first while none is); after the rows comes the
+        // selected company's star alone. Down walks the companies and keeps them in view.
+        function test_tabWalk() {
+            const view = makeList("all", manyCompanies(30))
+            const list = findChild(view, "companies.rows")
+            waitForItemPolished(list)
+            view.selectedCompanyId = undefined
+            let stops = TabWalk.verifyWalk(this, view, null, { lists: [list] })
+            verify(TabWalk.names(stops).indexOf("companies.rows") >= 0, TabWalk.names(stops))
+            verify(!TabWalk.names(stops).some(name => name.startsWith("company-row-star")), TabWalk.names(stops))
+            list.forceActiveFocus(Qt.TabFocusReason)
+            for (let i = 0; i < 20; ++i)
+                keyClick(Qt.Key_Down)
+            const selected = view.viewModel.rows.get(19)
+            compare(view.selectedCompanyId, selected.id)
+            stops = TabWalk.verifyWalk(this, view, list, { lists: [list] })
+            const names = TabWalk.names(stops)
+            const at = names.indexOf("companies.rows")
+            compare(names[at + 1], "company-row-star-" + selected.id)
+            compare(names.filter(name => name.startsWith("company-row-star")).length, 1)
+        }
+
+        // The selected row's star is reached by Tab, shows its ring and is pressed by Space.
         function test_aRowsStarWorksFromTheKeyboard() {
             const view = makeList("all", [company(3, "Acme", 5), company(4, "Beta", 2)])
             testWorld.reply("POST", "/api/roleseek/companies/4/favorite", 200, { success: true, is_favorite: true })
             tryVerify(() => findChild(view, "company-row-star-4"), 5000)
+            view.select(4)
             const star = findChild(view, "company-row-star-4")
-            KeyboardChecks.verifyTabReachesWithARing(testCase, star, findChild(findChild(view, "companies.rows"), "companies.row-1"))
+            const list = findChild(view, "companies.rows")
+            const row = findChild(list, "companies.row-1")
+            waitForItemPolished(row)
+            const rest = KeyboardChecks.grabWindow(testCase, row)
+            star.forceActiveFocus(Qt.MouseFocusReason)
+            verify(!KeyboardChecks.differAround(KeyboardChecks.grabWindow(testCase, row), rest, row), "a click's focus draws no ring")
+            star.focus = false
+            // Right after the rows, which are one stop.
+            const stops = TabWalk.walk(testCase, view, findChild(view, "filters.open"), { limit: 2 })
+            compare(stops[0].item, list)
+            compare(stops[1].item, star)
+            verify(stops[1].ring, "the ring shows")
+            verify(star.activeFocus)
             keyClick(Qt.Key_Space)
             verify(view.viewModel.rows.get(1).isFavorite)
             tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/companies/4/favorite") === 1, 5000)

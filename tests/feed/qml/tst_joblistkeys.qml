@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/TabWalk.js" as TabWalk
 
 // The job list's keys over the real controller and feed on the loopback backend: Home, End
 // and the page keys move the selection as in any desktop list.
@@ -58,6 +59,25 @@ Item {
             keyClick(Qt.Key_PageUp)
             compare(view.controller.selectedRow, 0, "no wrap past the top")
             compare(view.controller.sidebar.detailJobId, 500)
+        }
+
+        // Tab reaches the search field, the filters button and the rows as one stop (the
+        // selected row rings), each in view; the arrows then move the selection from there.
+        function test_tabWalk() {
+            const view = makeList(30)
+            const list = findChild(view, "feed.job-list-rows")
+            const stops = TabWalk.verifyWalk(this, view, null, { lists: [list] })
+            // The list hands the keys to its current row.
+            const names = TabWalk.names(stops)
+            for (const name of ["searchInput", "filters.open", "feed.job-row.500"])
+                verify(names.indexOf(name) >= 0, name + " in " + names)
+            compare(names.filter(name => name.startsWith("feed.job-row.")).length, 1)
+            list.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Down)
+            compare(view.controller.selectedRow, 1)
+            verify(list.activeFocus)
+            verify(findChild(list, "feed.job-row.501").showsFocus)
+            verify(!findChild(list, "feed.job-row.500").showsFocus)
         }
 
         // End brings the last loaded row into view, which asks for the next page.

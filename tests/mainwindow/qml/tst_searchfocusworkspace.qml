@@ -4,6 +4,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
+import "../../harness/TabWalk.js" as TabWalk
 
 // The search focus workspace column, its manager sheet and the filter slide-in over the
 // real workspace model on the loopback backend.
@@ -56,6 +57,35 @@ Item {
             for (let i = 0; i < model.count; ++i)
                 ids.push(model.get(i).jobId)
             return ids
+        }
+
+        // Tab reaches the search, the two buttons, the layer switches, the selector, the rows
+        // as one stop and the footer, each with its ring and in view; Down opens the next job
+        // and keeps its row in view.
+        function test_tabWalk() {
+            const ids = []
+            for (let id = 10; id < 40; ++id)
+                ids.push(id)
+            const column = makeColumn([focusJson(1)], jobs(ids, true))
+            const list = findChild(column, "searchFocus.jobList")
+            waitForItemPolished(list)
+            const stops = TabWalk.verifyWalk(this, column, null, { lists: [list] })
+            const names = TabWalk.names(stops)
+            for (const name of ["searchFocus.searchField", "searchFocus.focusesButton", "searchFocus.filtersButton",
+                                "searchFocus.jobList"])
+                verify(names.indexOf(name) >= 0, name + " in " + names)
+            column.sidebar.selectJob(10)
+            list.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Down)
+            compare(column.sidebar.selectedJobId, 11)
+            for (let i = 0; i < 19; ++i)
+                keyClick(Qt.Key_Down)
+            compare(column.sidebar.selectedJobId, 30)
+            const row = findChild(list, "feed.job-row.30")
+            verify(row && row.showsFocus)
+            verify(TabWalk.inView(row))
+            keyClick(Qt.Key_Up)
+            compare(column.sidebar.selectedJobId, 29)
         }
 
         function test_triageFollowsTheAppEvents() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/TabWalk.js" as TabWalk
 
 // The wizard's container over the real wizard view model: the keys of its footer, and a
 // step left and come back to before the page transition is over.
@@ -90,6 +91,31 @@ Item {
             const stack = findChild(view, "onboarding.container.content")
             tryVerify(() => !stack.busy, 5000)
             wait(0)
+        }
+
+        // Tab walks every card of the first two steps and the footer's buttons, each with its
+        // ring (a chosen card's too) and scrolled into view at the smallest window's height:
+        // Continue is reached as soon as a choice makes it look enabled.
+        function test_tabWalk_data() {
+            return [ { tag: "roles", step: 0, cards: 14 }, { tag: "second step", step: 1 } ]
+        }
+        function test_tabWalk(data) {
+            const t = secondStep()
+            if (data.step === 0) {
+                t.wizard.goBack()
+                tryVerify(() => t.wizard.displayedStep === "roles" && t.wizard.canContinue, 5000)
+            }
+            pagesAtRest(t.view)
+            t.view.anchors.fill = undefined
+            t.view.width = 900
+            t.view.height = 560
+            waitForItemPolished(t.view)
+            const stops = TabWalk.verifyWalk(this, t.view, null)
+            const names = TabWalk.names(stops)
+            verify(names.indexOf("onboarding.container.continue") >= 0, names)
+            compare(names.indexOf("onboarding.container.back") >= 0, data.step > 0)
+            if (data.cards)
+                compare(names.filter(name => name.startsWith("onboarding.roles.")).length, data.cards)
         }
 
         function test_quickReturnLeavesTheStepWorking_data() {

@@ -4,6 +4,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
+import "../../harness/TabWalk.js" as TabWalk
 
 // The profile and resume workspace over the real profile view model and the loopback
 // service: the panes' minimum widths either side of 900, the form's three states, and
@@ -51,6 +52,20 @@ Item {
             tryVerify(() => item.mapToItem(root, 0, item.height).y <= root.height)
         }
         function loaded(profile) { return { status: 200, body: { success: true, profile: profile } } }
+
+        // At the smallest window's height, Tab reaches every control of the form and the
+        // resume pane, each with its ring and scrolled into view (the form's Save below the
+        // fold, too); Shift+Tab back up brings each into view again.
+        function test_tabWalk() {
+            const workspace = makeWorkspace(900, loaded({ first_name: "Maya" }))
+            workspace.height = 520
+            waitForItemPolished(workspace)
+            const stops = TabWalk.verifyWalk(this, workspace, null)
+            verify(TabWalk.names(stops).indexOf("profile.save") >= 0, TabWalk.names(stops))
+            const back = TabWalk.walk(this, workspace, null, { backwards: true })
+            compare(back.length, stops.length)
+            verify(back.every(stop => stop.inView), back.filter(stop => !stop.inView).map(stop => TabWalk.describe(stop.item)))
+        }
 
         function test_minimumWidths_data() {
             return [

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/TabWalk.js" as TabWalk
 
 // The settings screen over the real models and the loopback service: the MCP copy
 // feedback, the developer switch reaching the main window's model at once, two hosts
@@ -243,6 +244,15 @@ Item {
             }
             for (const name of wanted)
                 verify(reached[name], name + " is reached by Tab")
+        }
+
+        // At the smallest window's height, each control Tab reaches shows its ring and is
+        // scrolled into view, and none of the screen's controls is left out.
+        function test_tabWalkShowsEachStop() {
+            const screen = makeScreen(null, true, 0, 720)
+            screen.height = 560
+            press(screen, "settings.connect-ai.toggle")
+            TabWalk.verifyWalk(this, screen, control(screen, "settings.filters.open"))
         }
 
         function test_theSmallestWindowFitsTheCards() {

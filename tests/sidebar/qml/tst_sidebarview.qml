@@ -3,6 +3,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
+import "../../harness/TabWalk.js" as TabWalk
 
 Item {
     id: root
@@ -241,6 +242,81 @@ Item {
             view.activeScoringPhase = "completed"
             view.scoringAnnouncement = "Resume analysis complete. 10 of 10 jobs scored."
             compare(announcer.Accessible.name, "Resume analysis complete. 10 of 10 jobs scored.")
+        }
+
+        // Tab reaches the mode switch, the sections as one stop (the selected one) and the
+        // shortcuts button, each with its ring and in view, at the smallest window's height.
+        function test_tabWalk() {
+            const view = makeSidebar({ shortcutHelp: helpComponent })
+            view.anchors.fill = undefined
+            view.height = 520
+            waitForItemPolished(view)
+            const rows = view.sections.map(section => findChild(view, "sidebar-" + section))
+            const segments = [findChild(view, "jobs-pellora-toggle-jobs"), findChild(view, "jobs-pellora-toggle-pellora")]
+            view.viewModel.selectedSection = "settings"
+            const stops = TabWalk.verifyWalk(this, view, null, { lists: [rows, segments] })
+            compare(TabWalk.names(stops).sort(), ["jobs-pellora-toggle-jobs", "sidebar-settings", "sidebar-shortcut-help"])
+        }
+
+        // Up and Down move the selection along the sections and the keys with it, past the
+        // group headings, into view; Home and End go to the ends.
+        function test_arrowsMoveTheSelection() {
+            const view = makeSidebar()
+            const model = view.viewModel
+            const sections = view.sections
+            const at = sections.indexOf("applied")
+            model.selectedSection = "applied"
+            findChild(view, "sidebar-applied").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Down)
+            compare(model.selectedSection, sections[at + 1])
+            verify(findChild(view, "sidebar-" + sections[at + 1]).activeFocus)
+            keyClick(Qt.Key_Down)
+            compare(model.selectedSection, sections[at + 2])
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(model.selectedSection, "applied")
+            keyClick(Qt.Key_End)
+            compare(model.selectedSection, "settings")
+            verify(findChild(view, "sidebar-settings").activeFocus)
+            keyClick(Qt.Key_Down) // stays at the end
+            compare(model.selectedSection, "settings")
+            keyClick(Qt.Key_Home)
+            compare(model.selectedSection, "newJobs")
+            verify(findChild(view, "sidebar-newJobs").activeFocus)
+            // Still one stop for the rows, wherever the arrows left it, and the keys follow a
+            // selection made elsewhere.
+            model.selectedSection = "companyAll"
+            verify(findChild(view, "sidebar-companyAll").activeFocus)
+            const stops = TabWalk.names(TabWalk.walk(this, view, null))
+            compare(stops.filter(name => name.startsWith("sidebar-") && name !== "sidebar-shortcut-help"), ["sidebar-companyAll"])
+        }
+
+        // The switch is one stop; the arrows move it and the keys go with it.
+        function test_modeSwitchByArrows() {
+            const view = makeSidebar()
+            const jobs = findChild(view, "jobs-pellora-toggle-jobs")
+            jobs.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Right)
+            compare(view.viewModel.mode, "pellora")
+            verify(findChild(view, "jobs-pellora-toggle-pellora").activeFocus)
+            keyClick(Qt.Key_Left)
+            compare(view.viewModel.mode, "jobs")
+            verify(jobs.activeFocus)
+            const stops = TabWalk.names(TabWalk.walk(this, view, null))
+            compare(stops.filter(name => name.startsWith("jobs-pellora-toggle")), ["jobs-pellora-toggle-jobs"])
+        }
+
+        // Space on the shortcuts button opens the help, and Escape closes it, giving the keys
+        // back to the button.
+        function test_shortcutHelpByKeys() {
+            const view = makeSidebar({ shortcutHelp: helpComponent })
+            const button = findChild(view, "sidebar-shortcut-help")
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => view.shortcutHelpPopup.opened, 2000)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !view.isShortcutHelpPresented, 2000)
+            tryVerify(() => button.activeFocus, 2000)
         }
 
         function test_shortcutHelpButton() {

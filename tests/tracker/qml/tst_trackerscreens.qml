@@ -4,6 +4,7 @@ import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
 import "../../harness/KeyboardChecks.js" as KeyboardChecks
+import "../../harness/TabWalk.js" as TabWalk
 
 Item {
     id: root
@@ -17,6 +18,22 @@ Item {
     Component {
         id: pickerComponent
         TrackerStagePicker { width: 500 }
+    }
+    // The detail column at the smallest main window, on the window's colour.
+    Component {
+        id: shownNarrowComponent
+        Rectangle { width: 340; height: 480; color: Theme.bgContent }
+    }
+    // On the column's colour, as in the window: the ring is drawn light on dark.
+    Component {
+        id: shownPickerComponent
+        Rectangle {
+            property alias picker: picker
+            width: 500
+            height: picker.height
+            color: Theme.bgContent
+            TrackerStagePicker { id: picker; width: 500 }
+        }
     }
     Component {
         id: detailComponent
@@ -106,6 +123,82 @@ Item {
             view.controller.runEmptyAction()
             compare(view.controller.searchText, "")
             compare(titles(view).length, 2)
+        }
+
+        // Tab reaches the search field and the rows as one stop, the ring on the selected row
+        // (on the first while none is); Down and Up then walk the jobs from there.
+        function test_tabWalkOfTheList() {
+            const view = makeList("applied", [job(1, "Product Lead", "Acme", "applied"),
+                                              job(2, "Ops Analyst", "Northwind", "applied"),
+                                              job(3, "Data Lead", "Globex", "applied")])
+            tryVerify(() => findChild(view, "tracker.row.3") !== null)
+            const list = findChild(view, "tracker.list")
+            const stops = TabWalk.verifyWalk(this, view, null, { lists: [list] })
+            compare(TabWalk.names(stops).sort(), ["tracker.list", "tracker.search"])
+            list.forceActiveFocus(Qt.TabFocusReason)
+            verify(findChild(view, "tracker.row.1").showsKeyRing)
+            keyClick(Qt.Key_Down)
+            compare(view.controller.selectedJobId, 1)
+            keyClick(Qt.Key_Down)
+            compare(view.controller.selectedJobId, 2)
+            verify(findChild(view, "tracker.row.2").showsKeyRing)
+            verify(!findChild(view, "tracker.row.1").showsKeyRing)
+        }
+
+        // Tab reaches the detail's stage pills, its notes' and reminders' controls and Open in
+        // Browser, each with its ring and scrolled into view in the smallest window's column;
+        // Space on a pill moves the job to that stage.
+        function test_tabWalkOfTheDetail() {
+            const narrow = createTemporaryObject(shownNarrowComponent, root)
+            const view = makeDetail(5, detailReply(5, "applied", {
+                notes: [{ id: 1, note_text: "Call back" }],
+                reminders: [{ id: 1, status: "pending", title: "Follow up", due_at: "2023-11-14T22:00:00Z" }] }), null, narrow)
+            waitForItemPolished(view)
+            const stops = TabWalk.verifyWalk(this, view, null)
+            const names = TabWalk.names(stops)
+            for (const name of ["tracker.detail.stage.backlog", "tracker.detail.stage.applied", "tracker.detail.open-in-browser"])
+                verify(names.indexOf(name) >= 0, name + " in " + names)
+            testWorld.reply("POST", "/api/roleseek/tracker/jobs/5/stage", 200, { success: true })
+            findChild(view, "tracker.detail.stage.backlog").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/5/stage") === 1, 5000)
+            verify(testWorld.settle())
+        }
+
+        // A click on a row gives the list the keys without a ring; the arrows bring it back.
+        function test_aClickedRowShowsNoRing() {
+            const view = makeList("applied", [job(1, "Product Lead", "Acme", "applied"),
+                                              job(2, "Ops Analyst", "Northwind", "applied")])
+            tryVerify(() => findChild(view, "tracker.row.2") !== null)
+            mouseClick(findChild(view, "tracker.row.1"))
+            verify(findChild(view, "tracker.list").activeFocus)
+            verify(!findChild(view, "tracker.row.1").showsKeyRing)
+            keyClick(Qt.Key_Down)
+            verify(findChild(view, "tracker.row.2").showsKeyRing)
+        }
+
+        // The stage pills are one Tab stop, the chosen one; Left and Right choose the pill
+        // beside it, and the keys go with the choice, stopping at the ends.
+        function test_stagePillsAreOneStop() {
+            const picker = createTemporaryObject(shownPickerComponent, root).picker
+            waitForItemPolished(picker)
+            const stops = TabWalk.verifyWalk(this, picker, null)
+            compare(TabWalk.names(stops), ["tracker.stage-picker.all"])
+            keyClick(Qt.Key_Right)
+            const choices = TrackerStageCatalog.choices
+            const at = choices.findIndex(choice => choice.stage === "all")
+            compare(picker.stage, choices[at + 1].stage)
+            const pill = stage => findChild(picker, "tracker.stage-picker." + (stage === "" ? "focus" : stage))
+            verify(pill(choices[at + 1].stage).activeFocus)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            compare(picker.stage, choices[at - 1].stage)
+            for (let i = 0; i < choices.length; ++i)
+                keyClick(Qt.Key_Left)
+            compare(picker.stage, choices[0].stage)
+            verify(pill(choices[0].stage).activeFocus)
+            // Still one stop, wherever the arrows left it.
+            compare(TabWalk.names(TabWalk.walk(this, picker, null)), ["tracker.stage-picker.focus"])
         }
 
         // The search's clear button is reached by Tab, shows its ring and clears by Space.

@@ -60,15 +60,9 @@ PremiumButtonStyle {
 
         // The card's border already tells selection and hover, so the keyboard's ring is drawn
         // just outside it, shown only when Tab has reached the card.
-        Rectangle {
-            objectName: "focusRing"
-            visible: card.visualFocus
-            anchors.fill: parent
-            anchors.margins: -3
+        FocusRing {
+            shown: card.visualFocus
             radius: 15
-            color: "transparent"
-            border.color: Theme.borderFocus
-            border.width: 2
         }
 
         RowLayout {

@@ -1,0 +1,94 @@
+import QtQuick
+
+// Scrolls a flickable (or a scroll view) so that the control given the keys inside it is in
+// view, with a little room around it. Tab walks a form past the viewport's edge, and a
+// keyboard user would otherwise type into a field they cannot see; a click only ever lands
+// on what shows, so it moves nothing. A control in a list or pane that scrolls on its own
+// inside this one is shown as far as that list shows it. Acts only while shown.
+//     Flickable { id: page; FocusInView { target: page } … }
+QtObject {
+    id: keeper
+
+    // The Flickable, or a ScrollView (its flickable is its contentItem).
+    required property Item target
+    property real margin: 12
+
+    readonly property Flickable flickable: !target ? null
+                                           : keeper.isFlickable(target) ? target : target.contentItem
+
+    function isFlickable(item) {
+        return item.contentY !== undefined && item.flickableDirection !== undefined
+    }
+
+    function inside(item, ancestor) {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+    // The part of `item` that the lists between it and this flickable let show, in the
+    // flickable's content coordinates.
+    function shownBox(item) {
+        const content = keeper.flickable.contentItem
+        const box = item.mapToItem(content, 0, 0, item.width, item.height)
+        let left = box.x, top = box.y, right = box.x + box.width, bottom = box.y + box.height
+        for (let at = item.parent; at && at !== content; at = at.parent) {
+            if (!keeper.isFlickable(at))
+                continue
+            const inner = at.mapToItem(content, 0, 0, at.width, at.height)
+            left = Math.max(left, inner.x)
+            top = Math.max(top, inner.y)
+            right = Math.min(right, inner.x + inner.width)
+            bottom = Math.min(bottom, inner.y + inner.height)
+        }
+        return { start: { x: left, y: top }, end: { x: Math.max(left, right), y: Math.max(top, bottom) } }
+    }
+    // Where the view along one axis ("x" or "y") must start so that [start, end] shows; a
+    // control longer than the view shows from its start.
+    function scrolledTo(axis, start, end) {
+        const f = keeper.flickable
+        const size = axis === "y" ? f.height : f.width
+        const at = axis === "y" ? f.contentY : f.contentX
+        const origin = axis === "y" ? f.originY - f.topMargin : f.originX - f.leftMargin
+        const extent = axis === "y" ? f.contentHeight + f.topMargin + f.bottomMargin
+                                    : f.contentWidth + f.leftMargin + f.rightMargin
+        let wanted = at
+        if (end - start + 2 * keeper.margin > size || start - keeper.margin < at)
+            wanted = start - keeper.margin
+        else if (end + keeper.margin > at + size)
+            wanted = end + keeper.margin - size
+        return Math.max(origin, Math.min(wanted, origin + extent - size))
+    }
+    function reveal(item) {
+        const f = keeper.flickable
+        if (!item || !f || !f.visible || !keeper.inside(item, f.contentItem))
+            return
+        const box = keeper.shownBox(item)
+        if (f.contentHeight > f.height)
+            f.contentY = keeper.scrolledTo("y", box.start.y, box.end.y)
+        if (f.contentWidth > f.width)
+            f.contentX = keeper.scrolledTo("x", box.start.x, box.end.x)
+    }
+
+    // The control inside that last had the keys. The keys coming back to it (a button
+    // enabled again after its save, the window made active again) move nothing: the reader
+    // may have scrolled away from it meanwhile.
+    property Item lastFocused: null
+    function focusChanged(item) {
+        if (!item || !keeper.flickable || !keeper.inside(item, keeper.flickable.contentItem) || item === keeper.lastFocused)
+            return
+        keeper.lastFocused = item
+        keeper.reveal(item)
+    }
+
+    readonly property Connections windowEvents: Connections {
+        target: keeper.flickable ? keeper.flickable.Window.window : null
+        enabled: keeper.flickable !== null && keeper.flickable.visible
+        // Heard from the window, which may tell of a change while this keeper is going away.
+        function onActiveFocusItemChanged() {
+            if (keeper && keeper.flickable && keeper.flickable.Window.window)
+                keeper.focusChanged(keeper.flickable.Window.window.activeFocusItem)
+        }
+    }
+}

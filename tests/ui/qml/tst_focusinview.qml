@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Pellora
+import "../../harness/TabWalk.js" as TabWalk
+
+Item {
+    id: root
+    width: 300
+    height: 240
+
+    // A form taller than its viewport, of fields and buttons, in a plain flickable or a
+    // scroll view, the keeper put in it.
+    Component {
+        id: flickableForm
+        Flickable {
+            id: page
+            anchors.fill: parent
+            contentHeight: form.height
+            clip: true
+            FocusInView { target: page }
+            Column {
+                id: form
+                width: page.width
+                spacing: 30
+                Repeater {
+                    model: 8
+                    delegate: TextField { objectName: "field-" + index; width: 200; height: 40 }
+                }
+                Button { objectName: "last"; text: "Save"; height: 40 }
+            }
+        }
+    }
+    Component {
+        id: scrollViewForm
+        ScrollView {
+            id: page
+            anchors.fill: parent
+            clip: true
+            FocusInView { target: page }
+            Column {
+                width: page.width
+                spacing: 30
+                Repeater {
+                    model: 8
+                    delegate: TextField { objectName: "field-" + index; width: 200; height: 40 }
+                }
+            }
+        }
+    }
+
+    TestCase {
+        name: "FocusInView"
+        when: windowShown
+
+        function test_tabBringsEachControlIntoView_data() {
+            return [
+                { tag: "flickable", form: flickableForm, stops: 9 },
+                { tag: "scroll view", form: scrollViewForm, stops: 8 },
+            ]
+        }
+        function test_tabBringsEachControlIntoView(data) {
+            const form = createTemporaryObject(data.form, root)
+            waitForItemPolished(form)
+            const stops = TabWalk.verifyWalk(this, form, null)
+            compare(stops.length, data.stops)
+        }
+
+        // Back from the last field by Shift+Tab, each field shows again above.
+        function test_shiftTabScrollsBack() {
+            const form = createTemporaryObject(flickableForm, root)
+            waitForItemPolished(form)
+            findChild(form, "last").forceActiveFocus(Qt.TabFocusReason)
+            verify(form.contentY > 0)
+            const stops = TabWalk.walk(this, form, null, { backwards: true })
+            compare(TabWalk.names(stops), ["field-7", "field-6", "field-5", "field-4", "field-3", "field-2",
+                                           "field-1", "field-0", "last"])
+            verify(stops.every(stop => stop.inView))
+        }
+
+        // A click lands on what shows: the view stays where the reader has it.
+        function test_keysGivenToAControlInViewMoveNothing() {
+            const form = createTemporaryObject(flickableForm, root)
+            waitForItemPolished(form)
+            form.contentY = 20
+            mouseClick(findChild(form, "field-1"))
+            verify(findChild(form, "field-1").activeFocus)
+            compare(form.contentY, 20)
+        }
+
+        // The keys coming back to the control that had them (a button enabled again after
+        // its work) leave the view where the reader scrolled it.
+        function test_keysBackToTheSameControlMoveNothing() {
+            const form = createTemporaryObject(flickableForm, root)
+            waitForItemPolished(form)
+            const last = findChild(form, "last")
+            last.forceActiveFocus(Qt.TabFocusReason)
+            verify(form.contentY > 0)
+            form.contentY = 0
+            last.enabled = false
+            last.enabled = true
+            verify(last.activeFocus)
+            compare(form.contentY, 0)
+        }
+    }
+}
