@@ -204,7 +204,7 @@ Rectangle {
                         background: Rectangle {
                             radius: height / 2
                             color: Theme.bgElevated
-                            border.color: chartButton.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+                            border.color: chartButton.visualFocus ? Theme.keyboardFocus : Theme.borderSubtle
                             border.width: chartButton.visualFocus ? 2 : 1
                         }
                         contentItem: Item {
@@ -249,7 +249,7 @@ Rectangle {
                         background: Rectangle {
                             radius: height / 2
                             color: Theme.bgElevated
-                            border.color: starButton.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+                            border.color: starButton.visualFocus ? Theme.keyboardFocus : Theme.borderSubtle
                             border.width: starButton.visualFocus ? 2 : 1
                         }
                         onClicked: detail.favorite.toggleStar()

@@ -225,7 +225,7 @@ Rectangle {
                     radius: 4
                     color: Theme.bgElevated
                     border.width: requestButton.visualFocus ? 2 : 1
-                    border.color: requestButton.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+                    border.color: requestButton.visualFocus ? Theme.keyboardFocus : Theme.borderSubtle
                 }
                 contentItem: SymbolImage {
                     name: "plus"

@@ -147,7 +147,7 @@ Rectangle {
             radius: 6
             color: "transparent"
             border.width: 2
-            border.color: Theme.borderFocus
+            border.color: Theme.keyboardFocus
         }
         contentItem: SymbolImage {
             name: star.name

@@ -34,7 +34,7 @@ Item {
             radius: 4
             color: Theme.withOpacity(Theme.textSecondary, button.hovered ? 0.16 : 0.08)
             border.width: button.visualFocus ? 2 : 1
-            border.color: button.visualFocus ? Theme.borderFocus : Theme.withOpacity(Theme.textSecondary, 0.25)
+            border.color: button.visualFocus ? Theme.keyboardFocus : Theme.withOpacity(Theme.textSecondary, 0.25)
         }
         contentItem: Item {
             Row {

@@ -86,7 +86,7 @@ Rectangle {
             radius: 4
             color: Theme.withOpacity(button.tint, button.hovered ? 0.22 : (button.flashed ? 0.3 : 0.1))
             border.width: button.visualFocus ? 2 : 1
-            border.color: button.visualFocus ? Theme.borderFocus
+            border.color: button.visualFocus ? Theme.keyboardFocus
                                              : button.hovered ? Theme.withOpacity(button.tint, 0.4) : "transparent"
             Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }
         }
@@ -136,7 +136,7 @@ Rectangle {
             radius: 4
             color: Theme.accent
             border.width: cta.visualFocus ? 2 : 0
-            border.color: Theme.borderFocus
+            border.color: Theme.keyboardFocus
         }
         // The company's name is the server's: where the bar is short of room it is cut
         // short, and the original link beside it stays in the bar.
@@ -178,7 +178,7 @@ Rectangle {
             radius: 4
             color: bar.isNoLongerAvailable ? "transparent" : Theme.withOpacity(Theme.bgSurface, 0.5)
             border.width: link.visualFocus ? 2 : 1
-            border.color: link.visualFocus ? Theme.borderFocus : bar.isNoLongerAvailable ? Theme.borderDefault : "transparent"
+            border.color: link.visualFocus ? Theme.keyboardFocus : bar.isNoLongerAvailable ? Theme.borderDefault : "transparent"
         }
         contentItem: Item {
             RowLayout {

@@ -46,7 +46,7 @@ Item {
         radius: 4
         color: "transparent"
         border.width: 2
-        border.color: Theme.borderFocus
+        border.color: Theme.keyboardFocus
     }
 
     GridLayout {
@@ -271,7 +271,7 @@ Item {
                     radius: 4
                     color: Theme.withOpacity(copyButton.tint, 0.1)
                     border.width: copyButton.visualFocus ? 2 : 1
-                    border.color: copyButton.visualFocus ? Theme.borderFocus : Theme.withOpacity(copyButton.tint, 0.25)
+                    border.color: copyButton.visualFocus ? Theme.keyboardFocus : Theme.withOpacity(copyButton.tint, 0.25)
                 }
                 contentItem: Item {
                     RowLayout {

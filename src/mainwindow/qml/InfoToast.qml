@@ -62,7 +62,7 @@ Rectangle {
                 radius: 4
                 color: "transparent"
                 border.width: 2
-                border.color: Theme.borderFocus
+                border.color: Theme.keyboardFocus
             }
             contentItem: Item {
                 SymbolImage {

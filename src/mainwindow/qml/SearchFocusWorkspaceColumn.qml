@@ -427,7 +427,7 @@ Rectangle {
         background: Rectangle {
             radius: 8
             color: Theme.bgElevated
-            border.color: surface.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+            border.color: surface.visualFocus ? Theme.keyboardFocus : Theme.borderSubtle
             border.width: surface.visualFocus ? 2 : 1
         }
         contentItem: Item {

@@ -219,7 +219,7 @@ Item {
                     color: "transparent"
                     radius: 6
                     border.width: back.activeFocus ? 2 : 0
-                    border.color: Theme.borderFocus
+                    border.color: Theme.keyboardFocus
                     Text {
                         id: backLabel
                         anchors.centerIn: parent

@@ -22,7 +22,7 @@ PremiumButtonStyle {
         implicitHeight: row.implicitHeight + 24
         radius: 8
         border.width: button.activeFocus ? 2 : 0
-        border.color: Theme.borderFocus
+        border.color: Theme.keyboardFocus
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: button.enabled ? Theme.accent : Theme.withOpacity(Theme.accent, 0.4) }

@@ -86,7 +86,7 @@ ColumnLayout {
                         radius: 4
                         color: row.chosen ? Theme.withOpacity(Theme.accent, 0.06) : "transparent"
                         border.width: row.activeFocus ? 2 : 0
-                        border.color: Theme.borderFocus
+                        border.color: Theme.keyboardFocus
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
                             x: 8

@@ -321,7 +321,7 @@ ColumnLayout {
         background: Rectangle {
             radius: 8
             border.width: cta.visualFocus ? 2 : 1
-            border.color: cta.visualFocus ? Theme.borderFocus : cta.succeeded ? "transparent" : Theme.borderSubtle
+            border.color: cta.visualFocus ? Theme.keyboardFocus : cta.succeeded ? "transparent" : Theme.borderSubtle
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: cta.succeeded ? Theme.accent : Theme.bgElevated }

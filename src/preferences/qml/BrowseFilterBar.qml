@@ -65,7 +65,7 @@ Rectangle {
             radius: 4
             color: Theme.bgElevated
             clip: true
-            border.color: Theme.borderFocus
+            border.color: Theme.keyboardFocus
             border.width: input.activeFocus ? 2 : 0
 
             Row {
@@ -151,7 +151,7 @@ Rectangle {
                 radius: height / 2
                 color: filtersButton.active ? Theme.withOpacity(Theme.accent, 0.12) : Theme.bgElevated
                 border.width: filtersButton.visualFocus ? 2 : 1
-                border.color: filtersButton.visualFocus ? Theme.borderFocus
+                border.color: filtersButton.visualFocus ? Theme.keyboardFocus
                             : filtersButton.active ? Theme.withOpacity(Theme.accent, 0.3) : Theme.borderSubtle
             }
 

@@ -149,7 +149,7 @@ Item {
             color: sheetButton.highlighted ? Theme.accent : Theme.bgElevated
             opacity: sheetButton.enabled ? 1 : 0.5
             border.width: sheetButton.visualFocus ? 2 : 0
-            border.color: Theme.borderFocus
+            border.color: Theme.keyboardFocus
         }
         contentItem: Text {
             text: sheetButton.text

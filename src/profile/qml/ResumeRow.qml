@@ -191,7 +191,7 @@ Rectangle {
                 radius: 4
                 color: "transparent"
                 border.width: 2
-                border.color: Theme.borderFocus
+                border.color: Theme.keyboardFocus
             }
             contentItem: Row {
                 id: analysisRow

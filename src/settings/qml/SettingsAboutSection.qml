@@ -57,7 +57,7 @@ PremiumSettingsCard {
             color: "transparent"
             radius: 6
             border.width: link.visualFocus ? 2 : 0
-            border.color: Theme.borderFocus
+            border.color: Theme.keyboardFocus
             RowLayout {
                 id: linkRow
                 anchors.fill: parent

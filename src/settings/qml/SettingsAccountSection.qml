@@ -37,7 +37,7 @@ PremiumSettingsCard {
             color: signOut.hovered ? Theme.withOpacity(Theme.bgSurface, 0.9) : Theme.bgElevated
             opacity: signOut.enabled ? 1 : 0.6
             border.width: signOut.visualFocus ? 2 : 1
-            border.color: signOut.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+            border.color: signOut.visualFocus ? Theme.keyboardFocus : Theme.borderSubtle
             RowLayout {
                 id: signOutRow
                 anchors.centerIn: parent
@@ -121,7 +121,7 @@ PremiumSettingsCard {
                         radius: 8
                         color: Theme.withOpacity(Theme.danger, card.account.isDeleting ? 0.6 : 1)
                         border.width: confirmDelete.visualFocus ? 2 : 0
-                        border.color: Theme.borderFocus
+                        border.color: Theme.keyboardFocus
                         RowLayout {
                             id: deleteRow
                             anchors.centerIn: parent

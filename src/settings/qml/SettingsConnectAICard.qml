@@ -242,7 +242,7 @@ PremiumSettingsCard {
             radius: 8
             color: button.fill
             border.width: button.visualFocus ? 2 : 1
-            border.color: button.visualFocus ? Theme.borderFocus : Theme.borderDefault
+            border.color: button.visualFocus ? Theme.keyboardFocus : Theme.borderDefault
             RowLayout {
                 id: buttonRow
                 anchors.centerIn: parent

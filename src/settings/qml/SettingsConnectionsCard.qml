@@ -25,7 +25,7 @@ PremiumSettingsCard {
             color: "transparent"
             radius: 6
             border.width: row.visualFocus ? 2 : 0
-            border.color: Theme.borderFocus
+            border.color: Theme.keyboardFocus
             RowLayout {
                 id: importRow
                 anchors.fill: parent

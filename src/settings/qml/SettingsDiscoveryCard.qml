@@ -50,7 +50,7 @@ PremiumSettingsCard {
                 radius: 9
                 color: Theme.accent
                 border.width: openButton.visualFocus ? 2 : 0
-                border.color: Theme.borderFocus
+                border.color: Theme.keyboardFocus
                 RowLayout {
                     id: buttonRow
                     anchors.fill: parent

@@ -47,7 +47,7 @@ PremiumSettingsCard {
                         color: functionToggle.hovered ? Theme.withOpacity(Theme.bgSurface, 0.4) : "transparent"
                         radius: 6
                         border.width: functionToggle.visualFocus ? 2 : 0
-                        border.color: Theme.borderFocus
+                        border.color: Theme.keyboardFocus
                     }
                     label: Component {
                         RowLayout {
@@ -94,7 +94,7 @@ PremiumSettingsCard {
                 color: "transparent"
                 radius: 6
                 border.width: expand.visualFocus ? 2 : 0
-                border.color: Theme.borderFocus
+                border.color: Theme.keyboardFocus
                 RowLayout {
                     id: expandRow
                     anchors.fill: parent

@@ -342,7 +342,7 @@ ColumnLayout {
             color: button.fill
             opacity: button.enabled ? 1 : 0.55
             border.width: button.visualFocus ? 2 : button.outlined ? 1 : 0
-            border.color: button.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+            border.color: button.visualFocus ? Theme.keyboardFocus : Theme.borderSubtle
             RowLayout {
                 id: buttonRow
                 anchors.centerIn: parent
@@ -391,7 +391,7 @@ ColumnLayout {
             radius: 8
             color: Theme.bgSurface
             border.width: picker.visualFocus ? 2 : 1
-            border.color: picker.visualFocus ? Theme.borderFocus : Theme.borderDefault
+            border.color: picker.visualFocus ? Theme.keyboardFocus : Theme.borderDefault
             RowLayout {
                 id: pickerRow
                 anchors.fill: parent

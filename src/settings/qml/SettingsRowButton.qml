@@ -23,7 +23,7 @@ PremiumButtonStyle {
         radius: 10
         color: Theme.bgElevated
         border.width: row.visualFocus ? 2 : 1
-        border.color: row.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+        border.color: row.visualFocus ? Theme.keyboardFocus : Theme.borderSubtle
 
         RowLayout {
             id: rowLayout

@@ -9,6 +9,6 @@ PremiumToggle {
         radius: 10
         color: Theme.bgElevated
         border.width: toggle.visualFocus ? 2 : 1
-        border.color: toggle.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+        border.color: toggle.visualFocus ? Theme.keyboardFocus : Theme.borderSubtle
     }
 }

@@ -56,7 +56,7 @@ PremiumSettingsCard {
                 color: Theme.bgSurface
                 opacity: checkNow.enabled ? 1 : 0.45
                 border.width: checkNow.visualFocus ? 2 : 1
-                border.color: checkNow.visualFocus ? Theme.borderFocus : Theme.borderDefault
+                border.color: checkNow.visualFocus ? Theme.keyboardFocus : Theme.borderDefault
                 Text {
                     id: checkText
                     anchors.centerIn: parent

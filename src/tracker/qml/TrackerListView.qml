@@ -72,7 +72,7 @@ Rectangle {
                 implicitHeight: field.implicitHeight + 10
                 radius: 4
                 color: Theme.bgElevated
-                border.color: Theme.borderFocus
+                border.color: Theme.keyboardFocus
                 border.width: field.activeFocus ? 2 : 0
 
                 SymbolImage {
@@ -135,7 +135,7 @@ Rectangle {
                         radius: width / 2
                         color: "transparent"
                         border.width: 2
-                        border.color: Theme.borderFocus
+                        border.color: Theme.keyboardFocus
                     }
                     contentItem: SymbolImage {
                         name: "xmark.circle.fill"

@@ -264,7 +264,7 @@ ColumnLayout {
             radius: 3
             color: "transparent"
             border.width: 2
-            border.color: Theme.borderFocus
+            border.color: Theme.keyboardFocus
         }
         contentItem: SymbolImage {
             name: noteButton.symbol

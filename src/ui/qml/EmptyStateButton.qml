@@ -22,7 +22,7 @@ T.AbstractButton {
     background: Rectangle {
         radius: height / 2
         color: button.primary ? Theme.accent : Theme.bgElevated
-        border.color: Theme.borderFocus
+        border.color: Theme.keyboardFocus
         border.width: button.visualFocus ? 2 : 0
     }
     contentItem: Item {

@@ -15,6 +15,6 @@ Rectangle {
     anchors.margins: -3
     radius: 11
     color: "transparent"
-    border.color: Theme.borderFocus
+    border.color: Theme.keyboardFocus
     border.width: 2
 }

@@ -40,6 +40,10 @@ QtObject {
     readonly property color borderSubtle: Qt.rgba(1, 1, 1, 0.06)
     readonly property color borderDefault: Qt.rgba(1, 1, 1, 0.10)
     readonly property color borderFocus: Qt.rgba(1, 1, 1, 0.20)
+    // The keyboard's focus ring, where Tab has reached. Other desktops draw it for us; here we
+    // draw it, in the light accent, which stands out at more than 3:1 against every surface
+    // of the interface (borderFocus, a hover border, is too faint to find the focus by).
+    readonly property color keyboardFocus: accentHover
     // The sign-in globe page takes the colour as bare hex digits.
     readonly property string signInGlobeAccentHex: "A855F7"
 

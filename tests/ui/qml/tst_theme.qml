@@ -41,6 +41,21 @@ TestCase {
         fuzzyCompare(c.a, data.a, 0.003)
     }
 
+    // The keyboard's ring must be found at a glance on every surface it is drawn on: at least
+    // 3:1 against each background (the contrast a focus indicator needs to be seen).
+    function luminance(c) {
+        const lin = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b)
+    }
+    function test_keyboardFocusStandsOut_data() {
+        return ["bgBase", "bgSidebar", "bgContent", "bgElevated", "bgSurface"].map(tag => ({ tag: tag }))
+    }
+    function test_keyboardFocusStandsOut(data) {
+        compare(Theme.keyboardFocus.a, 1)
+        const ring = luminance(Theme.keyboardFocus), background = luminance(Theme[data.tag])
+        verify((ring + 0.05) / (background + 0.05) >= 3, "contrast " + (ring + 0.05) / (background + 0.05))
+    }
+
     function test_numbers() {
         compare([Theme.spacingXS, Theme.spacingSM, Theme.spacingMD, Theme.spacingLG, Theme.spacingXL], [4, 8, 16, 24, 32])
         compare([Theme.radiusSM, Theme.radiusMD, Theme.radiusLG, Theme.radiusPill], [4, 8, 12, 9999])

@@ -64,7 +64,7 @@ Item {
                 background: Rectangle {
                     radius: 8
                     color: chip.chosen ? Theme.accent : Theme.bgElevated
-                    border.color: chip.visualFocus ? Theme.borderFocus : chip.chosen ? Theme.accent : Theme.borderSubtle
+                    border.color: chip.visualFocus ? Theme.keyboardFocus : chip.chosen ? Theme.accent : Theme.borderSubtle
                     border.width: chip.visualFocus ? 2 : 1
                     Behavior on color {
                         ColorAnimation { duration: control.motion.duration; easing.type: control.motion.easingType; easing.bezierCurve: control.motion.bezierCurve }

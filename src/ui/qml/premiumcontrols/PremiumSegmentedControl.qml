@@ -118,7 +118,7 @@ Rectangle {
                     background: Rectangle {
                         radius: 8
                         color: segment.chosen ? Theme.accent : "transparent"
-                        border.color: Theme.borderFocus
+                        border.color: Theme.keyboardFocus
                         border.width: segment.visualFocus ? 2 : 0
                         Behavior on color {
                             ColorAnimation { duration: control.motion.duration; easing.type: control.motion.easingType; easing.bezierCurve: control.motion.bezierCurve }

@@ -55,7 +55,7 @@ T.AbstractButton {
     background: Rectangle {
         radius: 10
         color: Theme.bgElevated
-        border.color: toggle.visualFocus ? Theme.borderFocus : Theme.borderSubtle
+        border.color: toggle.visualFocus ? Theme.keyboardFocus : Theme.borderSubtle
         border.width: toggle.visualFocus ? 2 : 1
     }
 
