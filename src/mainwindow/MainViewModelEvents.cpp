@@ -72,6 +72,9 @@ void MainViewModel::connectAppEvents()
                 }),
         connect(&events, &AppEvents::pelloraActionToast, this, &MainViewModel::handleActionToastNotification),
         connect(&events, &AppEvents::pelloraToastDismiss, this, [this] { actionToast().dismiss(); }),
+        // Signed out, the shell hears no more: the store's reset (the preferences and filters
+        // it clears) must not reload company or folder counts with no account to read them for.
+        connect(&appState(), &AppState::accountResetting, this, &MainViewModel::disconnectAppEvents),
     };
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         m_eventConnections.append(connect(application, &QGuiApplication::applicationStateChanged, this,

@@ -2,7 +2,7 @@
 // window over the sample data, signed in, on a manual clock (the process's shared clock), with
 // every request the loopback backend hears logged at the clock's time. A section left for
 // another sends nothing over ten minutes, even as app-wide events arrive; a job folder shown
-// again reads each job's detail once.
+// again reads each job's detail once; a signed-out window reads nothing more.
 #include "harness/TestRegistry.h"
 
 #include "ClockedRequestLog.h"
@@ -12,6 +12,7 @@
 #include "core/ManualClock.h"
 
 #include <QHash>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -41,6 +42,8 @@ private slots:
     void openingASectionAsksTheImportStatusOnce_data();
     void openingASectionAsksTheImportStatusOnce();
     void leavingTheFavouritesLoadsNoCompanyList();
+    // Signs out: last.
+    void aSignedOutWindowReadsNothing();
 
 private:
     bool show(const QString &section);
@@ -164,6 +167,27 @@ void TestHiddenRequests::leavingTheFavouritesLoadsNoCompanyList()
     QVERIFY2(all.size() == favourites.size(), qPrintable(m_log->describe()));
     QVERIFY(show(QStringLiteral("companyAll")));
     QVERIFY2(m_log->matching(QStringLiteral("GET /api/roleseek/companies")).size() >= 1, qPrintable(m_log->describe()));
+}
+
+// Sign Out from the main window's settings, with the company list and a job folder kept:
+// past the sign-out's own clean-up of the device, nothing is asked of the server for the
+// account that left (its reads would go without a token, with its saved filters already
+// gone), over ten minutes.
+void TestHiddenRequests::aSignedOutWindowReadsNothing()
+{
+    for (const char *section : {"companyAll", "companyFavs", "newJobs", "settings"})
+        QVERIFY(show(QString::fromLatin1(section)));
+    QQuickItem *signOut = m_main.shownItemNamed(QStringLiteral("settings.account.sign-out"));
+    QVERIFY(signOut);
+    m_log->clear();
+    QVERIFY(QMetaObject::invokeMethod(signOut, "clicked"));
+    QVERIFY(m_log->runUntil([this] { return !m_main.shownItemNamed(QStringLiteral("mainwindow")); }));
+    QVERIFY(m_log->run(10min, 10s));
+    for (const ClockedRequestLog::Entry &entry : m_log->entries()) {
+        const bool cleanUp = entry.request.path.startsWith(u"/api/roleseek/device-token");
+        const bool signedOutRead = entry.request.method == u"GET" && entry.request.path == u"/api/maintenance-status";
+        QVERIFY2(cleanUp || signedOutRead, qPrintable(m_log->describe()));
+    }
 }
 
 PELLORA_TEST_MAIN(TestHiddenRequests)
