@@ -42,6 +42,8 @@ private slots:
     void openingASectionAsksTheImportStatusOnce_data();
     void openingASectionAsksTheImportStatusOnce();
     void leavingTheFavouritesLoadsNoCompanyList();
+    void openingProfileFromAJobFolderReadsNoFeed_data();
+    void openingProfileFromAJobFolderReadsNoFeed();
     // Signs out: last.
     void aSignedOutWindowReadsNothing();
 
@@ -167,6 +169,26 @@ void TestHiddenRequests::leavingTheFavouritesLoadsNoCompanyList()
     QVERIFY2(all.size() == favourites.size(), qPrintable(m_log->describe()));
     QVERIFY(show(QStringLiteral("companyAll")));
     QVERIFY2(m_log->matching(QStringLiteral("GET /api/roleseek/companies")).size() >= 1, qPrintable(m_log->describe()));
+}
+
+void TestHiddenRequests::openingProfileFromAJobFolderReadsNoFeed_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("section");
+    for (const char *from : {"newJobs", "checkLater", "applied"}) {
+        for (const char *section : {"profile", "settings"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 to %2").arg(from, section))) << from << section;
+    }
+}
+
+// Profile and Settings show no job list: the folder's list, going as they open, reads no feed.
+void TestHiddenRequests::openingProfileFromAJobFolderReadsNoFeed()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, section);
+    QVERIFY(show(from));
+    QVERIFY(show(section));
+    QVERIFY2(m_log->matching(QStringLiteral("GET /api/roleseek/jobs")).isEmpty(), qPrintable(m_log->describe()));
 }
 
 // Sign Out from the main window's settings, with the company list and a job folder kept:
