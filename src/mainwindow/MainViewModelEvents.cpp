@@ -32,7 +32,9 @@ void MainViewModel::connectAppEvents()
                 [this](const QVariantMap &info) {
                     m_sidebar->confirmTriage(JobStatusEvents::operationID(info), JobStatusEvents::jobId(info),
                                              JobStatusEvents::status(info));
-                    refreshInvalidatedSidebarCounts();
+                    const std::optional<qint64> jobId = JobStatusEvents::jobId(info);
+                    if (!jobId || jobId != m_countsReadForConfirmedJob)
+                        refreshInvalidatedSidebarCounts();
                 }),
         connect(&events, &AppEvents::pelloraActionReverted, this,
                 [this](const QVariantMap &info) {
@@ -113,8 +115,15 @@ void MainViewModel::handleJobStatusChange(const QVariantMap &userInfo)
     m_sidebar->registerTriage(JobStatusEvents::operationID(userInfo), JobStatusEvents::jobId(userInfo),
                               JobStatusEvents::previousStatus(userInfo), JobStatusEvents::previousStatusKnown(userInfo),
                               JobStatusEvents::status(userInfo), JobStatusEvents::isOptimistic(userInfo));
-    if (!JobStatusEvents::isOptimistic(userInfo))
+    if (!JobStatusEvents::isOptimistic(userInfo)) {
+        // A change made without an optimistic step (a confirmed assistant action) is told
+        // confirmed at once, in this same turn: these counts serve both notices.
+        if (!m_countsReadForConfirmedJob) {
+            QMetaObject::invokeMethod(this, [this] { m_countsReadForConfirmedJob.reset(); }, Qt::QueuedConnection);
+        }
+        m_countsReadForConfirmedJob = JobStatusEvents::jobId(userInfo);
         refreshInvalidatedSidebarCounts();
+    }
 }
 
 void MainViewModel::refreshInvalidatedSidebarCounts()

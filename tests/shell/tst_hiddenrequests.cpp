@@ -8,6 +8,7 @@
 #include "ClockedRequestLog.h"
 #include "FakeBackend.h"
 #include "SignedInMainWindow.h"
+#include "chat/ChatConfirmInvalidation.h"
 #include "core/AppEvents.h"
 #include "core/ManualClock.h"
 
@@ -44,6 +45,8 @@ private slots:
     void leavingTheFavouritesLoadsNoCompanyList();
     void openingProfileFromAJobFolderReadsNoFeed_data();
     void openingProfileFromAJobFolderReadsNoFeed();
+    void aConfirmedStatusChangeReadsEachFolderCountOnce_data();
+    void aConfirmedStatusChangeReadsEachFolderCountOnce();
     // Signs out: last.
     void aSignedOutWindowReadsNothing();
 
@@ -189,6 +192,35 @@ void TestHiddenRequests::openingProfileFromAJobFolderReadsNoFeed()
     QVERIFY(show(from));
     QVERIFY(show(section));
     QVERIFY2(m_log->matching(QStringLiteral("GET /api/roleseek/jobs")).isEmpty(), qPrintable(m_log->describe()));
+}
+
+void TestHiddenRequests::aConfirmedStatusChangeReadsEachFolderCountOnce_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("check later") << "check_later";
+    QTest::newRow("not interested") << "not_interested";
+}
+
+// An action the assistant proposed and the user confirmed tells the window twice, that the
+// job's status changed and that the change is confirmed: the folders' counts are read once.
+void TestHiddenRequests::aConfirmedStatusChangeReadsEachFolderCountOnce()
+{
+    QFETCH(QString, action);
+    QVERIFY(show(QStringLiteral("newJobs")));
+    ConfirmationPreview preview;
+    preview.jobId = m_main.sidebar()->property("detailJobId").toLongLong();
+    preview.action = action;
+    m_log->clear();
+    ChatConfirmInvalidation::invalidateAfterConfirm(QStringLiteral("update_application_status"), preview);
+    QVERIFY(m_log->run(20s));
+    QHash<QString, int> reads;
+    for (const ClockedRequestLog::Entry &entry : m_log->entries()) {
+        if (entry.request.path == u"/api/roleseek/jobs/count")
+            ++reads[QString::fromUtf8(entry.request.rawQuery)];
+    }
+    QVERIFY2(!reads.isEmpty(), qPrintable(m_log->describe()));
+    for (const int count : std::as_const(reads))
+        QVERIFY2(count == 1, qPrintable(m_log->describe()));
 }
 
 // Sign Out from the main window's settings, with the company list and a job folder kept:
