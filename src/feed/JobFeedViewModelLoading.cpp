@@ -7,6 +7,7 @@
 #include "jobs/JobModality.h"
 #include "preferences/BrowseFilterState.h"
 #include "state/AppState.h"
+#include "state/JobDetailReads.h"
 
 #include <algorithm>
 
@@ -333,7 +334,7 @@ QCoro::Task<> JobFeedViewModel::prefetchIn(Self self, QList<qint64> ids, std::ch
         co_return;
     for (const qint64 id : ids)
         ++self->m_detailPrefetchIds[id];
-    auto warm = JobEndpoints::prefetchJobDetails(self->m_api, ids, int(ids.size()));
+    auto warm = JobDetailReads::warm(self->m_api, ids, int(ids.size()));
     co_await warm;
     if (!self)
         co_return;

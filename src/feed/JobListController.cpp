@@ -152,7 +152,10 @@ void JobListController::connectSidebar()
 
 void JobListController::setSectionValue(const QString &value)
 {
-    if (const auto section = SidebarSections::fromRawValue(value))
+    // The list follows the sidebar's job folders only: on the way to a section with no job
+    // feed (Profile, Settings) it is about to go, and a feed of no folder is nobody's to read.
+    const auto section = SidebarSections::fromRawValue(value);
+    if (section && SidebarSections::statusFilter(*section))
         setSection(*section);
 }
 

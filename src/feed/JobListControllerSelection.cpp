@@ -14,6 +14,7 @@
 #include "sidebar/SidebarViewModel.h"
 #include "state/AppState.h"
 #include "state/ApplyConfirmationCoordinator.h"
+#include "state/JobDetailReads.h"
 
 // The selection side of the job list: the selected and detail job kept in step with the
 // rows, departing rows faded and committed, and optimistic triage from the row menu and
@@ -111,10 +112,12 @@ QCoro::Task<> JobListController::prefetchDetail(Self self, qint64 jobId, Cancell
         co_return;
     APIClient &api = selectionServiceOrShared(self->m_dependencies.apiClient);
     // The feed reads its first rows ahead itself after a load: one request for the job is enough.
-    if (JobEndpoints::cachedJobDetailForDisplay(api, jobId) || self->m_feed->prefetchesDetail(jobId))
+    if (JobEndpoints::cachedJobDetailForDisplay(api, jobId) || self->m_feed->prefetchesDetail(jobId)
+        || JobDetailReads::isReading(api, jobId))
         co_return;
     self->m_detailPrefetchInFlight = true;
     // The client keeps the answer in its detail cache; nothing here reads it.
+    const JobDetailReads::Claim claim(api, jobId);
     auto fetch = JobEndpoints::getJob(api, jobId, false);
     co_await fetch;
     if (self)

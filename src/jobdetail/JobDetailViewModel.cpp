@@ -6,6 +6,7 @@
 #include "net/APIClient.h"
 #include "state/AppState.h"
 #include "state/ApplyConfirmationCoordinator.h"
+#include "state/JobDetailReads.h"
 
 #include <QNetworkReply>
 
@@ -145,6 +146,8 @@ QCoro::Task<> JobDetailViewModel::load(qint64 jobId, CancellationToken token)
     }
 
     QPointer<JobDetailViewModel> self(this);
+    // The opened job is read fresh; the reads ahead pass over it while this one is on its way.
+    const JobDetailReads::Claim claim(api(), jobId);
     auto fetch = m_dependencies.jobFetcher ? m_dependencies.jobFetcher(jobId, true)
                                            : JobEndpoints::getJob(api(), jobId, true);
     const Result<JobDetailResponse, APIError> result = co_await fetch;

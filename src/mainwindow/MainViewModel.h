@@ -340,4 +340,7 @@ private:
     QPointer<QWindow> m_hostWindow;
     bool m_hostWindowSet = false;
     QList<QMetaObject::Connection> m_eventConnections;
+    // The job whose confirmed status change had its folder counts read in this turn of the
+    // event loop: its "confirmed" notice, told right after, reads them no second time.
+    std::optional<qint64> m_countsReadForConfirmedJob;
 };

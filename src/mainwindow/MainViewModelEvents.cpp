@@ -32,7 +32,9 @@ void MainViewModel::connectAppEvents()
                 [this](const QVariantMap &info) {
                     m_sidebar->confirmTriage(JobStatusEvents::operationID(info), JobStatusEvents::jobId(info),
                                              JobStatusEvents::status(info));
-                    refreshInvalidatedSidebarCounts();
+                    const std::optional<qint64> jobId = JobStatusEvents::jobId(info);
+                    if (!jobId || jobId != m_countsReadForConfirmedJob)
+                        refreshInvalidatedSidebarCounts();
                 }),
         connect(&events, &AppEvents::pelloraActionReverted, this,
                 [this](const QVariantMap &info) {
@@ -72,6 +74,9 @@ void MainViewModel::connectAppEvents()
                 }),
         connect(&events, &AppEvents::pelloraActionToast, this, &MainViewModel::handleActionToastNotification),
         connect(&events, &AppEvents::pelloraToastDismiss, this, [this] { actionToast().dismiss(); }),
+        // Signed out, the shell hears no more: the store's reset (the preferences and filters
+        // it clears) must not reload company or folder counts with no account to read them for.
+        connect(&appState(), &AppState::accountResetting, this, &MainViewModel::disconnectAppEvents),
     };
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         m_eventConnections.append(connect(application, &QGuiApplication::applicationStateChanged, this,
@@ -110,8 +115,15 @@ void MainViewModel::handleJobStatusChange(const QVariantMap &userInfo)
     m_sidebar->registerTriage(JobStatusEvents::operationID(userInfo), JobStatusEvents::jobId(userInfo),
                               JobStatusEvents::previousStatus(userInfo), JobStatusEvents::previousStatusKnown(userInfo),
                               JobStatusEvents::status(userInfo), JobStatusEvents::isOptimistic(userInfo));
-    if (!JobStatusEvents::isOptimistic(userInfo))
+    if (!JobStatusEvents::isOptimistic(userInfo)) {
+        // A change made without an optimistic step (a confirmed assistant action) is told
+        // confirmed at once, in this same turn: these counts serve both notices.
+        if (!m_countsReadForConfirmedJob) {
+            QMetaObject::invokeMethod(this, [this] { m_countsReadForConfirmedJob.reset(); }, Qt::QueuedConnection);
+        }
+        m_countsReadForConfirmedJob = JobStatusEvents::jobId(userInfo);
         refreshInvalidatedSidebarCounts();
+    }
 }
 
 void MainViewModel::refreshInvalidatedSidebarCounts()

@@ -616,6 +616,7 @@ bool AppState::shouldPreserveInFlightCompletionFallbackDuringSave() const
 void AppState::reset()
 {
     assertOwningThread();
+    emit accountResetting();
     ActionToastCoordinator::shared().dismiss();
     // Apply prompts and their follow-ups belong to the account that made them.
     ApplyConfirmationCoordinator::shared().resetForSignOut();

@@ -436,6 +436,9 @@ public:
     void clearOnboardingEphemeralState();
 
 signals:
+    // The signed-in account is being forgotten (sign-out), before any value changes: what
+    // served that account stops listening, so the reset's own changes read nothing for it.
+    void accountResetting();
     void preferencesChanged();
     void lastJobsOpenedAtChanged();
     void selectedJobIdChanged();

@@ -1,11 +1,9 @@
 #include "state/BrowsingPrefetch.h"
 
-#include "jobs/JobEndpoints.h"
-
 #include "companies/CompanyEndpoints.h"
 #include "jobs/JobEndpoints.h"
-
 #include "preferences/JobPreferences.h"
+#include "state/JobDetailReads.h"
 
 namespace BrowsingPrefetch {
 
@@ -72,7 +70,9 @@ QCoro::Task<> prefetchBrowsingData(APIClient &api, JobPreferences preferences, S
     takeIds(ids, newestPage.value(), 3);
     takeIds(ids, bestMatchPage.value(), 2);
     if (!ids.isEmpty()) {
-        auto detailsTask = JobEndpoints::prefetchJobDetails(*self, ids, int(ids.size()));
+        // The folder on screen reads its first rows ahead at the same time: a job either
+        // read is fetching is not asked for again.
+        auto detailsTask = JobDetailReads::warm(*self, ids, int(ids.size()));
         co_await detailsTask;
     }
 }

@@ -134,3 +134,36 @@ function markupShown(start) {
     walk(start)
     return out
 }
+
+// The shown controls under `within` (buttons, switches, fields, anything Tab reaches) that
+// `cover` lies over where they are seen, each named with where it lies: none, for a layer
+// that must leave every control in reach. What a clipping item or a flickable keeps out of
+// view is not seen; `cover` and what it holds are not counted.
+function controlsUnder(cover, within) {
+    const over = cover.mapToItem(within, 0, 0, cover.width, cover.height)
+    const out = []
+    const meet = (a, b) => {
+        const x = Math.max(a.x, b.x), y = Math.max(a.y, b.y)
+        const right = Math.min(a.x + a.width, b.x + b.width), bottom = Math.min(a.y + a.height, b.y + b.height)
+        return { x: x, y: y, width: right - x, height: bottom - y }
+    }
+    const isControl = item => item.activeFocusOnTab === true || item.cursorPosition !== undefined
+                              || (item.checkable !== undefined && item.pressed !== undefined)
+    const walk = (item, seen) => {
+        if (item === cover || !item.visible || item.opacity <= 0)
+            return
+        const box = item.mapToItem(within, 0, 0, item.width, item.height)
+        if (isControl(item) && item.enabled && item.width > 0 && item.height > 0) {
+            const shown = meet(box, seen)
+            const hidden = meet(shown, over)
+            if (shown.width > 0.5 && shown.height > 0.5 && hidden.width > 0.5 && hidden.height > 0.5)
+                out.push((item.objectName || String(item)) + " at " + Math.round(box.x) + "," + Math.round(box.y)
+                         + " " + Math.round(box.width) + "x" + Math.round(box.height))
+        }
+        const inner = item.clip || scrolls(item) ? meet(box, seen) : seen
+        for (let i = 0; i < item.children.length; ++i)
+            walk(item.children[i], inner)
+    }
+    walk(within, { x: 0, y: 0, width: within.width, height: within.height })
+    return out
+}

@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <QtQuickTest/quicktest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -170,6 +171,8 @@ private slots:
     void aRefusedReplaceInTheWizardKeepsTheResume();
     // The new account onboarded once more, then guided by the checklist and the quick-start card.
     void aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard();
+    // The same account, its checklist still open, at the smallest window and a larger one.
+    void theGettingStartedPillCoversNoControl();
     void checkForUpdatesFindsNothingNewer();
 
 private:
@@ -2346,6 +2349,89 @@ void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
     // The checklist counted the triage too.
     QTRY_COMPARE_WITH_TIMEOUT(control(QStringLiteral("onboarding.panel.pill-text"))->property("text").toString(),
                               QStringLiteral("%1/6 complete").arg(doneCount()), kEndToEndWaitMs);
+}
+
+// The getting-started pill beside what a new account is asked to act on, at the smallest
+// window and a larger one: no part of the assistant's confirm bar (its summary, Confirm) or
+// of the open job's triage buttons that a person sees is under the pill.
+void TestEndToEnd::theGettingStartedPillCoversNoControl()
+{
+    QQuickItem *pill = control(QStringLiteral("onboarding.panel.pill"));
+    QVERIFY(pill);
+    const QSize before = m_window->size();
+    const auto restore = qScopeGuard([this, before] { m_window->resize(before); });
+    const auto sceneBox = [](const QQuickItem *item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    // The part of an item a person sees: what its clipping ancestors (a scrolled pane) leave.
+    const auto seenBox = [&](const QQuickItem *item) {
+        QRectF box = sceneBox(item);
+        for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+            if (above->clip())
+                box &= sceneBox(above);
+        }
+        return box;
+    };
+    // What lies outside the window or under the pill; empty once the window has laid out at
+    // its new size with each control in view and apart from the pill.
+    const auto misplaced = [&](const QList<QQuickItem *> &controls) {
+        QStringList out;
+        const QRectF window(QPointF(0, 0), m_window->size());
+        const QRectF covered = sceneBox(pill);
+        if (!window.contains(covered) || controls.isEmpty())
+            out.append(QStringLiteral("the pill at %1,%2, of %3 controls").arg(covered.x()).arg(covered.y()).arg(controls.size()));
+        bool anySeen = false;
+        for (const QQuickItem *item : controls) {
+            const QRectF box = seenBox(item) & window;
+            anySeen = anySeen || !box.isEmpty();
+            if (box.intersects(covered))
+                out.append(QStringLiteral("%1 at %2,%3 %4x%5").arg(item->objectName()).arg(box.x()).arg(box.y())
+                               .arg(box.width()).arg(box.height()));
+        }
+        if (!anySeen)
+            out.append(QStringLiteral("none of the controls in view"));
+        return out.join(u"; ");
+    };
+    // Checked once the screens have laid out at the window's new size.
+    const auto expectApart = [&](const std::function<QList<QQuickItem *>()> &controls) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->contentItem()->size() == QSizeF(m_window->size()) && !controls().isEmpty()
+                                     && !QQuickTest::qIsPolishScheduled(m_window),
+                                 kEndToEndWaitMs);
+        const QString found = misplaced(controls());
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("at %1x%2: ").arg(m_window->width()).arg(m_window->height()) + found));
+    };
+    const QList<QSize> sizes{QSize(900, 600), QSize(1200, 800)};
+
+    // The assistant's proposed action waits in its confirm bar.
+    click(QStringLiteral("jobs-pellora-toggle-pellora"));
+    click(QStringLiteral("chat-suggested-prompt-0"));
+    QVERIFY(control(QStringLiteral("chat.confirm-summary")));
+    for (const QSize &size : sizes) {
+        m_window->resize(size);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), size, kEndToEndWaitMs);
+        expectApart([this] {
+            QList<QQuickItem *> shown;
+            for (const char *name : {"chat-confirm-gate", "chat.confirm-summary", "chat.confirm-button", "chat-composer-input"}) {
+                if (QQuickItem *item = AppDriver::shownItemNamed(m_window->contentItem(), QString::fromLatin1(name)))
+                    shown.append(item);
+            }
+            return shown.size() == 4 ? shown : QList<QQuickItem *>();
+        });
+    }
+
+    // A job of New Jobs open beside its list, with its triage buttons.
+    click(QStringLiteral("jobs-pellora-toggle-jobs"));
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(!clickFirstRow(QStringLiteral("feed.job-row.")).isEmpty());
+    QVERIFY(control(QStringLiteral("job-detail.action.not_interested")));
+    for (const QSize &size : sizes) {
+        m_window->resize(size);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), size, kEndToEndWaitMs);
+        expectApart([this] {
+            return AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("job-detail.action"));
+        });
+    }
+    QVERIFY(control(QStringLiteral("onboarding.panel.pill")));
 }
 
 // Help, Check for Updates..., over a feed on the sample backend that lists nothing newer

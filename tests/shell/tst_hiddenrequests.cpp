@@ -2,16 +2,18 @@
 // window over the sample data, signed in, on a manual clock (the process's shared clock), with
 // every request the loopback backend hears logged at the clock's time. A section left for
 // another sends nothing over ten minutes, even as app-wide events arrive; a job folder shown
-// again reads each job's detail once.
+// again reads each job's detail once; a signed-out window reads nothing more.
 #include "harness/TestRegistry.h"
 
 #include "ClockedRequestLog.h"
 #include "FakeBackend.h"
 #include "SignedInMainWindow.h"
+#include "chat/ChatConfirmInvalidation.h"
 #include "core/AppEvents.h"
 #include "core/ManualClock.h"
 
 #include <QHash>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -41,6 +43,12 @@ private slots:
     void openingASectionAsksTheImportStatusOnce_data();
     void openingASectionAsksTheImportStatusOnce();
     void leavingTheFavouritesLoadsNoCompanyList();
+    void openingProfileFromAJobFolderReadsNoFeed_data();
+    void openingProfileFromAJobFolderReadsNoFeed();
+    void aConfirmedStatusChangeReadsEachFolderCountOnce_data();
+    void aConfirmedStatusChangeReadsEachFolderCountOnce();
+    // Signs out: last.
+    void aSignedOutWindowReadsNothing();
 
 private:
     bool show(const QString &section);
@@ -164,6 +172,76 @@ void TestHiddenRequests::leavingTheFavouritesLoadsNoCompanyList()
     QVERIFY2(all.size() == favourites.size(), qPrintable(m_log->describe()));
     QVERIFY(show(QStringLiteral("companyAll")));
     QVERIFY2(m_log->matching(QStringLiteral("GET /api/roleseek/companies")).size() >= 1, qPrintable(m_log->describe()));
+}
+
+void TestHiddenRequests::openingProfileFromAJobFolderReadsNoFeed_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("section");
+    for (const char *from : {"newJobs", "checkLater", "applied"}) {
+        for (const char *section : {"profile", "settings"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 to %2").arg(from, section))) << from << section;
+    }
+}
+
+// Profile and Settings show no job list: the folder's list, going as they open, reads no feed.
+void TestHiddenRequests::openingProfileFromAJobFolderReadsNoFeed()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, section);
+    QVERIFY(show(from));
+    QVERIFY(show(section));
+    QVERIFY2(m_log->matching(QStringLiteral("GET /api/roleseek/jobs")).isEmpty(), qPrintable(m_log->describe()));
+}
+
+void TestHiddenRequests::aConfirmedStatusChangeReadsEachFolderCountOnce_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("check later") << "check_later";
+    QTest::newRow("not interested") << "not_interested";
+}
+
+// An action the assistant proposed and the user confirmed tells the window twice, that the
+// job's status changed and that the change is confirmed: the folders' counts are read once.
+void TestHiddenRequests::aConfirmedStatusChangeReadsEachFolderCountOnce()
+{
+    QFETCH(QString, action);
+    QVERIFY(show(QStringLiteral("newJobs")));
+    ConfirmationPreview preview;
+    preview.jobId = m_main.sidebar()->property("detailJobId").toLongLong();
+    preview.action = action;
+    m_log->clear();
+    ChatConfirmInvalidation::invalidateAfterConfirm(QStringLiteral("update_application_status"), preview);
+    QVERIFY(m_log->run(20s));
+    QHash<QString, int> reads;
+    for (const ClockedRequestLog::Entry &entry : m_log->entries()) {
+        if (entry.request.path == u"/api/roleseek/jobs/count")
+            ++reads[QString::fromUtf8(entry.request.rawQuery)];
+    }
+    QVERIFY2(!reads.isEmpty(), qPrintable(m_log->describe()));
+    for (const int count : std::as_const(reads))
+        QVERIFY2(count == 1, qPrintable(m_log->describe()));
+}
+
+// Sign Out from the main window's settings, with the company list and a job folder kept:
+// past the sign-out's own clean-up of the device, nothing is asked of the server for the
+// account that left (its reads would go without a token, with its saved filters already
+// gone), over ten minutes.
+void TestHiddenRequests::aSignedOutWindowReadsNothing()
+{
+    for (const char *section : {"companyAll", "companyFavs", "newJobs", "settings"})
+        QVERIFY(show(QString::fromLatin1(section)));
+    QQuickItem *signOut = m_main.shownItemNamed(QStringLiteral("settings.account.sign-out"));
+    QVERIFY(signOut);
+    m_log->clear();
+    QVERIFY(QMetaObject::invokeMethod(signOut, "clicked"));
+    QVERIFY(m_log->runUntil([this] { return !m_main.shownItemNamed(QStringLiteral("mainwindow")); }));
+    QVERIFY(m_log->run(10min, 10s));
+    for (const ClockedRequestLog::Entry &entry : m_log->entries()) {
+        const bool cleanUp = entry.request.path.startsWith(u"/api/roleseek/device-token");
+        const bool signedOutRead = entry.request.method == u"GET" && entry.request.path == u"/api/maintenance-status";
+        QVERIFY2(cleanUp || signedOutRead, qPrintable(m_log->describe()));
+    }
 }
 
 PELLORA_TEST_MAIN(TestHiddenRequests)

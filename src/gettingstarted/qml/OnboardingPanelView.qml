@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Pellora
 import Pellora.Core
 
-// The getting-started checklist in the main window's bottom-right corner: a pill with the
+// The getting-started checklist in the main window's toolbar: a pill with the
 // progress (the face it always starts with) that opens into a card of the six tasks, each
 // with a Go to the place where it is done, and a way to skip the list. Everything it shows
 // and does is its model's; the host makes it only while the model is presented. The card is
@@ -18,8 +18,12 @@ Item {
     readonly property bool animates: !Theme.prefersReducedMotion
 
     objectName: "onboarding.panel"
+    // The pill's size, open or closed: the host keeps a place for it in its toolbar.
+    readonly property real pillWidth: pill.implicitWidth
+    readonly property real pillHeight: pill.implicitHeight
+
     // The card's size once it is open; the pill's until it is made. No margin of its own: the
-    // host's corner stack sets it apart from the window's edges and from the toasts below.
+    // host's toolbar sets it apart from the window's edges and the command search.
     implicitWidth: checklist.expanded && cardLoader.item ? cardLoader.item.width : pill.implicitWidth
     implicitHeight: checklist.expanded && cardLoader.item ? cardLoader.item.height : pill.implicitHeight
     width: implicitWidth
@@ -41,14 +45,14 @@ Item {
         id: pill
         objectName: "onboarding.panel.pill"
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.top: parent.top
         text: panel.checklist.pillText
         implicitWidth: pillRow.implicitWidth + 28
         implicitHeight: pillRow.implicitHeight + 16
         visible: !panel.checklist.expanded || opacity > 0
         opacity: panel.checklist.expanded ? 0 : 1
         scale: panel.checklist.expanded ? 1.1 : (hovered ? 1.03 : 1)
-        transformOrigin: Item.BottomRight
+        transformOrigin: Item.TopRight
         Behavior on opacity { enabled: panel.animates; NumberAnimation { duration: 200 } }
         Behavior on scale {
             enabled: panel.animates
@@ -95,7 +99,7 @@ Item {
     Loader {
         id: cardLoader
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.top: parent.top
         active: false
         sourceComponent: cardComponent
         onLoaded: item.open = Qt.binding(() => panel.checklist.expanded)
@@ -137,7 +141,7 @@ Item {
             visible: card.open || opacity > 0
             opacity: card.open ? 1 : 0
             scale: card.open ? 1 : 0.9
-            transformOrigin: Item.BottomRight
+            transformOrigin: Item.TopRight
             Behavior on opacity { enabled: panel.animates; NumberAnimation { duration: 200 } }
             Behavior on scale { enabled: panel.animates; NumberAnimation { duration: 250; easing.type: Easing.OutBack } }
             // The keyboard moves into the card when it opens, and back to the pill when it

@@ -105,7 +105,13 @@ Item {
                     onClicked: view.shell.toggleSidebar()
                 }
                 Item { Layout.fillWidth: true }
+                // The getting-started pill's place, kept free while the checklist is there.
+                Item {
+                    Layout.preferredWidth: checklistLayer.item ? checklistLayer.item.pillWidth : 0
+                    visible: checklistLayer.item !== null
+                }
                 CardButton {
+                    id: paletteButton
                     objectName: "mainwindow.open-command-palette"
                     text: qsTr("Search commands  %1").arg(ShortcutCatalog.keysText("command-palette"))
                     symbol: "magnifyingglass"
@@ -206,11 +212,30 @@ Item {
         }
         onOpenCommandPaletteRequested: view.shell.palette.toggle()
     }
-    // The bottom-right stack, top to bottom: the getting-started checklist, the job-action
-    // toast, the chat-delete toast, the information toast, the update offer and the co-pilot
-    // button, one above the other so that none covers another. It stands beside the docked
-    // co-pilot, clear of its context chip and composer, and in the assistant above the foot of
-    // the conversation, so its Send and Stop button stay within reach.
+    // The getting-started checklist in the toolbar, left of the command search and beside the
+    // docked co-pilot, where no screen's control is: the pill in the toolbar, the card, once
+    // opened, dropping from it over the screen. Made by address while the panel is there, since a returning user never
+    // sees it.
+    Loader {
+        id: checklistLayer
+        objectName: "mainwindow.onboarding-panel-layer"
+        anchors.top: parent.top
+        anchors.topMargin: Math.max(0, (toolbar.height - (item ? item.pillHeight : 0)) / 2)
+        anchors.right: parent.right
+        // Beside the docked co-pilot, so that the card it opens into stays clear of it.
+        anchors.rightMargin: Math.max(10 + paletteButton.width + 8,
+                                      view.shell.dockVisible ? 12 + view.shell.dockWidth + 1 : 0)
+        z: 40
+        active: checklist.presented
+        Component.onCompleted: setSource(Qt.resolvedUrl("../../gettingstarted/qml/OnboardingPanelView.qml"),
+                                         { checklist: checklist })
+    }
+
+    // The bottom-right stack, top to bottom: the job-action toast, the chat-delete toast, the
+    // information toast, the update offer and the co-pilot button, one above the other so that
+    // none covers another. It stands beside the docked co-pilot, clear of its context chip and
+    // composer, and in the assistant above the foot of the conversation, so its Send and Stop
+    // button stay within reach.
     Column {
         objectName: "mainwindow.bottom-trailing"
         anchors.right: parent.right
@@ -220,15 +245,6 @@ Item {
         spacing: 8
         z: 40
 
-        // Made by address while the panel is there, since a returning user never sees it.
-        Loader {
-            objectName: "mainwindow.onboarding-panel-layer"
-            anchors.right: parent.right
-            z: 20
-            active: checklist.presented
-            Component.onCompleted: setSource(Qt.resolvedUrl("../../gettingstarted/qml/OnboardingPanelView.qml"),
-                                             { checklist: checklist })
-        }
         ActionToast {
             objectName: "mainwindow.action-toast"
             anchors.right: parent.right

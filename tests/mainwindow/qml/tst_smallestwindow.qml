@@ -27,7 +27,11 @@ Item {
 
         // Each case's shell goes with no request on its way: replies cut off by the next case's
         // shell showed under the sanitizers as leaks in Qt's network thread.
-        function cleanup() { testWorld.settle() }
+        function cleanup() {
+            testWorld.settle()
+            root.width = 900
+            root.height = 600
+        }
 
         function hostileTexts() {
             return [
@@ -208,6 +212,46 @@ Item {
             noneOutside(toast, view, "the undo toast")
             mouseClick(shown(toast, "chat-delete-undo"))
             tryCompare(column, "rowCount", 2)
+        }
+
+        // The getting-started pill, in the toolbar beside the command search, covers no control
+        // of any screen at the smallest window or a larger one: a list's rows, the assistant's
+        // composer, a screen's switches and buttons.
+        function test_theGettingStartedPillCoversNoControl_data() {
+            const rows = []
+            for (const size of [{ width: 900, height: 600 }, { width: 1200, height: 800 }]) {
+                for (const section of ["newJobs", "companyAll", "tracker", "network", "profile", "settings", "assistant"])
+                    rows.push({ tag: section + " at " + size.width + "x" + size.height, section: section,
+                                width: size.width, height: size.height })
+            }
+            return rows
+        }
+        function test_theGettingStartedPillCoversNoControl(data) {
+            root.width = data.width
+            root.height = data.height
+            let view = null
+            if (data.section === "newJobs") {
+                // New Jobs as the workspace: its rows, chips and buttons reach the window's foot.
+                view = openWorkspace("Platform", { success: true, jobs: [hostileJob(10, "Product Manager"),
+                                                                       hostileJob(11, "Designer")] }).view
+                shown(view, "feed.job-row.11")
+            } else {
+                view = makeView()
+                if (data.section === "assistant")
+                    view.shell.sidebar.mode = "pellora"
+                else
+                    view.shell.sidebar.setSection(data.section, true, true)
+                verify(testWorld.settle())
+                if (data.section === "assistant")
+                    shown(view, "chat-composer-send")
+            }
+            const pill = shown(view, "onboarding.panel.pill")
+            const split = findChild(view, "mainwindow.split")
+            waitForItemPolished(view)
+            const at = pill.mapToItem(view, 0, 0, pill.width, pill.height)
+            verify(at.y + at.height <= split.mapToItem(view, 0, 0).y, "the pill sits in the toolbar, above the screens")
+            verify(at.y + at.height <= view.height && at.x + at.width <= view.width, "inside the window")
+            compare(LayoutChecks.controlsUnder(pill, view), [])
         }
 
         // Counts of many digits keep the sidebar's rows, their titles and badges inside it.
