@@ -100,8 +100,10 @@ Item {
         function test_openTakesTheRowMovedTo() {
             const list = openedList()
             list.currentItem.forceActiveFocus()
+            // Under load the row takes the keys a little after asking for them.
+            tryVerify(() => list.currentItem.activeFocus)
             keyClick(Qt.Key_Down)
-            compare(list.currentIndex, 1)
+            tryCompare(list, "currentIndex", 1)
             const highlighted = list.currentItem.file
             mouseClick(openButton())
             compare(accepted.count, 1)
