@@ -208,6 +208,12 @@ void JobDescriptionDocument::scheduleRender()
     // A rebuild waiting for the last text's page looks again, for this text, after the frame.
     if (std::exchange(m_awaitingPrepared, false))
         m_renderScheduled = false;
+    // A page made ahead waits for no frame: only its first screenful is laid out, in the
+    // frame that shows the job.
+    if (m_prepared && m_prepared->page(m_text, m_isHTML)) {
+        render();
+        return;
+    }
     if (m_renderScheduled)
         return;
     m_renderScheduled = true;
@@ -231,12 +237,13 @@ void JobDescriptionDocument::renderIfScheduled()
 {
     if (!m_renderScheduled)
         return;
-    // A long text not read ahead is made on the store's worker too: making it here would
-    // hold this frame for tens of milliseconds (hundreds for some hostile markup).
-    if (m_prepared && m_text.size() >= preparedLength && !m_prepared->page(m_text, m_isHTML))
+    // A long text is made on the store's worker, or waited for there if it is being made
+    // already: making it here would hold this frame for tens of milliseconds (hundreds for
+    // some hostile markup), waiting costs none. A short one is made at once, never blank.
+    const bool onWorker = m_prepared && m_text.size() >= preparedLength;
+    if (onWorker && !m_prepared->page(m_text, m_isHTML))
         m_prepared->prepare(m_text, m_isHTML);
-    // Waiting for the page being made costs no frame.
-    m_awaitingPrepared = m_prepared && m_prepared->isPreparing(m_text, m_isHTML);
+    m_awaitingPrepared = onWorker && m_prepared->isPreparing(m_text, m_isHTML);
     if (m_awaitingPrepared)
         clearWhileAwaiting();
     else

@@ -97,7 +97,8 @@ public:
     static constexpr qsizetype leadLength = 4'000;
     // The share of a frame a piece's parsing and layout may take: the rest is the frame's.
     static constexpr std::chrono::milliseconds pieceBudget{6};
-    // Texts this long or longer are made on the worker of `prepared` when not made ahead.
+    // Texts this long or longer are made on the worker of `prepared` (or waited for there)
+    // when not made ahead; shorter ones take a few milliseconds here.
     static constexpr qsizetype preparedLength = 8'000;
     // Whether a piece of `next` characters fits in a frame after `appended` took `spent`.
     static bool fitsInFrame(std::chrono::nanoseconds spent, qsizetype appended, qsizetype next);

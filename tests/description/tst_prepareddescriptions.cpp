@@ -81,7 +81,8 @@ private slots:
         QVERIFY(!store.isPreparing(text, isHTML));
     }
 
-    // A description shown after its page was made takes that page: nothing is formatted again.
+    // A description shown after its page was made takes that page at once (no frame to wait
+    // for): nothing is formatted again.
     void theDocumentShowsAPreparedPageAsItIs()
     {
         GatedRender gate;
@@ -92,13 +93,17 @@ private slots:
         QTRY_VERIFY(store.page(text, false));
         JobDescriptionDocument description;
         description.setPrepared(&store);
+        description.setText(u"The last job."_qs);
+        QCOMPARE(description.html(), JobDescriptionDocument::renderedHTML(u"The last job."_qs, false));
+        QSignalSpy rebuilt(&description, &JobDescriptionDocument::htmlChanged);
         description.setText(text);
-        QTRY_COMPARE(description.html(), u"<p>prepared: We sponsor visas.</p>"_qs);
+        QCOMPARE(rebuilt.size(), 1);
+        QCOMPARE(description.leadHtml(), u"<p>prepared: We sponsor visas.</p>"_qs);
         QCOMPARE(gate.calls.load(), 1);
     }
 
-    // Shown while its page is still being made, the description waits for that page, with no
-    // page shown meanwhile (not the last one), and makes none of its own.
+    // Shown while its page is still being made, a long description waits for that page, with
+    // no page shown meanwhile (not the last one), and makes none of its own.
     void aDescriptionBeingPreparedIsWaitedFor()
     {
         GatedRender gate;
