@@ -4,7 +4,9 @@
 // text laid out at the same width (the floor). Cases: the hostile account's descriptions
 // (deep tables, span floods, deep lists and quotes, a body escaped once, markup soup) and a
 // 50 KB ordinary posting. Prints, per case, the medians of nine interleaved repetitions
-// and their ratio. Goal: a typical posting within one frame (16 ms), every case bounded.
+// and their ratio; then the page made ahead shown as the view shows it (the first screenful's
+// frame, the longest frame after it and their number). Goal: a typical posting's first
+// screen within one frame (16 ms), the whole within a few, none over 16 ms, every case bounded.
 //
 //   bench_description_layout [repetitions]
 #include "description/JobDescriptionDocument.h"
@@ -67,6 +69,44 @@ double layoutMs(const QString &html, bool asHTML)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// A page shown as the description view shows a page made ahead: the first screenful in the
+// frame the job is shown, then the rest appended over the next frames, each frame taking the
+// pieces that fit its share. The first frame's time and the longest later frame's.
+struct Frames
+{
+    double first = 0;
+    double longestLater = 0;
+    int count = 0;
+};
+
+Frames frames(const QString &html)
+{
+    const QStringList pieces = JobDescriptionDocument::viewPieces(html);
+    Frames out;
+    QElapsedTimer timer;
+    timer.start();
+    QTextDocument document;
+    document.setTextWidth(kViewWidth);
+    document.setHtml(pieces.constFirst());
+    document.documentLayout()->documentSize();
+    out.first = double(timer.nsecsElapsed()) / 1e6;
+    out.count = 1;
+    for (qsizetype next = 1; next < pieces.size(); ++out.count) {
+        QElapsedTimer frame;
+        frame.start();
+        qsizetype characters = 0;
+        do {
+            characters += pieces.at(next).size();
+            JobDescriptionDocument::appendPiece(document, pieces.at(next++));
+            document.documentLayout()->documentSize();
+        } while (next < pieces.size()
+                 && JobDescriptionDocument::fitsInFrame(std::chrono::nanoseconds(frame.nsecsElapsed()), characters,
+                                                         pieces.at(next).size()));
+        out.longestLater = std::max(out.longestLater, double(frame.nsecsElapsed()) / 1e6);
+    }
+    return out;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -93,9 +133,11 @@ int main(int argc, char *argv[])
     const QString plainPosting = QTextDocumentFragment::fromHtml(ordinaryPosting()).toPlainText();
     cases.push_back({"50 KB posting (plain text)", plainPosting, false});
 
-    std::printf("%-34s %12s %12s %12s %8s %7s\n", "case", "render ms", "layout ms", "plain ms", "ratio", "bytes");
+    std::printf("%-34s %12s %12s %12s %8s %7s %12s %12s %7s\n", "case", "render ms", "layout ms", "plain ms", "ratio",
+                "bytes", "1st frame ms", "later max ms", "frames");
     for (const Case &c : cases) {
-        std::vector<double> render, layout, plain;
+        std::vector<double> render, layout, plain, first, later;
+        int frameCount = 0;
         QString html;
         for (int r = 0; r < repetitions; ++r) {
             QElapsedTimer timer;
@@ -106,11 +148,18 @@ int main(int argc, char *argv[])
             QTextDocument shown;
             shown.setHtml(html);
             plain.push_back(layoutMs(shown.toPlainText(), false));
+            const Frames shownAhead = frames(html);
+            first.push_back(shownAhead.first);
+            later.push_back(shownAhead.longestLater);
+            frameCount = shownAhead.count;
         }
         const double total = median(render) + median(layout);
-        std::printf("%-34s %12.2f %12.2f %12.2f %8.2f %7lld\n", c.name, median(render), median(layout), median(plain),
-                    total / std::max(median(plain), 0.001), static_cast<long long>(c.description.toUtf8().size()));
+        std::printf("%-34s %12.2f %12.2f %12.2f %8.2f %7lld %12.2f %12.2f %7d\n", c.name, median(render), median(layout),
+                    median(plain), total / std::max(median(plain), 0.001),
+                    static_cast<long long>(c.description.toUtf8().size()), median(first), median(later), frameCount);
     }
     std::printf("ratio = (render + layout) / plain-text layout of the same characters, medians of %d\n", repetitions);
+    std::printf("1st frame, later max: the page made ahead (render off the frame) shown as the view shows it:\n"
+                "its first screenful, then the longest of the frames taking the rest\n");
     return 0;
 }

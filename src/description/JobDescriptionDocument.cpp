@@ -7,6 +7,7 @@
 #include "description/SponsorshipHighlightLocator.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -118,6 +119,20 @@ QStringList JobDescriptionDocument::pieces(const QString &html, qsizetype length
     return out;
 }
 
+QStringList JobDescriptionDocument::viewPieces(const QString &html)
+{
+    QStringList out = pieces(html, pieceLength);
+    // The first screenful goes in with the view's text, in the frame the page is shown.
+    qsizetype lead = 1;
+    for (qsizetype length = out.constFirst().size(); lead < out.size() && length < leadLength; ++lead)
+        length += out.at(lead).size();
+    if (lead > 1) {
+        out.replace(0, out.sliced(0, lead).join(QString()));
+        out.remove(1, lead - 1);
+    }
+    return out;
+}
+
 QString JobDescriptionDocument::renderedHTML(const QString &text, bool isHTML)
 {
     // Very long descriptions: the first part with its formatting, the rest as plain text.
@@ -173,14 +188,15 @@ void JobDescriptionDocument::setIsHTML(bool isHTML)
 
 const QString &JobDescriptionDocument::html()
 {
-    if (m_renderScheduled)
+    // A page on its way from the worker is waited for, never made here as well.
+    if (m_renderScheduled && !m_awaitingPrepared)
         render();
     return m_html;
 }
 
 const QString &JobDescriptionDocument::leadHtml()
 {
-    if (m_renderScheduled)
+    if (m_renderScheduled && !m_awaitingPrepared)
         render();
     return m_pieces.isEmpty() ? m_html : m_pieces.constFirst();
 }
@@ -192,7 +208,18 @@ QString JobDescriptionDocument::plainText() const
 
 void JobDescriptionDocument::scheduleRender()
 {
-    if (m_constructing || !m_hasText || m_renderScheduled)
+    if (m_constructing || !m_hasText)
+        return;
+    // A rebuild waiting for the last text's page looks again, for this text, after the frame.
+    if (std::exchange(m_awaitingPrepared, false))
+        m_renderScheduled = false;
+    // A page made ahead waits for no frame: only its first screenful is laid out, in the
+    // frame that shows the job.
+    if (m_prepared && m_prepared->page(m_text, m_isHTML)) {
+        render();
+        return;
+    }
+    if (m_renderScheduled)
         return;
     m_renderScheduled = true;
     afterNextFrame(&JobDescriptionDocument::renderIfScheduled);
@@ -213,8 +240,63 @@ void JobDescriptionDocument::afterNextFrame(void (JobDescriptionDocument::*step)
 
 void JobDescriptionDocument::renderIfScheduled()
 {
-    if (m_renderScheduled)
+    if (!m_renderScheduled)
+        return;
+    // A long text is made on the store's worker, or waited for there if it is being made
+    // already: making it here would hold this frame for tens of milliseconds (hundreds for
+    // some hostile markup), waiting costs none. A short one is made at once, never blank.
+    const bool onWorker = m_prepared && m_text.size() >= preparedLength;
+    if (onWorker && !m_prepared->page(m_text, m_isHTML))
+        m_prepared->prepare(m_text, m_isHTML);
+    m_awaitingPrepared = onWorker && m_prepared->isPreparing(m_text, m_isHTML);
+    if (m_awaitingPrepared)
+        clearWhileAwaiting();
+    else
         render();
+}
+
+// The last job's page never stands under the next job's header.
+void JobDescriptionDocument::clearWhileAwaiting()
+{
+    if (m_html.isEmpty())
+        return;
+    m_html.clear();
+    resetPieces();
+    emit htmlChanged();
+    setMark({}, m_markIsYes);
+}
+
+void JobDescriptionDocument::onPagePrepared()
+{
+    if (m_awaitingPrepared && m_renderScheduled && !m_prepared->isPreparing(m_text, m_isHTML)) {
+        m_awaitingPrepared = false;
+        render();
+    }
+}
+
+void JobDescriptionDocument::setPrepared(PreparedDescriptions *prepared)
+{
+    if (m_prepared == prepared)
+        return;
+    if (m_prepared)
+        disconnect(m_prepared, nullptr, this, nullptr);
+    m_prepared = prepared;
+    if (prepared) {
+        connect(prepared, &PreparedDescriptions::prepared, this, &JobDescriptionDocument::onPagePrepared);
+        // A store gone mid-work delivers nothing: the page is made here instead.
+        connect(prepared, &QObject::destroyed, this, &JobDescriptionDocument::stopAwaitingPrepared);
+    }
+    emit preparedChanged();
+    // A rebuild that waited for the old store's page waits no longer.
+    stopAwaitingPrepared();
+}
+
+void JobDescriptionDocument::stopAwaitingPrepared()
+{
+    if (!m_awaitingPrepared)
+        return;
+    m_awaitingPrepared = false;
+    renderIfScheduled();
 }
 
 void JobDescriptionDocument::setWindow(QQuickWindow *window)
@@ -246,7 +328,9 @@ void JobDescriptionDocument::componentComplete()
 void JobDescriptionDocument::render()
 {
     m_renderScheduled = false;
-    QString html = renderedHTML(m_text, m_isHTML);
+    m_awaitingPrepared = false;
+    std::optional<QString> prepared = m_prepared ? m_prepared->page(m_text, m_isHTML) : std::nullopt;
+    QString html = prepared ? *std::move(prepared) : renderedHTML(m_text, m_isHTML);
     if (html == m_html && m_rendered)
         return;
     m_rendered = true;
@@ -267,15 +351,15 @@ void JobDescriptionDocument::render()
 void JobDescriptionDocument::resetPieces()
 {
     m_appendedPieces = 0;
-    m_pieces = m_quickDocument ? pieces(m_html, pieceLength) : QStringList();
+    m_pieces = m_quickDocument ? viewPieces(m_html) : QStringList();
     m_nextPiece = 1;
     setLayingOut(m_pieces.size() > 1);
     if (m_layingOut)
         scheduleNextPiece();
 }
 
-// Like a new page, each piece waits for the window's next frame, so that one frame takes
-// one piece.
+// Like a new page, each batch of pieces waits for the window's next frame, so that a frame
+// takes no more than its share.
 void JobDescriptionDocument::scheduleNextPiece()
 {
     if (m_pieceScheduled)
@@ -293,21 +377,40 @@ void JobDescriptionDocument::appendNextPiece()
         setLayingOut(false);
         return;
     }
-    // A piece begins with a paragraph: it goes in as blocks of its own, the first with the
-    // paragraph's own formats (inserted markup would join the last block and take its format).
-    QTextDocument piece;
-    piece.setHtml(m_pieces.at(m_nextPiece++));
-    QTextCursor cursor(m_layoutDocument);
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertBlock(piece.begin().blockFormat(), piece.begin().charFormat());
-    cursor.insertFragment(QTextDocumentFragment(&piece));
-    ++m_appendedPieces;
+    // As many pieces as fit in this frame's share, going by how fast the ones before went in.
+    QElapsedTimer spent;
+    spent.start();
+    qsizetype characters = 0;
+    do {
+        characters += m_pieces.at(m_nextPiece).size();
+        appendPiece(*m_layoutDocument, m_pieces.at(m_nextPiece++));
+        ++m_appendedPieces;
+    } while (m_nextPiece < m_pieces.size()
+             && fitsInFrame(std::chrono::nanoseconds(spent.nsecsElapsed()), characters, m_pieces.at(m_nextPiece).size()));
     if (m_nextPiece < m_pieces.size()) {
         scheduleNextPiece();
         return;
     }
     setLayingOut(false);
     scheduleLocate();
+}
+
+bool JobDescriptionDocument::fitsInFrame(std::chrono::nanoseconds spent, qsizetype appended, qsizetype next)
+{
+    const double perCharacter = double(spent.count()) / double(std::max<qsizetype>(appended, 1));
+    return double(spent.count()) + perCharacter * double(next) <= double(std::chrono::nanoseconds(pieceBudget).count());
+}
+
+void JobDescriptionDocument::appendPiece(QTextDocument &document, const QString &html)
+{
+    // A piece begins with a paragraph: it goes in as blocks of its own, the first with the
+    // paragraph's own formats (inserted markup would join the last block and take its format).
+    QTextDocument piece;
+    piece.setHtml(html);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock(piece.begin().blockFormat(), piece.begin().charFormat());
+    cursor.insertFragment(QTextDocumentFragment(&piece));
 }
 
 void JobDescriptionDocument::setLayingOut(bool value)

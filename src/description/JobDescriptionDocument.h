@@ -1,5 +1,6 @@
 #pragma once
 
+#include "description/PreparedDescriptions.h"
 #include "description/SponsorshipHighlightController.h"
 
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QVariantList>
+#include <chrono>
 #include <QtQml/qqmlregistration.h>
 
 class QTextDocument;
@@ -19,9 +21,14 @@ class QTextDocument;
 // both in one pass of the event loop (reading `html` brings it up to date at once).
 //
 // A long page reaches a view's TextEdit in pieces: the view shows `leadHtml` (the first
-// screenful or so), and the rest is appended to the TextEdit's document one piece per
-// frame, so no single frame parses and lays out the whole page. The evidence is located
-// once the last piece is in (`layingOut` false).
+// screenful or so), and the rest is appended to the TextEdit's document over the next
+// frames, each taking the pieces that fit in a share of a frame, so no single frame parses
+// and lays out the whole page. The evidence is located once the last piece is in
+// (`layingOut` false).
+//
+// With a store of pages made ahead (`prepared`), a page made there is shown as it is, and a
+// long text is made on the store's worker rather than in a frame; meanwhile the view shows
+// no page (never the last job's).
 class JobDescriptionDocument : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -43,6 +50,9 @@ class JobDescriptionDocument : public QObject, public QQmlParserStatus
     // frame: what changed with it (a new job's header) is drawn first, and the long text is
     // laid out after that frame rather than inside it.
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged FINAL)
+    // Pages made ahead: a text prepared there is shown as prepared, and one still being
+    // prepared is waited for rather than made twice.
+    Q_PROPERTY(PreparedDescriptions *prepared READ prepared WRITE setPrepared NOTIFY preparedChanged FINAL)
     Q_PROPERTY(QVariantList markRects READ markRects NOTIFY markChanged FINAL)
     Q_PROPERTY(bool markIsYes READ markIsYes NOTIFY markChanged FINAL)
 
@@ -65,6 +75,8 @@ public:
     void setHighlight(SponsorshipHighlightController *controller);
     QQuickWindow *window() const { return m_window; }
     void setWindow(QQuickWindow *window);
+    PreparedDescriptions *prepared() const { return m_prepared; }
+    void setPrepared(PreparedDescriptions *prepared);
     QVariantList markRects() const;
     bool markIsYes() const { return m_markIsYes; }
 
@@ -82,8 +94,21 @@ public:
     // top-level paragraph (white space between them goes with the paragraph), where
     // appending the piece as blocks of its own lays out as the whole page would.
     static QStringList pieces(const QString &html, qsizetype length);
-    // About a screenful of the detail pane, and a share of a frame to parse and lay out.
-    static constexpr qsizetype pieceLength = 4'000;
+    // A page is cut into pieces this long or a little longer; as many go in per frame as
+    // fit in `pieceBudget`, after a first screenful of the detail pane (`leadLength`).
+    static constexpr qsizetype pieceLength = 1'000;
+    static constexpr qsizetype leadLength = 4'000;
+    // The share of a frame a piece's parsing and layout may take: the rest is the frame's.
+    static constexpr std::chrono::milliseconds pieceBudget{6};
+    // Texts this long or longer are made on the worker of `prepared` (or waited for there)
+    // when not made ahead; shorter ones take a few milliseconds here.
+    static constexpr qsizetype preparedLength = 8'000;
+    // Whether a piece of `next` characters fits in a frame after `appended` took `spent`.
+    static bool fitsInFrame(std::chrono::nanoseconds spent, qsizetype appended, qsizetype next);
+    // The pieces a view is given: a first screenful, then pieces of `pieceLength`.
+    static QStringList viewPieces(const QString &html);
+    // Appends a piece (one of `pieces`) to a document holding the ones before it.
+    static void appendPiece(QTextDocument &document, const QString &html);
 
     // Locates the evidence now for the controller's current configuration.
     Q_INVOKABLE void locate();
@@ -97,6 +122,7 @@ signals:
     void textDocumentChanged();
     void highlightChanged();
     void windowChanged();
+    void preparedChanged();
     void markChanged();
     void layingOutChanged();
     // The mark should pulse once (the view skips the animation when motion is reduced).
@@ -109,6 +135,9 @@ private:
     void setMark(QList<QRectF> rects, bool isYes);
     void render();
     void renderIfScheduled();
+    void onPagePrepared();
+    void stopAwaitingPrepared();
+    void clearWhileAwaiting();
     void scheduleRender();
     // Runs `step` after the shown window's next frame, or in the next pass of the event
     // loop when no window shows the page.
@@ -135,6 +164,8 @@ private:
     QPointer<QQuickWindow> m_window;
     QPointer<QTextDocument> m_layoutDocument;
     QPointer<SponsorshipHighlightController> m_highlight;
+    QPointer<PreparedDescriptions> m_prepared;
+    bool m_awaitingPrepared = false; // a scheduled rebuild waits for the page being prepared
     QList<QRectF> m_markRects;
     bool m_markIsYes = false;
     bool m_locateScheduled = false;

@@ -7,6 +7,7 @@
 #include "core/AppEvents.h"
 #include "core/Clock.h"
 #include "net/APIClient.h"
+#include "jobs/JobDetailArrivals.h"
 #include "sidebar/SidebarViewModel.h"
 #include "description/DescriptionSponsorshipPolicy.h"
 #include "description/SponsorshipEvidenceResolver.h"
@@ -44,6 +45,7 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     , m_dependencies(std::move(dependencies))
     , m_viewModel(std::make_unique<JobDetailViewModel>(viewModelDependencies()))
     , m_highlight(new SponsorshipHighlightController(this))
+    , m_preparedDescriptions(new PreparedDescriptions(this))
     , m_connections(new JobConnectionsSlot(connectionsDependencies(), this))
     , m_timelineModel(new KeyedListModel<QVariantMap, QString>(
           [](const QVariantMap &row) { return row.value(QStringLiteral("id")).toString(); },
@@ -74,6 +76,20 @@ JobDetailScreen::JobDetailScreen(Dependencies dependencies, QObject *parent)
     connect(m_viewModel.get(), &JobDetailViewModel::isLoadingChanged, this, &JobDetailScreen::notifyFace);
     connect(m_viewModel.get(), &JobDetailViewModel::errorMessageChanged, this, &JobDetailScreen::notifyFace);
     connectEvents();
+    readDescriptionsAhead();
+}
+
+// Every detail the client reads ahead has its description's page made on a worker, so that
+// opening the job only lays it out.
+void JobDetailScreen::readDescriptionsAhead()
+{
+    APIClient &api = m_dependencies.viewModel.apiClient ? *m_dependencies.viewModel.apiClient : APIClient::shared();
+    api.attachment<JobDetailArrivals>().listen([store = QPointer(m_preparedDescriptions)](const APIJobDetail &job) {
+        if (!store)
+            return false;
+        store->prepareDetail(job);
+        return true;
+    });
 }
 
 NoticeHold JobDetailScreen::holdNotifications()

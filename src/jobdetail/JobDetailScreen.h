@@ -1,6 +1,7 @@
 #pragma once
 
 #include "description/JobShareViewModel.h"
+#include "description/PreparedDescriptions.h"
 #include "description/ResolvedSponsorshipEvidence.h"
 
 #include "core/KeyedListModel.h"
@@ -63,6 +64,8 @@ class JobDetailScreen : public QObject
     Q_PROPERTY(QString descriptionContent READ descriptionContent NOTIFY presentationChanged FINAL)
     Q_PROPERTY(bool descriptionIsHTML READ descriptionIsHTML NOTIFY presentationChanged FINAL)
     Q_PROPERTY(SponsorshipHighlightController *highlight READ highlight CONSTANT FINAL)
+    // The descriptions of the details read ahead, made ready to be shown.
+    Q_PROPERTY(PreparedDescriptions *preparedDescriptions READ preparedDescriptions CONSTANT FINAL)
     // The caption of where the description comes from.
     Q_PROPERTY(QString provenanceLabel READ provenanceLabel NOTIFY presentationChanged FINAL)
     // The listing is gone (a saved or applied job whose lifecycle says so).
@@ -131,6 +134,7 @@ public:
     QString descriptionContent() const { return m_viewModel->description().content().value_or(QString()); }
     bool descriptionIsHTML() const { return m_viewModel->description().isHTML(); }
     SponsorshipHighlightController *highlight() const { return m_highlight; }
+    PreparedDescriptions *preparedDescriptions() const { return m_preparedDescriptions; }
     QString provenanceLabel() const;
     bool didCopyForAgent() const { return m_didCopyForAgent; }
     bool isUnavailable() const;
@@ -193,6 +197,7 @@ private:
     JobDetailViewModel::Dependencies viewModelDependencies();
     JobConnectionsSlot::Dependencies connectionsDependencies() const;
     void connectEvents();
+    void readDescriptionsAhead();
     void startJobTask();
     QCoro::Task<> runJobTask(qint64 jobId, CancellationToken token);
     void handleVisibleJobIfNeeded();
@@ -235,6 +240,7 @@ private:
     KeyMonitor *m_keyMonitor = nullptr;
     bool m_didCopyForAgent = false;
     SponsorshipHighlightController *m_highlight = nullptr;
+    PreparedDescriptions *m_preparedDescriptions = nullptr;
     JobConnectionsSlot *m_connections = nullptr;
     std::optional<std::pair<qint64, JobDescriptionState>> m_resolvedFor;
     struct ResolvedSponsorshipCache

@@ -1,6 +1,7 @@
 #include "jobs/JobEndpoints.h"
 
 #include "jobs/JobCaches.h"
+#include "jobs/JobDetailArrivals.h"
 #include "net/BasicResponse.h"
 #include "jobs/JobStatusResponse.h"
 #include "jobs/JobsCountResponse.h"
@@ -165,6 +166,7 @@ QCoro::Task<Result<JobDetailResponse, APIError>> getJob(APIClient &api, qint64 i
     if (self && reply.ok() && reply.value().success && reply.value().job) {
         const double storedAt = self->cacheNow();
         self->withCache([&](CacheStorage &cache) { cache.of<JobCaches>().jobDetailCache.store(id, reply.value(), storedAt, generation); });
+        self->attachment<JobDetailArrivals>().tell(*reply.value().job);
     }
     co_return reply;
 }

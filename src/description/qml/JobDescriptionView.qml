@@ -6,7 +6,8 @@ import Pellora.Core
 // scrolls, never this view), with the sponsorship evidence marked over the text.
 //
 // In:  text (the description as delivered), isHTML, provenanceLabel ("" for none),
-//      highlight (the screen's SponsorshipHighlightController, or null).
+//      highlight (the screen's SponsorshipHighlightController, or null),
+//      prepared (the screen's PreparedDescriptions, or null).
 // Out: linkOpened(url) after a clicked link went through the link gate.
 //      layingOut: true while a long page's later pieces are still being appended.
 //      highlightAnchorY: where the evidence sits, from the top of this view (-1 when
@@ -20,6 +21,8 @@ Item {
     property alias isHTML: document.isHTML
     property string provenanceLabel
     property SponsorshipHighlightController highlight: null
+    // Pages made ahead for the jobs read ahead (the detail screen's), or null.
+    property PreparedDescriptions prepared: null
     property bool reduceMotion: Theme.prefersReducedMotion
 
     // True while the rest of a long page is still being appended, a piece per frame.
@@ -36,6 +39,7 @@ Item {
     JobDescriptionDocument {
         id: document
         highlight: view.highlight
+        prepared: view.prepared
         window: view.Window.window
         textDocument: edit.textDocument
         onPulseRequested: if (!view.reduceMotion) pulse.restart()

@@ -208,6 +208,7 @@ Rectangle {
                 isHTML: view.screen.descriptionIsHTML
                 provenanceLabel: view.screen.provenanceLabel
                 highlight: view.screen.highlight
+                prepared: view.screen.preparedDescriptions
             }
             JobDescriptionUnavailableView {
                 id: unavailableCard
