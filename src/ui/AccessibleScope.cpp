@@ -6,6 +6,8 @@
 #include <QQmlProperty>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 AccessibleScope::AccessibleScope(QQuickItem *parent)
     : QQuickItem(parent)
 {
@@ -85,6 +87,7 @@ bool AccessibleScope::showsModalPopup(const QQuickItem *popupItem)
 {
     if (!popupItem || !popupItem->isVisible() || !popupItem->inherits("QQuickPopupItem"))
         return false;
+    // Qt Quick Controls makes a popup's item a child object of its popup.
     for (const QObject *owner = popupItem->parent(); owner; owner = owner->parent()) {
         if (owner->inherits("QQuickPopup"))
             return owner->property("modal").toBool();

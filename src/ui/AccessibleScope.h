@@ -28,9 +28,6 @@ public:
 
     bool isHidden() const { return m_hidden; }
 
-    // Whether `popupItem` (an item of the window's overlay) shows a modal popup.
-    static bool showsModalPopup(const QQuickItem *popupItem);
-
 signals:
     void hiddenChanged();
 
@@ -39,6 +36,8 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    // Whether `popupItem` (an item of the window's overlay) shows a modal popup.
+    static bool showsModalPopup(const QQuickItem *popupItem);
     static QAccessibleInterface *interfaceFor(const QString &className, QObject *object);
     void followWindow(QQuickWindow *window);
     void followOverlay();
