@@ -69,14 +69,19 @@ PelloraWindow {
     MaintenanceNoticeObserver { id: maintenance }
     PendingAppleRevocationMessage { id: revocation }
 
-    ContentView {
-        id: content
+    // While a sheet or dialog holds the window, a screen reader finds only it, as a mouse does.
+    AccessibleScope {
         anchors.fill: parent
-        authService: AuthService
-        appState: AppState
-        maintenanceNotice: maintenance.notice
-        revocationNotice: revocation
-        accountCatchUp: catchUp
+
+        ContentView {
+            id: content
+            anchors.fill: parent
+            authService: AuthService
+            appState: AppState
+            maintenanceNotice: maintenance.notice
+            revocationNotice: revocation
+            accountCatchUp: catchUp
+        }
     }
 
     AccountCatchUp { id: catchUp }

@@ -141,9 +141,6 @@ void TestAccessibilityTree::theTourInvitationHidesTheWindowBehindIt()
             behind.append(AccessibleTreeWalker::describe(node));
     }
     const QByteArray report = behind.join(u'\n').toUtf8();
-    // Qt Quick 6.4 offers no way to take the window behind a modal popup out of the tree
-    // short of hiding it; until it does, a reader reaches the controls behind the sheet.
-    QEXPECT_FAIL("", "the window behind a modal sheet is still in the tree", Continue);
     QVERIFY2(behind.isEmpty(), report.constData());
     QVERIFY(driver().clickItem(dismiss));
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("feature-tutorial-invitation-dismiss")), AppDriver::waitMs);
