@@ -57,6 +57,8 @@ Flickable {
         id: bar
         objectName: "feature-tutorial-step-scroll-bar"
         policy: page.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        // The window's palette draws a bar in the card's own colour: the muted text's shows.
+        palette.mid: Theme.textMuted
     }
     FocusInView { target: page }
 
