@@ -389,6 +389,27 @@ Item {
                 verify(scrolled > 0, "some step scrolls at " + data.tag)
         }
 
+        // In the tour window (whose palette draws a bar in the card's colour) the step's scroll
+        // bar is seen on the card: 2:1 or more against it.
+        function luminance(c) {
+            const lin = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b)
+        }
+        function test_theStepsScrollBarShowsOnTheCard() {
+            const store = tourWorld.makeStore({ onboarded: true, featureTutorialCompleted: true, featureTutorialVersionSeen: 2 })
+            const window = createTemporaryObject(tourWindowComponent, root, { appState: store })
+            window.open()
+            tryVerify(() => window.tour !== null)
+            const page = control(window.tour, "feature-tutorial-steps").currentItem
+            const drawn = control(page, "feature-tutorial-step-scroll-bar").contentItem.color
+            const card = Theme.bgContent
+            const over = (a, b) => a * drawn.a + b * (1 - drawn.a)
+            const shown = Qt.rgba(over(drawn.r, card.r), over(drawn.g, card.g), over(drawn.b, card.b), 1)
+            const ratio = (luminance(shown) + 0.05) / (luminance(card) + 0.05)
+            verify(ratio >= 2, "the bar's contrast on the card " + ratio)
+            window.close()
+        }
+
         function test_stepsChange_data() {
             return [{ tag: "with a slide and fade", reduced: false }, { tag: "at once under reduced motion", reduced: true }]
         }
