@@ -3,9 +3,12 @@ import QtQuick.Controls.Basic
 import Pellora
 import Pellora.Core
 
-// One step of the tour in its frame, scrolling (without indicators) when the step is taller
-// than the card. Made afresh each time its step is shown, so the drawing or the practice
-// starts over.
+// One step of the tour in its frame. In a window shorter than the tour is laid out for (a
+// small screen with its panel) the card gets less room than the step needs: the step then
+// scrolls, with a scroll bar beside it (the frame narrows by the bar on both sides, so it
+// stays centred and nothing lies under the bar), and a control Tab reaches is scrolled into
+// view. Where the step fits, there is no bar and the frame has the card's whole width. Made
+// afresh each time its step is shown, so the drawing or the practice starts over.
 Flickable {
     id: page
 
@@ -46,11 +49,24 @@ Flickable {
     contentHeight: frame.implicitHeight
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    interactive: contentHeight > height
+    interactive: scrolls
+    // Whether the step is taller than the card shows. The frame is only ever narrowed once it
+    // scrolls, which makes it taller still: the two never undo each other.
+    readonly property bool scrolls: contentHeight > height + 0.5
+    ScrollBar.vertical: ScrollBar {
+        id: bar
+        objectName: "feature-tutorial-step-scroll-bar"
+        policy: page.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        // The window's palette draws a bar in the card's own colour: the muted text's shows.
+        palette.mid: Theme.textMuted
+    }
+    FocusInView { target: page }
 
     TutorialStepView {
         id: frame
-        width: page.width
+        readonly property real inset: page.scrolls ? bar.width + 4 : 0
+        x: inset
+        width: page.width - 2 * inset
         icon: page.values.icon
         iconColor: page.values.tint
         title: page.values.title

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/LayoutChecks.js" as LayoutChecks
 
 // The tour as a person meets it, over the real controller, an in-memory store and the
 // analytics it records (tourWorld): the first run to its end or skipped, a replay in the
@@ -16,6 +17,10 @@ Item {
     Component {
         id: tourComponent
         FeatureTutorialView { anchors.fill: parent }
+    }
+    Component {
+        id: sizedTourComponent
+        FeatureTutorialView {}
     }
     Component {
         id: tourWindowComponent
@@ -310,6 +315,99 @@ Item {
             keyClick(Qt.Key_Return)
             compare(view.controller.currentStep, 5)
             tryVerify(() => continueButton.activeFocus)
+        }
+
+        // Each step as the window shows it: at the tour window's opening size and at its
+        // designed minimum the step fits its card and nothing scrolls; in a window cut to a
+        // small screen's height (a 1280 × 720 screen with its panel, and shorter) the step
+        // scrolls in its card, Tab scrolls each of the step's controls into view, the footer's
+        // buttons stay inside the window, the scroll bar lies over no control and nothing
+        // overlaps or runs out of the window.
+        function test_everyStepFitsOrScrolls_data() {
+            return [
+                { tag: "820 × 760, the opening size", width: 820, height: 760, scrolls: false },
+                { tag: "760 × 680, the designed minimum", width: 760, height: 680, scrolls: false },
+                { tag: "820 × 653, a small screen with a panel", width: 820, height: 653, scrolls: true },
+                { tag: "820 × 600", width: 820, height: 600, scrolls: true }
+            ]
+        }
+        function test_everyStepFitsOrScrolls(data) {
+            const store = tourWorld.makeStore({ onboarded: true })
+            const view = createTemporaryObject(sizedTourComponent, root,
+                                               { appState: store, isReplay: false, entrySource: "onboarding",
+                                                 width: data.width, height: data.height })
+            verify(view)
+            waitForRendering(view)
+            const stack = control(view, "feature-tutorial-steps")
+            let scrolled = 0
+            for (let step = 0; step < view.controller.stepCount; ++step) {
+                goTo(view, step)
+                const page = stack.currentItem
+                compare(page.objectName, "feature-tutorial-step-" + step)
+                const bar = control(page, "feature-tutorial-step-scroll-bar")
+                const where = data.tag + ", step " + step
+                if (!data.scrolls) {
+                    verify(page.contentHeight <= page.height, where + ": the step is " + page.contentHeight
+                           + " tall in a card of " + page.height)
+                    verify(!bar.visible, where + ": no scroll bar")
+                    compare(page.contentY, 0)
+                }
+                if (page.scrolls) {
+                    ++scrolled
+                    verify(bar.visible, where + ": the scroll bar shows")
+                    compare(LayoutChecks.controlsUnder(bar, view), [], where + ": under the scroll bar")
+                }
+
+                const footer = ["feature-tutorial-skip", "feature-tutorial-back", "feature-tutorial-continue"]
+                                   .map(name => control(view, name)).filter(button => button.visible)
+                const progress = control(view, "feature-tutorial-progress")
+                const parts = [progress, control(view, "feature-tutorial-progress-text"), stack].concat(footer)
+                verify(LayoutChecks.laidOutApart(parts, view), where + ": " + LayoutChecks.describe(parts, view))
+                for (const part of parts)
+                    compare(LayoutChecks.pastEdges(part, view, ["left", "right", "top", "bottom"]), [],
+                            where + ": " + part.objectName + " in the window")
+                compare(LayoutChecks.pastEdges(page, page, ["left", "right"]), [], where + ": across the card")
+
+                // Tab reaches each of the step's controls in view (the practice's keys go to
+                // the window, not a control).
+                const controls = []
+                const walk = item => {
+                    if (item.visible && item.activeFocusOnTab === true)
+                        controls.push(item)
+                    for (let i = 0; i < item.children.length; ++i)
+                        walk(item.children[i])
+                }
+                walk(page.contentItem)
+                for (const item of controls) {
+                    item.forceActiveFocus(Qt.TabFocusReason)
+                    const top = item.mapToItem(page, 0, 0).y
+                    verify(top >= 0 && top + item.height <= page.height,
+                           where + ": " + item.objectName + " at " + top + " of " + page.height)
+                }
+            }
+            if (data.scrolls)
+                verify(scrolled > 0, "some step scrolls at " + data.tag)
+        }
+
+        // In the tour window (whose palette draws a bar in the card's colour) the step's scroll
+        // bar is seen on the card: 2:1 or more against it.
+        function luminance(c) {
+            const lin = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b)
+        }
+        function test_theStepsScrollBarShowsOnTheCard() {
+            const store = tourWorld.makeStore({ onboarded: true, featureTutorialCompleted: true, featureTutorialVersionSeen: 2 })
+            const window = createTemporaryObject(tourWindowComponent, root, { appState: store })
+            window.open()
+            tryVerify(() => window.tour !== null)
+            const page = control(window.tour, "feature-tutorial-steps").currentItem
+            const drawn = control(page, "feature-tutorial-step-scroll-bar").contentItem.color
+            const card = Theme.bgContent
+            const over = (a, b) => a * drawn.a + b * (1 - drawn.a)
+            const shown = Qt.rgba(over(drawn.r, card.r), over(drawn.g, card.g), over(drawn.b, card.b), 1)
+            const ratio = (luminance(shown) + 0.05) / (luminance(card) + 0.05)
+            verify(ratio >= 2, "the bar's contrast on the card " + ratio)
+            window.close()
         }
 
         function test_stepsChange_data() {
