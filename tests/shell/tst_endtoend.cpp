@@ -189,6 +189,9 @@ private:
     // Clicks the first shown row whose identifier begins with `prefix`; returns the rest of
     // its identifier (the id), empty when no such row shows.
     QString clickFirstRow(const QString &prefix);
+    // Opens the job rows inside the window, top first, until one whose `chip` (the people
+    // chip) counts two people or more; returns its id, 0 when none of them does.
+    qint64 openAShownJobWithPeople(const QString &chip);
     // All companies shown, then `typed` in their search until one company is left: the
     // list, with the count before the search in `allCompanies`; null when either fails.
     QQuickItem *searchCompanies(const QByteArray &typed, int *allCompanies);
@@ -715,6 +718,38 @@ QObject *TestEndToEnd::shell()
 {
     QQuickItem *mainView = control(QStringLiteral("mainwindow"));
     return mainView ? mainView->property("shell").value<QObject *>() : nullptr;
+}
+
+qint64 TestEndToEnd::openAShownJobWithPeople(const QString &chip)
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    if (!QTest::qWaitFor([&] { return AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("feed.job-row.")); },
+                         kEndToEndWaitMs))
+        return 0;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        // The rows inside the window, top first (the list makes some ahead below it).
+        QList<QQuickItem *> rows;
+        for (QQuickItem *row : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."))) {
+            if (QRectF(QPointF(0, 0), m_window->size()).contains(row->mapToScene(QPointF(row->width() / 2, row->height() / 2))))
+                rows.append(row);
+        }
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
+        if (attempt >= rows.size())
+            return 0;
+        const QString name = rows.at(attempt)->objectName();
+        const qint64 id = name.section(u'.', -1).toLongLong();
+        click(name);
+        if (!QTest::qWaitFor([&] { return sidebar->property("detailJobId").toLongLong() == id; }, kEndToEndWaitMs))
+            return 0;
+        if (QTest::qWaitFor([&] {
+                QQuickItem *shown = AppDriver::shownItemNamed(m_window->contentItem(), chip);
+                return shown && shown->property("count").toInt() >= 2;
+            }, 3000))
+            return id;
+    }
+    return 0;
 }
 
 QString TestEndToEnd::clickFirstRow(const QString &prefix)
@@ -2042,9 +2077,6 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     click(QStringLiteral("sidebar-newJobs"));
 }
 
-// A job where the sample user knows people: the header's chip brings them into view, a
-// person's brief and e-mail come, the month's allowance runs out on a later person, the
-// survey is answered, and the actions run again.
 // A person's outreach work outlives a visit to the profile: with the brief fetched and the
 // draft still being written, the readiness sheet's profile button leaves the job; the draft
 // is answered meanwhile, and back in the job the person's row is open with the brief, the
@@ -2054,30 +2086,7 @@ void TestEndToEnd::aDraftRunningWhenTheProfileOpensIsThereOnTheWayBack()
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-newJobs"));
     const QString chip = QStringLiteral("job-detail.connections-chip");
-    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("feed.job-row.")), kEndToEndWaitMs);
-    qint64 jobId = 0;
-    for (int attempt = 0; attempt < 12 && jobId == 0; ++attempt) {
-        // The rows inside the window, top first (the list makes some ahead below it).
-        QList<QQuickItem *> rows;
-        for (QQuickItem *row : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."))) {
-            if (QRectF(QPointF(0, 0), m_window->size()).contains(row->mapToScene(QPointF(row->width() / 2, row->height() / 2))))
-                rows.append(row);
-        }
-        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
-        });
-        if (attempt >= rows.size())
-            break;
-        const QString row = rows.at(attempt)->objectName();
-        const qint64 id = row.section(u'.', -1).toLongLong();
-        click(row);
-        QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), id, kEndToEndWaitMs);
-        if (QTest::qWaitFor([&] {
-                QQuickItem *shown = AppDriver::shownItemNamed(m_window->contentItem(), chip);
-                return shown && shown->property("count").toInt() >= 2;
-            }, 3000))
-            jobId = id;
-    }
+    const qint64 jobId = openAShownJobWithPeople(chip);
     QVERIFY2(jobId > 0, "no job among the rows shown where the sample user knows people");
     QTRY_VERIFY_WITH_TIMEOUT(!control(QStringLiteral("job.description.text"))->property("text").toString().isEmpty(),
                              kEndToEndWaitMs);
@@ -2166,35 +2175,15 @@ void TestEndToEnd::aDraftRunningWhenTheProfileOpensIsThereOnTheWayBack()
     content->setProperty("contentY", 0);
 }
 
+// A job where the sample user knows people: the header's chip brings them into view, a
+// person's brief and e-mail come, the month's allowance runs out on a later person, the
+// survey is answered, and the actions run again.
 void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
 {
-    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-newJobs"));
     const QString chip = QStringLiteral("job-detail.connections-chip");
     const AppDriver driver(m_window);
-    bool found = false;
-    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::topmostShownItemWithPrefix(m_window, QStringLiteral("feed.job-row.")), kEndToEndWaitMs);
-    for (int attempt = 0; attempt < 12 && !found; ++attempt) {
-        // The rows inside the window, top first (the list makes some ahead below it).
-        QList<QQuickItem *> rows;
-        for (QQuickItem *row : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."))) {
-            if (QRectF(QPointF(0, 0), m_window->size()).contains(row->mapToScene(QPointF(row->width() / 2, row->height() / 2))))
-                rows.append(row);
-        }
-        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
-        });
-        if (attempt >= rows.size())
-            break;
-        const QString name = rows.at(attempt)->objectName();
-        const qint64 id = name.section(u'.', -1).toLongLong();
-        click(name);
-        QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), id, kEndToEndWaitMs);
-        found = QTest::qWaitFor([&] {
-            QQuickItem *shown = AppDriver::shownItemNamed(m_window->contentItem(), chip);
-            return shown && shown->property("count").toInt() >= 2;
-        }, 3000);
-    }
+    const bool found = openAShownJobWithPeople(chip) > 0;
     QVERIFY2(found, "no job among the first rows where the sample user knows people");
 
     QTRY_VERIFY_WITH_TIMEOUT(!control(QStringLiteral("job.description.text"))->property("text").toString().isEmpty(),
