@@ -92,7 +92,12 @@ Rectangle {
                         symbol: "trash"
                         destructive: true
                         text: qsTr("Remove connections")
-                        onTriggered: panel.model.showClearConnectionsConfirm = true
+                        // The question is asked on behalf of Manage: it gives the keys back
+                        // there when it ends, not to this item of a menu that has closed.
+                        onTriggered: {
+                            manage.forceActiveFocus(Qt.PopupFocusReason)
+                            panel.model.showClearConnectionsConfirm = true
+                        }
                     }
                 }
             }

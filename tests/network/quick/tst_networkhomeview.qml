@@ -161,6 +161,34 @@ Item {
             verify(shown(screen, "network.person.linkedin_vault-1"))
         }
 
+        // From the keyboard: Manage opens its menu, Escape closes it; the removal's
+        // confirmation, reached through the menu, closes by Escape removing nothing, and each
+        // time the keys are back at Manage.
+        function test_escapeClosesTheManageMenuAndTheConfirmation() {
+            serve({ active: true, total_connections: 1 }, [person(1, "Ada")], { active: true, total_connections: 1 })
+            const screen = makeScreen()
+            const manage = findChild(screen, "network-manage-menu-button")
+            const remove = findChild(screen, "network-clear-connections-button")
+            const confirm = findChild(screen, "network.remove-confirm")
+            manage.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => remove.visible)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !remove.visible)
+            tryVerify(() => manage.activeFocus, 1000, "the menu gives the keys back to Manage")
+
+            keyClick(Qt.Key_Space)
+            tryVerify(() => remove.visible)
+            remove.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => confirm.visible && screen.model.showClearConnectionsConfirm)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !screen.model.showClearConnectionsConfirm && !confirm.visible)
+            tryVerify(() => manage.activeFocus, 1000, "the confirmation gives the keys back to Manage")
+            networkWorld.settle()
+            compare(networkWorld.requestCount("DELETE", "/api/linkedin/imports"), 0)
+        }
+
         // Everything the service sends stays text; the coverage card reads its rules.
         function test_serverTextStaysPlain() {
             const marked = "<b>Acme</b> <a href='https://evil.example/'>x</a>"
