@@ -161,30 +161,37 @@ Item {
             verify(shown(screen, "network.person.linkedin_vault-1"))
         }
 
-        // From the keyboard: Manage opens its menu, Escape closes it; the removal's
-        // confirmation, reached through the menu, closes by Escape removing nothing, and each
-        // time the keys are back at Manage.
-        function test_escapeClosesTheManageMenuAndTheConfirmation() {
+        // From the keyboard: Manage opens its menu, Escape closes it; each sheet its items
+        // raise closes by Escape, doing nothing, and each time the keys are back at Manage.
+        function test_escapeClosesTheManageMenuAndWhatItRaises_data() {
+            return [
+                { tag: "removal question", item: "network-clear-connections-button", sheet: "network.remove-confirm-dialog" },
+                { tag: "import sheet", item: "network.update-connections", sheet: "network.import-sheet" }
+            ]
+        }
+        function test_escapeClosesTheManageMenuAndWhatItRaises(data) {
             serve({ active: true, total_connections: 1 }, [person(1, "Ada")], { active: true, total_connections: 1 })
             const screen = makeScreen()
             const manage = findChild(screen, "network-manage-menu-button")
-            const remove = findChild(screen, "network-clear-connections-button")
-            const confirm = findChild(screen, "network.remove-confirm")
+            const item = findChild(screen, data.item)
             manage.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
-            tryVerify(() => remove.visible)
+            tryVerify(() => item.visible)
             keyClick(Qt.Key_Escape)
-            tryVerify(() => !remove.visible)
+            tryVerify(() => !item.visible)
             tryVerify(() => manage.activeFocus, 1000, "the menu gives the keys back to Manage")
 
             keyClick(Qt.Key_Space)
-            tryVerify(() => remove.visible)
-            remove.forceActiveFocus(Qt.TabFocusReason)
+            tryVerify(() => item.visible)
+            item.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
-            tryVerify(() => confirm.visible && screen.model.showClearConnectionsConfirm)
+            const sheet = findChild(screen, data.sheet)
+            verify(sheet, data.sheet)
+            tryVerify(() => sheet.opened)
             keyClick(Qt.Key_Escape)
-            tryVerify(() => !screen.model.showClearConnectionsConfirm && !confirm.visible)
-            tryVerify(() => manage.activeFocus, 1000, "the confirmation gives the keys back to Manage")
+            tryVerify(() => !sheet.visible)
+            verify(!screen.model.showClearConnectionsConfirm && !screen.model.showImport)
+            tryVerify(() => manage.activeFocus, 1000, data.sheet + " gives the keys back to Manage")
             networkWorld.settle()
             compare(networkWorld.requestCount("DELETE", "/api/linkedin/imports"), 0)
         }
