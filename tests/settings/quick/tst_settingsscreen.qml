@@ -201,7 +201,10 @@ Item {
             return [
                 { tag: "filter control room", control: "settings.filters.open", sheet: "settings.control-room" },
                 { tag: "connections import", control: "settings.connections.import", sheet: "settings.import-sheet" },
-                { tag: "tour replay", control: "settings.tour.replay", sheet: "settings.tour-replay" }
+                { tag: "tour replay", control: "settings.tour.replay", sheet: "settings.tour-replay" },
+                // No favourite company answers the favourites-only switch.
+                { tag: "no-favourites alert", control: "settings.notifications.favorites-only",
+                  sheet: "settings.notifications.no-favorites" }
             ]
         }
         function test_escapeClosesEachSheetAndGivesTheKeysBack(data) {
@@ -213,6 +216,7 @@ Item {
             screen.ensureVisible(opener)
             opener.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
+            settingsWorld.settle()
             tryVerify(isOpen, 5000, data.sheet + " opens")
             settingsWorld.settle()
             keyClick(Qt.Key_Escape)
