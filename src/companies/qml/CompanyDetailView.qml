@@ -297,6 +297,7 @@ Rectangle {
                     id: jobSearch
                     objectName: "company.detail.search"
                     Layout.fillWidth: true
+                    activeFocusOnTab: true
                     text: detail.viewModel.searchText
                     onTextEdited: detail.viewModel.searchText = text
                     onAccepted: detail.viewModel.submitSearch()
@@ -422,11 +423,46 @@ Rectangle {
                         detail.viewModel.retry()
                 }
             }
+            // The rows' stop while the row that has it is scrolled away and not built: reached
+            // after the header's controls, it builds that row and hands it the keys.
+            Item {
+                objectName: "company.detail.jobs-stop"
+                activeFocusOnTab: jobs.count > 0 && (jobs.keyRowItem === null || activeFocus)
+                onActiveFocusChanged: {
+                    if (!activeFocus)
+                        return
+                    jobs.positionViewAtIndex(jobs.keyRowShown, ListView.Contain)
+                    const row = jobs.itemAtIndex(jobs.keyRowShown)
+                    if (row)
+                        row.forceActiveFocus(Qt.TabFocusReason)
+                }
+            }
         }
+
+        // The rows are one Tab stop, after the header's controls: the row at `keyRow` takes
+        // the keys, Up and Down hand them to the row beside it and Return or Space opens it.
+        // The list keeps no current row of its own (see `currentIndex`).
+        property int keyRow: 0
+        readonly property int keyRowShown: Math.max(0, Math.min(keyRow, count - 1))
+        // The row at `keyRowShown` while it is built.
+        property Item keyRowItem: null
+        // The keys reach the next row before the stop moves to it: a row that holds the
+        // keys cannot give up its stop.
+        function moveKeyRow(step) {
+            const next = Math.max(0, Math.min(jobs.keyRowShown + step, jobs.count - 1))
+            jobs.positionViewAtIndex(next, ListView.Contain)
+            const row = jobs.itemAtIndex(next)
+            if (row)
+                row.forceActiveFocus(Qt.TabFocusReason)
+            jobs.keyRow = next
+        }
+        // The header's controls and the rows, reached by Tab, scroll into view.
+        readonly property FocusInView focusInView: FocusInView { target: jobs }
 
         delegate: Rectangle {
             id: jobRow
             required property var rowData
+            required property int index
             objectName: "company.detail.job." + rowData.id
             x: 16
             width: jobs.width - 32
@@ -435,11 +471,38 @@ Rectangle {
             color: jobHover.hovered ? Theme.withOpacity(Theme.bgElevated, 0.6) : "transparent"
             Accessible.role: Accessible.ListItem
             Accessible.name: rowData.title
+            readonly property bool isKeyRow: index === jobs.keyRowShown
+            activeFocusOnTab: isKeyRow
+            onIsKeyRowChanged: jobRow.followKeyRow()
+            Component.onCompleted: jobRow.followKeyRow()
+            Component.onDestruction: if (jobs.keyRowItem === jobRow) jobs.keyRowItem = null
+            function followKeyRow() {
+                if (jobRow.isKeyRow)
+                    jobs.keyRowItem = jobRow
+                else if (jobs.keyRowItem === jobRow)
+                    jobs.keyRowItem = null
+            }
+            Keys.onPressed: (event) => {
+                if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                    return
+                if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                    jobs.moveKeyRow(event.key === Qt.Key_Down ? 1 : -1)
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    jobRow.open()
+                    event.accepted = true
+                }
+            }
+            function open() {
+                detail.viewModel.recordJobOpened(jobRow.rowData.id)
+                detail.openJob(jobRow.rowData.id)
+            }
+            FocusRing { shown: jobRow.activeFocus; anchors.margins: 2; radius: 4 }
             HoverHandler { id: jobHover }
             TapHandler {
                 onTapped: {
-                    detail.viewModel.recordJobOpened(jobRow.rowData.id)
-                    detail.openJob(jobRow.rowData.id)
+                    jobs.keyRow = jobRow.index
+                    jobRow.open()
                 }
             }
             RowLayout {

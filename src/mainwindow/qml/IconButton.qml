@@ -26,6 +26,8 @@ Item {
         size: button.size
         color: mouse.containsMouse ? Theme.textSecondary : button.color
     }
+    // A click leaves the keys where they were, so the ring shows only for the keyboard.
+    FocusRing { shown: button.activeFocus; radius: 4 }
     MouseArea {
         id: mouse
         anchors.fill: parent

@@ -104,6 +104,15 @@ Item {
                     accessibleName: view.shell.isSidebarVisible ? qsTr("Hide sidebar") : qsTr("Show sidebar")
                     onClicked: view.shell.toggleSidebar()
                 }
+                // The sidebar tip's place in the Tab order, right after the button it points
+                // at: the tip floats in a popup of its own, which Tab does not walk into.
+                // Reached from either side, this hands the keys on to the tip's button.
+                Item {
+                    id: coachMarkStop
+                    objectName: "mainwindow.coach-mark-stop"
+                    activeFocusOnTab: coachMark.opened
+                    onActiveFocusChanged: if (activeFocus) coachMarkContent.takeKeys()
+                }
                 Item { Layout.fillWidth: true }
                 // The getting-started pill's place, kept free while the checklist is there.
                 Item {
@@ -356,6 +365,16 @@ Item {
         // Closing by a click outside is not a dismissal: the tip may come back.
         onClosed: view.shell.isSidebarCoachMarkPresented = false
         contentItem: SidebarCoachMark {
+            id: coachMarkContent
+            // Tab and Shift+Tab go on from the tip as from its place after the sidebar
+            // button; Escape dismisses it as its button does, and the keys go back to that
+            // button.
+            onTabbedOut: (forward) => {
+                const next = forward ? coachMarkStop.nextItemInFocusChain(true) : sidebarButton
+                if (next)
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            }
+            onDismissedByKey: sidebarButton.forceActiveFocus(Qt.PopupFocusReason)
             onDismiss: view.shell.dismissSidebarCoachMark()
         }
     }

@@ -174,7 +174,12 @@ Rectangle {
                         MenuItem {
                             objectName: "searchFocus.selector.manage"
                             text: qsTr("Manage focuses…")
-                            onTriggered: column.workspace.isManagerOpen = true
+                            // The manager opens on behalf of the selector, and gives the keys
+                            // back there when it closes, not to this item of a closed menu.
+                            onTriggered: {
+                                selector.forceActiveFocus(Qt.PopupFocusReason)
+                                column.workspace.isManagerOpen = true
+                            }
                         }
                     }
                 }

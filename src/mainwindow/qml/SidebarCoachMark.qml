@@ -7,6 +7,15 @@ Rectangle {
     id: tip
 
     signal dismiss()
+    // Tab (`forward`) or Shift+Tab pressed on the tip's button: the window puts the keys
+    // where the tip stands in its reading order.
+    signal tabbedOut(bool forward)
+    // Escape pressed on the tip, just before it is dismissed.
+    signal dismissedByKey()
+
+    function takeKeys() {
+        dismissButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     objectName: "sidebar.coachMark"
     width: 280
@@ -42,7 +51,15 @@ Rectangle {
             }
         }
         IconButton {
+            id: dismissButton
             objectName: "sidebar.coachMark.dismiss"
+            Keys.onTabPressed: (event) => { tip.tabbedOut(true); event.accepted = true }
+            Keys.onBacktabPressed: (event) => { tip.tabbedOut(false); event.accepted = true }
+            Keys.onEscapePressed: (event) => {
+                tip.dismissedByKey()
+                tip.dismiss()
+                event.accepted = true
+            }
             Layout.alignment: Qt.AlignTop
             symbol: "xmark"
             size: 10

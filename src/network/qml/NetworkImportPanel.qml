@@ -77,6 +77,9 @@ Rectangle {
                 symbol: "ellipsis"
                 text: panel.model.isClearingConnections ? qsTr("Removing…") : qsTr("Manage")
                 onClicked: manageMenu.open()
+                // The sheets its items raise open on behalf of Manage: each item hands the
+                // keys to Manage first, so the sheet gives them back there when it closes,
+                // not to an item of a menu that has closed.
                 Menu {
                     id: manageMenu
                     PopupFocusReturn { popup: manageMenu }
@@ -85,14 +88,20 @@ Rectangle {
                         objectName: "network.update-connections"
                         symbol: "arrow.up.doc"
                         text: qsTr("Update Connections.csv")
-                        onTriggered: panel.model.openImport("network_home_panel")
+                        onTriggered: {
+                            manage.forceActiveFocus(Qt.PopupFocusReason)
+                            panel.model.openImport("network_home_panel")
+                        }
                     }
                     NetworkMenuItem {
                         objectName: "network-clear-connections-button"
                         symbol: "trash"
                         destructive: true
                         text: qsTr("Remove connections")
-                        onTriggered: panel.model.showClearConnectionsConfirm = true
+                        onTriggered: {
+                            manage.forceActiveFocus(Qt.PopupFocusReason)
+                            panel.model.showClearConnectionsConfirm = true
+                        }
                     }
                 }
             }
@@ -140,6 +149,7 @@ Rectangle {
 
     NetworkRemoveConfirmation {
         id: confirmation
+        objectName: "network.remove-confirm-dialog"
         onRemove: panel.model.clearConnections()
         onDismissed: panel.model.showClearConnectionsConfirm = false
     }

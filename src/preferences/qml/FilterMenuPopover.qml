@@ -23,6 +23,9 @@ Popup {
     topPadding: 6
     bottomPadding: 6
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    // It takes the keys while open: Escape reaches only a popover that has them (left on
+    // the trigger, it went to the screen behind), and the rows are walked by Tab.
+    focus: true
 
     background: Rectangle {
         radius: 10

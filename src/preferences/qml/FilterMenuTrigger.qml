@@ -33,6 +33,7 @@ T.AbstractButton {
         color: trigger.narrowing ? Theme.withOpacity(Theme.accent, 0.12) : Theme.bgElevated
         border.width: 1
         border.color: trigger.narrowing ? Theme.withOpacity(Theme.accent, 0.3) : Theme.borderSubtle
+        FocusRing { shown: trigger.visualFocus; radius: capsule.radius + 3 }
 
         Row {
             id: label

@@ -30,7 +30,9 @@ Popup {
     modal: true
     focus: true
     padding: 0
-    closePolicy: Popup.NoAutoClose
+    // The what's-new sheet is left only through the tour's own buttons; the settings
+    // screen's replay closes by Escape too, as its other sheets do.
+    closePolicy: entrySource === "whats_new" ? Popup.NoAutoClose : Popup.CloseOnEscape
     background: Rectangle {
         radius: 12
         color: Theme.bgBase

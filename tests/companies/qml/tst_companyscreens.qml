@@ -1021,6 +1021,58 @@ Item {
 
         // The header's chart and star are reached by Tab and pressed by Space: the chart opens
         // and Escape closes it with the keys back on its button; the star sends the star.
+        // The company's jobs are one Tab stop after the header's controls, ringed at the row
+        // the keys are on; Up and Down move it, the row it reaches scrolls into view, and
+        // Return opens that job.
+        function test_theJobRowsAreOneTabStopMovedByTheArrows() {
+            testWorld.resetAuthService()
+            const rows = []
+            for (let i = 1; i <= 30; ++i)
+                rows.push({ id: 100 + i, title: "Role " + i, company: "Acme", company_id: 3, location: "Berlin", job_function: "product" })
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: rows.length, hasMore: false, jobs: rows })
+            const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 30))
+            const view = createTemporaryObject(detailComponent, root,
+                                               { viewModel: model, jobScreen: testWorld.makeJobDetailScreen() })
+            tryVerify(() => !model.isLoading && model.jobRows.count === rows.length, 5000)
+            const jobs = findChild(view, "company.detail.jobs")
+            waitForItemPolished(jobs)
+            const isRow = name => name.startsWith("company.detail.job.")
+
+            let stops = TabWalk.verifyWalk(this, view, null)
+            let names = TabWalk.names(stops)
+            compare(names.filter(isRow), ["company.detail.job.101"], names)
+            compare(names.indexOf("company.detail.job.101"), names.length - 1, "the rows come after the header's controls: " + names)
+            const lastHeaderStop = stops[stops.length - 2].item
+
+            const first = findChild(jobs, "company.detail.job.101")
+            first.forceActiveFocus(Qt.TabFocusReason)
+            for (let i = 0; i < 19; ++i)
+                keyClick(Qt.Key_Down)
+            waitForItemPolished(jobs)
+            const twentieth = findChild(jobs, "company.detail.job.120")
+            verify(twentieth && twentieth.activeFocus, "Down moves the keys row by row")
+            verify(TabWalk.inView(twentieth), "the row the arrows reach is in view")
+
+            // Back in the header, the list scrolls up and lets the far row go; Tab still
+            // comes back to it, built again and in view.
+            keyClick(Qt.Key_Backtab)
+            verify(lastHeaderStop.activeFocus, "Shift+Tab goes back to the header's last control")
+            tryVerify(() => TabWalk.inView(lastHeaderStop))
+            keyClick(Qt.Key_Tab)
+            const again = findChild(jobs, "company.detail.job.120")
+            verify(again && again.activeFocus, "Tab comes back to the row the keys left")
+            tryVerify(() => TabWalk.inView(again))
+            keyClick(Qt.Key_Up)
+            verify(findChild(jobs, "company.detail.job.119").activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(!TabWalk.isInside(TabWalk.activeFocusItem(view), jobs.contentItem)
+                   || !isRow(TabWalk.activeFocusItem(view).objectName), "the rows are one stop")
+            keyClick(Qt.Key_Backtab)
+            verify(findChild(jobs, "company.detail.job.119").activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(view.jobPath, [119])
+        }
+
         function test_headerButtonsWorkFromTheKeyboard() {
             testWorld.resetAuthService()
             testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: 0, hasMore: false, jobs: [] })

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Pellora
 import Pellora.Core
@@ -55,6 +56,38 @@ Item {
             made.toolbar.wantedJobFunctions = []
             compare(made.toggles.signalArguments[1][0], "")
             compare(made.searches.count, 0)
+        }
+
+        // Each of the toolbar's menus, opened from the keyboard, closes by Escape and hands
+        // the keys back to the control that opened it.
+        function test_escapeClosesEachMenuAndGivesTheKeysBack_data() {
+            return [
+                { tag: "status", opener: "feed.toolbar.status", props: { showsStatusMenu: true } },
+                { tag: "levels", opener: "feed.toolbar.level", props: { modalityFilter: "internship" } },
+                { tag: "regions", opener: "regionFilter.trigger", props: {} },
+                { tag: "functions", opener: "jobFunctionFilter.trigger", props: {} }
+            ]
+        }
+        function test_escapeClosesEachMenuAndGivesTheKeysBack(data) {
+            const toolbar = makeToolbar(data.props).toolbar
+            waitForRendering(toolbar)
+            const opener = findChild(toolbar, data.opener)
+            verify(opener && opener.visible, data.opener)
+            // What the window's popup layer shows: the open menu, if any.
+            const layer = root.Overlay.overlay
+            const anyOpen = () => {
+                for (let i = 0; i < layer.children.length; ++i) {
+                    if (layer.children[i].visible)
+                        return true
+                }
+                return false
+            }
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(anyOpen, 1000, "a menu opens")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !anyOpen(), 1000, "Escape closes it")
+            tryVerify(() => opener.activeFocus, 1000, "the keys are back at " + data.opener)
         }
 
         function test_titles() {

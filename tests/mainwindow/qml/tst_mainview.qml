@@ -4,6 +4,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/KeyboardChecks.js" as KeyboardChecks
+import "../../harness/TabWalk.js" as TabWalk
 
 // The main shell over the real models on the loopback backend (testWorld), driven by keys
 // and clicks as a user would.
@@ -416,6 +417,44 @@ Item {
             verify(view.shell.isSidebarCollapsed)
             mouseClick(findChild(view, "mainwindow.toggle-sidebar"))
             verify(sidebar.visible)
+        }
+
+        // The sidebar tip floats in a popup of its own, and takes its place in the Tab order
+        // right after the sidebar button it points at, from either side; Escape dismisses it
+        // for good, as its button does, and hands the keys back to the sidebar button.
+        function test_theSidebarTipIsReachedByTabAndDismissedByEscape() {
+            const view = makeView()
+            const tip = findChild(view, "mainwindow.coach-mark-popup")
+            view.shell.isSidebarCoachMarkPresented = true
+            tryVerify(() => tip.opened)
+            const sidebarButton = findChild(view, "mainwindow.toggle-sidebar")
+            const dismiss = findChild(tip.contentItem, "sidebar.coachMark.dismiss")
+
+            // The tip lies in the window's popup layer, beside the view.
+            const stops = TabWalk.walk(this, TabWalk.topOf(view), sidebarButton, { limit: 2 })
+            compare(stops.length, 2)
+            compare(stops[0].item, dismiss)
+            verify(stops[0].ring, "the tip's button shows that it has the keys")
+            verify(stops[0].inView)
+            const after = stops[1].item
+            verify(after !== sidebarButton && !TabWalk.isInside(after, tip.contentItem), TabWalk.describe(after))
+            keyClick(Qt.Key_Backtab)
+            verify(dismiss.activeFocus, "Shift+Tab comes back to the tip")
+            keyClick(Qt.Key_Backtab)
+            verify(sidebarButton.activeFocus, "and goes on to the sidebar button")
+
+            keyClick(Qt.Key_Tab)
+            verify(dismiss.activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !tip.visible)
+            verify(!view.shell.isSidebarCoachMarkPresented)
+            verify(sidebarButton.activeFocus, "the keys go back to the sidebar button")
+            // Dismissed, not merely closed: the tip does not come back.
+            view.shell.presentSidebarCoachMarkIfNeeded()
+            testWorld.advanceClock(1)
+            verify(!view.shell.isSidebarCoachMarkPresented)
+            keyClick(Qt.Key_Tab)
+            verify(!TabWalk.isInside(TabWalk.activeFocusItem(view), tip.contentItem))
         }
 
         // Between two job folders the switch's first frame draws the folder's rows, and the

@@ -309,6 +309,29 @@ Item {
 
         // The sheet takes the keyboard, "New focus" puts it in the name, and a click beside
         // the sheet leaves it open with what was typed.
+        // The manager raised from the selector's menu by the keyboard closes by Escape and
+        // gives the keys back to the selector, not to the closed menu's item.
+        function test_theManagerFromTheSelectorMenuGivesTheKeysBackToIt() {
+            const column = makeColumn([focusJson(1)], jobs([20]))
+            const selector = findChild(column, "searchFocus.selector")
+            tryVerify(() => selector.visible)
+            const menu = findChild(column, "searchFocus.selectorMenu")
+            selector.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => menu.opened)
+            const manage = findChild(menu.contentItem, "searchFocus.selector.manage")
+            for (let press = 0; press < 4 && menu.itemAt(menu.currentIndex) !== manage; ++press)
+                keyClick(Qt.Key_Down)
+            compare(menu.itemAt(menu.currentIndex), manage)
+            keyClick(Qt.Key_Return)
+            const loader = findChild(column, "searchFocus.managerLoader")
+            tryVerify(() => loader.item !== null && loader.item.opened && loader.item.activeFocus)
+            tryVerify(() => !menu.visible)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !column.workspace.isManagerOpen)
+            tryVerify(() => selector.activeFocus, 1000, "the keys are back at the selector")
+        }
+
         function test_managerSheetHoldsTheKeysAndItsDrafts() {
             const column = makeColumn([], jobs([20]))
             mouseClick(findChild(column, "searchFocus.focusesButton"))

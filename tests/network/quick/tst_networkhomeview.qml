@@ -161,6 +161,41 @@ Item {
             verify(shown(screen, "network.person.linkedin_vault-1"))
         }
 
+        // From the keyboard: Manage opens its menu, Escape closes it; each sheet its items
+        // raise closes by Escape, doing nothing, and each time the keys are back at Manage.
+        function test_escapeClosesTheManageMenuAndWhatItRaises_data() {
+            return [
+                { tag: "removal question", item: "network-clear-connections-button", sheet: "network.remove-confirm-dialog" },
+                { tag: "import sheet", item: "network.update-connections", sheet: "network.import-sheet" }
+            ]
+        }
+        function test_escapeClosesTheManageMenuAndWhatItRaises(data) {
+            serve({ active: true, total_connections: 1 }, [person(1, "Ada")], { active: true, total_connections: 1 })
+            const screen = makeScreen()
+            const manage = findChild(screen, "network-manage-menu-button")
+            const item = findChild(screen, data.item)
+            manage.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => item.visible)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !item.visible)
+            tryVerify(() => manage.activeFocus, 1000, "the menu gives the keys back to Manage")
+
+            keyClick(Qt.Key_Space)
+            tryVerify(() => item.visible)
+            item.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            const sheet = findChild(screen, data.sheet)
+            verify(sheet, data.sheet)
+            tryVerify(() => sheet.opened)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible)
+            verify(!screen.model.showClearConnectionsConfirm && !screen.model.showImport)
+            tryVerify(() => manage.activeFocus, 1000, data.sheet + " gives the keys back to Manage")
+            networkWorld.settle()
+            compare(networkWorld.requestCount("DELETE", "/api/linkedin/imports"), 0)
+        }
+
         // Everything the service sends stays text; the coverage card reads its rules.
         function test_serverTextStaysPlain() {
             const marked = "<b>Acme</b> <a href='https://evil.example/'>x</a>"

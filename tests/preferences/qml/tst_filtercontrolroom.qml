@@ -185,6 +185,26 @@ Item {
             verify(favoritesOnly.enabled)
         }
 
+        // A menu inside the room, opened from the keyboard, takes the first Escape for itself:
+        // it closes, the keys are back at its control, and the room and its edits stay.
+        function test_escapeInTheStatesMenuClosesOnlyTheMenu() {
+            const room = openRoom()
+            click(room, "filters.region.us")
+            const states = control(room, "filters.usStates")
+            tryVerify(() => states.visible)
+            scrollTo(room, states)
+            states.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => states.menu.opened)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !states.menu.visible)
+            verify(room.sheet.opened)
+            verify(!room.discardAlert.visible)
+            tryVerify(() => states.activeFocus, 1000, "the keys are back at the states control")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => room.discardAlert.opened, 1000, "the next Escape is the room's")
+        }
+
         function test_theDiscardAlert() {
             const room = openRoom()
             click(room, "filters.role.sales")

@@ -141,4 +141,28 @@ TestCase {
         compare(menu.selectedFunctions, [])
         compare(trigger(menu).summary, "All Functions")
     }
+
+    // Each menu opened from the keyboard closes by Escape and hands the keys back to its
+    // capsule, so Space opens it again.
+    function test_escapeClosesTheMenuAndGivesTheKeysBack_data() {
+        return [
+            { tag: "regions", component: regionMenu, properties: { selection: [] } },
+            { tag: "functions", component: functionMenu, properties: { selectedFunctions: [] } },
+            { tag: "company functions", component: companyMenu, properties: { selectedFunctions: [], availableFunctions: ["product"] } }
+        ]
+    }
+    function test_escapeClosesTheMenuAndGivesTheKeysBack(data) {
+        const menu = createTemporaryObject(data.component, testCase, data.properties)
+        verify(menu)
+        const popover = findChild(menu, "popover")
+        trigger(menu).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => popover.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !popover.visible, 1000, "Escape closes the menu")
+        verify(trigger(menu).activeFocus, "the keys are back at the capsule")
+        keyClick(Qt.Key_Space)
+        tryVerify(() => popover.opened)
+        popover.close()
+    }
 }

@@ -129,7 +129,8 @@ Item {
             verify(findChild(pane, "resume.label").enabled)
         }
 
-        // The default resume's analysis is reached by Tab, shows its ring and opens by Space.
+        // The default resume's analysis is reached by Tab, shows its ring and opens by Space;
+        // Escape closes its sheet and hands the keys back to it.
         function test_theAnalysisOpensFromTheKeyboard() {
             const pane = makePane([resume(1, "Engineering", true)])
             const row = rowOf(pane, 1)
@@ -139,6 +140,12 @@ Item {
             verify(!pane.showInsights)
             keyClick(Qt.Key_Space)
             verify(pane.showInsights)
+            const sheet = findChild(pane, "resume.insights-sheet")
+            tryVerify(() => sheet.opened)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible)
+            verify(!pane.showInsights)
+            tryVerify(() => analysis.activeFocus, 1000, "the keys are back at the analysis link")
         }
 
         // The delete control is a glyph of the symbol font: in any other font the code

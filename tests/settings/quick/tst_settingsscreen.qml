@@ -195,6 +195,35 @@ Item {
             verify(!isOpen(), data.sheet + " stays closed for the next account")
         }
 
+        // Each sheet the screen raises closes by Escape, raised from the keyboard, and hands
+        // the keys back to the control that raised it.
+        function test_escapeClosesEachSheetAndGivesTheKeysBack_data() {
+            return [
+                { tag: "filter control room", control: "settings.filters.open", sheet: "settings.control-room" },
+                { tag: "connections import", control: "settings.connections.import", sheet: "settings.import-sheet" },
+                { tag: "tour replay", control: "settings.tour.replay", sheet: "settings.tour-replay" },
+                // No favourite company answers the favourites-only switch.
+                { tag: "no-favourites alert", control: "settings.notifications.favorites-only",
+                  sheet: "settings.notifications.no-favorites" }
+            ]
+        }
+        function test_escapeClosesEachSheetAndGivesTheKeysBack(data) {
+            const screen = makeScreen()
+            const opener = control(screen, data.control)
+            const sheet = control(screen, data.sheet)
+            const isOpen = () => sheet.active !== undefined ? sheet.active : sheet.opened
+            waitForRendering(screen)
+            screen.ensureVisible(opener)
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            settingsWorld.settle()
+            tryVerify(isOpen, 5000, data.sheet + " opens")
+            settingsWorld.settle()
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !isOpen() && !(sheet.visible && sheet.active === undefined), 5000, data.sheet + " closes by Escape")
+            tryVerify(() => opener.activeFocus, 5000, "the keys are back at " + data.control)
+        }
+
         // The alerts card tells where job alerts go, and offers the test push to the signed-in
         // account whatever this desktop can show; signed out, it offers none, and the answer to
         // a push the last account sent reaches the next one in no form.

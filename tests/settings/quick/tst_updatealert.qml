@@ -62,6 +62,28 @@ Item {
             tryVerify(() => dialog.width < before, 5000, "width " + dialog.width)
             verifyButtons(dialog, names[data.second])
         }
+        // Escape answers either alert as its last button does, and the keys go back to what
+        // had them when it showed.
+        function test_escapeAnswersTheAlertAndGivesTheKeysBack_data() {
+            return [
+                { tag: "an offer", kind: "offer" },
+                { tag: "up to date", kind: "upToDate" }
+            ]
+        }
+        function test_escapeAnswersTheAlertAndGivesTheKeysBack(data) {
+            const dialog = createTemporaryObject(alertComponent, root, { service: settingsWorld.updateService() })
+            const opener = createTemporaryQmlObject("import QtQuick; Item { width: 10; height: 10; activeFocusOnTab: true }", root)
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            if (data.kind === "offer")
+                settingsWorld.offerUpdate()
+            else
+                settingsWorld.reportUpToDate()
+            tryVerify(() => dialog.opened)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog.visible)
+            verify(!settingsWorld.updateService().hasAlert)
+            tryVerify(() => opener.activeFocus, 1000, "the keys are back where they were")
+        }
         function cleanup() { root.Window.window.width = root.width }
     }
 }

@@ -595,6 +595,25 @@ Item {
             return at.x >= -0.5 && at.x + item.width <= within.width + 0.5
         }
 
+        // A reminder's More menu opened from the keyboard closes by Escape, sending nothing,
+        // and hands the keys back to its button.
+        function test_theReminderMenuClosesByEscape() {
+            const view = makeDetail(5, detailReply(5, "applied", { reminders: [
+                { id: 1, status: "pending", title: "Follow up", due_at: "2023-11-14T22:00:00Z" }] }))
+            const row = findChild(view, "tracker.reminder.1")
+            waitForItemPolished(view)
+            const more = findChild(row, "more")
+            const menu = findChild(row, "menu")
+            more.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => menu.opened)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !menu.visible)
+            tryVerify(() => more.activeFocus, 1000, "the keys are back at More")
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("PATCH", "/api/roleseek/tracker/reminders/1"), 0)
+        }
+
         // A long reminder title wraps; its done and more buttons stay in the row, and the
         // add-reminder form stays in its card, at the smallest window.
         function test_longReminderKeepsItsControlsReachable() {
