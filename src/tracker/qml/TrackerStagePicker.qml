@@ -21,8 +21,10 @@ Flow {
         while (at < choices.length && choices[at].stage !== from)
             ++at
         const next = Math.max(0, Math.min(choices.length - 1, at + delta))
-        picker.stage = choices[next].stage
+        // The keys move first: the pill that had them then gives up its stop freely (Qt
+        // refuses to take the Tab stop from the item holding the keys).
         pills.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+        picker.stage = choices[next].stage
     }
 
     Repeater {
