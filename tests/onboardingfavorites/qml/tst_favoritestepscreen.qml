@@ -150,8 +150,9 @@ Item {
         function test_aSuggestedCompanyKeepsItsCardTidy(data) {
             const t = makeSearchScreen(false, [data.company])
             t.screen.width = root.stepWidth
-            const card = findChild(t.screen, "onboarding.company-card." + data.company.id)
-            verify(card)
+            // The suggestions' list makes its cards on a later turn (under load, a few later).
+            let card = null
+            tryVerify(() => (card = findChild(t.screen, "onboarding.company-card." + data.company.id)) !== null)
             waitForRendering(t.screen)
             // Every shown text, as far as it paints.
             const texts = []
