@@ -215,6 +215,9 @@ private:
     void signInAsNewAccount(NewAccount::Gates gates);
     // The form's first four steps by keyboard, up to the favourites step.
     void walkFormToFavourites();
+    // From the favourites step to the resume step (step 8), each step's forward button
+    // pressed by Return once it has the keys.
+    void walkFavouritesToTheResumeStep();
     // The form's last four steps by their forward buttons, from the favourites step.
     void finishFormFromFavourites();
     // The new account signed in and onboarded once more by the form, up to the completion
@@ -1427,6 +1430,21 @@ void TestEndToEnd::walkFormToFavourites()
     }
 }
 
+void TestEndToEnd::walkFavouritesToTheResumeStep()
+{
+    static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
+                                          QStringLiteral("onboarding.hunt-preview.continue"),
+                                          QStringLiteral("onboarding.notification.enable")};
+    for (int step = 5; step <= 7; ++step) {
+        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
+        QQuickItem *forward = control(forwardNames.at(step - 5));
+        QVERIFY(forward);
+        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
+        press(Qt::Key_Return);
+    }
+    expectStepCounter(QStringLiteral("Step 8 of 8"));
+}
+
 namespace {
 
 // Whether the item's centre shows through every clipping item above it: a card scrolled
@@ -2569,21 +2587,13 @@ void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
     walkFormToFavourites();
     if (QTest::currentTestFailed())
         return;
-    static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
-                                          QStringLiteral("onboarding.hunt-preview.continue"),
-                                          QStringLiteral("onboarding.notification.enable")};
     // The step looks for a resume the account already has: here, none.
     m_backend.enqueue(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resumes"),
                       FakeReply::json(200, QJsonObject{{"success", true}, {"resumes", QJsonArray()}}));
     const int listsBefore = m_backend.requestCount(QStringLiteral("GET"), QStringLiteral("/api/roleseek/resumes"));
-    for (int step = 5; step <= 7; ++step) {
-        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
-        QQuickItem *forward = control(forwardNames.at(step - 5));
-        QVERIFY(forward);
-        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
-        press(Qt::Key_Return);
-    }
-    expectStepCounter(QStringLiteral("Step 8 of 8"));
+    walkFavouritesToTheResumeStep();
+    if (QTest::currentTestFailed())
+        return;
     QQuickItem *stepView = control(QStringLiteral("onboarding.resume.step"));
     QVERIFY(stepView);
     QObject *step = stepView->property("step").value<QObject *>();
@@ -2674,17 +2684,9 @@ void TestEndToEnd::aRefusedReplaceInTheWizardKeepsTheResume()
     const QString libraryPath = QStringLiteral("/api/roleseek/resumes");
     m_backend.on(QStringLiteral("GET"), libraryPath, library);
     const auto sampleLibrary = qScopeGuard([this, libraryPath] { m_backend.removeRoute(QStringLiteral("GET"), libraryPath); });
-    static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
-                                          QStringLiteral("onboarding.hunt-preview.continue"),
-                                          QStringLiteral("onboarding.notification.enable")};
-    for (int step = 5; step <= 7; ++step) {
-        expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
-        QQuickItem *forward = control(forwardNames.at(step - 5));
-        QVERIFY(forward);
-        QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
-        press(Qt::Key_Return);
-    }
-    expectStepCounter(QStringLiteral("Step 8 of 8"));
+    walkFavouritesToTheResumeStep();
+    if (QTest::currentTestFailed())
+        return;
     QQuickItem *label = control(QStringLiteral("onboarding.resume.uploadedLabel"));
     QVERIFY(label);
     QCOMPARE(label->property("text").toString(), QStringLiteral("Design"));
