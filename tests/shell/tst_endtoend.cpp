@@ -218,6 +218,9 @@ private:
     // From the favourites step to the resume step (step 8), each step's forward button
     // pressed by Return once it has the keys.
     void walkFavouritesToTheResumeStep();
+    // A picture of the window, for a look of the resume step, in the temporary folder
+    // ("pellora-profile-shots").
+    void shootResumeStep(const QString &name);
     // The form's last four steps by their forward buttons, from the favourites step.
     void finishFormFromFavourites();
     // The new account signed in and onboarded once more by the form, up to the completion
@@ -1445,6 +1448,13 @@ void TestEndToEnd::walkFavouritesToTheResumeStep()
     expectStepCounter(QStringLiteral("Step 8 of 8"));
 }
 
+void TestEndToEnd::shootResumeStep(const QString &name)
+{
+    const QDir shots(QDir::temp().filePath(QStringLiteral("pellora-profile-shots")));
+    QDir().mkpath(shots.path());
+    m_window->grabWindow().save(shots.filePath(name + QStringLiteral(".png")));
+}
+
 namespace {
 
 // Whether the item's centre shows through every clipping item above it: a card scrolled
@@ -2576,11 +2586,6 @@ void TestEndToEnd::theProfileFormSavesAnEditBesideTheLibrary()
 // the temporary folder ("pellora-profile-shots").
 void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
 {
-    const QString shots = QDir::temp().filePath(QStringLiteral("pellora-profile-shots"));
-    QDir().mkpath(shots);
-    const auto shoot = [&](const QString &name) {
-        m_window->grabWindow().save(QDir(shots).filePath(name + QStringLiteral(".png")));
-    };
     signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
     if (QTest::currentTestFailed())
         return;
@@ -2606,7 +2611,7 @@ void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
     step->setProperty("resumeLabel", QStringLiteral("Product"));
     QCOMPARE(control(QStringLiteral("onboarding.resume.label"))->property("text").toString(), QStringLiteral("Product"));
     QTest::qWait(400); // the step's entrance settles
-    shoot(QStringLiteral("step-idle"));
+    shootResumeStep(QStringLiteral("step-idle"));
 
     // The system file dialog is not ours to drive: the picked file goes to the step as the
     // dialog would hand it over.
@@ -2627,12 +2632,12 @@ void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
     QMetaObject::invokeMethod(step, "uploadPicked", Q_ARG(QUrl, QUrl::fromLocalFile(path)));
     QVERIFY(control(QStringLiteral("onboarding.resume.uploading")));
     QTRY_COMPARE_WITH_TIMEOUT(m_backend.heldReplyCount(gate), 1, kEndToEndWaitMs);
-    shoot(QStringLiteral("step-uploading"));
+    shootResumeStep(QStringLiteral("step-uploading"));
     m_backend.releaseGate(gate);
     QQuickItem *failure = control(QStringLiteral("onboarding.resume.failureMessage"));
     QVERIFY(failure);
     QCOMPARE(failure->property("text").toString(), QStringLiteral("Resume storage is busy. Try again."));
-    shoot(QStringLiteral("step-failed"));
+    shootResumeStep(QStringLiteral("step-failed"));
     click(QStringLiteral("onboarding.resume.tryAgain"));
     QVERIFY(control(QStringLiteral("onboarding.resume.uploadZone")));
 
@@ -2640,7 +2645,7 @@ void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
     QMetaObject::invokeMethod(step, "uploadPicked", Q_ARG(QUrl, QUrl::fromLocalFile(path)));
     QQuickItem *label = control(QStringLiteral("onboarding.resume.uploadedLabel"));
     QVERIFY(label);
-    shoot(QStringLiteral("step-uploaded"));
+    shootResumeStep(QStringLiteral("step-uploaded"));
     QCOMPARE(label->property("text").toString(), QStringLiteral("Product"));
     QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), QStringLiteral("/api/roleseek/resume")), uploadsBefore + 1);
     const QJsonObject sent =
@@ -2658,11 +2663,6 @@ void TestEndToEnd::aNewAccountUploadsAResumeInTheWizard()
 
 void TestEndToEnd::aRefusedReplaceInTheWizardKeepsTheResume()
 {
-    const QString shots = QDir::temp().filePath(QStringLiteral("pellora-profile-shots"));
-    QDir().mkpath(shots);
-    const auto shoot = [&](const QString &name) {
-        m_window->grabWindow().save(QDir(shots).filePath(name + QStringLiteral(".png")));
-    };
     signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
     if (QTest::currentTestFailed())
         return;
@@ -2707,7 +2707,7 @@ void TestEndToEnd::aRefusedReplaceInTheWizardKeepsTheResume()
     QVERIFY(!isShown(QStringLiteral("onboarding.resume.uploadZone")));
     QVERIFY(AppState::shared().hasResumeUpload());
     QCOMPARE(m_backend.requestCount(QStringLiteral("DELETE"), resumePath), 1);
-    shoot(QStringLiteral("step-replace-refused"));
+    shootResumeStep(QStringLiteral("step-replace-refused"));
 
     // Try again sends the delete once more, as a new request; this time the resume goes.
     m_backend.enqueue(QStringLiteral("DELETE"), resumePath, FakeReply::json(200, QJsonObject{{"success", true}}));
@@ -2722,7 +2722,7 @@ void TestEndToEnd::aRefusedReplaceInTheWizardKeepsTheResume()
     QVERIFY(deletes.at(0).header("X-Request-Id") != deletes.at(1).header("X-Request-Id"));
     QVERIFY(!AppState::shared().hasResumeUpload());
     QCOMPARE(control(QStringLiteral("onboarding.resume.continue"))->property("text").toString(), QStringLiteral("Skip for now"));
-    shoot(QStringLiteral("step-replaced"));
+    shootResumeStep(QStringLiteral("step-replaced"));
 
     // Skipped from here by the keyboard, the account is onboarded as after an upload.
     QQuickItem *skip = control(QStringLiteral("onboarding.resume.continue"));
