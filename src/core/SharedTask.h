@@ -61,7 +61,10 @@ private:
             auto finished = qCoro(&state->signal, &SharedTaskSignal::finished);
             co_await finished;
         }
-        co_return *state->value;
+        // Each waiter takes a copy: QCoro's promise moves from a non-const value handed to
+        // co_return, which would leave the next waiter an emptied result.
+        const T &value = *state->value;
+        co_return value;
     }
 
     std::shared_ptr<State> m_state;

@@ -1,7 +1,9 @@
 #include "harness/TestRegistry.h"
 #include "core/Clock.h"
 #include "core/ManualClock.h"
+#include "core/SharedTask.h"
 #include "core/TaskHandle.h"
+#include "harness/Await.h"
 
 #include <QAbstractEventDispatcher>
 #include <QPointer>
@@ -28,6 +30,14 @@ QCoro::Task<> touchAfterSleep(Clock &clock, QPointer<Owner> owner, bool *sawOwne
         co_return;
     }
     owner->touched++;
+}
+
+// A list of companies a second after it was asked for.
+QCoro::Task<QStringList> answerAfterASecond(Clock &clock)
+{
+    auto sleep = clock.sleep(1s);
+    co_await sleep;
+    co_return QStringList{QStringLiteral("Acme"), QStringLiteral("Globex")};
 }
 
 // Keeps the last wake a sleep schedules and starts its real timer, as the system clock does.
@@ -214,6 +224,23 @@ private slots:
         QVERIFY(frameGone);
         QVERIFY(clock.wake.isNull());
         QVERIFY(!ranOn);
+    }
+
+    // Every waiter of one shared piece of work gets its whole result, the last as the first,
+    // also one that comes after the work has ended.
+    void everyWaiterOfASharedTaskGetsTheResult()
+    {
+        ManualClock clock;
+        const SharedTask<QStringList> work = SharedTask<QStringList>::start([&clock]() -> QCoro::Task<QStringList> {
+            return answerAfterASecond(clock);
+        });
+        Pending<QStringList> first(work.result());
+        Pending<QStringList> second(work.result());
+        clock.advance(1s);
+        const QStringList expected{QStringLiteral("Acme"), QStringLiteral("Globex")};
+        QCOMPARE(first.result(), expected);
+        QCOMPARE(second.result(), expected);
+        QCOMPARE(await(work.result()), expected);
     }
 
     void ownerDeletedDuringAwaitIsNotTouched()
