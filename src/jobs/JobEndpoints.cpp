@@ -177,7 +177,7 @@ std::optional<JobDetailResponse> cachedJobDetailForDisplay(APIClient &api, qint6
     return cachedJobDetail(api, id);
 }
 
-QCoro::Task<> prefetchJobDetails(APIClient &api, QList<qint64> ids, int limit)
+QCoro::Task<> prefetchJobDetails(APIClient &api, QList<qint64> ids, int limit, DetailReadClaim claim)
 {
     QPointer<APIClient> self(&api);
     if (limit <= 0)
@@ -187,6 +187,9 @@ QCoro::Task<> prefetchJobDetails(APIClient &api, QList<qint64> ids, int limit)
             co_return;
         self->reconcileCachedAuthWithSharedState();
         if (cachedJobDetail(*self, id))
+            continue;
+        const std::shared_ptr<void> held = claim ? claim(id) : nullptr;
+        if (claim && !held)
             continue;
         auto detailTask = getJob(*self, id);
         co_await detailTask;

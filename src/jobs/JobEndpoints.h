@@ -10,6 +10,9 @@
 #include "jobs/RoleSeekCountsResponse.h"
 #include "net/APIClient.h"
 
+#include <functional>
+#include <memory>
+
 // The job endpoints over the shared client: the feed, folder and inbox counts, job details and
 // their caches, status changes, opens and notification receipts.
 namespace JobEndpoints {
@@ -32,8 +35,12 @@ QCoro::Task<Result<JobsCountResponse, APIError>> getSidebarCountSnapshot(APIClie
 QCoro::Task<Result<qint64, APIError>> getSidebarJobsCount(APIClient &api, JobStatusFilter status);
 QCoro::Task<Result<JobDetailResponse, APIError>> getJob(APIClient &api, qint64 id, bool forceRefresh = false);
 std::optional<JobDetailResponse> cachedJobDetailForDisplay(APIClient &api, qint64 id);
-// One request at a time; never fails.
-QCoro::Task<> prefetchJobDetails(APIClient &api, QList<qint64> ids, int limit = 8);
+// Asked before each read ahead that the cache cannot answer: what it returns marks the job's
+// detail as on its way for as long as it lives; null means a read of it is already on its
+// way elsewhere, and the job is passed over.
+using DetailReadClaim = std::function<std::shared_ptr<void>(qint64 id)>;
+// One request at a time, over the first `limit` ids without a fresh detail; never fails.
+QCoro::Task<> prefetchJobDetails(APIClient &api, QList<qint64> ids, int limit = 8, DetailReadClaim claim = {});
 // Any decoded answer drops the job's detail and every count and feed cache.
 QCoro::Task<Result<JobStatusResponse, APIError>> updateJobStatus(APIClient &api, qint64 jobId, JobAction action);
 QCoro::Task<Outcome<APIError>> recordJobOpened(APIClient &api, qint64 jobId, QString source = QStringLiteral("macos_feed"));

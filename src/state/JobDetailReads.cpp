@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 namespace {
 
 // How many reads of each job's detail are on their way.
@@ -39,16 +41,10 @@ bool JobDetailReads::isReading(APIClient &api, qint64 jobId)
 
 QCoro::Task<> JobDetailReads::warm(APIClient &api, QList<qint64> ids, int limit)
 {
-    QPointer<APIClient> self(&api);
-    if (limit <= 0)
-        co_return;
-    for (const qint64 id : ids.mid(0, limit)) {
-        if (!self)
-            co_return;
-        if (isReading(*self, id) || JobEndpoints::cachedJobDetailForDisplay(*self, id))
-            continue;
-        const Claim claim(*self, id);
-        auto read = JobEndpoints::getJob(*self, id);
-        co_await read;
-    }
+    QPointer<APIClient> client(&api);
+    return JobEndpoints::prefetchJobDetails(api, std::move(ids), limit, [client](qint64 id) -> std::shared_ptr<void> {
+        if (!client || isReading(*client, id))
+            return nullptr;
+        return std::make_shared<Claim>(*client, id);
+    });
 }
