@@ -165,15 +165,20 @@ void TestHiddenRequests::openingASectionAsksTheImportStatusOnce_data()
     QTest::newRow("notInterested") << "applied" << "notInterested";
     QTest::newRow("checkLater") << "applied" << "checkLater";
     QTest::newRow("network after a job folder") << "notInterested" << "network";
+    for (const char *folder : {"newJobs", "checkLater", "applied"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 back from profile").arg(QLatin1String(folder)))) << folder << folder;
 }
 
 // The job folders' detail asks for its first job's import invitation, the network screen for
-// its own panel; the moment between two sections, with no job shown, asks for nothing.
+// its own panel; the moment between two sections, with no job shown, asks for nothing. A
+// folder left for Profile and shown again asks once for the job it shows again.
 void TestHiddenRequests::openingASectionAsksTheImportStatusOnce()
 {
     QFETCH(QString, from);
     QFETCH(QString, section);
     QVERIFY(show(from));
+    if (from == section)
+        QVERIFY(show(QStringLiteral("profile")));
     QVERIFY(show(section));
     const QString status = QStringLiteral("GET /api/linkedin/import/connections-vault/status");
     QVERIFY2(m_log->matching(status).size() == 1, qPrintable(m_log->describe()));
