@@ -65,6 +65,33 @@ bool sameShape(const QList<EducationEntry> &baseline, const QList<EducationEntry
 
 } // namespace
 
+void keepApplicationEducationIdentities(QList<EducationEntry> &rows, const QList<EducationEntry> &shown)
+{
+    QSet<QUuid> shownIds;
+    for (const EducationEntry &was : shown)
+        shownIds.insert(was.localId);
+    QSet<QUuid> inUse;
+    for (const EducationEntry &row : std::as_const(rows))
+        inUse.insert(row.localId);
+    const auto adopt = [&](EducationEntry &row, const auto &matches) {
+        if (shownIds.contains(row.localId))
+            return; // already the shown row's (a merged row)
+        for (const EducationEntry &was : shown) {
+            if (!inUse.contains(was.localId) && matches(was)) {
+                row.localId = was.localId;
+                inUse.insert(was.localId);
+                return;
+            }
+        }
+    };
+    for (EducationEntry &row : rows) {
+        if (row.id)
+            adopt(row, [&](const EducationEntry &was) { return was.id == row.id; });
+    }
+    for (EducationEntry &row : rows)
+        adopt(row, [&](const EducationEntry &was) { return !was.id && sameContents(was, row); });
+}
+
 ApplicationEducationSnapshot applicationEducationSnapshot(const std::optional<QList<EducationEntry>> &rows)
 {
     if (!rows)

@@ -26,6 +26,12 @@ std::optional<QList<EducationEntry>> mergeApplicationEducation(const std::option
                                                                const std::optional<QList<EducationEntry>> &baseline,
                                                                const std::optional<QList<EducationEntry>> &local);
 
+// Rows of a list that replaces `shown` (a load or a refresh) take the local identity of the
+// row shown for them, so the form keeps that row's fields, focus and caret instead of making
+// the row again: the shown row with the same server id, else, for a row shown without one (added
+// here and saved since), the first with the same contents. Each identity is taken once.
+void keepApplicationEducationIdentities(QList<EducationEntry> &rows, const QList<EducationEntry> &shown);
+
 // A list's comparable contents: per row its id (in decimal) and its six texts; the local
 // identity is left out. An absent list gives none, an empty list an empty snapshot.
 using ApplicationEducationSnapshot = std::optional<QList<QList<std::optional<QString>>>>;

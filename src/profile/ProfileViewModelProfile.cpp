@@ -96,6 +96,8 @@ QStringList ProfileViewModel::degreeTypeChoices()
 
 void ProfileViewModel::setProfile(std::optional<ApplicationProfile> profile)
 {
+    if (profile && profile->education && m_profile && m_profile->education)
+        keepApplicationEducationIdentities(*profile->education, *m_profile->education);
     m_profile = std::move(profile);
     syncEducationRows();
     emit profileChanged();
@@ -205,7 +207,12 @@ QCoro::Task<bool> ProfileViewModel::performProfileLoad(QPointer<ProfileViewModel
             self->setProfile(server);
             self->analytics().track(QStringLiteral("profile_loaded"));
         }
-        self->m_lastLoadedProfile = server;
+        // The baseline names its rows as the form does, so the next refresh still sees an
+        // edit in place as one and merges it row by row.
+        ApplicationProfile baseline = server;
+        if (baseline.education && self->m_profile && self->m_profile->education)
+            keepApplicationEducationIdentities(*baseline.education, *self->m_profile->education);
+        self->m_lastLoadedProfile = std::move(baseline);
     }
     self->m_profileLoad.reset();
     self->m_profileLoadPreservesLocalEdits = false;

@@ -239,6 +239,31 @@ private slots:
         QCOMPARE(t.fx.backend.requests("PUT", fixedProfilePath).last().jsonObject().value("education").toArray().size(), 2);
     }
 
+    // Rows keep their identity across refreshes, in the form and in the baseline the next
+    // refresh compares with: an edit in place after a first refresh still merges row by row,
+    // and the server's change to another row comes through.
+    void anEditInPlaceStillMergesAfterARefresh()
+    {
+        ProfileFixture t;
+        const auto row = [](int id, const char *school) {
+            return QJsonObject{{"id", id}, {"schoolName", school}, {"fieldOfStudy", "CS"}};
+        };
+        const auto serverHolds = [&t](const QJsonArray &rows) {
+            t.fx.backend.on("GET", fixedProfilePath, FakeReply::json(200, fixedProfileReply({{"education", rows}})));
+        };
+        t.loaded({{"education", QJsonArray{row(1, "MIT"), row(3, "CMU")}}});
+        t.model->setEducationText(0, "fieldOfStudy", "EECS");
+        await(t.model->refreshProfilePreservingLocalEdits());
+        t.model->setEducationText(0, "fieldOfStudy", "Math");
+        serverHolds({row(1, "MIT"), row(3, "CMU Tepper")});
+        await(t.model->refreshProfilePreservingLocalEdits());
+        const QList<EducationEntry> rows = t.model->profile()->education.value_or(QList<EducationEntry>());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).fieldOfStudy, QStringLiteral("Math"));
+        QCOMPARE(rows.at(1).schoolName, QStringLiteral("CMU Tepper"));
+        QCOMPARE(t.model->educationRowsModel()->count(), 2);
+    }
+
     void writers_data()
     {
         QTest::addColumn<QString>("writes");

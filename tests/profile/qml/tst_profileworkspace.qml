@@ -238,5 +238,67 @@ Item {
                             && groups.every(group => group.width === groups[0].width && group.width > form.width / 2),
                       5000, LayoutChecks.describe(groups, form))
         }
+
+        // A refresh (the synced sheet saved) lands while the user is in an education row:
+        // the field keeps the focus and its text, and the next key goes to that row's entry
+        // wherever the row now stands, never to the row that took its place.
+        function test_aRefreshLeavesTheFocusedRowItsFocusAndText_data() {
+            const school = (id, name) => ({ id: id, schoolName: name, fieldOfStudy: "CS" })
+            const three = [school(1, "MIT"), school(2, "Stanford"), school(3, "CMU")]
+            return [
+                { tag: "typed in the second, the server drops the first", rows: three, row: 1, typed: "x",
+                  server: [school(2, "Stanford"), school(3, "CMU")], expected: "Stanfordxy" },
+                { tag: "in the second untyped, the server drops the first", rows: three, row: 1, typed: "",
+                  server: [school(2, "Stanford"), school(3, "CMU")], expected: "Stanfordy" },
+                { tag: "in the first untyped, the server adds one before it", rows: three, row: 0, typed: "",
+                  server: [school(4, "ETH"), school(1, "MIT"), school(2, "Stanford"), school(3, "CMU")], expected: "MITy" },
+                { tag: "typed in the last, the server renames the first", rows: three, row: 2, typed: "x",
+                  server: [school(1, "MIT Sloan"), school(2, "Stanford"), school(3, "CMU")], expected: "CMUxy" },
+                { tag: "typed in an added row, the server drops the first", rows: three, row: 3, typed: "x",
+                  server: [school(2, "Stanford"), school(3, "CMU")], expected: "xy" },
+                { tag: "typed in an added row and saved, the server gives it an id", rows: three, row: 3, typed: "x",
+                  saves: true, server: three.concat([{ id: 5, schoolName: "x", fieldOfStudy: "" }]), expected: "xy" },
+            ]
+        }
+        function test_aRefreshLeavesTheFocusedRowItsFocusAndText(data) {
+            const workspace = makeWorkspace(1200, loaded({ firstName: "Maya", education: data.rows }))
+            const model = workspace.viewModel
+            if (data.row === data.rows.length)
+                model.addEducation()
+            const input = () => findChild(workspace, "profile.education." + data.row + ".school.input")
+            tryVerify(() => input())
+            const field = input()
+            scrollToEnd(workspace, field)
+            mouseClick(field)
+            verify(field.activeFocus)
+            keyClick(Qt.Key_End)
+            for (const key of data.typed)
+                keyClick(key)
+            if (data.saves) {
+                testWorld.reply("PUT", "/api/roleseek/profile", 200, { success: true })
+                model.startSaveProfile()
+                verify(testWorld.settle())
+            }
+            testWorld.reply("GET", "/api/roleseek/profile", 200,
+                            { success: true, profile: { firstName: "Maya", education: data.server } })
+            model.startRefreshProfilePreservingLocalEdits()
+            verify(testWorld.settle())
+            const focused = root.Window.activeFocusItem
+            verify(focused && focused.objectName.endsWith(".school.input"), "focus on " + (focused ? focused.objectName : "nothing"))
+            compare(focused.text, data.expected.slice(0, -1))
+            keyClick(Qt.Key_Y)
+            compare(focused.text, data.expected)
+            const rows = []
+            for (let i = 0; i < model.educationRows.count; ++i)
+                rows.push(model.educationRows.get(i).schoolName)
+            verify(rows.indexOf(data.expected) >= 0, "rows: " + rows)
+            // No other row took the keys: each server school is there as the server sent it,
+            // but for the one typed into.
+            for (const row of data.server) {
+                if (!data.expected.startsWith(row.schoolName))
+                    verify(rows.indexOf(row.schoolName) >= 0, "rows: " + rows)
+            }
+            compare(rows.filter(name => name === data.expected).length, 1)
+        }
     }
 }
