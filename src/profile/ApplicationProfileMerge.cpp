@@ -147,9 +147,11 @@ std::optional<QList<EducationEntry>> mergeApplicationEducation(const std::option
             if (match >= 0)
                 claimed.insert(match);
         }
+        // A row the server no longer holds stays only if the user changed it here; one left
+        // as it was is gone, or the next save would make it again.
         if (match >= 0)
             mergeApplicationEducationFields(b, l, result[match]);
-        else
+        else if (!sameContents(b, l))
             result.append(l);
     }
     return result;

@@ -11,7 +11,7 @@
 // one in the form. Per field the server wins unless the local value differs from the
 // baseline. Education rows edited in place merge field by field into the server's matching
 // rows; a local change to the list's shape (rows added, removed, reordered) keeps the whole
-// local list.
+// local list. A row the server no longer holds is kept only when it was edited here.
 //
 // A baseline row without a server id (a row added here and saved since) is matched to the
 // first server row not otherwise claimed whose contents equal it: after a save the server

@@ -170,6 +170,10 @@ private slots:
         QTest::newRow("edited here, deleted there: appended")
             << oneRow << QByteArray(R"({"education":[{"id":2,"schoolName":"CMU","fieldOfStudy":"HCI"}]})") << "edu 0 gpa 4.0"
             << QByteArray(R"({"education":[{"id":2,"schoolName":"CMU","fieldOfStudy":"HCI"},{"id":1,"schoolName":"MIT","fieldOfStudy":"CS","gpa":"4.0"}]})");
+        const QByteArray twoRows = R"({"education":[{"id":1,"schoolName":"MIT","fieldOfStudy":"CS"},{"id":2,"schoolName":"CMU","fieldOfStudy":"HCI"}]})";
+        QTest::newRow("another row edited here, deleted there: stays deleted")
+            << twoRows << QByteArray(R"({"education":[{"id":2,"schoolName":"CMU","fieldOfStudy":"HCI"}]})") << "edu 1 gpa 4.0"
+            << QByteArray(R"({"education":[{"id":2,"schoolName":"CMU","fieldOfStudy":"HCI","gpa":"4.0"}]})");
         QTest::newRow("edited here, no list there: the user's list")
             << oneRow << QByteArray("{}") << "edu 0 gpa 4.0"
             << QByteArray(R"({"education":[{"id":1,"schoolName":"MIT","fieldOfStudy":"CS","gpa":"4.0"}]})");
@@ -188,6 +192,11 @@ private slots:
             << savedRow << QByteArray(R"({"education":[{"id":9,"schoolName":"Yale","fieldOfStudy":"Law"}]})")
             << "edu 0 school MIT Sloan"
             << QByteArray(R"({"education":[{"id":9,"schoolName":"Yale","fieldOfStudy":"Law"},{"schoolName":"MIT Sloan","fieldOfStudy":"CS"}]})");
+        QTest::newRow("untouched saved row changed there: the server's copy alone")
+            << QByteArray(R"({"education":[{"schoolName":"MIT","fieldOfStudy":"CS"},{"id":2,"schoolName":"CMU","fieldOfStudy":"HCI"}]})")
+            << QByteArray(R"({"education":[{"id":9,"schoolName":"MIT Sloan","fieldOfStudy":"CS"},{"id":2,"schoolName":"CMU","fieldOfStudy":"HCI"}]})")
+            << "edu 1 gpa 3.0"
+            << QByteArray(R"({"education":[{"id":9,"schoolName":"MIT Sloan","fieldOfStudy":"CS"},{"id":2,"schoolName":"CMU","fieldOfStudy":"HCI","gpa":"3.0"}]})");
         QTest::newRow("two equal saved rows take two server copies")
             << QByteArray(R"({"education":[{"schoolName":"MIT","fieldOfStudy":"CS"},{"schoolName":"MIT","fieldOfStudy":"CS"}]})")
             << QByteArray(R"({"education":[{"id":8,"schoolName":"MIT","fieldOfStudy":"CS"},{"id":9,"schoolName":"MIT","fieldOfStudy":"CS"}]})")
