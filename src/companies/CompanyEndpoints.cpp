@@ -11,7 +11,6 @@
 #include "jobs/FeedQueryBuilder.h"
 #include "core/SharedTask.h"
 
-#include <QHash>
 #include <QPointer>
 
 namespace CompanyEndpoints {
@@ -77,64 +76,6 @@ std::optional<CompaniesResponse> cachedCompanyList(APIClient &api, const Company
     });
 }
 
-namespace {
-
-using ListReply = Result<CompaniesResponse, APIError>;
-
-// The company list reads of one client on their way, by list and cache key. At sign-in the
-// browsing warm-up and the sidebar's company totals ask for the same list within the same
-// moment; the later read waits for the earlier one's answer instead of sending the query
-// again. A read joins only one that started under the cache generation it sees itself, so
-// nothing read before an invalidation (a favourite changed, the account left) is handed on.
-struct CompanyListReads
-{
-    struct Read
-    {
-        quint64 serial = 0;
-        quint64 generation = 0;
-        std::optional<SharedTask<ListReply>> task;
-    };
-    QHash<QString, Read> onTheirWay;
-    quint64 nextSerial = 0;
-};
-
-QString readKeyOf(const QString &cacheKey, bool favorites)
-{
-    return (favorites ? QStringLiteral("favorites|") : QStringLiteral("all|")) + cacheKey;
-}
-
-// One request for a list, its answer stored under `key` if no invalidation came meanwhile.
-// It runs to its end whoever waits for it, and then stops being the read on its way.
-QCoro::Task<ListReply> fetchCompanyList(QPointer<APIClient> api, CompanyDiscoveryFilters filters, QString key,
-                                        bool favorites, quint64 generation, quint64 serial)
-{
-    if (!api)
-        co_return APIError::stale();
-    const QString suffix = querySuffix(filters);
-    const QStringList endpoints = favorites
-        ? QStringList{QStringLiteral("/api/roleseek/companies/favorites") + suffix}
-        : QStringList{QStringLiteral("/api/roleseek/companies") + suffix, QStringLiteral("/api/companies") + suffix};
-    // Only the full list has an older path to fall back to.
-    auto replyTask = api->makeRequestWithEndpointFallback<CompaniesResponse>(endpoints, QStringLiteral("GET"));
-    auto reply = co_await replyTask;
-    if (!api)
-        co_return reply;
-    // Only a list the server vouched for is kept, and only if no invalidation came meanwhile.
-    if (reply.ok() && reply.value().success) {
-        const double storedAt = api->cacheNow();
-        api->withCache([&](CacheStorage &cache) {
-            auto &map = favorites ? cache.of<CompanyCaches>().favoriteCompaniesListCache : cache.of<CompanyCaches>().companiesListCache;
-            map.store(key, reply.value(), storedAt, generation);
-        });
-    }
-    QHash<QString, CompanyListReads::Read> &reads = api->attachment<CompanyListReads>().onTheirWay;
-    if (const auto it = reads.constFind(readKeyOf(key, favorites)); it != reads.cend() && it->serial == serial)
-        reads.erase(it);
-    co_return reply;
-}
-
-} // namespace
-
 QCoro::Task<Result<CompaniesResponse, APIError>> readCompanyList(APIClient &api, CompanyDiscoveryFilters filters,
                                                                             bool forceRefresh, bool favorites)
 {
@@ -152,23 +93,22 @@ QCoro::Task<Result<CompaniesResponse, APIError>> readCompanyList(APIClient &api,
     if (fresh)
         co_return *fresh;
 
-    CompanyListReads &reads = api.attachment<CompanyListReads>();
-    const QString readKey = readKeyOf(key, favorites);
-    std::optional<SharedTask<ListReply>> read;
-    // A forced read wants an answer newer than any on its way.
-    if (const auto it = reads.onTheirWay.constFind(readKey);
-        !forceRefresh && it != reads.onTheirWay.cend() && it->generation == generation)
-        read = it->task;
-    if (!read) {
-        const quint64 serial = ++reads.nextSerial;
-        QPointer<APIClient> client(&api);
-        read = SharedTask<ListReply>::start([client, filters, key, favorites, generation, serial] {
-            return fetchCompanyList(client, filters, key, favorites, generation, serial);
+    QPointer<APIClient> self(&api);
+    const QString suffix = querySuffix(filters);
+    const QStringList endpoints = favorites
+        ? QStringList{QStringLiteral("/api/roleseek/companies/favorites") + suffix}
+        : QStringList{QStringLiteral("/api/roleseek/companies") + suffix, QStringLiteral("/api/companies") + suffix};
+    // Only the full list has an older path to fall back to.
+    auto replyTask = api.makeRequestWithEndpointFallback<CompaniesResponse>(endpoints, QStringLiteral("GET"));
+    auto reply = co_await replyTask;
+    // Only a list the server vouched for is kept, and only if no invalidation came meanwhile.
+    if (self && reply.ok() && reply.value().success) {
+        const double storedAt = self->cacheNow();
+        self->withCache([&](CacheStorage &cache) {
+            auto &map = favorites ? cache.of<CompanyCaches>().favoriteCompaniesListCache : cache.of<CompanyCaches>().companiesListCache;
+            map.store(key, reply.value(), storedAt, generation);
         });
-        reads.onTheirWay.insert(readKey, {serial, generation, read});
     }
-    auto answer = read->result();
-    auto reply = co_await answer;
     co_return reply;
 }
 

@@ -36,8 +36,6 @@ class TestHiddenRequests : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    // Reads what the start sent: first.
-    void aSignedInStartSendsEachCompanyListOnce();
     void aHiddenSectionAsksForNothing_data();
     void aHiddenSectionAsksForNothing();
     void aShownJobFolderReadsEachJobOnce_data();
@@ -86,23 +84,6 @@ bool TestHiddenRequests::show(const QString &section)
                return sidebar->property("selectedSection").toString() == section && !m_main.showsPlaceholder();
            })
         && m_log->run(20s);
-}
-
-// At a signed-in start the browsing warm-up reads the company list for the saved filters and
-// the sidebar's company totals count the same list: the totals take the warm-up's answer, or
-// its read on the way, instead of asking again.
-void TestHiddenRequests::aSignedInStartSendsEachCompanyListOnce()
-{
-    for (const char *path : {"/api/roleseek/companies", "/api/roleseek/companies/favorites"}) {
-        QHash<QString, int> reads;
-        for (const ClockedRequestLog::Entry &entry : m_log->entries()) {
-            if (entry.request.method == u"GET" && entry.request.path == QLatin1String(path))
-                ++reads[QString::fromUtf8(entry.request.rawQuery)];
-        }
-        QVERIFY2(!reads.isEmpty(), qPrintable(m_log->describe()));
-        for (const int count : std::as_const(reads))
-            QVERIFY2(count == 1, qPrintable(QStringLiteral("%1\n%2").arg(QLatin1String(path), m_log->describe())));
-    }
 }
 
 void TestHiddenRequests::aHiddenSectionAsksForNothing_data()
