@@ -80,6 +80,20 @@ bool isInside(const QQuickItem *item, const QQuickItem *ancestor)
     return false;
 }
 
+// What the tree reads of the window's menu bar: "menu bar" for the bar, then its items'
+// names (Qt gives the items the bar's role too).
+QStringList menuBarNodes(const Tree &tree)
+{
+    QStringList found;
+    for (const auto &node : tree) {
+        if (node.object && node.object->inherits("QQuickMenuBarItem"))
+            found.append(node.name);
+        else if (node.role == QAccessible::MenuBar)
+            found.append(QStringLiteral("menu bar"));
+    }
+    return found;
+}
+
 } // namespace
 
 QQuickItem *TestAccessibilityTree::clickFirstRow(const QString &prefix)
@@ -142,8 +156,15 @@ void TestAccessibilityTree::theTourInvitationHidesTheWindowBehindIt()
     }
     const QByteArray report = behind.join(u'\n').toUtf8();
     QVERIFY2(behind.isEmpty(), report.constData());
+    // The menus above the content too: a reader would otherwise open them behind the sheet.
+    const QStringList menus = menuBarNodes(tree);
+    QVERIFY2(menus.isEmpty(), qPrintable(menus.join(u'\n')));
     QVERIFY(driver().clickItem(dismiss));
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("feature-tutorial-invitation-dismiss")), AppDriver::waitMs);
+    // Gone with the sheet, the menus are read again.
+    QTRY_COMPARE_WITH_TIMEOUT(menuBarNodes(AccessibleTreeWalker::walk(m_main.window())),
+                              QStringList({QStringLiteral("menu bar"), QStringLiteral("File"), QStringLiteral("Help")}),
+                              AppDriver::waitMs);
 }
 
 QQuickWindow *TestAccessibilityTree::show(const QString &screen)
