@@ -16,6 +16,8 @@ T.AbstractButton {
     readonly property string checkSymbol: allRow ? (checked ? "checkmark.circle.fill" : "circle")
                                                  : (checked ? "checkmark.square.fill" : "square")
 
+    // A click gives the row the keys; Tab does not: the pop-over's arrows walk its rows.
+    focusPolicy: Qt.ClickFocus
     width: parent ? parent.width : implicitWidth
     implicitWidth: content.implicitWidth + 24
     implicitHeight: content.implicitHeight + (allRow ? 16 : 12)
@@ -28,6 +30,8 @@ T.AbstractButton {
     background: Rectangle {
         radius: 6
         color: row.allRow && row.checked ? Theme.withOpacity(Theme.accent, 0.1) : "transparent"
+        // Inside the row: the pop-over's scroll area cuts off what lies beyond its edges.
+        FocusRing { shown: row.visualFocus; anchors.margins: 2; radius: 5 }
     }
 
     Row {
