@@ -86,7 +86,7 @@ Popup {
             objectName: popover.allIdentifier
             allRow: true
             title: popover.allTitle
-            checked: popover.allSelected
+            ticked: popover.allSelected
             onClicked: popover.allClicked()
         }
         Rectangle {

@@ -63,6 +63,9 @@ TestCase {
         const menu = openMenu(regionMenu, { selection: data.selection })
         mouseClick(row(menu, "regionFilter.region." + data.click))
         compare(sorted(menu.selection), data.expected)
+        // Each row draws the choice, the one clicked too (also where the click changed nothing).
+        for (const region of allRegions)
+            compare(row(menu, "regionFilter.region." + region).checked, data.expected.indexOf(region) >= 0, region)
     }
 
     function test_regionEighthMakesAllAndAllRowKeepsPopoverOpen() {
