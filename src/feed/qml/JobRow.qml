@@ -70,11 +70,13 @@ Rectangle {
     }
 
     // The menu opened from the keyboard (the list's RowMenuKeys): at the row, whose place the
-    // keys stand for, with its first item taking them; Escape gives them back to the list.
+    // keys stand for, below it or, with no room there, above it, so the row stays in sight;
+    // its first item takes the keys, and Escape gives them back to the list.
     function openMenuAtRow() {
         menu.active = true
         const rowMenu = menu.item
-        rowMenu.popup(row, 12, row.height - 8)
+        const roomBelow = row.Window.height - row.mapToItem(null, 0, row.height).y
+        rowMenu.popup(row, 12, roomBelow >= rowMenu.implicitHeight ? row.height - 8 : 8 - rowMenu.implicitHeight)
         for (let at = 0; at < rowMenu.count; ++at) {
             const item = rowMenu.itemAt(at)
             // (A separator has no text.)

@@ -25,10 +25,16 @@ Item {
         name: "RowMenuKeys"
         when: windowShown
 
-        function makeJobList() {
+        function jobIds(count) {
+            const ids = []
+            for (let id = 10; id < 10 + count; ++id)
+                ids.push(id)
+            return ids
+        }
+        function makeJobList(count) {
             testWorld.resetAuthService()
             testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
-            testWorld.serveJobBoard({ "new": [10, 11, 12] }, [])
+            testWorld.serveJobBoard({ "new": jobIds(count) }, [])
             const sidebar = testWorld.makeSidebarViewModel()
             sidebar.setSection("newJobs", true, true)
             const controller = testWorld.makeJobListController(sidebar)
@@ -39,12 +45,12 @@ Item {
             verify(testWorld.settle())
             return { view: view, list: findChild(view, "feed.job-list-rows"), firstItem: "feed.menu.applied" }
         }
-        function makeSearchFocusList() {
+        function makeSearchFocusList(count) {
             testWorld.resetAuthService()
             testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
             testWorld.reply("GET", "/api/roleseek/search-focuses", 200, { success: true, focuses: [
                 { id: 1, name: "Focus 1", query: "Platform work", enabled: true, status: "ready" }] })
-            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, hasMore: false, jobs: [10, 11, 12].map(
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, hasMore: false, jobs: jobIds(count).map(
                 id => ({ id: id, title: "Role " + id, companyName: "Acme", companyId: 1, jobUrl: "https://jobs.example/" + id })) })
             const shell = testWorld.makeMainViewModel()
             const column = createTemporaryObject(searchFocusComponent, root,
@@ -74,10 +80,15 @@ Item {
             // A click on a job row leaves the keys on the job list's view, where the arrows act.
             rows.push({ tag: "job list after a click, Menu", list: "job list", key: Qt.Key_Menu, modifiers: Qt.NoModifier,
                         clicked: true })
+            // A row at the window's foot has its menu above it.
+            for (const list of ["job list", "search focus"])
+                rows.push({ tag: list + " at the foot, Menu", list: list, key: Qt.Key_Menu, modifiers: Qt.NoModifier, rows: 20,
+                            currentId: 19 })
             return rows
         }
         function test_theMenuKeysOpenTheCurrentRowsMenuAtTheRow(data) {
-            const made = data.list === "job list" ? makeJobList() : makeSearchFocusList()
+            const count = data.rows || 3
+            const made = data.list === "job list" ? makeJobList(count) : makeSearchFocusList(count)
             const list = made.list
             let row = null
             tryVerify(() => (row = findChild(list, "feed.job-row.10")) !== null && row.visible)
@@ -85,12 +96,18 @@ Item {
                 mouseClick(row)
             else
                 list.forceActiveFocus(Qt.TabFocusReason)
-            // The arrows make the second row the current one (the job list begins at the
-            // first, the search focus list at none).
-            const current = findChild(list, "feed.job-row.11")
-            for (let press = 0; press < 3 && !current.isSelected; ++press)
+            // The arrows make the current row (by default the second: the job list begins at
+            // the first, the search focus list at none).
+            const currentId = data.currentId || 11
+            let current = null
+            for (let press = 0; press < count + 1; ++press) {
+                current = findChild(list, "feed.job-row." + currentId)
+                if (current && current.isSelected)
+                    break
                 keyClick(Qt.Key_Down)
-            verify(current.isSelected, "the second row is the current one")
+            }
+            verify(current && current.isSelected, "row " + currentId + " is the current one")
+            waitForItemPolished(list)
             // The pointer rests away from the rows, at the window's far corner.
             mouseMove(root, root.width - 2, root.height - 2)
 
@@ -99,10 +116,16 @@ Item {
             tryVerify(() => (menu = findChild(current, "feed.row-menu")) !== null && menu.opened, 1000,
                       "the current row's menu opens")
             compare(findChild(findChild(list, "feed.job-row.10"), "feed.row-menu"), null, "no other row's menu is made")
-            // At the row: its top left corner lies on the row.
-            const at = menu.contentItem.parent.mapToItem(current, 0, 0)
-            verify(at.x >= 0 && at.x < current.width && at.y >= 0 && at.y <= current.height,
-                   "the menu opens at the row, not at " + at.x + ", " + at.y)
+            // At the row, below it or above it: touching it, its middle left in sight, the
+            // menu's leading edge on it.
+            const box = menu.contentItem.parent.mapToItem(current, 0, 0, menu.width, menu.height)
+            const middle = current.height / 2
+            const where = box.x + ", " + box.y + " to " + (box.y + box.height)
+            verify(box.x >= 0 && box.x < current.width, "the menu starts on the row, at " + where)
+            verify(box.y <= current.height && box.y + box.height >= 0, "the menu touches the row, at " + where)
+            verify(box.y > middle || box.y + box.height < middle, "the row stays in sight, the menu at " + where)
+            if (data.rows)
+                verify(box.y < 0, "no room below: the menu is above the row, at " + where)
             // The keys are on its first item, which shows it.
             const first = findChild(menu, made.firstItem)
             tryVerify(() => first.activeFocus, 1000, "the first item has the keys")
@@ -127,7 +150,7 @@ Item {
 
         // The keys belong to the rows: typed in the list's search field they open no menu.
         function test_theMenuKeysInTheSearchFieldOpenNoRowMenu() {
-            const made = makeJobList()
+            const made = makeJobList(3)
             let row = null
             tryVerify(() => (row = findChild(made.list, "feed.job-row.10")) !== null && row.visible)
             const field = findChild(made.view, "searchInput")
@@ -140,7 +163,7 @@ Item {
 
         // Said to a screen reader with the row.
         function test_theRowSaysHowToOpenItsMenu() {
-            const made = makeJobList()
+            const made = makeJobList(3)
             let row = null
             tryVerify(() => (row = findChild(made.list, "feed.job-row.10")) !== null && row.visible)
             verify(row.Accessible.description.indexOf("Shift+F10") >= 0, row.Accessible.description)
