@@ -75,8 +75,14 @@ Rectangle {
     function openMenuAtRow() {
         menu.active = true
         const rowMenu = menu.item
-        const roomBelow = row.Window.height - row.mapToItem(null, 0, row.height).y
-        rowMenu.popup(row, 12, roomBelow >= rowMenu.implicitHeight ? row.height - 8 : 8 - rowMenu.implicitHeight)
+        rowMenu.popup(row, 12, row.height - 8)
+        // Moved up before it is drawn when it has no room below. Its height is taken from its
+        // items, shown now: the menu's own list lays them out only later, on its first showing.
+        let menuHeight = rowMenu.topPadding + rowMenu.bottomPadding
+        for (let at = 0; at < rowMenu.count; ++at)
+            menuHeight += rowMenu.itemAt(at).visible ? rowMenu.itemAt(at).height : 0
+        if (row.Window.height - row.mapToItem(null, 0, row.height).y < menuHeight)
+            rowMenu.y = 8 - menuHeight
         for (let at = 0; at < rowMenu.count; ++at) {
             const item = rowMenu.itemAt(at)
             // (A separator has no text.)

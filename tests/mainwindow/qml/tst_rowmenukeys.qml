@@ -118,6 +118,7 @@ Item {
             compare(findChild(findChild(list, "feed.job-row.10"), "feed.row-menu"), null, "no other row's menu is made")
             // At the row, below it or above it: touching it, its middle left in sight, the
             // menu's leading edge on it.
+            waitForItemPolished(menu.contentItem)
             const box = menu.contentItem.parent.mapToItem(current, 0, 0, menu.width, menu.height)
             const middle = current.height / 2
             const where = box.x + ", " + box.y + " to " + (box.y + box.height)
