@@ -77,7 +77,6 @@ Popup {
     }
 
     contentItem: Column {
-        objectName: "filterMenuRows"
         spacing: 0
         Keys.onPressed: (event) => popover.handleKey(event)
 
