@@ -245,7 +245,7 @@ def main():
     def job_detail():
         click(find(app, named("Not now")))
         click(find(app, lambda acc: acc.getRole() == pyatspi.ROLE_LIST_ITEM
-                   and (acc.description or "") == "Select to open job details"))
+                   and (acc.description or "").startswith("Select to open job details")))
         time.sleep(2)
     step("job list and detail", job_detail)
     step("companies", lambda: click(find(app, starting("All"))))

@@ -179,13 +179,21 @@ Rectangle {
                 onClicked: levelMenu.popup()
                 Menu {
                     id: levelMenu
+                    objectName: "feed.toolbar.level-menu"
                     PopupFocusReturn { popup: levelMenu }
                     Repeater {
                         model: toolbar.levelOptions
                         MenuItem {
                             required property string modelData
+                            readonly property bool chosen: toolbar.internshipLevels.indexOf(modelData) >= 0
                             objectName: "feed.toolbar.level." + modelData
-                            text: toolbar.levelName(modelData) + (toolbar.internshipLevels.indexOf(modelData) >= 0 ? "  \u2713" : "")
+                            text: toolbar.levelName(modelData)
+                            // Ticked, and read as checked, while the level is chosen.
+                            checkable: true
+                            checked: chosen
+                            // Qt tells a reader only of the ticks it makes itself.
+                            Accessible.checkable: true
+                            Accessible.checked: chosen
                             onTriggered: toolbar.toggleLevel(modelData)
                         }
                     }

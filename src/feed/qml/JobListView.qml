@@ -50,6 +50,12 @@ Rectangle {
         }
     }
 
+    // A click on a row leaves the keys on the view, where the arrows still move the rows.
+    RowMenuKeys {
+        list: list
+        alsoFrom: [view]
+        onActivated: if (list.currentItem) list.currentItem.openMenuAtRow()
+    }
     Shortcut {
         sequence: "Ctrl+Shift+" + ShortcutCatalog.inputKey("favorite-companies").toUpperCase()
         onActivated: view.controller.toggleFavorites()

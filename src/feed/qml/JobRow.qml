@@ -50,7 +50,7 @@ Rectangle {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: accessibilityLabel
-    Accessible.description: qsTr("Select to open job details")
+    Accessible.description: qsTr("Select to open job details. Press Shift+F10 for more actions")
     Accessible.selectable: true
     Accessible.selected: isSelected
 
@@ -66,6 +66,30 @@ Rectangle {
         onTapped: {
             menu.active = true
             menu.item.popup()
+        }
+    }
+
+    // The menu opened from the keyboard (the list's RowMenuKeys): at the row, whose place the
+    // keys stand for, below it or, with no room there, above it, so the row stays in sight;
+    // its first item takes the keys, and Escape gives them back to the list.
+    function openMenuAtRow() {
+        menu.active = true
+        const rowMenu = menu.item
+        rowMenu.popup(row, 12, row.height - 8)
+        // Moved up before it is drawn when it has no room below. Its height is taken from its
+        // items, shown now: the menu's own list lays them out only later, on its first showing.
+        let menuHeight = rowMenu.topPadding + rowMenu.bottomPadding
+        for (let at = 0; at < rowMenu.count; ++at)
+            menuHeight += rowMenu.itemAt(at).visible ? rowMenu.itemAt(at).height : 0
+        if (row.Window.height - row.mapToItem(null, 0, row.height).y < menuHeight)
+            rowMenu.y = 8 - menuHeight
+        for (let at = 0; at < rowMenu.count; ++at) {
+            const item = rowMenu.itemAt(at)
+            // (A separator has no text.)
+            if (item.visible && item.enabled && item.text !== undefined) {
+                rowMenu.currentIndex = at
+                break
+            }
         }
     }
 
@@ -238,8 +262,8 @@ Rectangle {
         }
     }
 
-    // Made on the first right-click: most rows never open their menu, and a menu per row
-    // made every new row dearer to create while scrolling.
+    // Made on the first right-click or menu key: most rows never open their menu, and a
+    // menu per row made every new row dearer to create while scrolling.
     Loader {
         id: menu
         active: false

@@ -291,13 +291,29 @@ Rectangle {
                 }
                 Keys.onUpPressed: moveSelection(-1)
                 Keys.onDownPressed: moveSelection(1)
+                // The menu keys open the menu of the row the keys are at (the ringed row).
+                RowMenuKeys {
+                    list: list
+                    onActivated: {
+                        const rows = column.workspace.visibleJobs
+                        if (rows.count === 0)
+                            return
+                        const index = Math.max(0, rows.indexOfKey(column.sidebar.selectedJobId))
+                        list.positionViewAtIndex(index, ListView.Contain)
+                        const slot = list.itemAtIndex(index)
+                        if (slot)
+                            slot.row.openMenuAtRow()
+                    }
+                }
                 delegate: Item {
                     id: slot
                     required property var rowData
                     required property int index
+                    readonly property alias row: jobRow
                     width: ListView.view.width
                     height: 56
                     JobRow {
+                        id: jobRow
                         anchors.fill: parent
                         index: slot.index
                         jobId: slot.rowData.jobId

@@ -8,6 +8,8 @@ T.AbstractButton {
     id: row
 
     property string title
+    // Whether the row's choice is made, as the owner says.
+    property bool ticked: false
     property bool allRow: false
     property color checkedColor: Theme.accent
     property color dotColor: "transparent"
@@ -16,6 +18,15 @@ T.AbstractButton {
     readonly property string checkSymbol: allRow ? (checked ? "checkmark.circle.fill" : "circle")
                                                  : (checked ? "checkmark.square.fill" : "square")
 
+    // A click gives the row the keys; Tab does not: the pop-over's arrows walk its rows.
+    focusPolicy: Qt.ClickFocus
+    // Checkable, so that a screen reader hears a check box (Qt reads a button's role from
+    // this, whatever the row declares). A click ticks the row itself first; the tick is put
+    // back to the owner's word, which the click then changes or keeps (the last region
+    // stays chosen).
+    checkable: true
+    checked: ticked
+    onClicked: checked = Qt.binding(() => row.ticked)
     width: parent ? parent.width : implicitWidth
     implicitWidth: content.implicitWidth + 24
     implicitHeight: content.implicitHeight + (allRow ? 16 : 12)
@@ -28,6 +39,8 @@ T.AbstractButton {
     background: Rectangle {
         radius: 6
         color: row.allRow && row.checked ? Theme.withOpacity(Theme.accent, 0.1) : "transparent"
+        // Inside the row: the pop-over's scroll area cuts off what lies beyond its edges.
+        FocusRing { shown: row.visualFocus; anchors.margins: 2; radius: 5 }
     }
 
     Row {

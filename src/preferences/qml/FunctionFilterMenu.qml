@@ -76,7 +76,7 @@ Item {
                 readonly property var family: menu.families[modelData]
                 objectName: menu.accessibilityNamespace + ".role." + modelData
                 title: family.title
-                checked: menu.isChecked(modelData)
+                ticked: menu.isChecked(modelData)
                 checkedColor: family.color
                 showsDot: true
                 dotColor: family.color

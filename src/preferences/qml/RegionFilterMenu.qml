@@ -60,7 +60,7 @@ Item {
                 required property var modelData
                 objectName: menu.accessibilityNamespace + ".region." + modelData.value
                 title: modelData.title
-                checked: menu.isChecked(modelData.value)
+                ticked: menu.isChecked(modelData.value)
                 onClicked: menu.toggle(modelData.value)
             }
         }

@@ -42,6 +42,7 @@ PelloraWindow {
     Component.onCompleted: MainWindowCoordinator.registerMainWindowCreation(showMainWindow)
 
     menuBar: PelloraMenuBar {
+        id: menus
         updateService: window.updateService
         onShowPelloraRequested: window.openMainWindow()
         onSettingsRequested: window.openSettings()
@@ -55,9 +56,13 @@ PelloraWindow {
         context: Qt.ApplicationShortcut
         onActivated: window.openMainWindow()
     }
+    // Settings opens a window of its own, which must not stand over a sheet holding this
+    // window: the sheet holds back the menus (and their mnemonics), but not this key, which
+    // works from every window.
     Shortcut {
         sequence: "Ctrl+,"
         context: Qt.ApplicationShortcut
+        enabled: !menus.hidden
         onActivated: window.openSettings()
     }
     Shortcut {

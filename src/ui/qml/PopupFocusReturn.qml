@@ -8,6 +8,8 @@ import QtQuick.Templates as T
 // loader lets it go) leaves them on its own hidden items. Nothing is moved when an action
 // of the popup has put the keys somewhere else meanwhile, or when that place has left the
 // screen.
+// A control reached by the keyboard gets them back showing its ring, as it had it; one
+// clicked gets them back without.
 //     Popup { id: sheet; PopupFocusReturn { popup: sheet } … }
 QtObject {
     id: keeper
@@ -17,6 +19,8 @@ QtObject {
     // made in C++, a QQuickView, is no QML Window).
     property Item opener: null
     property QtObject window: null
+    // Whether the opener showed its ring then (a Qt Quick control's visualFocus).
+    property bool openerShowedFocus: false
 
     function inPopup(item) {
         const popupItem = keeper.popup && keeper.popup.contentItem ? keeper.popup.contentItem.parent : null
@@ -36,7 +40,7 @@ QtObject {
         keeper.opener = null
         keeper.window = null
         if (previous && previous.visible && previous.enabled && lost && !keeper.inPopup(previous))
-            previous.forceActiveFocus(Qt.PopupFocusReason)
+            previous.forceActiveFocus(keeper.openerShowedFocus ? Qt.TabFocusReason : Qt.PopupFocusReason)
     }
 
     Component.onDestruction: if (keeper.opener) keeper.giveBack()
@@ -46,6 +50,7 @@ QtObject {
         function onAboutToShow() {
             keeper.window = keeper.popup.parent ? keeper.popup.parent.Window.window : null
             keeper.opener = keeper.window ? keeper.window.activeFocusItem : null
+            keeper.openerShowedFocus = !!keeper.opener && keeper.opener.visualFocus === true
         }
         function onClosed() { keeper.giveBack() }
     }

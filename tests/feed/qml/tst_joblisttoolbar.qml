@@ -105,6 +105,55 @@ Item {
             verify(findChild(made.toolbar, "feed.toolbar.level").visible)
         }
 
+        // The level menu's items are check items, ticked while chosen: by the keys (Down to
+        // the item, Space) a level is chosen and chosen no more, and each says so to a reader;
+        // the ticks follow the choice when it changes from elsewhere.
+        function test_levelsAreCheckItemsThatFollowTheChoice_data() {
+            return [
+                { tag: "Space", key: Qt.Key_Space },
+                { tag: "Return", key: Qt.Key_Return }
+            ]
+        }
+        function test_levelsAreCheckItemsThatFollowTheChoice(data) {
+            const toolbar = makeToolbar({ modalityFilter: "internship" }).toolbar
+            waitForRendering(toolbar)
+            const opener = findChild(toolbar, "feed.toolbar.level")
+            const menu = findChild(toolbar, "feed.toolbar.level-menu")
+            const level = name => {
+                for (let i = 0; i < menu.count; ++i) {
+                    if (menu.itemAt(i).objectName === "feed.toolbar.level." + name)
+                        return menu.itemAt(i)
+                }
+                return null
+            }
+            const chooseFirst = () => {
+                opener.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+                tryVerify(() => menu.opened, 1000, "the level menu opens")
+                keyClick(Qt.Key_Down)
+                verify(level("undergraduate").highlighted)
+                keyClick(data.key)
+                tryVerify(() => !menu.visible)
+            }
+            chooseFirst()
+            compare(toolbar.internshipLevels, ["undergraduate"])
+            const item = level("undergraduate")
+            verify(item.checkable)
+            verify(item.checked)
+            verify(item.Accessible.checked)
+            compare(item.text, "Undergraduate")
+            verify(!level("mba").checked)
+
+            chooseFirst()
+            compare(toolbar.internshipLevels, [])
+            verify(!item.checked)
+            toolbar.internshipLevels = ["undergraduate", "mba"]
+            verify(item.checked)
+            verify(level("mba").checked)
+            toolbar.internshipLevels = []
+            verify(!item.checked, "the tick follows the choice after a click")
+        }
+
         function test_clearButtonEmptiesAndSearchesOnce() {
             const made = makeToolbar({ searchText: " " })
             const clear = findChild(made.toolbar, "feed.toolbar.clear")

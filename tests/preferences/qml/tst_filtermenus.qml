@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/TabWalk.js" as TabWalk
 
 TestCase {
     id: testCase
@@ -62,6 +63,9 @@ TestCase {
         const menu = openMenu(regionMenu, { selection: data.selection })
         mouseClick(row(menu, "regionFilter.region." + data.click))
         compare(sorted(menu.selection), data.expected)
+        // Each row draws the choice, the one clicked too (also where the click changed nothing).
+        for (const region of allRegions)
+            compare(row(menu, "regionFilter.region." + region).checked, data.expected.indexOf(region) >= 0, region)
     }
 
     function test_regionEighthMakesAllAndAllRowKeepsPopoverOpen() {
@@ -148,7 +152,7 @@ TestCase {
         return [
             { tag: "regions", component: regionMenu, properties: { selection: [] } },
             { tag: "functions", component: functionMenu, properties: { selectedFunctions: [] } },
-            { tag: "company functions", component: companyMenu, properties: { selectedFunctions: [], availableFunctions: ["product"] } }
+            { tag: "company functions", component: companyMenu, properties: { selectedFunctions: [], availableFunctions: ["product", "design", "data"] } }
         ]
     }
     function test_escapeClosesTheMenuAndGivesTheKeysBack(data) {
@@ -163,6 +167,103 @@ TestCase {
         verify(trigger(menu).activeFocus, "the keys are back at the capsule")
         keyClick(Qt.Key_Space)
         tryVerify(() => popover.opened)
+        popover.close()
+    }
+
+    // By the keyboard each pop-over's rows are one list: opened from its capsule, the keys
+    // are on the all row, which rings; Tab finds no other stop; the arrows, Home and End walk
+    // the rows, the one with the keys ringed and in view; Space and Return tick it, and the
+    // row says so to a screen reader.
+    // The pop-over's rows from the top down.
+    function rowsOf(popover) {
+        const rows = []
+        const visit = item => {
+            if (item.allRow !== undefined && item.title !== undefined)
+                rows.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                visit(item.children[i])
+        }
+        visit(popover.contentItem)
+        return rows.sort((a, b) => a.mapToItem(null, 0, 0).y - b.mapToItem(null, 0, 0).y)
+    }
+    function test_theRowsAreOneListWalkedByTheArrows_data() {
+        return test_escapeClosesTheMenuAndGivesTheKeysBack_data().concat([
+            { tag: "functions, long list", component: functionMenu, properties: { selectedFunctions: [] }, longList: true }
+        ])
+    }
+    function test_theRowsAreOneListWalkedByTheArrows(data) {
+        const menu = createTemporaryObject(data.component, testCase, data.properties)
+        verify(menu)
+        const popover = findChild(menu, "popover")
+        trigger(menu).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => popover.opened)
+        const rows = rowsOf(popover)
+        verify(rows.length >= 3)
+        const all = rows[0]
+        verify(all.allRow)
+        tryVerify(() => all.activeFocus, 1000, "the all row has the keys at the opening")
+        verify(all.visualFocus, "and shows it")
+        verify(findChild(all, "focusRing").visible)
+        const stops = TabWalk.verifyWalk(this, popover.contentItem, null, { lists: [rows] })
+        compare(stops.length, 1, "one stop: " + TabWalk.names(stops))
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        verify(all.activeFocus, "Shift+Tab stays on the row too")
+
+        if (data.longList) {
+            keyClick(Qt.Key_End)
+            const last = rows[rows.length - 1]
+            verify(last.activeFocus && last.visualFocus)
+            tryVerify(() => TabWalk.inView(last), 1000, "the last row is scrolled into view")
+            keyClick(Qt.Key_Home)
+            verify(all.activeFocus)
+            tryVerify(() => TabWalk.inView(all))
+            popover.close()
+            return
+        }
+
+        // Down to the first option; Space ticks it (from all, it narrows to it).
+        keyClick(Qt.Key_Down)
+        verify(rows[1].activeFocus && rows[1].visualFocus, "Down hands the keys to the first option")
+        verify(!all.activeFocus)
+        keyClick(Qt.Key_Space)
+        verify(rows[1].checked)
+        verify(!all.checked)
+        compare(rows[1].Accessible.role, Accessible.CheckBox)
+        verify(rows[1].Accessible.checkable)
+        verify(rows[1].Accessible.checked, "the ticked row reads checked")
+        verify(!all.Accessible.checked)
+        // End, then Up: Return ticks the row there as well.
+        keyClick(Qt.Key_End)
+        verify(rows[rows.length - 1].activeFocus)
+        keyClick(Qt.Key_Up)
+        const before = rows[rows.length - 2]
+        verify(before.activeFocus, "Up from the end")
+        const wasChecked = before.checked
+        keyClick(Qt.Key_Return)
+        verify(before.checked !== wasChecked, "Return ticks " + before.title)
+        // Home and Return choose all again; the pop-over stays open.
+        keyClick(Qt.Key_Home)
+        verify(all.activeFocus)
+        keyClick(Qt.Key_Return)
+        verify(all.checked)
+        verify(all.Accessible.checked)
+        verify(popover.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !popover.visible)
+        verify(trigger(menu).activeFocus)
+    }
+
+    // Opened by a click, the all row takes the keys without a ring: the pointer is the
+    // user's way here.
+    function test_aClickOpensWithoutARing() {
+        const menu = openMenu(regionMenu, { selection: [] })
+        const popover = findChild(menu, "popover")
+        const rows = rowsOf(popover)
+        tryVerify(() => rows[0].activeFocus)
+        verify(!rows[0].visualFocus)
+        keyClick(Qt.Key_Down)
+        verify(rows[1].activeFocus && rows[1].visualFocus, "the arrows bring the ring")
         popover.close()
     }
 }

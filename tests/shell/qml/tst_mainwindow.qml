@@ -209,4 +209,41 @@ TestCase {
         tryCompare(window.settingsWindow, "visible", true)
         window.settingsWindow.close()
     }
+
+    // A sheet holding the main window holds back the menus' keys as it holds the pointer:
+    // neither a menu nor a window of their own opens over it. Closed, each key acts again.
+    function test_aSheetHoldsBackTheMenusKeys_data() {
+        return [
+            { tag: "Settings, Ctrl+,", key: Qt.Key_Comma, modifiers: Qt.ControlModifier, opens: "settings" },
+            { tag: "File menu, Alt+F", key: Qt.Key_F, modifiers: Qt.AltModifier, opens: "fileMenu" },
+            { tag: "Help menu, Alt+H", key: Qt.Key_H, modifiers: Qt.AltModifier, opens: "helpMenu" }
+        ]
+    }
+    function test_aSheetHoldsBackTheMenusKeys(data) {
+        const window = createTemporaryObject(mainComponent, null)
+        window.show()
+        window.requestActivate()
+        tryCompare(window, "active", true)
+        const opened = () => data.opens === "settings" ? !!window.settingsWindow && window.settingsWindow.visible
+                                                       : findChild(window.menuBar, data.opens).visible
+        const sheet = createTemporaryQmlObject(
+            "import QtQuick.Controls.Basic; Popup { modal: true; width: 200; height: 100 }", window.contentItem)
+        sheet.open()
+        tryVerify(() => sheet.opened)
+        keyClick(data.key, data.modifiers)
+        wait(0)
+        verify(!opened(), data.opens + " opened over the sheet")
+        verify(sheet.opened)
+
+        sheet.close()
+        tryVerify(() => !sheet.visible)
+        window.requestActivate()
+        tryCompare(window, "active", true)
+        keyClick(data.key, data.modifiers)
+        tryVerify(opened, 1000, data.opens + " opens without the sheet")
+        if (data.opens === "settings")
+            window.settingsWindow.close()
+        else
+            findChild(window.menuBar, data.opens).close()
+    }
 }

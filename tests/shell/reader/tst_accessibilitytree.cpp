@@ -33,6 +33,7 @@ private slots:
     void eachScreenReadsWhatItShows();
     void aSelectedJobRowSaysSo();
     void eachTourStepReadsItsHeadingAndBody();
+    void aFilterMenusRowsReadTheirTicks();
 
 private:
     // Brings `screen` up in the main window; the window whose tree shows it.
@@ -78,6 +79,20 @@ bool isInside(const QQuickItem *item, const QQuickItem *ancestor)
             return true;
     }
     return false;
+}
+
+// What the tree reads of the window's menu bar: "menu bar" for the bar, then its items'
+// names (Qt gives the items the bar's role too).
+QStringList menuBarNodes(const Tree &tree)
+{
+    QStringList found;
+    for (const auto &node : tree) {
+        if (node.object && node.object->inherits("QQuickMenuBarItem"))
+            found.append(node.name);
+        else if (node.role == QAccessible::MenuBar)
+            found.append(QStringLiteral("menu bar"));
+    }
+    return found;
 }
 
 } // namespace
@@ -142,8 +157,15 @@ void TestAccessibilityTree::theTourInvitationHidesTheWindowBehindIt()
     }
     const QByteArray report = behind.join(u'\n').toUtf8();
     QVERIFY2(behind.isEmpty(), report.constData());
+    // The menus above the content too: a reader would otherwise open them behind the sheet.
+    const QStringList menus = menuBarNodes(tree);
+    QVERIFY2(menus.isEmpty(), qPrintable(menus.join(u'\n')));
     QVERIFY(driver().clickItem(dismiss));
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("feature-tutorial-invitation-dismiss")), AppDriver::waitMs);
+    // Gone with the sheet, the menus are read again.
+    QTRY_COMPARE_WITH_TIMEOUT(menuBarNodes(AccessibleTreeWalker::walk(m_main.window())),
+                              QStringList({QStringLiteral("menu bar"), QStringLiteral("File"), QStringLiteral("Help")}),
+                              AppDriver::waitMs);
 }
 
 QQuickWindow *TestAccessibilityTree::show(const QString &screen)
@@ -334,6 +356,57 @@ void TestAccessibilityTree::eachTourStepReadsItsHeadingAndBody()
     // The last step's Done closes the tour.
     QVERIFY(tour.click(QStringLiteral("feature-tutorial-continue")));
     QTRY_VERIFY_WITH_TIMEOUT(!tourWindow->isVisible(), AppDriver::waitMs);
+}
+
+// A company's function filter, opened: each row is a check box the reader hears ticked
+// or not, as drawn, the row with the keys focused; a tick by the keys is heard at once.
+void TestAccessibilityTree::aFilterMenusRowsReadTheirTicks()
+{
+    QVERIFY(m_main.showSection(QStringLiteral("companyAll")));
+    QVERIFY(clickFirstRow(QStringLiteral("companies.row-")));
+    QQuickItem *trigger = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((trigger = m_main.shownItemWithPrefix(QStringLiteral("jobFunctionFilter.company.trigger"))),
+                             AppDriver::waitMs);
+    QVERIFY(driver().clickItem(trigger));
+    QQuickItem *all = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((all = m_main.shownItemWithPrefix(QStringLiteral("jobFunctionFilter.company.all"))) && all->hasActiveFocus(),
+                             AppDriver::waitMs);
+
+    // Every row as the tree reads it, against what it draws.
+    const auto rowsRead = [this](const Tree &tree) {
+        QStringList wrong;
+        int rows = 0;
+        for (QQuickItem *row : AppDriver::shownItemsWithPrefix(m_main.window()->contentItem(), QStringLiteral("jobFunctionFilter.company."))) {
+            if (row->objectName().endsWith(u".trigger") || !row->property("allRow").isValid())
+                continue;
+            ++rows;
+            const auto *node = nodeOf(tree, row);
+            if (!node || node->role != QAccessible::CheckBox || !node->state.checkable
+                || bool(node->state.checked) != row->property("checked").toBool()
+                || bool(node->state.focused) != row->hasActiveFocus())
+                wrong.append(row->objectName() + (node ? QStringLiteral(" read as ") + AccessibleTreeWalker::describe(*node)
+                                                                  + (node->state.checked ? QStringLiteral(" checked") : QStringLiteral(" not checked"))
+                                                       : QStringLiteral(" not read")));
+        }
+        return rows >= 2 ? wrong : QStringList({QStringLiteral("fewer than two rows")});
+    };
+    QStringList wrong = rowsRead(AccessibleTreeWalker::walk(m_main.window()));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    QVERIFY(all->property("checked").toBool());
+
+    // Down to the first family, Space: it alone is ticked now.
+    QTest::keyClick(m_main.window(), Qt::Key_Down);
+    QTest::keyClick(m_main.window(), Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(!all->property("checked").toBool(), AppDriver::waitMs);
+    wrong = rowsRead(AccessibleTreeWalker::walk(m_main.window()));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+
+    // Back to all, and closed.
+    QTest::keyClick(m_main.window(), Qt::Key_Home);
+    QTest::keyClick(m_main.window(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(all->property("checked").toBool(), AppDriver::waitMs);
+    QTest::keyClick(m_main.window(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!all->isVisible(), AppDriver::waitMs);
 }
 
 PELLORA_TEST_MAIN(TestAccessibilityTree)

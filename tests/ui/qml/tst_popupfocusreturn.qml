@@ -63,8 +63,8 @@ Item {
         name: "PopupFocusReturn"
         when: windowShown
 
-        function openFrom(screen, popup) {
-            screen.opener.forceActiveFocus(Qt.TabFocusReason)
+        function openFrom(screen, popup, reason) {
+            screen.opener.forceActiveFocus(reason === undefined ? Qt.TabFocusReason : reason)
             popup.open()
             tryVerify(() => popup.opened)
         }
@@ -76,13 +76,15 @@ Item {
                 { tag: "sheet by its own button", popup: "sheet", close: "button" },
                 { tag: "sheet by its owner", popup: "sheet", close: "code" },
                 { tag: "menu by Escape", popup: "menu", close: "escape" },
-                { tag: "menu by an item", popup: "menu", close: "return" }
+                { tag: "menu by an item", popup: "menu", close: "return" },
+                { tag: "sheet opened after a click, by Escape", popup: "sheet", close: "escape", clicked: true },
+                { tag: "menu opened after a click, by Escape", popup: "menu", close: "escape", clicked: true }
             ]
         }
         function test_closingGivesTheKeysBack(data) {
             const screen = createTemporaryObject(screenComponent, root)
             const popup = screen[data.popup]
-            openFrom(screen, popup)
+            openFrom(screen, popup, data.clicked ? Qt.MouseFocusReason : Qt.TabFocusReason)
             verify(!screen.opener.activeFocus)
             if (data.close === "escape") {
                 keyClick(Qt.Key_Escape)
@@ -97,6 +99,8 @@ Item {
             }
             tryVerify(() => !popup.visible)
             tryVerify(() => screen.opener.activeFocus)
+            // Its ring as it was: shown for the keyboard's opener, not for the pointer's.
+            compare(screen.opener.visualFocus, !data.clicked)
         }
 
         // An action that put the keys elsewhere keeps them there; an opener gone from the
