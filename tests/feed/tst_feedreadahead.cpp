@@ -44,6 +44,13 @@ struct AheadWorld
     }
     // The read ahead of the main shell, over this world's filters.
     void askAhead() { JobFeedReadAhead::start(*f.client.client, firstPageQuery()); }
+    // The read ahead sent, its page (jobs 1, 2 and 3) held until the gate "ahead" opens.
+    void askAheadHeld()
+    {
+        f.client.backend.enqueue("GET", feedPath, FakeReply::json(200, feedPageJson(1, 3, 3, false)).heldUntil("ahead"));
+        askAhead();
+        QVERIFY(f.client.backend.waitForRequestCount(1));
+    }
     // Until the read's page is in the client's cache.
     void awaitLanding()
     {
@@ -91,6 +98,7 @@ private slots:
     void aFailedReadAheadIsTheListsOwnFailure_data();
     void aFailedReadAheadIsTheListsOwnFailure();
     void aSignOutBeforeItLandsAppliesNothing();
+    void aReadAheadOfAnEndedSessionIsNotTaken_data();
     void aReadAheadOfAnEndedSessionIsNotTaken();
     void aListGoneBeforeTheReadLandsIsLeftAlone();
     void askingTwiceSendsOnce();
@@ -107,9 +115,7 @@ void TestFeedReadAhead::theListTakesTheReadAheadAsItsFirstPage()
 {
     QFETCH(bool, landsFirst);
     AheadWorld w;
-    w.f.client.backend.enqueue("GET", feedPath, FakeReply::json(200, feedPageJson(1, 3, 3, false)).heldUntil("ahead"));
-    w.askAhead();
-    QVERIFY(w.f.client.backend.waitForRequestCount(1));
+    w.askAheadHeld();
     if (landsFirst) {
         w.f.client.backend.releaseGate("ahead");
         w.awaitLanding();
@@ -154,10 +160,8 @@ void TestFeedReadAhead::aListAskingSomethingElseSendsItsOwn()
     QFETCH(SidebarSection, section);
     QFETCH(std::function<void(AheadWorld &, JobListController &)>, change);
     AheadWorld w;
-    w.f.client.backend.enqueue("GET", feedPath, FakeReply::json(200, feedPageJson(1, 3, 3, false)).heldUntil("ahead"));
+    w.askAheadHeld();
     w.f.client.backend.enqueue("GET", feedPath, FakeReply::json(200, feedPageJson(10, 2, 2, false)));
-    w.askAhead();
-    QVERIFY(w.f.client.backend.waitForRequestCount(1));
 
     auto list = w.makeList(section);
     change(w, *list);
@@ -225,9 +229,7 @@ void TestFeedReadAhead::aFailedReadAheadIsTheListsOwnFailure()
 void TestFeedReadAhead::aSignOutBeforeItLandsAppliesNothing()
 {
     AheadWorld w;
-    w.f.client.backend.enqueue("GET", feedPath, FakeReply::json(200, feedPageJson(1, 3, 3, false)).heldUntil("ahead"));
-    w.askAhead();
-    QVERIFY(w.f.client.backend.waitForRequestCount(1));
+    w.askAheadHeld();
     auto list = w.makeList();
     Pending<void> appeared(list->appearTask());
     w.f.client.client->clearTokens();
@@ -238,15 +240,22 @@ void TestFeedReadAhead::aSignOutBeforeItLandsAppliesNothing()
     QVERIFY(!list->feed()->hasError());
 }
 
-// Signed out and in again before the list asks: the earlier session's page is not shown.
+void TestFeedReadAhead::aReadAheadOfAnEndedSessionIsNotTaken_data()
+{
+    QTest::addColumn<bool>("signsOutFirst");
+    QTest::newRow("signed out and in again") << true;
+    QTest::newRow("another sign-in in its place") << false;
+}
+
+// The session changed before the list asks: the earlier session's page is not shown.
 void TestFeedReadAhead::aReadAheadOfAnEndedSessionIsNotTaken()
 {
+    QFETCH(bool, signsOutFirst);
     AheadWorld w;
-    w.f.client.backend.enqueue("GET", feedPath, FakeReply::json(200, feedPageJson(1, 3, 3, false)).heldUntil("ahead"));
+    w.askAheadHeld();
     w.f.client.backend.enqueue("GET", feedPath, FakeReply::json(200, feedPageJson(30, 2, 2, false)));
-    w.askAhead();
-    QVERIFY(w.f.client.backend.waitForRequestCount(1));
-    w.f.client.client->clearTokens();
+    if (signsOutFirst)
+        w.f.client.client->clearTokens();
     QVERIFY(w.f.client.client->setTokens("access-2", "refresh-2", false));
     auto list = w.makeList();
     Pending<void> appeared(list->appearTask());
@@ -259,9 +268,7 @@ void TestFeedReadAhead::aReadAheadOfAnEndedSessionIsNotTaken()
 void TestFeedReadAhead::aListGoneBeforeTheReadLandsIsLeftAlone()
 {
     AheadWorld w;
-    w.f.client.backend.enqueue("GET", feedPath, FakeReply::json(200, feedPageJson(1, 3, 3, false)).heldUntil("ahead"));
-    w.askAhead();
-    QVERIFY(w.f.client.backend.waitForRequestCount(1));
+    w.askAheadHeld();
     auto list = w.makeList();
     Pending<void> appeared(list->appearTask());
     list.reset();
@@ -275,8 +282,7 @@ void TestFeedReadAhead::aListGoneBeforeTheReadLandsIsLeftAlone()
 void TestFeedReadAhead::askingTwiceSendsOnce()
 {
     AheadWorld w;
-    w.f.client.backend.enqueue("GET", feedPath, FakeReply::json(200, feedPageJson(1, 3, 3, false)).heldUntil("ahead"));
-    w.askAhead();
+    w.askAheadHeld();
     w.askAhead();
     w.f.client.backend.releaseGate("ahead");
     w.awaitLanding();

@@ -11,12 +11,18 @@
 #include "SignedInMainWindow.h"
 #include "auth/AuthService.h"
 #include "core/ManualClock.h"
+#include "core/UserDefaults.h"
 #include "feed/JobFeedViewModel.h"
 #include "feed/JobListController.h"
-#include "sidebar/SidebarViewModel.h"
 #include "jobs/JobEndpoints.h"
 #include "jobs/JobFeedReadAhead.h"
 #include "net/APIClient.h"
+#include "net/ClientFixture.h"
+#include "preferences/BrowseFilterState.h"
+#include "settings/SearchFocusPreviewGate.h"
+#include "shell/MainShellFeedAhead.h"
+#include "sidebar/SidebarViewModel.h"
+#include "state/AppState.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -62,6 +68,8 @@ private slots:
     void theFirstPageGoesOutOnceBeforeTheList();
     void aFailedFirstPageIsTheListsToRetry_data();
     void aFailedFirstPageIsTheListsToRetry();
+    void noPageIsAskedForWhereNewJobsShowsNoList_data();
+    void noPageIsAskedForWhereNewJobsShowsNoList();
 
 private:
     QQuickItem *madeItem(const QString &name) const;
@@ -155,6 +163,8 @@ void TestMainShellFeedAhead::theFirstPageGoesOutOnceBeforeTheList()
     QVERIFY(m_log->runUntil([list] { return list->contentState() == u"rows"; }));
     QVERIFY(list->feed()->rowCountValue() > 0);
     const QString listTarget = JobEndpoints::jobsEndpoint(list->feed()->feedQuery());
+    // The start's first feed read is the list's page, asked once.
+    QVERIFY2(!m_asks.isEmpty() && m_asks.first() == listTarget, qPrintable(m_asks.join(u'\n')));
     QVERIFY2(asksFor(listTarget) == 1, qPrintable(m_log->describe()));
     QCOMPARE(m_pageOnItsWayAsShellMade, std::optional<bool>(true));
 }
@@ -195,6 +205,39 @@ void TestMainShellFeedAhead::aFailedFirstPageIsTheListsToRetry()
     m_main.click(retry);
     QVERIFY(m_log->runUntil([list] { return list->contentState() == u"rows"; }));
     QCOMPARE(asksFor(listTarget), failedAsks + 1);
+}
+
+void TestMainShellFeedAhead::noPageIsAskedForWhereNewJobsShowsNoList_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<int>("sends");
+    QTest::newRow("the job list") << false << 1;
+    QTest::newRow("the search focus workspace in its place") << true << 0;
+}
+
+// The search focus preview shows its workspace in New Jobs' place: no list is made there to
+// take a page, so none is asked for ahead of it.
+void TestMainShellFeedAhead::noPageIsAskedForWhereNewJobsShowsNoList()
+{
+    QFETCH(bool, preview);
+    QFETCH(int, sends);
+    ClientFixture client;
+    QVERIFY(client.client->setTokens("access", "refresh", false));
+    client.backend.on(QStringLiteral("GET"), feedPath, FakeReply::json(200, QJsonObject{{"success", true}}));
+    std::unique_ptr<UserDefaults> defaults(UserDefaults::inMemory());
+    SearchFocusPreviewGate::setEnabled(preview, *defaults);
+    AppState::Dependencies storeDependencies;
+    storeDependencies.userDefaults = defaults.get();
+    storeDependencies.completionAuthValidator = [] { return false; };
+    storeDependencies.apiClient = client.client.get();
+    AppState store(std::move(storeDependencies));
+    BrowseFilterState browseFilters([] { return JobPreferences(); });
+    MainShellFeedAhead::ask(*client.client, store, browseFilters, *defaults);
+    QCoreApplication::processEvents();
+    QCOMPARE(JobFeedReadAhead::isHeld(*client.client), sends > 0);
+    if (sends > 0)
+        QVERIFY(client.backend.waitForRequestCount(1));
+    QCOMPARE(client.backend.requestCount(QStringLiteral("GET"), feedPath), sends);
 }
 
 PELLORA_TEST_MAIN(TestMainShellFeedAhead)
