@@ -14,12 +14,15 @@ namespace {
 
 using Answer = JobFeedReadAhead::Answer;
 
+// A read ahead and what it was sent under: its query as sent, the sign-in, and the feed
+// cache's generation (raised by every clearing: a triage, a sign-out).
 struct HeldRead
 {
     quint64 serial = 0;
     QString endpoint;
     APIClient::Generation session;
     quint64 feedCacheGeneration = 0;
+    // The cache clock's time of the answer; none while it is on its way.
     std::optional<double> landedAt;
     std::optional<SharedTask<Answer>> answer;
 };
