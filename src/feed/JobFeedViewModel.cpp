@@ -379,9 +379,14 @@ bool JobFeedViewModel::isWorkflowFolder() const
     return JobFeedQueryPolicy::isWorkflowFolder(JobStatusFilters::apiValue(m_statusFilter));
 }
 
+bool JobFeedViewModel::isBestMatchSubset(JobStatusFilter status, JobSort sort)
+{
+    return status == JobStatusFilter::New && sort == JobSort::Match;
+}
+
 bool JobFeedViewModel::isBestMatchSubsetMode() const
 {
-    return m_statusFilter == JobStatusFilter::New && m_sortOrder == JobSort::Match;
+    return isBestMatchSubset(m_statusFilter, m_sortOrder);
 }
 
 bool JobFeedViewModel::usesScopedBestMatchCount() const

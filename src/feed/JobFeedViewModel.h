@@ -33,6 +33,7 @@ class ApplyConfirmationCoordinator;
 class BrowseFilterState;
 class Clock;
 class InternalDiagnosticsService;
+class JobPreferences;
 
 // The feed of one inbox folder as the job list shows it: the rows in server order, the
 // query that produced them, paging, the best-match subset, the folder count handed in by
@@ -104,6 +105,16 @@ public:
     };
 
     using ArriveAtReveal = std::function<QCoro::Task<>(ResourceRevealRequestID, ResourceRevealKind)>;
+
+    // What a list's query is made of besides the filters the whole app shares (the
+    // preferences and the browse filters): its folder, order, favourites switch and search.
+    struct Scope
+    {
+        JobStatusFilter status = JobStatusFilter::All;
+        JobSort sort = JobSort::Newest;
+        bool favoriteCompaniesOnly = false;
+        QString searchText;
+    };
 
     struct Dependencies
     {
@@ -178,6 +189,10 @@ public:
     bool prefetchesDetail(qint64 jobId) const { return m_detailPrefetchIds.contains(jobId); }
     // The feed query as a load would send it now (offset 0).
     JobFeedFilters feedQuery() const;
+    // The query a list of `scope` sends over these shared filters (offset 0).
+    static JobFeedFilters feedQuery(const Scope &scope, const JobPreferences &preferences,
+                                    const BrowseFilterState &browseFilters);
+    static bool isBestMatchSubset(JobStatusFilter status, JobSort sort);
 
     // --- scope and reloads ---
     void prepareForScopeChange();

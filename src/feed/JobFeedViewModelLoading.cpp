@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "jobs/ExperienceRange.h"
 #include "jobs/JobEndpoints.h"
+#include "jobs/JobFeedReadAhead.h"
 #include "jobs/JobModality.h"
 #include "preferences/BrowseFilterState.h"
 #include "state/AppState.h"
@@ -16,16 +17,24 @@
 
 JobFeedFilters JobFeedViewModel::feedQuery() const
 {
-    const JobPreferences preferences = m_appState.preferences();
-    const JobModality modality = m_browseFilters.modality();
+    return feedQuery(Scope{m_statusFilter, m_sortOrder, m_favoriteCompaniesOnly, m_searchText}, m_appState.preferences(),
+                     m_browseFilters);
+}
+
+// The one place a list's query is made: its own load and the first page asked for ahead of
+// the list at start both come here, so the two agree to the byte.
+JobFeedFilters JobFeedViewModel::feedQuery(const Scope &scope, const JobPreferences &preferences,
+                                           const BrowseFilterState &browseFilters)
+{
+    const JobModality modality = browseFilters.modality();
     JobFeedFilters filters;
-    filters.sponsorship = m_browseFilters.sponsorshipFilter();
-    filters.locationFilter = m_browseFilters.locationString();
+    filters.sponsorship = browseFilters.sponsorshipFilter();
+    filters.locationFilter = browseFilters.locationString();
     filters.region.reset();
     filters.jobModality = JobModalities::rawValue(modality);
     filters.jobFunctions = preferences.wantedJobFunctions;
-    filters.internshipLevels = m_browseFilters.internshipLevelsAPIValue();
-    filters.workArrangements = m_browseFilters.workArrangementsAPIValue();
+    filters.internshipLevels = browseFilters.internshipLevelsAPIValue();
+    filters.workArrangements = browseFilters.workArrangementsAPIValue();
     if (JobModalities::includesFullTime(modality) && !preferences.experienceRanges.isEmpty()) {
         QStringList ranges;
         for (ExperienceRange range : preferences.experienceRanges)
@@ -33,14 +42,14 @@ JobFeedFilters JobFeedViewModel::feedQuery() const
         std::sort(ranges.begin(), ranges.end());
         filters.experienceRanges = ranges;
     }
-    filters.status = JobStatusFilters::apiValue(m_statusFilter);
-    filters.sort = m_sortOrder == JobSort::Match ? QStringLiteral("match") : QStringLiteral("newest");
-    if (!m_searchText.isEmpty())
-        filters.search = m_searchText;
-    filters.favoriteCompaniesOnly = m_favoriteCompaniesOnly;
-    filters.usState = preferences.usStateFilterAPIValue(m_browseFilters.locationFilters());
-    filters.caProvinces = preferences.caProvinceFilterAPIValue(m_browseFilters.locationFilters());
-    filters.limit = isBestMatchSubsetMode() ? bestMatchFetchSize : pageSize;
+    filters.status = JobStatusFilters::apiValue(scope.status);
+    filters.sort = scope.sort == JobSort::Match ? QStringLiteral("match") : QStringLiteral("newest");
+    if (!scope.searchText.isEmpty())
+        filters.search = scope.searchText;
+    filters.favoriteCompaniesOnly = scope.favoriteCompaniesOnly;
+    filters.usState = preferences.usStateFilterAPIValue(browseFilters.locationFilters());
+    filters.caProvinces = preferences.caProvinceFilterAPIValue(browseFilters.locationFilters());
+    filters.limit = isBestMatchSubset(scope.status, scope.sort) ? bestMatchFetchSize : pageSize;
     filters.offset = 0;
     return filters;
 }
@@ -111,7 +120,8 @@ QCoro::Task<JobFeedViewModel::LoadDisposition> JobFeedViewModel::loadJobsIn(Self
     self->setErrorMessage(std::nullopt);
     context.startedAt = self->m_clock.monotonicSeconds();
 
-    auto request = JobEndpoints::getJobs(self->m_api, query, true, false);
+    // The first page asked for ahead of the list at start is taken here when it is this query.
+    auto request = JobFeedReadAhead::getJobs(self->m_api, query);
     const auto result = co_await request;
     if (!self)
         co_return LoadDisposition::StaleDropped;

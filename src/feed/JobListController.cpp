@@ -221,11 +221,28 @@ void JobListController::setRevealRequestIDValue(const QString &value)
         m_feed->configureReveal(id);
 }
 
+JobFeedViewModel::Scope JobListController::scopeOf(SidebarSection section)
+{
+    JobFeedViewModel::Scope scope;
+    scope.status = SidebarSections::statusFilter(section).value_or(JobStatusFilter::All);
+    scope.sort = section == SidebarSection::BestMatch ? JobSort::Match : JobSort::Newest;
+    scope.favoriteCompaniesOnly = false;
+    return scope;
+}
+
+// A new list's search is empty, so its first query is its section's scope alone.
+JobFeedFilters JobListController::firstPageQuery(const JobPreferences &preferences,
+                                                 const BrowseFilterState &browseFilters)
+{
+    return JobFeedViewModel::feedQuery(scopeOf(firstSection), preferences, browseFilters);
+}
+
 void JobListController::applySection()
 {
-    m_feed->setStatusFilter(SidebarSections::statusFilter(m_section).value_or(JobStatusFilter::All));
-    m_feed->setSortOrder(m_section == SidebarSection::BestMatch ? JobSort::Match : JobSort::Newest);
-    m_feed->setFavoriteCompaniesOnly(false);
+    const JobFeedViewModel::Scope scope = scopeOf(m_section);
+    m_feed->setStatusFilter(scope.status);
+    m_feed->setSortOrder(scope.sort);
+    m_feed->setFavoriteCompaniesOnly(scope.favoriteCompaniesOnly);
 }
 
 // Best Match is handed the New folder's own count, so that the subset is cut once, here,

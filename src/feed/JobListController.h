@@ -50,6 +50,9 @@ public:
     // How long the selection rests on a job before the next row's detail is fetched.
     static constexpr std::chrono::milliseconds detailPrefetchDelay{200};
 
+    // The folder a new main window's sidebar opens on, and so the list's first.
+    static constexpr SidebarSection firstSection = SidebarSection::NewJobs;
+
     explicit JobListController(QObject *parent = nullptr);
     JobListController(JobFeedViewModel::Dependencies dependencies, QObject *parent = nullptr);
     ~JobListController() override;
@@ -102,6 +105,12 @@ public:
     Q_INVOKABLE void toggleBestMatch();
     Q_INVOKABLE void triggerQuickStartRefresh();
     Q_INVOKABLE void openFirstJob();
+
+    // The folder, order and favourites switch a section's list reads by (no search).
+    static JobFeedViewModel::Scope scopeOf(SidebarSection section);
+    // The query the list of a new main window sends as it first appears, over these filters:
+    // what the start asks for ahead of the list.
+    static JobFeedFilters firstPageQuery(const JobPreferences &preferences, const BrowseFilterState &browseFilters);
 
     void handleStatusChange(const QVariantMap &userInfo);
     void handleConfirmed(const QVariantMap &userInfo);
@@ -161,7 +170,7 @@ private:
     std::unique_ptr<JobFeedViewModel> m_feed;
     QPointer<SidebarViewModel> m_sidebar;
     QList<QMetaObject::Connection> m_sidebarConnections;
-    SidebarSection m_section = SidebarSection::NewJobs;
+    SidebarSection m_section = firstSection;
     std::optional<ResourceRevealRequestID> m_revealRequestID;
     std::optional<qint64> m_lastSelectedJobId;
     std::unordered_map<qint64, std::unique_ptr<TaskHandle>> m_pendingRemovalTasks;

@@ -15,6 +15,11 @@ namespace JobEndpoints {
 // The job feed, folder counts and job details: reads with their caches, and the warm-up
 // of details.
 
+QString jobsEndpoint(const JobFeedFilters &filters)
+{
+    return QStringLiteral("/api/roleseek/jobs?") + FeedQueryBuilder::jobsQueryItems(filters).join(u'&');
+}
+
 QCoro::Task<Result<JobsResponse, APIError>> getJobs(APIClient &api, JobFeedFilters filters, bool forceRefresh,
                                                                bool isPrefetch)
 {
@@ -33,8 +38,7 @@ QCoro::Task<Result<JobsResponse, APIError>> getJobs(APIClient &api, JobFeedFilte
         co_return *fresh;
 
     QPointer<APIClient> self(&api);
-    const QString endpoint = QStringLiteral("/api/roleseek/jobs?") + FeedQueryBuilder::jobsQueryItems(filters).join(u'&');
-    auto replyTask = api.makeRequest<JobsResponse>(endpoint);
+    auto replyTask = api.makeRequest<JobsResponse>(jobsEndpoint(filters));
     auto reply = co_await replyTask;
     // A page the server marked as failed is handed on but never served again from the cache.
     if (self && reply.ok() && reply.value().success != false) {

@@ -26,6 +26,8 @@ void invalidateRoleSeekCountsCache(APIClient &api);
 void invalidateRoleSeekCountsCacheEntry(APIClient &api, const QString &workArrangements);
 void invalidateCachedJobDetail(APIClient &api, qint64 id);
 std::optional<JobDetailResponse> cachedJobDetail(APIClient &api, qint64 id);
+// "/api/roleseek/jobs?..." as a feed page of these filters is asked for.
+QString jobsEndpoint(const JobFeedFilters &filters);
 QCoro::Task<Result<JobsResponse, APIError>> getJobs(APIClient &api, JobFeedFilters filters, bool forceRefresh = false,
     bool isPrefetch = false);
 std::optional<JobsResponse> getCachedJobsSnapshot(APIClient &api, const JobFeedFilters &filters);

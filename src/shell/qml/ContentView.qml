@@ -42,6 +42,10 @@ Item {
         value: routes.routeName
         delayed: true
     }
+    // The job list's first page goes out as the main shell is chosen, with the store's
+    // operation over (the account's preferences in place and the browse filters seeded from
+    // them) and before the shell's screens are made; the list takes the answer as its own.
+    onShownRouteChanged: if (shownRoute === "mainShell") MainShellFeedAhead.mainShellChosen()
     // "true:4": signed in at session revision 4. A new key runs the authentication task again.
     readonly property string authTaskKey: (isAuthenticated ? "true" : "false") + ":"
                                           + (authService ? authService.authSessionRevision : 0)
