@@ -51,7 +51,7 @@ public:
     static constexpr std::chrono::milliseconds detailPrefetchDelay{200};
 
     // The folder a new main window's sidebar opens on, and so the list's first.
-    static constexpr SidebarSection firstSection = SidebarSection::NewJobs;
+    static constexpr SidebarSection firstSection = SidebarSections::first;
 
     explicit JobListController(QObject *parent = nullptr);
     JobListController(JobFeedViewModel::Dependencies dependencies, QObject *parent = nullptr);

@@ -33,6 +33,9 @@ enum class SidebarSection {
 
 namespace SidebarSections {
 
+// The folder the main window opens on; the start's read ahead of the feed asks for its page.
+inline constexpr SidebarSection first = SidebarSection::NewJobs;
+
 // The case name ("newJobs"); also the section's id.
 QString rawValue(SidebarSection section);
 // Exact, case-sensitive match of a case name.

@@ -293,7 +293,7 @@ private:
 
     bool m_suppressSectionSideEffects = false;
     AppMode m_mode = AppMode::Jobs;
-    SidebarSection m_selectedSection = SidebarSection::NewJobs;
+    SidebarSection m_selectedSection = SidebarSections::first;
     std::optional<qint64> m_detailJobId;
     std::optional<qint64> m_selectedJobId;
     // Changes of the two jobs, counted so a section change knows whether its listeners chose one.
