@@ -1,5 +1,7 @@
 #pragma once
 
+#include "description/PreparedDescription.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -12,7 +14,8 @@
 struct APIJobDetail;
 
 // Description pages made before the user looks at them. When a job's detail is read ahead,
-// its description is formatted and sanitised on a worker thread and the page is kept here,
+// its description is formatted and sanitised on a worker thread, read as plain text for the
+// screen reader, and searched for the job's sponsorship evidence; the result is kept here,
 // so that the view showing the job only lays it out.
 //
 // Only copies of the text and plain functions over them go to the worker; the page comes
@@ -34,13 +37,21 @@ public:
     explicit PreparedDescriptions(Render render, QObject *parent = nullptr);
     ~PreparedDescriptions() override;
 
-    // Prepares the description a detail view would show for `job`.
+    // Prepares the description a detail view would show for `job`, with the place of the
+    // sponsorship evidence its detail screen would look for.
     void prepareDetail(const APIJobDetail &job);
     // Prepares one description; nothing when it is prepared or being prepared already.
     void prepare(const QString &text, bool isHTML);
-    // The prepared page of a description, if any.
+    // The prepared description, if any.
+    std::optional<PreparedDescription> description(const QString &text, bool isHTML) const;
+    // Its page alone.
     std::optional<QString> page(const QString &text, bool isHTML) const;
     bool isPreparing(const QString &text, bool isHTML) const;
+
+    // What the worker makes of a description; `evidence` (if any) gives the evidence to
+    // look for, from the plain text of the description as delivered.
+    using Evidence = std::function<QStringList(const QString &descriptionPlainText)>;
+    static PreparedDescription make(const Render &render, const QString &text, bool isHTML, const Evidence &evidence);
 
     // The most pages kept: the rows read ahead and a few the user went back to.
     static constexpr qsizetype capacity = 12;
@@ -54,13 +65,14 @@ private:
     {
         QString text;
         bool isHTML = false;
-        QString page;
+        PreparedDescription prepared;
     };
     static qsizetype indexOf(const QList<Entry> &entries, const QString &text, bool isHTML);
-    void adopt(const QString &text, bool isHTML, QString page);
+    void start(const QString &text, bool isHTML, Evidence evidence);
+    void adopt(const QString &text, bool isHTML, PreparedDescription made);
 
     Render m_render;
     QList<Entry> m_pages;   // the most recently prepared last
-    QList<Entry> m_pending; // on a worker, page empty
+    QList<Entry> m_pending; // on a worker, nothing prepared yet
     QThreadPool m_pool;
 };
