@@ -9,7 +9,7 @@
 
 #include <QFutureWatcher>
 #include <QTextDocument>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QtConcurrent/qtconcurrenttask.h>
 
 PreparedDescriptions::PreparedDescriptions(QObject *parent)
     : PreparedDescriptions(&JobDescriptionDocument::renderedHTML, parent)
@@ -40,7 +40,7 @@ void PreparedDescriptions::prepareDetail(const APIJobDetail &job)
     if (!content)
         return;
     // The evidence the detail screen configures its highlight with, found as it finds it.
-    start(*content, description.isHTML(), [posting = JobPosting(job)](const QString &plain) {
+    prepare(*content, description.isHTML(), [posting = JobPosting(job)](const QString &plain) {
         return SponsorshipEvidenceResolver::resolve(posting, plain).matchCandidates;
     });
 }
@@ -54,35 +54,58 @@ qsizetype PreparedDescriptions::indexOf(const QList<Entry> &entries, const QStri
     return -1;
 }
 
-void PreparedDescriptions::prepare(const QString &text, bool isHTML)
-{
-    start(text, isHTML, {});
-}
-
-void PreparedDescriptions::start(const QString &text, bool isHTML, Evidence evidence)
+void PreparedDescriptions::prepare(const QString &text, bool isHTML, Evidence evidence)
 {
     if (text.isEmpty() || indexOf(m_pages, text, isHTML) >= 0 || isPreparing(text, isHTML))
         return;
     m_pending.append(Entry{text, isHTML, {}});
     auto *watcher = new QFutureWatcher<PreparedDescription>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, text, isHTML] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, text, isHTML, evidence = std::move(evidence)] {
         watcher->deleteLater();
-        if (watcher->future().resultCount() > 0)
-            adopt(text, isHTML, watcher->result());
+        if (watcher->future().resultCount() == 0)
+            return;
+        const PreparedDescription made = watcher->result();
+        adopt(text, isHTML, made);
+        if (evidence)
+            searchEvidence(text, isHTML, made.page, evidence);
     });
-    watcher->setFuture(QtConcurrent::run(&m_pool, [render = m_render, text, isHTML, evidence = std::move(evidence)] {
-        return make(render, text, isHTML, evidence);
-    }));
+    // Pages first: a page is what the user waits for, the evidence's place only once the
+    // whole page is laid out.
+    watcher->setFuture(QtConcurrent::task([render = m_render, text, isHTML] { return make(render, text, isHTML); })
+                           .onThreadPool(m_pool)
+                           .withPriority(pagePriority)
+                           .spawn());
 }
 
-PreparedDescription PreparedDescriptions::make(const Render &render, const QString &text, bool isHTML,
-                                               const Evidence &evidence)
+void PreparedDescriptions::searchEvidence(const QString &text, bool isHTML, const QString &page, const Evidence &evidence)
+{
+    auto *watcher = new QFutureWatcher<PreparedHighlight>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, text, isHTML, page] {
+        watcher->deleteLater();
+        if (watcher->future().resultCount() == 0)
+            return;
+        // Kept with its page, unless that page has gone from here meanwhile.
+        if (const qsizetype at = indexOf(m_pages, text, isHTML); at >= 0 && m_pages.at(at).prepared.page == page)
+            m_pages[at].prepared.highlight = watcher->result();
+    });
+    watcher->setFuture(
+        QtConcurrent::task([page, text, isHTML, evidence] { return highlightOf(page, text, isHTML, evidence); })
+            .onThreadPool(m_pool)
+            .withPriority(pagePriority - 1)
+            .spawn());
+}
+
+PreparedDescription PreparedDescriptions::make(const Render &render, const QString &text, bool isHTML)
 {
     PreparedDescription out;
     out.page = render(text, isHTML);
     out.plainText = JobDescriptionTextFormatter::htmlToPlainText(out.page, true);
-    if (!evidence)
-        return out;
+    return out;
+}
+
+PreparedHighlight PreparedDescriptions::highlightOf(const QString &page, const QString &text, bool isHTML,
+                                                    const Evidence &evidence)
+{
     PreparedHighlight highlight;
     highlight.candidates = evidence(JobDescriptionTextFormatter::htmlToPlainText(text, isHTML));
     // The page's text as a view's document holds it; a document made, used and dropped
@@ -90,12 +113,11 @@ PreparedDescription PreparedDescriptions::make(const Render &render, const QStri
     // costs its parse here once, on this thread.
     if (!highlight.candidates.isEmpty()) {
         QTextDocument document;
-        document.setHtml(out.page);
+        document.setHtml(page);
         highlight.documentLength = document.characterCount();
         highlight.match = SponsorshipHighlightLocator::find(document, highlight.candidates);
     }
-    out.highlight = std::move(highlight);
-    return out;
+    return highlight;
 }
 
 void PreparedDescriptions::adopt(const QString &text, bool isHTML, PreparedDescription made)

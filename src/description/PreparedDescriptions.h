@@ -32,26 +32,30 @@ public:
     // Makes the page of a description (`JobDescriptionDocument::renderedHTML` unless a test
     // hands in another); called on a worker thread, so it may touch nothing shared.
     using Render = std::function<QString(const QString &text, bool isHTML)>;
+    // The evidence a detail screen looks for in a description, from its plain text as
+    // delivered; called on a worker thread.
+    using Evidence = std::function<QStringList(const QString &descriptionPlainText)>;
 
     explicit PreparedDescriptions(QObject *parent = nullptr);
     explicit PreparedDescriptions(Render render, QObject *parent = nullptr);
     ~PreparedDescriptions() override;
 
-    // Prepares the description a detail view would show for `job`, with the place of the
-    // sponsorship evidence its detail screen would look for.
+    // Prepares the description a detail view would show for `job`, then finds the place of
+    // the sponsorship evidence its detail screen would look for.
     void prepareDetail(const APIJobDetail &job);
-    // Prepares one description; nothing when it is prepared or being prepared already.
-    void prepare(const QString &text, bool isHTML);
+    // Prepares one description, and with `evidence` the place of that evidence in it;
+    // nothing when it is prepared or being prepared already.
+    void prepare(const QString &text, bool isHTML, Evidence evidence = {});
     // The prepared description, if any.
     std::optional<PreparedDescription> description(const QString &text, bool isHTML) const;
     // Its page alone.
     std::optional<QString> page(const QString &text, bool isHTML) const;
     bool isPreparing(const QString &text, bool isHTML) const;
 
-    // What the worker makes of a description; `evidence` (if any) gives the evidence to
-    // look for, from the plain text of the description as delivered.
-    using Evidence = std::function<QStringList(const QString &descriptionPlainText)>;
-    static PreparedDescription make(const Render &render, const QString &text, bool isHTML, const Evidence &evidence);
+    // What the worker makes of a description: its page first, then (with evidence, after
+    // every page asked for by then) where the evidence is in it.
+    static PreparedDescription make(const Render &render, const QString &text, bool isHTML);
+    static PreparedHighlight highlightOf(const QString &page, const QString &text, bool isHTML, const Evidence &evidence);
 
     // The most pages kept: the rows read ahead and a few the user went back to.
     static constexpr qsizetype capacity = 12;
@@ -68,7 +72,8 @@ private:
         PreparedDescription prepared;
     };
     static qsizetype indexOf(const QList<Entry> &entries, const QString &text, bool isHTML);
-    void start(const QString &text, bool isHTML, Evidence evidence);
+    void searchEvidence(const QString &text, bool isHTML, const QString &page, const Evidence &evidence);
+    static constexpr int pagePriority = 1;
     void adopt(const QString &text, bool isHTML, PreparedDescription made);
 
     Render m_render;

@@ -6,6 +6,8 @@
 #include "description/SponsorshipEvidenceResolver.h"
 #include "harness/TestRegistry.h"
 
+#include <QMutex>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -198,7 +200,9 @@ private slots:
         PreparedDescriptions store;
         store.prepareDetail(detail);
         const JobDescriptionState state = JobDescriptionState::resolve(detail.description, detail.descriptionHtml);
-        QTRY_VERIFY_WITH_TIMEOUT(store.page(*state.content(), state.isHTML()), 60'000);
+        QTRY_VERIFY_WITH_TIMEOUT(store.description(*state.content(), state.isHTML())
+                                     && store.description(*state.content(), state.isHTML())->highlight,
+                                 60'000);
 
         CountedPasses here;
         const Shown madeHere = show(detail, nullptr, here);
@@ -236,7 +240,7 @@ private slots:
             "descriptionHtml", u"<p>Visa sponsorship is available.</p><p>We will sponsor H-1B visas for this role.</p>"_qs, "yes");
         PreparedDescriptions store;
         store.prepareDetail(detail);
-        QTRY_VERIFY(store.page(*detail.descriptionHtml, true));
+        QTRY_VERIFY(store.description(*detail.descriptionHtml, true) && store.description(*detail.descriptionHtml, true)->highlight);
         JobDescriptionDocument description;
         CountedPasses counted;
         description.setPasses(counted.passes());
@@ -401,20 +405,67 @@ private slots:
         QCOMPARE(prepared.size(), 0);
     }
 
-    // A store going while its worker searches a detail's page for the evidence waits for
-    // that search, and delivers nothing.
-    void aStoreGoneMidSearchDeliversNothing()
+    // A store going while its worker searches a page for the evidence waits for that
+    // search, and keeps nothing of it.
+    void aStoreGoneMidSearchWaitsForIt()
     {
-        GatedRender gate;
-        auto store = std::make_unique<PreparedDescriptions>(gate.function());
-        QSignalSpy prepared(store.get(), &PreparedDescriptions::prepared);
-        store->prepareDetail(detailWith("descriptionHtml", u"<p>We will sponsor H-1B visas for this role.</p>"_qs, "yes"));
-        QVERIFY(gate.begun.tryAcquire(1, 10'000));
-        gate.proceed.release();
+        QSemaphore begun;
+        QSemaphore proceed;
+        std::atomic<bool> ended{false};
+        auto store = std::make_unique<PreparedDescriptions>();
+        const QString text = u"<p>We will sponsor H-1B visas for this role.</p>"_qs;
+        store->prepare(text, true, [&](const QString &) {
+            begun.release();
+            proceed.acquire();
+            ended = true;
+            return QStringList{u"We will sponsor H-1B visas for this role."_qs};
+        });
+        // A failed check lets the worker go, so that the store's end never waits for ever.
+        auto release = qScopeGuard([&] { proceed.release(); });
+        QTRY_VERIFY(store->page(text, true));
+        QVERIFY(begun.tryAcquire(1, 10'000));
+        release.dismiss();
+        proceed.release();
         store.reset();
-        QVERIFY(gate.ended);
-        QCoreApplication::processEvents();
-        QCOMPARE(prepared.size(), 0);
+        QVERIFY(ended);
+    }
+
+    // Every page asked for goes before any search for evidence: the page is what a user
+    // waits for, the evidence's place only once the page is laid out.
+    void pagesGoBeforeEvidenceSearches()
+    {
+        QMutex lock;
+        QStringList order;
+        QSemaphore blockedBegun;
+        QSemaphore blockedProceed;
+        const auto note = [&](const QString &what) {
+            QMutexLocker locked(&lock);
+            order.append(what);
+        };
+        PreparedDescriptions store([&](const QString &text, bool) {
+            note(u"page "_qs + text);
+            if (text == u"C") {
+                blockedBegun.release();
+                blockedProceed.acquire();
+            }
+            return text;
+        });
+        auto release = qScopeGuard([&] { blockedProceed.release(); });
+        const auto evidence = [&](const QString &plain) {
+            note(u"search "_qs + plain);
+            return QStringList();
+        };
+        store.prepare(u"B"_qs, true, evidence);
+        store.prepare(u"C"_qs, true, evidence);
+        // The worker holds C; B's page is in, and its search waits behind C.
+        QVERIFY(blockedBegun.tryAcquire(1, 10'000));
+        QTRY_VERIFY(store.page(u"B"_qs, true));
+        store.prepare(u"D"_qs, true, evidence);
+        release.dismiss();
+        blockedProceed.release();
+        QTRY_VERIFY(store.description(u"D"_qs, true) && store.description(u"D"_qs, true)->highlight);
+        QMutexLocker locked(&lock);
+        QCOMPARE(order.sliced(0, 4), (QStringList{u"page B"_qs, u"page C"_qs, u"page D"_qs, u"search B"_qs}));
     }
 
     // The store keeps the newest pages only.
