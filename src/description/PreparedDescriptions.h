@@ -52,11 +52,6 @@ public:
     std::optional<QString> page(const QString &text, bool isHTML) const;
     bool isPreparing(const QString &text, bool isHTML) const;
 
-    // What the worker makes of a description: its page first, then (with evidence, after
-    // every page asked for by then) where the evidence is in it.
-    static PreparedDescription make(const Render &render, const QString &text, bool isHTML);
-    static PreparedHighlight highlightOf(const QString &page, const QString &text, bool isHTML, const Evidence &evidence);
-
     // The most pages kept: the rows read ahead and a few the user went back to.
     static constexpr qsizetype capacity = 12;
 
@@ -72,6 +67,10 @@ private:
         PreparedDescription prepared;
     };
     static qsizetype indexOf(const QList<Entry> &entries, const QString &text, bool isHTML);
+    // What the worker makes of a description: its page first, then (with evidence, after
+    // every page asked for by then) where the evidence is in it.
+    static PreparedDescription make(const Render &render, const QString &text, bool isHTML);
+    static PreparedHighlight highlightOf(const QString &page, const QString &text, bool isHTML, const Evidence &evidence);
     void searchEvidence(const QString &text, bool isHTML, const QString &page, const Evidence &evidence);
     static constexpr int pagePriority = 1;
     void adopt(const QString &text, bool isHTML, PreparedDescription made);
