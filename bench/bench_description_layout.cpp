@@ -7,9 +7,14 @@
 // and their ratio; then the page made ahead shown as the view shows it (the first screenful's
 // frame, the longest frame after it and their number). Goal: a typical posting's first
 // screen within one frame (16 ms), the whole within a few, none over 16 ms, every case bounded.
+// Last, the main thread's other passes over a shown page (the screen reader's plain text and
+// the search for the sponsorship sentence), made there for a page not made ahead, beside what
+// remains of them for a page made ahead (the sentence's found place measured on the view).
 //
 //   bench_description_layout [repetitions]
 #include "description/JobDescriptionDocument.h"
+#include "description/JobDescriptionTextFormatter.h"
+#include "description/SponsorshipHighlightLocator.h"
 
 #include "HostileAccount.h"
 
@@ -113,6 +118,41 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
+template<typename Work>
+double timedMs(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The 50 KB posting with its sponsorship sentence at the end, laid out; the plain text and
+// the sentence's search on the main thread, and placing the sentence found ahead.
+void passesOfAShownPage(int repetitions)
+{
+    const QStringList sentence{QStringLiteral("We sponsor work visas for this role.")};
+    const QString html = JobDescriptionDocument::renderedHTML(ordinaryPosting() + QStringLiteral("<p>") + sentence.first()
+                                                                  + QStringLiteral("</p>"),
+                                                              true);
+    QTextDocument shown;
+    shown.setTextWidth(kViewWidth);
+    shown.setHtml(html);
+    shown.documentLayout()->documentSize();
+    const auto match = SponsorshipHighlightLocator::find(shown, sentence);
+    if (!match)
+        std::fprintf(stderr, "the sentence was not found\n");
+    std::vector<double> plain, search, placed;
+    for (int r = 0; r < repetitions; ++r) {
+        plain.push_back(timedMs([&] { (void)JobDescriptionTextFormatter::htmlToPlainText(html, true); }));
+        search.push_back(timedMs([&] { (void)SponsorshipHighlightLocator::locate(shown, sentence); }));
+        placed.push_back(timedMs([&] { (void)SponsorshipHighlightLocator::place(shown, *match, sentence); }));
+    }
+    std::printf("50 KB posting shown, main thread: not made ahead: plain text %.2f ms + sentence search %.2f ms; "
+                "made ahead: sentence placed %.2f ms\n",
+                median(plain), median(search), median(placed));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -161,5 +201,6 @@ int main(int argc, char *argv[])
     std::printf("ratio = (render + layout) / plain-text layout of the same characters, medians of %d\n", repetitions);
     std::printf("1st frame, later max: the page made ahead (render off the frame) shown as the view shows it:\n"
                 "its first screenful, then the longest of the frames taking the rest\n");
+    passesOfAShownPage(repetitions);
     return 0;
 }

@@ -17,6 +17,8 @@
 
 JobDescriptionDocument::JobDescriptionDocument(QObject *parent)
     : QObject(parent)
+    , m_passes{[](const QString &html) { return JobDescriptionTextFormatter::htmlToPlainText(html, true); },
+               &SponsorshipHighlightLocator::locate}
 {
 }
 
@@ -203,7 +205,22 @@ const QString &JobDescriptionDocument::leadHtml()
 
 QString JobDescriptionDocument::plainText() const
 {
-    return JobDescriptionTextFormatter::htmlToPlainText(m_html, true);
+    // Read again at every notice of the page (a new view document re-sends it): made once.
+    if (!m_plainText) {
+        const std::optional<PreparedDescription> prepared = preparedShown();
+        m_plainText = prepared ? prepared->plainText : m_html.isEmpty() ? QString() : m_passes.plainText(m_html);
+    }
+    return *m_plainText;
+}
+
+std::optional<PreparedDescription> JobDescriptionDocument::preparedShown() const
+{
+    if (!m_prepared || m_html.isEmpty())
+        return std::nullopt;
+    std::optional<PreparedDescription> prepared = m_prepared->description(m_text, m_isHTML);
+    if (!prepared || prepared->page != m_html)
+        return std::nullopt;
+    return prepared;
 }
 
 void JobDescriptionDocument::scheduleRender()
@@ -261,6 +278,7 @@ void JobDescriptionDocument::clearWhileAwaiting()
     if (m_html.isEmpty())
         return;
     m_html.clear();
+    m_plainText.reset();
     resetPieces();
     emit htmlChanged();
     setMark({}, m_markIsYes);
@@ -337,6 +355,7 @@ void JobDescriptionDocument::render()
     const QString previousLead = leadHtml();
     const bool appended = m_appendedPieces > 0;
     m_html = std::move(html);
+    m_plainText.reset();
     resetPieces();
     emit htmlChanged();
     // The view's TextEdit starts its document again when its text changes. A page that
@@ -485,10 +504,28 @@ void JobDescriptionDocument::locate()
         return;
     const bool isYes = m_highlight->statusClassValue() == u"yes";
     const QStringList candidates = m_highlight->isActive() ? m_highlight->matchCandidates() : QStringList();
-    const auto found = SponsorshipHighlightLocator::locate(*m_layoutDocument, candidates);
+    const auto found = locateEvidence(candidates);
     setMark(found ? found->rects : QList<QRectF>(), isYes);
     m_highlight->applyLocation(m_highlight->highlightKey(), found ? std::optional<qreal>(found->y) : std::nullopt,
                                found && found->marked);
+}
+
+// A page made ahead was searched there for the evidence its detail screen looks for; the
+// search is made here when the evidence differs (the job changed since) or when the view's
+// document does not hold that page as it was made.
+std::optional<SponsorshipHighlightLocator::Location> JobDescriptionDocument::locateEvidence(const QStringList &candidates)
+{
+    if (candidates.isEmpty())
+        return std::nullopt;
+    const std::optional<PreparedDescription> prepared = preparedShown();
+    const std::optional<PreparedHighlight> &ahead = prepared ? prepared->highlight : std::nullopt;
+    if (ahead && ahead->candidates == candidates && ahead->documentLength == m_layoutDocument->characterCount()) {
+        if (!ahead->match)
+            return std::nullopt;
+        if (auto placed = SponsorshipHighlightLocator::place(*m_layoutDocument, *ahead->match, candidates))
+            return placed;
+    }
+    return m_passes.locate(*m_layoutDocument, candidates);
 }
 
 bool JobDescriptionDocument::openLink(const QString &address) const

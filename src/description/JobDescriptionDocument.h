@@ -2,6 +2,7 @@
 
 #include "description/PreparedDescriptions.h"
 #include "description/SponsorshipHighlightController.h"
+#include "description/SponsorshipHighlightLocator.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QQuickWindow>
 #include <QVariantList>
 #include <chrono>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 
 class QTextDocument;
@@ -28,7 +30,9 @@ class QTextDocument;
 //
 // With a store of pages made ahead (`prepared`), a page made there is shown as it is, and a
 // long text is made on the store's worker rather than in a frame; meanwhile the view shows
-// no page (never the last job's).
+// no page (never the last job's). The plain text and the evidence's place come with such a
+// page; for any other page they are worked out here, the plain text once per page, when
+// first read.
 class JobDescriptionDocument : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -110,6 +114,15 @@ public:
     // Appends a piece (one of `pieces`) to a document holding the ones before it.
     static void appendPiece(QTextDocument &document, const QString &html);
 
+    // The passes over a page this document makes itself when no page made ahead serves;
+    // tests hand in ones that count them.
+    struct Passes
+    {
+        std::function<QString(const QString &html)> plainText;
+        std::function<std::optional<SponsorshipHighlightLocator::Location>(QTextDocument &, const QStringList &)> locate;
+    };
+    void setPasses(Passes passes) { m_passes = std::move(passes); }
+
     // Locates the evidence now for the controller's current configuration.
     Q_INVOKABLE void locate();
     // Opens a clicked link through the link gate; false when refused.
@@ -130,6 +143,9 @@ signals:
 
 private:
     void scheduleLocate();
+    std::optional<SponsorshipHighlightLocator::Location> locateEvidence(const QStringList &candidates);
+    // The shown page's description as made ahead, if the store still has it.
+    std::optional<PreparedDescription> preparedShown() const;
     void onHighlightKeyChanged();
     void onPulseTokenChanged();
     void setMark(QList<QRectF> rects, bool isYes);
@@ -155,6 +171,7 @@ private:
     bool m_renderScheduled = false;
     bool m_rendered = false;
     QString m_html;
+    mutable std::optional<QString> m_plainText; // of m_html, once read
     QStringList m_pieces;    // of m_html, when a view's document takes them
     qsizetype m_nextPiece = 0;
     qsizetype m_appendedPieces = 0;
@@ -170,4 +187,5 @@ private:
     bool m_markIsYes = false;
     bool m_locateScheduled = false;
     int m_lastPulseToken = 0;
+    Passes m_passes;
 };

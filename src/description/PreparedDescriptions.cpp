@@ -2,10 +2,14 @@
 
 #include "description/JobDescriptionDocument.h"
 #include "description/JobDescriptionState.h"
+#include "description/JobDescriptionTextFormatter.h"
+#include "description/SponsorshipEvidenceResolver.h"
 #include "jobs/APIJobDetail.h"
+#include "jobs/JobPosting.h"
 
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QTextDocument>
+#include <QtConcurrent/qtconcurrenttask.h>
 
 PreparedDescriptions::PreparedDescriptions(QObject *parent)
     : PreparedDescriptions(&JobDescriptionDocument::renderedHTML, parent)
@@ -32,8 +36,13 @@ PreparedDescriptions::~PreparedDescriptions()
 void PreparedDescriptions::prepareDetail(const APIJobDetail &job)
 {
     const JobDescriptionState description = JobDescriptionState::resolve(job.description, job.descriptionHtml);
-    if (const std::optional<QString> content = description.content())
-        prepare(*content, description.isHTML());
+    const std::optional<QString> content = description.content();
+    if (!content)
+        return;
+    // The evidence the detail screen configures its highlight with, found as it finds it.
+    prepare(*content, description.isHTML(), [posting = JobPosting(job)](const QString &plain) {
+        return SponsorshipEvidenceResolver::resolve(posting, plain).matchCandidates;
+    });
 }
 
 qsizetype PreparedDescriptions::indexOf(const QList<Entry> &entries, const QString &text, bool isHTML)
@@ -45,36 +54,94 @@ qsizetype PreparedDescriptions::indexOf(const QList<Entry> &entries, const QStri
     return -1;
 }
 
-void PreparedDescriptions::prepare(const QString &text, bool isHTML)
+void PreparedDescriptions::prepare(const QString &text, bool isHTML, Evidence evidence)
 {
     if (text.isEmpty() || indexOf(m_pages, text, isHTML) >= 0 || isPreparing(text, isHTML))
         return;
     m_pending.append(Entry{text, isHTML, {}});
-    auto *watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, text, isHTML] {
+    auto *watcher = new QFutureWatcher<PreparedDescription>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, text, isHTML, evidence = std::move(evidence)] {
         watcher->deleteLater();
-        if (watcher->future().resultCount() > 0)
-            adopt(text, isHTML, watcher->result());
+        if (watcher->future().resultCount() == 0)
+            return;
+        const PreparedDescription made = watcher->result();
+        adopt(text, isHTML, made);
+        if (evidence)
+            searchEvidence(text, isHTML, made.page, evidence);
     });
-    watcher->setFuture(QtConcurrent::run(&m_pool, [render = m_render, text, isHTML] { return render(text, isHTML); }));
+    // Pages first: a page is what the user waits for, the evidence's place only once the
+    // whole page is laid out.
+    watcher->setFuture(QtConcurrent::task([render = m_render, text, isHTML] { return make(render, text, isHTML); })
+                           .onThreadPool(m_pool)
+                           .withPriority(pagePriority)
+                           .spawn());
 }
 
-void PreparedDescriptions::adopt(const QString &text, bool isHTML, QString page)
+void PreparedDescriptions::searchEvidence(const QString &text, bool isHTML, const QString &page, const Evidence &evidence)
+{
+    auto *watcher = new QFutureWatcher<PreparedHighlight>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, text, isHTML, page] {
+        watcher->deleteLater();
+        if (watcher->future().resultCount() == 0)
+            return;
+        // Kept with its page, unless that page has gone from here meanwhile.
+        if (const qsizetype at = indexOf(m_pages, text, isHTML); at >= 0 && m_pages.at(at).prepared.page == page)
+            m_pages[at].prepared.highlight = watcher->result();
+    });
+    watcher->setFuture(
+        QtConcurrent::task([page, text, isHTML, evidence] { return highlightOf(page, text, isHTML, evidence); })
+            .onThreadPool(m_pool)
+            .withPriority(pagePriority - 1)
+            .spawn());
+}
+
+PreparedDescription PreparedDescriptions::make(const Render &render, const QString &text, bool isHTML)
+{
+    PreparedDescription out;
+    out.page = render(text, isHTML);
+    out.plainText = JobDescriptionTextFormatter::htmlToPlainText(out.page, true);
+    return out;
+}
+
+PreparedHighlight PreparedDescriptions::highlightOf(const QString &page, const QString &text, bool isHTML,
+                                                    const Evidence &evidence)
+{
+    PreparedHighlight highlight;
+    highlight.candidates = evidence(JobDescriptionTextFormatter::htmlToPlainText(text, isHTML));
+    // The page's text as a view's document holds it; a document made, used and dropped
+    // here, never shared. Parsed only when there is evidence to look for: a hostile page
+    // costs its parse here once, on this thread.
+    if (!highlight.candidates.isEmpty()) {
+        QTextDocument document;
+        document.setHtml(page);
+        highlight.documentLength = document.characterCount();
+        highlight.match = SponsorshipHighlightLocator::find(document, highlight.candidates);
+    }
+    return highlight;
+}
+
+void PreparedDescriptions::adopt(const QString &text, bool isHTML, PreparedDescription made)
 {
     if (const qsizetype pending = indexOf(m_pending, text, isHTML); pending >= 0)
         m_pending.removeAt(pending);
-    m_pages.append(Entry{text, isHTML, std::move(page)});
+    m_pages.append(Entry{text, isHTML, std::move(made)});
     if (m_pages.size() > capacity)
         m_pages.removeFirst();
     emit prepared();
 }
 
-std::optional<QString> PreparedDescriptions::page(const QString &text, bool isHTML) const
+std::optional<PreparedDescription> PreparedDescriptions::description(const QString &text, bool isHTML) const
 {
     const qsizetype at = indexOf(m_pages, text, isHTML);
     if (at < 0)
         return std::nullopt;
-    return m_pages.at(at).page;
+    return m_pages.at(at).prepared;
+}
+
+std::optional<QString> PreparedDescriptions::page(const QString &text, bool isHTML) const
+{
+    const std::optional<PreparedDescription> made = description(text, isHTML);
+    return made ? std::optional(made->page) : std::nullopt;
 }
 
 bool PreparedDescriptions::isPreparing(const QString &text, bool isHTML) const

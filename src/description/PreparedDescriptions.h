@@ -1,5 +1,7 @@
 #pragma once
 
+#include "description/PreparedDescription.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -12,7 +14,8 @@
 struct APIJobDetail;
 
 // Description pages made before the user looks at them. When a job's detail is read ahead,
-// its description is formatted and sanitised on a worker thread and the page is kept here,
+// its description is formatted and sanitised on a worker thread, read as plain text for the
+// screen reader, and searched for the job's sponsorship evidence; the result is kept here,
 // so that the view showing the job only lays it out.
 //
 // Only copies of the text and plain functions over them go to the worker; the page comes
@@ -29,16 +32,23 @@ public:
     // Makes the page of a description (`JobDescriptionDocument::renderedHTML` unless a test
     // hands in another); called on a worker thread, so it may touch nothing shared.
     using Render = std::function<QString(const QString &text, bool isHTML)>;
+    // The evidence a detail screen looks for in a description, from its plain text as
+    // delivered; called on a worker thread.
+    using Evidence = std::function<QStringList(const QString &descriptionPlainText)>;
 
     explicit PreparedDescriptions(QObject *parent = nullptr);
     explicit PreparedDescriptions(Render render, QObject *parent = nullptr);
     ~PreparedDescriptions() override;
 
-    // Prepares the description a detail view would show for `job`.
+    // Prepares the description a detail view would show for `job`, then finds the place of
+    // the sponsorship evidence its detail screen would look for.
     void prepareDetail(const APIJobDetail &job);
-    // Prepares one description; nothing when it is prepared or being prepared already.
-    void prepare(const QString &text, bool isHTML);
-    // The prepared page of a description, if any.
+    // Prepares one description, and with `evidence` the place of that evidence in it;
+    // nothing when it is prepared or being prepared already.
+    void prepare(const QString &text, bool isHTML, Evidence evidence = {});
+    // The prepared description, if any.
+    std::optional<PreparedDescription> description(const QString &text, bool isHTML) const;
+    // Its page alone.
     std::optional<QString> page(const QString &text, bool isHTML) const;
     bool isPreparing(const QString &text, bool isHTML) const;
 
@@ -54,13 +64,19 @@ private:
     {
         QString text;
         bool isHTML = false;
-        QString page;
+        PreparedDescription prepared;
     };
     static qsizetype indexOf(const QList<Entry> &entries, const QString &text, bool isHTML);
-    void adopt(const QString &text, bool isHTML, QString page);
+    // What the worker makes of a description: its page first, then (with evidence, after
+    // every page asked for by then) where the evidence is in it.
+    static PreparedDescription make(const Render &render, const QString &text, bool isHTML);
+    static PreparedHighlight highlightOf(const QString &page, const QString &text, bool isHTML, const Evidence &evidence);
+    void searchEvidence(const QString &text, bool isHTML, const QString &page, const Evidence &evidence);
+    static constexpr int pagePriority = 1;
+    void adopt(const QString &text, bool isHTML, PreparedDescription made);
 
     Render m_render;
     QList<Entry> m_pages;   // the most recently prepared last
-    QList<Entry> m_pending; // on a worker, page empty
+    QList<Entry> m_pending; // on a worker, nothing prepared yet
     QThreadPool m_pool;
 };

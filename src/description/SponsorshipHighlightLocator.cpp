@@ -116,32 +116,52 @@ QStringList normalizedCandidates(const QStringList &candidates)
 }
 
 // `wanted` holds normalised candidates (normalizedCandidates).
-std::optional<Location> tryMatch(QTextDocument &document, const Index &index, const QStringList &wanted)
+std::optional<Match> tryMatch(const Index &index, const QStringList &wanted)
 {
     if (index.flat.isEmpty())
         return std::nullopt;
     for (const QString &candidate : wanted) {
         const qsizetype at = index.flat.indexOf(candidate);
-        if (at < 0)
-            continue;
-        Location location;
-        location.start = index.positions.at(at);
-        location.end = index.positions.at(at + candidate.size() - 1) + 1;
-        if (const auto structure = structureStart(document, location.start, location.end)) {
-            location.y = topOf(document, *structure);
-            return location;
-        }
-        location.marked = true;
-        location.y = topOf(document, location.start);
-        location.rects = lineRects(document, location.start, location.end);
-        return location;
+        if (at >= 0)
+            return Match{index.positions.at(at), index.positions.at(at + candidate.size() - 1) + 1};
     }
     return std::nullopt;
 }
 
+Location placed(QTextDocument &document, const Match &match)
+{
+    Location location;
+    location.start = match.start;
+    location.end = match.end;
+    if (const auto structure = structureStart(document, match.start, match.end)) {
+        location.y = topOf(document, *structure);
+        return location;
+    }
+    location.marked = true;
+    location.y = topOf(document, match.start);
+    location.rects = lineRects(document, match.start, match.end);
+    return location;
+}
+
+// The text of [start, end) as matched: folded, block ends as gaps.
+QString flatRange(const QTextDocument &document, int start, int end)
+{
+    Index range;
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const int from = std::max(start, block.position());
+        const int to = std::min(end, block.position() + block.length() - 1);
+        if (from != start)
+            range.appendGap(from);
+        if (from < to)
+            range.append(block.text().sliced(from - block.position(), to - from), from);
+    }
+    return range.flat;
+}
+
 } // namespace
 
-std::optional<Location> locate(QTextDocument &document, const QStringList &candidates)
+std::optional<Match> find(const QTextDocument &document, const QStringList &candidates)
 {
     // Normalised once per search, not once per block: a long description re-located at
     // every step of a window resize has hundreds of blocks.
@@ -152,12 +172,27 @@ std::optional<Location> locate(QTextDocument &document, const QStringList &candi
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         Index single;
         single.append(block.text(), block.position());
-        if (auto found = tryMatch(document, single, wanted))
+        if (auto found = tryMatch(single, wanted))
             return found;
         whole.appendGap(block.position());
         whole.append(block.text(), block.position());
     }
-    return tryMatch(document, whole, wanted);
+    return tryMatch(whole, wanted);
+}
+
+std::optional<Location> locate(QTextDocument &document, const QStringList &candidates)
+{
+    const std::optional<Match> match = find(document, candidates);
+    return match ? std::optional(placed(document, *match)) : std::nullopt;
+}
+
+std::optional<Location> place(QTextDocument &document, const Match &match, const QStringList &candidates)
+{
+    if (match.start < 0 || match.start >= match.end || match.end >= document.characterCount())
+        return std::nullopt;
+    if (!normalizedCandidates(candidates).contains(flatRange(document, match.start, match.end)))
+        return std::nullopt;
+    return placed(document, match);
 }
 
 QList<QRectF> lineRects(QTextDocument &document, int start, int end)

@@ -80,6 +80,45 @@ private slots:
         QVERIFY(location->y >= 0);
     }
 
+    // A match found on one document of a page is placed on another document of it as the
+    // search there would place it, and on a document holding another page not at all.
+    void aMatchIsPlacedOnlyOnItsPage_data()
+    {
+        QTest::addColumn<QString>("searched");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("placed");
+        const QString page = u"<p>About us.</p><p>We will sponsor H-1B visas for this role.</p>"_qs;
+        QTest::newRow("the same page") << page << page << true;
+        QTest::newRow("across list items") << u"<ul><li>Visa sponsorship</li><li>is available.</li></ul>"_qs
+                                           << u"<ul><li>Visa sponsorship</li><li>is available.</li></ul>"_qs << true;
+        QTest::newRow("other words at its place")
+            << page << u"<p>About us.</p><p>We will not sponsor visas for any role at all.</p>"_qs << false;
+        QTest::newRow("the text moved") << page << u"<p>About the team.</p><p>We will sponsor H-1B visas for this role.</p>"_qs
+                                        << false;
+        QTest::newRow("a shorter page") << page << u"<p>About us.</p>"_qs << false;
+    }
+    void aMatchIsPlacedOnlyOnItsPage()
+    {
+        QFETCH(QString, searched);
+        QFETCH(QString, shown);
+        QFETCH(bool, placed);
+        const QStringList candidates{u"We will sponsor H-1B visas for this role."_qs, u"Visa sponsorship is available."_qs};
+        const auto made = laidOutDescription(searched, true);
+        const auto match = SponsorshipHighlightLocator::find(*made, candidates);
+        QVERIFY(match);
+        const auto view = laidOutDescription(shown, true);
+        const auto location = SponsorshipHighlightLocator::place(*view, *match, candidates);
+        QCOMPARE(location.has_value(), placed);
+        if (!placed)
+            return;
+        const auto searchedHere = SponsorshipHighlightLocator::locate(*view, candidates);
+        QCOMPARE(location->start, searchedHere->start);
+        QCOMPARE(location->end, searchedHere->end);
+        QCOMPARE(location->marked, searchedHere->marked);
+        QCOMPARE(location->y, searchedHere->y);
+        QCOMPARE(location->rects, searchedHere->rects);
+    }
+
     void markSitsOnItsLine()
     {
         const auto document = laidOutDescription(u"<p>First paragraph.</p><p>Second paragraph says we sponsor visas.</p>"_qs, true);

@@ -136,6 +136,18 @@ Item {
             compare(edit.Accessible.role, Accessible.StaticText)
         }
 
+        // Moving from job to job (and back), a reader hears the page shown, never the last one.
+        function test_aReaderHearsEachNewPage() {
+            const pages = ["<p>The first job's page.</p>", "<p>The second job's page.</p>", "<p>The first job's page.</p>"]
+            const view = createTemporaryObject(viewComponent, root, { text: pages[0], isHTML: true })
+            const edit = find(view, "job.description.text")
+            for (const page of pages) {
+                view.text = page
+                const words = page.replace(/<[^>]+>/g, "")
+                tryVerify(() => edit.Accessible.name.trim() === words, 5000, words)
+            }
+        }
+
         // The view's bindings set the text before the flag, as the detail pane does when it
         // moves to another job; the page follows both.
         function test_switchingBetweenPlainAndHtmlJobs() {
