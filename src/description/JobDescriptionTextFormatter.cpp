@@ -77,12 +77,16 @@ QString removeTags(QString text)
     static const QRegularExpression blockEnd(
         u"</(p|div|h[1-6]|tr|ul|ol|section|article|header|footer|blockquote)\\s*>"_qs, caseless);
     static const QRegularExpression lineBreak(u"<br\\s*/?>"_qs, caseless);
+    // Neighbouring cells of a table row are words apart: "Remote" and "We sponsor visas"
+    // would otherwise run together, for the reader, the copied posting and the evidence search.
+    static const QRegularExpression cellEnd(u"</t[dh]\\s*>"_qs, caseless);
     // A tag opens with a name, "/" or "!": a lone comparison sign ("< 100k") decoded from
     // the text is no tag and keeps the words up to the next ">".
     static const QRegularExpression anyTag(u"<[A-Za-z/!?][^>]*>"_qs, patternOptions);
     text.replace(listItem, u"\n- "_qs);
     text.replace(blockEnd, u"\n"_qs);
     text.replace(lineBreak, u"\n"_qs);
+    text.replace(cellEnd, u" "_qs);
     text.remove(anyTag);
     return text;
 }

@@ -51,6 +51,8 @@ private slots:
                                              << "Hi";
         QTest::newRow("twice escaped script goes")
             << "<p>&amp;lt;script&amp;gt;x&amp;lt;/script&amp;gt;</p>" << unset << "";
+        QTest::newRow("table cells apart") << "<table><tr><td>Remote</td><TD>We sponsor visas</TD></tr><tr><th>Pay</th></tr></table>"
+                                           << unset << "Remote We sponsor visas\nPay";
         QTest::newRow("attributes dropped") << "<p class=\"x\" onclick=\"y()\">Hi</p>" << unset << "Hi";
     }
     void htmlToPlainText()

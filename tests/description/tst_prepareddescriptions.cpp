@@ -29,10 +29,13 @@ struct GatedRender
 
     PreparedDescriptions::Render function()
     {
+        // Only the first page waits at the gate: one queued behind it may be begun by the
+        // worker before the store drops its queue, and must not hold the store's end for ever.
         return [this](const QString &text, bool) {
-            ++calls;
-            begun.release();
-            proceed.acquire();
+            if (++calls == 1) {
+                begun.release();
+                proceed.acquire();
+            }
             ended = true;
             return u"<p>prepared: "_qs + text + u"</p>"_qs;
         };
@@ -393,12 +396,12 @@ private slots:
         description.setText(text);
         QTRY_VERIFY(store->isPreparing(text, false));
         QVERIFY(gate.begun.tryAcquire(1, 10'000));
-        store->prepare(longText(u'q'), true); // queued behind it: dropped, never begun
+        store->prepare(longText(u'q'), true); // queued behind it: dropped, or begun and waited for
         QCoreApplication::processEvents();
         gate.proceed.release();
         store.reset();
         QVERIFY(gate.ended);
-        QCOMPARE(gate.calls.load(), 1);
+        QVERIFY(gate.calls.load() <= 2);
         QCOMPARE(prepared.size(), 0);
         QCOMPARE(description.leadHtml(), JobDescriptionDocument::renderedHTML(text, false));
         QCoreApplication::processEvents();
