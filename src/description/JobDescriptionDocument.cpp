@@ -8,6 +8,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -119,18 +121,47 @@ QStringList JobDescriptionDocument::pieces(const QString &html, qsizetype length
     return out;
 }
 
-QStringList JobDescriptionDocument::viewPieces(const QString &html)
+QStringList JobDescriptionDocument::viewPieces(const QString &html, qsizetype lead)
 {
-    QStringList out = pieces(html, pieceLength);
-    // The first screenful goes in with the view's text, in the frame the page is shown.
-    qsizetype lead = 1;
-    for (qsizetype length = out.constFirst().size(); lead < out.size() && length < leadLength; ++lead)
-        length += out.at(lead).size();
-    if (lead > 1) {
-        out.replace(0, out.sliced(0, lead).join(QString()));
-        out.remove(1, lead - 1);
+    // The first screenful goes in with the view's text, in the frame the page is shown; the
+    // rest starts at a cut, so it is cut again as a page of its own would be.
+    const QString first = pieces(html, std::max<qsizetype>(lead, 1)).constFirst();
+    if (first.size() == html.size())
+        return {html};
+    return QStringList{first} + pieces(html.sliced(first.size()), pieceLength);
+}
+
+qsizetype JobDescriptionDocument::characters(QSizeF room, const QFont &font)
+{
+    // Wider than the average character and a line more than the room holds: words wrap
+    // early and paragraphs leave gaps, so fewer characters than this fill it.
+    const QFontMetricsF metrics(font);
+    const qreal lines = std::ceil(std::max<qreal>(room.height(), 0) / metrics.lineSpacing()) + 1;
+    const qreal perLine = std::ceil(std::max<qreal>(room.width(), 1) / std::max<qreal>(metrics.averageCharWidth(), 1));
+    return qsizetype(lines * perLine);
+}
+
+// What of the view's text the next frame can show: from the text's top (where the last job's
+// page began: the next job's header may be shorter, so up to half the pane higher) down to
+// the bottom of the pane that clips it, at the text's width. The whole first screen where
+// the view is not laid out yet.
+qsizetype JobDescriptionDocument::shownLeadLength() const
+{
+    auto *item = m_quickDocument ? qobject_cast<QQuickItem *>(m_quickDocument->parent()) : nullptr;
+    if (!item || !item->window() || item->width() <= 0)
+        return leadLength;
+    qreal top = 0;
+    qreal bottom = item->window()->height();
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem()) {
+        if (!at->clip())
+            continue;
+        top = std::max(top, at->mapToScene(QPointF(0, 0)).y());
+        bottom = std::min(bottom, at->mapToScene(QPointF(0, at->height())).y());
     }
-    return out;
+    const qreal pane = std::max<qreal>(bottom - top, 0);
+    const qreal textTop = std::max(item->mapToScene(QPointF(0, 0)).y() - pane / 2, top);
+    return characters(QSizeF(item->width(), std::clamp<qreal>(bottom - textTop, 0, pane)),
+                      item->property("font").value<QFont>());
 }
 
 QString JobDescriptionDocument::renderedHTML(const QString &text, bool isHTML)
@@ -351,7 +382,7 @@ void JobDescriptionDocument::render()
 void JobDescriptionDocument::resetPieces()
 {
     m_appendedPieces = 0;
-    m_pieces = m_quickDocument ? viewPieces(m_html) : QStringList();
+    m_pieces = m_quickDocument ? viewPieces(m_html, shownLeadLength()) : QStringList();
     m_nextPiece = 1;
     setLayingOut(m_pieces.size() > 1);
     if (m_layingOut)

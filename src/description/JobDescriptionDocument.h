@@ -12,6 +12,7 @@
 #include <chrono>
 #include <QtQml/qqmlregistration.h>
 
+class QFont;
 class QTextDocument;
 
 // The C++ side of the description view: turns the description into sanitised rich text for
@@ -95,7 +96,8 @@ public:
     // appending the piece as blocks of its own lays out as the whole page would.
     static QStringList pieces(const QString &html, qsizetype length);
     // A page is cut into pieces this long or a little longer; as many go in per frame as
-    // fit in `pieceBudget`, after a first screenful of the detail pane (`leadLength`).
+    // fit in `pieceBudget`, after a first screenful of the view (`leadLength` where the view
+    // has not been laid out yet, so what it shows is unknown).
     static constexpr qsizetype pieceLength = 1'000;
     static constexpr qsizetype leadLength = 4'000;
     // The share of a frame a piece's parsing and layout may take: the rest is the frame's.
@@ -105,8 +107,12 @@ public:
     static constexpr qsizetype preparedLength = 8'000;
     // Whether a piece of `next` characters fits in a frame after `appended` took `spent`.
     static bool fitsInFrame(std::chrono::nanoseconds spent, qsizetype appended, qsizetype next);
-    // The pieces a view is given: a first screenful, then pieces of `pieceLength`.
-    static QStringList viewPieces(const QString &html);
+    // The pieces a view is given: a first piece of `lead` characters or a little more, then
+    // pieces of `pieceLength`.
+    static QStringList viewPieces(const QString &html, qsizetype lead = leadLength);
+    // The characters that fill `room` (the width of the view's text, and the height of it
+    // the first screen may show) in `font`, at least: a page's markup only adds to them.
+    static qsizetype characters(QSizeF room, const QFont &font);
     // Appends a piece (one of `pieces`) to a document holding the ones before it.
     static void appendPiece(QTextDocument &document, const QString &html);
 
@@ -144,6 +150,7 @@ private:
     void afterNextFrame(void (JobDescriptionDocument::*step)());
     static QString formattedHTML(const QString &text, bool isHTML);
     void resetPieces();
+    qsizetype shownLeadLength() const;
     void scheduleNextPiece();
     void appendNextPiece();
     void setLayingOut(bool value);
