@@ -7,7 +7,6 @@
 #include "description/SponsorshipHighlightLocator.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -334,9 +333,16 @@ void JobDescriptionDocument::setWindow(QQuickWindow *window)
 {
     if (m_window == window)
         return;
-    if (m_window)
+    if (m_window) {
         disconnect(m_window, &QQuickWindow::frameSwapped, this, nullptr);
+        disconnect(m_window, &QQuickWindow::afterAnimating, this, nullptr);
+    }
     m_window = window;
+    m_batchCharacters = 0; // a batch drawn in another window's frame is not measured
+    // Emitted on this thread, before the frame's polish.
+    if (window)
+        connect(window, &QQuickWindow::afterAnimating, this, &JobDescriptionDocument::onFrameStarted,
+                Qt::DirectConnection);
     emit windowChanged();
     // A rebuild or a piece that waited for the old window's frame waits no longer.
     if (m_renderScheduled) {
@@ -382,6 +388,7 @@ void JobDescriptionDocument::render()
 void JobDescriptionDocument::resetPieces()
 {
     m_appendedPieces = 0;
+    m_batchCharacters = 0; // the frame of a new page's first piece is the job's, not a batch's
     m_pieces = m_quickDocument ? viewPieces(m_html, shownLeadLength()) : QStringList();
     m_nextPiece = 1;
     setLayingOut(m_pieces.size() > 1);
@@ -408,22 +415,53 @@ void JobDescriptionDocument::appendNextPiece()
         setLayingOut(false);
         return;
     }
-    // As many pieces as fit in this frame's share, going by how fast the ones before went in.
-    QElapsedTimer spent;
-    spent.start();
+    // As many pieces as fit in this frame's budget, going by what the last ones cost.
+    const double start = clock().monotonicSeconds();
+    learnFrameCost(start);
     qsizetype characters = 0;
     do {
         characters += m_pieces.at(m_nextPiece).size();
         appendPiece(*m_layoutDocument, m_pieces.at(m_nextPiece++));
         ++m_appendedPieces;
     } while (m_nextPiece < m_pieces.size()
-             && fitsInFrame(std::chrono::nanoseconds(spent.nsecsElapsed()), characters, m_pieces.at(m_nextPiece).size()));
+             && fitsInFrameBudget(clock().monotonicSeconds() - start, characters, m_pieces.at(m_nextPiece).size()));
     if (m_nextPiece < m_pieces.size()) {
+        m_batchStart = start;
+        m_batchEnd = clock().monotonicSeconds();
+        m_batchCharacters = characters;
+        m_frameStart = -1;
         scheduleNextPiece();
         return;
     }
+    m_batchCharacters = 0;
     setLayingOut(false);
     scheduleLocate();
+}
+
+// The first frame after a batch begins: what it costs until its swap is the batch's drawing.
+void JobDescriptionDocument::onFrameStarted()
+{
+    if (m_batchCharacters > 0 && m_frameStart < 0)
+        m_frameStart = clock().monotonicSeconds();
+}
+
+void JobDescriptionDocument::learnFrameCost(double now)
+{
+    if (m_batchCharacters > 0 && m_frameStart >= m_batchEnd)
+        m_secondsPerCharacter = (m_batchEnd - m_batchStart + now - m_frameStart) / double(m_batchCharacters);
+    m_batchCharacters = 0;
+}
+
+bool JobDescriptionDocument::fitsInFrameBudget(double spent, qsizetype appended, qsizetype next) const
+{
+    const double perCharacter = m_secondsPerCharacter > 0 ? m_secondsPerCharacter
+                                                          : 2 * spent / double(std::max<qsizetype>(appended, 1));
+    return perCharacter * double(appended + next) <= std::chrono::duration<double>(frameBudget).count();
+}
+
+Clock &JobDescriptionDocument::clock() const
+{
+    return m_clock ? *m_clock : Clock::shared();
 }
 
 bool JobDescriptionDocument::fitsInFrame(std::chrono::nanoseconds spent, qsizetype appended, qsizetype next)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "description/PreparedDescriptions.h"
 #include "description/SponsorshipHighlightController.h"
 
@@ -107,6 +108,12 @@ public:
     static constexpr qsizetype preparedLength = 8'000;
     // Whether a piece of `next` characters fits in a frame after `appended` took `spent`.
     static bool fitsInFrame(std::chrono::nanoseconds spent, qsizetype appended, qsizetype next);
+    // What a frame that takes pieces may cost in all: their parsing and layout, then the
+    // frame's own polish, sync and render, where the view builds their drawing (shaping their
+    // text a second time). The cost of a character is measured over the last batch and the
+    // frame that drew it; until then the drawing is taken to cost as much as the layout.
+    // A 16 ms frame, less room for a key handled before it.
+    static constexpr std::chrono::milliseconds frameBudget{13};
     // The pieces a view is given: a first piece of `lead` characters or a little more, then
     // pieces of `pieceLength`.
     static QStringList viewPieces(const QString &html, qsizetype lead = leadLength);
@@ -115,6 +122,10 @@ public:
     static qsizetype characters(QSizeF room, const QFont &font);
     // Appends a piece (one of `pieces`) to a document holding the ones before it.
     static void appendPiece(QTextDocument &document, const QString &html);
+
+    // The clock the pieces' cost is measured on (the shared one unless a test hands in its
+    // own, which must outlive this).
+    void setClock(Clock *clock) { m_clock = clock; }
 
     // Locates the evidence now for the controller's current configuration.
     Q_INVOKABLE void locate();
@@ -153,6 +164,10 @@ private:
     qsizetype shownLeadLength() const;
     void scheduleNextPiece();
     void appendNextPiece();
+    void onFrameStarted();
+    void learnFrameCost(double now);
+    bool fitsInFrameBudget(double spent, qsizetype appended, qsizetype next) const;
+    Clock &clock() const;
     void setLayingOut(bool value);
 
     QString m_text;
@@ -166,6 +181,15 @@ private:
     qsizetype m_nextPiece = 0;
     qsizetype m_appendedPieces = 0;
     bool m_pieceScheduled = false;
+    Clock *m_clock = nullptr;
+    // The last batch of pieces: when its appending began and ended (monotonic seconds), its
+    // characters, and when the frame after it began (-1 until it has).
+    double m_batchStart = 0;
+    double m_batchEnd = 0;
+    qsizetype m_batchCharacters = 0;
+    double m_frameStart = -1;
+    // A character's cost, its layout and its frame's share; 0 until measured.
+    double m_secondsPerCharacter = 0;
     bool m_layingOut = false;
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QQuickWindow> m_window;

@@ -1,3 +1,4 @@
+#include "core/ManualClock.h"
 #include "description/JobDescriptionDocument.h"
 #include "harness/TestRegistry.h"
 
@@ -8,6 +9,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -20,6 +22,17 @@ QString longPage(int paragraphs)
     for (int i = 0; i < paragraphs; ++i)
         page += u"<p>Paragraph %1: you will work with a small team on products used by thousands of customers "
                 u"every day, with data, design and engineering partners across the company.</p>"_qs.arg(i);
+    return page;
+}
+
+// A long page of the same paragraph, so that its pieces are alike: a piece's cost is then
+// the same for each, and a frame's budget takes a whole number of them.
+QString pageOfLikePieces(int paragraphs)
+{
+    QString page;
+    for (int i = 0; i < paragraphs; ++i)
+        page += u"<p>You will work with a small team on products used by thousands of customers every day, "
+                u"with data, design and engineering partners across the company.</p>"_qs;
     return page;
 }
 
@@ -127,6 +140,73 @@ private slots:
         QString start;
         QMetaObject::invokeMethod(pane.edit(), "getText", Q_RETURN_ARG(QString, start), Q_ARG(int, 0), Q_ARG(int, 12));
         QCOMPARE(start, u"The next job"_qs);
+    }
+
+    // The pieces after the first screen go in by as many as a frame's budget holds, going by
+    // what the last ones cost with the frame that drew them: drawing a piece (its text
+    // shaped again) costs about as much as laying it out, and a budget that counted only the
+    // layout made frames of twice its length. The clock moves by a cost per piece appended
+    // and by a cost per piece in the frame that draws them.
+    void piecesFollowTheFrameBudget_data()
+    {
+        QTest::addColumn<int>("appendMs");
+        QTest::addColumn<int>("drawMs");
+        QTest::addColumn<int>("firstBatch");
+        QTest::addColumn<int>("laterBatches");
+        // Until a frame is measured, drawing is taken to cost as much as the layout; the
+        // budget is 13 ms.
+        QTest::newRow("drawing costs nothing") << 3 << 0 << 2 << 4;
+        QTest::newRow("drawing costs what layout does") << 2 << 2 << 3 << 3;
+        QTest::newRow("drawing costs thrice the layout") << 2 << 6 << 3 << 1;
+        QTest::newRow("a piece over the budget still goes in") << 4 << 10 << 1 << 1;
+    }
+    void piecesFollowTheFrameBudget()
+    {
+        QFETCH(int, appendMs);
+        QFETCH(int, drawMs);
+        QFETCH(int, firstBatch);
+        QFETCH(int, laterBatches);
+        static_assert(JobDescriptionDocument::frameBudget == std::chrono::milliseconds(13));
+        PaneWithText pane(600, 0, 600);
+        pane.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pane.window()));
+        ManualClock clock;
+        JobDescriptionDocument description;
+        description.setClock(&clock);
+        description.setWindow(pane.window());
+        description.setTextDocument(pane.textDocument());
+        QTextDocument *document = pane.textDocument()->textDocument();
+
+        // A piece's layout moves the clock as it goes in; the frame after it, as it renders.
+        int appendedSinceFrame = 0;
+        bool leadShown = false;
+        QList<int> batches;
+        connect(document, &QTextDocument::contentsChange, this, [&](int, int, int added) {
+            if (leadShown && added > 100) {
+                ++appendedSinceFrame;
+                clock.advance(std::chrono::milliseconds(appendMs));
+            }
+        });
+        connect(pane.window(), &QQuickWindow::beforeRendering, this, [&] {
+            if (appendedSinceFrame == 0)
+                return;
+            clock.advance(std::chrono::milliseconds(drawMs * appendedSinceFrame));
+            batches.append(std::exchange(appendedSinceFrame, 0));
+        }, Qt::DirectConnection);
+        connect(&description, &JobDescriptionDocument::htmlChanged, this, [&] {
+            pane.edit()->setProperty("text", description.leadHtml());
+            leadShown = true;
+        });
+
+        const int paragraphs = 400;
+        description.setText(pageOfLikePieces(paragraphs));
+        QTRY_VERIFY_WITH_TIMEOUT(leadShown && !description.layingOut(), 20000);
+        QCOMPARE(document->blockCount(), paragraphs);
+        QVERIFY2(batches.size() > 4, qPrintable(u"%1 batches"_qs.arg(batches.size())));
+        QCOMPARE(batches.constFirst(), firstBatch);
+        // The last batch takes what is left.
+        for (qsizetype i = 1; i + 1 < batches.size(); ++i)
+            QCOMPARE(batches.at(i), laterBatches);
     }
 };
 
