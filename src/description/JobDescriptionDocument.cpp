@@ -130,7 +130,7 @@ QStringList JobDescriptionDocument::viewPieces(const QString &html, qsizetype le
     return QStringList{first} + pieces(html.sliced(first.size()), pieceLength);
 }
 
-qsizetype JobDescriptionDocument::characters(QSizeF room, const QFont &font)
+qsizetype JobDescriptionDocument::charactersFilling(QSizeF room, const QFont &font)
 {
     // Wider than the average character and a line more than the room holds: words wrap
     // early and paragraphs leave gaps, so fewer characters than this fill it.
@@ -159,7 +159,7 @@ qsizetype JobDescriptionDocument::shownLeadLength() const
     }
     const qreal pane = std::max<qreal>(bottom - top, 0);
     const qreal textTop = std::max(item->mapToScene(QPointF(0, 0)).y() - pane / 2, top);
-    return characters(QSizeF(item->width(), std::clamp<qreal>(bottom - textTop, 0, pane)),
+    return charactersFilling(QSizeF(item->width(), std::clamp<qreal>(bottom - textTop, 0, pane)),
                       item->property("font").value<QFont>());
 }
 
@@ -454,6 +454,7 @@ void JobDescriptionDocument::learnFrameCost(double now)
 
 bool JobDescriptionDocument::fitsInFrameBudget(double spent, qsizetype appended, qsizetype next) const
 {
+    // Before a frame is measured, its drawing is taken to cost what the layout did.
     const double perCharacter = m_secondsPerCharacter > 0 ? m_secondsPerCharacter
                                                           : 2 * spent / double(std::max<qsizetype>(appended, 1));
     return perCharacter * double(appended + next) <= std::chrono::duration<double>(frameBudget).count();

@@ -97,11 +97,12 @@ public:
     // appending the piece as blocks of its own lays out as the whole page would.
     static QStringList pieces(const QString &html, qsizetype length);
     // A page is cut into pieces this long or a little longer; as many go in per frame as
-    // fit in `pieceBudget`, after a first screenful of the view (`leadLength` where the view
+    // fit in `frameBudget`, after a first screenful of the view (`leadLength` where the view
     // has not been laid out yet, so what it shows is unknown).
     static constexpr qsizetype pieceLength = 1'000;
     static constexpr qsizetype leadLength = 4'000;
-    // The share of a frame a piece's parsing and layout may take: the rest is the frame's.
+    // The share of a frame a piece's parsing and layout may take where only they are timed
+    // (`fitsInFrame`): the rest is the frame's.
     static constexpr std::chrono::milliseconds pieceBudget{6};
     // Texts this long or longer are made on the worker of `prepared` (or waited for there)
     // when not made ahead; shorter ones take a few milliseconds here.
@@ -119,7 +120,7 @@ public:
     static QStringList viewPieces(const QString &html, qsizetype lead = leadLength);
     // The characters that fill `room` (the width of the view's text, and the height of it
     // the first screen may show) in `font`, at least: a page's markup only adds to them.
-    static qsizetype characters(QSizeF room, const QFont &font);
+    static qsizetype charactersFilling(QSizeF room, const QFont &font);
     // Appends a piece (one of `pieces`) to a document holding the ones before it.
     static void appendPiece(QTextDocument &document, const QString &html);
 
