@@ -11,7 +11,8 @@
 //                (100 ms), until the detail pane draws the next job's title (its header's
 //                entrance begun: drawn at some opacity), until the next job's description
 //                starts in the pane, and until all of it is in (with the longest wait
-//                between two frames meanwhile)
+//                between two frames meanwhile, and the longest after its start: the
+//                frames that append the rest)
 //   triage       "s" (Check Later) on the open job, until the detail draws the next job
 //   Ctrl+K       until the palette's field is shown and focused
 //   letter       a letter typed into the palette, until its field shows it
@@ -546,27 +547,35 @@ int main(int argc, char **argv)
         Times downDescription;
         Times downWhole;
         Times longestFrame;
+        Times longestLaterFrame;
         for (int i = 0; i < repetitions; ++i) {
             QMetaObject::invokeMethod(list, "forceActiveFocus");
             const qint64 next = detailId() + 1;
             // The longest wait between two frames from the key until the whole description
             // is in: what a key pressed meanwhile could wait for.
+            // And the longest once its start is in: the frames that append the rest.
             QElapsedTimer sinceFrame;
             double longest = 0;
+            double longestLater = 0;
+            bool started = false;
             const auto frames = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-                longest = std::max(longest, sinceFrame.nsecsElapsed() / 1e6);
+                const double wait = sinceFrame.nsecsElapsed() / 1e6;
+                longest = std::max(longest, wait);
+                if (started)
+                    longestLater = std::max(longestLater, wait);
                 sinceFrame.start();
             }, Qt::DirectConnection);
             sinceFrame.start();
             const QList<double> at = inputToFrames(
                 window, [window] { clickKey(window, Qt::Key_Down); },
-                {[&] { return detailId() == next && title() == jobTitle(next); }, [&] { return descriptionOf(next); },
-                 [&] { return wholeDescriptionOf(next); }});
+                {[&] { return detailId() == next && title() == jobTitle(next); },
+                 [&] { return started = started || descriptionOf(next); }, [&] { return wholeDescriptionOf(next); }});
             QObject::disconnect(frames);
             down.ms.append(at.at(0));
             downDescription.ms.append(at.at(1));
             downWhole.ms.append(at.at(2));
             longestFrame.ms.append(longest);
+            longestLaterFrame.ms.append(longestLater);
             SignedInMainWindow::idle(pause);
         }
         const QString pace = QStringLiteral(" (%1 ms between keys)").arg(pause);
@@ -574,6 +583,7 @@ int main(int argc, char **argv)
         report(out, QStringLiteral("↓ to the next job's description") + pace, downDescription, bare);
         report(out, QStringLiteral("↓ to the whole description") + pace, downWhole, bare);
         report(out, QStringLiteral("longest frame until then") + pace, longestFrame, bare);
+        report(out, QStringLiteral("longest frame after the description's start") + pace, longestLaterFrame, bare);
     }
 
     Times triage;

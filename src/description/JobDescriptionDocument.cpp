@@ -7,7 +7,8 @@
 #include "description/SponsorshipHighlightLocator.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -121,18 +122,47 @@ QStringList JobDescriptionDocument::pieces(const QString &html, qsizetype length
     return out;
 }
 
-QStringList JobDescriptionDocument::viewPieces(const QString &html)
+QStringList JobDescriptionDocument::viewPieces(const QString &html, qsizetype lead)
 {
-    QStringList out = pieces(html, pieceLength);
-    // The first screenful goes in with the view's text, in the frame the page is shown.
-    qsizetype lead = 1;
-    for (qsizetype length = out.constFirst().size(); lead < out.size() && length < leadLength; ++lead)
-        length += out.at(lead).size();
-    if (lead > 1) {
-        out.replace(0, out.sliced(0, lead).join(QString()));
-        out.remove(1, lead - 1);
+    // The first screenful goes in with the view's text, in the frame the page is shown; the
+    // rest starts at a cut, so it is cut again as a page of its own would be.
+    const QString first = pieces(html, std::max<qsizetype>(lead, 1)).constFirst();
+    if (first.size() == html.size())
+        return {html};
+    return QStringList{first} + pieces(html.sliced(first.size()), pieceLength);
+}
+
+qsizetype JobDescriptionDocument::charactersFilling(QSizeF room, const QFont &font)
+{
+    // Wider than the average character and a line more than the room holds: words wrap
+    // early and paragraphs leave gaps, so fewer characters than this fill it.
+    const QFontMetricsF metrics(font);
+    const qreal lines = std::ceil(std::max<qreal>(room.height(), 0) / metrics.lineSpacing()) + 1;
+    const qreal perLine = std::ceil(std::max<qreal>(room.width(), 1) / std::max<qreal>(metrics.averageCharWidth(), 1));
+    return qsizetype(lines * perLine);
+}
+
+// What of the view's text the next frame can show: from the text's top (where the last job's
+// page began: the next job's header may be shorter, so up to half the pane higher) down to
+// the bottom of the pane that clips it, at the text's width. The whole first screen where
+// the view is not laid out yet.
+qsizetype JobDescriptionDocument::shownLeadLength() const
+{
+    auto *item = m_quickDocument ? qobject_cast<QQuickItem *>(m_quickDocument->parent()) : nullptr;
+    if (!item || !item->window() || item->width() <= 0)
+        return leadLength;
+    qreal top = 0;
+    qreal bottom = item->window()->height();
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem()) {
+        if (!at->clip())
+            continue;
+        top = std::max(top, at->mapToScene(QPointF(0, 0)).y());
+        bottom = std::min(bottom, at->mapToScene(QPointF(0, at->height())).y());
     }
-    return out;
+    const qreal pane = std::max<qreal>(bottom - top, 0);
+    const qreal textTop = std::max(item->mapToScene(QPointF(0, 0)).y() - pane / 2, top);
+    return charactersFilling(QSizeF(item->width(), std::clamp<qreal>(bottom - textTop, 0, pane)),
+                      item->property("font").value<QFont>());
 }
 
 QString JobDescriptionDocument::renderedHTML(const QString &text, bool isHTML)
@@ -321,9 +351,16 @@ void JobDescriptionDocument::setWindow(QQuickWindow *window)
 {
     if (m_window == window)
         return;
-    if (m_window)
+    if (m_window) {
         disconnect(m_window, &QQuickWindow::frameSwapped, this, nullptr);
+        disconnect(m_window, &QQuickWindow::afterAnimating, this, nullptr);
+    }
     m_window = window;
+    m_batchCharacters = 0; // a batch drawn in another window's frame is not measured
+    // Emitted on this thread, before the frame's polish.
+    if (window)
+        connect(window, &QQuickWindow::afterAnimating, this, &JobDescriptionDocument::onFrameStarted,
+                Qt::DirectConnection);
     emit windowChanged();
     // A rebuild or a piece that waited for the old window's frame waits no longer.
     if (m_renderScheduled) {
@@ -370,7 +407,8 @@ void JobDescriptionDocument::render()
 void JobDescriptionDocument::resetPieces()
 {
     m_appendedPieces = 0;
-    m_pieces = m_quickDocument ? viewPieces(m_html) : QStringList();
+    m_batchCharacters = 0; // the frame of a new page's first piece is the job's, not a batch's
+    m_pieces = m_quickDocument ? viewPieces(m_html, shownLeadLength()) : QStringList();
     m_nextPiece = 1;
     setLayingOut(m_pieces.size() > 1);
     if (m_layingOut)
@@ -396,22 +434,54 @@ void JobDescriptionDocument::appendNextPiece()
         setLayingOut(false);
         return;
     }
-    // As many pieces as fit in this frame's share, going by how fast the ones before went in.
-    QElapsedTimer spent;
-    spent.start();
+    // As many pieces as fit in this frame's budget, going by what the last ones cost.
+    const double start = clock().monotonicSeconds();
+    learnFrameCost(start);
     qsizetype characters = 0;
     do {
         characters += m_pieces.at(m_nextPiece).size();
         appendPiece(*m_layoutDocument, m_pieces.at(m_nextPiece++));
         ++m_appendedPieces;
     } while (m_nextPiece < m_pieces.size()
-             && fitsInFrame(std::chrono::nanoseconds(spent.nsecsElapsed()), characters, m_pieces.at(m_nextPiece).size()));
+             && fitsInFrameBudget(clock().monotonicSeconds() - start, characters, m_pieces.at(m_nextPiece).size()));
     if (m_nextPiece < m_pieces.size()) {
+        m_batchStart = start;
+        m_batchEnd = clock().monotonicSeconds();
+        m_batchCharacters = characters;
+        m_frameStart = -1;
         scheduleNextPiece();
         return;
     }
+    m_batchCharacters = 0;
     setLayingOut(false);
     scheduleLocate();
+}
+
+// The first frame after a batch begins: what it costs until its swap is the batch's drawing.
+void JobDescriptionDocument::onFrameStarted()
+{
+    if (m_batchCharacters > 0 && m_frameStart < 0)
+        m_frameStart = clock().monotonicSeconds();
+}
+
+void JobDescriptionDocument::learnFrameCost(double now)
+{
+    if (m_batchCharacters > 0 && m_frameStart >= m_batchEnd)
+        m_secondsPerCharacter = (m_batchEnd - m_batchStart + now - m_frameStart) / double(m_batchCharacters);
+    m_batchCharacters = 0;
+}
+
+bool JobDescriptionDocument::fitsInFrameBudget(double spent, qsizetype appended, qsizetype next) const
+{
+    // Before a frame is measured, its drawing is taken to cost what the layout did.
+    const double perCharacter = m_secondsPerCharacter > 0 ? m_secondsPerCharacter
+                                                          : 2 * spent / double(std::max<qsizetype>(appended, 1));
+    return perCharacter * double(appended + next) <= std::chrono::duration<double>(frameBudget).count();
+}
+
+Clock &JobDescriptionDocument::clock() const
+{
+    return m_clock ? *m_clock : Clock::shared();
 }
 
 bool JobDescriptionDocument::fitsInFrame(std::chrono::nanoseconds spent, qsizetype appended, qsizetype next)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "description/PreparedDescriptions.h"
 #include "description/SponsorshipHighlightController.h"
 #include "description/SponsorshipHighlightLocator.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <QtQml/qqmlregistration.h>
 
+class QFont;
 class QTextDocument;
 
 // The C++ side of the description view: turns the description into sanitised rich text for
@@ -99,18 +101,30 @@ public:
     // appending the piece as blocks of its own lays out as the whole page would.
     static QStringList pieces(const QString &html, qsizetype length);
     // A page is cut into pieces this long or a little longer; as many go in per frame as
-    // fit in `pieceBudget`, after a first screenful of the detail pane (`leadLength`).
+    // fit in `frameBudget`, after a first screenful of the view (`leadLength` where the view
+    // has not been laid out yet, so what it shows is unknown).
     static constexpr qsizetype pieceLength = 1'000;
     static constexpr qsizetype leadLength = 4'000;
-    // The share of a frame a piece's parsing and layout may take: the rest is the frame's.
+    // The share of a frame a piece's parsing and layout may take where only they are timed
+    // (`fitsInFrame`): the rest is the frame's.
     static constexpr std::chrono::milliseconds pieceBudget{6};
     // Texts this long or longer are made on the worker of `prepared` (or waited for there)
     // when not made ahead; shorter ones take a few milliseconds here.
     static constexpr qsizetype preparedLength = 8'000;
     // Whether a piece of `next` characters fits in a frame after `appended` took `spent`.
     static bool fitsInFrame(std::chrono::nanoseconds spent, qsizetype appended, qsizetype next);
-    // The pieces a view is given: a first screenful, then pieces of `pieceLength`.
-    static QStringList viewPieces(const QString &html);
+    // What a frame that takes pieces may cost in all: their parsing and layout, then the
+    // frame's own polish, sync and render, where the view builds their drawing (shaping their
+    // text a second time). The cost of a character is measured over the last batch and the
+    // frame that drew it; until then the drawing is taken to cost as much as the layout.
+    // A 16 ms frame, less room for a key handled before it.
+    static constexpr std::chrono::milliseconds frameBudget{13};
+    // The pieces a view is given: a first piece of `lead` characters or a little more, then
+    // pieces of `pieceLength`.
+    static QStringList viewPieces(const QString &html, qsizetype lead = leadLength);
+    // The characters that fill `room` (the width of the view's text, and the height of it
+    // the first screen may show) in `font`, at least: a page's markup only adds to them.
+    static qsizetype charactersFilling(QSizeF room, const QFont &font);
     // Appends a piece (one of `pieces`) to a document holding the ones before it.
     static void appendPiece(QTextDocument &document, const QString &html);
 
@@ -122,6 +136,10 @@ public:
         std::function<std::optional<SponsorshipHighlightLocator::Location>(QTextDocument &, const QStringList &)> locate;
     };
     void setPasses(Passes passes) { m_passes = std::move(passes); }
+
+    // The clock the pieces' cost is measured on (the shared one unless a test hands in its
+    // own, which must outlive this).
+    void setClock(Clock *clock) { m_clock = clock; }
 
     // Locates the evidence now for the controller's current configuration.
     Q_INVOKABLE void locate();
@@ -160,8 +178,13 @@ private:
     void afterNextFrame(void (JobDescriptionDocument::*step)());
     static QString formattedHTML(const QString &text, bool isHTML);
     void resetPieces();
+    qsizetype shownLeadLength() const;
     void scheduleNextPiece();
     void appendNextPiece();
+    void onFrameStarted();
+    void learnFrameCost(double now);
+    bool fitsInFrameBudget(double spent, qsizetype appended, qsizetype next) const;
+    Clock &clock() const;
     void setLayingOut(bool value);
 
     QString m_text;
@@ -176,6 +199,15 @@ private:
     qsizetype m_nextPiece = 0;
     qsizetype m_appendedPieces = 0;
     bool m_pieceScheduled = false;
+    Clock *m_clock = nullptr;
+    // The last batch of pieces: when its appending began and ended (monotonic seconds), its
+    // characters, and when the frame after it began (-1 until it has).
+    double m_batchStart = 0;
+    double m_batchEnd = 0;
+    qsizetype m_batchCharacters = 0;
+    double m_frameStart = -1;
+    // A character's cost, its layout and its frame's share; 0 until measured.
+    double m_secondsPerCharacter = 0;
     bool m_layingOut = false;
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QQuickWindow> m_window;
