@@ -30,6 +30,11 @@ void MainShellFeedAhead::ask(APIClient &api, const AppState &store, const Browse
     if (SearchFocusPreviewGate::shouldShowWorkspace(SearchFocusPreviewGate::isEnabled(defaults),
                                                     JobListController::firstSection, AppMode::Jobs))
         return;
+    // A company opened from outside (an address, a notification) takes the shell to the
+    // companies as it opens: the jobs list would not ask for this page.
+    const std::optional<PendingNavigation> &staged = store.pendingNavigation();
+    if (staged && staged->kind() == PendingNavigation::Kind::Company)
+        return;
     JobFeedReadAhead::start(api, JobListController::firstPageQuery(store.preferences(), browseFilters));
 }
 

@@ -24,7 +24,8 @@ public:
     static MainShellFeedAhead &shared();
     static MainShellFeedAhead *create(QQmlEngine *, QJSEngine *);
 
-    // Nothing is asked where New Jobs shows the search focus workspace instead of a list.
+    // Nothing is asked where New Jobs shows the search focus workspace instead of a list, nor
+    // when a company staged for the shell opens the companies first.
     static void ask(APIClient &api, const AppState &store, const BrowseFilterState &browseFilters,
                     const UserDefaults &defaults);
     Q_INVOKABLE void mainShellChosen();

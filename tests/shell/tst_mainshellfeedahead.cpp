@@ -210,16 +210,24 @@ void TestMainShellFeedAhead::aFailedFirstPageIsTheListsToRetry()
 void TestMainShellFeedAhead::noPageIsAskedForWhereNewJobsShowsNoList_data()
 {
     QTest::addColumn<bool>("preview");
+    QTest::addColumn<std::optional<PendingNavigation>>("staged");
     QTest::addColumn<int>("sends");
-    QTest::newRow("the job list") << false << 1;
-    QTest::newRow("the search focus workspace in its place") << true << 0;
+    const std::optional<PendingNavigation> none;
+    QTest::newRow("the job list") << false << none << 1;
+    QTest::newRow("the search focus workspace in its place") << true << none << 0;
+    QTest::newRow("a job staged: opened over the list") << false << std::optional(PendingNavigation::job(1003)) << 1;
+    QTest::newRow("the inbox staged") << false << std::optional(PendingNavigation::jobsInbox()) << 1;
+    QTest::newRow("a company staged: the companies first") << false << std::optional(PendingNavigation::company(7))
+                                                            << 0;
 }
 
-// The search focus preview shows its workspace in New Jobs' place: no list is made there to
-// take a page, so none is asked for ahead of it.
+// The search focus preview shows its workspace in New Jobs' place, and a company staged for
+// the shell opens the companies: no list is made then to take a page, so none is asked for
+// ahead of it.
 void TestMainShellFeedAhead::noPageIsAskedForWhereNewJobsShowsNoList()
 {
     QFETCH(bool, preview);
+    QFETCH(std::optional<PendingNavigation>, staged);
     QFETCH(int, sends);
     ClientFixture client;
     QVERIFY(client.client->setTokens("access", "refresh", false));
@@ -231,6 +239,8 @@ void TestMainShellFeedAhead::noPageIsAskedForWhereNewJobsShowsNoList()
     storeDependencies.completionAuthValidator = [] { return false; };
     storeDependencies.apiClient = client.client.get();
     AppState store(std::move(storeDependencies));
+    if (staged)
+        store.stagePendingNavigation(*staged);
     BrowseFilterState browseFilters([] { return JobPreferences(); });
     MainShellFeedAhead::ask(*client.client, store, browseFilters, *defaults);
     QCoreApplication::processEvents();
