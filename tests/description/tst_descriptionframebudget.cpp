@@ -92,7 +92,7 @@ private:
 
 } // namespace
 
-class TestDescriptionPieces : public QObject
+class TestDescriptionFrameBudget : public QObject
 {
     Q_OBJECT
 private slots:
@@ -210,5 +210,5 @@ private slots:
     }
 };
 
-PELLORA_TEST_MAIN(TestDescriptionPieces)
-#include "tst_descriptionpieces.moc"
+PELLORA_TEST_MAIN(TestDescriptionFrameBudget)
+#include "tst_descriptionframebudget.moc"
