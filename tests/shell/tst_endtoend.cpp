@@ -143,6 +143,7 @@ private slots:
     void trackerOpensATrackedJobWithItsTimeline();
     void refusedTrackerActionsSaySoInThePane();
     void refusedJobActionsSaySoAndKeepTheCounts();
+    void aJobRowsMenuOpenedByTheKeysFilesTheJob();
     void aJobOpenedInACompanyReachesTheCoPilot();
     void aCompanysJobOpensTheProfileFromItsReadinessSheet();
     void resumeLibraryPreviewAnalysisAndUpload();
@@ -975,6 +976,32 @@ void TestEndToEnd::refusedJobActionsSaySoAndKeepTheCounts()
              1);
     m_backend.removeRoute(QStringLiteral("POST"), favoritePath);
     m_backend.removeRoute(QStringLiteral("DELETE"), favoritePath);
+}
+
+// Shift+F10 on the list's current row opens its menu with the keys on its first item; Down
+// and Return file the job in Check Later: the count moves and the next job opens.
+void TestEndToEnd::aJobRowsMenuOpenedByTheKeysFilesTheJob()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    click(QStringLiteral("sidebar-newJobs"));
+    const qint64 jobId = clickFirstRow(QStringLiteral("feed.job-row.")).toLongLong();
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), jobId, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("checkLater")) > 0, kEndToEndWaitMs);
+    const int laterBefore = badgeCount(sidebar, QStringLiteral("checkLater"));
+    const QString actionPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(jobId);
+    const int sentBefore = m_backend.requestCount(QStringLiteral("POST"), actionPath);
+
+    QTest::keyClick(m_window, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->activeFocusItem()
+                                 && QString::fromLatin1(m_window->activeFocusItem()->metaObject()->className())
+                                        .contains(QLatin1String("MenuItem")),
+                             kEndToEndWaitMs);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("checkLater")), laterBefore + 1, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong() != jobId, kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), actionPath), sentBefore + 1,
+                              kEndToEndWaitMs);
 }
 
 // A job opened inside a company's screen is the co-pilot's and the voice assistant's job
