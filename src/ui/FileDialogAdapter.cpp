@@ -1,6 +1,7 @@
 #include "ui/FileDialogAdapter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -112,12 +113,23 @@ void FileDialogAdapter::adaptShownDialog()
     selectHighlightedRow();
 }
 
+bool FileDialogAdapter::inCurrentFolder(const QUrl &file) const
+{
+    const QUrl folder = m_implementation->property("currentFolder").toUrl();
+    return QFileInfo(file.toLocalFile()).absolutePath() == QFileInfo(folder.toLocalFile()).absoluteFilePath();
+}
+
 void FileDialogAdapter::selectHighlightedRow()
 {
     if (!m_implementation || !m_list)
         return;
     auto *row = m_list->property("currentItem").value<QQuickItem *>();
     const QUrl file = row ? row->property("file").toUrl() : QUrl();
-    if (file.isValid() && m_implementation->property("selectedFile").toUrl() != file)
+    // Qt lists the folder on a thread: until the new folder's rows arrive, the highlighted row
+    // can still be one of the folder shown before (at first, the working directory). Taking
+    // it would make Open return a file from another folder, and the next opening start there.
+    if (!file.isValid() || !inCurrentFolder(file))
+        return;
+    if (m_implementation->property("selectedFile").toUrl() != file)
         m_implementation->setProperty("selectedFile", file);
 }

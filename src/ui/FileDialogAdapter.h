@@ -47,6 +47,9 @@ signals:
     void dialogChanged();
     void startFolderChanged();
 
+private:
+    bool inCurrentFolder(const QUrl &file) const;
+
 private slots:
     void deferAdaptation();
     void selectHighlightedRow();

@@ -67,13 +67,17 @@ Item {
             dialog.close()
         }
 
-        // The dialog is shown, its rows are listed and one is highlighted.
+        // The dialog is shown, the rows of its folder are listed and one is highlighted. Qt
+        // lists a folder on a thread, so the rows of the folder shown before (at first, the
+        // working directory) can stand in the list for a while after it opens.
         function openedList() {
             dialog.open()
+            const folder = String(dialog.currentFolder) + "/"
             let list = null
             tryVerify(() => {
                 list = shown(item => item.objectName === "fileDialogListView")
                 return list && list.count > 1 && list.currentItem
+                        && String(list.currentItem.file).startsWith(folder)
             })
             return list
         }
