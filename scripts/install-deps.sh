@@ -41,6 +41,9 @@ packages=(
   # desktop does (tests/shell/run-under-window-manager.sh), and the X client library its
   # panel is made with.
   xvfb openbox libxcb1-dev
+  # The desktop portal with its GTK backend, whose file dialogs a test opens through the app's
+  # platform theme (tests/shell/run-with-file-chooser-portal.sh).
+  xdg-desktop-portal xdg-desktop-portal-gtk
 )
 if [ "${1:-}" = --fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

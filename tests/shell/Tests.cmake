@@ -8,7 +8,7 @@ pellora_test_folder(shell
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ClockedRequestLog.cpp
           ${CMAKE_CURRENT_LIST_DIR}/X11StrutPanel.cpp
   LIBS pellora_sampledata pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick PkgConfig::XCB
-  WRAPPED tst_windowfit)
+  WRAPPED tst_windowfit tst_portalfiledialogs)
 target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")
 
 # The app as `pellora` runs it, for a user whose sign-in is stored (tst_signedinscreenshot).
@@ -72,3 +72,6 @@ foreach(_desktop IN ITEMS 1280x720:1:32:1280x720_panel 1366x768:1:0:1366x768 256
             $<TARGET_FILE:tests_shell> tst_windowfit)
   set_tests_properties(tst_windowfit_${_name} PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
 endforeach()
+
+# The file dialogs through a running xdg-desktop-portal with its GTK backend, on Xvfb.
+pellora_wrapped_test(shell tst_portalfiledialogs ${CMAKE_CURRENT_LIST_DIR}/run-with-file-chooser-portal.sh)
