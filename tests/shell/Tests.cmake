@@ -75,3 +75,10 @@ endforeach()
 
 # The file dialogs through a running xdg-desktop-portal with its GTK backend, on Xvfb.
 pellora_wrapped_test(shell tst_portalfiledialogs ${CMAKE_CURRENT_LIST_DIR}/run-with-file-chooser-portal.sh)
+
+# The package's build compiles what it ships, with Debian's hardening, and the package depends
+# on what the app needs at run time (configured only: CI packs its test build).
+add_test(NAME package_build
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/package-build
+          -P ${CMAKE_CURRENT_LIST_DIR}/CheckPackageBuild.cmake)
+set_tests_properties(package_build PROPERTIES TIMEOUT 120)
