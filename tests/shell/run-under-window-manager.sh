@@ -14,13 +14,8 @@ scale=$2
 panel=$3
 shift 3
 
-for tool in Xvfb openbox dbus-run-session; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tool is missing: install it (scripts/install-deps.sh)" >&2
-    exit 1
-  fi
-done
-
+. "$(dirname "$0")/headless-x.sh"
+require Xvfb openbox dbus-run-session
 scratch=$(mktemp -d)
 xvfb=""
 wm=""
@@ -33,38 +28,16 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' INT TERM
 
-# Xvfb writes the display it took to the descriptor once it accepts clients.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb=$!
-tries=0
-until [ -s "$scratch/display" ]; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-    echo "Xvfb did not start:" >&2
-    cat "$scratch/xvfb.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-display=":$(head -n1 "$scratch/display")"
+start_xvfb "$size"
 
 # Its own home, so that no one's openbox configuration or session is read. openbox runs its
 # start-up command once it manages the screen: a window mapped before that may go unmanaged.
 mkdir -p "$scratch/home" "$scratch/config" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" DISPLAY="$display" \
-  openbox --sm-disable --startup "touch '$scratch/managing'" >"$scratch/openbox.log" 2>&1 &
+  openbox --sm-disable --startup "sh -c 'echo managing > $scratch/managing'" >"$scratch/openbox.log" 2>&1 &
 wm=$!
-tries=0
-until [ -e "$scratch/managing" ]; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ] || ! kill -0 "$wm" 2>/dev/null; then
-    echo "openbox did not start:" >&2
-    cat "$scratch/openbox.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+wait_until "$scratch/managing" "$wm" openbox
 
 status=0
 env -u WAYLAND_DISPLAY DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" \

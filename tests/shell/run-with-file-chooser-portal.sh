@@ -11,19 +11,8 @@
 # platform. The bus, and with it every portal it started, ends with the test; the X server is
 # stopped after it.
 set -eu
-for tool in Xvfb dbus-run-session dbus-daemon; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tool is missing: install it (scripts/install-deps.sh)" >&2
-    exit 1
-  fi
-done
-for portal in /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-gtk; do
-  if [ ! -x "$portal" ]; then
-    echo "$portal is missing: install it (scripts/install-deps.sh)" >&2
-    exit 1
-  fi
-done
-
+. "$(dirname "$0")/headless-x.sh"
+require Xvfb dbus-run-session dbus-daemon /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-gtk
 scratch=$(mktemp -d)
 xvfb=""
 cleanup() {
@@ -34,19 +23,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' INT TERM
 
-# Xvfb writes the display it took to the descriptor once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb=$!
-tries=0
-until [ -s "$scratch/display" ]; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-    echo "Xvfb did not start:" >&2
-    cat "$scratch/xvfb.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+start_xvfb 1280x800
 
 mkdir -p "$scratch/home" "$scratch/config" "$scratch/data" "$scratch/cache" "$scratch/runtime" "$scratch/services"
 chmod 700 "$scratch/runtime"
@@ -69,7 +46,7 @@ cat >"$scratch/bus.conf" <<CONF
   </policy>
 </busconfig>
 CONF
-env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORMTHEME DISPLAY=":$(head -n1 "$scratch/display")" QT_QPA_PLATFORM=xcb \
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORMTHEME DISPLAY="$display" QT_QPA_PLATFORM=xcb \
   HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
   XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime" \
   dbus-run-session --config-file="$scratch/bus.conf" -- "$@"
