@@ -132,6 +132,9 @@ void WindowSizeRule::fitWindow()
     if (!m_window || !m_completed)
         return;
     m_fittedFrame = m_window->frameMargins();
+    // A maximised or full-screen window is sized by the window manager, to the screen.
+    if (m_window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     const QSize room = roomOn(m_screen, m_window);
     const QSize size = fitted(m_window->size(), room);
     if (size == m_window->size())

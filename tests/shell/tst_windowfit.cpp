@@ -41,6 +41,7 @@ private slots:
     void cleanupTestCase();
     void aWindowFitsTheWorkArea_data();
     void aWindowFitsTheWorkArea();
+    void aWindowFitsAgainWhenItsFrameChanges();
 
 private:
     FakeBackend m_backend;
@@ -103,6 +104,26 @@ void TestWindowFit::aWindowFitsTheWorkArea()
     QCOMPARE(shown->size(), WindowSizeRule::fitted(opening, room));
     const QSize minimum(shown->minimumWidth(), shown->minimumHeight());
     QCOMPARE(minimum, WindowSizeRule::fitted(minimum, room));
+}
+
+// The window manager takes the frame away and gives it back (the window undecorated, then
+// decorated again) while the window fills the work area: framed again, it is fitted again.
+void TestWindowFit::aWindowFitsAgainWhenItsFrameChanges()
+{
+    QQuickWindow *shown = m_main.window();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    shown->setFlag(Qt::FramelessWindowHint, true);
+    QTRY_VERIFY2_WITH_TIMEOUT(shown->frameMargins().isNull(), "the window manager kept the frame", 10000);
+    const QRect area = shown->screen()->availableGeometry();
+    shown->setGeometry(area);
+    QTRY_COMPARE_WITH_TIMEOUT(shown->geometry(), area, 10000);
+
+    shown->setFlag(Qt::FramelessWindowHint, false);
+    QTRY_VERIFY2_WITH_TIMEOUT(isFramed(shown), "the window manager framed the window no more", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(area.contains(shown->frameGeometry()),
+                              qPrintable(QStringLiteral("the frame %1 runs past the work area %2")
+                                             .arg(describe(shown->frameGeometry()), describe(area))),
+                              5000);
 }
 
 PELLORA_TEST_QUICK_MAIN(TestWindowFit)
