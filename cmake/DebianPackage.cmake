@@ -44,11 +44,14 @@ set(_runtime_depends
   qt6-qpa-plugins qt6-wayland libqt6svg6 qt6-xdgdesktopportal-platformtheme
   fonts-inter fonts-material-design-icons-iconfont
   libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 libgstreamer-plugins-bad1.0-0
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-nice)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-nice
+  # The service is reached over HTTPS only: TLS checks it against the system's certificate
+  # authorities. Sign-in happens in the browser, which Qt opens with xdg-open (and so do
+  # the job pages and every other outside address).
+  ca-certificates xdg-utils)
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS ${_runtime_depends})
 # The account's credentials live in the session's Secret Service (GNOME Keyring, or
-# KeePassXC's); xdg-open opens the browser for sign-in and job pages; gio starts a desktop
-# assistant from its entry.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | keepassxc, xdg-utils, libglib2.0-bin")
+# KeePassXC's); gio starts a desktop assistant from its entry.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | keepassxc, libglib2.0-bin")
 
 include(CPack)

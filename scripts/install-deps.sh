@@ -37,6 +37,13 @@ packages=(
   desktop-file-utils appstream lintian xdg-utils
   # A headless Wayland compositor, on which a test renders the window natively.
   weston
+  # A headless X server and a window manager, under which a test frames the windows as a
+  # desktop does (tests/shell/run-under-window-manager.sh), and the X client library its
+  # panel is made with.
+  xvfb openbox libxcb1-dev
+  # The desktop portal with its GTK backend, whose file dialogs a test opens through the app's
+  # platform theme (tests/shell/run-with-file-chooser-portal.sh).
+  xdg-desktop-portal xdg-desktop-portal-gtk
 )
 if [ "${1:-}" = --fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -3,6 +3,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/CommandLineRequest.h"
 #include "shell/FirstFrameWatch.h"
+#include "shell/PortalFileDialogs.h"
 #include "shell/ScreenshotAnimationDriver.h"
 #include "shell/StartupTime.h"
 #include "shell/StartupWarmup.h"
@@ -203,6 +204,8 @@ int AppMain::run(int argc, char *argv[])
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
+    // Qt loads its platform theme with the application object.
+    PortalFileDialogs::choose(argc, argv);
 
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Pellora"));

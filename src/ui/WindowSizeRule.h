@@ -15,6 +15,12 @@ class QScreen;
 // on can show. Where the screen's available area (less the window's frame) is smaller, both
 // are cut to it and the content scrolls. The rule follows the window to another screen and
 // a screen whose panels change.
+//
+// Under X11 the window manager tells the frame only once it has framed the shown window, and
+// again whenever it changes the frame; Qt reads it then but says nothing. The rule looks at
+// the frame on each of the window's exposures, moves, resizes and state changes, and fits the
+// window again when the frame is not the one it was fitted with, moving it back inside the
+// available area where its frame ran past it.
 class WindowSizeRule : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -35,6 +41,9 @@ public:
     // The room for a window's content on a screen whose available area is `available`: that
     // area less the window's frame.
     static QSize room(QSize available, QMargins frame);
+    // Where a window's frame `frame` goes to lie inside `available`: where it is, or moved
+    // the least; a frame larger than the area keeps to its top left.
+    static QPoint inside(QRect frame, QRect available);
 
     QWindow *window() const { return m_window; }
     void setWindow(QWindow *window);
@@ -44,6 +53,9 @@ public:
 
     void classBegin() override {}
     void componentComplete() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void windowChanged();
@@ -55,11 +67,17 @@ private:
     void updateMinimum();
     // Cuts the window itself down where it is larger than its screen shows.
     void fitWindow();
+    // Fits the window again when its frame is not the one it was last fitted with.
+    void fitToChangedFrame();
+    // The window of `size`, its frame moved inside the screen's available area.
+    void placeInside(QSize size);
 
     QPointer<QWindow> m_window;
     QPointer<QScreen> m_screen;
     QSize m_contentMinimum{0, 0};
     QSize m_minimum{0, 0};
     bool m_completed = false;
+    // The frame the window was last fitted with.
+    QMargins m_fittedFrame;
     QMetaObject::Connection m_screenGeometry;
 };

@@ -2,9 +2,13 @@
 # coordinator, the entry screens, the sample backend's sign-ins, offscreen screenshots of
 # the entry screens (copied to docs/screenshots for the README), and the end-to-end test
 # that drives the whole main window over the sample backend (tst_endtoend).
+# The X11 panel of the windows' test under a window manager talks to the X server itself.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pellora_test_folder(shell
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ClockedRequestLog.cpp
-  LIBS pellora_sampledata pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
+          ${CMAKE_CURRENT_LIST_DIR}/X11StrutPanel.cpp
+  LIBS pellora_sampledata pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick PkgConfig::XCB
+  WRAPPED tst_windowfit tst_portalfiledialogs)
 target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")
 
 # The app as `pellora` runs it, for a user whose sign-in is stored (tst_signedinscreenshot).
@@ -53,3 +57,28 @@ add_test(NAME app_wayland
   COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:pellora> -DOUT=${CMAKE_CURRENT_BINARY_DIR}/wayland-screenshot.png
           -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/wayland ${_screenshot_origin} -P ${CMAKE_CURRENT_LIST_DIR}/CheckWayland.cmake)
 set_tests_properties(app_wayland PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
+
+# The main, settings and tour windows under a real window manager (openbox on Xvfb), on the
+# small desktops people have: 1280 × 720 with a panel, 1366 × 768, and 2560 × 1440 at 2× with a
+# panel (64 device pixels, 32 at that scale). A run of the suite per desktop.
+foreach(_desktop IN ITEMS 1280x720:1:32:1280x720_panel 1366x768:1:0:1366x768 2560x1440:2:64:2560x1440_2x)
+  string(REPLACE ":" ";" _desktop ${_desktop})
+  list(GET _desktop 0 _size)
+  list(GET _desktop 1 _scale)
+  list(GET _desktop 2 _panel)
+  list(GET _desktop 3 _name)
+  add_test(NAME tst_windowfit_${_name}
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-under-window-manager.sh ${_size} ${_scale} ${_panel}
+            $<TARGET_FILE:tests_shell> tst_windowfit)
+  set_tests_properties(tst_windowfit_${_name} PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
+endforeach()
+
+# The file dialogs through a running xdg-desktop-portal with its GTK backend, on Xvfb.
+pellora_wrapped_test(shell tst_portalfiledialogs ${CMAKE_CURRENT_LIST_DIR}/run-with-file-chooser-portal.sh)
+
+# The package's build compiles what it ships, with Debian's hardening, and the package depends
+# on what the app needs at run time (configured only: CI packs its test build).
+add_test(NAME package_build
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/package-build
+          -P ${CMAKE_CURRENT_LIST_DIR}/CheckPackageBuild.cmake)
+set_tests_properties(package_build PROPERTIES TIMEOUT 120)

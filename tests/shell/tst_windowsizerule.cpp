@@ -66,6 +66,28 @@ private slots:
         QCOMPARE(WindowSizeRule::fitted(wanted, WindowSizeRule::room(available, frame)), minimum);
     }
 
+    // A window's frame placed inside the work area: where it is when it lies inside, else
+    // moved the least; with no area known it stays.
+    void aFrameIsPlacedInsideTheArea_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QPoint>("placed");
+        const QRect belowPanel(0, 32, 1280, 688); // 1280 × 720 under a 32 px panel
+        QTest::newRow("inside") << belowPanel << QRect(40, 60, 1202, 600) << QPoint(40, 60);
+        QTest::newRow("past the foot") << belowPanel << QRect(30, 100, 1202, 688) << QPoint(30, 32);
+        QTest::newRow("past the right side") << belowPanel << QRect(300, 40, 1202, 600) << QPoint(78, 40);
+        QTest::newRow("under the panel") << belowPanel << QRect(0, 0, 800, 600) << QPoint(0, 32);
+        QTest::newRow("no area known") << QRect() << QRect(-5, -5, 800, 600) << QPoint(-5, -5);
+    }
+    void aFrameIsPlacedInsideTheArea()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QRect, frame);
+        QFETCH(QPoint, placed);
+        QCOMPARE(WindowSizeRule::inside(frame, area), placed);
+    }
+
     // On a window: its minimum follows the screen it is on, and it opens no larger than
     // that screen shows; moved to a large screen, the window's own minimum is back.
     void aWindowFollowsItsScreen()
