@@ -1,10 +1,16 @@
 #include "settings/TestPushOutcome.h"
 
+#include "core/ClientPlatform.h"
+
 namespace TestPushOutcome {
 
 QString platformLabel(const TestPushResponse &answer)
 {
-    QString label = answer.platform.value_or(QStringLiteral("macos"));
+    QString label = answer.platform.value_or(ClientPlatform::platform());
+    // The service knows this desktop client by its fixed platform word, whatever system it
+    // runs on; a person reading the result is told the system the push was sent to.
+    if (label == ClientPlatform::platform())
+        return QStringLiteral("LINUX");
     return label.replace(u'_', u'-').toUpper();
 }
 

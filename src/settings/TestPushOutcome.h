@@ -15,7 +15,9 @@ struct Message
     bool operator==(const Message &) const = default;
 };
 
-// The answer's platform ("macos" when absent), each "_" made "-", in capitals.
+// The answer's platform, each "_" made "-", in capitals; the platform word this client
+// registers under (also meant when the answer names none) reads as the system it runs on,
+// LINUX.
 QString platformLabel(const TestPushResponse &answer);
 // Delivered when the backend says so or reports at least one push sent, even with
 // `success` false: the counts are the stronger report.
