@@ -7,10 +7,11 @@ namespace TestPushOutcome {
 QString platformLabel(const TestPushResponse &answer)
 {
     QString label = answer.platform.value_or(ClientPlatform::platform());
-    // The service knows this desktop client by its fixed platform word, whatever system it
-    // runs on; a person reading the result is told the system the push was sent to.
+    // The service's word for the desktop client, whatever system it runs on: the push went
+    // to the desktop app's registrations on the account, not to a Mac, and (remote push
+    // reaching no Linux desktop) not to this computer either.
     if (label == ClientPlatform::platform())
-        return QStringLiteral("LINUX");
+        return QStringLiteral("DESKTOP");
     return label.replace(u'_', u'-').toUpper();
 }
 
