@@ -133,17 +133,17 @@ void ApplicationAgentProfileViewModel::apply(ApplicationProfileSchemaV2Response 
 }
 
 // The server's rows replace the shown ones (the first load, or the reload after a save);
-// each keeps the identity of the row shown for it, so an open entry stays open.
+// each keeps the identity of the row shown for it, so an open entry stays open. A save sends
+// the rows without their ids, so the server may store them anew: a row is also the shown one
+// whose contents it has, whatever id either carries.
 void ApplicationAgentProfileViewModel::takeServerEducation()
 {
     QList<int> identities;
     for (qsizetype i = 0; i < m_profile->education.size(); ++i)
         identities.append(m_nextEducationIdentity++);
     keepEducationRowIdentities(m_profile->education, identities, m_education, m_educationIdentities,
-                               [](ApplicationEducationV2 a, ApplicationEducationV2 b) {
-                                   a.id.reset();
-                                   b.id.reset();
-                                   return a == b;
+                               [](const ApplicationEducationV2 &was, const ApplicationEducationV2 &row) {
+                                   return was.foundationValue() == row.foundationValue();
                                });
     m_education = m_profile->education;
     m_educationIdentities = std::move(identities);

@@ -77,7 +77,11 @@ void keepApplicationEducationIdentities(QList<EducationEntry> &rows, const QList
         return ids;
     };
     QList<QUuid> identities = localIds(rows);
-    keepEducationRowIdentities(rows, identities, shown, localIds(shown), sameContents);
+    // Only a row shown without an id (added here, saved since) is found again by contents.
+    keepEducationRowIdentities(rows, identities, shown, localIds(shown),
+                               [](const EducationEntry &was, const EducationEntry &row) {
+                                   return !was.id && sameContents(was, row);
+                               });
     for (qsizetype at = 0; at < rows.size(); ++at)
         rows[at].localId = identities.at(at);
 }

@@ -408,7 +408,12 @@ Item {
                 { tag: "the new entry typed, stored under an id", open: 1, typed: "Stanford",
                   after: [mit, { id: 7, school: "Stanford" }], stays: 1 },
                 { tag: "the server puts another entry first", open: 0, typed: "",
-                  after: [{ id: 9, school: "ETH" }, mit, { school: "" }], stays: 1 }
+                  after: [{ id: 9, school: "ETH" }, mit, { school: "" }], stays: 1 },
+                // The save sends the entries without ids: the server may store them anew.
+                { tag: "the entries stored anew under new ids", open: 0, typed: "",
+                  after: [{ id: 21, school: "MIT" }, { id: 22, school: "" }], stays: 0 },
+                { tag: "the entries sent back without ids", open: 0, typed: "",
+                  after: [{ school: "MIT" }, { school: "" }], stays: 0 }
             ]
         }
         function test_aSaveLeavesTheOpenEntryOpen(data) {
