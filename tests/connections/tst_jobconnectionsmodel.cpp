@@ -20,6 +20,23 @@ class TestJobConnectionsModel : public QObject
         f.settle();
     }
 
+    // Jobs 42, 43 and 44 with people; a person of job 42 prepared for outreach, a brief, and
+    // a draft held until the test lets it go ("draft").
+    static void serveJobsWithPeople(ConnectionsFixture &f)
+    {
+        f.backend().on("POST", f.ensurePath(42),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"plan_id", 3}, {"person_id", 9},
+                                                        {"has_job_description", true}}));
+        f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page(f.people(1, 3), 3)));
+        f.backend().on("GET", f.peoplePath(43), FakeReply::json(200, f.page(f.people(50, 2), 2)));
+        f.backend().on("GET", f.peoplePath(44), FakeReply::json(200, f.page(f.people(60, 2), 2)));
+        f.backend().on("POST", f.actionPath("info"),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"summary", "Role: CTO. Hook: chess"}}));
+        f.backend().on("POST", f.actionPath("draft"),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"draft", QJsonObject{{"body", "Hi Ada"}}}})
+                           .heldUntil("draft"));
+    }
+
 private slots:
     void bindingLoadsTheFirstPageOnce()
     {
@@ -274,16 +291,7 @@ private slots:
         QFETCH(bool, answeredWhileAway);
         QFETCH(bool, stillListed);
         ConnectionsFixture f;
-        f.backend().on("POST", f.ensurePath(42),
-                       FakeReply::json(200, QJsonObject{{"success", true}, {"plan_id", 3}, {"person_id", 9},
-                                                        {"has_job_description", true}}));
-        f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page(f.people(1, 3), 3)));
-        f.backend().on("GET", f.peoplePath(43), FakeReply::json(200, f.page(f.people(50, 2), 2)));
-        f.backend().on("POST", f.actionPath("info"),
-                       FakeReply::json(200, QJsonObject{{"success", true}, {"summary", "Role: CTO. Hook: chess"}}));
-        f.backend().on("POST", f.actionPath("draft"),
-                       FakeReply::json(200, QJsonObject{{"success", true}, {"draft", QJsonObject{{"body", "Hi Ada"}}}})
-                           .heldUntil("draft"));
+        serveJobsWithPeople(f);
         const QString id = QStringLiteral("contacts-2");
         f.slot->resetForJob();
         bind(f, 42, QString()); // untitled: the client keeps no first page of it
@@ -352,17 +360,7 @@ private slots:
     {
         QFETCH(bool, draftInFlight);
         ConnectionsFixture f;
-        f.backend().on("POST", f.ensurePath(42),
-                       FakeReply::json(200, QJsonObject{{"success", true}, {"plan_id", 3}, {"person_id", 9},
-                                                        {"has_job_description", true}}));
-        f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page(f.people(1, 3), 3)));
-        f.backend().on("GET", f.peoplePath(43), FakeReply::json(200, f.page(f.people(50, 2), 2)));
-        f.backend().on("GET", f.peoplePath(44), FakeReply::json(200, f.page(f.people(60, 2), 2)));
-        f.backend().on("POST", f.actionPath("info"),
-                       FakeReply::json(200, QJsonObject{{"success", true}, {"summary", "Role: CTO. Hook: chess"}}));
-        f.backend().on("POST", f.actionPath("draft"),
-                       FakeReply::json(200, QJsonObject{{"success", true}, {"draft", QJsonObject{{"body", "Hi Ada"}}}})
-                           .heldUntil("draft"));
+        serveJobsWithPeople(f);
         const QString id = QStringLiteral("contacts-2");
         // Shown and listed; the network is not settled, as a draft may be held meanwhile.
         const auto show = [&f](qint64 job) {
@@ -411,11 +409,7 @@ private slots:
     {
         QFETCH(bool, anotherJobBetween);
         ConnectionsFixture f;
-        f.backend().on("POST", f.ensurePath(42),
-                       FakeReply::json(200, QJsonObject{{"success", true}, {"plan_id", 3}, {"person_id", 9},
-                                                        {"has_job_description", true}}));
-        f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page(f.people(1, 3), 3)));
-        f.backend().on("GET", f.peoplePath(43), FakeReply::json(200, f.page(f.people(50, 2), 2)));
+        serveJobsWithPeople(f);
         const QString id = QStringLiteral("contacts-2");
         f.slot->resetForJob();
         bind(f, 42, QString());
