@@ -27,6 +27,7 @@ ConnectionExpansions::ConnectionExpansions(JobConnectionsViewModel *list,
     connect(list, &JobConnectionsViewModel::changed, this, [this] {
         if (m_list->jobId() != m_jobId)
             keepOpenRows();
+        followShownJob();
     });
 }
 
@@ -63,8 +64,13 @@ void ConnectionExpansions::close(const QString &id)
 {
     ConnectionActionViewModel *model = m_open.models.take(id);
     m_open.order.removeAll(id);
-    if (!model)
-        return;
+    if (model)
+        discard(model);
+}
+
+void ConnectionExpansions::discard(ConnectionActionViewModel *model)
+{
+    model->disconnect(this);
     model->cancelTask();
     model->setShowOutreachSheet(false);
     model->deleteLater();
@@ -94,8 +100,51 @@ void ConnectionExpansions::keepOpenRows()
 {
     if (m_open.models.isEmpty())
         return;
+    // The sheet goes with the job it was open on (its popup is gone with the row); the
+    // person's work under it stays.
+    for (ConnectionActionViewModel *model : std::as_const(m_open.models))
+        model->setShowOutreachSheet(false);
     m_kept.insert(m_jobId, std::exchange(m_open, Rows{}));
     emit expandedChanged();
+}
+
+void ConnectionExpansions::followShownJob()
+{
+    const qint64 shown = m_list->jobId();
+    // Zero is the moment between two jobs, not a job shown.
+    if (shown == 0 || shown == m_shownJob)
+        return;
+    m_wayBackJob = std::exchange(m_shownJob, shown);
+    dropRowsLeftForGood();
+}
+
+void ConnectionExpansions::dropRowsLeftForGood()
+{
+    // Taken out first and let go after, so that nothing a model says as it goes can reach
+    // this while the rows are walked.
+    QList<ConnectionActionViewModel *> gone;
+    for (auto rows = m_kept.begin(); rows != m_kept.end();) {
+        if (rows.key() == m_shownJob || rows.key() == m_wayBackJob) {
+            ++rows;
+            continue;
+        }
+        const QStringList order = rows->order;
+        for (const QString &id : order) {
+            ConnectionActionViewModel *model = rows->models.value(id);
+            if (model->busy()) {
+                // Its run needs it until the answer lands; then it goes too.
+                connect(model, &ConnectionActionViewModel::changed, this, &ConnectionExpansions::dropRowsLeftForGood,
+                        Qt::UniqueConnection);
+                continue;
+            }
+            rows->models.remove(id);
+            rows->order.removeAll(id);
+            gone.append(model);
+        }
+        rows = rows->order.isEmpty() ? m_kept.erase(rows) : std::next(rows);
+    }
+    for (ConnectionActionViewModel *model : std::as_const(gone))
+        discard(model);
 }
 
 bool ConnectionExpansions::restoreKeptRows()

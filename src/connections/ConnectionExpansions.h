@@ -19,7 +19,12 @@ class JobConnectionsViewModel;
 // the people anew) keeps its open rows as they are, as the job's work in progress: a run
 // in flight finishes and its answer, the brief, the draft and the consent to a limited
 // draft stay. They open again once the job's people are listed again; those not on that
-// first page go then. Main thread.
+// first page go then. A readiness sheet open when its job was left is closed: it opens
+// again only when asked for.
+//
+// The way back is one job long: once a second other job is shown, the job is left for
+// good and its kept rows go, but for a row whose run is still in flight, which goes when
+// that run ends. Main thread.
 class ConnectionExpansions : public QObject
 {
     Q_OBJECT
@@ -62,6 +67,11 @@ private:
     void followRows();
     // The job listed has rows kept and none open: they are its open rows again.
     bool restoreKeptRows();
+    // The list shows a job: the one it showed before becomes the way back.
+    void followShownJob();
+    // Kept rows of jobs left for good go, but for those with a run in flight.
+    void dropRowsLeftForGood();
+    void discard(ConnectionActionViewModel *model);
 
     JobConnectionsViewModel *m_list;
     ConnectionActionViewModel::Dependencies m_deps;
@@ -69,4 +79,7 @@ private:
     qint64 m_jobId = 0;
     Rows m_open;
     QHash<qint64, Rows> m_kept;
+    // The job the list shows (or showed last) and the one it showed before that.
+    qint64 m_shownJob = 0;
+    qint64 m_wayBackJob = 0;
 };

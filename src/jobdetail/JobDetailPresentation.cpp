@@ -1,5 +1,6 @@
 #include "jobdetail/JobDetailPresentation.h"
 
+#include "core/LinkGate.h"
 #include "description/DescriptionSponsorshipPolicy.h"
 #include "description/JobDescriptionProvenanceLabel.h"
 #include "description/JobDescriptionTextFormatter.h"
@@ -110,7 +111,7 @@ std::optional<Salary> salary(const JobPosting &job)
 
 bool hasUsableLink(const JobPosting &job)
 {
-    return !job.jobUrl().isEmpty() && QUrl(job.jobUrl(), QUrl::StrictMode).isValid();
+    return LinkGate::isAllowed(QUrl(job.jobUrl(), QUrl::StrictMode));
 }
 
 QList<JobAction> triageActions(std::optional<JobUserStatus> status)

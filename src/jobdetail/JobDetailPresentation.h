@@ -38,7 +38,8 @@ struct Salary
     bool dotted = false;
 };
 std::optional<Salary> salary(const JobPosting &job);
-// A job has a usable link when its address is not empty and parses.
+// A job has a usable link when the link gate would open its address: a control offering
+// one that could only be refused is not shown.
 bool hasUsableLink(const JobPosting &job);
 
 // The triage buttons of a status, in order: none gives Applied, Check Later, Not Interested;

@@ -3,6 +3,7 @@
 #include "core/PropertySetter.h"
 #include "net/APIClient.h"
 #include "profile/ApplicationProfileFieldRules.h"
+#include "profile/EducationRowIdentities.h"
 
 #include <QPointer>
 
@@ -120,12 +121,8 @@ void ApplicationAgentProfileViewModel::apply(ApplicationProfileSchemaV2Response 
         m_educationDirty = false;
         setConsentDirty(false);
     }
-    if (!m_educationDirty) {
-        m_education = m_profile->education;
-        m_educationIdentities.clear();
-        for (qsizetype i = 0; i < m_education.size(); ++i)
-            m_educationIdentities.append(m_nextEducationIdentity++);
-    }
+    if (!m_educationDirty)
+        takeServerEducation();
     if (!m_consentDirty)
         setSensitiveConsent(m_profile->sensitiveStorage.consented);
     // A confirmation once ticked stays ticked across a reload that keeps the edits.
@@ -133,6 +130,23 @@ void ApplicationAgentProfileViewModel::apply(ApplicationProfileSchemaV2Response 
     rebuildFieldRows();
     rebuildEducationRows();
     emit contentChanged();
+}
+
+// The server's rows replace the shown ones (the first load, or the reload after a save);
+// each keeps the identity of the row shown for it, so an open entry stays open. A save sends
+// the rows without their ids, so the server may store them anew: a row is also the shown one
+// whose contents it has, whatever id either carries.
+void ApplicationAgentProfileViewModel::takeServerEducation()
+{
+    QList<int> identities;
+    for (qsizetype i = 0; i < m_profile->education.size(); ++i)
+        identities.append(m_nextEducationIdentity++);
+    keepEducationRowIdentities(m_profile->education, identities, m_education, m_educationIdentities,
+                               [](const ApplicationEducationV2 &was, const ApplicationEducationV2 &row) {
+                                   return was.foundationValue() == row.foundationValue();
+                               });
+    m_education = m_profile->education;
+    m_educationIdentities = std::move(identities);
 }
 
 // --- saving --------------------------------------------------------------------------------

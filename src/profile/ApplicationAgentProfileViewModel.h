@@ -163,6 +163,7 @@ private:
     void setConsentDirty(bool dirty);
     void setEducationDirty() { m_educationDirty = true; }
     void apply(ApplicationProfileSchemaV2Response schema, ApplicationProfileV2 profile, bool preservingEdits);
+    void takeServerEducation();
 
     // The first schema field with the key.
     const ApplicationProfileFieldDefinitionV2 *definition(const QString &key) const;

@@ -1,5 +1,7 @@
 #include "profile/ApplicationProfileMerge.h"
 
+#include "profile/EducationRowIdentities.h"
+
 #include <QSet>
 
 #include <variant>
@@ -67,29 +69,21 @@ bool sameShape(const QList<EducationEntry> &baseline, const QList<EducationEntry
 
 void keepApplicationEducationIdentities(QList<EducationEntry> &rows, const QList<EducationEntry> &shown)
 {
-    QSet<QUuid> shownIds;
-    for (const EducationEntry &was : shown)
-        shownIds.insert(was.localId);
-    QSet<QUuid> inUse;
-    for (const EducationEntry &row : std::as_const(rows))
-        inUse.insert(row.localId);
-    const auto adopt = [&](EducationEntry &row, const auto &matches) {
-        if (shownIds.contains(row.localId))
-            return; // already the shown row's (a merged row)
-        for (const EducationEntry &was : shown) {
-            if (!inUse.contains(was.localId) && matches(was)) {
-                row.localId = was.localId;
-                inUse.insert(was.localId);
-                return;
-            }
-        }
+    const auto localIds = [](const QList<EducationEntry> &list) {
+        QList<QUuid> ids;
+        ids.reserve(list.size());
+        for (const EducationEntry &row : list)
+            ids.append(row.localId);
+        return ids;
     };
-    for (EducationEntry &row : rows) {
-        if (row.id)
-            adopt(row, [&](const EducationEntry &was) { return was.id == row.id; });
-    }
-    for (EducationEntry &row : rows)
-        adopt(row, [&](const EducationEntry &was) { return !was.id && sameContents(was, row); });
+    QList<QUuid> identities = localIds(rows);
+    // Only a row shown without an id (added here, saved since) is found again by contents.
+    keepEducationRowIdentities(rows, identities, shown, localIds(shown),
+                               [](const EducationEntry &was, const EducationEntry &row) {
+                                   return !was.id && sameContents(was, row);
+                               });
+    for (qsizetype at = 0; at < rows.size(); ++at)
+        rows[at].localId = identities.at(at);
 }
 
 ApplicationEducationSnapshot applicationEducationSnapshot(const std::optional<QList<EducationEntry>> &rows)

@@ -27,9 +27,8 @@ std::optional<QList<EducationEntry>> mergeApplicationEducation(const std::option
                                                                const std::optional<QList<EducationEntry>> &local);
 
 // Rows of a list that replaces `shown` (a load or a refresh) take the local identity of the
-// row shown for them, so the form keeps that row's fields, focus and caret instead of making
-// the row again: the shown row with the same server id, else, for a row shown without one (added
-// here and saved since), the first with the same contents. Each identity is taken once.
+// row shown for them, as keepEducationRowIdentities matches them, so the form keeps that
+// row's fields, focus and caret instead of making the row again.
 void keepApplicationEducationIdentities(QList<EducationEntry> &rows, const QList<EducationEntry> &shown);
 
 // A list's comparable contents: per row its id (in decimal) and its six texts; the local

@@ -1,10 +1,17 @@
 #include "settings/TestPushOutcome.h"
 
+#include "core/ClientPlatform.h"
+
 namespace TestPushOutcome {
 
 QString platformLabel(const TestPushResponse &answer)
 {
-    QString label = answer.platform.value_or(QStringLiteral("macos"));
+    QString label = answer.platform.value_or(ClientPlatform::platform());
+    // The service's word for the desktop client, whatever system it runs on: the push went
+    // to the desktop app's registrations on the account, not to a Mac, and (remote push
+    // reaching no Linux desktop) not to this computer either.
+    if (label == ClientPlatform::platform())
+        return QStringLiteral("DESKTOP");
     return label.replace(u'_', u'-').toUpper();
 }
 

@@ -15,7 +15,8 @@ struct Message
     bool operator==(const Message &) const = default;
 };
 
-// The answer's platform ("macos" when absent), each "_" made "-", in capitals.
+// The answer's platform, each "_" made "-", in capitals; the platform word of this client
+// (also meant when the answer names none) names the desktop app, not a system: DESKTOP.
 QString platformLabel(const TestPushResponse &answer);
 // Delivered when the backend says so or reports at least one push sent, even with
 // `success` false: the counts are the stronger report.

@@ -230,7 +230,9 @@ QCoro::Task<> JobVoiceAssistantController::runStart(quint64 generation, qint64 j
         if (!self || !startIsCurrent(generation, token))
             co_return;
         if (!confirmed) {
-            setPhase(Failed, genericFailureCopy);
+            // Said as it is: the block is the unconfirmed close, not the connection, and it
+            // lifts once a later press of Talk gets the close confirmed.
+            setPhase(Failed, pendingCloseCopy);
             co_return;
         }
     }

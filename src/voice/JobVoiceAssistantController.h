@@ -65,6 +65,9 @@ public:
     static inline const QString rateLimitCopy = QStringLiteral("Voice chat limit reached for today.");
     static inline const QString durationCapCopy = QStringLiteral("Voice chat time limit reached.");
     static inline const QString genericFailureCopy = QStringLiteral("Voice isn't connecting right now. Try again in a moment.");
+    // No call starts while the backend has not confirmed that an earlier one ended; the close
+    // goes out again at each press of Talk, and its confirmation clears this.
+    static inline const QString pendingCloseCopy = QStringLiteral("Last call not closed yet. Try Talk again later.");
     // `missing` names what is not installed ("GStreamer's libnice plugin (nicesrc)").
     static QString missingSupportCopy(const QString &missing);
     static constexpr std::chrono::milliseconds closeSettleTimeout{10'000};

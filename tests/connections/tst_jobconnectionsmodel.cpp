@@ -20,6 +20,23 @@ class TestJobConnectionsModel : public QObject
         f.settle();
     }
 
+    // Jobs 42, 43 and 44 with people; a person of job 42 prepared for outreach, a brief, and
+    // a draft held until the test lets it go ("draft").
+    static void serveJobsWithPeople(ConnectionsFixture &f)
+    {
+        f.backend().on("POST", f.ensurePath(42),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"plan_id", 3}, {"person_id", 9},
+                                                        {"has_job_description", true}}));
+        f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page(f.people(1, 3), 3)));
+        f.backend().on("GET", f.peoplePath(43), FakeReply::json(200, f.page(f.people(50, 2), 2)));
+        f.backend().on("GET", f.peoplePath(44), FakeReply::json(200, f.page(f.people(60, 2), 2)));
+        f.backend().on("POST", f.actionPath("info"),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"summary", "Role: CTO. Hook: chess"}}));
+        f.backend().on("POST", f.actionPath("draft"),
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"draft", QJsonObject{{"body", "Hi Ada"}}}})
+                           .heldUntil("draft"));
+    }
+
 private slots:
     void bindingLoadsTheFirstPageOnce()
     {
@@ -274,16 +291,7 @@ private slots:
         QFETCH(bool, answeredWhileAway);
         QFETCH(bool, stillListed);
         ConnectionsFixture f;
-        f.backend().on("POST", f.ensurePath(42),
-                       FakeReply::json(200, QJsonObject{{"success", true}, {"plan_id", 3}, {"person_id", 9},
-                                                        {"has_job_description", true}}));
-        f.backend().on("GET", f.peoplePath(42), FakeReply::json(200, f.page(f.people(1, 3), 3)));
-        f.backend().on("GET", f.peoplePath(43), FakeReply::json(200, f.page(f.people(50, 2), 2)));
-        f.backend().on("POST", f.actionPath("info"),
-                       FakeReply::json(200, QJsonObject{{"success", true}, {"summary", "Role: CTO. Hook: chess"}}));
-        f.backend().on("POST", f.actionPath("draft"),
-                       FakeReply::json(200, QJsonObject{{"success", true}, {"draft", QJsonObject{{"body", "Hi Ada"}}}})
-                           .heldUntil("draft"));
+        serveJobsWithPeople(f);
         const QString id = QStringLiteral("contacts-2");
         f.slot->resetForJob();
         bind(f, 42, QString()); // untitled: the client keeps no first page of it
@@ -337,6 +345,94 @@ private slots:
         QCOMPARE(f.requests("POST", f.ensurePath(42)), 1);
         QCOMPARE(f.requests("POST", f.actionPath("info")), 1);
         QCOMPARE(f.requests("POST", f.actionPath("draft")), 1);
+    }
+
+    // Job after job, the way back is one job long: an open row is kept while one other job
+    // is shown and goes once a second is, but for a run in flight, which keeps its row until
+    // its answer lands. Coming back then finds the row closed.
+    void keptRowsGoOnceTheirJobIsLeftForGood_data()
+    {
+        QTest::addColumn<bool>("draftInFlight");
+        QTest::newRow("nothing running") << false;
+        QTest::newRow("a draft in flight") << true;
+    }
+    void keptRowsGoOnceTheirJobIsLeftForGood()
+    {
+        QFETCH(bool, draftInFlight);
+        ConnectionsFixture f;
+        serveJobsWithPeople(f);
+        const QString id = QStringLiteral("contacts-2");
+        // Shown and listed; the network is not settled, as a draft may be held meanwhile.
+        const auto show = [&f](qint64 job) {
+            const int asked = f.requests("GET", f.peoplePath(job));
+            f.slot->resetForJob();
+            f.slot->bind(job, QString());
+            QTRY_VERIFY(f.requests("GET", f.peoplePath(job)) > asked && !f.list().isLoading());
+        };
+        show(42);
+        ConnectionExpansions *open = f.list().expansions();
+        open->toggle(id);
+        QPointer<ConnectionActionViewModel> actions = open->actionsFor(id);
+        f.settle();
+        if (draftInFlight) {
+            actions->runInfo();
+            f.settle();
+            actions->setAllowLimitedDraft(true);
+            actions->runDraft();
+            QTRY_COMPARE(f.requests("POST", f.actionPath("draft")), 1);
+        }
+
+        show(43);
+        QVERIFY(actions); // kept for the way back
+        show(44);
+        if (draftInFlight) {
+            QVERIFY(actions);
+            QVERIFY(actions->busy());
+            f.backend().releaseGate("draft");
+            f.settle();
+        }
+        QTRY_VERIFY(!actions);
+        show(42);
+        QVERIFY(open->expandedIds().isEmpty());
+        QCOMPARE(f.requests("POST", f.actionPath("draft")), draftInFlight ? 1 : 0);
+    }
+
+    // A readiness sheet that was up when its job was left is closed on the way back: the row
+    // opens again with its work, and the sheet only when the user asks.
+    void aKeptRowsSheetOpensOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("anotherJobBetween");
+        QTest::newRow("job detail hidden and shown") << false;
+        QTest::newRow("another job between") << true;
+    }
+    void aKeptRowsSheetOpensOnlyWhenAsked()
+    {
+        QFETCH(bool, anotherJobBetween);
+        ConnectionsFixture f;
+        serveJobsWithPeople(f);
+        const QString id = QStringLiteral("contacts-2");
+        f.slot->resetForJob();
+        bind(f, 42, QString());
+        ConnectionExpansions *open = f.list().expansions();
+        open->toggle(id);
+        QPointer<ConnectionActionViewModel> actions = open->actionsFor(id);
+        f.settle();
+        actions->openOutreachSheet();
+        f.settle();
+        QVERIFY(actions->showOutreachSheet());
+
+        f.slot->stop();
+        if (anotherJobBetween) {
+            f.slot->resetForJob();
+            bind(f, 43, QString());
+        }
+        f.slot->resetForJob();
+        bind(f, 42, QString());
+        QCOMPARE(open->expandedIds(), QStringList{id});
+        QCOMPARE(open->actionsFor(id), actions.data());
+        QVERIFY(!actions->showOutreachSheet());
+        actions->openOutreachSheet();
+        QVERIFY(actions->showOutreachSheet());
     }
 
     void theSlotChoosesItsCard_data()

@@ -75,7 +75,7 @@ private slots:
         QVERIFY(w.card->isSendingTestPush());
         QTRY_VERIFY(!w.card->isSendingTestPush());
         QCOMPARE(w.push.backend.requestCount("POST", testPushPath), 1);
-        QCOMPARE(w.card->statusMessage(), QStringLiteral("Test push targeted MACOS."));
+        QCOMPARE(w.card->statusMessage(), QStringLiteral("Test push targeted DESKTOP."));
         w.card->disappear();
         w.card->appear();
 
@@ -113,7 +113,7 @@ private slots:
             QVERIFY(w.card->isSendingTestPush());
             QTRY_VERIFY(!w.card->isSendingTestPush());
             QCOMPARE(w.push.backend.requestCount("POST", testPushPath), 1);
-            QCOMPARE(w.card->statusMessage(), QStringLiteral("Test push targeted MACOS (sent: 2, failed: 0)."));
+            QCOMPARE(w.card->statusMessage(), QStringLiteral("Test push targeted DESKTOP (sent: 2, failed: 0)."));
             QVERIFY(!w.card->isError());
             w.push.clock.advance(std::chrono::milliseconds(2399));
             QVERIFY(!w.card->statusMessage().isEmpty());

@@ -92,7 +92,7 @@ private slots:
             w.push.backend.releaseGate("push");
             QTRY_VERIFY(!w.card->isSendingTestPush());
             // Kept for the next showing, as long as the account stays.
-            QCOMPARE(w.card->statusMessage(), QStringLiteral("Test push targeted MACOS (sent: 1, failed: 0)."));
+            QCOMPARE(w.card->statusMessage(), QStringLiteral("Test push targeted DESKTOP (sent: 1, failed: 0)."));
         }
 
         w.card->setSignedIn(false);

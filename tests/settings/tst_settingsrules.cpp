@@ -41,27 +41,36 @@ void TestSettingsRules::testPushMessages_data()
     QTest::addColumn<QJsonObject>("answer");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("isError");
-    QTest::newRow("success, nothing else") << QJsonObject{{"success", true}} << "Test push targeted MACOS." << false;
+    QTest::newRow("success, nothing else") << QJsonObject{{"success", true}} << "Test push targeted DESKTOP." << false;
     QTest::newRow("success with a message") << QJsonObject{{"success", true}, {"message", "Queued"}} << "Queued" << false;
     QTest::newRow("sent and failed, no success flag")
-        << QJsonObject{{"sent", 2}, {"failed", 0}} << "Test push targeted MACOS (sent: 2, failed: 0)." << false;
+        << QJsonObject{{"sent", 2}, {"failed", 0}} << "Test push targeted DESKTOP (sent: 2, failed: 0)." << false;
     QTest::newRow("with the token count")
         << QJsonObject{{"sent", 2}, {"failed", 0}, {"tokenCount", 3}}
-        << "Test push targeted MACOS (tokens: 3, sent: 2, failed: 0)." << false;
+        << "Test push targeted DESKTOP (tokens: 3, sent: 2, failed: 0)." << false;
     QTest::newRow("counts win over the message")
         << QJsonObject{{"success", true}, {"sent", 1}, {"failed", 0}, {"message", "Queued"}}
-        << "Test push targeted MACOS (sent: 1, failed: 0)." << false;
+        << "Test push targeted DESKTOP (sent: 1, failed: 0)." << false;
     QTest::newRow("success false but sent") << QJsonObject{{"success", false}, {"sent", 3}}
-                                            << "Test push targeted MACOS." << false;
-    QTest::newRow("nothing sent, no text") << QJsonObject{{"sent", 0}} << "Failed to send MACOS test push." << true;
+                                            << "Test push targeted DESKTOP." << false;
+    QTest::newRow("nothing sent, no text") << QJsonObject{{"sent", 0}} << "Failed to send DESKTOP test push." << true;
     QTest::newRow("refused with an error") << QJsonObject{{"success", false}, {"error", "No tokens"}, {"message", "m"}}
                                            << "No tokens" << true;
     QTest::newRow("refused with a message") << QJsonObject{{"success", false}, {"message", "Try later"}}
                                             << "Try later" << true;
+    // The service names the desktop client "macos" wherever it runs: the result names the
+    // desktop app, never a Mac (nor this computer, which remote push does not reach). Other
+    // platforms read as the service names them.
+    QTest::newRow("platform named as this client registers")
+        << QJsonObject{{"success", true}, {"platform", "macos"}} << "Test push targeted DESKTOP." << false;
+    QTest::newRow("this client's platform, nothing sent")
+        << QJsonObject{{"sent", 0}, {"platform", "macos"}} << "Failed to send DESKTOP test push." << true;
+    QTest::newRow("another platform") << QJsonObject{{"success", true}, {"platform", "ios"}}
+                                      << "Test push targeted IOS." << false;
     QTest::newRow("platform with underscores") << QJsonObject{{"success", true}, {"platform", "mac_os"}}
                                                << "Test push targeted MAC-OS." << false;
     QTest::newRow("large counts, no grouping")
-        << QJsonObject{{"sent", 12345}, {"failed", 1000}} << "Test push targeted MACOS (sent: 12345, failed: 1000)." << false;
+        << QJsonObject{{"sent", 12345}, {"failed", 1000}} << "Test push targeted DESKTOP (sent: 12345, failed: 1000)." << false;
 }
 
 void TestSettingsRules::testPushMessages()

@@ -16,6 +16,8 @@ struct ControllerRig
     std::deque<bool> closeAnswers; // empty: confirmed
     QPointer<VoiceGate> closeGate;
     QList<qint64> madeFor;
+    // Set: closes from then on go through it (a real client) instead of the answers above.
+    JobVoiceAssistantController::CloseSession closeThrough;
     std::unique_ptr<JobVoiceAssistantController> controller;
 
     ControllerRig()
@@ -41,6 +43,8 @@ struct ControllerRig
         deps.checkMicPermission = [this]() { return mic(this); };
         deps.closeSession = [this](SessionCloseSnapshot s, CancellationToken cancel) {
             closeTokens.append(cancel);
+            if (closeThrough)
+                return closeThrough(std::move(s), std::move(cancel));
             return close(this, s);
         };
         controller = std::make_unique<JobVoiceAssistantController>(std::move(deps), std::chrono::seconds(10));

@@ -13,6 +13,10 @@ namespace {
 
 using Phase = JobVoiceAssistantController::Phase;
 
+// What the control says while an earlier call's close is not confirmed: why no call starts,
+// and what lifts it.
+const QString pendingCloseText = QStringLiteral("Last call not closed yet. Try Talk again later.");
+
 QStringList sessionIds(const QList<SessionCloseSnapshot> &closes)
 {
     QStringList ids;
@@ -208,7 +212,7 @@ private slots:
         QCOMPARE(rig.controller->pendingCloseCount(), left);
         if (callMade)
             return;
-        QCOMPARE(rig.controller->failureMessage(), JobVoiceAssistantController::genericFailureCopy);
+        QCOMPARE(rig.controller->failureMessage(), pendingCloseText);
 
         // The close that was not confirmed stays first and goes out first at the next start.
         rig.controller->endCall();
@@ -234,7 +238,7 @@ private slots:
         QVERIFY(!rig.closeTokens.last().isCancelled());
         rig.advance(1);
         QCOMPARE(rig.phase(), Phase::Failed);
-        QCOMPARE(rig.controller->failureMessage(), JobVoiceAssistantController::genericFailureCopy);
+        QCOMPARE(rig.controller->failureMessage(), pendingCloseText);
         QVERIFY(rig.closeTokens.last().isCancelled());
         QCOMPARE(rig.controller->pendingCloseCount(), 1);
         QCOMPARE(rig.recorder.mintCount, 1);
@@ -273,6 +277,55 @@ private slots:
         rig.controller->startCall(8);
         QCOMPARE(rig.phase(), Phase::Live);
         QCOMPARE(rig.controllerCloses.size(), confirmed ? 2 : 3);
+    }
+
+    // What ends the wait for a close the backend did not confirm, over the real client: any
+    // answer the service sends as a reply, its refusal of a session it no longer holds
+    // included, confirms it, and the call is made; an error status after the close's two
+    // attempts leaves it first in the list, and the control says why no call starts.
+    void whatEndsTheWaitForAPendingClose_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<bool>("callMade");
+        QTest::newRow("confirmed") << 200 << QJsonObject{{"success", true}} << 1 << true;
+        QTest::newRow("refused: the session is gone")
+            << 200 << QJsonObject{{"success", false}, {"error", "Session not found"}} << 1 << true;
+        QTest::newRow("an error status") << 404 << QJsonObject{{"error", "Session not found"}} << 2 << false;
+        QTest::newRow("the service down") << 503 << QJsonObject{{"error", "down"}} << 2 << false;
+    }
+    void whatEndsTheWaitForAPendingClose()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        QFETCH(int, attempts);
+        QFETCH(bool, callMade);
+        ControllerRig rig;
+        leavePendingCloses(rig, 1);
+        ClientFixture fx(false, {}, &rig.clock);
+        const QString closePath = QStringLiteral("/api/roleseek/voice-onboarding/session-close");
+        fx.backend.on("POST", closePath, FakeReply::json(status, answer));
+        rig.closeThrough = [&fx](SessionCloseSnapshot s, CancellationToken cancel) {
+            return VoiceEndpoints::closeRealtimeSession(*fx.client, std::move(s), 2, std::nullopt, std::move(cancel));
+        };
+
+        rig.controller->startCall(8);
+        const int timers = rig.clock.pendingSleeps(); // the close's time-out among them
+        for (int attempt = 1; attempt < attempts; ++attempt) {
+            // The close's pause before its next attempt.
+            spinUntil([&] { return rig.clock.pendingSleeps() > timers; });
+            rig.advance(500);
+        }
+        spinUntil([&] { return rig.phase() != Phase::Preparing; });
+        QCOMPARE(fx.backend.requestCount("POST", closePath), attempts);
+        QCOMPARE(rig.madeFor.contains(8), callMade);
+        QCOMPARE(rig.controller->pendingCloseCount(), callMade ? 0 : 1);
+        if (callMade)
+            return;
+        QCOMPARE(rig.phase(), Phase::Failed);
+        QCOMPARE(rig.controller->failureMessage(), pendingCloseText);
+        QCOMPARE(rig.controller->statusText(), pendingCloseText);
     }
 
     // The close over the real client: one that outlasts its time-out has its request

@@ -117,6 +117,20 @@ private slots:
         click(view, "job-voice-end");
         QCOMPARE(rig.controller->phase(), JobVoiceAssistantController::Idle);
         QVERIFY(shown(view, "job-voice-talk"));
+
+        // An earlier call's close the service has not confirmed holds the next call back:
+        // the control says so, whole on its line, and what lifts it, not that voice is not
+        // connecting.
+        rig.micGranted = true;
+        rig.closeAnswers = {false, false};
+        rig.controller->startCall(4242);
+        rig.controller->endCall();
+        rig.controller->startCall(4242);
+        QCOMPARE(text(view, "job-voice-status"), QStringLiteral("Last call not closed yet. Try Talk again later."));
+        QCOMPARE(text(view, "job-voice-end"), QStringLiteral("Dismiss"));
+        QTest::qWait(250); // the capsule's width settles
+        QVERIFY(!status->property("truncated").toBool());
+        shoot(view, "pending-close");
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 

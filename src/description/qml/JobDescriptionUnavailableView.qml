@@ -6,7 +6,8 @@ import Pellora.Core
 // Shown in place of the description when the job has none worth showing: why, and the
 // ways out that exist for the job.
 //
-// In:  companyName, isInactive (the listing is gone), listingUrl ("" for none).
+// In:  companyName, isInactive (the listing is gone), listingUrl ("" for none; offered only
+//      when the link gate would open it).
 // Out: viewOpenRolesRequested() when the user asks for the company's open roles.
 Rectangle {
     id: card
@@ -63,7 +64,9 @@ Rectangle {
 
             Button {
                 objectName: "job-description-unavailable.listing"
-                visible: card.listingUrl.length > 0
+                // Only for an address the gate opens: one it refuses would make a button
+                // that does nothing.
+                visible: DescriptionLinkGate.allows(card.listingUrl)
                 highlighted: true
                 text: qsTr("View original listing")
                 Accessible.name: qsTr("View original listing for this role")

@@ -190,6 +190,33 @@ Item {
             tryVerify(() => !connectionsWorld.slot().list.expansions.actionsFor("contacts-9").showOutreachSheet)
         }
 
+        // A readiness sheet open when another job is shown closes with its job; on the way
+        // back the row is open again with its work, and the sheet opens only when asked for.
+        function test_aSheetOpenWhenTheJobChangesStaysClosedOnTheWayBack() {
+            servePeople([person(9, "Ada Lovelace")], 1)
+            connectionsWorld.reply("GET", "/api/roleseek/jobs/43/connections", 200,
+                                   { success: true, connections: [person(50, "Grace Hopper")], total: 1 })
+            const section = makeSection()
+            openRowByKeyboard(section)
+            press(findChild(section, "connections.write"))
+            connectionsWorld.settle()
+            tryVerify(() => findChild(section, "connections.readiness-host").sheet.opened)
+
+            connectionsWorld.showJob(43, "Engineer")
+            connectionsWorld.showJob(42, "Data Scientist")
+            const list = connectionsWorld.slot().list
+            compare(list.expansions.expandedIds, ["contacts-9"])
+            verify(findChild(section, "connections.get-info").visible)
+            const host = findChild(section, "connections.readiness-host")
+            verify(!host || !host.sheet.opened, "no sheet opened by itself")
+
+            press(findChild(section, "connections.write"))
+            connectionsWorld.settle()
+            tryVerify(() => findChild(section, "connections.readiness-host").sheet.opened)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !list.expansions.actionsFor("contacts-9").showOutreachSheet)
+        }
+
         function test_aRefusalOpensTheSurveyAndAnswerFreesTheActions() {
             servePeople([person(9, "Ada Lovelace")], 1)
             connectionsWorld.reply("POST", actionPath("info"), 429,

@@ -295,7 +295,11 @@ Item {
                 { tag: "active without url", inactive: false, url: "", listing: false, roles: false },
                 { tag: "inactive without url", inactive: true, url: "", listing: false, roles: true },
                 { tag: "inactive with url", inactive: true, url: "https://jobs.example.com/1", listing: true, roles: true },
-                { tag: "active with url", inactive: false, url: "https://jobs.example.com/1", listing: true, roles: false }
+                { tag: "active with url", inactive: false, url: "https://jobs.example.com/1", listing: true, roles: false },
+                // Addresses the link gate refuses offer no button that could only do nothing.
+                { tag: "active with a script address", inactive: false, url: "javascript:alert(1)", listing: false, roles: false },
+                { tag: "inactive with a file address", inactive: true, url: "file:///etc/passwd", listing: false, roles: true },
+                { tag: "with a user name", inactive: false, url: "https://user@jobs.example.com/1", listing: false, roles: false }
             ]
         }
         function test_unavailableCard(data) {

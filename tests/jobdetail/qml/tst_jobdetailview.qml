@@ -133,10 +133,21 @@ Item {
             verify(findChild(view, "job-detail.status-error").visible)
         }
 
-        function test_aJobWithoutALinkSaysSo() {
-            const view = openView(10, { job_url: "" })
+        // No address, or one the link gate refuses: no control offers it, in the actions
+        // bar or on the card shown for a missing description.
+        function test_aJobWithoutALinkSaysSo_data() {
+            return [
+                { tag: "none", url: "" },
+                { tag: "a script address", url: "javascript:alert(1)" },
+                { tag: "no host", url: "https:jobs" }
+            ]
+        }
+        function test_aJobWithoutALinkSaysSo(data) {
+            const view = openView(10, { job_url: data.url, description: "" })
             verify(!findChild(view, "job-detail.open-link").visible)
             verify(findChild(view, "job-detail.no-link").visible)
+            verify(findChild(view, "job-detail.description-unavailable").visible)
+            verify(!findChild(view, "job-description-unavailable.listing").visible)
         }
 
         function test_aFailedLoadShowsTheErrorCardAndRetries() {
@@ -284,6 +295,7 @@ Item {
             const view = openView(16, { description: "" })
             verify(findChild(view, "job-detail.description-unavailable").visible)
             verify(!findChild(view, "job-intelligence-description").visible)
+            verify(findChild(view, "job-description-unavailable.listing").visible)
         }
 
         function test_theCompanyPresentationGoesBack() {

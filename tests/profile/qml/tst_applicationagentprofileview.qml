@@ -397,6 +397,51 @@ Item {
             }
         }
 
+        // "Save synced profile" reloads the profile: the entry the user had open stays open on
+        // the same row wherever the server now puts it, and the others stay closed. Entries
+        // are the server's after the save, by id (or, for one typed here and stored since,
+        // by its contents).
+        function test_aSaveLeavesTheOpenEntryOpen_data() {
+            const mit = { id: 1, school: "MIT" }
+            return [
+                { tag: "another answer saved", open: 1, typed: "", after: [mit, { school: "" }], stays: 1 },
+                { tag: "the new entry typed, stored under an id", open: 1, typed: "Stanford",
+                  after: [mit, { id: 7, school: "Stanford" }], stays: 1 },
+                { tag: "the server puts another entry first", open: 0, typed: "",
+                  after: [{ id: 9, school: "ETH" }, mit, { school: "" }], stays: 1 },
+                // The save sends the entries without ids: the server may store them anew.
+                { tag: "the entries stored anew under new ids", open: 0, typed: "",
+                  after: [{ id: 21, school: "MIT" }, { id: 22, school: "" }], stays: 0 },
+                { tag: "the entries sent back without ids", open: 0, typed: "",
+                  after: [{ school: "MIT" }, { school: "" }], stays: 0 }
+            ]
+        }
+        function test_aSaveLeavesTheOpenEntryOpen(data) {
+            const sheet = openSheet()
+            const group = index => findChild(sheet.contentItem, "profile.agent.education." + index)
+            const opened = group(data.open)
+            press(findChild(opened, "toggle"))
+            tryVerify(() => findChild(opened, "columns").visible)
+            if (data.typed.length > 0)
+                type(findChild(opened, "school"), data.typed)
+            choose(part(sheet, "years", "state"), 1)
+            type(findChild(part(sheet, "years", "editor"), "value"), "7")
+            const reloaded = profile(13)
+            reloaded.profile.education = data.after
+            testWorld.reply("GET", path, 200, reloaded)
+            compare(save(sheet), 1)
+            compare(sheet.viewModel.message, "Profile saved")
+
+            compare(sheet.viewModel.educationRows.count, data.after.length)
+            verify(group(data.stays) === opened, "the open entry keeps its row")
+            compare(findChild(opened, "toggle").Accessible.description, "Expanded")
+            verify(findChild(opened, "columns").visible)
+            for (let i = 0; i < data.after.length; ++i) {
+                if (i !== data.stays)
+                    verify(!findChild(group(i), "columns").visible, "entry " + i + " stays closed")
+            }
+        }
+
         // Accepted: "Profile saved" in the success colour, the presenter told, the sheet open.
         function test_acceptedSave() {
             const sheet = openSheet()
