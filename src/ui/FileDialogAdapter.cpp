@@ -116,7 +116,7 @@ void FileDialogAdapter::adaptShownDialog()
 bool FileDialogAdapter::inCurrentFolder(const QUrl &file) const
 {
     const QUrl folder = m_implementation->property("currentFolder").toUrl();
-    return QFileInfo(file.toLocalFile()).absolutePath() == QFileInfo(folder.toLocalFile()).absoluteFilePath();
+    return QFileInfo(file.toLocalFile()).absolutePath() == QDir::cleanPath(folder.toLocalFile());
 }
 
 void FileDialogAdapter::selectHighlightedRow()

@@ -72,7 +72,7 @@ Item {
         // working directory) can stand in the list for a while after it opens.
         function openedList() {
             dialog.open()
-            const folder = String(dialog.currentFolder) + "/"
+            const folder = String(dialog.currentFolder).replace(/\/?$/, "/")
             let list = null
             tryVerify(() => {
                 list = shown(item => item.objectName === "fileDialogListView")
