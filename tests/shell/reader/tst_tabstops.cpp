@@ -10,7 +10,10 @@
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
+#include "NewAccount.h"
 #include "SampleData.h"
+#include "SampleSignIn.h"
+#include "auth/AuthService.h"
 #include "shell/AppDriver.h"
 #include "shell/SignedInMainWindow.h"
 
@@ -197,6 +200,9 @@ private:
     // (null: the whole window) and in `start` where the keys start.
     QQuickWindow *show(const QString &screen, QQuickItem **region, QQuickItem **start);
     QQuickItem *clickFirstRow(const QString &prefix);
+    // The onboarding wizard at `step` (1 to 8) for the new account, signed in afresh at the
+    // first step and moved on one step at each later one.
+    QQuickItem *showOnboardingStep(int step);
     AppDriver driver() const { return AppDriver(m_main.window()); }
 
     FakeBackend m_backend;
@@ -232,6 +238,41 @@ QQuickItem *TestTabStops::clickFirstRow(const QString &prefix)
     return row;
 }
 
+QQuickItem *TestTabStops::showOnboardingStep(int step)
+{
+    const AppDriver app = driver();
+    QQuickItem *counter = nullptr;
+    const auto shownStep = [&counter] {
+        return counter ? counter->property("text").toString().section(u' ', 1, 1).toInt() : 0;
+    };
+    if (step == 1) {
+        if (auto *tour = m_main.window()->property("featureTourWindow").value<QQuickWindow *>())
+            tour->close();
+        NewAccount::configure({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
+        AuthService::shared().signOut(false);
+        if (!SignedInMainWindow::waitFor([&] { return !app.isShown(QStringLiteral("mainwindow")); }))
+            return nullptr;
+        AuthService::shared().startDeveloperSignIn(NewAccount::email(), SampleSignIn::samplePassword());
+    } else {
+        // On to this step by its forward control, as a person presses it.
+        counter = app.control(QStringLiteral("onboarding.container.stepCounter"));
+        if (step == 2)
+            app.click(QStringLiteral("onboarding.roles.product"));
+        static const QStringList forward{QStringLiteral("onboarding.favorite-companies.continue"),
+                                         QStringLiteral("onboarding.hunt-preview.continue"),
+                                         QStringLiteral("onboarding.notification.enable")};
+        const QString next = step >= 6 && step <= 8 ? forward.at(step - 6) : QStringLiteral("onboarding.container.continue");
+        if (!app.click(next))
+            return nullptr;
+    }
+    counter = app.control(QStringLiteral("onboarding.container.stepCounter"));
+    if (!counter || !SignedInMainWindow::waitFor([&] { return shownStep() == step; }))
+        return nullptr;
+    m_main.window()->requestActivate();
+    SignedInMainWindow::idle(600);
+    return app.control(QStringLiteral("onboarding.wizard"));
+}
+
 QQuickWindow *TestTabStops::show(const QString &screen, QQuickItem **region, QQuickItem **start)
 {
     const AppDriver app = driver();
@@ -239,6 +280,10 @@ QQuickWindow *TestTabStops::show(const QString &screen, QQuickItem **region, QQu
     *start = nullptr;
     if (screen == u"sign-in")
         return app.control(QStringLiteral("auth.signin-panel")) ? m_main.window() : nullptr;
+    if (screen.startsWith(u"onboarding step ")) {
+        *region = showOnboardingStep(screen.section(u' ', 2).toInt());
+        return *region ? m_main.window() : nullptr;
+    }
     if (!driver().isShown(QStringLiteral("mainwindow")) && !m_main.signIn())
         return nullptr;
     // The keys start where a person's click left them.
@@ -303,6 +348,8 @@ void TestTabStops::everyStopIsANamedNodeInView_data()
     QTest::newRow("shortcut sheet") << QStringLiteral("shortcut-help-popover") << 11;
     QTest::newRow("palette") << QStringLiteral("mainwindow.command-palette-results") << 3;
     QTest::newRow("tour") << QString() << 0;
+    for (int step = 1; step <= 8; ++step)
+        QTest::newRow(qPrintable(QStringLiteral("onboarding step %1").arg(step))) << QString() << 0;
 }
 
 void TestTabStops::everyStopIsANamedNodeInView()
@@ -343,6 +390,8 @@ void TestTabStops::everyStopIsANamedNodeInView()
         faults += arrowFaults(stops, list, downPresses, &kinds);
     QEXPECT_FAIL("palette", "The command palette does not hold the keys as a modal does: Tab walks out of it into the "
                             "window behind", Abort);
+    QEXPECT_FAIL("onboarding step 6", "The hunt preview's Continue, given the keys as the step opens, is not brought into "
+                                      "view when Tab comes back to it (focus kept in view on the onboarding pages)", Abort);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
