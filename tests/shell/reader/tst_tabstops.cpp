@@ -199,7 +199,6 @@ private:
     // Brings `screen` up; the window it is in, and in `region` the part Tab must stay in
     // (null: the whole window) and in `start` where the keys start.
     QQuickWindow *show(const QString &screen, QQuickItem **region, QQuickItem **start);
-    QQuickItem *clickFirstRow(const QString &prefix);
     // The onboarding wizard at `step` (1 to 8) for the new account, signed in afresh at the
     // first step and moved on one step at each later one.
     QQuickItem *showOnboardingStep(int step);
@@ -224,18 +223,6 @@ void TestTabStops::cleanupTestCase()
 {
     AccessibilityEventTap::install({});
     QVERIFY2(m_main.warnings().isEmpty(), qPrintable(m_main.warnings().join(u'\n')));
-}
-
-QQuickItem *TestTabStops::clickFirstRow(const QString &prefix)
-{
-    QQuickItem *row = nullptr;
-    if (!SignedInMainWindow::waitFor([&] {
-            row = m_main.shownItemWithPrefix(prefix);
-            return row && AppDriver::shownOpacity(row) > 0.99 && row->height() > 0;
-        }))
-        return nullptr;
-    m_main.click(row);
-    return row;
 }
 
 QQuickItem *TestTabStops::showOnboardingStep(int step)
@@ -288,18 +275,18 @@ QQuickWindow *TestTabStops::show(const QString &screen, QQuickItem **region, QQu
         return nullptr;
     // The keys start where a person's click left them.
     if (screen == u"new jobs with a job open") {
-        if (!m_main.showSection(QStringLiteral("newJobs")) || !clickFirstRow(QStringLiteral("feed.job-row."))
+        if (!m_main.showSection(QStringLiteral("newJobs")) || !m_main.clickFirstRow(QStringLiteral("feed.job-row."))
             || !app.control(QStringLiteral("job-intelligence-description")))
             return nullptr;
     } else if (screen == u"companies") {
-        if (!m_main.showSection(QStringLiteral("companyAll")) || !clickFirstRow(QStringLiteral("companies.row-")))
+        if (!m_main.showSection(QStringLiteral("companyAll")) || !m_main.clickFirstRow(QStringLiteral("companies.row-")))
             return nullptr;
     } else if (screen == u"tracker") {
         if (!app.click(QStringLiteral("sidebar-tracker")) || !app.control(QStringLiteral("tracker.list")))
             return nullptr;
         *start = app.control(QStringLiteral("sidebar-tracker"));
     } else if (screen == u"tracker with a job open") {
-        if (!app.click(QStringLiteral("sidebar-tracker")) || !clickFirstRow(QStringLiteral("tracker.row."))
+        if (!app.click(QStringLiteral("sidebar-tracker")) || !m_main.clickFirstRow(QStringLiteral("tracker.row."))
             || !app.control(QStringLiteral("tracker.timeline")))
             return nullptr;
     } else if (screen == u"chat") {
