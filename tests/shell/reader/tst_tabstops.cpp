@@ -295,6 +295,8 @@ QQuickWindow *TestTabStops::show(const QString &screen, QQuickItem **region, QQu
             return nullptr;
         *start = app.control(QStringLiteral("jobs-pellora-toggle-pellora"));
     } else if (screen == u"shortcut sheet") {
+        // In the shortest window, where the card is taller than the room beside the sidebar.
+        m_main.window()->resize(SignedInMainWindow::width, m_main.window()->minimumHeight());
         if (!app.click(QStringLiteral("jobs-pellora-toggle-jobs")) || !app.click(QStringLiteral("sidebar-shortcut-help"))
             || !(*region = app.control(QStringLiteral("shortcut-help-popover"))))
             return nullptr;
@@ -303,6 +305,7 @@ QQuickWindow *TestTabStops::show(const QString &screen, QQuickItem **region, QQu
         return m_main.openFeatureTour();
     } else if (screen == u"palette") {
         QTest::keyClick(m_main.window(), Qt::Key_Escape);
+        m_main.window()->resize(SignedInMainWindow::width, SignedInMainWindow::height);
         SignedInMainWindow::idle(300);
         QTest::keyClick(m_main.window(), Qt::Key_K, Qt::ControlModifier);
         if (!(*region = app.control(QStringLiteral("mainwindow.command-palette"))))
