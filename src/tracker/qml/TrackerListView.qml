@@ -238,7 +238,7 @@ Rectangle {
                 activeFocusOnTab: false
                 property bool clickedToFocus: false
                 onActiveFocusChanged: if (!activeFocus) clickedToFocus = false
-                // A click on a row gives the list the keys, so the arrows walk the jobs.
+                // A click on a row gives it the keys, so the arrows walk the jobs.
                 Keys.onPressed: (event) => {
                     if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
                         return
