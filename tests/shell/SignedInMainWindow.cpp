@@ -182,6 +182,18 @@ void SignedInMainWindow::click(QQuickItem *item) const
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
+QQuickItem *SignedInMainWindow::clickFirstRow(const QString &prefix) const
+{
+    QQuickItem *row = nullptr;
+    if (!waitFor([&] {
+            row = shownItemWithPrefix(prefix);
+            return row && AppDriver::shownOpacity(row) > 0.99 && row->height() > 0;
+        }))
+        return nullptr;
+    click(row);
+    return row;
+}
+
 bool SignedInMainWindow::showSection(const QString &section)
 {
     QObject *model = sidebar();

@@ -53,6 +53,9 @@ public:
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000);
     static void idle(int ms);
     void click(QQuickItem *item) const;
+    // Clicks the topmost shown row whose identifier begins with `prefix` once it is laid out
+    // and faded in; the row, null when none comes.
+    QQuickItem *clickFirstRow(const QString &prefix) const;
     // Shows a sidebar section and waits until its content has loaded.
     bool showSection(const QString &section);
     // The tour window, opened as the Help menu's "Replay Pellora Tour" does, shown and active;

@@ -28,17 +28,21 @@ add_test(NAME app_screenshot
           ${_screenshot_origin} -P ${CMAKE_CURRENT_LIST_DIR}/CheckScreenshot.cmake)
 set_tests_properties(app_screenshot PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 60)
 
-# The accessibility tree as a screen reader reads it, screen by screen (tst_accessibilitytree):
+# The accessibility tree as a screen reader reads it, screen by screen (tst_accessibilitytree, tst_tabstops):
 # an executable of its own, since it tells Qt that a reader is running, which changes how
 # every control in the process serves its accessibility.
 qt_add_executable(tests_shell_reader ${CMAKE_CURRENT_LIST_DIR}/reader/tst_accessibilitytree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reader/tst_tabstops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/ScreenReaderRunning.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibleTreeWalker.h)
+  ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibilityEventTap.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibleTreeWalker.h)
 target_link_libraries(tests_shell_reader PRIVATE pellora_test_harness pellora_core Qt6::Test pellora_sampledata
                       pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick)
 target_precompile_headers(tests_shell_reader REUSE_FROM pellora_test_harness)
 add_test(NAME tst_accessibilitytree COMMAND tests_shell_reader tst_accessibilitytree)
 set_tests_properties(tst_accessibilitytree PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 180)
+# Every Tab stop of every screen as a reader meets it (tst_tabstops), in the same executable.
+add_test(NAME tst_tabstops COMMAND tests_shell_reader tst_tabstops)
+set_tests_properties(tst_tabstops PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 300)
 
 # `pellora --help` and `--version` answer without a display.
 add_test(NAME app_command_line

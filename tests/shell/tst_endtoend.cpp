@@ -145,6 +145,7 @@ private slots:
     void refusedJobActionsSaySoAndKeepTheCounts();
     void aJobRowsMenuOpenedByTheKeysFilesTheJob();
     void aJobOpenedInACompanyReachesTheCoPilot();
+    void companiesByKeyboardStarTheSelectedCompanyOnly();
     void aCompanysJobOpensTheProfileFromItsReadinessSheet();
     void resumeLibraryPreviewAnalysisAndUpload();
     void theSyncedProfileIsEditedSavedAndShown();
@@ -1029,6 +1030,57 @@ void TestEndToEnd::aJobOpenedInACompanyReachesTheCoPilot()
     click(QStringLiteral("job-detail.back"));
     QTRY_VERIFY_WITH_TIMEOUT(!coPilot->property("companyDetailJobId").isValid(), kEndToEndWaitMs);
     QVERIFY(!mainShell->property("activeVoiceJobId").isValid());
+}
+
+// Companies by the keys alone: a click on a company, Tab to its star, then Down selects the
+// next company and takes the keys with it, so Space stars neither; Tab reaches the selected
+// company's star, and Space stars it alone (and again un-stars it, for the cases after).
+void TestEndToEnd::companiesByKeyboardStarTheSelectedCompanyOnly()
+{
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    QVERIFY(sidebar);
+    const auto selectedId = [sidebar] {
+        return sidebar->property("selectedCompany").toMap().value(QStringLiteral("id")).toLongLong();
+    };
+    const auto starName = [this](qint64 id) {
+        QQuickItem *star = control(QStringLiteral("company-row-star-%1").arg(id));
+        return star ? star->property("name").toString() : QString();
+    };
+    const auto writes = [this](qint64 id) {
+        const QString path = QStringLiteral("/api/roleseek/companies/%1/favorite").arg(id);
+        return m_backend.requestCount(QStringLiteral("POST"), path) + m_backend.requestCount(QStringLiteral("DELETE"), path);
+    };
+    click(QStringLiteral("sidebar-companyAll"));
+    click(QStringLiteral("companies.row-0"));
+    QTRY_VERIFY_WITH_TIMEOUT(selectedId() > 0, kEndToEndWaitMs);
+    const qint64 first = selectedId();
+    press(Qt::Key_Tab);
+    QCOMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("company-row-star-%1").arg(first));
+    const QString firstStar = starName(first);
+    const int firstWrites = writes(first);
+
+    press(Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(selectedId() != first, kEndToEndWaitMs);
+    const qint64 second = selectedId();
+    QCOMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("companies.row-1"));
+    const QString secondStar = starName(second);
+    const int secondWrites = writes(second);
+    press(Qt::Key_Space);
+    QCOMPARE(starName(first), firstStar);
+    QCOMPARE(starName(second), secondStar);
+    QCOMPARE(writes(first), firstWrites);
+
+    press(Qt::Key_Tab);
+    QCOMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("company-row-star-%1").arg(second));
+    for (const QString &shown : {secondStar == u"star" ? QStringLiteral("star.fill") : QStringLiteral("star"), secondStar}) {
+        press(Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(starName(second), shown, kEndToEndWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!control(QStringLiteral("companies.row-1"))->property("favoriteUpdating").toBool(),
+                                 kEndToEndWaitMs);
+    }
+    QCOMPARE(writes(second), secondWrites + 2);
+    QCOMPARE(writes(first), firstWrites);
+    QCOMPARE(starName(first), firstStar);
 }
 
 // A job opened inside a company's screen: the readiness sheet of a person there shows the

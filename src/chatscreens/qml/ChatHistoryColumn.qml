@@ -169,10 +169,10 @@ Rectangle {
                 spacing: 2
                 model: column.sessions.sessions
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                // The chats are one Tab stop, ringed at the open one (the first while none is);
-                // Up and Down open the chat beside it. After the list comes the open chat's
-                // delete button alone.
-                activeFocusOnTab: true
+                // The chats are one Tab stop, the open one (the first while none is), where the
+                // keys stand and a reader hears them; Up and Down open the chat beside it.
+                // After the list comes the open chat's delete button alone.
+                activeFocusOnTab: false
                 keyNavigationEnabled: false
                 currentIndex: -1
                 function openBeside(step) {
@@ -200,7 +200,10 @@ Rectangle {
                     isActive: provisional || (column.activeSessionId !== undefined
                                               && column.activeSessionId === rowData.id)
                     showsDelete: !provisional
-                    showsKeyRing: list.activeFocus && (isActive || (index === 0 && column.activeSessionId === undefined))
+                    readonly property bool isKeyRow: isActive || (index === 0 && column.activeSessionId === undefined)
+                    activeFocusOnTab: isKeyRow
+                    focus: isKeyRow
+                    showsKeyRing: activeFocus
                     onSelect: if (!provisional) column.sessions.openSession(rowData.id, column.conversation)
                     onRemove: if (!provisional) column.requestDelete(rowData.id)
                 }

@@ -29,8 +29,12 @@ Item {
     // The provisional row's id, the smallest 64-bit integer, has no exact JavaScript number.
     objectName: "chat-history-row-" + (session.isProvisional ? "-9223372036854775808" : String(session.id))
     implicitHeight: content.implicitHeight + 16
-    Accessible.role: Accessible.Button
+    // A row of the history list, heard as the keys move to it.
+    Accessible.role: Accessible.ListItem
     Accessible.name: title
+    Accessible.description: subtitle
+    Accessible.selectable: true
+    Accessible.selected: row.isActive
     Accessible.onPressAction: row.select()
 
     HoverHandler { id: hover }

@@ -63,6 +63,11 @@ Rectangle {
         const next = current < 0 ? 0 : Math.max(0, Math.min(rows.count - 1, current + step))
         select(rows.get(next).id)
         list.positionViewAtIndex(next, ListView.Contain)
+        // The keys go with the selection, from its star too, so that Space and the star act
+        // on the company shown (the key row takes them back from a star in the list).
+        const row = list.itemAtIndex(next)
+        if (row && list.activeFocus && !row.activeFocus)
+            row.forceActiveFocus(Qt.OtherFocusReason)
     }
 
     // Opens the request sheet with `name` in its name field: a new sheet each time.
@@ -400,15 +405,15 @@ Rectangle {
                 spacing: 2
                 model: screen.rows
                 ScrollBar.vertical: ScrollBar {}
-                // The rows are one Tab stop. The ring shows at the selected row while the keys
-                // are on the list, not after a click, until the arrows move it.
-                activeFocusOnTab: true
-                // No current row: the list keeps the keys itself (a current row would take
-                // them, wherever the selection is), and the ring follows the selection.
+                // The rows are one Tab stop: the selected row (the first while none is) holds
+                // it, and the keys stand on a row, which a reader hears as it moves. The ring
+                // shows on that row, not after a click, until the arrows move it.
+                activeFocusOnTab: false
+                // No current row: the selection is the screen's, and the keys follow it.
                 currentIndex: -1
                 property bool clickedToFocus: false
                 onActiveFocusChanged: if (!activeFocus) clickedToFocus = false
-                // A click on a row gives the list the keys, so the arrows walk the companies.
+                // A click on a row gives it the keys, so the arrows walk the companies.
                 Keys.onPressed: (event) => {
                     if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
                         return
@@ -444,14 +449,23 @@ Rectangle {
                     company: rowData
                     selected: screen.selectedCompanyId === rowData.id
                     // With no company selected, the keys stand on the first, where Down starts.
-                    showsKeyRing: list.activeFocus && !list.clickedToFocus
-                                  && (selected || (index === 0 && screen.rows.indexOfKey(screen.selectedCompanyId) < 0))
+                    readonly property bool isKeyRow: selected || (index === 0 && screen.rows.indexOfKey(screen.selectedCompanyId) < 0)
+                    // The list's keys stand on this row: they follow the selection, and a
+                    // reader hears the row they move to.
+                    activeFocusOnTab: inUse && isKeyRow
+                    focus: inUse && isKeyRow
+                    showsKeyRing: !list.clickedToFocus
                     favoriteUpdating: rowData.favoriteUpdating
                     onClicked: {
                         list.clickedToFocus = true
-                        list.forceActiveFocus(Qt.MouseFocusReason)
+                        forceActiveFocus(Qt.MouseFocusReason)
                         screen.select(rowData.id)
                     }
+                    // Return and Space choose the row with the keys, as a click does: they never
+                    // reach another company's star.
+                    Keys.onReturnPressed: screen.select(rowData.id)
+                    Keys.onEnterPressed: screen.select(rowData.id)
+                    Keys.onSpacePressed: screen.select(rowData.id)
                     onToggleFavorite: screen.viewModel.toggleFavoriteOf(rowData.id)
                 }
             }

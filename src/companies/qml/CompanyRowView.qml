@@ -16,7 +16,7 @@ Rectangle {
     // False while the list keeps this row in its pool for reuse: a pooled row runs no
     // animation and answers to no name, so it is never mistaken for a row on screen.
     property bool inUse: true
-    // The keys are on the list, at this row.
+    // The keys came to this row from the keyboard: its ring shows while it has them.
     property bool showsKeyRing: false
 
     signal clicked()
@@ -33,11 +33,20 @@ Rectangle {
 
     implicitHeight: 56
     radius: 6
+
+    // The row is where the keys stand in the list: a reader hears it as a list item, the
+    // company with its count of jobs, as Up and Down move the selection to it.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: qsTr("%1, %2 Jobs").arg(row.company.name).arg(row.company.totalJobCountText)
+    Accessible.description: row.company.isFavorite ? qsTr("Favorite") : ""
+    Accessible.selectable: true
+    Accessible.selected: row.selected
+    Accessible.onPressAction: row.clicked()
     color: selected ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.22)
                     : (hover.hovered ? Theme.bgElevated : "transparent")
 
     // On the row while the keys are there, not on its star.
-    FocusRing { shown: row.showsKeyRing && !star.activeFocus; anchors.margins: 1; radius: 6 }
+    FocusRing { shown: row.showsKeyRing && row.activeFocus; anchors.margins: 1; radius: 6 }
 
     HoverHandler { id: hover }
     // A click on the star is the star's alone: it neither selects the row nor opens it.
@@ -124,7 +133,8 @@ Rectangle {
         width: row.starSize
         height: row.starSize
         // The list is one Tab stop: of the stars, only the selected row's comes after it.
-        focusPolicy: row.selected ? Qt.StrongFocus : Qt.ClickFocus
+        // A click leaves the keys on the row, so the arrows go on walking the companies.
+        focusPolicy: row.selected ? Qt.TabFocus : Qt.NoFocus
         Accessible.role: Accessible.Button
         // Named with its company: a list of stars otherwise reads the same on every row.
         Accessible.name: row.company.isFavorite ? qsTr("Remove %1 from favorites").arg(row.company.name)

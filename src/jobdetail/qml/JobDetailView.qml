@@ -105,6 +105,9 @@ Rectangle {
         clip: true
         contentHeight: sections.implicitHeight
         ScrollBar.vertical: ScrollBar {}
+        // Tab walks on below the fold (the people at the company, their rows): the detail
+        // follows the keys there, as the profile and the tracker detail do.
+        FocusInView { target: content }
 
         ColumnLayout {
             id: sections

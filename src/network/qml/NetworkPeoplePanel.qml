@@ -46,6 +46,8 @@ ColumnLayout {
         objectName: "network.people-search"
         Layout.fillWidth: true
         placeholderText: qsTr("Search names, companies, titles")
+        // The placeholder reaches a reader only as the description: the field needs a name.
+        Accessible.name: qsTr("Search connections")
         text: panel.model.searchText
         onTextEdited: panel.model.searchText = text
         font: Theme.font(13)

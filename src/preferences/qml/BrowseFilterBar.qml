@@ -11,6 +11,8 @@ Rectangle {
 
     property string searchText: ""
     property string searchPlaceholder: "Try: \"Product manager in Fintech\""
+    // What a reader hears the field called: the placeholder's words, as a person reads them.
+    property string searchAccessibleName: searchPlaceholder.replace(/(\.\.\.|…)$/, "")
     property bool showsDiscoveryControls: true
     // The host's feed switches, { favoriteCompaniesOnly, bestMatch }, or null where the
     // list has none (best match absent outside the New Jobs folder).
@@ -91,6 +93,10 @@ Rectangle {
                     selectByMouse: true
                     clip: true
                     activeFocusOnTab: true
+                    // A bare text input has no node of its own: the reader would hear the
+                    // pane around it.
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: bar.searchAccessibleName
                     onTextEdited: bar.searchText = text
                     onAccepted: bar.search()
 

@@ -13,7 +13,7 @@ Item {
     // list switches between the focus queue and a stage no row reads members it lacks.
     readonly property bool showsFocus: row.reason !== undefined
     property bool selected: false
-    // The keys are on the list, at this row.
+    // The keys came to this row from the keyboard: its ring shows.
     property bool showsKeyRing: false
 
     signal clicked()
@@ -24,6 +24,9 @@ Item {
     Accessible.role: Accessible.ListItem
     Accessible.name: row.accessibilityLabel
     Accessible.description: qsTr("Select to open tracker details")
+    Accessible.selectable: true
+    Accessible.selected: item.selected
+    Accessible.onPressAction: item.clicked()
 
     Rectangle {
         anchors.fill: parent

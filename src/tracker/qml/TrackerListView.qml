@@ -232,12 +232,13 @@ Rectangle {
                 // The arrows are the view's own: the list's would move its current row alone.
                 keyNavigationEnabled: false
                 currentIndex: -1
-                // The rows are one Tab stop. The ring shows at the selected row while the keys
-                // are on the list, not after a click, until the arrows move it.
-                activeFocusOnTab: true
+                // The rows are one Tab stop: the selected row (the first while none is) holds
+                // it, and the keys stand on a row, which a reader hears as it moves. The ring
+                // shows on that row, not after a click, until the arrows move it.
+                activeFocusOnTab: false
                 property bool clickedToFocus: false
                 onActiveFocusChanged: if (!activeFocus) clickedToFocus = false
-                // A click on a row gives the list the keys, so the arrows walk the jobs.
+                // A click on a row gives it the keys, so the arrows walk the jobs.
                 Keys.onPressed: (event) => {
                     if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
                         return
@@ -254,12 +255,16 @@ Rectangle {
                     row: rowData
                     selected: rowData.jobId === view.controller.selectedJobId
                     // With none of the rows selected, the keys stand on the first, where Down starts.
-                    showsKeyRing: list.activeFocus && !list.clickedToFocus
-                                  && (selected || (index === 0 && !view.showsSelectedRow()))
+                    // The list's keys stand on this row: they follow the selection, and a
+                    // reader hears the row they move to.
+                    readonly property bool isKeyRow: selected || (index === 0 && !view.showsSelectedRow())
+                    activeFocusOnTab: isKeyRow
+                    focus: isKeyRow
+                    showsKeyRing: activeFocus && !list.clickedToFocus
                     onClicked: {
                         list.currentIndex = index
                         list.clickedToFocus = true
-                        list.forceActiveFocus(Qt.MouseFocusReason)
+                        forceActiveFocus(Qt.MouseFocusReason)
                         view.controller.select(rowData.jobId)
                     }
                 }

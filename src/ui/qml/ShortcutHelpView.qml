@@ -16,11 +16,41 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Keyboard shortcuts")
 
+    // The shortcuts are one list a keyboard walks: one Tab stop, the shortcut with the keys
+    // (the first until the arrows move them), Up and Down to the next, Home and End to the
+    // ends. The card follows the keys, so every shortcut can be brought into view and read.
+    property int keyRow: 0
+    // The rows by their place in the whole list, across the categories.
+    property var rowsByOrder: ({})
+    readonly property int rowCount: ShortcutCatalog.categories.reduce(
+                                        (count, category) => count + ShortcutCatalog.shortcutsIn(category).length, 0)
+    function orderOf(category, index) {
+        let order = index
+        for (const earlier of ShortcutCatalog.categories) {
+            if (earlier === category)
+                break
+            order += ShortcutCatalog.shortcutsIn(earlier).length
+        }
+        return order
+    }
+    function moveKeys(order) {
+        const row = help.rowsByOrder[Math.max(0, Math.min(help.rowCount - 1, order))]
+        if (row)
+            row.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // Shown, the card takes the keys at its row, so the first shortcut is read at once.
+    function takeKeys() {
+        if (help.visible)
+            help.moveKeys(help.keyRow)
+    }
+    onVisibleChanged: if (visible) Qt.callLater(takeKeys)
+
     ScrollView {
         id: scroll
         anchors.fill: parent
         contentWidth: availableWidth
         ScrollBar.vertical.policy: ScrollBar.AsNeeded
+        FocusInView { target: scroll }
 
         ColumnLayout {
             width: scroll.availableWidth
@@ -74,42 +104,68 @@ Rectangle {
                     }
                     Repeater {
                         model: ShortcutCatalog.shortcutsIn(section.modelData)
-                        delegate: RowLayout {
+                        delegate: Item {
+                            id: shortcutRow
                             required property var modelData
+                            required property int index
+                            readonly property int order: help.orderOf(section.modelData, index)
                             objectName: "shortcut-row-" + modelData.id
                             Layout.fillWidth: true
-                            spacing: 12
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                Layout.alignment: Qt.AlignTop
-                                spacing: 2
-                                Text {
-                                    textFormat: Text.PlainText
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
-                                    objectName: "title"
-                                    Layout.fillWidth: true
-                                    text: modelData.title
-                                    font: Theme.bodyFont
-                                    color: Theme.textPrimary
-                                    wrapMode: Text.WordWrap
-                                }
-                                Text {
-                                    textFormat: Text.PlainText
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
-                                    Layout.fillWidth: true
-                                    text: modelData.detail
-                                    font: Theme.captionFont
-                                    color: Theme.textSecondary
-                                    wrapMode: Text.WordWrap
-                                }
+                            implicitHeight: rowContent.implicitHeight
+                            activeFocusOnTab: order === help.keyRow
+                            onActiveFocusChanged: if (activeFocus) help.keyRow = order
+                            Component.onCompleted: help.rowsByOrder[order] = shortcutRow
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: qsTr("%1, %2").arg(modelData.title).arg(modelData.keys)
+                            Accessible.description: modelData.detail
+                            Keys.onPressed: (event) => {
+                                const target = event.key === Qt.Key_Down ? order + 1
+                                             : event.key === Qt.Key_Up ? order - 1
+                                             : event.key === Qt.Key_Home ? 0
+                                             : event.key === Qt.Key_End ? help.rowCount - 1 : -1
+                                if (target < 0 || event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                                    return
+                                help.moveKeys(target)
+                                event.accepted = true
                             }
-                            KeyCap {
-                                objectName: "keycap"
-                                Layout.alignment: Qt.AlignTop
-                                Layout.leftMargin: 12
-                                text: modelData.keys
+                            FocusRing { shown: shortcutRow.activeFocus; anchors.margins: -4; radius: 6 }
+
+                            RowLayout {
+                                id: rowContent
+                                anchors.fill: parent
+                                spacing: 12
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    Layout.alignment: Qt.AlignTop
+                                    spacing: 2
+                                    Text {
+                                        textFormat: Text.PlainText
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
+                                        objectName: "title"
+                                        Layout.fillWidth: true
+                                        text: shortcutRow.modelData.title
+                                        font: Theme.bodyFont
+                                        color: Theme.textPrimary
+                                        wrapMode: Text.WordWrap
+                                    }
+                                    Text {
+                                        textFormat: Text.PlainText
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
+                                        Layout.fillWidth: true
+                                        text: shortcutRow.modelData.detail
+                                        font: Theme.captionFont
+                                        color: Theme.textSecondary
+                                        wrapMode: Text.WordWrap
+                                    }
+                                }
+                                KeyCap {
+                                    objectName: "keycap"
+                                    Layout.alignment: Qt.AlignTop
+                                    Layout.leftMargin: 12
+                                    text: shortcutRow.modelData.keys
+                                }
                             }
                         }
                     }

@@ -124,9 +124,9 @@ TestCase {
         const list = findChild(made.column, "chat-history-list")
         const stops = TabWalk.verifyWalk(this, made.column, null, { lists: [list] })
         const names = TabWalk.names(stops)
-        compare(names.filter(name => name === "chat-history-new-chat" || name === "chat-history-list"
+        compare(names.filter(name => name === "chat-history-new-chat" || name === "chat-history-row-12"
                                      || name === "chat-history-row-delete"),
-                ["chat-history-new-chat", "chat-history-list", "chat-history-row-delete"])
+                ["chat-history-new-chat", "chat-history-row-12", "chat-history-row-delete"])
         verify(row(made.column, 12).showsKeyRing || !list.activeFocus)
         const remove = findChild(row(made.column, 12), "chat-history-row-delete")
         remove.forceActiveFocus(Qt.TabFocusReason)

@@ -377,16 +377,16 @@ Item {
                 verify(line.indexOf("iOS") < 0 && line.indexOf("macOS") < 0, line)
         }
 
-        // Tab reaches the search, the filters and the rows as one stop, each in view, the
-        // ring on the selected row (the first while none is); after the rows comes the
-        // selected company's star alone. Down walks the companies and keeps them in view.
+        // Tab reaches the search, the filters and the rows as one stop, each in view: the
+        // selected row (the first while none is) has the keys and the ring; after it comes
+        // the selected company's star alone. Down walks the companies and keeps them in view.
         function test_tabWalk() {
             const view = makeList("all", manyCompanies(30))
             const list = findChild(view, "companies.rows")
             waitForItemPolished(list)
             view.selectedCompanyId = undefined
             let stops = TabWalk.verifyWalk(this, view, null, { lists: [list] })
-            verify(TabWalk.names(stops).indexOf("companies.rows") >= 0, TabWalk.names(stops))
+            verify(TabWalk.names(stops).indexOf("companies.row-0") >= 0, TabWalk.names(stops))
             verify(!TabWalk.names(stops).some(name => name.startsWith("company-row-star")), TabWalk.names(stops))
             list.forceActiveFocus(Qt.TabFocusReason)
             for (let i = 0; i < 20; ++i)
@@ -395,8 +395,10 @@ Item {
             compare(view.selectedCompanyId, selected.id)
             stops = TabWalk.verifyWalk(this, view, list, { lists: [list] })
             const names = TabWalk.names(stops)
-            const at = names.indexOf("companies.rows")
-            compare(names[at + 1], "company-row-star-" + selected.id)
+            // The walk starts on the row with the keys, so it comes round to the row last.
+            const at = names.indexOf("companies.row-19")
+            verify(at >= 0, names)
+            compare(names[(at + 1) % names.length], "company-row-star-" + selected.id)
             compare(names.filter(name => name.startsWith("company-row-star")).length, 1)
         }
 
@@ -414,14 +416,43 @@ Item {
             star.forceActiveFocus(Qt.MouseFocusReason)
             verify(!KeyboardChecks.differAround(KeyboardChecks.grabWindow(testCase, row), rest, row), "a click's focus draws no ring")
             star.focus = false
-            // Right after the rows, which are one stop.
+            // Right after the rows, which are one stop: the selected row.
             const stops = TabWalk.walk(testCase, view, findChild(view, "filters.open"), { limit: 2 })
-            compare(stops[0].item, list)
+            compare(stops[0].item, row)
             compare(stops[1].item, star)
             verify(stops[1].ring, "the ring shows")
             verify(star.activeFocus)
             keyClick(Qt.Key_Space)
             verify(view.viewModel.rows.get(1).isFavorite)
+            tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/companies/4/favorite") === 1, 5000)
+            tryVerify(() => !view.viewModel.favoriteBusy(4), 5000)
+        }
+
+        // The keys and the selection are one: after a row's star has had the keys, Down
+        // selects the next company and takes the keys to its row, so Space stars nothing
+        // else; Tab then reaches that company's star, and Space stars that company alone.
+        function test_theKeysFollowTheSelectionFromAStar() {
+            const view = makeList("all", [company(3, "Acme", 5), company(4, "Beta", 2), company(5, "Gamma", 1)])
+            testWorld.reply("POST", "/api/roleseek/companies/4/favorite", 200, { success: true, is_favorite: true })
+            tryVerify(() => findChild(view, "company-row-star-5"), 5000)
+            view.select(3)
+            const list = findChild(view, "companies.rows")
+            waitForItemPolished(list)
+            findChild(view, "company-row-star-3").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Down)
+            compare(view.selectedCompanyId, 4)
+            const row = findChild(list, "companies.row-1")
+            verify(row.activeFocus, "the keys are on the selected company's row")
+            verify(!findChild(view, "company-row-star-3").activeFocus)
+            keyClick(Qt.Key_Space)
+            verify(!view.viewModel.rows.get(0).isFavorite, "the company left behind is not starred")
+            verify(!view.viewModel.rows.get(1).isFavorite)
+            compare(testWorld.requestCount("POST", "/api/roleseek/companies/3/favorite"), 0)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(view, "company-row-star-4").activeFocus, "Tab reaches the selected company's star")
+            keyClick(Qt.Key_Space)
+            verify(view.viewModel.rows.get(1).isFavorite)
+            verify(!view.viewModel.rows.get(0).isFavorite)
             tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/companies/4/favorite") === 1, 5000)
             tryVerify(() => !view.viewModel.favoriteBusy(4), 5000)
         }

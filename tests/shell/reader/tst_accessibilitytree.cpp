@@ -38,8 +38,6 @@ private slots:
 private:
     // Brings `screen` up in the main window; the window whose tree shows it.
     QQuickWindow *show(const QString &screen);
-    // The first shown row whose identifier begins with `prefix`, clicked once laid out.
-    QQuickItem *clickFirstRow(const QString &prefix);
     AppDriver driver() const { return AppDriver(m_main.window()); }
 
     FakeBackend m_backend;
@@ -96,18 +94,6 @@ QStringList menuBarNodes(const Tree &tree)
 }
 
 } // namespace
-
-QQuickItem *TestAccessibilityTree::clickFirstRow(const QString &prefix)
-{
-    QQuickItem *row = nullptr;
-    if (!SignedInMainWindow::waitFor([&] {
-            row = m_main.shownItemWithPrefix(prefix);
-            return row && row->opacity() > 0.99 && row->height() > 0;
-        }))
-        return nullptr;
-    m_main.click(row);
-    return row;
-}
 
 void TestAccessibilityTree::theSignInHeadingAndItsRefusalAreRead()
 {
@@ -172,7 +158,7 @@ QQuickWindow *TestAccessibilityTree::show(const QString &screen)
 {
     const AppDriver app = driver();
     if (screen == u"job list and detail") {
-        if (!m_main.showSection(QStringLiteral("newJobs")) || !clickFirstRow(QStringLiteral("feed.job-row.")))
+        if (!m_main.showSection(QStringLiteral("newJobs")) || !m_main.clickFirstRow(QStringLiteral("feed.job-row.")))
             return nullptr;
         if (!app.control(QStringLiteral("job-intelligence-description")) || !app.control(QStringLiteral("job-intelligence-match-card")))
             return nullptr;
@@ -180,7 +166,7 @@ QQuickWindow *TestAccessibilityTree::show(const QString &screen)
         if (!m_main.showSection(QStringLiteral("companyAll")) || !app.control(QStringLiteral("company-row-name")))
             return nullptr;
     } else if (screen == u"tracker") {
-        if (!app.click(QStringLiteral("sidebar-tracker")) || !clickFirstRow(QStringLiteral("tracker.row.")))
+        if (!app.click(QStringLiteral("sidebar-tracker")) || !m_main.clickFirstRow(QStringLiteral("tracker.row.")))
             return nullptr;
         if (!app.control(QStringLiteral("tracker.timeline")) || !app.control(QStringLiteral("tracker.notes")))
             return nullptr;
@@ -296,7 +282,7 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows()
 void TestAccessibilityTree::aSelectedJobRowSaysSo()
 {
     QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
-    QQuickItem *row = clickFirstRow(QStringLiteral("feed.job-row."));
+    QQuickItem *row = m_main.clickFirstRow(QStringLiteral("feed.job-row."));
     QVERIFY(row);
     QObject *sidebar = m_main.sidebar();
     QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), AppDriver::waitMs);
@@ -363,7 +349,7 @@ void TestAccessibilityTree::eachTourStepReadsItsHeadingAndBody()
 void TestAccessibilityTree::aFilterMenusRowsReadTheirTicks()
 {
     QVERIFY(m_main.showSection(QStringLiteral("companyAll")));
-    QVERIFY(clickFirstRow(QStringLiteral("companies.row-")));
+    QVERIFY(m_main.clickFirstRow(QStringLiteral("companies.row-")));
     QQuickItem *trigger = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((trigger = m_main.shownItemWithPrefix(QStringLiteral("jobFunctionFilter.company.trigger"))),
                              AppDriver::waitMs);

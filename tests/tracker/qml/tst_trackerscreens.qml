@@ -134,7 +134,7 @@ Item {
             tryVerify(() => findChild(view, "tracker.row.3") !== null)
             const list = findChild(view, "tracker.list")
             const stops = TabWalk.verifyWalk(this, view, null, { lists: [list] })
-            compare(TabWalk.names(stops).sort(), ["tracker.list", "tracker.search"])
+            compare(TabWalk.names(stops).sort(), ["tracker.row.1", "tracker.search"])
             list.forceActiveFocus(Qt.TabFocusReason)
             verify(findChild(view, "tracker.row.1").showsKeyRing)
             keyClick(Qt.Key_Down)
