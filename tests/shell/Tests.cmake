@@ -28,6 +28,7 @@ set_tests_properties(app_screenshot PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}"
 # an executable of its own, since it tells Qt that a reader is running, which changes how
 # every control in the process serves its accessibility.
 qt_add_executable(tests_shell_reader ${CMAKE_CURRENT_LIST_DIR}/reader/tst_accessibilitytree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reader/tst_readerstates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/ScreenReaderRunning.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibleTreeWalker.h)
 target_link_libraries(tests_shell_reader PRIVATE pellora_test_harness pellora_core Qt6::Test pellora_sampledata
@@ -35,6 +36,9 @@ target_link_libraries(tests_shell_reader PRIVATE pellora_test_harness pellora_co
 target_precompile_headers(tests_shell_reader REUSE_FROM pellora_test_harness)
 add_test(NAME tst_accessibilitytree COMMAND tests_shell_reader tst_accessibilitytree)
 set_tests_properties(tst_accessibilitytree PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 180)
+# A control's state (ticked, unavailable, a password's text) as a reader hears it.
+add_test(NAME tst_readerstates COMMAND tests_shell_reader tst_readerstates)
+set_tests_properties(tst_readerstates PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
 
 # `pellora --help` and `--version` answer without a display.
 add_test(NAME app_command_line

@@ -65,7 +65,8 @@ Rectangle {
                 border.width: 1
                 border.color: isActive ? modelData.ring : "transparent"
 
-                Accessible.role: Accessible.Button
+                // One side is chosen: a reader hears two radio buttons, the chosen one checked.
+                Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.title
                 Accessible.checkable: true
                 Accessible.checked: isActive

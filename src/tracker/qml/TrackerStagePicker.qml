@@ -39,7 +39,8 @@ Flow {
             implicitHeight: pillRow.implicitHeight + 8
             radius: height / 2
             color: selected ? Theme.accent : Theme.bgElevated
-            Accessible.role: Accessible.Button
+            // One of the pills is chosen: a reader hears radio buttons, the chosen one checked.
+            Accessible.role: Accessible.RadioButton
             Accessible.name: modelData.title
             Accessible.checkable: true
             Accessible.checked: selected

@@ -47,7 +47,6 @@ T.AbstractButton {
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
-    Accessible.description: qsTr("Double-click to toggle")
     Accessible.checkable: true
     Accessible.checked: isOn
 
