@@ -90,6 +90,7 @@ Item {
                         font: Theme.headlineFont
                         color: Theme.textPrimary
                         Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                 }
                 Text {

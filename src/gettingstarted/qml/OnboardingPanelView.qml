@@ -206,6 +206,7 @@ Item {
                             font: panel.checklist.isComplete ? Theme.headlineFont : Theme.captionFont
                             color: panel.checklist.isComplete ? Theme.success : Theme.accent
                             Accessible.role: Accessible.Heading
+                            Accessible.name: text
                         }
                         Text {
                             objectName: "onboarding.panel.subtitle"
