@@ -36,7 +36,8 @@ target_link_libraries(tests_shell_reader PRIVATE pellora_test_harness pellora_co
 target_precompile_headers(tests_shell_reader REUSE_FROM pellora_test_harness)
 add_test(NAME tst_accessibilitytree COMMAND tests_shell_reader tst_accessibilitytree)
 set_tests_properties(tst_accessibilitytree PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 180)
-# A control's state (ticked, unavailable, a password's text) as a reader hears it.
+# A control's state (ticked, unavailable, a password's text) and the texts a screen shows, as
+# a reader hears them.
 add_test(NAME tst_readerstates COMMAND tests_shell_reader tst_readerstates)
 set_tests_properties(tst_readerstates PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
 

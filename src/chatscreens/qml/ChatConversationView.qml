@@ -46,6 +46,8 @@ Rectangle {
                         width: parent.width
                         elide: Text.ElideRight
                         text: qsTr("Pellora Chat")
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         font: Theme.font(13, Font.DemiBold)
                         color: Theme.textPrimary
@@ -54,6 +56,8 @@ Rectangle {
                         width: parent.width
                         elide: Text.ElideRight
                         text: qsTr("Ask about jobs, companies, and your saved roles.")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         font: Theme.font(11)
                         color: Theme.textMuted

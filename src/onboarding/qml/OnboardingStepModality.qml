@@ -110,6 +110,8 @@ ColumnLayout {
             visible: !step.wizard.includesFullTime && !step.wizard.includesInternships
             Layout.fillWidth: true
             text: qsTr("Choose at least one role type to continue.")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             font: Theme.captionFont
             color: Theme.textMuted

@@ -1,9 +1,17 @@
 // What a screen reader hears of a control's state while it runs (this executable tells Qt one
 // does: see harness/ScreenReaderRunning.cpp), read through Qt's QAccessible interface as the
 // platform bridge reads it: a choice as a check box or radio button, ticked as drawn; a
-// control that cannot be used as unavailable; a password field without its password. Each
-// control stands in a window as the app's do, inside an AccessibleScope.
+// control that cannot be used as unavailable; a password field without its password; every
+// text a screen shows, and every heading by its words. Each control stands in a window as
+// the app's do, inside an AccessibleScope; the screens are the real main window's over the
+// sample data.
+#include "harness/AccessibleTreeWalker.h"
 #include "harness/TestRegistry.h"
+
+#include "FakeBackend.h"
+#include "SampleData.h"
+#include "shell/AppDriver.h"
+#include "shell/SignedInMainWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -27,6 +35,10 @@ private slots:
     void aControlThatCannotBeUsedReadsUnavailable_data();
     void aControlThatCannotBeUsedReadsUnavailable();
     void aPasswordFieldKeepsItsText();
+    void aComponentReadsTheTextsItShows_data();
+    void aComponentReadsTheTextsItShows();
+    void aScreenReadsTheTextsItShows_data();
+    void aScreenReadsTheTextsItShows();
 
 private:
     // A window of `control` (QML naming `root.chosen`, the owner's state) inside an
@@ -35,8 +47,13 @@ private:
     static QQuickItem *itemNamed(QQuickItem *item, const QString &name);
     QAccessibleInterface *nodeOf(QQuickItem *item) const { return QAccessible::queryAccessibleInterface(item); }
 
+    // The headings of `tree` that read as no words.
+    static QStringList emptyHeadings(const QList<AccessibleTreeWalker::Node> &tree);
+
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
+    FakeBackend m_backend;
+    SignedInMainWindow m_main;
     QStringList m_warnings;
 };
 
@@ -236,6 +253,121 @@ void TestReaderStates::aPasswordFieldKeepsItsText()
     field->setProperty("echoMode", 0);
     QCOMPARE(node->text(QAccessible::Value), QStringLiteral("hunter2"));
     QCOMPARE(text->text(0, 7), QStringLiteral("hunter2"));
+}
+
+QStringList TestReaderStates::emptyHeadings(const QList<AccessibleTreeWalker::Node> &tree)
+{
+    QStringList empty;
+    for (const auto &node : tree) {
+        if (node.role == QAccessible::Heading && node.name.trimmed().isEmpty())
+            empty.append(AccessibleTreeWalker::describe(node) + QStringLiteral(" in ")
+                         + (node.object && node.object->parent() ? node.object->parent()->objectName() : QString()));
+    }
+    return empty;
+}
+
+void TestReaderStates::aComponentReadsTheTextsItShows_data()
+{
+    QTest::addColumn<QString>("control");
+    // Words some node must read, beyond the texts shown.
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("the no-keyring notice")
+        << QStringLiteral("RootNotice { pending: true; dialogName: 'probe'; title: 'No Keyring on This Computer';"
+                          " message: 'Your sign-in lasts until you quit Pellora.' }")
+        << QStringList{QStringLiteral("Your sign-in lasts until you quit Pellora.")};
+    QTest::newRow("an empty state")
+        << QStringLiteral("EmptyStateView { width: 460; height: 320; title: 'No saved jobs'; subtitle: 'Jobs you keep show here.';"
+                          " highlights: ['Press S to keep a job'] }")
+        << QStringList{};
+    QTest::newRow("a screen placeholder")
+        << QStringLiteral("ScreenPlaceholder { width: 460; height: 320; title: 'Nothing here yet'; subtitle: 'Come back soon.' }")
+        << QStringList{};
+    QTest::newRow("a getting-started sub-task, done")
+        << QStringLiteral("OnboardingSubTaskRowView { width: 400; title: 'Import connections'; description: 'See who you know';"
+                          " isComplete: true }")
+        << QStringList{QStringLiteral("Import connections, done")};
+}
+
+// Every text the component shows is read by some node, and no heading reads as nothing.
+void TestReaderStates::aComponentReadsTheTextsItShows()
+{
+    QFETCH(QString, control);
+    QFETCH(QStringList, said);
+    show(control);
+    QVERIFY(m_window);
+    QTest::qWait(50);
+    const auto tree = AccessibleTreeWalker::walk(m_window.get());
+    QStringList unread = AccessibleTreeWalker::unreadTexts(tree, m_window->contentItem());
+    for (const QString &words : said) {
+        if (!AccessibleTreeWalker::reads(tree, words))
+            unread.append(words);
+    }
+    QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
+    const QStringList empty = emptyHeadings(tree);
+    QVERIFY2(empty.isEmpty(), qPrintable(empty.join(u'\n')));
+}
+
+void TestReaderStates::aScreenReadsTheTextsItShows_data()
+{
+    // The regions of the screen (objects named so, or beginning so) whose texts must be read.
+    QTest::addColumn<QStringList>("regions");
+    QTest::newRow("new jobs, with the quick start") << QStringList{QStringLiteral("feed.quick-start")};
+    QTest::newRow("getting started") << QStringList{QStringLiteral("onboarding.panel.card")};
+    QTest::newRow("company detail") << QStringList{QStringLiteral("company.detail.name"), QStringLiteral("company.detail.funding"),
+                                                   QStringLiteral("company.detail.domain"), QStringLiteral("company.detail.matching"),
+                                                   QStringLiteral("company.detail.total"), QStringLiteral("company.detail.filter-summary")};
+    QTest::newRow("tracker detail") << QStringList{QStringLiteral("tracker.detail.title"), QStringLiteral("tracker.detail.company"),
+                                                   QStringLiteral("tracker.detail.location")};
+    QTest::newRow("settings filter summary") << QStringList{QStringLiteral("settings.filters.")};
+}
+
+// In the order a person goes through them, each row from the screen before.
+void TestReaderStates::aScreenReadsTheTextsItShows()
+{
+    QFETCH(QStringList, regions);
+    if (!m_main.window()) {
+        SampleData::install(m_backend);
+        QVERIFY(m_backend.start());
+        QVERIFY(m_main.load(m_backend));
+        QVERIFY(m_main.signIn());
+    }
+    const AppDriver app(m_main.window());
+    const QString screen = QString::fromUtf8(QTest::currentDataTag());
+    const auto clickFirst = [this](const QString &prefix) {
+        QQuickItem *row = nullptr;
+        if (!SignedInMainWindow::waitFor([&] { return (row = m_main.shownItemWithPrefix(prefix)) && row->height() > 0; }))
+            return false;
+        m_main.click(row);
+        return true;
+    };
+    if (screen.startsWith(u"new jobs")) {
+        QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    } else if (screen == u"getting started") {
+        QVERIFY(app.click(QStringLiteral("onboarding.panel.pill")));
+    } else if (screen == u"company detail") {
+        QTest::keyClick(m_main.window(), Qt::Key_Escape);
+        QVERIFY(m_main.showSection(QStringLiteral("companyAll")));
+        QVERIFY(clickFirst(QStringLiteral("companies.row-")));
+    } else if (screen == u"tracker detail") {
+        QVERIFY(app.click(QStringLiteral("sidebar-tracker")));
+        QVERIFY(clickFirst(QStringLiteral("tracker.row.")));
+    } else if (screen == u"settings filter summary") {
+        QVERIFY(app.click(QStringLiteral("sidebar-settings")));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemWithPrefix(regions.constFirst()), AppDriver::waitMs);
+    SignedInMainWindow::idle(300);
+    const auto tree = AccessibleTreeWalker::walk(m_main.window());
+    QStringList unread;
+    for (const QString &region : regions) {
+        const QList<QQuickItem *> shown = AppDriver::shownItemsWithPrefix(m_main.window()->contentItem(), region);
+        QVERIFY2(!shown.isEmpty(), qPrintable(region));
+        for (QQuickItem *item : shown)
+            unread += AccessibleTreeWalker::unreadTexts(tree, item);
+    }
+    unread.removeDuplicates();
+    QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
+    const QStringList empty = emptyHeadings(tree);
+    QVERIFY2(empty.isEmpty(), qPrintable(QStringLiteral("empty headings:\n") + empty.join(u'\n')));
 }
 
 PELLORA_TEST_MAIN(TestReaderStates)
