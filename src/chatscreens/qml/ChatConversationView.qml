@@ -36,14 +36,17 @@ Rectangle {
             implicitHeight: header.implicitHeight + 20
             RowLayout {
                 id: header
+                objectName: "chat.header"
                 x: 16
                 y: 10
                 width: parent.width - 32
-                Column {
+                // A layout, so that the texts get the width the row gives it (a positioner's
+                // would be its texts' own, none) and are laid out and read.
+                ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
                     Text {
-                        width: parent.width
+                        Layout.fillWidth: true
                         elide: Text.ElideRight
                         text: qsTr("Pellora Chat")
                         Accessible.role: Accessible.Heading
@@ -53,7 +56,7 @@ Rectangle {
                         color: Theme.textPrimary
                     }
                     Text {
-                        width: parent.width
+                        Layout.fillWidth: true
                         elide: Text.ElideRight
                         text: qsTr("Ask about jobs, companies, and your saved roles.")
                         Accessible.role: Accessible.StaticText

@@ -71,6 +71,7 @@ Rectangle {
                 Accessible.checkable: true
                 Accessible.checked: isActive
                 Accessible.onPressAction: toggle.choose(modelData.mode)
+                Accessible.onToggleAction: toggle.choose(modelData.mode)
 
                 // One Tab stop, the active segment; the arrows switch to the other one.
                 activeFocusOnTab: isActive

@@ -44,6 +44,8 @@ Flow {
             Accessible.name: modelData.title
             Accessible.checkable: true
             Accessible.checked: selected
+            Accessible.onPressAction: picker.stage = modelData.stage
+            Accessible.onToggleAction: picker.stage = modelData.stage
             activeFocusOnTab: selected
             // The pill with the keys keeps its stop until they have left it (an item given the
             // keys cannot give it up), then follows the choice again.

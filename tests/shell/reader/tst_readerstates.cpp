@@ -155,7 +155,7 @@ void TestReaderStates::aChoiceReadsItsState_data()
                           " selected: root.chosen; onClicked: root.chosen = !root.chosen }")
         << QStringLiteral("probe") << QStringLiteral("Engineering") << checkBox << false;
     QTest::newRow("tracker stage filter")
-        << QStringLiteral("TrackerStagePicker { width: 460; stage: root.chosen ? 'applied' : '';"
+        << QStringLiteral("TrackerStagePicker { width: 460; Binding on stage { value: root.chosen ? 'applied' : '' }"
                           " onStageChanged: root.chosen = stage === 'applied' }")
         << QStringLiteral("tracker.stage-picker.applied") << QStringLiteral("Applied") << radioButton << false;
     // With no sidebar model the switch shows Jobs, and stays there.
@@ -196,6 +196,22 @@ void TestReaderStates::aChoiceReadsItsState()
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         QTRY_VERIFY(m_window->property("chosen").toBool());
         QTRY_VERIFY(node->state().checked);
+    }
+    // Chosen by the reader's own action, which the owner hears as a click.
+    QAccessibleActionInterface *actions = node->actionInterface();
+    QVERIFY(actions);
+    QVERIFY2(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()), qPrintable(actions->actionNames().join(u',')));
+    if (!startsChosen) {
+        if (item->objectName().startsWith(u"jobs-pellora")) {
+            // With no sidebar model the switch stays on Jobs: the action reaches the switch.
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+        } else {
+            m_window->setProperty("chosen", false);
+            QTRY_VERIFY(!node->state().checked);
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+            QTRY_VERIFY(m_window->property("chosen").toBool());
+            QTRY_VERIFY(node->state().checked);
+        }
     }
     QCOMPARE(int(node->role()), role);
 }
@@ -318,6 +334,7 @@ void TestReaderStates::aScreenReadsTheTextsItShows_data()
                                                    QStringLiteral("company.detail.total"), QStringLiteral("company.detail.filter-summary")};
     QTest::newRow("tracker detail") << QStringList{QStringLiteral("tracker.detail.title"), QStringLiteral("tracker.detail.company"),
                                                    QStringLiteral("tracker.detail.location")};
+    QTest::newRow("chat") << QStringList{QStringLiteral("chat.header")};
     QTest::newRow("settings filter summary") << QStringList{QStringLiteral("settings.filters.")};
 }
 
@@ -351,7 +368,11 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
     } else if (screen == u"tracker detail") {
         QVERIFY(app.click(QStringLiteral("sidebar-tracker")));
         QVERIFY(clickFirst(QStringLiteral("tracker.row.")));
+    } else if (screen == u"chat") {
+        QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+        QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-pellora")));
     } else if (screen == u"settings filter summary") {
+        QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
         QVERIFY(app.click(QStringLiteral("sidebar-settings")));
     }
     QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemWithPrefix(regions.constFirst()), AppDriver::waitMs);

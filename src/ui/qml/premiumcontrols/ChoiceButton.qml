@@ -25,6 +25,8 @@ T.AbstractButton {
     autoExclusive: choice === "radio"
     checked: checkable && chosen
     onCheckedChanged: if (checked !== chosen) Qt.callLater(keepTickWithOwner)
+    // A reader's toggle is a click, which the owner hears; Qt's own would only flip the tick.
+    Accessible.onToggleAction: if (checkable) clicked()
     // The same tick before a reader starts, for what reads the attached properties.
     Accessible.checkable: checkable
     Accessible.checked: checked
