@@ -30,6 +30,7 @@ class TestReaderStates : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    void cleanupTestCase();
     void aChoiceReadsItsState_data();
     void aChoiceReadsItsState();
     void aControlThatCannotBeUsedReadsUnavailable_data();
@@ -44,7 +45,6 @@ private:
     // A window of `control` (QML naming `root.chosen`, the owner's state) inside an
     // AccessibleScope; the item named `probe` in it, or null.
     QQuickItem *show(const QString &control, const QString &probe = QStringLiteral("probe"));
-    static QQuickItem *itemNamed(QQuickItem *item, const QString &name);
     QAccessibleInterface *nodeOf(QQuickItem *item) const { return QAccessible::queryAccessibleInterface(item); }
 
     // The headings of `tree` that read as no words.
@@ -73,6 +73,11 @@ void TestReaderStates::cleanup()
     QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(u'\n')));
 }
 
+void TestReaderStates::cleanupTestCase()
+{
+    QVERIFY2(m_main.warnings().isEmpty(), qPrintable(m_main.warnings().join(u'\n')));
+}
+
 QQuickItem *TestReaderStates::show(const QString &control, const QString &probe)
 {
     const QString source = QStringLiteral(
@@ -90,19 +95,7 @@ QQuickItem *TestReaderStates::show(const QString &control, const QString &probe)
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         return nullptr;
-    return itemNamed(m_window->contentItem(), probe);
-}
-
-QQuickItem *TestReaderStates::itemNamed(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
+    return AppDriver::shownItemNamed(m_window->contentItem(), probe);
 }
 
 void TestReaderStates::aChoiceReadsItsState_data()
