@@ -329,6 +329,8 @@ void TestReaderStates::aScreenReadsTheTextsItShows_data()
                                                    QStringLiteral("tracker.detail.location")};
     QTest::newRow("chat") << QStringList{QStringLiteral("chat.header")};
     QTest::newRow("settings filter summary") << QStringList{QStringLiteral("settings.filters.")};
+    QTest::newRow("profile saved") << QStringList{QStringLiteral("profile.status")};
+    QTest::newRow("tour practice") << QStringList{QStringLiteral("tutorial-triage-practice")};
 }
 
 // In the order a person goes through them, each row from the screen before.
@@ -367,13 +369,33 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
     } else if (screen == u"settings filter summary") {
         QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
         QVERIFY(app.click(QStringLiteral("sidebar-settings")));
+    } else if (screen == u"profile saved") {
+        QVERIFY(app.click(QStringLiteral("sidebar-profile")));
+        // Pressed from the keys: the button may lie below the fold.
+        QQuickItem *save = app.control(QStringLiteral("profile.save"));
+        QVERIFY(save);
+        save->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_main.window(), Qt::Key_Space);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemWithPrefix(regions.constFirst()), AppDriver::waitMs);
+    QQuickWindow *window = m_main.window();
+    if (screen == u"tour practice") {
+        window = m_main.openFeatureTour();
+        QVERIFY(window);
+        const AppDriver tour(window);
+        for (int step = 0; step < 3; ++step) {
+            QQuickItem *next = tour.control(QStringLiteral("feature-tutorial-continue"));
+            QVERIFY(next);
+            QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), AppDriver::waitMs);
+            QVERIFY(tour.clickItem(next));
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::shownItemsWithPrefix(window->contentItem(), regions.constFirst()).size() > 0,
+                             AppDriver::waitMs);
     SignedInMainWindow::idle(300);
-    const auto tree = AccessibleTreeWalker::walk(m_main.window());
+    const auto tree = AccessibleTreeWalker::walk(window);
     QStringList unread;
     for (const QString &region : regions) {
-        const QList<QQuickItem *> shown = AppDriver::shownItemsWithPrefix(m_main.window()->contentItem(), region);
+        const QList<QQuickItem *> shown = AppDriver::shownItemsWithPrefix(window->contentItem(), region);
         QVERIFY2(!shown.isEmpty(), qPrintable(region));
         for (QQuickItem *item : shown)
             unread += AccessibleTreeWalker::unreadTexts(tree, item);
