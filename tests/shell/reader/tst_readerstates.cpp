@@ -393,14 +393,13 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
                              AppDriver::waitMs);
     SignedInMainWindow::idle(300);
     const auto tree = AccessibleTreeWalker::walk(window);
-    QStringList unread;
+    QList<QQuickItem *> shown;
     for (const QString &region : regions) {
-        const QList<QQuickItem *> shown = AppDriver::shownItemsWithPrefix(window->contentItem(), region);
-        QVERIFY2(!shown.isEmpty(), qPrintable(region));
-        for (QQuickItem *item : shown)
-            unread += AccessibleTreeWalker::unreadTexts(tree, item);
+        const QList<QQuickItem *> found = AppDriver::shownItemsWithPrefix(window->contentItem(), region);
+        QVERIFY2(!found.isEmpty(), qPrintable(region));
+        shown += found;
     }
-    unread.removeDuplicates();
+    const QStringList unread = AccessibleTreeWalker::unreadTexts(tree, shown);
     QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
     const QStringList empty = emptyHeadings(tree);
     QVERIFY2(empty.isEmpty(), qPrintable(QStringLiteral("empty headings:\n") + empty.join(u'\n')));
