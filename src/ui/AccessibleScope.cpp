@@ -1,5 +1,6 @@
 #include "ui/AccessibleScope.h"
 
+#include "ui/AccessibleItemInterface.h"
 #include "ui/AccessibleScopeInterface.h"
 
 #include <QAccessible>
@@ -12,9 +13,12 @@ AccessibleScope::AccessibleScope(QQuickItem *parent)
     : QQuickItem(parent)
 {
     // Qt asks the factories for an object's most derived class first, so the scope's own
-    // interface is found before Qt Quick's for any item.
+    // interface is found before Qt Quick's for any item. The main window's content is held by a
+    // scope, made before any other window, so the nodes that mend what Qt Quick's leave out
+    // (AccessibleItemInterface) are installed with the first scope, for every window.
     static const bool installed = [] {
         QAccessible::installFactory(&AccessibleScope::interfaceFor);
+        QAccessible::installFactory(&AccessibleItemInterface::interfaceFor);
         return true;
     }();
     Q_UNUSED(installed);

@@ -167,6 +167,16 @@ public:
         return unread;
     }
 
+    // The texts shown inside any of `regions` that no node reads, each once.
+    static QStringList unreadTexts(const QList<Node> &nodes, const QList<QQuickItem *> &regions)
+    {
+        QStringList unread;
+        for (QQuickItem *region : regions)
+            unread += unreadTexts(nodes, region);
+        unread.removeDuplicates();
+        return unread;
+    }
+
     // The on/off rows shown in `window` (items that hold an `isOn`) that a reader does not
     // hear as a check box in their state; `count` gets how many there are.
     static QStringList switchesOutOfStep(const QList<Node> &nodes, QQuickItem *item, int *count)

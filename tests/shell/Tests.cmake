@@ -33,6 +33,7 @@ set_tests_properties(app_screenshot PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}"
 # every control in the process serves its accessibility.
 qt_add_executable(tests_shell_reader ${CMAKE_CURRENT_LIST_DIR}/reader/tst_accessibilitytree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader/tst_tabstops.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reader/tst_readerstates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/ScreenReaderRunning.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibilityEventTap.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibleTreeWalker.h)
 target_link_libraries(tests_shell_reader PRIVATE pellora_test_harness pellora_core Qt6::Test pellora_sampledata
@@ -43,6 +44,10 @@ set_tests_properties(tst_accessibilitytree PROPERTIES ENVIRONMENT "${PELLORA_TES
 # Every Tab stop of every screen as a reader meets it (tst_tabstops), in the same executable.
 add_test(NAME tst_tabstops COMMAND tests_shell_reader tst_tabstops)
 set_tests_properties(tst_tabstops PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 300)
+# A control's state (ticked, unavailable, a password's text) and the texts a screen shows, as
+# a reader hears them.
+add_test(NAME tst_readerstates COMMAND tests_shell_reader tst_readerstates)
+set_tests_properties(tst_readerstates PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
 
 # `pellora --help` and `--version` answer without a display.
 add_test(NAME app_command_line

@@ -36,24 +36,31 @@ Rectangle {
             implicitHeight: header.implicitHeight + 20
             RowLayout {
                 id: header
+                objectName: "chat.header"
                 x: 16
                 y: 10
                 width: parent.width - 32
-                Column {
+                // A layout, so that the texts get the width the row gives it (a positioner's
+                // would be its texts' own, none) and are laid out and read.
+                ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
                     Text {
-                        width: parent.width
+                        Layout.fillWidth: true
                         elide: Text.ElideRight
                         text: qsTr("Pellora Chat")
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         font: Theme.font(13, Font.DemiBold)
                         color: Theme.textPrimary
                     }
                     Text {
-                        width: parent.width
+                        Layout.fillWidth: true
                         elide: Text.ElideRight
                         text: qsTr("Ask about jobs, companies, and your saved roles.")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         font: Theme.font(11)
                         color: Theme.textMuted

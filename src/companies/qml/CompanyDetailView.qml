@@ -113,6 +113,8 @@ Rectangle {
                             Layout.fillWidth: true
                             Layout.maximumWidth: Math.ceil(implicitWidth)
                             text: detail.company.name || ""
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font: Theme.titleFont
@@ -133,6 +135,8 @@ Rectangle {
                                 width: Math.max(0, Math.min(Math.ceil(implicitWidth), parent.width - 10))
                                 elide: Text.ElideRight
                                 text: detail.company.fundingBadgeText || ""
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 textFormat: Text.PlainText
                                 font: Theme.font(10, Font.Medium)
                                 color: Theme.textMuted
@@ -148,6 +152,8 @@ Rectangle {
                             Layout.fillWidth: true
                             Layout.maximumWidth: Math.ceil(implicitWidth)
                             text: detail.company.domain || ""
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font: Theme.captionFont
@@ -160,6 +166,8 @@ Rectangle {
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
                             objectName: "company.detail.matching"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             text: detail.viewModel.matchingCount === undefined
                                   ? qsTr("%1 loaded").arg(Number(detail.viewModel.jobRows.count).toLocaleString(Qt.locale(), "f", 0))
                                   : qsTr("%1 matching").arg(Number(detail.viewModel.matchingCount).toLocaleString(Qt.locale(), "f", 0))
@@ -176,6 +184,8 @@ Rectangle {
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
                             objectName: "company.detail.total"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             visible: detail.viewModel.totalCount !== undefined
                             text: qsTr("%1 total").arg(Number(detail.viewModel.totalCount || 0).toLocaleString(Qt.locale(), "f", 0))
                             font: Theme.captionFont
@@ -337,6 +347,8 @@ Rectangle {
                     objectName: "company.detail.filter-summary"
                     Layout.fillWidth: true
                     text: detail.viewModel.filterSummary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: Theme.font(11, Font.Medium)

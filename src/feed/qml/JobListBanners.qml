@@ -148,6 +148,8 @@ Column {
         topPadding: 4
         bottomPadding: 4
         text: banners.controller.sortHint
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         textFormat: Text.PlainText
         font.pixelSize: 11
         font.weight: Font.Medium

@@ -77,6 +77,8 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: qsTr("First 60 Seconds")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Theme.captionFont
@@ -90,12 +92,15 @@ Item {
                         font: Theme.headlineFont
                         color: Theme.textPrimary
                         Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                 }
                 Text {
                     objectName: "feed.quick-start.progress"
                     Layout.alignment: Qt.AlignTop
                     text: guideModel.completedSteps + "/" + guideModel.stepCount
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: qsTr("%1 steps done").arg(text)
                     textFormat: Text.PlainText
                     font: Theme.font(11, Font.DemiBold)
                     color: Theme.accent
@@ -192,6 +197,9 @@ Item {
                             objectName: "text"
                             Layout.fillWidth: true
                             text: modelData.text
+                            // Struck through and ticked once done: the reader hears it too.
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: stepRow.isComplete ? qsTr("%1, done").arg(text) : text
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font: Theme.captionFont

@@ -97,6 +97,7 @@ Item {
                         font: Theme.font(34, Font.Bold)
                         color: Theme.textPrimary
                         Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                     Text {
                         Layout.fillWidth: true

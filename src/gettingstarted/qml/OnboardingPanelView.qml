@@ -206,12 +206,15 @@ Item {
                             font: panel.checklist.isComplete ? Theme.headlineFont : Theme.captionFont
                             color: panel.checklist.isComplete ? Theme.success : Theme.accent
                             Accessible.role: Accessible.Heading
+                            Accessible.name: text
                         }
                         Text {
                             objectName: "onboarding.panel.subtitle"
                             Layout.fillWidth: true
                             visible: !panel.checklist.isComplete
                             text: qsTr("Complete these steps to get the most out of Pellora")
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font: Theme.font(12)
@@ -297,6 +300,8 @@ Item {
                         Layout.fillWidth: true
                         visible: panel.checklist.isComplete
                         text: panel.checklist.reopenHint
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Theme.font(11)
@@ -323,6 +328,8 @@ Item {
                     Text {
                         objectName: "onboarding.panel.count"
                         text: panel.checklist.countText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         font: Theme.font(11, Font.DemiBold)
                         color: Theme.accent

@@ -37,6 +37,9 @@ ColumnLayout {
         implicitHeight: headerRow.implicitHeight + 20
         focusRadius: 6
         text: row.title
+        // What the badge and the chevron show: done or not, and the sub-tasks open or not.
+        Accessible.description: (row.isComplete ? qsTr("Done") : qsTr("Not done yet"))
+                                + (row.subTasks.length > 0 ? ", " + (row.isExpanded ? qsTr("expanded") : qsTr("collapsed")) : "")
         onClicked: row.isExpanded = !row.isExpanded
         contentItem: Item {}
         RowLayout {

@@ -34,6 +34,9 @@ RowLayout {
             objectName: "title"
             Layout.fillWidth: true
             text: row.title
+            Accessible.role: Accessible.StaticText
+            // The dot beside it says whether the sub-task is done.
+            Accessible.name: row.isComplete ? qsTr("%1, done").arg(text) : text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.font(12, Font.Medium)
@@ -42,6 +45,8 @@ RowLayout {
         Text {
             Layout.fillWidth: true
             text: row.description
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.font(11)

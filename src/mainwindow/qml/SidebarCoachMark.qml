@@ -45,6 +45,8 @@ Rectangle {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: qsTr("Use the toolbar’s sidebar button to switch between two and three columns.")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.font(11)
                 color: Theme.textSecondary
                 wrapMode: Text.WordWrap

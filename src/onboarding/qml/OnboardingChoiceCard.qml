@@ -13,11 +13,11 @@ PremiumButtonStyle {
 
     Layout.fillWidth: true
     focusPolicy: Qt.StrongFocus
+    choice: "check"
+    chosen: isSelected
     Accessible.role: Accessible.CheckBox
     Accessible.name: title
     Accessible.description: subtitle
-    Accessible.checkable: true
-    Accessible.checked: isSelected
 
     contentItem: Rectangle {
         implicitHeight: content.implicitHeight + 32

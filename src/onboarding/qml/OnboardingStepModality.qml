@@ -37,8 +37,7 @@ ColumnLayout {
             title: qsTr("Internships")
             subtitle: qsTr("Summer and year-round internships")
             isSelected: step.wizard.includesInternships
-            Accessible.description: (isSelected ? qsTr("Selected") : qsTr("Not selected")) + ", "
-                                    + (isSelected ? qsTr("expanded") : qsTr("collapsed"))
+            Accessible.description: isSelected ? qsTr("expanded") : qsTr("collapsed")
             onClicked: {
                 const wasChosen = step.wizard.includesInternships
                 step.wizard.toggleInternships()
@@ -71,15 +70,13 @@ ColumnLayout {
                 delegate: PremiumButtonStyle {
                     id: row
                     required property var modelData
-                    readonly property bool chosen: step.wizard.internshipLevels.indexOf(modelData.raw) >= 0
                     objectName: "onboarding.modality.level." + modelData.raw
                     Layout.fillWidth: true
                     focusPolicy: Qt.StrongFocus
+                    choice: "check"
+                    chosen: step.wizard.internshipLevels.indexOf(modelData.raw) >= 0
                     Accessible.role: Accessible.CheckBox
                     Accessible.name: modelData.title
-                    Accessible.checkable: true
-                    Accessible.checked: chosen
-                    Accessible.description: chosen ? qsTr("Checked") : qsTr("Unchecked")
                     onClicked: step.wizard.toggleInternshipLevel(modelData.raw)
                     contentItem: Rectangle {
                         implicitHeight: 32
@@ -113,6 +110,8 @@ ColumnLayout {
             visible: !step.wizard.includesFullTime && !step.wizard.includesInternships
             Layout.fillWidth: true
             text: qsTr("Choose at least one role type to continue.")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             font: Theme.captionFont
             color: Theme.textMuted

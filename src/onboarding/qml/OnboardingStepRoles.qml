@@ -41,17 +41,15 @@ ColumnLayout {
                 id: card
                 required property var modelData
                 required property int index
-                readonly property bool chosen: step.wizard.wantedJobFunctions.indexOf(modelData.raw) >= 0
 
                 objectName: "onboarding.roles." + modelData.raw
                 Layout.fillWidth: true
                 Layout.preferredWidth: 10
                 focusPolicy: Qt.StrongFocus
+                choice: "check"
+                chosen: step.wizard.wantedJobFunctions.indexOf(modelData.raw) >= 0
                 Accessible.role: Accessible.CheckBox
                 Accessible.name: modelData.title
-                Accessible.checkable: true
-                Accessible.checked: chosen
-                Accessible.description: chosen ? qsTr("Selected") : qsTr("Not selected")
                 onClicked: step.wizard.toggleJobFunction(modelData.raw)
 
                 contentItem: Rectangle {

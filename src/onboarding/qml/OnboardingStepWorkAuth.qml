@@ -49,6 +49,8 @@ ColumnLayout {
                 spacing: 4
                 Text {
                     text: qsTr("What does visa sponsorship mean?")
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font: Theme.font(16, Font.DemiBold)
                     color: Theme.textPrimary
@@ -56,6 +58,8 @@ ColumnLayout {
                 Text {
                     Layout.fillWidth: true
                     text: qsTr("Choose this when an employer would need to sponsor or transfer a work visa for you.")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font: Theme.captionFont
@@ -64,6 +68,8 @@ ColumnLayout {
                 Text {
                     Layout.fillWidth: true
                     text: qsTr("Example: You’re applying in the U.S. and need an employer to sponsor or transfer an H-1B visa.")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font: Theme.captionFont

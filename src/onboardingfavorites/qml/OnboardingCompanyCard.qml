@@ -14,10 +14,11 @@ PremiumButtonStyle {
 
     enabled: !isUpdating
     focusPolicy: Qt.StrongFocus
-    Accessible.role: Accessible.Button
+    choice: "check"
+    chosen: isSelected
+    Accessible.role: Accessible.CheckBox
     // Plain decimal for the screen reader, grouped for the eye.
     Accessible.name: qsTr("%1, %2 open roles").arg(company.name || "").arg(company.totalJobCount || 0)
-    Accessible.description: isSelected ? qsTr("Selected") : qsTr("Not selected")
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onSpacePressed: if (enabled) clicked()
 

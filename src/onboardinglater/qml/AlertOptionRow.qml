@@ -20,10 +20,10 @@ PremiumButtonStyle {
     Layout.fillWidth: true
     opacity: enabled ? 1 : 0.58
     focusPolicy: Qt.StrongFocus
+    choice: checkbox ? "check" : "radio"
+    chosen: isSelected
     Accessible.role: checkbox ? Accessible.CheckBox : Accessible.RadioButton
     Accessible.name: title + ". " + shownSubtitle
-    Accessible.checkable: true
-    Accessible.checked: isSelected
     Keys.onSpacePressed: if (enabled) clicked()
 
     contentItem: Rectangle {

@@ -1,24 +1,24 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Pellora
 
 // A checkbox-like row of the filter control room's grids: the whole filled row clicks, and
 // Space clicks it from the keyboard. It shows `selected` as given; the owner's state
 // changes it.
-T.AbstractButton {
+ChoiceButton {
     id: row
 
     property string title
     property bool selected: false
+
+    choice: "check"
+    chosen: selected
 
     implicitWidth: label.implicitWidth + 20
     implicitHeight: Math.max(34, label.implicitHeight + 12)
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.CheckBox
     Accessible.name: title
-    Accessible.checkable: true
-    Accessible.checked: selected
     Accessible.description: selected ? "selected" : "notSelected"
 
     background: Rectangle {

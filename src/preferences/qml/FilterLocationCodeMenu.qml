@@ -95,6 +95,9 @@ T.AbstractButton {
                 readonly property bool isSelected: control.selection.indexOf(modelData.abbr) >= 0
                 objectName: control.objectName + "." + modelData.abbr
                 text: modelData.name + " (" + modelData.abbr + ")"
+                // Ticked, and read as checked, while the code is chosen.
+                checkable: true
+                checked: isSelected
                 Accessible.description: isSelected ? "selected" : "notSelected"
                 contentItem: Row {
                     spacing: 8

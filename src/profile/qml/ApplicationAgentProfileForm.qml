@@ -139,6 +139,8 @@ Flickable {
             visible: form.viewModel.hasMessage
             width: parent.width
             text: form.viewModel.message
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             font: Theme.captionFont
             color: text === "Profile saved" ? Theme.success : Theme.warning

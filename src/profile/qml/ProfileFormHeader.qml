@@ -84,6 +84,8 @@ Rectangle {
             visible: header.status.length > 0
             width: content.width
             text: header.status
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             font: Theme.captionFont
             color: header.viewModel.successMessage.length > 0 ? Theme.success : Theme.danger

@@ -105,6 +105,8 @@ Rectangle {
                 visible: text.length > 0
                 width: parent.width
                 text: pane.viewModel.successMessage
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: Theme.success
@@ -312,6 +314,8 @@ Rectangle {
             Text {
                 width: parent.width
                 text: qsTr("Use a different label to add a resume. Using an existing label replaces that resume across Pellora.")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 textFormat: Text.PlainText
                 font: Theme.captionFont
                 color: Theme.textSecondary

@@ -68,6 +68,8 @@ PremiumSettingsCard {
                         objectName: "settings.filters.count"
                         visible: card.model.activeFilterCount > 0
                         text: qsTr("%1 active").arg(card.model.activeFilterCount)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         font: Theme.font(10, Font.Bold)
                         color: "white"
@@ -99,6 +101,8 @@ PremiumSettingsCard {
             spacing: 3
             Text {
                 text: tile.label.toUpperCase()
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 textFormat: Text.PlainText
                 font: Theme.font(10, Font.Bold)
                 color: Theme.textMuted
@@ -107,6 +111,8 @@ PremiumSettingsCard {
                 objectName: tile.objectName + ".value"
                 Layout.fillWidth: true
                 text: tile.value
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2

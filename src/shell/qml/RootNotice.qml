@@ -69,6 +69,8 @@ Loader {
             }
             header: Text {
                 text: dialog.title
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 padding: 20
@@ -79,6 +81,8 @@ Loader {
             contentItem: Text {
                 objectName: "message"
                 text: notice.message
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 font: Theme.bodyFont

@@ -65,11 +65,13 @@ Rectangle {
                 border.width: 1
                 border.color: isActive ? modelData.ring : "transparent"
 
-                Accessible.role: Accessible.Button
+                // One side is chosen: a reader hears two radio buttons, the chosen one checked.
+                Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.title
                 Accessible.checkable: true
                 Accessible.checked: isActive
                 Accessible.onPressAction: toggle.choose(modelData.mode)
+                Accessible.onToggleAction: toggle.choose(modelData.mode)
 
                 // One Tab stop, the active segment; the arrows switch to the other one.
                 activeFocusOnTab: isActive

@@ -47,6 +47,8 @@ ColumnLayout {
             spacing: 8
             Text {
                 text: qsTr("NEW JOBS")
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 10
@@ -92,6 +94,8 @@ ColumnLayout {
                                 spacing: 2
                                 Text {
                                     text: card.modelData.company
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     textFormat: Text.PlainText
                                     font: Theme.font(13, Font.DemiBold)
                                     color: Theme.textPrimary
@@ -99,6 +103,8 @@ ColumnLayout {
                                 Text {
                                     Layout.fillWidth: true
                                     text: card.modelData.role
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     textFormat: Text.PlainText
                                     font: Theme.font(11)
                                     color: Theme.textMuted
@@ -175,6 +181,8 @@ ColumnLayout {
                         Text {
                             Layout.fillWidth: true
                             text: destination.modelData.label
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             textFormat: Text.PlainText
                             font: Theme.font(13, Font.Medium)
                             color: destination.completed ? Theme.textPrimary : Theme.textMuted
@@ -213,6 +221,8 @@ ColumnLayout {
             objectName: "tutorial-practice-prompt"
             anchors.verticalCenter: parent.verticalCenter
             text: practice.prompt
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             font: Theme.font(14, practice.isDone ? Font.Bold : Font.Medium)
             color: practice.isDone ? Theme.success : Theme.textSecondary

@@ -119,6 +119,8 @@ Rectangle {
                         objectName: "tracker.detail.title"
                         Layout.fillWidth: true
                         text: pane.controller.job.title || ""
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         maximumLineCount: 4
@@ -134,6 +136,8 @@ Rectangle {
                             Layout.fillWidth: true
                             Layout.maximumWidth: Math.ceil(implicitWidth)
                             text: pane.controller.job.companyName || ""
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -146,6 +150,8 @@ Rectangle {
                             Layout.maximumWidth: Math.ceil(implicitWidth)
                             visible: pane.controller.job.hasLocation === true
                             text: pane.controller.job.location || ""
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1

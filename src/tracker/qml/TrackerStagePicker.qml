@@ -39,10 +39,13 @@ Flow {
             implicitHeight: pillRow.implicitHeight + 8
             radius: height / 2
             color: selected ? Theme.accent : Theme.bgElevated
-            Accessible.role: Accessible.Button
+            // One of the pills is chosen: a reader hears radio buttons, the chosen one checked.
+            Accessible.role: Accessible.RadioButton
             Accessible.name: modelData.title
             Accessible.checkable: true
             Accessible.checked: selected
+            Accessible.onPressAction: picker.stage = modelData.stage
+            Accessible.onToggleAction: picker.stage = modelData.stage
             activeFocusOnTab: selected
             // The pill with the keys keeps its stop until they have left it (an item given the
             // keys cannot give it up), then follows the choice again.

@@ -83,6 +83,8 @@ Item {
             Text {
                 objectName: "title"
                 text: view.title
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textFormat: Text.PlainText
                 font: Theme.font(20, Font.DemiBold)
                 color: Theme.textPrimary
@@ -95,6 +97,8 @@ Item {
                 objectName: "subtitle"
                 visible: view.subtitle.length > 0
                 text: view.subtitle
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 textFormat: Text.PlainText
                 font: Theme.bodyFont
                 color: Theme.textSecondary
@@ -140,6 +144,8 @@ Item {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: parent.modelData
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 textFormat: Text.PlainText
                                 font: Theme.captionFont
                                 color: Theme.textSecondary

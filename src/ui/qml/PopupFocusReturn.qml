@@ -43,7 +43,9 @@ QtObject {
             previous.forceActiveFocus(keeper.openerShowedFocus ? Qt.TabFocusReason : Qt.PopupFocusReason)
     }
 
-    Component.onDestruction: if (keeper.opener) keeper.giveBack()
+    // Where the keeper goes with its whole window, the engine may have let its functions go
+    // first: there is nothing left to give the keys back to then.
+    Component.onDestruction: if (keeper.opener && typeof keeper.giveBack === "function") keeper.giveBack()
 
     readonly property Connections popupEvents: Connections {
         target: keeper.popup

@@ -19,6 +19,8 @@ Rectangle {
             objectName: "placeholderTitle"
             Layout.fillWidth: true
             text: placeholder.title
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -29,6 +31,8 @@ Rectangle {
             visible: text.length > 0
             Layout.fillWidth: true
             text: placeholder.subtitle
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap

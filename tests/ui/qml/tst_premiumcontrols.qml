@@ -203,17 +203,6 @@ Item {
             tryCompare(knob, "x", (44 - 20) / 2 + 9)
         }
 
-        function test_toggleAccessibility() {
-            const toggle = createTemporaryObject(toggleRow, root)
-            compare(toggle.Accessible.name, "New matching jobs")
-            compare(toggle.Accessible.description, "Double-click to toggle")
-            compare(toggle.Accessible.role, Accessible.CheckBox)
-            compare(toggle.accessibleValue, "Off")
-            toggle.isOn = true
-            compare(toggle.accessibleValue, "On")
-            verify(toggle.Accessible.checked)
-        }
-
         // Settings card
 
         function test_settingsCardHeaderAndSubtitle() {

@@ -1,11 +1,11 @@
 import QtQuick
 import Pellora
-import QtQuick.Templates as T
 
 // A button whose label (contentItem) already carries its own look: a card, a large call to
 // action, an icon. At rest the label is untouched; while the mouse button is held it
-// shrinks to 0.96 and dims to 0.85, on a 0.12 s ease-out. No hover or disabled look.
-T.AbstractButton {
+// shrinks to 0.96 and dims to 0.85, on a 0.12 s ease-out. No hover or disabled look. A card
+// that stands for a choice says so through `choice` and `chosen` (ChoiceButton).
+ChoiceButton {
     id: control
 
     padding: 0

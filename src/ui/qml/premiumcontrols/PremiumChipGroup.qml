@@ -1,6 +1,5 @@
 import QtQuick
 import Pellora
-import QtQuick.Templates as T
 
 // Options as a wrapping grid of equal-width chips: as many columns as fit, each at least
 // `minWidth` wide, 8 apart. Options and selection work as in PremiumSegmentedControl.
@@ -40,10 +39,11 @@ Item {
         Repeater {
             model: control.options
 
-            T.AbstractButton {
+            ChoiceButton {
                 id: chip
                 required property var modelData
-                readonly property bool chosen: control.isChosen(modelData)
+                choice: "radio"
+                chosen: control.isChosen(modelData)
 
                 objectName: "chip_" + modelData.id
                 width: control.cellWidth
@@ -57,8 +57,6 @@ Item {
 
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.title
-                Accessible.checkable: true
-                Accessible.checked: chosen
 
                 // The ring shows where Tab has reached; a click leaves the chip as it was.
                 background: Rectangle {

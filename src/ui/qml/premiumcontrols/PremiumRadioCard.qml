@@ -18,11 +18,12 @@ PremiumButtonStyle {
     readonly property var micro: Theme.microAnimation
     readonly property var pop: Theme.popSpring
 
+    choice: "radio"
+    chosen: isSelected
+
     Accessible.role: Accessible.RadioButton
     Accessible.name: title
     Accessible.description: subtitle
-    Accessible.checkable: true
-    Accessible.checked: isSelected
 
     contentItem: Item {
         implicitWidth: row.implicitWidth + 32

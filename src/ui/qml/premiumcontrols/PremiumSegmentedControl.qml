@@ -1,7 +1,6 @@
 import QtQuick
 import Pellora
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 
 // A handful of options side by side in one rounded bar. When their natural widths fit, the
 // segments share the full width; otherwise they keep their natural widths (at least 84)
@@ -87,11 +86,12 @@ Rectangle {
                 id: repeater
                 model: control.options
 
-                T.AbstractButton {
+                ChoiceButton {
                     id: segment
                     required property var modelData
                     required property int index
-                    readonly property bool chosen: control.isChosen(modelData)
+                    choice: "radio"
+                    chosen: control.isChosen(modelData)
                     readonly property real naturalWidth: segmentLabel.implicitWidth + leftPadding + rightPadding
 
                     objectName: "segment_" + modelData.id
@@ -111,8 +111,6 @@ Rectangle {
 
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData.title
-                    Accessible.checkable: true
-                    Accessible.checked: chosen
 
                     // The ring shows where Tab has reached; a click leaves the segment as it was.
                     background: Rectangle {

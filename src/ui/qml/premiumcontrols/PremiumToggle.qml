@@ -47,9 +47,10 @@ T.AbstractButton {
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
-    Accessible.description: qsTr("Double-click to toggle")
     Accessible.checkable: true
     Accessible.checked: isOn
+    // A reader's toggle is a click, which the owner hears; Qt's own would only flip the tick.
+    Accessible.onToggleAction: clicked()
 
     // The ring shows where Tab has reached; a click leaves the row as it was.
     background: Rectangle {

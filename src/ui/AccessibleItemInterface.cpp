@@ -1,0 +1,168 @@
+#include "ui/AccessibleItemInterface.h"
+
+#include "ui/AccessiblePasswordText.h"
+
+#include <QQuickItem>
+#include <QVariant>
+
+namespace {
+
+// The item whose node is being asked of Qt Quick, which this factory then leaves to it.
+QObject *s_askingQtQuickFor = nullptr;
+
+} // namespace
+
+AccessibleItemInterface::AccessibleItemInterface(QQuickItem *item, QAccessibleInterface *qtNode)
+    : m_item(item), m_qtNode(qtNode), m_qtNodeId(QAccessible::uniqueId(qtNode))
+{
+    // A field's echo mode may change (a "show password" eye): its text is read through this
+    // one whenever it is hidden.
+    if (item->property("echoMode").isValid())
+        m_passwordText = new AccessiblePasswordText(item, qtNode->textInterface());
+    // A reader holding the node hears when the control becomes usable or not.
+    QObject::connect(item, &QQuickItem::enabledChanged, item, [item] {
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent event(item, changed);
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+AccessibleItemInterface::~AccessibleItemInterface()
+{
+    delete m_passwordText;
+    // Qt's cache holds Qt Quick's node too (it was asked for it by the usual road); it goes
+    // with this one. By its id: at the cache's own end it may have gone first.
+    QAccessible::deleteAccessibleInterface(m_qtNodeId);
+}
+
+QAccessibleInterface *AccessibleItemInterface::interfaceFor(const QString &className, QObject *object)
+{
+    // Qt asks each factory for the object's classes from the most derived up, so the first
+    // question, for its own class, comes before Qt Quick's factory can answer for QQuickItem.
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item || object == s_askingQtQuickFor || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    QObject *const asking = s_askingQtQuickFor;
+    s_askingQtQuickFor = object;
+    QAccessibleInterface *qtNode = QAccessible::queryAccessibleInterface(object);
+    s_askingQtQuickFor = asking;
+    // Qt Quick gives no node to an item not marked accessible.
+    if (!qtNode || qtNode->object() != object)
+        return nullptr;
+    return new AccessibleItemInterface(item, qtNode);
+}
+
+bool AccessibleItemInterface::hidesItsText(const QObject *item)
+{
+    // TextInput.Normal is 0; Password, NoEcho and PasswordEchoOnEdit hide the text.
+    const QVariant echoMode = item ? item->property("echoMode") : QVariant();
+    return echoMode.isValid() && echoMode.toInt() != 0;
+}
+
+bool AccessibleItemInterface::isValid() const
+{
+    return m_item && m_qtNode->isValid();
+}
+
+QObject *AccessibleItemInterface::object() const
+{
+    return m_item;
+}
+
+QWindow *AccessibleItemInterface::window() const
+{
+    return m_qtNode->window();
+}
+
+QList<QPair<QAccessibleInterface *, QAccessible::Relation>> AccessibleItemInterface::relations(QAccessible::Relation match) const
+{
+    return m_qtNode->relations(match);
+}
+
+QAccessibleInterface *AccessibleItemInterface::focusChild() const
+{
+    return m_qtNode->focusChild();
+}
+
+QAccessibleInterface *AccessibleItemInterface::childAt(int x, int y) const
+{
+    return m_qtNode->childAt(x, y);
+}
+
+QAccessibleInterface *AccessibleItemInterface::parent() const
+{
+    return m_qtNode->parent();
+}
+
+QAccessibleInterface *AccessibleItemInterface::child(int index) const
+{
+    return m_qtNode->child(index);
+}
+
+int AccessibleItemInterface::childCount() const
+{
+    return m_qtNode->childCount();
+}
+
+int AccessibleItemInterface::indexOfChild(const QAccessibleInterface *child) const
+{
+    return m_qtNode->indexOfChild(child);
+}
+
+QString AccessibleItemInterface::text(QAccessible::Text type) const
+{
+    if (type == QAccessible::Value && m_passwordText && hidesItsText(m_item))
+        return m_passwordText->shownText();
+    return m_qtNode->text(type);
+}
+
+void AccessibleItemInterface::setText(QAccessible::Text type, const QString &text)
+{
+    m_qtNode->setText(type, text);
+}
+
+QRect AccessibleItemInterface::rect() const
+{
+    return m_qtNode->rect();
+}
+
+QAccessible::Role AccessibleItemInterface::role() const
+{
+    const QAccessible::Role role = m_qtNode->role();
+    // Qt Quick reads every checkable button as a check box; a kit button standing for one
+    // choice of a set (a ChoiceButton whose `choice` is "radio") is a radio button.
+    if (role == QAccessible::CheckBox && m_item && m_item->property("choice").toString() == u"radio")
+        return QAccessible::RadioButton;
+    return role;
+}
+
+QAccessible::State AccessibleItemInterface::state() const
+{
+    QAccessible::State state = m_qtNode->state();
+    if (m_item && !m_item->isEnabled())
+        state.disabled = true;
+    return state;
+}
+
+QColor AccessibleItemInterface::foregroundColor() const
+{
+    return m_qtNode->foregroundColor();
+}
+
+QColor AccessibleItemInterface::backgroundColor() const
+{
+    return m_qtNode->backgroundColor();
+}
+
+void *AccessibleItemInterface::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface && m_passwordText && hidesItsText(m_item))
+        return static_cast<QAccessibleTextInterface *>(m_passwordText);
+    return m_qtNode->interface_cast(type);
+}
+
+void AccessibleItemInterface::virtual_hook(int id, void *data)
+{
+    m_qtNode->virtual_hook(id, data);
+}

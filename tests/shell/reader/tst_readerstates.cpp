@@ -1,0 +1,409 @@
+// What a screen reader hears of a control's state while it runs (this executable tells Qt one
+// does: see harness/ScreenReaderRunning.cpp), read through Qt's QAccessible interface as the
+// platform bridge reads it: a choice as a check box or radio button, ticked as drawn; a
+// control that cannot be used as unavailable; a password field without its password; every
+// text a screen shows, and every heading by its words. Each control stands in a window as
+// the app's do, inside an AccessibleScope; the screens are the real main window's over the
+// sample data.
+#include "harness/AccessibleTreeWalker.h"
+#include "harness/TestRegistry.h"
+
+#include "FakeBackend.h"
+#include "SampleData.h"
+#include "shell/AppDriver.h"
+#include "shell/SignedInMainWindow.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+class TestReaderStates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void aChoiceReadsItsState_data();
+    void aChoiceReadsItsState();
+    void aControlThatCannotBeUsedReadsUnavailable_data();
+    void aControlThatCannotBeUsedReadsUnavailable();
+    void aPasswordFieldKeepsItsText();
+    void aComponentReadsTheTextsItShows_data();
+    void aComponentReadsTheTextsItShows();
+    void aScreenReadsTheTextsItShows_data();
+    void aScreenReadsTheTextsItShows();
+
+private:
+    // A window of `control` (QML naming `root.chosen`, the owner's state) inside an
+    // AccessibleScope; the item named `probe` in it, or null.
+    QQuickItem *show(const QString &control, const QString &probe = QStringLiteral("probe"));
+    QAccessibleInterface *nodeOf(QQuickItem *item) const { return QAccessible::queryAccessibleInterface(item); }
+
+    // The headings of `tree` that read as no words.
+    static QStringList emptyHeadings(const QList<AccessibleTreeWalker::Node> &tree);
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    FakeBackend m_backend;
+    SignedInMainWindow m_main;
+    QStringList m_warnings;
+};
+
+void TestReaderStates::initTestCase()
+{
+    QVERIFY(QAccessible::isActive());
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    connect(&m_engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            m_warnings.append(error.toString());
+    });
+}
+
+void TestReaderStates::cleanup()
+{
+    m_window.reset();
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(u'\n')));
+}
+
+void TestReaderStates::cleanupTestCase()
+{
+    QVERIFY2(m_main.warnings().isEmpty(), qPrintable(m_main.warnings().join(u'\n')));
+}
+
+QQuickItem *TestReaderStates::show(const QString &control, const QString &probe)
+{
+    const QString source = QStringLiteral(
+        "import QtQuick\nimport QtQuick.Window\nimport QtQuick.Controls.Basic\nimport Pellora\n"
+        "Window {\n id: root\n width: 480; height: 360\n property bool chosen: false\n"
+        " AccessibleScope {\n  anchors.fill: parent\n  Column {\n   width: parent.width\n   %1\n  }\n }\n}\n")
+                               .arg(control);
+    QQmlComponent component(&m_engine);
+    component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/readerstates/Probe.qml")));
+    m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
+    if (!m_window) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    return AppDriver::shownItemNamed(m_window->contentItem(), probe);
+}
+
+void TestReaderStates::aChoiceReadsItsState_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("probe");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    // The probe chosen as the control starts; the owner's state then leaves it as it is.
+    QTest::addColumn<bool>("startsChosen");
+
+    const int checkBox = QAccessible::CheckBox;
+    const int radioButton = QAccessible::RadioButton;
+    QTest::newRow("toggle row")
+        << QStringLiteral("PremiumToggle { objectName: 'probe'; width: 320; text: 'New matching jobs'; isOn: root.chosen;"
+                          " setIsOn: value => root.chosen = value }")
+        << QStringLiteral("probe") << QStringLiteral("New matching jobs") << checkBox << false;
+    QTest::newRow("radio card")
+        << QStringLiteral("PremiumRadioCard { objectName: 'probe'; width: 360; title: 'US Only'; subtitle: 'Jobs in the United States';"
+                          " isSelected: root.chosen; onClicked: root.chosen = true }")
+        << QStringLiteral("probe") << QStringLiteral("US Only") << radioButton << false;
+    QTest::newRow("chip")
+        << QStringLiteral("PremiumChipGroup { width: 300; options: [{ id: 'any', value: 'any', title: 'Any' },"
+                          " { id: 'remote', value: 'remote', title: 'Remote' }]; selection: root.chosen ? 'remote' : 'any';"
+                          " setSelection: value => root.chosen = value === 'remote' }")
+        << QStringLiteral("chip_remote") << QStringLiteral("Remote") << radioButton << false;
+    QTest::newRow("segment")
+        << QStringLiteral("PremiumSegmentedControl { width: 300; options: [{ id: 'search', value: 'search', title: 'Search' },"
+                          " { id: 'paste', value: 'paste', title: 'Paste a list' }]; selection: root.chosen ? 'paste' : 'search';"
+                          " setSelection: value => root.chosen = value === 'paste' }")
+        << QStringLiteral("segment_paste") << QStringLiteral("Paste a list") << radioButton << false;
+    QTest::newRow("onboarding choice card")
+        << QStringLiteral("OnboardingChoiceCard { objectName: 'probe'; width: 360; title: 'Full-Time';"
+                          " subtitle: 'Permanent roles'; isSelected: root.chosen; onClicked: root.chosen = !root.chosen }")
+        << QStringLiteral("probe") << QStringLiteral("Full-Time") << checkBox << false;
+    QTest::newRow("alert option")
+        << QStringLiteral("AlertOptionRow { objectName: 'probe'; width: 360; title: 'Instant'; subtitle: 'As they come';"
+                          " isSelected: root.chosen; onClicked: root.chosen = true }")
+        << QStringLiteral("probe") << QStringLiteral("Instant. As they come") << radioButton << false;
+    QTest::newRow("alert option, a check box")
+        << QStringLiteral("AlertOptionRow { objectName: 'probe'; width: 360; title: 'Favorites only'; subtitle: 'Just those';"
+                          " checkbox: true; isSelected: root.chosen; onClicked: root.chosen = !root.chosen }")
+        << QStringLiteral("probe") << QStringLiteral("Favorites only. Just those") << checkBox << false;
+    QTest::newRow("company card")
+        << QStringLiteral("OnboardingCompanyCard { objectName: 'probe'; width: 360; company: ({ name: 'Nimbus', totalJobCount: 4 });"
+                          " isSelected: root.chosen; onClicked: root.chosen = !root.chosen }")
+        << QStringLiteral("probe") << QStringLiteral("Nimbus, 4 open roles") << checkBox << false;
+    QTest::newRow("filter selection row")
+        << QStringLiteral("FilterControlRoomSelectionRow { objectName: 'probe'; width: 300; title: 'Engineering';"
+                          " selected: root.chosen; onClicked: root.chosen = !root.chosen }")
+        << QStringLiteral("probe") << QStringLiteral("Engineering") << checkBox << false;
+    QTest::newRow("tracker stage filter")
+        << QStringLiteral("TrackerStagePicker { width: 460; Binding on stage { value: root.chosen ? 'applied' : '' }"
+                          " onStageChanged: root.chosen = stage === 'applied' }")
+        << QStringLiteral("tracker.stage-picker.applied") << QStringLiteral("Applied") << radioButton << false;
+    // With no sidebar model the switch shows Jobs, and stays there.
+    QTest::newRow("jobs and pellora switch, jobs")
+        << QStringLiteral("JobsPelloraToggle { width: 260 }")
+        << QStringLiteral("jobs-pellora-toggle-jobs") << QStringLiteral("Jobs") << radioButton << true;
+    QTest::newRow("jobs and pellora switch, pellora")
+        << QStringLiteral("JobsPelloraToggle { width: 260 }")
+        << QStringLiteral("jobs-pellora-toggle-pellora") << QStringLiteral("pellora") << radioButton << false;
+}
+
+// The node's role, name and tick follow the owner's state, also after a click, and no mouse
+// instruction is read with it.
+void TestReaderStates::aChoiceReadsItsState()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, probe);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(bool, startsChosen);
+    QQuickItem *item = show(control, probe);
+    QVERIFY(item);
+    QAccessibleInterface *node = nodeOf(item);
+    QVERIFY(node);
+    QCOMPARE(int(node->role()), role);
+    QCOMPARE(node->text(QAccessible::Name), name);
+    QVERIFY2(!node->text(QAccessible::Description).contains(QStringLiteral("click"), Qt::CaseInsensitive),
+             qPrintable(node->text(QAccessible::Description)));
+    QVERIFY(node->state().checkable);
+
+    QCOMPARE(bool(node->state().checked), startsChosen);
+    if (!item->objectName().startsWith(u"jobs-pellora")) {
+        m_window->setProperty("chosen", true);
+        QTRY_VERIFY(node->state().checked);
+        m_window->setProperty("chosen", false);
+        QTRY_VERIFY(!node->state().checked);
+        // Chosen by a click, as a person does.
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QTRY_VERIFY(m_window->property("chosen").toBool());
+        QTRY_VERIFY(node->state().checked);
+    }
+    // Chosen by the reader's own action, which the owner hears as a click.
+    QAccessibleActionInterface *actions = node->actionInterface();
+    QVERIFY(actions);
+    QVERIFY2(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()), qPrintable(actions->actionNames().join(u',')));
+    if (!startsChosen) {
+        if (item->objectName().startsWith(u"jobs-pellora")) {
+            // With no sidebar model the switch stays on Jobs: the action reaches the switch.
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+        } else {
+            m_window->setProperty("chosen", false);
+            QTRY_VERIFY(!node->state().checked);
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+            QTRY_VERIFY(m_window->property("chosen").toBool());
+            QTRY_VERIFY(node->state().checked);
+        }
+    }
+    QCOMPARE(int(node->role()), role);
+}
+
+void TestReaderStates::aControlThatCannotBeUsedReadsUnavailable_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("button") << QStringLiteral("Button { objectName: 'probe'; text: 'Continue'; enabled: root.chosen }");
+    QTest::newRow("button in a disabled row")
+        << QStringLiteral("Row { enabled: root.chosen; Button { objectName: 'probe'; text: 'Continue' } }");
+    QTest::newRow("card") << QStringLiteral("OnboardingChoiceCard { objectName: 'probe'; width: 360; title: 'Full-Time';"
+                                            " enabled: root.chosen }");
+}
+
+// Qt Quick's own node calls every control usable: the tree says what cannot be used, and what
+// can again.
+void TestReaderStates::aControlThatCannotBeUsedReadsUnavailable()
+{
+    QFETCH(QString, control);
+    QQuickItem *item = show(control);
+    QVERIFY(item);
+    QAccessibleInterface *node = nodeOf(item);
+    QVERIFY(node);
+    QVERIFY(node->state().disabled);
+    m_window->setProperty("chosen", true);
+    QVERIFY(!node->state().disabled);
+}
+
+// A reader is handed the dots the field shows, never what was typed; it still counts the
+// characters.
+void TestReaderStates::aPasswordFieldKeepsItsText()
+{
+    QQuickItem *field = show(QStringLiteral("TextField { objectName: 'probe'; width: 200; echoMode: TextInput.Password;"
+                                            " placeholderText: 'Password' }"));
+    QVERIFY(field);
+    field->forceActiveFocus();
+    for (const char key : QByteArrayLiteral("hunter2"))
+        QTest::keyClick(m_window.get(), key);
+    QCOMPARE(field->property("text").toString(), QStringLiteral("hunter2"));
+    QAccessibleInterface *node = nodeOf(field);
+    QVERIFY(node);
+    QVERIFY(node->state().passwordEdit);
+    QVERIFY(!node->text(QAccessible::Value).contains(QStringLiteral("hunter")));
+    QAccessibleTextInterface *text = node->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 7);
+    const QString read = text->text(0, text->characterCount());
+    QCOMPARE(read, field->property("displayText").toString());
+    QVERIFY(!read.contains(QStringLiteral("hunter")));
+    int start = 0;
+    int end = 0;
+    QVERIFY(!text->textAtOffset(2, QAccessible::LineBoundary, &start, &end).contains(QStringLiteral("hunter")));
+
+    // Shown again, the text reads as it is.
+    field->setProperty("echoMode", 0);
+    QCOMPARE(node->text(QAccessible::Value), QStringLiteral("hunter2"));
+    QCOMPARE(text->text(0, 7), QStringLiteral("hunter2"));
+}
+
+QStringList TestReaderStates::emptyHeadings(const QList<AccessibleTreeWalker::Node> &tree)
+{
+    QStringList empty;
+    for (const auto &node : tree) {
+        if (node.role == QAccessible::Heading && node.name.trimmed().isEmpty())
+            empty.append(AccessibleTreeWalker::describe(node) + QStringLiteral(" in ")
+                         + (node.object && node.object->parent() ? node.object->parent()->objectName() : QString()));
+    }
+    return empty;
+}
+
+void TestReaderStates::aComponentReadsTheTextsItShows_data()
+{
+    QTest::addColumn<QString>("control");
+    // Words some node must read, beyond the texts shown.
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("the no-keyring notice")
+        << QStringLiteral("RootNotice { pending: true; dialogName: 'probe'; title: 'No Keyring on This Computer';"
+                          " message: 'Your sign-in lasts until you quit Pellora.' }")
+        << QStringList{QStringLiteral("Your sign-in lasts until you quit Pellora.")};
+    QTest::newRow("an empty state")
+        << QStringLiteral("EmptyStateView { width: 460; height: 320; title: 'No saved jobs'; subtitle: 'Jobs you keep show here.';"
+                          " highlights: ['Press S to keep a job'] }")
+        << QStringList{};
+    QTest::newRow("a screen placeholder")
+        << QStringLiteral("ScreenPlaceholder { width: 460; height: 320; title: 'Nothing here yet'; subtitle: 'Come back soon.' }")
+        << QStringList{};
+    QTest::newRow("a getting-started sub-task, done")
+        << QStringLiteral("OnboardingSubTaskRowView { width: 400; title: 'Import connections'; description: 'See who you know';"
+                          " isComplete: true }")
+        << QStringList{QStringLiteral("Import connections, done")};
+}
+
+// Every text the component shows is read by some node, and no heading reads as nothing.
+void TestReaderStates::aComponentReadsTheTextsItShows()
+{
+    QFETCH(QString, control);
+    QFETCH(QStringList, said);
+    show(control);
+    QVERIFY(m_window);
+    QTest::qWait(50);
+    const auto tree = AccessibleTreeWalker::walk(m_window.get());
+    QStringList unread = AccessibleTreeWalker::unreadTexts(tree, m_window->contentItem());
+    for (const QString &words : said) {
+        if (!AccessibleTreeWalker::reads(tree, words))
+            unread.append(words);
+    }
+    QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
+    const QStringList empty = emptyHeadings(tree);
+    QVERIFY2(empty.isEmpty(), qPrintable(empty.join(u'\n')));
+}
+
+void TestReaderStates::aScreenReadsTheTextsItShows_data()
+{
+    // The regions of the screen (objects named so, or beginning so) whose texts must be read.
+    QTest::addColumn<QStringList>("regions");
+    QTest::newRow("new jobs, with the quick start") << QStringList{QStringLiteral("feed.quick-start")};
+    QTest::newRow("getting started") << QStringList{QStringLiteral("onboarding.panel.card")};
+    QTest::newRow("company detail") << QStringList{QStringLiteral("company.detail.name"), QStringLiteral("company.detail.funding"),
+                                                   QStringLiteral("company.detail.domain"), QStringLiteral("company.detail.matching"),
+                                                   QStringLiteral("company.detail.total"), QStringLiteral("company.detail.filter-summary")};
+    QTest::newRow("tracker detail") << QStringList{QStringLiteral("tracker.detail.title"), QStringLiteral("tracker.detail.company"),
+                                                   QStringLiteral("tracker.detail.location")};
+    QTest::newRow("chat") << QStringList{QStringLiteral("chat.header")};
+    QTest::newRow("settings filter summary") << QStringList{QStringLiteral("settings.filters.")};
+    QTest::newRow("profile saved") << QStringList{QStringLiteral("profile.status")};
+    QTest::newRow("tour practice") << QStringList{QStringLiteral("tutorial-triage-practice")};
+}
+
+// In the order a person goes through them, each row from the screen before.
+void TestReaderStates::aScreenReadsTheTextsItShows()
+{
+    QFETCH(QStringList, regions);
+    if (!m_main.window()) {
+        SampleData::install(m_backend);
+        QVERIFY(m_backend.start());
+        QVERIFY(m_main.load(m_backend));
+        QVERIFY(m_main.signIn());
+    }
+    const AppDriver app(m_main.window());
+    const QString screen = QString::fromUtf8(QTest::currentDataTag());
+    const auto clickFirst = [this](const QString &prefix) {
+        QQuickItem *row = nullptr;
+        if (!SignedInMainWindow::waitFor([&] { return (row = m_main.shownItemWithPrefix(prefix)) && row->height() > 0; }))
+            return false;
+        m_main.click(row);
+        return true;
+    };
+    if (screen.startsWith(u"new jobs")) {
+        QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    } else if (screen == u"getting started") {
+        QVERIFY(app.click(QStringLiteral("onboarding.panel.pill")));
+    } else if (screen == u"company detail") {
+        QTest::keyClick(m_main.window(), Qt::Key_Escape);
+        QVERIFY(m_main.showSection(QStringLiteral("companyAll")));
+        QVERIFY(clickFirst(QStringLiteral("companies.row-")));
+    } else if (screen == u"tracker detail") {
+        QVERIFY(app.click(QStringLiteral("sidebar-tracker")));
+        QVERIFY(clickFirst(QStringLiteral("tracker.row.")));
+    } else if (screen == u"chat") {
+        QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+        QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-pellora")));
+    } else if (screen == u"settings filter summary") {
+        QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
+        QVERIFY(app.click(QStringLiteral("sidebar-settings")));
+    } else if (screen == u"profile saved") {
+        QVERIFY(app.click(QStringLiteral("sidebar-profile")));
+        // Pressed from the keys: the button may lie below the fold.
+        QQuickItem *save = app.control(QStringLiteral("profile.save"));
+        QVERIFY(save);
+        save->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_main.window(), Qt::Key_Space);
+    }
+    QQuickWindow *window = m_main.window();
+    if (screen == u"tour practice") {
+        window = m_main.openFeatureTour();
+        QVERIFY(window);
+        const AppDriver tour(window);
+        for (int step = 0; step < 3; ++step) {
+            QQuickItem *next = tour.control(QStringLiteral("feature-tutorial-continue"));
+            QVERIFY(next);
+            QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), AppDriver::waitMs);
+            QVERIFY(tour.clickItem(next));
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(AppDriver::shownItemsWithPrefix(window->contentItem(), regions.constFirst()).size() > 0,
+                             AppDriver::waitMs);
+    SignedInMainWindow::idle(300);
+    const auto tree = AccessibleTreeWalker::walk(window);
+    QList<QQuickItem *> shown;
+    for (const QString &region : regions) {
+        const QList<QQuickItem *> found = AppDriver::shownItemsWithPrefix(window->contentItem(), region);
+        QVERIFY2(!found.isEmpty(), qPrintable(region));
+        shown += found;
+    }
+    const QStringList unread = AccessibleTreeWalker::unreadTexts(tree, shown);
+    QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
+    const QStringList empty = emptyHeadings(tree);
+    QVERIFY2(empty.isEmpty(), qPrintable(QStringLiteral("empty headings:\n") + empty.join(u'\n')));
+}
+
+PELLORA_TEST_MAIN(TestReaderStates)
+#include "tst_readerstates.moc"
