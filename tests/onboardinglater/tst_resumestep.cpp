@@ -409,6 +409,53 @@ private slots:
         QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
     }
 
+    // The button reads as the resume the step holds: a replace that did not happen keeps the
+    // resume, so the step continues with it; one that went leaves nothing to continue with.
+    void theButtonFollowsTheResumeAfterAReplace_data()
+    {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("holdsResume");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("refused") << FakeReply::json(409, QJsonObject{{"success", false}, {"error", "Still scoring"}})
+                                 << "failure" << true << "Continue";
+        QTest::newRow("5xx") << FakeReply::json(503, QJsonObject{}) << "failure" << true << "Continue";
+        QTest::newRow("deleted") << FakeReply::json(200, QJsonObject{{"success", true}}) << "idle" << false
+                                 << "Skip for now";
+    }
+    void theButtonFollowsTheResumeAfterAReplace()
+    {
+        QFETCH(FakeReply, answer);
+        QFETCH(QString, state);
+        QFETCH(bool, holdsResume);
+        QFETCH(QString, title);
+        StepFixture t;
+        t.shownWithUploaded(8, "Eng");
+        t.client.backend.enqueue("DELETE", "/api/roleseek/resumes/8", answer);
+        // What the screen reads each time it is told of a change.
+        QString heard;
+        QObject::connect(t.model.get(), &Step::changed, t.model.get(),
+                         [&] { heard = t.model->property("ctaTitle").toString(); });
+        t.model->deleteAndReset();
+        spinUntil([&t] { return !t.model->isReplacing(); });
+        QCOMPARE(t.model->uploadStateName(), state);
+        QCOMPARE(t.model->holdsResume(), holdsResume);
+        QCOMPARE(t.model->resumeCTATitle(), title);
+        QCOMPARE(heard, title);
+        QCOMPARE(t.store->hasResumeUpload(), holdsResume);
+    }
+    // An upload that failed holds no resume: the step is still skipped.
+    void aFailedUploadIsStillSkipped()
+    {
+        StepFixture t;
+        t.shown();
+        t.client.backend.on("POST", uploadPath, FakeReply::json(500, QJsonObject{{"message", "no"}}));
+        t.uploaded();
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Failure);
+        QVERIFY(!t.model->holdsResume());
+        QCOMPARE(t.model->resumeCTATitle(), "Skip for now");
+    }
+
     // The wizard finishing while a replace's delete is on its way takes the step with it; the
     // answer still reaches the store and scoring, which the step had told of the resume.
     void aReplaceOutlivesItsStep_data()
