@@ -149,7 +149,8 @@ ColumnLayout {
         implicitHeight: searchRow.implicitHeight + 20
         radius: 8
         color: Theme.withOpacity(Theme.bgElevated, 0.55)
-        border.color: Theme.borderSubtle
+        border.width: searchField.activeFocus ? 2 : 1
+        border.color: searchField.activeFocus ? Theme.keyboardFocus : Theme.borderSubtle
         RowLayout {
             id: searchRow
             anchors.fill: parent
@@ -437,7 +438,9 @@ ColumnLayout {
         visible: active
         sourceComponent: continueButton
     }
-    OnboardingInitialFocus { target: searchContinue.item }
+    // The keys start where the step does, at the search above the suggestions: the continue
+    // button sits below them, out of view in all but the tallest windows.
+    OnboardingInitialFocus { target: screen.step.pickerMode === "search" ? searchField : pasteArea }
 
     Component {
         id: continueButton
