@@ -98,7 +98,7 @@ Item {
             verify(digest)
             mouseClick(digest)
             compare(wizard.notificationFrequency, "daily_digest")
-            compare(findChild(view, "onboarding.notification.enable").text, "Enable morning digest")
+            compare(findChild(view, "onboarding.notification.enable").text, "Send a morning digest to my devices")
             compare(digest.isSelected, true)
             // By keyboard: the chosen row keeps the focus.
             const instant = findChild(view, "onboarding.notification.cadence.realtime")
