@@ -239,8 +239,7 @@ private:
     // favourites, that a click reaches.
     QList<qint64> unpickedCompanyCards(int count);
     // At 1200 by 800, a click on a company card that the page's foot cuts picks it where it
-    // shows: the page does not scroll under the pointer, while the write is on its way or
-    // after it.
+    // shows: the card stays under the pointer, while the write is on its way and after it.
     void clickACardTheFoldCuts();
 
     FakeBackend m_backend;
@@ -1656,6 +1655,8 @@ void TestEndToEnd::clickACardTheFoldCuts()
     QVERIFY(resting > 0);
     QVERIFY(resting <= page->property("contentHeight").toReal() - page->height());
     const int before = writes();
+    const auto onScreen = [&] { return control(prefix + id)->mapToScene(QPointF(0, 0)).y(); };
+    const qreal where = onScreen();
     // A card made again as the suggestions settle can lose a press meant for the one it
     // replaced: pressed again only while nothing was sent for it.
     for (int attempt = 0; attempt < 3 && writes() == before; ++attempt) {
@@ -1664,13 +1665,14 @@ void TestEndToEnd::clickACardTheFoldCuts()
         const QPoint point = card->mapToScene(QPointF(card->width() / 2, card->height() / 4)).toPoint();
         QTest::mouseClick(m_window, Qt::LeftButton, {}, point);
         (void)QTest::qWaitFor([&] { return writes() > before; }, kEndToEndWaitMs / 4);
-        // Where the user looks: the page stayed put under the pointer.
-        QCOMPARE(page->property("contentY").toReal(), resting);
     }
     QVERIFY(writes() > before);
     QTRY_VERIFY_WITH_TIMEOUT(!control(prefix + id)->property("isUpdating").toBool(), kEndToEndWaitMs);
     QVERIFY(control(prefix + id)->property("isSelected").toBool());
-    QCOMPARE(page->property("contentY").toReal(), resting);
+    // Where the user looks: the card is where it was, under the pointer. The page moved at
+    // most as far as the chip added above pushed the cards down, never to the card.
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(onScreen() - where) < 1, kEndToEndWaitMs);
+    QVERIFY(qAbs(page->property("contentY").toReal() - resting) < card->height());
 }
 
 // The favourites step with one write refused while another is still on its way: the

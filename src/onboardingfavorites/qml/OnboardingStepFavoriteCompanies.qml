@@ -188,9 +188,17 @@ ColumnLayout {
     }
 
     ColumnLayout {
+        id: searchPicker
         visible: screen.step.pickerMode === "search"
         Layout.fillWidth: true
         spacing: 12
+        // Where it last stood: a pick moves it by the height its chip adds above.
+        property real lastY: 0
+        onYChanged: {
+            const shift = y - lastY
+            lastY = y
+            screen.followPick(shift)
+        }
 
         // Loading: a line and four placeholder cards.
         RowLayout {
@@ -293,7 +301,10 @@ ColumnLayout {
                     company: cardCell.rowData
                     isSelected: cardCell.rowData.isSelected
                     isUpdating: cardCell.rowData.isUpdating
-                    onClicked: screen.step.toggleCompany(cardCell.rowData.id)
+                    onClicked: {
+                        screen.pickPending = true
+                        screen.step.toggleCompany(cardCell.rowData.id)
+                    }
                 }
             }
         }
@@ -461,6 +472,34 @@ ColumnLayout {
     CompanyRequestView {
         id: requestSheet
         onClosed: screen.step.companyRequestClosed()
+    }
+
+    // A pick adds its chip above the cards, and a chip that starts a new line of chips (or
+    // takes the hint's place) moves the cards down. The page follows by as much, once, so
+    // that the picked card stays under the pointer and the next click lands where the user
+    // aims.
+    property bool pickPending: false
+    function enclosingPage() {
+        for (let at = screen.parent; at; at = at.parent) {
+            if (at.contentY !== undefined && at.flickableDirection !== undefined)
+                return at
+        }
+        return null
+    }
+    function followPick(shift) {
+        if (!pickPending || shift === 0)
+            return
+        pickPending = false
+        const page = enclosingPage()
+        if (!page)
+            return
+        page.contentY = Math.max(0, page.contentY + shift)
+        Qt.callLater(screen.keepPageInBounds, page)
+    }
+    // Once the page's content has its new height.
+    function keepPageInBounds(page) {
+        if (page)
+            page.contentY = Math.max(0, Math.min(page.contentY, page.contentHeight - page.height))
     }
 
     function openRequestSheet() {

@@ -209,9 +209,10 @@ Item {
             verify(!TabWalk.inView(findChild(t.page, "onboarding.favorite-companies.continue")))
         }
 
-        // A card the page's foot cuts, picked by a click or by Space: the page stays where it
-        // is while the write is on its way and after it (the card is disabled meanwhile and
-        // the keys come back to it), so the next click lands where the user aims.
+        // A card the page's foot cuts, picked by a click or by Space: the card stays where it
+        // is on screen while the write is on its way and after it (the page does not scroll
+        // to it, nor to the page when the disabled card hands the keys on, and it follows the
+        // chip added above), so the next click lands where the user aims.
         function test_pickingACardLeavesThePageStill_data() {
             return [{ tag: "click", byKeys: false }, { tag: "Space", byKeys: true }]
         }
@@ -236,17 +237,24 @@ Item {
             t.page.contentY = top + card.height / 2 - t.page.height
             const resting = t.page.contentY
             verify(resting > 0)
+            const onScreen = () => card.mapToItem(null, 0, 0).y
+            const where = onScreen()
             if (data.byKeys)
                 keyClick(Qt.Key_Space)
             else
                 mouseClick(card, card.width / 2, card.height / 4)
             tryVerify(() => card.isUpdating, 5000)
-            wait(0)
-            compare(t.page.contentY, resting)
+            // The page moved only as far as the picked company's chip pushed the cards down
+            // (the chips, taller, take the hint's place above them): the card has not moved.
+            tryVerify(() => t.page.contentY > resting, 5000)
+            compare(onScreen(), where)
+            const followed = t.page.contentY
+            verify(followed - resting < card.height)
             testWorld.release("favourite")
             tryVerify(() => !card.isUpdating && card.isSelected, 5000)
-            wait(0)
-            compare(t.page.contentY, resting)
+            waitForItemPolished(t.page)
+            compare(t.page.contentY, followed)
+            compare(onScreen(), where)
             compare(card.activeFocus, true)
         }
 
