@@ -496,6 +496,13 @@ ColumnLayout {
         page.contentY = Math.max(0, page.contentY + shift)
         Qt.callLater(screen.keepPageInBounds, page)
     }
+    // The pick is laid out by the time the frame that shows it is drawn: a pick that moved
+    // nothing leaves nothing to follow.
+    Connections {
+        target: screen.Window.window
+        enabled: screen.pickPending
+        function onFrameSwapped() { screen.pickPending = false }
+    }
     // Once the page's content has its new height.
     function keepPageInBounds(page) {
         if (page)
