@@ -34,6 +34,8 @@ inline QString featureTutorialVersionSeen() { return QStringLiteral("pellora_mac
 inline QString featureTutorialVersionsByAccount() { return QStringLiteral("pellora_mac_feature_tutorial_versions_by_account"); }
 inline QString isOnboarded() { return QStringLiteral("pellora_mac_onboarded"); }
 inline QString onboardingCompletionBridgePending() { return QStringLiteral("pellora_mac_onboarding_completion_bridge_pending"); }
+// Whether the onboarding that the bridge follows sent the alert choice made in its alerts step.
+inline QString onboardingAlertsChosen() { return QStringLiteral("pellora_onboarding_alerts_chosen_v1"); }
 inline QString onboardingSessionId() { return QStringLiteral("pellora_mac_onboarding_session_id"); }
 inline QString pendingServerCompletionEnvelope() { return QStringLiteral("pellora_mac_pending_server_completion_envelope"); }
 // Earlier form of the pending completion: read as a fallback, deleted by every envelope write.

@@ -50,9 +50,11 @@ QString resumeReadinessDetail(bool resumeIsAnalyzing, bool hasResumeUpload)
     return tr("You can add it later");
 }
 
-QString alertsDetail(bool notificationsFavoritesOnly)
+QString alertsDetail(bool alertsChosen, bool notificationsFavoritesOnly)
 {
-    return notificationsFavoritesOnly ? tr("Focused on favorites") : tr("Ready for new matches");
+    if (!alertsChosen)
+        return tr("Not set up: new matches wait in New Jobs");
+    return notificationsFavoritesOnly ? tr("Favorites only, on your other devices") : tr("New matches, on your other devices");
 }
 
 QString matchBadgeText(const std::optional<qint64> &matchScore)

@@ -26,9 +26,12 @@ QString liveJobsDetail(int previewJobCount);
 // uploaded, else "You can add it later".
 QString resumeReadinessDetail(bool resumeIsAnalyzing, bool hasResumeUpload);
 
-// "Focused on favorites" when alerts are for favourite companies only, else "Ready for new
-// matches".
-QString alertsDetail(bool notificationsFavoritesOnly);
+// What the alerts the onboarding chose do: job alerts are pushed to the account's other
+// devices and this computer shows none, so a choice reads as theirs ("Favorites only, on
+// your other devices" when for favourite companies only, else "New matches, on your other
+// devices"); without one (the step was skipped) it reads "Not set up: new matches wait in
+// New Jobs".
+QString alertsDetail(bool alertsChosen, bool notificationsFavoritesOnly);
 
 // "Scoring soon" for a job not scored yet, else "<score>% match" (0 included).
 QString matchBadgeText(const std::optional<qint64> &matchScore);

@@ -17,7 +17,7 @@ void OnboardingCompletionBridgeViewModel::setStore(AppState *store)
         // Every value the panels read: they follow the store while shown.
         for (auto signal : {&AppState::onboardingPreviewFavoriteJobsChanged, &AppState::onboardingPreviewTopJobsChanged,
                             &AppState::resumeIsAnalyzingChanged, &AppState::hasResumeUploadChanged,
-                            &AppState::preferencesChanged})
+                            &AppState::preferencesChanged, &AppState::hasChosenOnboardingAlertsChanged})
             m_storeConnections.append(connect(store, signal, this, &OnboardingCompletionBridgeViewModel::changed));
     }
     emit storeChanged();
@@ -91,7 +91,13 @@ QString OnboardingCompletionBridgeViewModel::resumeReadinessDetail() const
 
 QString OnboardingCompletionBridgeViewModel::alertsDetail() const
 {
-    return CompletionBridgeContent::alertsDetail(m_store && m_store->preferences().notificationsFavoritesOnly);
+    return CompletionBridgeContent::alertsDetail(alertsChosen(),
+                                                 m_store && m_store->preferences().notificationsFavoritesOnly);
+}
+
+bool OnboardingCompletionBridgeViewModel::alertsChosen() const
+{
+    return m_store && m_store->hasChosenOnboardingAlerts();
 }
 
 bool OnboardingCompletionBridgeViewModel::canLeave() const

@@ -30,6 +30,8 @@ class OnboardingCompletionBridgeViewModel : public QObject
     Q_PROPERTY(QString liveJobsDetail READ liveJobsDetail NOTIFY changed FINAL)
     Q_PROPERTY(QString resumeReadinessDetail READ resumeReadinessDetail NOTIFY changed FINAL)
     Q_PROPERTY(QString alertsDetail READ alertsDetail NOTIFY changed FINAL)
+    // The onboarding sent an alert choice: only then does the alerts row show its check.
+    Q_PROPERTY(bool alertsChosen READ alertsChosen NOTIFY changed FINAL)
 
 public:
     explicit OnboardingCompletionBridgeViewModel(QObject *parent = nullptr);
@@ -45,6 +47,7 @@ public:
     QString liveJobsDetail() const;
     QString resumeReadinessDetail() const;
     QString alertsDetail() const;
+    bool alertsChosen() const;
 
     // "Start browsing": the tour counts as done and the main shell follows.
     Q_INVOKABLE void startBrowsing();

@@ -61,8 +61,8 @@ QString accessibilityIdentifier(NotificationCadence cadence)
 QString primaryButtonTitle(NotificationCadence cadence)
 {
     return cadence == NotificationCadence::Realtime
-               ? QCoreApplication::translate("NotificationCadence", "Enable instant alerts")
-               : QCoreApplication::translate("NotificationCadence", "Enable morning digest");
+               ? QCoreApplication::translate("NotificationCadence", "Send instant alerts to my devices")
+               : QCoreApplication::translate("NotificationCadence", "Send a morning digest to my devices");
 }
 
 QString previewTitle(NotificationCadence cadence, const QString &jobFunction)

@@ -85,9 +85,14 @@ QString OnboardingResumeStepModel::resumeCTATitle() const
         return QStringLiteral("Finishing...");
     if (m_uploadState == UploadState::Uploading)
         return QStringLiteral("Uploading...");
-    if (m_uploadState == UploadState::Success)
+    if (holdsResume())
         return QStringLiteral("Continue");
     return QStringLiteral("Skip for now");
+}
+
+bool OnboardingResumeStepModel::holdsResume() const
+{
+    return m_uploadState == UploadState::Success || (m_uploadState == UploadState::Failure && m_failureKeepsResume);
 }
 
 QString OnboardingResumeStepModel::uploadStateName() const
@@ -121,11 +126,11 @@ QVariantMap OnboardingResumeStepModel::previewJob() const
 
 // --- state ---------------------------------------------------------------------------------
 
-void OnboardingResumeStepModel::setUploadState(UploadState state, const QString &failure)
+void OnboardingResumeStepModel::setUploadState(UploadState state, const QString &failure, bool keepsResume)
 {
     m_uploadState = state;
     m_failureMessage = state == UploadState::Failure ? failure : QString();
-    m_failureKeepsResume = false;
+    m_failureKeepsResume = state == UploadState::Failure && keepsResume;
     emit changed();
 }
 
@@ -452,8 +457,8 @@ void OnboardingResumeStepModel::finishReplace(const Result<BasicResponse, APIErr
     // Refused or not answered: the server may still hold the resume, so the step keeps it
     // (id, label, the store's flag and its scoring) and says so.
     const std::optional<QString> reason = reply.ok() ? reply.value().error : reply.error().serverMessage();
-    fail(reason && !reason->trimmed().isEmpty() ? reason->trimmed() : replaceFailedMessage());
-    m_failureKeepsResume = true;
+    setUploadState(UploadState::Failure, reason && !reason->trimmed().isEmpty() ? reason->trimmed() : replaceFailedMessage(),
+                   /*keepsResume*/ true);
 }
 
 void OnboardingResumeStepModel::forgetUploadedResume()

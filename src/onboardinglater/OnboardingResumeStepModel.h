@@ -53,6 +53,9 @@ class OnboardingResumeStepModel : public QObject
     // "Replace" has sent its delete and waits for the answer.
     Q_PROPERTY(bool isReplacing READ isReplacing NOTIFY changed FINAL)
     Q_PROPERTY(QString ctaTitle READ resumeCTATitle NOTIFY changed FINAL)
+    // A resume is stored: uploaded or restored, or kept by a replace that failed. The
+    // call-to-action then continues with it rather than skipping.
+    Q_PROPERTY(bool holdsResume READ holdsResume NOTIFY changed FINAL)
     // {title, companyName, displayLocation, logoUrl}, or empty without a preview job.
     Q_PROPERTY(QVariantMap previewJob READ previewJob NOTIFY changed FINAL)
     Q_PROPERTY(ResumeScoringCoordinator *scoring READ scoringCoordinator CONSTANT FINAL)
@@ -129,6 +132,7 @@ public:
     bool isReplacing() const { return m_isReplacing; }
     bool hasAdvanced() const { return m_hasAdvanced; }
     QString resumeCTATitle() const;
+    bool holdsResume() const;
     QVariantMap previewJob() const;
     ResumeScoringCoordinator *scoringCoordinator() const;
 
@@ -150,7 +154,8 @@ signals:
 
 private:
     bool isCurrent(const QUuid &session) const { return m_isActive && session == m_sessionId; }
-    void setUploadState(UploadState state, const QString &failure = {});
+    // A failure that `keepsResume` is a replace that did not happen: the resume is still stored.
+    void setUploadState(UploadState state, const QString &failure = {}, bool keepsResume = false);
     void fail(const QString &message) { setUploadState(UploadState::Failure, message); }
     APIClient &api() const;
     Clock &clock() const;

@@ -38,6 +38,9 @@ void OnboardingWizardViewModel::finishOnboarding()
         return;
     m_isSaving = true;
     m_completionError.clear();
+    // What the bridge after it says of alerts: set up only when the alerts step's choice
+    // goes with the completion.
+    m_store.setHasChosenOnboardingAlerts(m_notificationSelectionConfirmed);
     const JobPreferences snapshot = preferenceSnapshot();
     const QString sessionId = m_store.onboardingSessionId();
     if (m_completedViaVoice) {

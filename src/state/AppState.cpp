@@ -406,6 +406,7 @@ void AppState::loadSavedOnboardingState()
     setFeatureTutorialCompleted(d.boolValue(AppStateKeys::featureTutorialCompleted()));
     setFeatureTutorialVersionSeen(int(d.integerValue(AppStateKeys::featureTutorialVersionSeen())));
     setHasPendingOnboardingCompletionBridge(d.boolValue(AppStateKeys::onboardingCompletionBridgePending()));
+    setHasChosenOnboardingAlerts(d.boolValue(AppStateKeys::onboardingAlertsChosen()));
 
     loadPendingServerCompletionState();
 
@@ -549,6 +550,7 @@ void AppState::persistOnboardingCompletionState()
         return;
     }
     d.setValue(AppStateKeys::onboardingCompletionBridgePending(), m_hasPendingOnboardingCompletionBridge);
+    d.setValue(AppStateKeys::onboardingAlertsChosen(), m_hasChosenOnboardingAlerts);
     if (envelopeData) {
         writeEnvelope(*envelopeData);
     } else {
@@ -681,6 +683,8 @@ void AppState::reset()
     setHasResumeUpload(false);
     d.remove(AppStateKeys::resumeIsAnalyzing());
     d.remove(AppStateKeys::hasResumeUpload());
+    setHasChosenOnboardingAlerts(false);
+    d.remove(AppStateKeys::onboardingAlertsChosen());
 
     setIsOnboarded(std::nullopt);
     clearOnboardingEphemeralState();

@@ -105,6 +105,7 @@ class AppState : public QObject, public ChatOnboardingRecording
     Q_PROPERTY(int accountSyncRevision READ accountSyncRevision NOTIFY accountSyncRevisionChanged FINAL)
     Q_PROPERTY(bool candidateExperienceFilterAvailable READ candidateExperienceFilterAvailable NOTIFY candidateExperienceFilterAvailableChanged FINAL)
     Q_PROPERTY(bool hasPendingOnboardingCompletionBridge READ hasPendingOnboardingCompletionBridge NOTIFY hasPendingOnboardingCompletionBridgeChanged FINAL)
+    Q_PROPERTY(bool hasChosenOnboardingAlerts READ hasChosenOnboardingAlerts NOTIFY hasChosenOnboardingAlertsChanged FINAL)
     Q_PROPERTY(QString onboardingSessionId READ onboardingSessionId NOTIFY onboardingSessionIdChanged FINAL)
     Q_PROPERTY(bool resumeIsAnalyzing READ resumeIsAnalyzing NOTIFY resumeIsAnalyzingChanged FINAL)
     Q_PROPERTY(bool hasResumeUpload READ hasResumeUpload NOTIFY hasResumeUploadChanged FINAL)
@@ -199,6 +200,9 @@ public:
     PELLORA_STORE_FIELD(bool, candidateExperienceFilterAvailable, CandidateExperienceFilterAvailable)
     PELLORA_STORE_FIELD(OnboardingAnalyticsFlow, onboardingAnalyticsFlow, OnboardingAnalyticsFlow)
     PELLORA_STORE_FIELD(bool, hasPendingOnboardingCompletionBridge, HasPendingOnboardingCompletionBridge)
+    // The finished onboarding sent the alert choice made in its alerts step ("Skip for now"
+    // sends none): the completion bridge says alerts are set up only then.
+    PELLORA_STORE_FIELD(bool, hasChosenOnboardingAlerts, HasChosenOnboardingAlerts)
     PELLORA_STORE_FIELD(QString, onboardingSessionId, OnboardingSessionId)
     PELLORA_STORE_FIELD(std::optional<JobPreferences>, pendingServerCompletionPreferences, PendingServerCompletionPreferences)
     PELLORA_STORE_FIELD(bool, resumeIsAnalyzing, ResumeIsAnalyzing)
@@ -474,6 +478,7 @@ signals:
     void candidateExperienceFilterAvailableChanged();
     void onboardingAnalyticsFlowChanged();
     void hasPendingOnboardingCompletionBridgeChanged();
+    void hasChosenOnboardingAlertsChanged();
     void onboardingSessionIdChanged();
     void pendingServerCompletionPreferencesChanged();
     void resumeIsAnalyzingChanged();
@@ -592,6 +597,7 @@ private:
     bool m_candidateExperienceFilterAvailable{false};
     OnboardingAnalyticsFlow m_onboardingAnalyticsFlow{OnboardingAnalyticsFlow::Form};
     bool m_hasPendingOnboardingCompletionBridge{false};
+    bool m_hasChosenOnboardingAlerts{false};
     QString m_onboardingSessionId;
     std::optional<JobPreferences> m_pendingServerCompletionPreferences;
     bool m_resumeIsAnalyzing{false};

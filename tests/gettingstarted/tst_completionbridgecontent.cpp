@@ -79,8 +79,12 @@ void TestCompletionBridgeContent::texts_data()
     QTest::newRow("resume scored") << resumeReadinessDetail(true, false) << "Match scoring is running";
     QTest::newRow("resume uploaded") << resumeReadinessDetail(false, true) << "Uploaded and ready";
     QTest::newRow("no resume") << resumeReadinessDetail(false, false) << "You can add it later";
-    QTest::newRow("alerts for favourites only") << alertsDetail(true) << "Focused on favorites";
-    QTest::newRow("alerts for every match") << alertsDetail(false) << "Ready for new matches";
+    // Job alerts go to the account's other devices; this computer shows none.
+    QTest::newRow("alerts chosen for favourites only") << alertsDetail(true, true) << "Favorites only, on your other devices";
+    QTest::newRow("alerts chosen for every match") << alertsDetail(true, false) << "New matches, on your other devices";
+    QTest::newRow("alerts skipped") << alertsDetail(false, false) << "Not set up: new matches wait in New Jobs";
+    QTest::newRow("alerts skipped, favourites only saved earlier")
+        << alertsDetail(false, true) << "Not set up: new matches wait in New Jobs";
     QTest::newRow("not scored yet") << matchBadgeText(std::nullopt) << "Scoring soon";
     QTest::newRow("a score of zero is a score") << matchBadgeText(0) << "0% match";
     QTest::newRow("scored") << matchBadgeText(87) << "87% match";

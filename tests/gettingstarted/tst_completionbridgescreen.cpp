@@ -93,6 +93,13 @@ struct BridgeStage
         QQuickItem *line = found ? found->findChild<QQuickItem *>(QStringLiteral("detail")) : nullptr;
         return line ? line->property("text").toString() : QStringLiteral("<missing %1>").arg(row);
     }
+    // Whether a readiness row shows its check.
+    bool checkShown(const QString &row) const
+    {
+        QQuickItem *found = item(row);
+        QQuickItem *check = found ? found->findChild<QQuickItem *>(QStringLiteral("check")) : nullptr;
+        return check && check->isVisible();
+    }
     OnboardingCompletionBridgeViewModel *bridge() const
     {
         return item(QStringLiteral("bridge"))->property("bridge").value<OnboardingCompletionBridgeViewModel *>();
@@ -177,7 +184,10 @@ void TestCompletionBridgeScreen::showsTheStoreAndRecordsEachShowing()
     QCOMPARE(stage.text("onboarding.bridge.matchBadge"), QStringLiteral("0% match"));
     QCOMPARE(stage.detail("onboarding.bridge.liveJobs"), QStringLiteral("2 matches loaded"));
     QCOMPARE(stage.detail("onboarding.bridge.resume"), QStringLiteral("Uploaded and ready"));
-    QCOMPARE(stage.detail("onboarding.bridge.alerts"), QStringLiteral("Ready for new matches"));
+    // Alerts skipped: nothing is set up, and the row shows no check.
+    QCOMPARE(stage.detail("onboarding.bridge.alerts"), QStringLiteral("Not set up: new matches wait in New Jobs"));
+    QVERIFY(!stage.checkShown("onboarding.bridge.alerts"));
+    QVERIFY(stage.checkShown("onboarding.bridge.resume"));
 
     // The panels follow the store at once.
     stage.store->setOnboardingPreviewFavoriteJobs({});
@@ -185,8 +195,11 @@ void TestCompletionBridgeScreen::showsTheStoreAndRecordsEachShowing()
     QCOMPARE(stage.text("onboarding.bridge.matchBadge"), QStringLiteral("Scoring soon"));
     stage.store->setResumeIsAnalyzing(true);
     QCOMPARE(stage.detail("onboarding.bridge.resume"), QStringLiteral("Match scoring is running"));
+    stage.store->setHasChosenOnboardingAlerts(true);
+    QCOMPARE(stage.detail("onboarding.bridge.alerts"), QStringLiteral("New matches, on your other devices"));
+    QVERIFY(stage.checkShown("onboarding.bridge.alerts"));
     stage.store->modifyPreferences([](JobPreferences &p) { p.notificationsFavoritesOnly = true; });
-    QCOMPARE(stage.detail("onboarding.bridge.alerts"), QStringLiteral("Focused on favorites"));
+    QCOMPARE(stage.detail("onboarding.bridge.alerts"), QStringLiteral("Favorites only, on your other devices"));
     stage.store->setOnboardingPreviewTopJobs({});
     QCOMPARE(stage.detail("onboarding.bridge.liveJobs"), QStringLiteral("Inbox ready to refresh"));
     QVERIFY(!stage.item("onboarding.bridge.jobTitle")->isVisible());

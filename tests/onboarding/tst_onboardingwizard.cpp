@@ -171,6 +171,37 @@ private slots:
         QVERIFY(!f.store->makeOnboardingWizardDraftStore().load());
     }
 
+    // The bridge after the wizard says alerts are set up only when the alerts step's choice
+    // went with the completion: chosen there, or skipped (after a choice, too).
+    void theCompletionTellsWhetherAlertsWereChosen_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<bool>("skip");
+        QTest::newRow("chosen") << true << false;
+        QTest::newRow("skipped") << false << true;
+        QTest::newRow("chosen, then skipped") << true << true;
+    }
+    void theCompletionTellsWhetherAlertsWereChosen()
+    {
+        QFETCH(bool, choose);
+        QFETCH(bool, skip);
+        WizardFixture f;
+        f.store->setHasChosenOnboardingAlerts(!choose || skip);
+        f.walkTo(S::PushPermission);
+        OnboardingWizardViewModel &w = f.wizard();
+        if (choose)
+            w.setNotificationFrequency("daily_digest");
+        if (skip)
+            w.skipNotifications();
+        else
+            w.goForward();
+        QCOMPARE(w.currentStep(), S::ResumeUpload);
+        w.goForward();
+        QTRY_VERIFY(!w.isSaving());
+        QCOMPARE(f.store->isOnboarded(), std::optional(true));
+        QCOMPARE(f.store->hasChosenOnboardingAlerts(), choose && !skip);
+    }
+
     void voicePathSendsOnlyTheAlertKeys()
     {
         WizardFixture f(true);

@@ -5,7 +5,9 @@
 #include "resumes/ResumeScoringCoordinator.h"
 
 #include <QJsonArray>
+#include <QHash>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
 // The onboarding's resume step over a signed-in store, the loopback backend and a manual
@@ -46,7 +48,12 @@ struct StepFixture : LaterFixture
         step.isCompleting = [this] { return completing; };
         step.onNext = [this] { ++advances; };
         model = std::make_unique<Step>(std::move(step));
-        QObject::connect(&client.network, &QNetworkAccessManager::finished, [this] { ++answered; });
+        QObject::connect(&client.network, &QNetworkAccessManager::finished, [this](QNetworkReply *reply) {
+            ++answered;
+            // 0 for a reply given up before its answer was read.
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            heardStatuses[reply->url().path()].append(status.isValid() ? status.toInt() : 0);
+        });
         pdf = dir.filePath("My CV.pdf");
         QFile file(pdf);
         if (!file.open(QIODevice::WriteOnly))
@@ -97,6 +104,8 @@ struct StepFixture : LaterFixture
     bool completing = false;
     int advances = 0;
     int answered = 0;
+    // By request path, the HTTP status of each answer the client read.
+    QHash<QString, QList<int>> heardStatuses;
 };
 
 } // namespace resumestep

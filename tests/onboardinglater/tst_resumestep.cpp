@@ -409,29 +409,85 @@ private slots:
         QCOMPARE(t.client.backend.requestCount("DELETE", path), 1);
     }
 
+    // The button reads as the resume the step holds: a replace that did not happen keeps the
+    // resume, so the step continues with it; one that went leaves nothing to continue with.
+    void theButtonFollowsTheResumeAfterAReplace_data()
+    {
+        QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("holdsResume");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("refused") << FakeReply::json(409, QJsonObject{{"success", false}, {"error", "Still scoring"}})
+                                 << "failure" << true << "Continue";
+        QTest::newRow("5xx") << FakeReply::json(503, QJsonObject{}) << "failure" << true << "Continue";
+        QTest::newRow("deleted") << FakeReply::json(200, QJsonObject{{"success", true}}) << "idle" << false
+                                 << "Skip for now";
+    }
+    void theButtonFollowsTheResumeAfterAReplace()
+    {
+        QFETCH(FakeReply, answer);
+        QFETCH(QString, state);
+        QFETCH(bool, holdsResume);
+        QFETCH(QString, title);
+        StepFixture t;
+        t.shownWithUploaded(8, "Eng");
+        t.client.backend.enqueue("DELETE", "/api/roleseek/resumes/8", answer);
+        // What the screen reads each time it is told of a change.
+        QString heard;
+        QObject::connect(t.model.get(), &Step::changed, t.model.get(),
+                         [&] { heard = t.model->property("ctaTitle").toString(); });
+        t.model->deleteAndReset();
+        spinUntil([&t] { return !t.model->isReplacing(); });
+        QCOMPARE(t.model->uploadStateName(), state);
+        QCOMPARE(t.model->holdsResume(), holdsResume);
+        QCOMPARE(t.model->resumeCTATitle(), title);
+        QCOMPARE(heard, title);
+        QCOMPARE(t.store->hasResumeUpload(), holdsResume);
+    }
+    // An upload that failed holds no resume: the step is still skipped.
+    void aFailedUploadIsStillSkipped()
+    {
+        StepFixture t;
+        t.shown();
+        t.client.backend.on("POST", uploadPath, FakeReply::json(500, QJsonObject{{"message", "no"}}));
+        t.uploaded();
+        QCOMPARE(t.model->uploadState(), Step::UploadState::Failure);
+        QVERIFY(!t.model->holdsResume());
+        QCOMPARE(t.model->resumeCTATitle(), "Skip for now");
+    }
+
     // The wizard finishing while a replace's delete is on its way takes the step with it; the
-    // answer still reaches the store and scoring, which the step had told of the resume.
+    // answer is still read and reaches the store and scoring, which the step had told of the
+    // resume: a resume that went is forgotten there, one a 5xx leaves stored stays.
     void aReplaceOutlivesItsStep_data()
     {
         QTest::addColumn<FakeReply>("answer");
+        QTest::addColumn<int>("status");
         QTest::addColumn<bool>("gone");
-        QTest::newRow("deleted") << FakeReply::json(200, QJsonObject{{"success", true}}) << true;
-        QTest::newRow("refused, no longer listed") << FakeReply::json(200, QJsonObject{{"success", false}}) << true;
-        QTest::newRow("5xx") << FakeReply::json(500, QJsonObject{}) << false;
+        QTest::newRow("deleted") << FakeReply::json(200, QJsonObject{{"success", true}}) << 200 << true;
+        QTest::newRow("refused, no longer listed") << FakeReply::json(200, QJsonObject{{"success", false}}) << 200
+                                                   << true;
+        QTest::newRow("5xx") << FakeReply::json(500, QJsonObject{}) << 500 << false;
     }
     void aReplaceOutlivesItsStep()
     {
         QFETCH(FakeReply, answer);
+        QFETCH(int, status);
         QFETCH(bool, gone);
         StepFixture t;
         t.shownWithUploaded(8, "Eng");
         t.client.backend.on("GET", listPath, FakeReply::json(200, listOf({})));
-        t.client.backend.enqueue("DELETE", "/api/roleseek/resumes/8", answer.heldUntil("delete"));
+        const QString path = QStringLiteral("/api/roleseek/resumes/8");
+        t.client.backend.enqueue("DELETE", path, answer.heldUntil("delete"));
         t.model->deleteAndReset();
         spinUntil([&t] { return t.client.backend.heldReplyCount("delete") == 1; });
         t.model->disappear();
         t.model.reset();
         t.client.backend.releaseGate("delete");
+        // The answer is read, not given up with the step: a 5xx's "still stored" is known,
+        // not assumed from an answer no one heard.
+        spinUntil([&t, path] { return !t.heardStatuses.value(path).isEmpty(); });
+        QCOMPARE(t.heardStatuses.value(path), QList<int>{status});
         t.settle(t.client.backend.requestCount());
         spinUntil([&t, gone] { return t.store->hasResumeUpload() != gone; });
         QCOMPARE(t.store->hasResumeUpload(), !gone);

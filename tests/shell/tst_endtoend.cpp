@@ -223,14 +223,25 @@ private:
     // A picture of the window, for a look of the resume step, in the temporary folder
     // ("pellora-profile-shots").
     void shootResumeStep(const QString &name);
-    // The form's last four steps by their forward buttons, from the favourites step.
-    void finishFormFromFavourites();
+    // The form's last four steps by their forward buttons, from the favourites step; the
+    // alerts step's "Skip for now" instead with `skipAlerts`.
+    void finishFormFromFavourites(bool skipAlerts = false);
+    // The favourites step starts the keys on its search field, in view; Tab walks on to its
+    // continue button, each stop in view as the keys reach it.
+    void tabToTheFavouritesContinue();
+    // The alerts step says where job alerts go: to the account's devices, none here.
+    void expectTheAlertsStepSaysWhereAlertsGo();
+    // The completion bridge's alerts row: its detail, and whether it shows its check.
+    void expectBridgeAlerts(const QString &detail, bool checked);
     // The new account signed in and onboarded once more by the form, up to the completion
     // bridge, once the server has the onboarding.
-    void onboardNewAccountToTheBridge();
+    void onboardNewAccountToTheBridge(bool skipAlerts = false);
     // Ids of up to `count` company cards on the favourites step, neither picked nor already
     // favourites, that a click reaches.
     QList<qint64> unpickedCompanyCards(int count);
+    // At 1200 by 800, a click on a company card that the page's foot cuts picks it where it
+    // shows: the card stays under the pointer, while the write is on its way and after it.
+    void clickACardTheFoldCuts();
 
     FakeBackend m_backend;
     std::shared_ptr<InMemoryKeychainStore> m_keychain = std::make_shared<InMemoryKeychainStore>();
@@ -1287,6 +1298,8 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QQuickItem *startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
     QVERIFY(startBrowsing);
     QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+    // The alerts were chosen: set up, for the account's other devices.
+    expectBridgeAlerts(QStringLiteral("New matches, on your other devices"), true);
 
     // A restart keeps the bridge until a way on is chosen; Return browses into the main shell,
     // and a later start goes straight there. (The restart waits for the completion to be
@@ -1297,6 +1310,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     startBrowsing = control(QStringLiteral("onboarding.bridge.startBrowsing"));
     QVERIFY(startBrowsing);
     QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
+    expectBridgeAlerts(QStringLiteral("New matches, on your other devices"), true);
     press(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
     // Browsing was chosen over the tour: the main shell does not offer it at once.
@@ -1306,21 +1320,94 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     restartOn(QStringLiteral("mainShell"));
 }
 
-void TestEndToEnd::finishFormFromFavourites()
+void TestEndToEnd::finishFormFromFavourites(bool skipAlerts)
 {
-    // Each step's forward button takes the focus once its content is in (the alerts step's
-    // once the favourites are checked).
+    // Each later step's forward button takes the focus once its content is in (the alerts
+    // step's once the favourites are checked).
     static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
                                           QStringLiteral("onboarding.hunt-preview.continue"),
                                           QStringLiteral("onboarding.notification.enable"),
                                           QStringLiteral("onboarding.resume.continue")};
     for (int step = 5; step <= 8; ++step) {
         expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
+        if (step == 5)
+            tabToTheFavouritesContinue();
         QQuickItem *forward = control(forwardNames.at(step - 5));
         QVERIFY(forward);
         QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
+        if (step == 7) {
+            expectTheAlertsStepSaysWhereAlertsGo();
+            if (skipAlerts) {
+                press(Qt::Key_Tab);
+                QQuickItem *skip = control(QStringLiteral("onboarding.notification.skip"));
+                QVERIFY(skip);
+                QTRY_VERIFY_WITH_TIMEOUT(skip->hasActiveFocus(), kEndToEndWaitMs);
+                press(Qt::Key_Space);
+                continue;
+            }
+        }
         press(Qt::Key_Return);
     }
+}
+
+namespace {
+
+// Whether the whole item shows through every clipping item above it and the window.
+bool wholeInView(QQuickItem *item)
+{
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    for (QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+        if (above->clip() && !above->mapRectToScene(QRectF(0, 0, above->width(), above->height())).adjusted(-1, -1, 1, 1).contains(box))
+            return false;
+    }
+    return QRectF(QPointF(0, 0), item->window()->size()).adjusted(-1, -1, 1, 1).contains(box);
+}
+
+} // namespace
+
+void TestEndToEnd::tabToTheFavouritesContinue()
+{
+    QQuickItem *search = control(QStringLiteral("onboarding.company-search"));
+    QVERIFY(search);
+    QTRY_VERIFY_WITH_TIMEOUT(search->hasActiveFocus(), kEndToEndWaitMs);
+    QVERIFY(wholeInView(search));
+    // The suggestions are in: their cards are stops on the way.
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("onboarding.companies.grid"))
+                                 || isShown(QStringLiteral("onboarding.companies.empty")),
+                             kEndToEndWaitMs);
+    QQuickItem *forward = control(QStringLiteral("onboarding.favorite-companies.continue"));
+    QVERIFY(forward);
+    for (int presses = 0; presses < 80 && !forward->hasActiveFocus(); ++presses) {
+        press(Qt::Key_Tab);
+        QQuickItem *at = m_window->activeFocusItem();
+        QVERIFY(at);
+        QVERIFY2(wholeInView(at), qPrintable(at->objectName() + QStringLiteral(" is in view")));
+    }
+    QVERIFY(forward->hasActiveFocus());
+}
+
+void TestEndToEnd::expectBridgeAlerts(const QString &detail, bool checked)
+{
+    QQuickItem *row = control(QStringLiteral("onboarding.bridge.alerts"));
+    QVERIFY(row);
+    QQuickItem *line = row->findChild<QQuickItem *>(QStringLiteral("detail"));
+    QVERIFY(line);
+    QCOMPARE(line->property("text").toString(), detail);
+    QQuickItem *check = row->findChild<QQuickItem *>(QStringLiteral("check"));
+    QVERIFY(check);
+    QCOMPARE(check->isVisible(), checked);
+}
+
+void TestEndToEnd::expectTheAlertsStepSaysWhereAlertsGo()
+{
+    QQuickItem *step = control(QStringLiteral("onboarding.notification.step"));
+    QVERIFY(step);
+    QQuickItem *subtitle = step->findChild<QQuickItem *>(QStringLiteral("subtitle"));
+    QVERIFY(subtitle);
+    QVERIFY2(subtitle->property("text").toString().contains(u"This computer shows no job alerts: new matches wait in New Jobs."),
+             qPrintable(subtitle->property("text").toString()));
+    QCOMPARE(control(QStringLiteral("onboarding.notification.enable"))->property("text").toString(),
+             QStringLiteral("Send instant alerts to my devices"));
 }
 
 // The first-run tour by the keyboard alone: Return moves on, the practice is done with A, S
@@ -1328,10 +1415,12 @@ void TestEndToEnd::finishFormFromFavourites()
 // the tour in its own window, from its first step, and Close tour closes it.
 void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
 {
-    // The new account onboarded again, this time taking the tour from the completion bridge.
-    onboardNewAccountToTheBridge();
+    // The new account onboarded again, its alerts skipped, this time taking the tour from the
+    // completion bridge, which says the alerts are not set up.
+    onboardNewAccountToTheBridge(/*skipAlerts*/ true);
     if (QTest::currentTestFailed())
         return;
+    expectBridgeAlerts(QStringLiteral("Not set up: new matches wait in New Jobs"), false);
     click(QStringLiteral("onboarding.bridge.tour"));
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("tutorial"), kEndToEndWaitMs);
     m_window->requestActivate();
@@ -1519,6 +1608,8 @@ void TestEndToEnd::walkFavouritesToTheResumeStep()
                                           QStringLiteral("onboarding.notification.enable")};
     for (int step = 5; step <= 7; ++step) {
         expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
+        if (step == 5)
+            tabToTheFavouritesContinue();
         QQuickItem *forward = control(forwardNames.at(step - 5));
         QVERIFY(forward);
         QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
@@ -1573,6 +1664,69 @@ QList<qint64> TestEndToEnd::unpickedCompanyCards(int count)
     return ids;
 }
 
+void TestEndToEnd::clickACardTheFoldCuts()
+{
+    m_window->resize(1200, 800);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(1200, 800), kEndToEndWaitMs);
+    QQuickItem *stack = control(QStringLiteral("onboarding.container.content"));
+    QVERIFY(stack);
+    QPointer<QQuickItem> page = stack->property("currentItem").value<QQuickItem *>();
+    QVERIFY(page);
+    // At rest: the page has slid in, and the account's favourites show above the cards.
+    QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("onboarding.companies.summary")), kEndToEndWaitMs);
+    const QString prefix = QStringLiteral("onboarding.company-card.");
+    // The first card, neither picked nor a favourite, whose middle lies below the page's
+    // foot with the page at its top.
+    QString id;
+    const auto find = [&] {
+        QQuickItem *grid = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("onboarding.companies.grid"));
+        if (!grid || !page)
+            return false;
+        page->setProperty("contentY", 0);
+        for (QQuickItem *candidate : AppDriver::shownItemsWithPrefix(grid, prefix)) {
+            const bool favourite = candidate->property("company").value<QJSValue>().property("isFavorite").toBool();
+            if (candidate->property("isSelected").toBool() || favourite)
+                continue;
+            if (candidate->mapToItem(page, QPointF(0, candidate->height() / 2)).y() > page->height() + 4) {
+                id = candidate->objectName().mid(prefix.size());
+                return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(QTest::qWaitFor(find, kEndToEndWaitMs));
+    const QString favoritePath = QStringLiteral("/api/roleseek/companies/%1/favorite").arg(id);
+    const auto writes = [&] { return m_backend.requestCount(QStringLiteral("POST"), favoritePath); };
+    // The page scrolled so that its foot cuts the card in half.
+    QQuickItem *card = control(prefix + id);
+    QVERIFY(card);
+    const qreal top = card->mapToItem(page->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+    page->setProperty("contentY", top + card->height() / 2 - page->height());
+    const qreal resting = page->property("contentY").toReal();
+    QVERIFY(resting > 0);
+    QVERIFY(resting <= page->property("contentHeight").toReal() - page->height());
+    const int before = writes();
+    const auto onScreen = [&] { return control(prefix + id)->mapToScene(QPointF(0, 0)).y(); };
+    const qreal where = onScreen();
+    // A card made again as the suggestions settle can lose a press meant for the one it
+    // replaced: pressed again only while nothing was sent for it.
+    for (int attempt = 0; attempt < 3 && writes() == before; ++attempt) {
+        card = control(prefix + id);
+        QVERIFY(card);
+        const QPoint point = card->mapToScene(QPointF(card->width() / 2, card->height() / 4)).toPoint();
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, point);
+        (void)QTest::qWaitFor([&] { return writes() > before; }, kEndToEndWaitMs / 4);
+    }
+    QVERIFY(writes() > before);
+    QTRY_VERIFY_WITH_TIMEOUT(!control(prefix + id)->property("isUpdating").toBool(), kEndToEndWaitMs);
+    QVERIFY(control(prefix + id)->property("isSelected").toBool());
+    // Where the user looks: the card is where it was, under the pointer. The page moved at
+    // most as far as the chip added above pushed the cards down, never to the card.
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(onScreen() - where) < 1, kEndToEndWaitMs);
+    QVERIFY(qAbs(page->property("contentY").toReal() - resting) < card->height());
+}
+
 // The favourites step with one write refused while another is still on its way: the
 // refusal is said, the reload it starts leaves the other pick alone, and once that write
 // lands the company shows as picked and the step goes on.
@@ -1584,9 +1738,12 @@ void TestEndToEnd::aRefusedFavouriteLeavesTheOtherPicksAlone()
     walkFormToFavourites();
     if (QTest::currentTestFailed())
         return;
-    // Tall enough to show two cards beside those the sample account already favours.
     const QSize size = m_window->size();
     const auto restoreSize = qScopeGuard([this, size] { m_window->resize(size); });
+    clickACardTheFoldCuts();
+    if (QTest::currentTestFailed())
+        return;
+    // Tall enough to show two cards beside those the sample account already favours.
     m_window->resize(size.width(), std::max(size.height(), 1100));
     const QList<qint64> ids = unpickedCompanyCards(2);
     QCOMPARE(ids.size(), 2);
@@ -2366,7 +2523,7 @@ void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
     QVERIFY(!isShown(QStringLiteral("connections.limit-usage")));
 }
 
-void TestEndToEnd::onboardNewAccountToTheBridge()
+void TestEndToEnd::onboardNewAccountToTheBridge(bool skipAlerts)
 {
     signInAsNewAccount({/*voiceOnboarding*/ false, /*experienceFilter*/ false});
     if (QTest::currentTestFailed())
@@ -2374,7 +2531,7 @@ void TestEndToEnd::onboardNewAccountToTheBridge()
     walkFormToFavourites();
     if (QTest::currentTestFailed())
         return;
-    finishFormFromFavourites();
+    finishFormFromFavourites(skipAlerts);
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("completionBridge"), kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!AppState::shared().hasPendingServerCompletion(), kEndToEndWaitMs);
 }

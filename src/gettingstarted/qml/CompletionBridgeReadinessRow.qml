@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Pellora
 
 // One line of the bridge's readiness panel: a tinted icon tile, a title over a detail, and
-// a check. Every row shows the check, whatever its detail says.
+// a check while what the row names is really set up.
 Rectangle {
     id: row
 
@@ -11,6 +11,7 @@ Rectangle {
     property string title
     property string detail
     property color tint: Theme.accent
+    property bool ready: true
 
     implicitHeight: line.implicitHeight + 24
     radius: 10
@@ -53,6 +54,12 @@ Rectangle {
                 color: Theme.textMuted
             }
         }
-        SymbolImage { name: "checkmark.circle.fill"; size: 14; color: Theme.success }
+        SymbolImage {
+            objectName: "check"
+            visible: row.ready
+            name: "checkmark.circle.fill"
+            size: 14
+            color: Theme.success
+        }
     }
 }

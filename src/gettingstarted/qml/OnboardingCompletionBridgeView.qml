@@ -141,6 +141,7 @@ Item {
                         icon: "bell.badge.fill"
                         title: qsTr("Alerts")
                         detail: bridgeModel.alertsDetail
+                        ready: bridgeModel.alertsChosen
                         tint: Theme.warning
                     }
                 }

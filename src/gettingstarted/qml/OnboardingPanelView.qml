@@ -16,6 +16,8 @@ Item {
 
     required property OnboardingChecklistModel checklist
     readonly property bool animates: !Theme.prefersReducedMotion
+    // Focus the keys moved is kept in view in the steps; focus a click gave is not.
+    readonly property bool keysMovedFocus: InputModality.keyboard
 
     objectName: "onboarding.panel"
     // The pill's size, open or closed: the host keeps a place for it in its toolbar.
@@ -347,9 +349,11 @@ Item {
                 }
             }
 
-            // The keyboard's place in the steps stays in view as Tab moves through them.
+            // The keyboard's place in the steps stays in view as Tab moves through them; a
+            // click lands on what shows, so it moves nothing (as FocusInView does).
             Connections {
                 target: panel.Window.window
+                enabled: panel.keysMovedFocus
                 function onActiveFocusItemChanged() {
                     const focused = panel.Window.window ? panel.Window.window.activeFocusItem : null
                     for (let item = focused; item; item = item.parent) {

@@ -21,6 +21,7 @@ ColumnLayout {
         Accessible.name: text
     }
     Text {
+        objectName: "subtitle"
         Layout.fillWidth: true
         text: parent.subtitle
         textFormat: Text.PlainText

@@ -149,7 +149,8 @@ ColumnLayout {
         implicitHeight: searchRow.implicitHeight + 20
         radius: 8
         color: Theme.withOpacity(Theme.bgElevated, 0.55)
-        border.color: Theme.borderSubtle
+        border.width: searchField.activeFocus ? 2 : 1
+        border.color: searchField.activeFocus ? Theme.keyboardFocus : Theme.borderSubtle
         RowLayout {
             id: searchRow
             anchors.fill: parent
@@ -187,9 +188,17 @@ ColumnLayout {
     }
 
     ColumnLayout {
+        id: searchPicker
         visible: screen.step.pickerMode === "search"
         Layout.fillWidth: true
         spacing: 12
+        // Where it last stood: a pick moves it by the height its chip adds above.
+        property real lastY: 0
+        onYChanged: {
+            const shift = y - lastY
+            lastY = y
+            screen.followPick(shift)
+        }
 
         // Loading: a line and four placeholder cards.
         RowLayout {
@@ -292,7 +301,10 @@ ColumnLayout {
                     company: cardCell.rowData
                     isSelected: cardCell.rowData.isSelected
                     isUpdating: cardCell.rowData.isUpdating
-                    onClicked: screen.step.toggleCompany(cardCell.rowData.id)
+                    onClicked: {
+                        screen.pickPending = true
+                        screen.step.toggleCompany(cardCell.rowData.id)
+                    }
                 }
             }
         }
@@ -437,7 +449,9 @@ ColumnLayout {
         visible: active
         sourceComponent: continueButton
     }
-    OnboardingInitialFocus { target: searchContinue.item }
+    // The keys start where the step does, at the search above the suggestions: the continue
+    // button sits below them, out of view in all but the tallest windows.
+    OnboardingInitialFocus { target: screen.step.pickerMode === "search" ? searchField : pasteArea }
 
     Component {
         id: continueButton
@@ -458,6 +472,41 @@ ColumnLayout {
     CompanyRequestView {
         id: requestSheet
         onClosed: screen.step.companyRequestClosed()
+    }
+
+    // A pick adds its chip above the cards, and a chip that starts a new line of chips (or
+    // takes the hint's place) moves the cards down. The page follows by as much, once, so
+    // that the picked card stays under the pointer and the next click lands where the user
+    // aims.
+    property bool pickPending: false
+    function enclosingPage() {
+        for (let at = screen.parent; at; at = at.parent) {
+            if (at.contentY !== undefined && at.flickableDirection !== undefined)
+                return at
+        }
+        return null
+    }
+    function followPick(shift) {
+        if (!pickPending || shift === 0)
+            return
+        pickPending = false
+        const page = enclosingPage()
+        if (!page)
+            return
+        page.contentY = Math.max(0, page.contentY + shift)
+        Qt.callLater(screen.keepPageInBounds, page)
+    }
+    // The pick is laid out by the time the frame that shows it is drawn: a pick that moved
+    // nothing leaves nothing to follow.
+    Connections {
+        target: screen.Window.window
+        enabled: screen.pickPending
+        function onFrameSwapped() { screen.pickPending = false }
+    }
+    // Once the page's content has its new height.
+    function keepPageInBounds(page) {
+        if (page)
+            page.contentY = Math.max(0, Math.min(page.contentY, page.contentHeight - page.height))
     }
 
     function openRequestSheet() {

@@ -11,6 +11,7 @@ ColumnLayout {
 
     required property AlertsStepViewModel alerts
 
+    objectName: "onboarding.notification.step"
     spacing: 20
     // The visit this page shows, handed back when the page goes: after a quick back and forth
     // the next visit's page is already up, and this page going must not end that visit.
@@ -41,7 +42,9 @@ ColumnLayout {
         }
         OnboardingStepHeader {
             title: qsTr("Choose your alerts")
-            subtitle: qsTr("Get notified when new jobs match your filters. Favorite-company alerts can be changed anytime.")
+            // Job alerts are pushed to the account's devices; remote push does not reach this
+            // desktop, so the step says where they go, as the settings' alerts card does.
+            subtitle: qsTr("Choose how the devices registered for your account are alerted when new jobs match your filters. This computer shows no job alerts: new matches wait in New Jobs. Favorite-company alerts can be changed anytime.")
         }
     }
 

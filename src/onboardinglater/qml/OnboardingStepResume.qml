@@ -276,7 +276,8 @@ ColumnLayout {
     // Continue, or skip.
     AbstractButton {
         id: cta
-        readonly property bool succeeded: root.uploadState === "success"
+        // With a resume stored (a failed replace keeps it) the button continues with it.
+        readonly property bool succeeded: root.step.holdsResume
         objectName: "onboarding.resume.continue"
         Layout.fillWidth: true
         enabled: root.uploadState !== "uploading" && !root.step.isCompleting

@@ -64,9 +64,12 @@ Item {
             scroller.contentY = Math.min(maximum, bottom - scroller.height + 8)
     }
 
-    // The control that Tab reaches comes into view.
+    // The control that Tab reaches comes into view; a control a click reached already shows,
+    // and scrolling would move it from under the pointer (as FocusInView does).
+    readonly property bool keysMovedFocus: InputModality.keyboard
     Connections {
         target: room.Window.window
+        enabled: room.keysMovedFocus
         function onActiveFocusItemChanged() {
             if (sheet.opened && room.Window.activeFocusItem)
                 room.ensureVisible(room.Window.activeFocusItem)

@@ -103,10 +103,13 @@ Rectangle {
                 screen.forgetAccount()
         }
     }
-    // Tab moves through the cards; the one it reaches scrolls into view.
+    // Tab moves through the cards; the one it reaches scrolls into view. Only for focus the
+    // keys moved: a click lands on what shows, and scrolling would move it from under the
+    // pointer (as FocusInView does).
+    readonly property bool keysMovedFocus: InputModality.keyboard
     Connections {
         target: screen.Window.window
-        enabled: screen.shown
+        enabled: screen.shown && screen.keysMovedFocus
         function onActiveFocusItemChanged() {
             const item = screen.Window.activeFocusItem
             let ancestor = item

@@ -1,9 +1,12 @@
 import QtQuick
+import Pellora.Core
 
 // Scrolls a flickable (or a scroll view) so that the control given the keys inside it is in
 // view, with a little room around it. Tab walks a form past the viewport's edge, and a
-// keyboard user would otherwise type into a field they cannot see; a click only ever lands
-// on what shows, so it moves nothing. A control in a list or pane that scrolls on its own
+// keyboard user would otherwise type into a field they cannot see. Only focus the keys moved
+// (Tab, arrows, or code acting on a key) moves the page: a click lands on what shows, and
+// scrolling then would move the page under the pointer, so the next click lands elsewhere
+// (InputModality tells the two apart). A control in a list or pane that scrolls on its own
 // inside this one is shown as far as that list shows it. Acts only while shown.
 //     Flickable { id: page; FocusInView { target: page } … }
 QtObject {
@@ -71,15 +74,26 @@ QtObject {
             f.contentX = keeper.scrolledTo("x", box.start.x, box.end.x)
     }
 
+    // Read from the start, so that the watch of the input is on before the first click.
+    readonly property bool keysMovedFocus: InputModality.keyboard
+
     // The control inside that last had the keys. The keys coming back to it (a button
     // enabled again after its save, the window made active again) move nothing: the reader
-    // may have scrolled away from it meanwhile.
+    // may have scrolled away from it meanwhile. Nor do keys that fall back to a container of
+    // what had them (a card disabled while its write is on its way hands them to its page):
+    // that is no control the user went to, and they come back to the control when it is
+    // enabled.
     property Item lastFocused: null
+    // What had the keys before, anywhere in the window.
+    property Item previousFocus: null
     function focusChanged(item) {
         if (!item || !keeper.flickable || !keeper.inside(item, keeper.flickable.contentItem) || item === keeper.lastFocused)
             return
+        if (keeper.previousFocus && keeper.inside(keeper.previousFocus, item))
+            return
         keeper.lastFocused = item
-        keeper.reveal(item)
+        if (keeper.keysMovedFocus)
+            keeper.reveal(item)
     }
 
     readonly property Connections windowEvents: Connections {
@@ -87,8 +101,11 @@ QtObject {
         enabled: keeper.flickable !== null && keeper.flickable.visible
         // Heard from the window, which may tell of a change while this keeper is going away.
         function onActiveFocusItemChanged() {
-            if (keeper && keeper.flickable && keeper.flickable.Window.window)
-                keeper.focusChanged(keeper.flickable.Window.window.activeFocusItem)
+            if (!keeper || !keeper.flickable || !keeper.flickable.Window.window)
+                return
+            const item = keeper.flickable.Window.window.activeFocusItem
+            keeper.focusChanged(item)
+            keeper.previousFocus = item
         }
     }
 }

@@ -41,12 +41,14 @@ Item {
 
         // On `name`, walked to through the form flow, with the pages at rest. No favourite
         // companies and no stored resume. `row` may hold a load at the server from the
-        // step's first visit on (`heldOnArrival`), and may sign in an account whose server
-        // asks the experience question (`asksExperience`).
+        // step's first visit on (`heldOnArrival`), may sign in an account whose server asks
+        // the experience question (`asksExperience`) and may set up more answers (`arrange`).
         function onStep(name, row) {
             const t = secondStep(true)
             testWorld.reply("GET", "/api/roleseek/companies/favorites", 200, { success: true, companies: [] })
             testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [] })
+            if (row && row.arrange)
+                row.arrange()
             if (row && row.asksExperience)
                 signInAskingExperience()
             if (row && row.heldOnArrival)
@@ -179,6 +181,96 @@ Item {
             tryVerify(() => t.wizard.position > position || t.wizard.isSaving, 5000, "the step's button moved on")
             testWorld.release("completion")
             tryVerify(() => !t.wizard.isSaving, 5000)
+        }
+
+        // The favourites step with a dozen suggestions, loaded and at rest.
+        function favouritesStep() {
+            const companies = []
+            for (let id = 1; id <= 12; ++id)
+                companies.push({ id: 100 + id, name: "Company " + id, total_job_count: id })
+            const t = onStep("favoriteCompanies", { arrange: () => testWorld.reply("GET", "/api/roleseek/companies", 200,
+                                                                                    { success: true, companies: companies }) })
+            tryVerify(() => !t.wizard.favoriteCompaniesStep.isLoading, 5000)
+            t.page = findChild(t.view, "onboarding.container.content").currentItem
+            waitForItemPolished(t.page)
+            return t
+        }
+
+        // The keys start on what the step shows first, the search field, in view with its
+        // ring; the step's continue button lies below the fold.
+        function test_favouritesStartOnTheSearch() {
+            const t = favouritesStep()
+            const search = findChild(t.page, "onboarding.company-search")
+            tryVerify(() => search.activeFocus, 5000)
+            compare(t.page.contentY, 0)
+            verify(TabWalk.inView(search))
+            const sink = Qt.createQmlObject("import QtQuick; Item {}", root, "FocusSink")
+            verify(TabWalk.showsFocus(this, search, search.parent.parent, sink))
+            verify(!TabWalk.inView(findChild(t.page, "onboarding.favorite-companies.continue")))
+        }
+
+        // A card the page's foot cuts, picked by a click or by Space: the card stays where it
+        // is on screen while the write is on its way and after it (the page does not scroll
+        // to it, nor to the page when the disabled card hands the keys on, and it follows the
+        // chip added above), so the next click lands where the user aims.
+        function test_pickingACardLeavesThePageStill_data() {
+            return [{ tag: "click", byKeys: false }, { tag: "Space", byKeys: true }]
+        }
+        function test_pickingACardLeavesThePageStill(data) {
+            const t = favouritesStep()
+            // A card whose middle lies below the page's foot when the page is at its top.
+            const grid = findChild(t.page, "onboarding.companies.grid")
+            let card = null
+            for (let i = 0; i < grid.count && !card; ++i) {
+                const candidate = grid.itemAtIndex(i).children[0]
+                if (candidate.mapToItem(t.page.contentItem, 0, candidate.height / 2).y > t.page.height + 4)
+                    card = candidate
+            }
+            verify(card)
+            const id = card.objectName.split(".").pop()
+            testWorld.replyHeld("POST", "/api/roleseek/companies/" + id + "/favorite", 200,
+                                { success: true, is_favorite: true }, "favourite")
+            if (data.byKeys)
+                card.forceActiveFocus(Qt.TabFocusReason)
+            // The card's upper half above the page's foot.
+            const top = card.mapToItem(t.page.contentItem, 0, 0).y
+            t.page.contentY = top + card.height / 2 - t.page.height
+            const resting = t.page.contentY
+            verify(resting > 0)
+            const onScreen = () => card.mapToItem(null, 0, 0).y
+            const where = onScreen()
+            if (data.byKeys)
+                keyClick(Qt.Key_Space)
+            else
+                mouseClick(card, card.width / 2, card.height / 4)
+            tryVerify(() => card.isUpdating, 5000)
+            // The page moved only as far as the picked company's chip pushed the cards down
+            // (the chips, taller, take the hint's place above them): the card has not moved.
+            tryVerify(() => t.page.contentY > resting, 5000)
+            compare(onScreen(), where)
+            const followed = t.page.contentY
+            verify(followed - resting < card.height)
+            testWorld.release("favourite")
+            tryVerify(() => !card.isUpdating && card.isSelected, 5000)
+            waitForItemPolished(t.page)
+            compare(t.page.contentY, followed)
+            compare(onScreen(), where)
+            compare(card.activeFocus, true)
+        }
+
+        // Tab from the search down the cards to the continue button: each stop scrolled
+        // into view as the keys reach it.
+        function test_tabDownTheFavouritesKeepsEachStopInView() {
+            const t = favouritesStep()
+            const search = findChild(t.page, "onboarding.company-search")
+            tryVerify(() => search.activeFocus, 5000)
+            const stops = TabWalk.walk(this, t.page, search)
+            const names = TabWalk.names(stops)
+            const continueAt = names.indexOf("onboarding.favorite-companies.continue")
+            verify(continueAt > 0, names)
+            for (let i = 0; i <= continueAt; ++i)
+                verify(stops[i].inView, names[i] + " is in view")
+            verify(t.page.contentY > 0)
         }
 
         // By keyboard: a tall step's button may lie below the window's fold.

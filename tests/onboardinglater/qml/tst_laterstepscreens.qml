@@ -98,7 +98,7 @@ Item {
             verify(digest)
             mouseClick(digest)
             compare(wizard.notificationFrequency, "daily_digest")
-            compare(findChild(view, "onboarding.notification.enable").text, "Enable morning digest")
+            compare(findChild(view, "onboarding.notification.enable").text, "Send a morning digest to my devices")
             compare(digest.isSelected, true)
             // By keyboard: the chosen row keeps the focus.
             const instant = findChild(view, "onboarding.notification.cadence.realtime")
@@ -144,6 +144,10 @@ Item {
             compare(findChild(view, "onboarding.resume.uploadZone").visible, false)
             compare(step.uploadedResumeLabel, "Engineering")
             compare(testWorld.requestCount("DELETE", "/api/roleseek/resumes/8"), 1)
+            // The resume is kept: the step continues with it, as it did before the Replace.
+            const cta = findChild(view, "onboarding.resume.continue")
+            compare(cta.text, "Continue")
+            verify(cta.succeeded)
 
             testWorld.replyHeld("DELETE", "/api/roleseek/resumes/8", 200, { success: true }, "resume-delete")
             keyClick(Qt.Key_Return)
@@ -157,6 +161,8 @@ Item {
             verify(uploadZone.visible)
             tryCompare(uploadZone, "activeFocus", true)
             compare(testWorld.requestCount("DELETE", "/api/roleseek/resumes/8"), 2)
+            compare(cta.text, "Skip for now")
+            verify(!cta.succeeded)
         }
     }
 }

@@ -284,6 +284,27 @@ Item {
             TabWalk.verifyWalk(this, screen, control(screen, "settings.filters.open"))
         }
 
+        // A click on a control the viewport's foot cuts leaves the page where the user has
+        // it: scrolling to the control would move it from under the pointer.
+        function test_aClickMovesNothing() {
+            const screen = makeScreen(null, true, 0, 720)
+            screen.height = 560
+            waitForRendering(screen)
+            const scroller = control(screen, "settings.scroller")
+            const item = control(screen, "settings.notifications.digest")
+            const top = item.mapToItem(scroller.contentItem, 0, 0).y
+            scroller.contentY = Math.round(top + item.height / 2 - scroller.height)
+            const resting = scroller.contentY
+            verify(resting > 0)
+            mouseClick(item, item.width / 2, item.height / 4)
+            verify(item.activeFocus)
+            compare(scroller.contentY, resting)
+            // The keys still bring what they reach into view.
+            keyClick(Qt.Key_Tab)
+            const reached = root.Window.activeFocusItem
+            verify(reached && TabWalk.inView(reached), reached ? reached.objectName : "nothing")
+        }
+
         function test_theSmallestWindowFitsTheCards() {
             root.width = 480
             const screen = makeScreen()

@@ -49,6 +49,41 @@ Item {
         }
     }
 
+    // The same form inside a focus scope, as a page loaded into a flickable is: a control
+    // that loses the keys hands them to the scope. Its button disables itself when pressed,
+    // as a card does while its write is on its way.
+    Component {
+        id: scopedForm
+        Flickable {
+            id: page
+            anchors.fill: parent
+            contentHeight: scope.height
+            clip: true
+            FocusInView { target: page }
+            FocusScope {
+                id: scope
+                objectName: "scope"
+                width: page.width
+                height: form.height
+                Column {
+                    id: form
+                    width: page.width
+                    spacing: 30
+                    Repeater {
+                        model: 8
+                        delegate: Button {
+                            objectName: "button-" + index
+                            text: "Pick " + index
+                            height: 40
+                            focusPolicy: Qt.StrongFocus
+                            onClicked: enabled = false
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     TestCase {
         name: "FocusInView"
         when: windowShown
@@ -86,6 +121,52 @@ Item {
             mouseClick(findChild(form, "field-1"))
             verify(findChild(form, "field-1").activeFocus)
             compare(form.contentY, 20)
+        }
+
+        // A click on a control the viewport's foot cuts takes the keys there and leaves the
+        // page where the reader has it: scrolling would move the page under the pointer.
+        // Focus that code then hands on, with no key pressed since, moves nothing either.
+        function test_aClickMovesNothing() {
+            const form = createTemporaryObject(flickableForm, root)
+            waitForItemPolished(form)
+            const field = findChild(form, "field-3")
+            verify(field.mapToItem(form, 0, field.height).y > form.height)
+            mouseClick(field, field.width / 2, 4)
+            verify(field.activeFocus)
+            compare(form.contentY, 0)
+            findChild(form, "last").forceActiveFocus()
+            compare(form.contentY, 0)
+            // The keys then move the page again: Tab from the field above the cut one.
+            findChild(form, "field-2").forceActiveFocus()
+            compare(form.contentY, 0)
+            keyClick(Qt.Key_Tab)
+            verify(field.activeFocus)
+            verify(form.contentY > 0)
+        }
+
+        // A control that disables itself hands the keys to the scope around it: that is no
+        // control the user went to, so the page stays, by click or by the keys, also when
+        // the keys come back to the control.
+        function test_keysFallingBackToTheScopeMoveNothing_data() {
+            return [{ tag: "click", byKeys: false }, { tag: "Space", byKeys: true }]
+        }
+        function test_keysFallingBackToTheScopeMoveNothing(data) {
+            const form = createTemporaryObject(scopedForm, root)
+            waitForItemPolished(form)
+            const button = findChild(form, "button-4")
+            if (data.byKeys)
+                button.forceActiveFocus(Qt.TabFocusReason)
+            form.contentY = 150
+            if (data.byKeys)
+                keyClick(Qt.Key_Space)
+            else
+                mouseClick(button)
+            compare(button.enabled, false)
+            verify(findChild(form, "scope").activeFocus)
+            compare(form.contentY, 150)
+            button.enabled = true
+            verify(button.activeFocus)
+            compare(form.contentY, 150)
         }
 
         // The keys coming back to the control that had them (a button enabled again after
