@@ -87,7 +87,16 @@ QtObject {
     // What had the keys before, anywhere in the window.
     property Item previousFocus: null
     function focusChanged(item) {
-        if (!item || !keeper.flickable || !keeper.inside(item, keeper.flickable.contentItem) || item === keeper.lastFocused)
+        if (!item || !keeper.flickable)
+            return
+        if (!keeper.inside(item, keeper.flickable.contentItem)) {
+            // The keys went to a control outside (Tab on to a header's button): coming back
+            // to the one inside is a move of the keys again, not a return.
+            if (keeper.lastFocused && !keeper.inside(keeper.lastFocused, item))
+                keeper.lastFocused = null
+            return
+        }
+        if (item === keeper.lastFocused)
             return
         if (keeper.previousFocus && keeper.inside(keeper.previousFocus, item))
             return

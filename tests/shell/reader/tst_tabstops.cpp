@@ -249,6 +249,12 @@ QQuickItem *TestTabStops::showOnboardingStep(int step)
                                          QStringLiteral("onboarding.hunt-preview.continue"),
                                          QStringLiteral("onboarding.notification.enable")};
         const QString next = step >= 6 && step <= 8 ? forward.at(step - 6) : QStringLiteral("onboarding.container.continue");
+        // A forward control below the fold is brought into view by the keys, as a person
+        // reaches it, before it is pressed.
+        if (QQuickItem *forwardControl = app.control(next)) {
+            forwardControl->forceActiveFocus(Qt::TabFocusReason);
+            SignedInMainWindow::waitFor([&] { return app.inWindow(forwardControl); });
+        }
         if (!app.click(next))
             return nullptr;
     }
@@ -380,8 +386,6 @@ void TestTabStops::everyStopIsANamedNodeInView()
         faults += arrowFaults(stops, list, downPresses, &kinds);
     QEXPECT_FAIL("palette", "The command palette does not hold the keys as a modal does: Tab walks out of it into the "
                             "window behind", Abort);
-    QEXPECT_FAIL("onboarding step 6", "The hunt preview's Continue, given the keys as the step opens, is not brought into "
-                                      "view when Tab comes back to it (focus kept in view on the onboarding pages)", Abort);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 

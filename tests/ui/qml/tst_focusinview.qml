@@ -84,6 +84,35 @@ Item {
         }
     }
 
+    // The form under a header whose button is outside the scrolling page, as a wizard's
+    // Back is.
+    Component {
+        id: headedForm
+        Item {
+            anchors.fill: parent
+            Button { objectName: "header"; text: "Back"; height: 40; focusPolicy: Qt.StrongFocus }
+            Flickable {
+                id: page
+                objectName: "page"
+                y: 40
+                width: parent.width
+                height: parent.height - 40
+                contentHeight: form.height
+                clip: true
+                FocusInView { target: page }
+                Column {
+                    id: form
+                    width: page.width
+                    spacing: 30
+                    Repeater {
+                        model: 8
+                        delegate: TextField { objectName: "field-" + index; width: 200; height: 40 }
+                    }
+                }
+            }
+        }
+    }
+
     TestCase {
         name: "FocusInView"
         when: windowShown
@@ -182,6 +211,23 @@ Item {
             last.enabled = true
             verify(last.activeFocus)
             compare(form.contentY, 0)
+        }
+
+        // Keys handed on by code after a click leave the page; Tab out to the header and
+        // back to that control is a move of the keys, which brings it into view.
+        function test_tabBackFromOutsideBringsTheControlIntoView() {
+            const form = createTemporaryObject(headedForm, root)
+            waitForItemPolished(form)
+            const page = findChild(form, "page")
+            mouseClick(findChild(form, "field-0"))
+            const last = findChild(form, "field-7")
+            last.forceActiveFocus()
+            compare(page.contentY, 0)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(form, "header").activeFocus)
+            keyClick(Qt.Key_Backtab)
+            verify(last.activeFocus)
+            verify(page.contentY > 0)
         }
     }
 }
