@@ -82,7 +82,6 @@ class MainViewModel : public QObject
     Q_PROPERTY(bool isWideContentSection READ isWideContentSection NOTIFY layoutChanged FINAL)
     Q_PROPERTY(bool isJobSection READ isJobSection NOTIFY layoutChanged FINAL)
     Q_PROPERTY(bool isCompanySection READ isCompanySection NOTIFY layoutChanged FINAL)
-    Q_PROPERTY(QString selectedSectionTitle READ selectedSectionTitle NOTIFY layoutChanged FINAL)
     Q_PROPERTY(double windowWidth READ windowWidth NOTIFY layoutChanged FINAL)
     // The window that shows the shell: its keys (Ctrl+K, undo, co-pilot) act only on presses
     // made in it, never from another window of the application.
@@ -161,8 +160,6 @@ public:
     // Whether the section of that raw value is a job folder (false for an unknown value).
     Q_INVOKABLE bool isJobSectionValue(const QString &section) const;
     bool isCompanySection() const;
-    // The title of the section actually shown (Resume shows Profile).
-    QString selectedSectionTitle() const;
     bool usesTwoColumnSplit() const;
     // The list column: not in the two-column split, nor when only the detail column shows.
     bool showsContentColumn() const

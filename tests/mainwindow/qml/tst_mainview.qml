@@ -287,7 +287,10 @@ Item {
                 { tag: "settings", section: "settings", pane: "mainwindow.settings-pane" },
                 { tag: "network", section: "network", pane: "mainwindow.network-pane" },
                 { tag: "profile", section: "profile", pane: "mainwindow.resume-pane" },
-                { tag: "resume", section: "resume", pane: "mainwindow.resume-pane" }
+                { tag: "resume", section: "resume", pane: "mainwindow.resume-pane" },
+                // Written straight to the model, not through setSection's folding: Preferences
+                // is the settings screen too.
+                { tag: "preferences", section: "preferences", pane: "mainwindow.settings-pane", written: true }
             ]
         }
         function test_wideSectionsFillTheWindowWithoutTheDock(data) {
@@ -295,7 +298,10 @@ Item {
             keyClick(Qt.Key_J, Qt.ControlModifier)
             const panel = findChild(view, "mainwindow.copilot-panel")
             verify(panel.visible)
-            view.shell.sidebar.setSection(data.section, true, true)
+            if (data.written)
+                view.shell.sidebar.selectedSection = data.section
+            else
+                view.shell.sidebar.setSection(data.section, true, true)
             verify(view.shell.usesTwoColumnSplit)
             verify(!panel.visible)
             const column = findChild(view, "mainwindow.detail-column")
