@@ -335,7 +335,10 @@ void MainViewModel::toggleCoPilot()
         return;
     if (m_windowWidth == 0)
         updateWindowWidth(0);
-    if (CoPilotController::canDock(m_windowWidth, isSidebarVisible()))
+    // The panel docks beside a list's detail only. Where it cannot show (a window too narrow,
+    // a wide section filling the window beside the sidebar) the assistant opens full-window
+    // instead: toggled there, the panel would change unseen and come back unasked.
+    if (CoPilotController::canDock(m_windowWidth, isSidebarVisible()) && !isWideContentSection())
         m_coPilot->toggle();
     else
         m_sidebar->setMode(AppMode::Pellora);

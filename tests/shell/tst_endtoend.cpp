@@ -2125,6 +2125,22 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     QVERIFY(control(QStringLiteral("copilot-panel")));
     QVERIFY(control(rowStar));
     click(QStringLiteral("copilot-close"));
+    // Closed, it stays closed where it cannot be seen: Ctrl+J in Settings, where no panel
+    // docks, shows the assistant, and the way back to a list brings no panel unasked.
+    QObject *coPilot = shell()->property("coPilot").value<QObject *>();
+    runFromPalette("go to settings");
+    QVERIFY(control(QStringLiteral("settings.screen")));
+    QTest::keyClick(m_window, Qt::Key_J, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("mode").toString(), QStringLiteral("pellora"), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("mainwindow.chat")));
+    QVERIFY(!coPilot->property("isOpen").toBool());
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    click(QStringLiteral("jobs-pellora-toggle-jobs"));
+    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    runFromPalette("go to companies all");
+    QVERIFY(control(rowStar));
+    QVERIFY(!isShown(QStringLiteral("copilot-panel")));
+    QVERIFY(!coPilot->property("isOpen").toBool());
     click(QStringLiteral("mainwindow.toggle-sidebar"));
     click(QStringLiteral("sidebar-companyFavs"));
     QVERIFY(control(rowStar));
