@@ -4,6 +4,7 @@
 #include "jobs/JobStatusEvents.h"
 #include "mainwindow/CommandPaletteViewModel.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "preferences/SearchFocusWorkspaceViewModel.h"
 #include "sidebar/SidebarSection.h"
 #include "state/PendingNavigation.h"
 #include "voice/JobVoiceAssistantController.h"
@@ -444,6 +445,45 @@ private slots:
         QVERIFY(shell.handleCoPilotShortcut(keyPress(Qt::Key_Escape, Qt::ShiftModifier)));
         QVERIFY(!shell.coPilot()->isOpen());
         QVERIFY(!shell.handleCoPilotShortcut(keyPress(Qt::Key_Escape)));
+    }
+
+    // Escape closes the top-most thing on screen, the docked co-pilot being the lowest: the
+    // getting-started card over it closes first (whether or not the keys are in it), and the
+    // palette and the search focus filter panel take their own Escape.
+    void escapeClosesTheTopMostThing_data()
+    {
+        QTest::addColumn<bool>("cardOpen");
+        QTest::addColumn<bool>("filterPanelOpen");
+        QTest::addColumn<bool>("paletteOpen");
+        QTest::addColumn<bool>("handled");
+        QTest::addColumn<bool>("cardClosed");
+        QTest::addColumn<bool>("coPilotOpen");
+        QTest::newRow("the docked co-pilot") << false << false << false << true << false << false;
+        QTest::newRow("the card over it") << true << false << false << true << true << true;
+        QTest::newRow("the palette over the card") << true << false << true << false << false << true;
+        QTest::newRow("the filter panel over the card") << true << true << false << false << false << true;
+    }
+    void escapeClosesTheTopMostThing()
+    {
+        QFETCH(bool, cardOpen);
+        QFETCH(bool, filterPanelOpen);
+        QFETCH(bool, paletteOpen);
+        QFETCH(bool, handled);
+        QFETCH(bool, cardClosed);
+        QFETCH(bool, coPilotOpen);
+        MainWindowFixture fx;
+        MainViewModel &shell = fx.shell();
+        shell.updateWindowWidth(1500);
+        shell.toggleCoPilot();
+        QVERIFY(shell.dockVisible());
+        shell.setChecklistCardOpen(cardOpen);
+        shell.setSearchFocusPreviewEnabled(filterPanelOpen);
+        shell.searchFocusWorkspace()->setFilterPanelOpen(filterPanelOpen);
+        shell.palette()->setPresented(paletteOpen);
+        QSignalSpy cardEscaped(&shell, &MainViewModel::checklistCardEscaped);
+        QCOMPARE(shell.handleCoPilotShortcut(keyPress(Qt::Key_Escape)), handled);
+        QCOMPARE(cardEscaped.size(), cardClosed ? 1 : 0);
+        QCOMPARE(shell.coPilot()->isOpen(), coPilotOpen);
     }
 
     void ctrlKTogglesThePalette()

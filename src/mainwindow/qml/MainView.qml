@@ -221,6 +221,19 @@ Item {
         }
         onOpenCommandPaletteRequested: view.shell.palette.toggle()
     }
+    // Escape closes the open card before the docked co-pilot beside it, wherever the keys are.
+    Binding {
+        target: view.shell
+        property: "isChecklistCardOpen"
+        value: checklist.presented && checklist.expanded && checklistLayer.item !== null
+    }
+    Connections {
+        target: view.shell
+        function onChecklistCardEscaped() {
+            if (checklistLayer.item)
+                checklistLayer.item.closeCard()
+        }
+    }
     // The getting-started checklist in the toolbar, left of the command search and beside the
     // docked co-pilot, where no screen's control is: the pill in the toolbar, the card, once
     // opened, dropping from it over the screen. Made by address while the panel is there, since a returning user never
