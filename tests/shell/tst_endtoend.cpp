@@ -694,6 +694,44 @@ void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
     QCOMPARE(m_backend.requestCount(QStringLiteral("GET"),
                                     QStringLiteral("/api/roleseek/tracker/jobs/%1/timeline").arg(jobId)), 1);
 
+    // A stage chosen by the keys, reached from the list's row: Return moves the job,
+    // the pill keeps the keys through the move, and Tab goes on from it to the notes.
+    static const QStringList stages{QStringLiteral("backlog"), QStringLiteral("applied"), QStringLiteral("discarded")};
+    QString held;
+    QString target;
+    for (const QString &stage : stages) {
+        if (control(QStringLiteral("tracker.detail.stage.") + stage)->property("selected").toBool())
+            held = stage;
+        else
+            target = stage;
+    }
+    QVERIFY(!held.isEmpty());
+    // Watched, since a pill made again would leave the pointer dangling.
+    const QPointer<QQuickItem> targetPill = control(QStringLiteral("tracker.detail.stage.") + target);
+    QVERIFY(targetPill);
+    click(row->objectName());
+    for (int step = 0; step < 8 && !targetPill->hasActiveFocus(); ++step)
+        QTest::keyClick(m_window, Qt::Key_Tab);
+    QVERIFY(targetPill->hasActiveFocus());
+    const QString stagePath = QStringLiteral("/api/roleseek/tracker/jobs/%1/stage").arg(jobId);
+    const int movesBefore = m_backend.requestCount(QStringLiteral("POST"), stagePath);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), stagePath), movesBefore + 1, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("tracker.detail.stage-spinner")), kEndToEndWaitMs);
+    QVERIFY2(targetPill && targetPill->property("selected").toBool(), "the pill pressed is the one chosen");
+    QVERIFY2(targetPill->hasActiveFocus(), "the keys stay on the chosen pill");
+    for (qsizetype at = stages.indexOf(target); at < stages.size(); ++at)
+        press(Qt::Key_Tab);
+    QQuickItem *notes = control(QStringLiteral("tracker.notes"));
+    QVERIFY(notes);
+    QVERIFY2(m_window->activeFocusItem() && notes->isAncestorOf(m_window->activeFocusItem()),
+             qPrintable(QStringLiteral("Tab went to ")
+                        + (m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QStringLiteral("nothing"))));
+    // Back where it was, for the paths below.
+    click(QStringLiteral("tracker.detail.stage.") + held);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), stagePath), movesBefore + 2, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("tracker.detail.stage-spinner")), kEndToEndWaitMs);
+
     // The command palette marks a backlog job Not Interested: the service moves it to the
     // discarded stage, so it leaves the Backlog rows and the open pane's stage follows.
     click(QStringLiteral("tracker.stage-picker.backlog"));
