@@ -22,6 +22,7 @@
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 #include "jobs/JobSharingEndpoints.h"
+#include "mainwindow/MainViewModel.h"
 #include "net/KeychainService.h"
 #include "settings/UpdateService.h"
 #include "shell/LaunchConfiguration.h"
@@ -204,6 +205,9 @@ private:
     void restartOn(const QString &route);
     // Presses a key in the window and lets the screens settle.
     void press(Qt::Key key);
+    // The sidebar button pressed until the sidebar is `shown` or hidden: a press made as the
+    // columns change (a section or mode of the other split) is undone by their restore.
+    void showSidebar(bool shown);
     // Opens the command palette with Ctrl+K, types `typed` and runs the first command.
     void runFromPalette(const QByteArray &typed);
     // The wizard's step counter text once it reads `expected`.
@@ -214,6 +218,21 @@ private:
     // Signs out and in again as the new account, not onboarded, with these gates; the
     // wizard shows.
     void signInAsNewAccount(NewAccount::Gates gates);
+    // What a case needs before it starts, each nothing where the cases before it left it so:
+    // a case named alone on the command line starts from the sign-in screen.
+    // The sign-in screen on the invitation's route (the sample invitation accepted).
+    void ensureTheInvitationsRoute();
+    // The sample account signed in, in the main shell; with `leavesTheInvitation`, a tour
+    // invitation offered stays for the case, else it is put off.
+    void ensureTheSampleAccountInTheMainShell(bool leavesTheInvitation = false);
+    // The new account onboarded by the form and browsing the main shell from the bridge,
+    // its getting-started checklist there.
+    void enterTheMainShellAsANewAccount();
+    // A shell's first showing offers the sidebar's tip, over the mode switch, to an account
+    // that never closed it: closed for good, as its close button does.
+    void closeTheSidebarTip();
+    // The sample invitation typed into the open access sheet and accepted.
+    void acceptTheSampleInvitation();
     // The form's first four steps by keyboard, up to the favourites step.
     void walkFormToFavourites();
     // From the favourites step to the resume step (step 8), each step's forward button
@@ -390,9 +409,7 @@ void TestEndToEnd::anInvitationIsRefusedThenAccepted()
     QCOMPARE(m_backend.requests(QStringLiteral("POST"), kEndToEndExchangePath).last().jsonObject().value("invitation"),
              QJsonValue(wrongCode));
 
-    typeInto(QStringLiteral("auth.invitation-code"), SampleSignIn::sampleInvitationCode());
-    click(QStringLiteral("auth.use-invitation"));
-    QVERIFY(control(QStringLiteral("auth.invite-continue-with-google")));
+    acceptTheSampleInvitation();
     QVERIFY(!isShown(QStringLiteral("auth.invitation-failure")));
     QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), kEndToEndExchangePath), 2);
     // The intent is kept in the keychain the test gave the application.
@@ -407,6 +424,64 @@ void TestEndToEnd::anInvitationIsRefusedThenAccepted()
     QVERIFY(control(QStringLiteral("auth.continue-with-google")));
 }
 
+void TestEndToEnd::acceptTheSampleInvitation()
+{
+    typeInto(QStringLiteral("auth.invitation-code"), SampleSignIn::sampleInvitationCode());
+    click(QStringLiteral("auth.use-invitation"));
+    QVERIFY(control(QStringLiteral("auth.invite-continue-with-google")));
+}
+
+void TestEndToEnd::ensureTheInvitationsRoute()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+    if (isShown(QStringLiteral("auth.continue-with-google")))
+        return;
+    click(QStringLiteral("auth.open-invite"));
+    QVERIFY(control(QStringLiteral("auth.access-sheet")));
+    acceptTheSampleInvitation();
+    click(QStringLiteral("auth.access-sheet-close"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("auth.access-sheet")), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("auth.continue-with-google")));
+}
+
+void TestEndToEnd::closeTheSidebarTip()
+{
+    if (UITestMode::persistenceDefaults().boolValue(MainViewModel::coachMarkDismissedKey()))
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isSidebarCoachMarkPresented").toBool(), kEndToEndWaitMs);
+    click(QStringLiteral("sidebar.coachMark.dismiss"));
+    QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("isSidebarCoachMarkPresented").toBool(), kEndToEndWaitMs);
+}
+
+void TestEndToEnd::ensureTheSampleAccountInTheMainShell(bool leavesTheInvitation)
+{
+    const auto inTheShell = [this] {
+        return rootRoute() == u"mainShell" && AuthService::shared().currentUserEmail() == SampleSignIn::sampleEmail();
+    };
+    if (!inTheShell()) {
+        if (rootRoute() != u"signedOut") {
+            AuthService::shared().signOut(false);
+            QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow")), kEndToEndWaitMs);
+        }
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        typeInto(QStringLiteral("auth.developer-email"), SampleSignIn::sampleEmail());
+        typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword());
+        click(QStringLiteral("auth.developer-sign-in"));
+        QTRY_VERIFY_WITH_TIMEOUT(inTheShell(), kEndToEndWaitMs);
+        QVERIFY(control(QStringLiteral("mainwindow")));
+        if (!leavesTheInvitation)
+            closeTheSidebarTip();
+    }
+    if (!leavesTheInvitation && shell()->property("featureTutorialSheet").toString() == u"invitation") {
+        click(QStringLiteral("feature-tutorial-invitation-dismiss"));
+        QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial-invitation")), kEndToEndWaitMs);
+    }
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
 // Google sign-in goes through the browser: its start page opens there while the panel waits
 // with a Cancel, and the service's answer to the token the browser brings back reaches the
 // panel (the sample backend signs in by e-mail only, and says so).
@@ -418,6 +493,7 @@ void TestEndToEnd::aGoogleSignInWaitsForTheBrowserAndShowsTheRefusal()
         return true;
     });
     const auto restoreOpener = qScopeGuard([] { LinkGate::setOpener({}); });
+    ensureTheInvitationsRoute();
     click(QStringLiteral("auth.continue-with-google"));
     QVERIFY(control(QStringLiteral("loadingSection")));
     QVERIFY(control(QStringLiteral("cancelButton")));
@@ -488,6 +564,9 @@ void TestEndToEnd::emailSignInLeavesTheSignInScreen()
 // and the keyboard-shortcut help.
 void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
 {
+    ensureTheSampleAccountInTheMainShell(true);
+    if (QTest::currentTestFailed())
+        return;
     QQuickItem *mainView = control(QStringLiteral("mainwindow"));
     QVERIFY(mainView);
     QObject *sidebar = mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>();
@@ -668,6 +747,9 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
 // with its stage and event timeline.
 void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QQuickItem *mainView = control(QStringLiteral("mainwindow"));
     QVERIFY(mainView);
     QObject *sidebar = mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>();
@@ -844,6 +926,9 @@ int badgeCount(QObject *sidebar, const QString &section)
 // and the dropped save reached the server once.
 void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-tracker"));
     click(QStringLiteral("tracker.stage-picker.all"));
@@ -872,6 +957,8 @@ void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
         }
     }
     const QString stagePath = QStringLiteral("/api/roleseek/tracker/jobs/%1/stage").arg(jobId);
+    // The tracker's path before may have moved this job too.
+    const int movesBefore = m_backend.requestCount(QStringLiteral("POST"), stagePath);
     m_backend.enqueue(QStringLiteral("POST"), stagePath, FakeReply::json(500, QJsonObject{{"success", false}}));
     click(QStringLiteral("tracker.detail.stage.") + target);
     QQuickItem *stageFailure = control(QStringLiteral("tracker.detail.stage-failure"));
@@ -879,7 +966,7 @@ void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
     QVERIFY(!stageFailure->property("text").toString().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!control(QStringLiteral("tracker.detail.stage.") + target)->property("selected").toBool(),
                              kEndToEndWaitMs);
-    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), stagePath), 1);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), stagePath), movesBefore + 1);
 
     const QString notePath = QStringLiteral("/api/roleseek/tracker/jobs/%1/note").arg(jobId);
     m_backend.enqueue(QStringLiteral("POST"), notePath, FakeReply::dropConnection());
@@ -940,6 +1027,9 @@ void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
 // message, and the folder counts end where the server's answers put them.
 void TestEndToEnd::refusedJobActionsSaySoAndKeepTheCounts()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-newJobs"));
     QVERIFY(!clickFirstRow(QStringLiteral("feed.job-row.")).isEmpty());
@@ -1020,6 +1110,9 @@ void TestEndToEnd::refusedJobActionsSaySoAndKeepTheCounts()
 // and Return file the job in Check Later: the count moves and the next job opens.
 void TestEndToEnd::aJobRowsMenuOpenedByTheKeysFilesTheJob()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-newJobs"));
     const qint64 jobId = clickFirstRow(QStringLiteral("feed.job-row.")).toLongLong();
@@ -1046,6 +1139,9 @@ void TestEndToEnd::aJobRowsMenuOpenedByTheKeysFilesTheJob()
 // until the user goes back.
 void TestEndToEnd::aJobOpenedInACompanyReachesTheCoPilot()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *mainShell = shell();
     QObject *coPilot = mainShell->property("coPilot").value<QObject *>();
     QVERIFY(coPilot);
@@ -1075,6 +1171,9 @@ void TestEndToEnd::aJobOpenedInACompanyReachesTheCoPilot()
 // warning on the way (it once ran the section change again inside itself).
 void TestEndToEnd::aCompanysJobOpensTheProfileFromItsReadinessSheet()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     QVERIFY(sidebar);
     QObject *coPilot = shell()->property("coPilot").value<QObject *>();
@@ -1166,6 +1265,16 @@ void TestEndToEnd::press(Qt::Key key)
 {
     QTest::keyClick(m_window, key);
     QTest::qWait(50);
+}
+
+void TestEndToEnd::showSidebar(bool shown)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 if (isShown(QStringLiteral("mainwindow.sidebar")) != shown)
+                                     click(QStringLiteral("mainwindow.toggle-sidebar"));
+                                 return isShown(QStringLiteral("mainwindow.sidebar")) == shown;
+                             }()),
+                             kEndToEndWaitMs);
 }
 
 void TestEndToEnd::runFromPalette(const QByteArray &typed)
@@ -1641,6 +1750,9 @@ void TestEndToEnd::aRefusedFavouriteLeavesTheOtherPicksAlone()
 // empty. Pictures of each land in the temporary folder ("pellora-resume-shots").
 void TestEndToEnd::resumeLibraryPreviewAnalysisAndUpload()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString shots = QDir::temp().filePath(QStringLiteral("pellora-resume-shots"));
     QDir().mkpath(shots);
     const auto shoot = [&](const QString &name) {
@@ -1718,6 +1830,9 @@ void TestEndToEnd::resumeLibraryPreviewAnalysisAndUpload()
 // its confirmation.
 void TestEndToEnd::connectionsAreImportedSearchedAndRemoved()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString people = QStringLiteral("network.person.");
     const auto listed = [&] { return AppDriver::shownItemsWithPrefix(m_window->contentItem(), people).size(); };
     click(QStringLiteral("sidebar-network"));
@@ -1799,6 +1914,9 @@ void TestEndToEnd::connectionsAreImportedSearchedAndRemoved()
 // shows it at the new revision, as it does when opened again.
 void TestEndToEnd::theSyncedProfileIsEditedSavedAndShown()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString path = QStringLiteral("/api/roleseek/application-profile");
     const QString phone = QStringLiteral("profile.agent.field.phone");
     const QString revision = QStringLiteral("profile.agent.revision");
@@ -1849,6 +1967,9 @@ void TestEndToEnd::theSyncedProfileIsEditedSavedAndShown()
 
 void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     click(QStringLiteral("jobs-pellora-toggle-pellora"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));
     // A suggested prompt is sent as if typed: the reply streams in with its job card.
@@ -1893,6 +2014,9 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
 // A job card in a reply opens that job: the jobs mode comes back with the job's detail.
 void TestEndToEnd::aChatJobCardOpensTheJobItNames()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     click(QStringLiteral("jobs-pellora-toggle-pellora"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));
     click(QStringLiteral("chat-suggested-prompt-0"));
@@ -1907,6 +2031,9 @@ void TestEndToEnd::aChatJobCardOpensTheJobItNames()
 // badge counts one filter fewer.
 void TestEndToEnd::rolesChangedInTheFilterRoomReachTheJobList()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
     const QString jobsPath = QStringLiteral("/api/roleseek/jobs");
     click(QStringLiteral("sidebar-newJobs"));
@@ -1950,6 +2077,9 @@ void TestEndToEnd::rolesChangedInTheFilterRoomReachTheJobList()
 // merged list leaves it, the count drops and the next job opens.
 void TestEndToEnd::theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString focusesPath = QStringLiteral("/api/roleseek/search-focuses");
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     QObject *workspace = shell()->property("searchFocusWorkspace").value<QObject *>();
@@ -2025,6 +2155,9 @@ void TestEndToEnd::theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedLi
 // Jobs column, and the sign-out, which closes the settings window and leaves for sign-in.
 void TestEndToEnd::settingsSaveASwitchOpenTheFilterRoomAndSignOut()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
     const AppDriver app(m_window);
     const auto reveal = [&](const QString &identifier) {
@@ -2115,6 +2248,9 @@ void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)
 // starred in Companies.
 void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-newJobs"));
     const QString jobId = clickFirstRow(QStringLiteral("feed.job-row."));
@@ -2172,14 +2308,14 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("mode").toString(), QStringLiteral("pellora"), kEndToEndWaitMs);
     QVERIFY(control(QStringLiteral("mainwindow.chat")));
     QVERIFY(!coPilot->property("isOpen").toBool());
-    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    showSidebar(true);
     click(QStringLiteral("jobs-pellora-toggle-jobs"));
-    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    showSidebar(false);
     runFromPalette("go to companies all");
     QVERIFY(control(rowStar));
     QVERIFY(!isShown(QStringLiteral("copilot-panel")));
     QVERIFY(!coPilot->property("isOpen").toBool());
-    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    showSidebar(true);
     click(QStringLiteral("sidebar-companyFavs"));
     QVERIFY(control(rowStar));
     QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
@@ -2192,6 +2328,9 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
 // sheet shows the draft, and nothing of it was asked for again.
 void TestEndToEnd::aDraftRunningWhenTheProfileOpensIsThereOnTheWayBack()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-newJobs"));
     const QString chip = QStringLiteral("job-detail.connections-chip");
@@ -2289,6 +2428,9 @@ void TestEndToEnd::aDraftRunningWhenTheProfileOpensIsThereOnTheWayBack()
 // survey is answered, and the actions run again.
 void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     click(QStringLiteral("sidebar-newJobs"));
     const QString chip = QStringLiteral("job-detail.connections-chip");
     const AppDriver driver(m_window);
@@ -2385,7 +2527,7 @@ void TestEndToEnd::onboardNewAccountToTheBridge()
 // the getting-started pill opens into its card, the command palette's Go opens the palette
 // and completes that task, and the quick-start card at the top of New Jobs is worked through
 // by keyboard until the first triage takes it away.
-void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
+void TestEndToEnd::enterTheMainShellAsANewAccount()
 {
     onboardNewAccountToTheBridge();
     if (QTest::currentTestFailed())
@@ -2394,6 +2536,14 @@ void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
+    closeTheSidebarTip();
+}
+
+void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
+{
+    enterTheMainShellAsANewAccount();
+    if (QTest::currentTestFailed())
+        return;
 
     // The pill counts what is done; its card lists the tasks.
     QQuickItem *pillText = control(QStringLiteral("onboarding.panel.pill-text"));
@@ -2454,6 +2604,11 @@ void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
 // of the open job's triage buttons that a person sees is under the pill.
 void TestEndToEnd::theGettingStartedPillCoversNoControl()
 {
+    if (rootRoute() != u"mainShell" || !NewAccount::isOnboarded()
+        || AuthService::shared().currentUserEmail() != NewAccount::email())
+        enterTheMainShellAsANewAccount();
+    if (QTest::currentTestFailed())
+        return;
     QQuickItem *pill = control(QStringLiteral("onboarding.panel.pill"));
     QVERIFY(pill);
     const QSize before = m_window->size();
@@ -2600,6 +2755,9 @@ void TestEndToEnd::checkForUpdatesFindsNothingNewer()
 // same workspace over the same model.
 void TestEndToEnd::theProfileFormSavesAnEditBesideTheLibrary()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString profilePath = QStringLiteral("/api/roleseek/profile");
     click(QStringLiteral("sidebar-profile"));
     QQuickItem *workspace = control(QStringLiteral("profile.workspace"));
