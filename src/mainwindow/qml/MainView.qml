@@ -54,6 +54,18 @@ Item {
         MainWindowCoordinator.suppressesJobActionShortcuts = false
     }
     onWidthChanged: if (width > 0) shell.updateWindowWidth(width)
+
+    // The keys for a shell that has none: it has just come on screen (after the sign-in, the
+    // completion bridge or the tour), or a sheet over it closed with nothing to give them
+    // back to. They go to the sidebar's selected section, with its ring, or with the sidebar
+    // hidden to the first control after it.
+    function takeKeys() {
+        if (sidebarView.visible && sidebarView.takeKeys())
+            return
+        const next = split.nextItemInFocusChain(true)
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason)
+    }
     // The shell's keys act only on presses made in this window.
     Binding {
         target: view.shell
