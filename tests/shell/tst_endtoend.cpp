@@ -205,6 +205,8 @@ private:
     void restartOn(const QString &route);
     // Presses a key in the window and lets the screens settle.
     void press(Qt::Key key);
+    // The identifier of the item with the keys; empty when none has them.
+    QString focusedName() const;
     // The sidebar button pressed until the sidebar is `shown` or hidden: a press made as the
     // columns change (a section or mode of the other split) is undone by their restore.
     void showSidebar(bool shown);
@@ -1267,6 +1269,11 @@ void TestEndToEnd::press(Qt::Key key)
     QTest::qWait(50);
 }
 
+QString TestEndToEnd::focusedName() const
+{
+    return m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QString();
+}
+
 void TestEndToEnd::showSidebar(bool shown)
 {
     QTRY_VERIFY_WITH_TIMEOUT(([&] {
@@ -1394,6 +1401,8 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QTRY_VERIFY_WITH_TIMEOUT(startBrowsing->hasActiveFocus(), kEndToEndWaitMs);
     press(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    // The keys came along: on the sidebar's selected section, not left on the bridge.
+    QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("sidebar-newJobs"), kEndToEndWaitMs);
     // Browsing was chosen over the tour: the main shell does not offer it at once.
     QObject *mainShell = shell();
     QVERIFY(mainShell);
@@ -1460,6 +1469,7 @@ void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
     QCOMPARE(next->property("text").toString(), QStringLiteral("Start browsing"));
     press(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("sidebar-newJobs"), kEndToEndWaitMs);
     QVERIFY(control(QStringLiteral("mainwindow")));
     QVERIFY(AppState::shared().featureTutorialCompleted());
     // Finished at the current version: no invitation to take it again.
