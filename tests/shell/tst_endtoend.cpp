@@ -217,6 +217,8 @@ private:
     // Sends `text` from the shown composer and confirms the action the reply proposes,
     // whose summary reads `summary`.
     void askAndConfirm(const QString &text, const QString &summary);
+    // Signs out (when signed in), then in by e-mail on the sign-in screen as `email`.
+    void signInByEmail(const QString &email);
     // Signs out and in again as the new account, not onboarded, with these gates; the
     // wizard shows.
     void signInAsNewAccount(NewAccount::Gates gates);
@@ -461,16 +463,7 @@ void TestEndToEnd::ensureTheSampleAccountInTheMainShell(bool leavesTheInvitation
         return rootRoute() == u"mainShell" && AuthService::shared().currentUserEmail() == SampleSignIn::sampleEmail();
     };
     if (!inTheShell()) {
-        if (rootRoute() != u"signedOut") {
-            AuthService::shared().signOut(false);
-            QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
-            QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow")), kEndToEndWaitMs);
-        }
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
-        typeInto(QStringLiteral("auth.developer-email"), SampleSignIn::sampleEmail());
-        typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword());
-        click(QStringLiteral("auth.developer-sign-in"));
+        signInByEmail(SampleSignIn::sampleEmail());
         QTRY_VERIFY_WITH_TIMEOUT(inTheShell(), kEndToEndWaitMs);
         QVERIFY(control(QStringLiteral("mainwindow")));
         if (!leavesTheInvitation)
@@ -1314,18 +1307,25 @@ void TestEndToEnd::restartOn(const QString &route)
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
+void TestEndToEnd::signInByEmail(const QString &email)
+{
+    if (rootRoute() != u"signedOut") {
+        AuthService::shared().signOut(false);
+        QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+        // The main shell fades out above the sign-in screen before the fields take clicks.
+        QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow")), kEndToEndWaitMs);
+    }
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    typeInto(QStringLiteral("auth.developer-email"), email);
+    typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword());
+    click(QStringLiteral("auth.developer-sign-in"));
+}
+
 void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 {
     NewAccount::configure(gates);
-    AuthService::shared().signOut(false);
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
-    // The main shell fades out above the sign-in screen before the fields take clicks.
-    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow")), kEndToEndWaitMs);
-    m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
-    typeInto(QStringLiteral("auth.developer-email"), NewAccount::email());
-    typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword());
-    click(QStringLiteral("auth.developer-sign-in"));
+    signInByEmail(NewAccount::email());
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
