@@ -182,11 +182,6 @@ bool MainViewModel::isCompanySection() const
     return SidebarSections::companyItems().contains(m_sidebar->selectedSection());
 }
 
-QString MainViewModel::selectedSectionTitle() const
-{
-    return SidebarSections::title(SidebarSections::canonicalDestination(m_sidebar->selectedSection()));
-}
-
 bool MainViewModel::usesTwoColumnSplit() const
 {
     return isWideContentSection() && m_sidebar->mode() == AppMode::Jobs;

@@ -82,7 +82,6 @@ class MainViewModel : public QObject
     Q_PROPERTY(bool isWideContentSection READ isWideContentSection NOTIFY layoutChanged FINAL)
     Q_PROPERTY(bool isJobSection READ isJobSection NOTIFY layoutChanged FINAL)
     Q_PROPERTY(bool isCompanySection READ isCompanySection NOTIFY layoutChanged FINAL)
-    Q_PROPERTY(QString selectedSectionTitle READ selectedSectionTitle NOTIFY layoutChanged FINAL)
     Q_PROPERTY(double windowWidth READ windowWidth NOTIFY layoutChanged FINAL)
     // The window that shows the shell: its keys (Ctrl+K, undo, co-pilot) act only on presses
     // made in it, never from another window of the application.
@@ -97,6 +96,9 @@ class MainViewModel : public QObject
 
     Q_PROPERTY(bool isShortcutHelpPresented READ isShortcutHelpPresented WRITE setShortcutHelpPresented NOTIFY shortcutHelpPresentedChanged FINAL)
     Q_PROPERTY(bool isSidebarCoachMarkPresented READ isSidebarCoachMarkPresented WRITE setSidebarCoachMarkPresented NOTIFY coachMarkChanged FINAL)
+    // The getting-started card is open over the screen (the window's checklist says so):
+    // Escape closes it before anything beneath it.
+    Q_PROPERTY(bool isChecklistCardOpen READ isChecklistCardOpen WRITE setChecklistCardOpen NOTIFY checklistCardOpenChanged FINAL)
     Q_PROPERTY(QString featureTutorialSheet READ featureTutorialSheetValue NOTIFY featureTutorialSheetChanged FINAL)
     // The store the shell reports to, which its what's-new replay of the tour reports to too.
     Q_PROPERTY(AppState *appState READ appStateObject CONSTANT FINAL)
@@ -161,8 +163,6 @@ public:
     // Whether the section of that raw value is a job folder (false for an unknown value).
     Q_INVOKABLE bool isJobSectionValue(const QString &section) const;
     bool isCompanySection() const;
-    // The title of the section actually shown (Resume shows Profile).
-    QString selectedSectionTitle() const;
     bool usesTwoColumnSplit() const;
     // The list column: not in the two-column split, nor when only the detail column shows.
     bool showsContentColumn() const
@@ -213,6 +213,8 @@ public:
     Q_INVOKABLE void dismissSidebarCoachMark();
     bool isShortcutHelpPresented() const { return m_isShortcutHelpPresented; }
     void setShortcutHelpPresented(bool presented);
+    bool isChecklistCardOpen() const { return m_isChecklistCardOpen; }
+    void setChecklistCardOpen(bool open);
     Q_INVOKABLE void recordShortcutHelpOpened();
     bool searchFocusPreviewEnabled() const { return m_searchFocusPreviewEnabled; }
     // Writes the persisted flag, which every reader of it follows.
@@ -247,6 +249,9 @@ signals:
     void layoutChanged();
     void scoringChanged();
     void shortcutHelpPresentedChanged();
+    void checklistCardOpenChanged();
+    // Escape was pressed with the getting-started card on top: the card should close.
+    void checklistCardEscaped();
     void coachMarkChanged();
     void hostWindowChanged();
     void featureTutorialSheetChanged();
@@ -277,6 +282,7 @@ private:
     void installKeyMonitors();
     void removeKeyMonitors();
     void closeCoPilot();
+    bool handleEscape();
     void bindCoPilot();
     void followCoPilotJob();
     // Points chat deletions at the signed-in account's outbox and sends what a previous
@@ -327,6 +333,7 @@ private:
     bool m_isSidebarCoachMarkPresented = false;
     TaskHandle m_sidebarCoachMarkPresentationTask;
     bool m_isShortcutHelpPresented = false;
+    bool m_isChecklistCardOpen = false;
     bool m_searchFocusPreviewEnabled = false;
 
     std::optional<QString> m_infoToastMessage;

@@ -303,11 +303,27 @@ bool MainViewModel::handleCoPilotShortcut(const QKeyEvent &event)
         toggleCoPilot();
         return true;
     }
-    // Escape closes the panel on screen only: where it is not docked (a wide section, the
-    // assistant) the key stays with the screen shown, and the panel with its open state.
-    // A sheet open over the window takes its own Escape.
-    if (!blocking && event.key() == Qt::Key_Escape && dockVisible() && !m_palette->isPresented()
-        && !KeyMonitor::focusInPopup()) {
+    if (!blocking && event.key() == Qt::Key_Escape)
+        return handleEscape();
+    return false;
+}
+
+// Escape closes the top-most thing on screen. The palette and any sheet open over the window
+// take their own Escape, and so does the search focus filter panel sliding over the screen,
+// which holds the keys; the getting-started card floats over the screen and beside the
+// docked panel, wherever the keys are (a card opened by a click leaves them behind it).
+// The panel closes only where it is on screen: in a wide section or the assistant the key
+// stays with the screen shown, and the panel with its open state.
+bool MainViewModel::handleEscape()
+{
+    if (m_palette->isPresented() || KeyMonitor::focusInPopup()
+        || (isSearchFocusWorkspaceActive() && m_searchFocus->isFilterPanelOpen()))
+        return false;
+    if (m_isChecklistCardOpen) {
+        emit checklistCardEscaped();
+        return true;
+    }
+    if (dockVisible()) {
         closeCoPilot();
         return true;
     }
@@ -335,7 +351,10 @@ void MainViewModel::toggleCoPilot()
         return;
     if (m_windowWidth == 0)
         updateWindowWidth(0);
-    if (CoPilotController::canDock(m_windowWidth, isSidebarVisible()))
+    // The panel docks beside a list's detail only. Where it cannot show (a window too narrow,
+    // a wide section filling the window beside the sidebar) the assistant opens full-window
+    // instead: toggled there, the panel would change unseen and come back unasked.
+    if (CoPilotController::canDock(m_windowWidth, isSidebarVisible()) && !isWideContentSection())
         m_coPilot->toggle();
     else
         m_sidebar->setMode(AppMode::Pellora);

@@ -416,6 +416,14 @@ void MainViewModel::setShortcutHelpPresented(bool presented)
     emit shortcutHelpPresentedChanged();
 }
 
+void MainViewModel::setChecklistCardOpen(bool open)
+{
+    if (m_isChecklistCardOpen == open)
+        return;
+    m_isChecklistCardOpen = open;
+    emit checklistCardOpenChanged();
+}
+
 void MainViewModel::recordShortcutHelpOpened()
 {
     AnalyticsService::shared().track(QStringLiteral("shortcut_help_opened"),

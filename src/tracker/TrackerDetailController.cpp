@@ -10,8 +10,8 @@
 
 namespace {
 
-const QList<TrackerStageFilter> stageChoices{TrackerStageFilter::Backlog, TrackerStageFilter::Applied,
-                                            TrackerStageFilter::Discarded};
+const QList<TrackerStageFilter> movableStages{TrackerStageFilter::Backlog, TrackerStageFilter::Applied,
+                                             TrackerStageFilter::Discarded};
 
 std::optional<QUrl> postingAddress(const TrackerJob &job)
 {
@@ -220,18 +220,28 @@ std::optional<QString> TrackerDetailController::currentStage() const
     return m_job ? m_job->trackerStage : std::nullopt;
 }
 
-QVariantList TrackerDetailController::stageOptions() const
+QVariantList TrackerDetailController::stageChoices()
+{
+    QVariantList choices;
+    for (const TrackerStageFilter stage : movableStages) {
+        choices.append(QVariantMap{{QStringLiteral("stage"), TrackerStageFilters::rawValue(stage)},
+                                   {QStringLiteral("title"), TrackerStageFilters::title(stage)}});
+    }
+    return choices;
+}
+
+QString TrackerDetailController::selectedStage() const
 {
     const auto current = currentStage();
     const auto parsed = current ? TrackerStageFilters::fromRawValue(*current) : std::nullopt;
-    QVariantList options;
-    for (const TrackerStageFilter stage : stageChoices) {
-        const QString raw = TrackerStageFilters::rawValue(stage);
-        options.append(QVariantMap{{QStringLiteral("stage"), raw},
-                                   {QStringLiteral("title"), TrackerStageFilters::title(stage)},
-                                   {QStringLiteral("selected"), parsed && TrackerStageFilters::apiValue(*parsed) == raw}});
+    if (!parsed)
+        return {};
+    const QString held = TrackerStageFilters::apiValue(*parsed);
+    for (const TrackerStageFilter stage : movableStages) {
+        if (TrackerStageFilters::rawValue(stage) == held)
+            return held;
     }
-    return options;
+    return {};
 }
 
 void TrackerDetailController::endStageMove(qint64 jobId)
@@ -244,7 +254,7 @@ void TrackerDetailController::endStageMove(qint64 jobId)
 void TrackerDetailController::selectStage(const QString &stage)
 {
     const auto parsed = TrackerStageFilters::fromRawValue(stage);
-    if (isUpdatingStage() || !parsed || !stageChoices.contains(*parsed))
+    if (isUpdatingStage() || !parsed || !movableStages.contains(*parsed))
         return;
     m_stageOverride = TrackerStageFilters::apiValue(*parsed);
     m_stageFailureMessage.clear();

@@ -38,7 +38,11 @@ class TrackerDetailController : public QObject
     Q_PROPERTY(QVariantMap job READ jobDetails NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString loadFailureMessage READ loadFailureMessage NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QVariantList stageOptions READ stageOptions NOTIFY stageChanged FINAL)
+    // The stages a job can be moved to ({stage, title}), the same for every job: the pills
+    // made of them outlive each move, and the one with the keys keeps them.
+    Q_PROPERTY(QVariantList stageChoices READ stageChoices CONSTANT FINAL)
+    // The stage word of the choice the job holds; empty when it holds none of them.
+    Q_PROPERTY(QString selectedStage READ selectedStage NOTIFY stageChanged FINAL)
     Q_PROPERTY(bool isUpdatingStage READ isUpdatingStage NOTIFY stageChanged FINAL)
     // Why the last stage move was refused; empty once a move succeeds or another job opens.
     Q_PROPERTY(QString stageFailureMessage READ stageFailureMessage NOTIFY stageChanged FINAL)
@@ -70,7 +74,8 @@ public:
     QVariantMap jobDetails() const;
     bool loadFailed() const { return m_loadFailed; }
     QString loadFailureMessage() const { return m_loadFailureMessage; }
-    QVariantList stageOptions() const;
+    static QVariantList stageChoices();
+    QString selectedStage() const;
     bool isUpdatingStage() const { return m_stageMovesInFlight.contains(m_jobId); }
     QString stageFailureMessage() const { return m_stageFailureMessage; }
     // Only loads of the job shown count: a previous job's slow requests keep no skeleton up.

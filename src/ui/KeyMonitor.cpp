@@ -57,6 +57,14 @@ void KeyMonitor::setWindow(QWindow *window)
     emit windowChanged();
 }
 
+void KeyMonitor::setYieldsToPopups(bool yields)
+{
+    if (m_yieldsToPopups == yields)
+        return;
+    m_yieldsToPopups = yields;
+    emit yieldsToPopupsChanged();
+}
+
 bool KeyMonitor::focusTakesText()
 {
     const auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow());
@@ -95,7 +103,7 @@ bool KeyMonitor::handle(const QKeyEvent &event)
 {
     if (m_handler)
         return m_handler(event);
-    if (!m_keys.contains(event.key()))
+    if (!m_keys.contains(event.key()) || (m_yieldsToPopups && focusInPopup()))
         return false;
     emit pressed(event.key(), int(event.modifiers()));
     return true;

@@ -15,7 +15,9 @@ class QKeyEvent;
 //
 // From QML: `KeyMonitor { enabled: palette.visible; keys: [Qt.Key_Return]; onPressed: (key) => … }`
 // consumes the listed keys (with any modifiers) while enabled. With a `window`, only presses
-// in that window count: the keys of one window never act from another.
+// in that window count: the keys of one window never act from another. With
+// `yieldsToPopups`, a press made while the keys are in a popup (a sheet, dialog or menu) is
+// left to it.
 class KeyMonitor : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ class KeyMonitor : public QObject
     Q_PROPERTY(bool enabled READ isInstalled WRITE setEnabled NOTIFY enabledChanged FINAL)
     Q_PROPERTY(QList<int> keys READ keys WRITE setKeys NOTIFY keysChanged FINAL)
     Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged FINAL)
+    Q_PROPERTY(bool yieldsToPopups READ yieldsToPopups WRITE setYieldsToPopups NOTIFY yieldsToPopupsChanged FINAL)
 
 public:
     using Handler = std::function<bool(const QKeyEvent &)>;
@@ -40,6 +43,8 @@ public:
     void setKeys(const QList<int> &keys);
     QWindow *window() const { return m_window; }
     void setWindow(QWindow *window);
+    bool yieldsToPopups() const { return m_yieldsToPopups; }
+    void setYieldsToPopups(bool yields);
 
     // Whether the item with keyboard focus takes typed text (an editable text field).
     static bool focusTakesText();
@@ -51,6 +56,7 @@ signals:
     void enabledChanged();
     void keysChanged();
     void windowChanged();
+    void yieldsToPopupsChanged();
     void pressed(int key, int modifiers);
 
 protected:
@@ -64,4 +70,5 @@ private:
     QPointer<QWindow> m_window;
     bool m_windowSet = false;
     bool m_installed = false;
+    bool m_yieldsToPopups = false;
 };

@@ -4,6 +4,7 @@
 #include "jobs/JobStatusEvents.h"
 #include "mainwindow/CommandPaletteViewModel.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "preferences/SearchFocusWorkspaceViewModel.h"
 #include "sidebar/SidebarSection.h"
 #include "state/PendingNavigation.h"
 #include "voice/JobVoiceAssistantController.h"
@@ -101,22 +102,32 @@ private slots:
         QCOMPARE(shell.sidebarMaximumWidth(), maximum);
     }
 
-    // Window width, sidebar shown, co-pilot command → co-pilot open, mode.
+    // Window width, sidebar shown, section, co-pilot command → co-pilot open, mode. A wide
+    // section fills the window beside the sidebar, where the panel never docks: the command
+    // opens the assistant there, as in a window too narrow, and leaves the panel alone.
     void coPilotDocksOnlyWhereItFits_data()
     {
         QTest::addColumn<double>("width");
         QTest::addColumn<bool>("sidebarShown");
+        QTest::addColumn<QString>("section");
         QTest::addColumn<bool>("open");
         QTest::addColumn<QString>("mode");
-        QTest::newRow("wide with sidebar") << 1500.0 << true << true << "jobs";
-        QTest::newRow("narrow with sidebar") << 1400.0 << true << false << "pellora";
-        QTest::newRow("narrow without sidebar") << 1400.0 << false << true << "jobs";
-        QTest::newRow("too narrow even without") << 1100.0 << false << false << "pellora";
+        QTest::newRow("wide with sidebar") << 1500.0 << true << "newJobs" << true << "jobs";
+        QTest::newRow("narrow with sidebar") << 1400.0 << true << "newJobs" << false << "pellora";
+        QTest::newRow("narrow without sidebar") << 1400.0 << false << "newJobs" << true << "jobs";
+        QTest::newRow("too narrow even without") << 1100.0 << false << "newJobs" << false << "pellora";
+        QTest::newRow("companies") << 1500.0 << true << "companyAll" << true << "jobs";
+        QTest::newRow("tracker") << 1500.0 << true << "tracker" << true << "jobs";
+        for (const char *wide : {"settings", "network", "profile", "resume", "preferences"}) {
+            QTest::addRow("%s with sidebar", wide) << 1500.0 << true << wide << false << "pellora";
+            QTest::addRow("%s without sidebar", wide) << 1400.0 << false << wide << false << "pellora";
+        }
     }
     void coPilotDocksOnlyWhereItFits()
     {
         QFETCH(double, width);
         QFETCH(bool, sidebarShown);
+        QFETCH(QString, section);
         QFETCH(bool, open);
         QFETCH(QString, mode);
         MainWindowFixture fx;
@@ -124,6 +135,7 @@ private slots:
         shell.updateWindowWidth(width);
         if (!sidebarShown)
             shell.toggleSidebar();
+        fx.sidebar().setSection(section, true, true);
         shell.toggleCoPilot();
         QCOMPARE(shell.coPilot()->isOpen(), open);
         QCOMPARE(AppModes::rawValue(fx.sidebar().mode()), mode);
@@ -133,6 +145,32 @@ private slots:
         const bool before = shell.coPilot()->isOpen();
         shell.toggleCoPilot();
         QCOMPARE(shell.coPilot()->isOpen(), before);
+    }
+
+    // The panel open beside a list stays as it was through a wide section: the command there
+    // opens the assistant and neither closes the hidden panel nor opens it.
+    void theCoPilotKeyInAWideSectionLeavesTheHiddenPanel_data()
+    {
+        QTest::addColumn<bool>("openBefore");
+        QTest::newRow("open") << true;
+        QTest::newRow("closed") << false;
+    }
+    void theCoPilotKeyInAWideSectionLeavesTheHiddenPanel()
+    {
+        QFETCH(bool, openBefore);
+        MainWindowFixture fx;
+        MainViewModel &shell = fx.shell();
+        shell.updateWindowWidth(1500);
+        if (openBefore)
+            shell.toggleCoPilot();
+        fx.sidebar().setSection(SidebarSection::Settings);
+        QVERIFY(!shell.dockVisible());
+        QVERIFY(shell.handleCoPilotShortcut(keyPress(Qt::Key_J, Qt::ControlModifier)));
+        QCOMPARE(shell.coPilot()->isOpen(), openBefore);
+        QCOMPARE(fx.sidebar().mode(), AppMode::Pellora);
+        fx.sidebar().setMode(AppMode::Jobs);
+        fx.sidebar().setSection(SidebarSection::NewJobs);
+        QCOMPARE(shell.dockVisible(), openBefore);
     }
 
     void narrowingTheWindowUndocksTheCoPilot()
@@ -407,6 +445,45 @@ private slots:
         QVERIFY(shell.handleCoPilotShortcut(keyPress(Qt::Key_Escape, Qt::ShiftModifier)));
         QVERIFY(!shell.coPilot()->isOpen());
         QVERIFY(!shell.handleCoPilotShortcut(keyPress(Qt::Key_Escape)));
+    }
+
+    // Escape closes the top-most thing on screen, the docked co-pilot being the lowest: the
+    // getting-started card over it closes first (whether or not the keys are in it), and the
+    // palette and the search focus filter panel take their own Escape.
+    void escapeClosesTheTopMostThing_data()
+    {
+        QTest::addColumn<bool>("cardOpen");
+        QTest::addColumn<bool>("filterPanelOpen");
+        QTest::addColumn<bool>("paletteOpen");
+        QTest::addColumn<bool>("handled");
+        QTest::addColumn<bool>("cardClosed");
+        QTest::addColumn<bool>("coPilotOpen");
+        QTest::newRow("the docked co-pilot") << false << false << false << true << false << false;
+        QTest::newRow("the card over it") << true << false << false << true << true << true;
+        QTest::newRow("the palette over the card") << true << false << true << false << false << true;
+        QTest::newRow("the filter panel over the card") << true << true << false << false << false << true;
+    }
+    void escapeClosesTheTopMostThing()
+    {
+        QFETCH(bool, cardOpen);
+        QFETCH(bool, filterPanelOpen);
+        QFETCH(bool, paletteOpen);
+        QFETCH(bool, handled);
+        QFETCH(bool, cardClosed);
+        QFETCH(bool, coPilotOpen);
+        MainWindowFixture fx;
+        MainViewModel &shell = fx.shell();
+        shell.updateWindowWidth(1500);
+        shell.toggleCoPilot();
+        QVERIFY(shell.dockVisible());
+        shell.setChecklistCardOpen(cardOpen);
+        shell.setSearchFocusPreviewEnabled(filterPanelOpen);
+        shell.searchFocusWorkspace()->setFilterPanelOpen(filterPanelOpen);
+        shell.palette()->setPresented(paletteOpen);
+        QSignalSpy cardEscaped(&shell, &MainViewModel::checklistCardEscaped);
+        QCOMPARE(shell.handleCoPilotShortcut(keyPress(Qt::Key_Escape)), handled);
+        QCOMPARE(cardEscaped.size(), cardClosed ? 1 : 0);
+        QCOMPARE(shell.coPilot()->isOpen(), coPilotOpen);
     }
 
     void ctrlKTogglesThePalette()

@@ -22,6 +22,7 @@
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 #include "jobs/JobSharingEndpoints.h"
+#include "mainwindow/MainViewModel.h"
 #include "net/KeychainService.h"
 #include "settings/UpdateService.h"
 #include "shell/LaunchConfiguration.h"
@@ -205,6 +206,11 @@ private:
     void restartOn(const QString &route);
     // Presses a key in the window and lets the screens settle.
     void press(Qt::Key key);
+    // The identifier of the item with the keys; empty when none has them.
+    QString focusedName() const;
+    // The sidebar button pressed until the sidebar is `shown` or hidden: a press made as the
+    // columns change (a section or mode of the other split) is undone by their restore.
+    void showSidebar(bool shown);
     // Opens the command palette with Ctrl+K, types `typed` and runs the first command.
     void runFromPalette(const QByteArray &typed);
     // The wizard's step counter text once it reads `expected`.
@@ -212,9 +218,26 @@ private:
     // Sends `text` from the shown composer and confirms the action the reply proposes,
     // whose summary reads `summary`.
     void askAndConfirm(const QString &text, const QString &summary);
+    // Signs out (when signed in), then in by e-mail on the sign-in screen as `email`.
+    void signInByEmail(const QString &email);
     // Signs out and in again as the new account, not onboarded, with these gates; the
     // wizard shows.
     void signInAsNewAccount(NewAccount::Gates gates);
+    // What a case needs before it starts, each nothing where the cases before it left it so:
+    // a case named alone on the command line starts from the sign-in screen.
+    // The sign-in screen on the invitation's route (the sample invitation accepted).
+    void ensureTheInvitationsRoute();
+    // The sample account signed in, in the main shell; with `leavesTheInvitation`, a tour
+    // invitation offered stays for the case, else it is put off.
+    void ensureTheSampleAccountInTheMainShell(bool leavesTheInvitation = false);
+    // The new account onboarded by the form and browsing the main shell from the bridge,
+    // its getting-started checklist there.
+    void enterTheMainShellAsANewAccount();
+    // A shell's first showing offers the sidebar's tip, over the mode switch, to an account
+    // that never closed it: closed for good, as its close button does.
+    void closeTheSidebarTip();
+    // The sample invitation typed into the open access sheet and accepted.
+    void acceptTheSampleInvitation();
     // The form's first four steps by keyboard, up to the favourites step.
     void walkFormToFavourites();
     // From the favourites step to the resume step (step 8), each step's forward button
@@ -402,9 +425,7 @@ void TestEndToEnd::anInvitationIsRefusedThenAccepted()
     QCOMPARE(m_backend.requests(QStringLiteral("POST"), kEndToEndExchangePath).last().jsonObject().value("invitation"),
              QJsonValue(wrongCode));
 
-    typeInto(QStringLiteral("auth.invitation-code"), SampleSignIn::sampleInvitationCode());
-    click(QStringLiteral("auth.use-invitation"));
-    QVERIFY(control(QStringLiteral("auth.invite-continue-with-google")));
+    acceptTheSampleInvitation();
     QVERIFY(!isShown(QStringLiteral("auth.invitation-failure")));
     QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), kEndToEndExchangePath), 2);
     // The intent is kept in the keychain the test gave the application.
@@ -419,6 +440,55 @@ void TestEndToEnd::anInvitationIsRefusedThenAccepted()
     QVERIFY(control(QStringLiteral("auth.continue-with-google")));
 }
 
+void TestEndToEnd::acceptTheSampleInvitation()
+{
+    typeInto(QStringLiteral("auth.invitation-code"), SampleSignIn::sampleInvitationCode());
+    click(QStringLiteral("auth.use-invitation"));
+    QVERIFY(control(QStringLiteral("auth.invite-continue-with-google")));
+}
+
+void TestEndToEnd::ensureTheInvitationsRoute()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+    if (isShown(QStringLiteral("auth.continue-with-google")))
+        return;
+    click(QStringLiteral("auth.open-invite"));
+    QVERIFY(control(QStringLiteral("auth.access-sheet")));
+    acceptTheSampleInvitation();
+    click(QStringLiteral("auth.access-sheet-close"));
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("auth.access-sheet")), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("auth.continue-with-google")));
+}
+
+void TestEndToEnd::closeTheSidebarTip()
+{
+    if (UITestMode::persistenceDefaults().boolValue(MainViewModel::coachMarkDismissedKey()))
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isSidebarCoachMarkPresented").toBool(), kEndToEndWaitMs);
+    click(QStringLiteral("sidebar.coachMark.dismiss"));
+    QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("isSidebarCoachMarkPresented").toBool(), kEndToEndWaitMs);
+}
+
+void TestEndToEnd::ensureTheSampleAccountInTheMainShell(bool leavesTheInvitation)
+{
+    const auto inTheShell = [this] {
+        return rootRoute() == u"mainShell" && AuthService::shared().currentUserEmail() == SampleSignIn::sampleEmail();
+    };
+    if (!inTheShell()) {
+        signInByEmail(SampleSignIn::sampleEmail());
+        QTRY_VERIFY_WITH_TIMEOUT(inTheShell(), kEndToEndWaitMs);
+        QVERIFY(control(QStringLiteral("mainwindow")));
+        if (!leavesTheInvitation)
+            closeTheSidebarTip();
+    }
+    if (!leavesTheInvitation && shell()->property("featureTutorialSheet").toString() == u"invitation") {
+        click(QStringLiteral("feature-tutorial-invitation-dismiss"));
+        QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial-invitation")), kEndToEndWaitMs);
+    }
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
 // Google sign-in goes through the browser: its start page opens there while the panel waits
 // with a Cancel, and the service's answer to the token the browser brings back reaches the
 // panel (the sample backend signs in by e-mail only, and says so).
@@ -430,6 +500,7 @@ void TestEndToEnd::aGoogleSignInWaitsForTheBrowserAndShowsTheRefusal()
         return true;
     });
     const auto restoreOpener = qScopeGuard([] { LinkGate::setOpener({}); });
+    ensureTheInvitationsRoute();
     click(QStringLiteral("auth.continue-with-google"));
     QVERIFY(control(QStringLiteral("loadingSection")));
     QVERIFY(control(QStringLiteral("cancelButton")));
@@ -500,6 +571,9 @@ void TestEndToEnd::emailSignInLeavesTheSignInScreen()
 // and the keyboard-shortcut help.
 void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
 {
+    ensureTheSampleAccountInTheMainShell(true);
+    if (QTest::currentTestFailed())
+        return;
     QQuickItem *mainView = control(QStringLiteral("mainwindow"));
     QVERIFY(mainView);
     QObject *sidebar = mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>();
@@ -680,6 +754,9 @@ void TestEndToEnd::mainWindowPaletteSidebarAndShortcutHelp()
 // with its stage and event timeline.
 void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QQuickItem *mainView = control(QStringLiteral("mainwindow"));
     QVERIFY(mainView);
     QObject *sidebar = mainView->property("shell").value<QObject *>()->property("sidebar").value<QObject *>();
@@ -705,6 +782,44 @@ void TestEndToEnd::trackerOpensATrackedJobWithItsTimeline()
     QVERIFY(control(QStringLiteral("tracker.timeline")));
     QCOMPARE(m_backend.requestCount(QStringLiteral("GET"),
                                     QStringLiteral("/api/roleseek/tracker/jobs/%1/timeline").arg(jobId)), 1);
+
+    // A stage chosen by the keys, reached from the list's row: Return moves the job,
+    // the pill keeps the keys through the move, and Tab goes on from it to the notes.
+    static const QStringList stages{QStringLiteral("backlog"), QStringLiteral("applied"), QStringLiteral("discarded")};
+    QString held;
+    QString target;
+    for (const QString &stage : stages) {
+        if (control(QStringLiteral("tracker.detail.stage.") + stage)->property("selected").toBool())
+            held = stage;
+        else
+            target = stage;
+    }
+    QVERIFY(!held.isEmpty());
+    // Watched, since a pill made again would leave the pointer dangling.
+    const QPointer<QQuickItem> targetPill = control(QStringLiteral("tracker.detail.stage.") + target);
+    QVERIFY(targetPill);
+    click(row->objectName());
+    for (int step = 0; step < 8 && !targetPill->hasActiveFocus(); ++step)
+        QTest::keyClick(m_window, Qt::Key_Tab);
+    QVERIFY(targetPill->hasActiveFocus());
+    const QString stagePath = QStringLiteral("/api/roleseek/tracker/jobs/%1/stage").arg(jobId);
+    const int movesBefore = m_backend.requestCount(QStringLiteral("POST"), stagePath);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), stagePath), movesBefore + 1, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("tracker.detail.stage-spinner")), kEndToEndWaitMs);
+    QVERIFY2(targetPill && targetPill->property("selected").toBool(), "the pill pressed is the one chosen");
+    QVERIFY2(targetPill->hasActiveFocus(), "the keys stay on the chosen pill");
+    for (qsizetype at = stages.indexOf(target); at < stages.size(); ++at)
+        press(Qt::Key_Tab);
+    QQuickItem *notes = control(QStringLiteral("tracker.notes"));
+    QVERIFY(notes);
+    QVERIFY2(m_window->activeFocusItem() && notes->isAncestorOf(m_window->activeFocusItem()),
+             qPrintable(QStringLiteral("Tab went to ")
+                        + (m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QStringLiteral("nothing"))));
+    // Back where it was, for the paths below.
+    click(QStringLiteral("tracker.detail.stage.") + held);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), stagePath), movesBefore + 2, kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("tracker.detail.stage-spinner")), kEndToEndWaitMs);
 
     // The command palette marks a backlog job Not Interested: the service moves it to the
     // discarded stage, so it leaves the Backlog rows and the open pane's stage follows.
@@ -818,6 +933,9 @@ int badgeCount(QObject *sidebar, const QString &section)
 // and the dropped save reached the server once.
 void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-tracker"));
     click(QStringLiteral("tracker.stage-picker.all"));
@@ -846,6 +964,8 @@ void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
         }
     }
     const QString stagePath = QStringLiteral("/api/roleseek/tracker/jobs/%1/stage").arg(jobId);
+    // The tracker's path before may have moved this job too.
+    const int movesBefore = m_backend.requestCount(QStringLiteral("POST"), stagePath);
     m_backend.enqueue(QStringLiteral("POST"), stagePath, FakeReply::json(500, QJsonObject{{"success", false}}));
     click(QStringLiteral("tracker.detail.stage.") + target);
     QQuickItem *stageFailure = control(QStringLiteral("tracker.detail.stage-failure"));
@@ -853,7 +973,7 @@ void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
     QVERIFY(!stageFailure->property("text").toString().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!control(QStringLiteral("tracker.detail.stage.") + target)->property("selected").toBool(),
                              kEndToEndWaitMs);
-    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), stagePath), 1);
+    QCOMPARE(m_backend.requestCount(QStringLiteral("POST"), stagePath), movesBefore + 1);
 
     const QString notePath = QStringLiteral("/api/roleseek/tracker/jobs/%1/note").arg(jobId);
     m_backend.enqueue(QStringLiteral("POST"), notePath, FakeReply::dropConnection());
@@ -914,6 +1034,9 @@ void TestEndToEnd::refusedTrackerActionsSaySoInThePane()
 // message, and the folder counts end where the server's answers put them.
 void TestEndToEnd::refusedJobActionsSaySoAndKeepTheCounts()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-newJobs"));
     QVERIFY(!clickFirstRow(QStringLiteral("feed.job-row.")).isEmpty());
@@ -994,6 +1117,9 @@ void TestEndToEnd::refusedJobActionsSaySoAndKeepTheCounts()
 // and Return file the job in Check Later: the count moves and the next job opens.
 void TestEndToEnd::aJobRowsMenuOpenedByTheKeysFilesTheJob()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-newJobs"));
     const qint64 jobId = clickFirstRow(QStringLiteral("feed.job-row.")).toLongLong();
@@ -1020,6 +1146,9 @@ void TestEndToEnd::aJobRowsMenuOpenedByTheKeysFilesTheJob()
 // until the user goes back.
 void TestEndToEnd::aJobOpenedInACompanyReachesTheCoPilot()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *mainShell = shell();
     QObject *coPilot = mainShell->property("coPilot").value<QObject *>();
     QVERIFY(coPilot);
@@ -1100,6 +1229,9 @@ void TestEndToEnd::companiesByKeyboardStarTheSelectedCompanyOnly()
 // warning on the way (it once ran the section change again inside itself).
 void TestEndToEnd::aCompanysJobOpensTheProfileFromItsReadinessSheet()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     QVERIFY(sidebar);
     QObject *coPilot = shell()->property("coPilot").value<QObject *>();
@@ -1193,6 +1325,21 @@ void TestEndToEnd::press(Qt::Key key)
     QTest::qWait(50);
 }
 
+QString TestEndToEnd::focusedName() const
+{
+    return m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QString();
+}
+
+void TestEndToEnd::showSidebar(bool shown)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 if (isShown(QStringLiteral("mainwindow.sidebar")) != shown)
+                                     click(QStringLiteral("mainwindow.toggle-sidebar"));
+                                 return isShown(QStringLiteral("mainwindow.sidebar")) == shown;
+                             }()),
+                             kEndToEndWaitMs);
+}
+
 void TestEndToEnd::runFromPalette(const QByteArray &typed)
 {
     QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
@@ -1223,18 +1370,25 @@ void TestEndToEnd::restartOn(const QString &route)
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
+void TestEndToEnd::signInByEmail(const QString &email)
+{
+    if (rootRoute() != u"signedOut") {
+        AuthService::shared().signOut(false);
+        QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
+        // The main shell fades out above the sign-in screen before the fields take clicks.
+        QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow")), kEndToEndWaitMs);
+    }
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    typeInto(QStringLiteral("auth.developer-email"), email);
+    typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword());
+    click(QStringLiteral("auth.developer-sign-in"));
+}
+
 void TestEndToEnd::signInAsNewAccount(NewAccount::Gates gates)
 {
     NewAccount::configure(gates);
-    AuthService::shared().signOut(false);
-    QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("signedOut"), kEndToEndWaitMs);
-    // The main shell fades out above the sign-in screen before the fields take clicks.
-    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow")), kEndToEndWaitMs);
-    m_window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
-    typeInto(QStringLiteral("auth.developer-email"), NewAccount::email());
-    typeInto(QStringLiteral("auth.developer-password"), SampleSignIn::samplePassword());
-    click(QStringLiteral("auth.developer-sign-in"));
+    signInByEmail(NewAccount::email());
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("onboarding"), kEndToEndWaitMs);
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -1313,6 +1467,8 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     expectBridgeAlerts(QStringLiteral("New matches, on your other devices"), true);
     press(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    // The keys came along: on the sidebar's selected section, not left on the bridge.
+    QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("sidebar-newJobs"), kEndToEndWaitMs);
     // Browsing was chosen over the tour: the main shell does not offer it at once.
     QObject *mainShell = shell();
     QVERIFY(mainShell);
@@ -1454,6 +1610,7 @@ void TestEndToEnd::aNewAccountTakesTheTourByKeyboardAndReplaysIt()
     QCOMPARE(next->property("text").toString(), QStringLiteral("Start browsing"));
     press(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("sidebar-newJobs"), kEndToEndWaitMs);
     QVERIFY(control(QStringLiteral("mainwindow")));
     QVERIFY(AppState::shared().featureTutorialCompleted());
     // Finished at the current version: no invitation to take it again.
@@ -1812,6 +1969,9 @@ void TestEndToEnd::aRefusedFavouriteLeavesTheOtherPicksAlone()
 // empty. Pictures of each land in the temporary folder ("pellora-resume-shots").
 void TestEndToEnd::resumeLibraryPreviewAnalysisAndUpload()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString shots = QDir::temp().filePath(QStringLiteral("pellora-resume-shots"));
     QDir().mkpath(shots);
     const auto shoot = [&](const QString &name) {
@@ -1889,6 +2049,9 @@ void TestEndToEnd::resumeLibraryPreviewAnalysisAndUpload()
 // its confirmation.
 void TestEndToEnd::connectionsAreImportedSearchedAndRemoved()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString people = QStringLiteral("network.person.");
     const auto listed = [&] { return AppDriver::shownItemsWithPrefix(m_window->contentItem(), people).size(); };
     click(QStringLiteral("sidebar-network"));
@@ -1970,6 +2133,9 @@ void TestEndToEnd::connectionsAreImportedSearchedAndRemoved()
 // shows it at the new revision, as it does when opened again.
 void TestEndToEnd::theSyncedProfileIsEditedSavedAndShown()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString path = QStringLiteral("/api/roleseek/application-profile");
     const QString phone = QStringLiteral("profile.agent.field.phone");
     const QString revision = QStringLiteral("profile.agent.revision");
@@ -2020,6 +2186,9 @@ void TestEndToEnd::theSyncedProfileIsEditedSavedAndShown()
 
 void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     click(QStringLiteral("jobs-pellora-toggle-pellora"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));
     // A suggested prompt is sent as if typed: the reply streams in with its job card.
@@ -2064,6 +2233,9 @@ void TestEndToEnd::aChatPromptStreamsAReplyAndConfirmsItsAction()
 // A job card in a reply opens that job: the jobs mode comes back with the job's detail.
 void TestEndToEnd::aChatJobCardOpensTheJobItNames()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     click(QStringLiteral("jobs-pellora-toggle-pellora"));
     QVERIFY(control(QStringLiteral("chat.empty-state")));
     click(QStringLiteral("chat-suggested-prompt-0"));
@@ -2078,6 +2250,9 @@ void TestEndToEnd::aChatJobCardOpensTheJobItNames()
 // badge counts one filter fewer.
 void TestEndToEnd::rolesChangedInTheFilterRoomReachTheJobList()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
     const QString jobsPath = QStringLiteral("/api/roleseek/jobs");
     click(QStringLiteral("sidebar-newJobs"));
@@ -2121,6 +2296,9 @@ void TestEndToEnd::rolesChangedInTheFilterRoomReachTheJobList()
 // merged list leaves it, the count drops and the next job opens.
 void TestEndToEnd::theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedList()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString focusesPath = QStringLiteral("/api/roleseek/search-focuses");
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     QObject *workspace = shell()->property("searchFocusWorkspace").value<QObject *>();
@@ -2196,6 +2374,9 @@ void TestEndToEnd::theSearchFocusWorkspaceCreatesAFocusAndTriagesFromTheMergedLi
 // Jobs column, and the sign-out, which closes the settings window and leaves for sign-in.
 void TestEndToEnd::settingsSaveASwitchOpenTheFilterRoomAndSignOut()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString preferencesPath = QStringLiteral("/api/roleseek/preferences");
     const AppDriver app(m_window);
     const auto reveal = [&](const QString &identifier) {
@@ -2286,6 +2467,9 @@ void TestEndToEnd::askAndConfirm(const QString &text, const QString &summary)
 // starred in Companies.
 void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-newJobs"));
     const QString jobId = clickFirstRow(QStringLiteral("feed.job-row."));
@@ -2334,7 +2518,23 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
     QVERIFY(control(QStringLiteral("copilot-panel")));
     QVERIFY(control(rowStar));
     click(QStringLiteral("copilot-close"));
-    click(QStringLiteral("mainwindow.toggle-sidebar"));
+    // Closed, it stays closed where it cannot be seen: Ctrl+J in Settings, where no panel
+    // docks, shows the assistant, and the way back to a list brings no panel unasked.
+    QObject *coPilot = shell()->property("coPilot").value<QObject *>();
+    runFromPalette("go to settings");
+    QVERIFY(control(QStringLiteral("settings.screen")));
+    QTest::keyClick(m_window, Qt::Key_J, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("mode").toString(), QStringLiteral("pellora"), kEndToEndWaitMs);
+    QVERIFY(control(QStringLiteral("mainwindow.chat")));
+    QVERIFY(!coPilot->property("isOpen").toBool());
+    showSidebar(true);
+    click(QStringLiteral("jobs-pellora-toggle-jobs"));
+    showSidebar(false);
+    runFromPalette("go to companies all");
+    QVERIFY(control(rowStar));
+    QVERIFY(!isShown(QStringLiteral("copilot-panel")));
+    QVERIFY(!coPilot->property("isOpen").toBool());
+    showSidebar(true);
     click(QStringLiteral("sidebar-companyFavs"));
     QVERIFY(control(rowStar));
     QCOMPARE(control(rowStar)->property("name").toString(), QStringLiteral("star.fill"));
@@ -2347,6 +2547,9 @@ void TestEndToEnd::confirmedChatActionsReachTheJobsAndCompanies()
 // sheet shows the draft, and nothing of it was asked for again.
 void TestEndToEnd::aDraftRunningWhenTheProfileOpensIsThereOnTheWayBack()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     click(QStringLiteral("sidebar-newJobs"));
     const QString chip = QStringLiteral("job-detail.connections-chip");
@@ -2444,6 +2647,9 @@ void TestEndToEnd::aDraftRunningWhenTheProfileOpensIsThereOnTheWayBack()
 // survey is answered, and the actions run again.
 void TestEndToEnd::peopleAtAJobsCompanyAreReachedOutToUntilTheMonthsLimit()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     click(QStringLiteral("sidebar-newJobs"));
     const QString chip = QStringLiteral("job-detail.connections-chip");
     const AppDriver driver(m_window);
@@ -2540,7 +2746,7 @@ void TestEndToEnd::onboardNewAccountToTheBridge(bool skipAlerts)
 // the getting-started pill opens into its card, the command palette's Go opens the palette
 // and completes that task, and the quick-start card at the top of New Jobs is worked through
 // by keyboard until the first triage takes it away.
-void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
+void TestEndToEnd::enterTheMainShellAsANewAccount()
 {
     onboardNewAccountToTheBridge();
     if (QTest::currentTestFailed())
@@ -2549,6 +2755,14 @@ void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
     QTRY_COMPARE_WITH_TIMEOUT(rootRoute(), QStringLiteral("mainShell"), kEndToEndWaitMs);
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
+    closeTheSidebarTip();
+}
+
+void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
+{
+    enterTheMainShellAsANewAccount();
+    if (QTest::currentTestFailed())
+        return;
 
     // The pill counts what is done; its card lists the tasks.
     QQuickItem *pillText = control(QStringLiteral("onboarding.panel.pill-text"));
@@ -2609,6 +2823,11 @@ void TestEndToEnd::aNewAccountIsGuidedByTheChecklistAndTheQuickStartCard()
 // of the open job's triage buttons that a person sees is under the pill.
 void TestEndToEnd::theGettingStartedPillCoversNoControl()
 {
+    if (rootRoute() != u"mainShell" || !NewAccount::isOnboarded()
+        || AuthService::shared().currentUserEmail() != NewAccount::email())
+        enterTheMainShellAsANewAccount();
+    if (QTest::currentTestFailed())
+        return;
     QQuickItem *pill = control(QStringLiteral("onboarding.panel.pill"));
     QVERIFY(pill);
     const QSize before = m_window->size();
@@ -2755,6 +2974,9 @@ void TestEndToEnd::checkForUpdatesFindsNothingNewer()
 // same workspace over the same model.
 void TestEndToEnd::theProfileFormSavesAnEditBesideTheLibrary()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     const QString profilePath = QStringLiteral("/api/roleseek/profile");
     click(QStringLiteral("sidebar-profile"));
     QQuickItem *workspace = control(QStringLiteral("profile.workspace"));

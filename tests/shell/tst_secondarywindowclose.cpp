@@ -1,13 +1,16 @@
 // The main window's secondary windows (keyboard shortcuts, the tour's replay, settings)
 // beside the real, signed-in main window over the sample data: each one opened as its menu
-// item opens it closes with the desktop's Close key, typed in that window, and the main
-// window stays.
+// item opens it closes with the desktop's Close key or Escape, typed in that window, and the
+// main window stays.
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
 #include "SignedInMainWindow.h"
 
+#include <QKeySequence>
 #include <QTest>
+
+#include <utility>
 
 class TestSecondaryWindowClose : public QObject
 {
@@ -38,9 +41,14 @@ void TestSecondaryWindowClose::theCloseKeyClosesTheWindow_data()
 {
     QTest::addColumn<QByteArray>("open");
     QTest::addColumn<QByteArray>("window");
-    QTest::newRow("keyboard shortcuts") << QByteArray("openShortcutHelp") << QByteArray("shortcutHelpWindow");
-    QTest::newRow("tour") << QByteArray("openFeatureTour") << QByteArray("featureTourWindow");
-    QTest::newRow("settings") << QByteArray("openSettings") << QByteArray("settingsWindow");
+    QTest::addColumn<QKeySequence>("key");
+    const QList<std::pair<const char *, QKeySequence>> keys{{"Ctrl+W", QKeySequence(Qt::ControlModifier | Qt::Key_W)},
+                                                           {"Escape", QKeySequence(Qt::Key_Escape)}};
+    for (const auto &[name, key] : keys) {
+        QTest::addRow("keyboard shortcuts, %s", name) << QByteArray("openShortcutHelp") << QByteArray("shortcutHelpWindow") << key;
+        QTest::addRow("tour, %s", name) << QByteArray("openFeatureTour") << QByteArray("featureTourWindow") << key;
+        QTest::addRow("settings, %s", name) << QByteArray("openSettings") << QByteArray("settingsWindow") << key;
+    }
 }
 
 void TestSecondaryWindowClose::theCloseKeyClosesTheWindow()
@@ -55,7 +63,8 @@ void TestSecondaryWindowClose::theCloseKeyClosesTheWindow()
     secondary->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(secondary));
 
-    QTest::keyClick(secondary, Qt::Key_W, Qt::ControlModifier);
+    QFETCH(QKeySequence, key);
+    QTest::keySequence(secondary, key);
     QTRY_VERIFY_WITH_TIMEOUT(!secondary->isVisible(), 5000);
     QVERIFY(main->isVisible());
 }

@@ -70,12 +70,8 @@ struct DetailWorld
     }
     QStringList selectedStages() const
     {
-        QStringList out;
-        for (const QVariant &option : pane->stageOptions()) {
-            if (option.toMap().value("selected").toBool())
-                out.append(option.toMap().value("stage").toString());
-        }
-        return out;
+        const QString selected = pane->selectedStage();
+        return selected.isEmpty() ? QStringList() : QStringList{selected};
     }
 
     ManualClock clock;

@@ -126,11 +126,13 @@ Rectangle {
                     width: Math.min(implicitWidth, parent.width - badge.width - 14)
                 }
                 NewJobPulseDot {
+                    objectName: "feed.row-new-dot"
                     visible: row.isNew
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Rectangle {
                     id: badge
+                    objectName: "feed.row-role"
                     anchors.verticalCenter: parent.verticalCenter
                     width: roleText.implicitWidth + 10; height: roleText.implicitHeight + 2
                     radius: height / 2
@@ -240,6 +242,7 @@ Rectangle {
             anchors.right: parent.right
             spacing: 4
             Rectangle {
+                objectName: "feed.row-match"
                 visible: row.matchScore !== undefined && row.matchScore !== null
                 width: scoreText.implicitWidth + 10; height: scoreText.implicitHeight + 2
                 radius: height / 2

@@ -113,6 +113,15 @@ Item {
                 cardLoader.active = true
         }
     }
+    // Closes the card as Escape does, wherever the keys are: keys that were in the card go
+    // back to the pill, keys elsewhere (the card opened by a click) stay where they are.
+    function closeCard() {
+        if (cardLoader.item)
+            cardLoader.item.close(cardLoader.item.holdsKeys())
+        else
+            checklist.collapse()
+    }
+
     // A panel made with its list open, or with an import presented, shows them at once.
     Component.onCompleted: {
         if (checklist.expanded)
@@ -163,6 +172,13 @@ Item {
                 panel.checklist.collapse()
                 if (hadKeys && panel.checklist.presented)
                     pill.forceActiveFocus(Qt.TabFocusReason)
+            }
+            function holdsKeys() {
+                for (let item = card.Window.activeFocusItem; item; item = item.parent) {
+                    if (item === card)
+                        return true
+                }
+                return false
             }
             // Escape from anywhere in the card closes it, as its close button does.
             Keys.onEscapePressed: card.close(true)

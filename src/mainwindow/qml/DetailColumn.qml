@@ -20,6 +20,8 @@ Rectangle {
     readonly property bool isJobSection: shell.isJobSection
     readonly property bool isCompanySection: shell.isCompanySection
     readonly property bool showsResumePane: section === "profile" || section === "resume"
+    // Preferences has no row of its own; selected, it is the settings screen.
+    readonly property bool showsSettingsPane: section === "settings" || section === "preferences"
     readonly property ProfileViewModel profile: ProfileViewModel {}
     readonly property SettingsViewModel settings: SettingsViewModel { appState: column.shell.appState }
 
@@ -220,19 +222,12 @@ Rectangle {
                 id: settingsPane
                 objectName: "mainwindow.settings-pane"
                 anchors.fill: parent
-                visible: column.section === "settings"
+                visible: column.showsSettingsPane
                 shown: visible
                 paneUrl: Qt.resolvedUrl("../../settings/qml/SettingsDetailView.qml")
                 paneProperties: ({ model: column.settings, appState: column.shell.appState, updateService: UpdateService })
                 onLoaded: item.shown = Qt.binding(() => settingsPane.visible && column.sidebar.mode === "jobs"
                                                         && !!column.Window.window && column.Window.window.visible)
-            }
-            ScreenPlaceholder {
-                objectName: "mainwindow.wide-screen"
-                anchors.fill: parent
-                visible: !column.isJobSection && !column.isCompanySection && column.section !== "tracker"
-                         && !column.showsResumePane && column.section !== "network" && column.section !== "settings"
-                title: column.shell.selectedSectionTitle
             }
         }
 

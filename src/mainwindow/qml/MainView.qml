@@ -54,6 +54,18 @@ Item {
         MainWindowCoordinator.suppressesJobActionShortcuts = false
     }
     onWidthChanged: if (width > 0) shell.updateWindowWidth(width)
+
+    // The keys for a shell that has none: it has just come on screen (after the sign-in, the
+    // completion bridge or the tour), or a sheet over it closed with nothing to give them
+    // back to. They go to the sidebar's selected section, with its ring, or with the sidebar
+    // hidden to the first control after it.
+    function takeKeys() {
+        if (sidebarView.visible && sidebarView.takeKeys())
+            return
+        const next = split.nextItemInFocusChain(true)
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason)
+    }
     // The shell's keys act only on presses made in this window.
     Binding {
         target: view.shell
@@ -220,6 +232,19 @@ Item {
             view.sidebar.setSection(section, true, true)
         }
         onOpenCommandPaletteRequested: view.shell.palette.toggle()
+    }
+    // Escape closes the open card before the docked co-pilot beside it, wherever the keys are.
+    Binding {
+        target: view.shell
+        property: "isChecklistCardOpen"
+        value: checklist.presented && checklist.expanded && checklistLayer.item !== null
+    }
+    Connections {
+        target: view.shell
+        function onChecklistCardEscaped() {
+            if (checklistLayer.item)
+                checklistLayer.item.closeCard()
+        }
     }
     // The getting-started checklist in the toolbar, left of the command search and beside the
     // docked co-pilot, where no screen's control is: the pill in the toolbar, the card, once

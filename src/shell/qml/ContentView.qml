@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -45,7 +46,11 @@ Item {
     // The job list's first page goes out as the main shell is chosen, with the store's
     // operation over (the account's preferences in place and the browse filters seeded from
     // them) and before the shell's screens are made; the list takes the answer as its own.
-    onShownRouteChanged: if (shownRoute === "mainShell") MainShellFeedAhead.mainShellChosen()
+    onShownRouteChanged: {
+        if (shownRoute === "mainShell")
+            MainShellFeedAhead.mainShellChosen()
+        Qt.callLater(root.giveKeysToShownScreen)
+    }
     // "true:4": signed in at session revision 4. A new key runs the authentication task again.
     readonly property string authTaskKey: (isAuthenticated ? "true" : "false") + ":"
                                           + (authService ? authService.authSessionRevision : 0)
@@ -179,6 +184,57 @@ Item {
             catchUp("cancelPendingCompletionRetry")
     }
 
+    // --- the keys ---
+
+    function contains(ancestor, item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+    // The keys follow the screen shown, in the active window. A screen that came without
+    // taking them (the main shell after the bridge's "Start browsing", the tour's last step or
+    // a sign-in; the sign-in after Sign Out), or whose sheet closed with nothing to give them
+    // back to, gets them at its own place for them (its `takeKeys()`) or at its first control,
+    // with its ring: they are never left nowhere, nor on the screen that went away. Keys the
+    // screen or a sheet over it holds stay where they are, and so do keys outside the screens
+    // (the menu bar).
+    function keysAreLost(window, screen) {
+        const focused = window.activeFocusItem
+        // None at all: the window is between losing the keys and its own giving them back
+        // (as it comes forward again, or as an item takes them).
+        if (!focused)
+            return false
+        if (focused === window.contentItem || focused === screen)
+            return true
+        if (contains(T.Overlay.overlay, focused))
+            return false
+        return !focused.visible || (contains(root, focused) && !contains(screen, focused))
+    }
+    function giveKeysToShownScreen() {
+        const window = root.Window.window
+        let screen = null
+        for (let i = 0; i < screenLayers.count; ++i) {
+            if (screenLayers.itemAt(i).current)
+                screen = screenLayers.itemAt(i)
+        }
+        if (!window || !window.active || !screen || !screen.item || !keysAreLost(window, screen))
+            return
+        if (typeof screen.item.takeKeys === "function") {
+            screen.item.takeKeys()
+            return
+        }
+        const first = screen.nextItemInFocusChain(true)
+        if (first && contains(screen, first))
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() { Qt.callLater(root.giveKeysToShownScreen) }
+        function onActiveChanged() { Qt.callLater(root.giveKeysToShownScreen) }
+    }
+
     // --- screens ---
 
     Rectangle {
@@ -220,6 +276,7 @@ Item {
     // One layer per route. The current one fades in and the previous one fades out over
     // 0.24 s; the resolving screen comes and goes without a fade of its own.
     Repeater {
+        id: screenLayers
         model: ["maintenance", "signedOut", "resolvingAccount", "onboarding", "completionBridge", "mainShell", "tutorial"]
         delegate: Loader {
             required property string modelData

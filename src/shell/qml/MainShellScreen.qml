@@ -13,7 +13,11 @@ Item {
     // The root view that shows this screen.
     required property ContentView content
 
+    // The keys as the shell comes on screen with none (see ContentView).
+    function takeKeys() { mainView.takeKeys() }
+
     MainView {
+        id: mainView
         anchors.fill: parent
         shell: screen.content.makeMainViewModel()
         // A model made by the root view lives as long as the shell is on screen.

@@ -90,6 +90,15 @@ Rectangle {
         if (row && sections.some(section => { const other = rowFor(section); return other && other.activeFocus }))
             row.forceActiveFocus(Qt.TabFocusReason)
     }
+    // Gives the keys to the selected section's row, with its ring; false with no row to take
+    // them.
+    function takeKeys() {
+        const row = rowFor(keySection)
+        if (!row)
+            return false
+        row.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
     function openShortcutHelp() {
         shortcutHelpOpenRequested()
         isShortcutHelpPresented = true

@@ -175,9 +175,8 @@ Rectangle {
                         implicitHeight: 16
                     }
                 }
-                // The pills are made again with each change of stage, and another job's
-                // stage may come while the pane is hidden: a positioner holds them, since a
-                // hidden layout keeps removed items and reads them on its next resize. In a
+                // The same pills for every job and every move, so the one pressed keeps the
+                // keys through the move it sends; only which one is chosen changes. In a
                 // column too narrow for all of them the pills wrap onto a second line.
                 FlowLayout {
                     objectName: "tracker.detail.stage-pills"
@@ -185,13 +184,18 @@ Rectangle {
                     spacing: 8
                     opacity: pane.controller.isUpdatingStage ? 0.85 : 1.0
                     Repeater {
-                        model: pane.controller.stageOptions
+                        model: pane.controller.stageChoices
                         delegate: Rectangle {
                             id: pill
                             required property var modelData
                             objectName: "tracker.detail.stage." + modelData.stage
-                            readonly property bool selected: modelData.selected
+                            readonly property bool selected: pane.controller.selectedStage === modelData.stage
                             readonly property bool enabled: !pane.controller.isUpdatingStage
+                            // The chosen pill sends its stage again, as a click on it does.
+                            function press() {
+                                if (pill.enabled)
+                                    pane.controller.selectStage(pill.modelData.stage)
+                            }
                             implicitWidth: pillText.implicitWidth + 24
                             implicitHeight: pillText.implicitHeight + 12
                             radius: height / 2
@@ -201,10 +205,13 @@ Rectangle {
                             Accessible.name: qsTr("Move to %1").arg(modelData.title)
                             Accessible.checkable: true
                             Accessible.checked: selected
+                            Accessible.onPressAction: pill.press()
                             // Each pill writes its stage at once, so each is a button of its own
                             // (arrows that moved the stage would send a write per press).
                             activeFocusOnTab: true
-                            Keys.onSpacePressed: if (pill.enabled) pane.controller.selectStage(pill.modelData.stage)
+                            Keys.onSpacePressed: pill.press()
+                            Keys.onReturnPressed: pill.press()
+                            Keys.onEnterPressed: pill.press()
                             FocusRing { shown: pill.activeFocus; radius: height / 2 }
                             Text {
                                 id: pillText
@@ -216,7 +223,7 @@ Rectangle {
                             }
                             TapHandler {
                                 enabled: pill.enabled
-                                onTapped: pane.controller.selectStage(pill.modelData.stage)
+                                onTapped: pill.press()
                             }
                         }
                     }

@@ -573,12 +573,68 @@ Item {
             verify(list.contentY - list.originY > 20 * list.rowHeight, "the list stayed down: " + (list.contentY - list.originY))
         }
 
-        function test_newJobRowDrawsItsDotAndBadges() {
-            const row = createTemporaryObject(rowComponent, root)
+        // A new job's row draws the dot after its title and each badge it has, inside the row
+        // and apart from one another, each saying what it stands for; a job past its hour, or
+        // a company without funding or a batch, draws none of those.
+        function test_newJobRowDrawsItsDotAndBadges_data() {
+            return [
+                { tag: "new, every badge", isNew: true, funding: "Seed", accelerator: "YC W21", status: "applying",
+                  score: 82 },
+                { tag: "not new, no company badges", isNew: false, funding: "", accelerator: "", status: "",
+                  score: undefined }
+            ]
+        }
+        function test_newJobRowDrawsItsDotAndBadges(data) {
+            const row = createTemporaryObject(rowComponent, root, {
+                isNew: data.isNew, fundingBadge: data.funding, acceleratorBadge: data.accelerator,
+                userStatus: data.status, matchScore: data.score })
             verify(row)
             compare(row.height, 56)
             waitForRendering(row)
             compare(row.opacity, 1)
+            const box = item => item.mapToItem(row, 0, 0, item.width, item.height)
+            const textOf = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    if (item.children[i].text !== undefined)
+                        return item.children[i].text
+                }
+                return ""
+            }
+            // Identifier: whether it shows, and the words it shows.
+            const marks = {
+                "feed.row-new-dot": [data.isNew, undefined],
+                "feed.row-role": [true, "Engineering"],
+                "feed.row-funding": [data.funding.length > 0, data.funding],
+                "feed.row-accelerator": [data.accelerator.length > 0, data.accelerator],
+                "feed.row-match": [data.score !== undefined, data.score + "%"],
+                "feed.job-row.status": [data.status.length > 0, undefined]
+            }
+            const shown = []
+            for (const name in marks) {
+                const item = findChild(row, name)
+                verify(item, name)
+                compare(item.visible, marks[name][0], name)
+                if (!marks[name][0])
+                    continue
+                const at = box(item)
+                verify(at.width > 0 && at.height > 0 && at.x >= 0 && at.y >= 0 && at.x + at.width <= row.width
+                       && at.y + at.height <= row.height, name + " inside the row: " + JSON.stringify(at))
+                if (marks[name][1] !== undefined)
+                    compare(textOf(item), marks[name][1], name)
+                shown.push(at)
+            }
+            const title = box(findChild(row, "feed.row-title"))
+            shown.push(title)
+            for (let i = 0; i < shown.length; ++i) {
+                for (let j = i + 1; j < shown.length; ++j) {
+                    const a = shown[i]
+                    const b = shown[j]
+                    verify(a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y,
+                           "apart: " + JSON.stringify(a) + " and " + JSON.stringify(b))
+                }
+            }
+            if (data.isNew)
+                verify(box(findChild(row, "feed.row-new-dot")).x >= title.x + title.width, "the dot follows the title")
         }
 
         function test_openInBrowserGoesThroughTheLinkGate() {

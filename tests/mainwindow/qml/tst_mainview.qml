@@ -287,7 +287,10 @@ Item {
                 { tag: "settings", section: "settings", pane: "mainwindow.settings-pane" },
                 { tag: "network", section: "network", pane: "mainwindow.network-pane" },
                 { tag: "profile", section: "profile", pane: "mainwindow.resume-pane" },
-                { tag: "resume", section: "resume", pane: "mainwindow.resume-pane" }
+                { tag: "resume", section: "resume", pane: "mainwindow.resume-pane" },
+                // Written straight to the model, not through setSection's folding: Preferences
+                // is the settings screen too.
+                { tag: "preferences", section: "preferences", pane: "mainwindow.settings-pane", written: true }
             ]
         }
         function test_wideSectionsFillTheWindowWithoutTheDock(data) {
@@ -295,7 +298,10 @@ Item {
             keyClick(Qt.Key_J, Qt.ControlModifier)
             const panel = findChild(view, "mainwindow.copilot-panel")
             verify(panel.visible)
-            view.shell.sidebar.setSection(data.section, true, true)
+            if (data.written)
+                view.shell.sidebar.selectedSection = data.section
+            else
+                view.shell.sidebar.setSection(data.section, true, true)
             verify(view.shell.usesTwoColumnSplit)
             verify(!panel.visible)
             const column = findChild(view, "mainwindow.detail-column")
@@ -375,6 +381,33 @@ Item {
             verify(!checklist.expanded)
             verify(pill.activeFocus)
             tryVerify(() => !card.visible)
+        }
+
+        // The card opened by a click, beside the docked co-pilot: Escape closes the card, the
+        // top-most thing on screen, wherever the keys are, and leaves the co-pilot and the keys
+        // as they were; the next Escape closes the co-pilot.
+        function test_escapeClosesTheClickedCardBeforeTheCoPilot() {
+            const view = makeView()
+            keyClick(Qt.Key_J, Qt.ControlModifier)
+            verify(view.shell.dockVisible)
+            const layer = findChild(view, "mainwindow.onboarding-panel-layer")
+            tryVerify(() => layer.item !== null)
+            const checklist = layer.item.checklist
+            const pill = findChild(layer.item, "onboarding.panel.pill")
+            tryVerify(() => pill.visible)
+            const keys = view.Window.activeFocusItem
+            mouseClick(pill)
+            verify(checklist.expanded)
+            tryVerify(() => findChild(layer.item, "onboarding.panel.card") !== null)
+            const card = findChild(layer.item, "onboarding.panel.card")
+            tryCompare(card, "opacity", 1)
+            keyClick(Qt.Key_Escape)
+            verify(!checklist.expanded, "the card closes")
+            verify(view.shell.coPilot.isOpen, "the co-pilot behind it stays")
+            compare(view.Window.activeFocusItem, keys, "the keys stay where they were")
+            tryVerify(() => !card.visible)
+            keyClick(Qt.Key_Escape)
+            verify(!view.shell.coPilot.isOpen)
         }
 
         // In the assistant the corner stack stands above the foot of the conversation: the

@@ -288,9 +288,6 @@ void TestReaderStates::aComponentReadsTheTextsItShows_data()
         << QStringLiteral("EmptyStateView { width: 460; height: 320; title: 'No saved jobs'; subtitle: 'Jobs you keep show here.';"
                           " highlights: ['Press S to keep a job'] }")
         << QStringList{};
-    QTest::newRow("a screen placeholder")
-        << QStringLiteral("ScreenPlaceholder { width: 460; height: 320; title: 'Nothing here yet'; subtitle: 'Come back soon.' }")
-        << QStringList{};
     QTest::newRow("a getting-started sub-task, done")
         << QStringLiteral("OnboardingSubTaskRowView { width: 400; title: 'Import connections'; description: 'See who you know';"
                           " isComplete: true }")

@@ -165,6 +165,47 @@ Item {
             verify(testWorld.settle())
         }
 
+        // A stage chosen by the keys (Space, Return, Enter) or by a reader's press: the pill
+        // that had the keys keeps them, with its ring, through the move and its reload, and
+        // Tab goes on from it to the notes. The chosen pill sends its stage again.
+        function test_aStagePillKeepsTheKeysThroughItsMove_data() {
+            return [
+                { tag: "space", held: "backlog", pill: "applied", key: Qt.Key_Space },
+                { tag: "return", held: "backlog", pill: "discarded", key: Qt.Key_Return },
+                { tag: "enter", held: "applied", pill: "backlog", key: Qt.Key_Enter },
+                { tag: "reader's press", held: "backlog", pill: "applied" },
+                { tag: "the chosen pill again", held: "applied", pill: "applied", key: Qt.Key_Return }
+            ]
+        }
+        function test_aStagePillKeepsTheKeysThroughItsMove(data) {
+            const view = makeDetail(5, detailReply(5, data.held))
+            const path = "/api/roleseek/tracker/jobs/5/stage"
+            testWorld.reply("POST", path, 200, { success: true })
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs/5/detail", 200, detailReply(5, data.pill))
+            const pill = findChild(view, "tracker.detail.stage." + data.pill)
+            pill.forceActiveFocus(Qt.TabFocusReason)
+            if (data.key !== undefined)
+                keyClick(data.key)
+            else
+                pill.Accessible.pressAction()
+            tryVerify(() => testWorld.requestCount("POST", path) === 1, 5000)
+            compare(testWorld.lastRequestBody("POST", path).stage, data.pill)
+            tryVerify(() => testWorld.settle() && !view.controller.isUpdatingStage)
+            compare(findChild(view, "tracker.detail.stage." + data.pill), pill, "the same pill")
+            verify(pill.selected)
+            verify(pill.activeFocus, "the keys stay on the chosen pill")
+            verify(findChild(pill, "focusRing").visible, "with its ring")
+            const pills = ["backlog", "applied", "discarded"]
+            for (let at = pills.indexOf(data.pill); at < pills.length; ++at)
+                keyClick(Qt.Key_Tab)
+            verify(!pill.activeFocus)
+            const notes = findChild(view, "tracker.notes")
+            let inNotes = false
+            for (let item = view.Window.activeFocusItem; item; item = item.parent)
+                inNotes = inNotes || item === notes
+            verify(inNotes, "Tab goes on to the notes, not to " + (view.Window.activeFocusItem ? view.Window.activeFocusItem.objectName : "nothing"))
+        }
+
         // A click on a row gives the list the keys without a ring; the arrows bring it back.
         function test_aClickedRowShowsNoRing() {
             const view = makeList("applied", [job(1, "Product Lead", "Acme", "applied"),
@@ -870,7 +911,7 @@ Item {
             narrow.width = 500
             view.visible = true
             const within = findChild(view, data.within)
-            const shown = data.shown || view.controller.stageOptions.map(option => option.stage)
+            const shown = data.shown || view.controller.stageChoices.map(choice => choice.stage)
             // Nested layouts settle over more than one polish.
             tryVerify(() => String(LayoutChecks.rowKeys(within, data.prefix)) === String(shown), 5000,
                       "shown: " + LayoutChecks.rowKeys(within, data.prefix) + ", expected: " + shown)

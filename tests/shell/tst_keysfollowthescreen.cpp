@@ -1,0 +1,139 @@
+// Where the keys go when what had them goes away, in the real, signed-in main window over
+// the sample data: the tour invitation's "Not now" shown as the shell first comes up, the
+// settings window closed by its keys, and Sign Out. Each time the keys land on a control
+// of the screen shown, showing its ring, never nowhere (where Tab starts again from the
+// window's first control) or on the screen that left.
+#include "harness/TestRegistry.h"
+
+#include "FakeBackend.h"
+#include "SampleData.h"
+#include "SignedInMainWindow.h"
+#include "auth/AuthService.h"
+
+#include <QKeySequence>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// The keyboard's ring of `item`: a Qt Quick control's own (its visualFocus), or the app's
+// FocusRing drawn in it.
+bool showsRing(const QQuickItem *item)
+{
+    if (item->property("visualFocus").toBool())
+        return true;
+    const auto rings = item->findChildren<QQuickItem *>(QStringLiteral("focusRing"));
+    return std::any_of(rings.begin(), rings.end(), [](const QQuickItem *ring) { return ring->isVisible(); });
+}
+
+QString describe(const QQuickItem *item)
+{
+    return item ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
+                : QStringLiteral("nothing");
+}
+
+} // namespace
+
+class TestKeysFollowTheScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void notNowOnTheInvitationGivesTheKeysToTheShell();
+    void closingSettingsGivesTheKeysBack_data();
+    void closingSettingsGivesTheKeysBack();
+    // Last: it leaves the sample account.
+    void signingOutGivesTheKeysToTheSignIn();
+
+private:
+    // The control with the keys, once it is shown inside `screen` (an identifier) with its
+    // ring; fails the test naming what has them otherwise.
+    void expectKeysWithARingIn(const QString &screen);
+
+    FakeBackend m_backend;
+    SignedInMainWindow m_main;
+};
+
+void TestKeysFollowTheScreen::initTestCase()
+{
+    SampleData::install(m_backend);
+    QVERIFY(m_backend.start());
+    QVERIFY(m_main.load(m_backend));
+    QVERIFY(m_main.signIn(/*keepInvitation*/ true));
+}
+
+void TestKeysFollowTheScreen::cleanupTestCase()
+{
+    QVERIFY2(m_main.warnings().isEmpty(), qPrintable(m_main.warnings().join(u'\n')));
+}
+
+void TestKeysFollowTheScreen::expectKeysWithARingIn(const QString &screen)
+{
+    QQuickWindow *window = m_main.window();
+    const auto placed = [&] {
+        QQuickItem *focused = window->activeFocusItem();
+        QQuickItem *shown = m_main.shownItemNamed(screen);
+        return focused && focused->isVisible() && shown && shown->isAncestorOf(focused) && showsRing(focused);
+    };
+    QVERIFY2(SignedInMainWindow::waitFor(placed, 5000),
+             qPrintable(QStringLiteral("the keys are on ") + describe(window->activeFocusItem())));
+}
+
+void TestKeysFollowTheScreen::notNowOnTheInvitationGivesTheKeysToTheShell()
+{
+    QQuickItem *notNow = nullptr;
+    QVERIFY(SignedInMainWindow::waitFor([&] {
+        notNow = m_main.shownItemNamed(QStringLiteral("feature-tutorial-invitation-dismiss"));
+        return notNow && notNow->opacity() > 0.99 && notNow->isEnabled();
+    }));
+    m_main.click(notNow);
+    QVERIFY(SignedInMainWindow::waitFor(
+        [&] { return !m_main.shownItemNamed(QStringLiteral("feature-tutorial-invitation-dismiss")); }));
+    expectKeysWithARingIn(QStringLiteral("mainwindow"));
+    QCOMPARE(m_main.window()->activeFocusItem()->objectName(), QStringLiteral("sidebar-newJobs"));
+}
+
+void TestKeysFollowTheScreen::closingSettingsGivesTheKeysBack_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("Ctrl+W") << QKeySequence(Qt::ControlModifier | Qt::Key_W);
+    QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+}
+
+void TestKeysFollowTheScreen::closingSettingsGivesTheKeysBack()
+{
+    QFETCH(QKeySequence, key);
+    QQuickWindow *main = m_main.window();
+    QQuickItem *button = m_main.shownItemNamed(QStringLiteral("mainwindow.toggle-sidebar"));
+    QVERIFY(button);
+    button->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(showsRing(button));
+    QVERIFY(QMetaObject::invokeMethod(main, "openSettings"));
+    auto *settings = main->property("settingsWindow").value<QQuickWindow *>();
+    QVERIFY(settings);
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    settings->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(settings));
+
+    QTest::keySequence(settings, key);
+    QVERIFY(SignedInMainWindow::waitFor([&] { return !settings->isVisible(); }, 5000));
+    // As the window manager does, the main window comes forward again.
+    main->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    expectKeysWithARingIn(QStringLiteral("mainwindow"));
+    QCOMPARE(main->activeFocusItem(), button);
+}
+
+void TestKeysFollowTheScreen::signingOutGivesTheKeysToTheSignIn()
+{
+    AuthService::shared().signOut(false);
+    expectKeysWithARingIn(QStringLiteral("auth.signin-panel"));
+}
+
+PELLORA_TEST_QUICK_MAIN(TestKeysFollowTheScreen)
+#include "tst_keysfollowthescreen.moc"
