@@ -35,6 +35,7 @@ private slots:
     void aSelectedJobRowSaysSo();
     void thePaletteHoldsTheReaderAndTellsItsHighlight();
     void aTriageAndItsUndoAreToldOnceWithTheirWords();
+    void aChatReplyIsToldOnceAsItCompletes();
     void eachTourStepReadsItsHeadingAndBody();
     void aFilterMenusRowsReadTheirTicks();
 
@@ -386,6 +387,28 @@ void TestAccessibilityTree::aTriageAndItsUndoAreToldOnceWithTheirWords()
     SignedInMainWindow::idle(200);
     QCOMPARE(told.notifications,
              QStringList({QStringLiteral("Saved for later. ") + jobTitle, QStringLiteral("Undone. ") + jobTitle}));
+}
+
+// The assistant's reply is told once, whole, as it completes: not piece by piece as it
+// streams in.
+void TestAccessibilityTree::aChatReplyIsToldOnceAsItCompletes()
+{
+    const AppDriver app = driver();
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-pellora")));
+    if (app.isShown(QStringLiteral("chat-new-chat")))
+        QVERIFY(app.click(QStringLiteral("chat-new-chat")));
+    AccessibleEventLog told;
+    QVERIFY(app.click(QStringLiteral("chat-suggested-prompt-0")));
+    QTRY_VERIFY_WITH_TIMEOUT(!told.notifications.isEmpty(), AppDriver::waitMs);
+    SignedInMainWindow::idle(300);
+    QCOMPARE(told.notifications.size(), 1);
+    const QString reply = told.notifications.constFirst();
+    QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
+    // The whole reply, as its words read, not its Markdown.
+    QVERIFY2(reply.startsWith(QStringLiteral("Two roles that fit")), qPrintable(reply));
+    QVERIFY2(reply.contains(QStringLiteral("Matches are based on your saved preferences.")), qPrintable(reply));
+    QVERIFY2(!reply.contains(u'*') && !reply.contains(QStringLiteral("###")), qPrintable(reply));
 }
 
 void TestAccessibilityTree::eachTourStepReadsItsHeadingAndBody()
