@@ -35,10 +35,7 @@ Item {
             if (!Theme.prefersReducedMotion)
                 scaleIn.restart()
         }
-        onOpened: {
-            field.forceActiveFocus()
-            paletteView.tellHighlight()
-        }
+        onOpened: field.forceActiveFocus()
         // Hidden at once, with nothing left moving.
         onAboutToHide: {
             scaleIn.stop()
@@ -147,7 +144,8 @@ Item {
     }
 
     // The highlighted command, told to a reader as the place of the keys once the list has
-    // settled on it (nothing while the palette is closed).
+    // settled on it, as it moves or the typing changes it: opening tells the field, where
+    // the typing goes (nothing while the palette is closed).
     function tellHighlight() {
         if (popup.opened)
             AccessibleEvents.presentAsFocused(list.currentItem)

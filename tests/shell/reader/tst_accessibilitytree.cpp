@@ -326,8 +326,8 @@ void TestAccessibilityTree::aSelectedJobRowSaysSo()
 }
 
 // The command palette is a modal sheet to a reader: nothing behind it is in the tree, the
-// menus neither; its highlighted command is told as the place of the keys as it moves,
-// while the keys stay in its field.
+// menus neither; its highlighted command is told as the place of the keys as it moves and
+// as typing narrows the list, while the keys stay in its field.
 void TestAccessibilityTree::thePaletteHoldsTheReaderAndTellsItsHighlight()
 {
     QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
@@ -337,8 +337,6 @@ void TestAccessibilityTree::thePaletteHoldsTheReaderAndTellsItsHighlight()
     QQuickItem *field = driver().control(QStringLiteral("mainwindow.command-palette-field"));
     QVERIFY(field);
     QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), AppDriver::waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(told.focused.value(told.focused.size() - 1), QStringLiteral("Go to New Jobs"),
-                              AppDriver::waitMs);
     QQuickItem *card = driver().control(QStringLiteral("mainwindow.command-palette-card"));
     QVERIFY(card);
     const Tree tree = AccessibleTreeWalker::walk(m_main.window());
@@ -355,6 +353,13 @@ void TestAccessibilityTree::thePaletteHoldsTheReaderAndTellsItsHighlight()
     QTRY_COMPARE_WITH_TIMEOUT(told.focused.value(told.focused.size() - 1), QStringLiteral("Go to Check Later"),
                               AppDriver::waitMs);
     QTest::keyClick(m_main.window(), Qt::Key_Down);
+    QTRY_COMPARE_WITH_TIMEOUT(told.focused.value(told.focused.size() - 1), QStringLiteral("Go to Applied"),
+                              AppDriver::waitMs);
+    QTest::keyClick(m_main.window(), Qt::Key_Up);
+    QTRY_COMPARE_WITH_TIMEOUT(told.focused.value(told.focused.size() - 1), QStringLiteral("Go to Check Later"),
+                              AppDriver::waitMs);
+    // Typing narrows the list: its first match is told.
+    QTest::keyClick(m_main.window(), Qt::Key_P);
     QTRY_COMPARE_WITH_TIMEOUT(told.focused.value(told.focused.size() - 1), QStringLiteral("Go to Applied"),
                               AppDriver::waitMs);
     QVERIFY(field->hasActiveFocus());
