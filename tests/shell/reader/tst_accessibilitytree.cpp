@@ -349,19 +349,15 @@ void TestAccessibilityTree::thePaletteHoldsTheReaderAndTellsItsHighlight()
     QVERIFY2(behind.isEmpty(), qPrintable(behind.join(u'\n')));
     QVERIFY2(menuBarNodes(tree).isEmpty(), qPrintable(menuBarNodes(tree).join(u'\n')));
 
-    QTest::keyClick(m_main.window(), Qt::Key_Down);
-    QTRY_COMPARE_WITH_TIMEOUT(told.focused.value(told.focused.size() - 1), QStringLiteral("Go to Check Later"),
-                              AppDriver::waitMs);
-    QTest::keyClick(m_main.window(), Qt::Key_Down);
-    QTRY_COMPARE_WITH_TIMEOUT(told.focused.value(told.focused.size() - 1), QStringLiteral("Go to Applied"),
-                              AppDriver::waitMs);
-    QTest::keyClick(m_main.window(), Qt::Key_Up);
-    QTRY_COMPARE_WITH_TIMEOUT(told.focused.value(told.focused.size() - 1), QStringLiteral("Go to Check Later"),
-                              AppDriver::waitMs);
-    // Typing narrows the list: its first match is told.
-    QTest::keyClick(m_main.window(), Qt::Key_P);
-    QTRY_COMPARE_WITH_TIMEOUT(told.focused.value(told.focused.size() - 1), QStringLiteral("Go to Applied"),
-                              AppDriver::waitMs);
+    // Each key, and the command then told; typing narrows the list to its first match.
+    const QList<std::pair<Qt::Key, QString>> moves{{Qt::Key_Down, QStringLiteral("Go to Check Later")},
+                                                   {Qt::Key_Down, QStringLiteral("Go to Applied")},
+                                                   {Qt::Key_Up, QStringLiteral("Go to Check Later")},
+                                                   {Qt::Key_P, QStringLiteral("Go to Applied")}};
+    for (const auto &[key, command] : moves) {
+        QTest::keyClick(m_main.window(), key);
+        QTRY_COMPARE_WITH_TIMEOUT(told.focused.value(told.focused.size() - 1), command, AppDriver::waitMs);
+    }
     QVERIFY(field->hasActiveFocus());
     QTest::keyClick(m_main.window(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("mainwindow.command-palette")), AppDriver::waitMs);
