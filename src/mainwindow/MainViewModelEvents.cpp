@@ -338,8 +338,9 @@ bool MainViewModel::handleCommandPaletteShortcut(const QKeyEvent &event)
         || characterOf(event) != ShortcutCatalog::commandPalette().normalizedInput())
         return false;
     // A sheet open over the window holds the keys: a palette opened behind it would take the
-    // sheet's Return, Escape and arrows and run its commands unseen.
-    if (KeyMonitor::focusInPopup())
+    // sheet's Return, Escape and arrows and run its commands unseen. The palette is such a
+    // popup itself, and the key closes it.
+    if (KeyMonitor::focusInPopup() && !m_palette->isPresented())
         return false;
     m_palette->toggle();
     return true;

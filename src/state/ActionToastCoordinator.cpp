@@ -98,6 +98,7 @@ void ActionToastCoordinator::undo()
     const QString operationID = JobStatusEvents::makeOperationID();
     JobStatusEvents::post(toast.jobId, JobAction::Undo, toast.previousStatus, true,
                           JobStatusPolicy::status(toast.action), true, operationID);
+    emit undoStarted(toast.title);
     // Runs to the end on its own (values only); a later toast or sign-out does not stop it.
     runUndo(toast.jobId, toast.action, toast.previousStatus, operationID, generation, toast.title);
 }

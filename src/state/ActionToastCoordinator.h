@@ -82,6 +82,9 @@ public:
 
 signals:
     void activeChanged();
+    // An undo has put the job of `title` back, ahead of the service's answer: the toast is
+    // gone, and the screen says what was undone.
+    void undoStarted(const QString &title);
 
 private:
     QString activeActionValue() const;

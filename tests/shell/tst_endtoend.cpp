@@ -28,6 +28,7 @@
 #include "shell/LaunchConfiguration.h"
 #include "harness/SilentVoiceTransport.h"
 #include "state/AppState.h"
+#include "ui/AccessibleScope.h"
 #include "voice/VoiceEndpoints.h"
 #include "voice/VoiceTransports.h"
 
@@ -145,6 +146,7 @@ private slots:
     void refusedTrackerActionsSaySoInThePane();
     void refusedJobActionsSaySoAndKeepTheCounts();
     void aJobRowsMenuOpenedByTheKeysFilesTheJob();
+    void theCommandPaletteHoldsTabAndTheReader();
     void aJobOpenedInACompanyReachesTheCoPilot();
     void companiesByKeyboardStarTheSelectedCompanyOnly();
     void aCompanysJobOpensTheProfileFromItsReadinessSheet();
@@ -1087,7 +1089,15 @@ void TestEndToEnd::refusedJobActionsSaySoAndKeepTheCounts()
     const QString keyedPath = QStringLiteral("/api/roleseek/jobs/%1/action").arg(keyedJobId);
     const int keyedSentBefore = m_backend.requestCount(QStringLiteral("POST"), keyedPath);
     const int laterBeforeKey = badgeCount(sidebar, QStringLiteral("checkLater"));
+    QQuickItem *keyedTitle = control(QStringLiteral("job-detail.title"));
+    QVERIFY(keyedTitle);
+    QTRY_VERIFY_WITH_TIMEOUT(!keyedTitle->property("text").toString().isEmpty(), kEndToEndWaitMs);
+    const QString keyedJobTitle = keyedTitle->property("text").toString();
     press(Qt::Key_S);
+    // Its own toast, in place of the refused undo's: the verb and this job's title.
+    QTRY_COMPARE_WITH_TIMEOUT(undoToast->property("jobTitle").toString(), keyedJobTitle, kEndToEndWaitMs);
+    QVERIFY(undoToast->isVisible());
+    QCOMPARE(undoToast->property("verb").toString(), QStringLiteral("Saved for later"));
     QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("checkLater")), laterBeforeKey + 1, kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid()
                                  && sidebar->property("detailJobId").toLongLong() != keyedJobId,
@@ -1114,7 +1124,8 @@ void TestEndToEnd::refusedJobActionsSaySoAndKeepTheCounts()
 }
 
 // Shift+F10 on the list's current row opens its menu with the keys on its first item; Down
-// and Return file the job in Check Later: the count moves and the next job opens.
+// and Return file the job in Check Later: the count moves, the next job opens, and no toast
+// comes.
 void TestEndToEnd::aJobRowsMenuOpenedByTheKeysFilesTheJob()
 {
     ensureTheSampleAccountInTheMainShell();
@@ -1134,12 +1145,58 @@ void TestEndToEnd::aJobRowsMenuOpenedByTheKeysFilesTheJob()
                                  && QString::fromLatin1(m_window->activeFocusItem()->metaObject()->className())
                                         .contains(QLatin1String("MenuItem")),
                              kEndToEndWaitMs);
+    QObject *toasts = shell()->property("actionToast").value<QObject *>();
+    const qint64 toastsBefore = toasts->property("serial").toLongLong();
     press(Qt::Key_Down);
     press(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(badgeCount(sidebar, QStringLiteral("checkLater")), laterBefore + 1, kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong() != jobId, kEndToEndWaitMs);
+    // The list's menu files a job without a toast, as the command palette does.
+    QCOMPARE(toasts->property("serial").toLongLong(), toastsBefore);
     QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("POST"), actionPath), sentBefore + 1,
                               kEndToEndWaitMs);
+}
+
+// The command palette holds the keys and a reader as a sheet does: Tab goes round its own
+// controls and never to the dimmed window behind, whose content and menus leave the
+// reader's tree while it is open; closed, both come back.
+void TestEndToEnd::theCommandPaletteHoldsTabAndTheReader()
+{
+    click(QStringLiteral("sidebar-newJobs"));
+    QVERIFY(!clickFirstRow(QStringLiteral("feed.job-row.")).isEmpty());
+    QList<AccessibleScope *> scopes = m_window->findChildren<AccessibleScope *>();
+    for (AccessibleScope *scope : m_window->contentItem()->findChildren<AccessibleScope *>()) {
+        if (!scopes.contains(scope))
+            scopes.append(scope);
+    }
+    QCOMPARE(scopes.size(), 2); // the window's content and its menus
+    const auto hiddenScopes = [&] {
+        return int(std::count_if(scopes.begin(), scopes.end(), [](const AccessibleScope *scope) { return scope->isHidden(); }));
+    };
+    QCOMPARE(hiddenScopes(), 0);
+
+    QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
+    QQuickItem *field = control(QStringLiteral("mainwindow.command-palette-field"));
+    QVERIFY(field);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), kEndToEndWaitMs);
+    QQuickItem *card = control(QStringLiteral("mainwindow.command-palette-card"));
+    QVERIFY(card);
+    QTRY_COMPARE_WITH_TIMEOUT(hiddenScopes(), 2, kEndToEndWaitMs);
+    const auto keysInPalette = [&] {
+        for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+            if (item == card)
+                return true;
+        }
+        return false;
+    };
+    for (const Qt::KeyboardModifier direction : {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier}) {
+        QTest::keyClick(m_window, direction == Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, direction);
+        QVERIFY2(keysInPalette(), m_window->activeFocusItem() ? m_window->activeFocusItem()->metaObject()->className() : "none");
+    }
+    // Ctrl+K closes it again, as it opened it; the window and its menus are read again.
+    QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("mainwindow.command-palette")), kEndToEndWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(hiddenScopes(), 0, kEndToEndWaitMs);
 }
 
 // A job opened inside a company's screen is the co-pilot's and the voice assistant's job
@@ -3017,6 +3074,13 @@ void TestEndToEnd::theProfileFormSavesAnEditBesideTheLibrary()
     QQuickItem *status = control(QStringLiteral("profile.status"));
     QVERIFY(status);
     QTRY_COMPARE_WITH_TIMEOUT(status->property("text").toString(), QStringLiteral("Profile saved"), kEndToEndWaitMs);
+    // Return presses the focused button as Space does.
+    QQuickItem *save = control(QStringLiteral("profile.save"));
+    QVERIFY(save);
+    QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), kEndToEndWaitMs);
+    save->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("PUT"), profilePath), savesBefore + 2, kEndToEndWaitMs);
 
     // The synced answers open from the form, as a sheet above it.
     click(QStringLiteral("profile.applicationAgentProfile"));

@@ -284,15 +284,18 @@ Item {
             }
 
             Text {
+                id: errorText
                 objectName: "errorMessage"
                 visible: panel.errorMessage.length > 0
                 Layout.fillWidth: true
                 Layout.topMargin: 18
                 text: panel.errorMessage
                 textFormat: Text.PlainText
-                // An alert, so that a screen reader says the refusal as it appears.
-                Accessible.role: Accessible.AlertMessage
+                // A notification, so that a screen reader says the refusal as it appears,
+                // and each refusal that replaces it.
+                Accessible.role: Accessible.Notification
                 Accessible.name: text
+                onTextChanged: if (text.length > 0) AccessibleEvents.announce(errorText)
                 wrapMode: Text.WordWrap
                 font: Theme.captionFont
                 color: Theme.danger

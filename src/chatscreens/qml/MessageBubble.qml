@@ -41,6 +41,23 @@ Item {
     implicitHeight: column.implicitHeight
     height: implicitHeight
 
+    // A reply that streamed in is told to a reader once, whole, as it completes; one read
+    // back from history is not told.
+    property string streamingId
+    onIsStreamingChanged: {
+        if (isStreaming) {
+            streamingId = messageId
+        } else if (streamingId === messageId && streamingId.length > 0 && markdown.hasText) {
+            streamingId = ""
+            replyAnnouncement.announce(markdown.plainText)
+        }
+    }
+    AccessibleAnnouncement {
+        id: replyAnnouncement
+        objectName: "chat.reply-announcement"
+        visible: !bubble.isUser
+    }
+
     Column {
         id: column
         x: bubble.isUser ? bubble.width - 16 - width : 16

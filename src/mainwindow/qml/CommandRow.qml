@@ -9,13 +9,19 @@ Item {
 
     property var item: ({})
     property bool isSelected: false
+    // The row the palette's keys act on while its field keeps them for typing: read as the
+    // focused row.
+    property bool isCurrentForKeys: false
 
     signal clicked()
 
     implicitHeight: 40
     Accessible.role: Accessible.ListItem
     Accessible.name: item.title || ""
+    Accessible.description: item.subtitle || ""
     Accessible.selected: isSelected
+    Accessible.focusable: true
+    Accessible.focused: isCurrentForKeys
 
     Rectangle {
         anchors.fill: parent

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Pellora
+import Pellora.Core
 
 // The information toast of the main window: a bell, the message (as plain text, wrapped)
 // and a close button.
@@ -9,6 +10,8 @@ Rectangle {
     id: toast
 
     property string message
+    // The number of the message shown: the same words again are told again.
+    property int serial: 0
 
     signal close()
 
@@ -20,8 +23,12 @@ Rectangle {
     color: Theme.bgElevated
     border.color: Theme.borderSubtle
     border.width: 1
-    Accessible.role: Accessible.AlertMessage
+    // A notification, spoken as it shows and again for each new message.
+    Accessible.role: Accessible.Notification
     Accessible.name: message
+    onVisibleChanged: if (visible) AccessibleEvents.announce(toast)
+    onMessageChanged: AccessibleEvents.announce(toast)
+    onSerialChanged: AccessibleEvents.announce(toast)
 
     RowLayout {
         id: row
@@ -39,6 +46,8 @@ Rectangle {
         }
         Text {
             objectName: "message"
+            // Said as the toast's own name.
+            Accessible.ignored: true
             Layout.fillWidth: true
             Layout.maximumWidth: 360 - 24 - 8 * 2 - 30
             text: toast.message

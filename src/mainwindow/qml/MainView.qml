@@ -280,6 +280,7 @@ Item {
         z: 40
 
         ActionToast {
+            id: actionToast
             objectName: "mainwindow.action-toast"
             anchors.right: parent.right
             z: 50
@@ -321,6 +322,7 @@ Item {
             z: 51
             visible: view.shell.infoToastVisible && view.shell.infoToastMessage.length > 0
             message: view.shell.infoToastMessage
+            serial: view.shell.infoToastSerial
             onClose: view.shell.closeInfoToast()
         }
         // The update offer, waiting for the user. It rises from below and fades in, and fades
@@ -374,6 +376,21 @@ Item {
             z: 40
             visible: view.shell.coPilotFabVisible
             onTap: view.shell.toggleCoPilot()
+        }
+    }
+
+    // An undo takes the job-action toast away: what it undid is said in its place, from a
+    // pixel beside the toasts' corner.
+    AccessibleAnnouncement {
+        id: undoAnnouncement
+        objectName: "mainwindow.undo-announcement"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        Connections {
+            target: view.shell.actionToast
+            function onUndoStarted(title) {
+                undoAnnouncement.announce(actionToast.presentations.undo.verb + ". " + title)
+            }
         }
     }
 

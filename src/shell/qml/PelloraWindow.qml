@@ -19,6 +19,9 @@ ApplicationWindow {
     color: Theme.bgBase
     font: Theme.bodyFont
 
+    // Return presses the focused button, as Space does.
+    ButtonReturnKey { window: window }
+
     palette.window: Theme.bgBase
     palette.windowText: Theme.textPrimary
     palette.base: Theme.bgElevated

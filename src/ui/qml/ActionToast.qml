@@ -1,5 +1,6 @@
 import QtQuick
 import Pellora
+import Pellora.Core
 import QtQuick.Shapes
 import QtQuick.Templates as T
 
@@ -67,8 +68,15 @@ Rectangle {
     border.color: Theme.withOpacity(tint, 0.3)
     border.width: 1
 
-    Accessible.role: Accessible.AlertMessage
+    // A notification, spoken as it shows and again for each toast that replaces it, with
+    // the words it has settled on: the verb and the job's title.
+    Accessible.role: Accessible.Notification
     Accessible.name: verb + ". " + jobTitle
+    Connections {
+        target: toast
+        function onVisibleChanged() { if (toast.visible) AccessibleEvents.announce(toast) }
+        function onSerialChanged() { AccessibleEvents.announce(toast) }
+    }
 
     SoftShadow {
         anchors.fill: parent
@@ -127,6 +135,8 @@ Rectangle {
 
         Text {
             objectName: "verb"
+            // Said as the toast's own name.
+            Accessible.ignored: true
             text: toast.verb
             textFormat: Text.PlainText
             font: Theme.font(12, Font.DemiBold)

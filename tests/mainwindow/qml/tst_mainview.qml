@@ -116,8 +116,10 @@ Item {
         function test_clickingARowRunsItAndTheBackdropCloses() {
             const view = makeView()
             view.shell.palette.toggle()
-            tryVerify(() => findChild(view, "mainwindow.command-row-3") !== null)
-            const row = findChild(view, "mainwindow.command-row-3")
+            // The palette stands in the window's popup layer: its rows are found from its list.
+            const results = findChild(view, "mainwindow.command-palette-results")
+            tryVerify(() => findChild(results, "mainwindow.command-row-3") !== null)
+            const row = findChild(results, "mainwindow.command-row-3")
             mouseClick(row)
             compare(view.shell.sidebar.selectedSection, "notInterested")
             view.shell.palette.toggle()

@@ -185,7 +185,7 @@ Item {
             verify(announcer.visible)
             verify(announcer.width > 0 && announcer.height > 0)
             compare(announcer.Accessible.name, "Company review ready with 1 row")
-            compare(announcer.Accessible.role, Accessible.AlertMessage)
+            compare(announcer.Accessible.role, Accessible.Notification)
 
             findChild(t.screen, "onboarding.companies.bulk.text").forceActiveFocus()
             verify(!grid.activeFocus)

@@ -3,6 +3,7 @@
 // reads it while a reader runs (this executable tells Qt one is: see
 // harness/ScreenReaderRunning.cpp). On every screen each control a person acts on is named,
 // no two say the same, the texts the screen shows are read, and check states are true.
+#include "harness/AccessibleEventLog.h"
 #include "harness/AccessibleTreeWalker.h"
 #include "harness/TestRegistry.h"
 
@@ -32,6 +33,9 @@ private slots:
     void eachScreenReadsWhatItShows_data();
     void eachScreenReadsWhatItShows();
     void aSelectedJobRowSaysSo();
+    void thePaletteHoldsTheReaderAndTellsItsHighlight();
+    void aTriageAndItsUndoAreToldOnceWithTheirWords();
+    void aChatReplyIsToldOnceAsItCompletes();
     void eachTourStepReadsItsHeadingAndBody();
     void aFilterMenusRowsReadTheirTicks();
 
@@ -108,16 +112,21 @@ void TestAccessibilityTree::theSignInHeadingAndItsRefusalAreRead()
     QVERIFY2(AccessibleTreeWalker::unnamedInteractive(tree).isEmpty(),
              qPrintable(AccessibleTreeWalker::unnamedInteractive(tree).join(u'\n')));
 
-    // A refused password: the refusal is an alert, read as it appears.
+    // A refused password: the refusal is a notification, told as it appears, once, with its
+    // words.
+    AccessibleEventLog told;
     AuthService::shared().startDeveloperSignIn(SampleSignIn::sampleEmail(), QStringLiteral("guess"));
     QQuickItem *error = driver().control(QStringLiteral("errorMessage"));
     QVERIFY(error);
     QTRY_VERIFY_WITH_TIMEOUT(!error->property("text").toString().isEmpty(), AppDriver::waitMs);
     tree = AccessibleTreeWalker::walk(m_main.window());
-    const auto *alert = nodeOf(tree, error);
-    QVERIFY(alert);
-    QCOMPARE(alert->role, QAccessible::AlertMessage);
-    QCOMPARE(alert->name, error->property("text").toString());
+    const auto *notice = nodeOf(tree, error);
+    QVERIFY(notice);
+    QCOMPARE(notice->role, QAccessible::Notification);
+    QCOMPARE(notice->name, error->property("text").toString());
+    QTRY_COMPARE_WITH_TIMEOUT(told.notifications, QStringList{error->property("text").toString()}, AppDriver::waitMs);
+    SignedInMainWindow::idle(100);
+    QCOMPARE(told.notifications.size(), 1);
 }
 
 void TestAccessibilityTree::theTourInvitationHidesTheWindowBehindIt()
@@ -300,6 +309,93 @@ void TestAccessibilityTree::aSelectedJobRowSaysSo()
             selected.append(AccessibleTreeWalker::describe(other));
     }
     QVERIFY2(selected.size() == 1, qPrintable(selected.join(u'\n')));
+}
+
+// The command palette is a modal sheet to a reader: nothing behind it is in the tree, the
+// menus neither; its highlighted command is told as the place of the keys as it moves and
+// as typing narrows the list, while the keys stay in its field.
+void TestAccessibilityTree::thePaletteHoldsTheReaderAndTellsItsHighlight()
+{
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QVERIFY(clickFirstRow(QStringLiteral("feed.job-row.")));
+    AccessibleEventLog told;
+    QTest::keyClick(m_main.window(), Qt::Key_K, Qt::ControlModifier);
+    QQuickItem *field = driver().control(QStringLiteral("mainwindow.command-palette-field"));
+    QVERIFY(field);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), AppDriver::waitMs);
+    QQuickItem *card = driver().control(QStringLiteral("mainwindow.command-palette-card"));
+    QVERIFY(card);
+    const Tree tree = AccessibleTreeWalker::walk(m_main.window());
+    QStringList behind;
+    for (const auto &node : tree) {
+        auto *item = qobject_cast<QQuickItem *>(node.object);
+        if (AccessibleTreeWalker::isInteractive(node.role) && item && !isInside(item, card))
+            behind.append(AccessibleTreeWalker::describe(node));
+    }
+    QVERIFY2(behind.isEmpty(), qPrintable(behind.join(u'\n')));
+    QVERIFY2(menuBarNodes(tree).isEmpty(), qPrintable(menuBarNodes(tree).join(u'\n')));
+
+    // Each key, and the command then told; typing narrows the list to its first match.
+    const QList<std::pair<Qt::Key, QString>> moves{{Qt::Key_Down, QStringLiteral("Go to Check Later")},
+                                                   {Qt::Key_Down, QStringLiteral("Go to Applied")},
+                                                   {Qt::Key_Up, QStringLiteral("Go to Check Later")},
+                                                   {Qt::Key_P, QStringLiteral("Go to Applied")}};
+    for (const auto &[key, command] : moves) {
+        QTest::keyClick(m_main.window(), key);
+        QTRY_COMPARE_WITH_TIMEOUT(told.focused.value(told.focused.size() - 1), command, AppDriver::waitMs);
+    }
+    QVERIFY(field->hasActiveFocus());
+    QTest::keyClick(m_main.window(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("mainwindow.command-palette")), AppDriver::waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(menuBarNodes(AccessibleTreeWalker::walk(m_main.window())).size(), 3, AppDriver::waitMs);
+}
+
+// A job filed by its key: the toast is told once, with the verb and the job's title; its
+// undo is told too, though the toast goes.
+void TestAccessibilityTree::aTriageAndItsUndoAreToldOnceWithTheirWords()
+{
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QVERIFY(clickFirstRow(QStringLiteral("feed.job-row.")));
+    QObject *sidebar = m_main.sidebar();
+    QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), AppDriver::waitMs);
+    QQuickItem *title = driver().control(QStringLiteral("job-detail.title"));
+    QVERIFY(title);
+    QTRY_VERIFY_WITH_TIMEOUT(!title->property("text").toString().isEmpty(), AppDriver::waitMs);
+    const QString jobTitle = title->property("text").toString();
+
+    AccessibleEventLog told;
+    QTest::keyClick(m_main.window(), Qt::Key_S);
+    QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
+    SignedInMainWindow::idle(200);
+    QCOMPARE(told.notifications, QStringList{QStringLiteral("Saved for later. ") + jobTitle});
+
+    QTest::keyClick(m_main.window(), Qt::Key_Z);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
+    SignedInMainWindow::idle(200);
+    QCOMPARE(told.notifications,
+             QStringList({QStringLiteral("Saved for later. ") + jobTitle, QStringLiteral("Undone. ") + jobTitle}));
+}
+
+// The assistant's reply is told once, whole, as it completes: not piece by piece as it
+// streams in.
+void TestAccessibilityTree::aChatReplyIsToldOnceAsItCompletes()
+{
+    const AppDriver app = driver();
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-pellora")));
+    if (app.isShown(QStringLiteral("chat-new-chat")))
+        QVERIFY(app.click(QStringLiteral("chat-new-chat")));
+    AccessibleEventLog told;
+    QVERIFY(app.click(QStringLiteral("chat-suggested-prompt-0")));
+    QTRY_VERIFY_WITH_TIMEOUT(!told.notifications.isEmpty(), AppDriver::waitMs);
+    SignedInMainWindow::idle(300);
+    QCOMPARE(told.notifications.size(), 1);
+    const QString reply = told.notifications.constFirst();
+    QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
+    // The whole reply, as its words read, not its Markdown.
+    QVERIFY2(reply.startsWith(QStringLiteral("Two roles that fit")), qPrintable(reply));
+    QVERIFY2(reply.contains(QStringLiteral("Matches are based on your saved preferences.")), qPrintable(reply));
+    QVERIFY2(!reply.contains(u'*') && !reply.contains(QStringLiteral("###")), qPrintable(reply));
 }
 
 void TestAccessibilityTree::eachTourStepReadsItsHeadingAndBody()

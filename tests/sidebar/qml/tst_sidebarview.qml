@@ -238,7 +238,7 @@ Item {
             verify(announcer, "announcement element")
             verify(announcer.visible)
             verify(announcer.width > 0 && announcer.height > 0)
-            compare(announcer.Accessible.role, Accessible.AlertMessage)
+            compare(announcer.Accessible.role, Accessible.Notification)
             view.activeScoringPhase = "completed"
             view.scoringAnnouncement = "Resume analysis complete. 10 of 10 jobs scored."
             compare(announcer.Accessible.name, "Resume analysis complete. 10 of 10 jobs scored.")

@@ -1,0 +1,68 @@
+#include "ui/AccessibleEvents.h"
+
+#include <QAccessible>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+AccessibleEvents &AccessibleEvents::shared()
+{
+    static auto *events = new AccessibleEvents; // lives as long as the process
+    return *events;
+}
+
+AccessibleEvents *AccessibleEvents::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
+    return &shared();
+}
+
+void AccessibleEvents::announce(QQuickItem *notice)
+{
+    if (!notice || m_notices.contains(notice))
+        return;
+    m_notices.append(notice);
+    schedule();
+}
+
+void AccessibleEvents::presentAsFocused(QQuickItem *item)
+{
+    m_focused = item;
+    if (item)
+        schedule();
+}
+
+void AccessibleEvents::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &AccessibleEvents::flush, Qt::QueuedConnection);
+}
+
+// Shown, and a node of the tree a reader is handed (an item is one once Accessible is
+// attached to it).
+bool AccessibleEvents::isShown(QQuickItem *item)
+{
+    const QQuickWindow *window = item ? item->window() : nullptr;
+    return window && window->isVisible() && item->isVisible() && item->opacity() > 0
+           && QAccessible::queryAccessibleInterface(item);
+}
+
+void AccessibleEvents::flush()
+{
+    m_scheduled = false;
+    const QList<QPointer<QQuickItem>> notices = std::exchange(m_notices, {});
+    for (const QPointer<QQuickItem> &notice : notices) {
+        if (!isShown(notice))
+            continue;
+        QAccessibleEvent shown(notice.data(), QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+        emit announced(notice.data());
+    }
+    const QPointer<QQuickItem> focused = std::exchange(m_focused, nullptr);
+    if (isShown(focused)) {
+        QAccessibleEvent focus(focused.data(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        emit presentedAsFocused(focused.data());
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+// Tells a screen reader of what the keys or the eyes meet without its own event saying so.
+//
+// `announce(item)`: a notice that has come up (a toast, a refusal, a finished reply) is
+// spoken. Orca presents a node of the notification role as it is shown, and Qt Quick tells
+// no reader when an item shows, so the showing is told here. It is told once, at the end of
+// the turn, so that the notice's text has settled (a toast's verb and job title change one
+// after the other) and several requests of one turn are one telling; and only while the
+// item is shown, so a hidden screen says nothing.
+//
+// `presentAsFocused(item)`: the row a list's search field acts on (the command palette's
+// highlighted command) is told as the place of the keys, as a reader hears a focused row,
+// while the field keeps the keys for typing. Also at the end of the turn, for the row shown.
+class AccessibleEvents : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // One for the process: the windows' screens share it.
+    static AccessibleEvents &shared();
+    static AccessibleEvents *create(class QQmlEngine *, class QJSEngine *);
+
+    Q_INVOKABLE void announce(QQuickItem *notice);
+    Q_INVOKABLE void presentAsFocused(QQuickItem *item);
+
+signals:
+    // Each telling, as it is handed to the reader's bridge.
+    void announced(QQuickItem *notice);
+    void presentedAsFocused(QQuickItem *item);
+
+private:
+    // Made only by shared(): one place for every screen's telling.
+    AccessibleEvents() = default;
+    void schedule();
+    void flush();
+    static bool isShown(QQuickItem *item);
+
+    QList<QPointer<QQuickItem>> m_notices;
+    QPointer<QQuickItem> m_focused;
+    bool m_scheduled = false;
+};
