@@ -6,6 +6,7 @@
 // the wall-clock times it prints the main thread's own processor time per frame (the
 // software scene graph renders on it), which the machine's other work does not inflate.
 
+#include "BenchScreen.h"
 #include "chat/ChatConversation.h"
 #include "chat/ChatMarkdownModel.h"
 #include "chatscreens/IdleChatService.h"
@@ -260,7 +261,7 @@ void report(QTextStream &out, const QString &name, const FrameTimes &times)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchScreen::useStatedScreen();
     QGuiApplication app(argc, argv);
     // With --frames, each timeline frame over this many milliseconds of processor time is
     // printed with its split.
@@ -271,6 +272,7 @@ int main(int argc, char **argv)
     previousHandler = qInstallMessageHandler(countCollections);
     UserDefaults::setStandard(UserDefaults::inMemory());
     QTextStream out(stdout);
+    out << BenchScreen::describe() << Qt::endl;
     const QStringList deltas = deltasOf(twentyKilobyteReply());
 
     // The floor: a ListView of one plain Text row that grows.

@@ -7,6 +7,7 @@
 // and for the company list the medians of each input's phases (handling, wait for the
 // frame, polish, sync and render).
 
+#include "BenchScreen.h"
 #include "FakeBackend.h"
 #include "analytics/InternalDiagnosticsService.h"
 #include "companyscreens/CompaniesViewModel.h"
@@ -216,11 +217,11 @@ void report(QTextStream &out, const QString &what, const Times &bare, const Time
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchScreen::useStatedScreen();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
+    out << BenchScreen::describe() << Qt::endl;
     // More rounds on request, so that a profile of the run is mostly the measured inputs.
     const int rounds = app.arguments().size() > 1 ? std::max(1, app.arguments().at(1).toInt()) : defaultRounds;
 

@@ -7,6 +7,7 @@
 //
 //   build-release/bench/bench_idle_sections [seconds=10]
 
+#include "BenchScreen.h"
 #include "SignedInMainWindow.h"
 
 #include "FakeBackend.h"
@@ -81,6 +82,7 @@ QString percent(double share)
 
 int main(int argc, char **argv)
 {
+    BenchScreen::useStatedScreen();
     SignedInMainWindow::prepareProcess();
     QGuiApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
@@ -98,6 +100,7 @@ int main(int argc, char **argv)
     SignedInMainWindow shell;
     if (!shell.start(backend))
         return 1;
+    out << BenchScreen::describe(shell.window()) << "\n";
 
     struct Section
     {

@@ -31,6 +31,7 @@
 //   PELLORA_PERF_CONTROL=/tmp/perf.ctl perf record --control=fifo:/tmp/perf.ctl -D -1 -g
 //       build-release/bench/bench_input_to_frame 30 triage        (one command line)
 
+#include "BenchScreen.h"
 #include "SignedInMainWindow.h"
 
 #include "FakeBackend.h"
@@ -466,6 +467,7 @@ Window {
 
 int main(int argc, char **argv)
 {
+    BenchScreen::useStatedScreen();
     SignedInMainWindow::prepareProcess();
     QGuiApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
@@ -490,6 +492,7 @@ int main(int argc, char **argv)
         return 1;
     QQuickWindow *window = shell.window();
     QObject *sidebar = shell.sidebar();
+    out << BenchScreen::describe(window) << "\n";
 
     // Every page of New, paged in the way a person scrolling would, then back to the top.
     QQuickItem *list = shell.shownItemNamed(QStringLiteral("mainwindow.job-list"));

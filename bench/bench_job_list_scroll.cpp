@@ -4,6 +4,7 @@
 // the process's resident memory, beside a bare ListView of 10,000 plain text rows of the
 // same height scrolled the same way in the same run.
 
+#include "BenchScreen.h"
 #include "FakeBackend.h"
 #include "core/UserDefaults.h"
 #include "feed/JobFeedViewModel.h"
@@ -196,11 +197,11 @@ bool showList(QQuickView &view, const QByteArray &source, const QString &modelNa
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchScreen::useStatedScreen();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
+    out << BenchScreen::describe() << Qt::endl;
 
     FakeBackend backend;
     if (!backend.start())

@@ -5,6 +5,7 @@
 //
 //   build-release/bench/bench_signin_window [seconds=10]
 
+#include "BenchScreen.h"
 #include "BenchProcess.h"
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -68,8 +69,7 @@ Measurement measure(QQmlEngine &engine, bool showGlobe, int seconds)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchScreen::useStatedScreen();
     // The renderer the window falls back to without a GPU, where every frame is painted
     // by the CPU.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -82,6 +82,7 @@ int main(int argc, char **argv)
     const Measurement animated = measure(engine, true, seconds);
 
     QTextStream out(stdout);
+    out << BenchScreen::describe() << Qt::endl;
     const auto line = [&](const char *name, const Measurement &m) {
         out << name << ": " << QString::number(m.cpuSeconds, 'f', 3) << " s CPU in " << seconds << " s ("
             << QString::number(100 * m.cpuSeconds / seconds, 'f', 1) << "% of a core), " << m.frames

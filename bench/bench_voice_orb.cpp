@@ -12,6 +12,7 @@
 // and draws its still symbol, so "moving" measures that path; the GL path (Xvfb with GLX
 // through llvmpipe, QT_QPA_PLATFORM=xcb) runs the shader on every frame.
 
+#include "BenchScreen.h"
 #include "BenchProcess.h"
 #include "core/ManualClock.h"
 #include "core/UserDefaults.h"
@@ -209,8 +210,7 @@ int main(int argc, char **argv)
             list.append(QString::fromLocal8Bit(argv[i]));
         return list;
     }();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchScreen::useStatedScreen();
     if (arguments.contains(QStringLiteral("--software")))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
@@ -234,6 +234,7 @@ int main(int argc, char **argv)
     const Measurement moving = measure(engine, callScreen, &movingCall, seconds);
 
     QTextStream out(stdout);
+    out << BenchScreen::describe() << Qt::endl;
     out << "renderer: " << moving.renderer << " (platform " << QGuiApplication::platformName() << ")\n";
     const auto line = [&](const char *name, const Measurement &m) {
         out << name << ": " << QString::number(m.cpuSeconds, 'f', 3) << " s CPU in " << seconds << " s ("

@@ -22,8 +22,9 @@
 #         -DPELLORA_BUILD_TESTS=OFF -DPELLORA_ALLOW_BASE_URL_OVERRIDE=ON
 #   ninja -C build-release -j2 pellora bench_startup_bare bench_startup_bare_linked bench_startup_signed_in \
 #         pellora-sample-backend
-# All run offscreen with the software renderer unless QT_QPA_PLATFORM / QT_QUICK_BACKEND
-# say otherwise, and with a scratch home, so the user's settings are neither read nor written.
+# All run offscreen on the test desktop's screens with the software renderer unless
+# QT_QPA_PLATFORM / QT_QUICK_BACKEND say otherwise, and with a scratch home, so the user's
+# settings are neither read nor written.
 set -euo pipefail
 
 build=${1:-build-release}
@@ -44,7 +45,13 @@ trap '[ -n "$backend_pid" ] && kill "$backend_pid"; rm -rf "$scratch"' EXIT
 export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
        XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QT_QUICK_BACKEND="${QT_QUICK_BACKEND:-software}"
+# On the test desktop's screens (a 1920 x 1200 one first), where every build's main window
+# opens at its own size: on the offscreen platform's default 800 x 800 screen the window
+# size rule cuts the main window to the screen, so builds with and without it drew windows
+# of different sizes.
+screens="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/offscreen-desktop.json"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen:configfile=$screens}" QT_QUICK_BACKEND="${QT_QUICK_BACKEND:-software}"
+echo "platform: $QT_QPA_PLATFORM"
 
 # Microseconds from launch to the first finished frame the program reports. The steps it
 # reports on the way ("step <name> at <ns> ns": its entry to main, the application made,

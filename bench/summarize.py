@@ -77,6 +77,18 @@ def description_layout(text):
         return not_run("bench_description_layout", "a 50 KB posting formatted and laid out", "≤ 16 ms")
     row("bench_description_layout", "a 50 KB posting formatted and laid out", "≤ 16 ms",
         f"{posting[0]:.1f} ms ({posting[1]:.2f} × plain text)", posting[0] <= 16)
+    shown = re.search(r"^50 KB posting made ahead, shown: first frame ([\d.]+) ms, longest later frame ([\d.]+) ms "
+                      r"\(worst ([\d.]+)\), (\d+) frames, frames over 16 ms: (\d+) \(worst (\d+)\)", text, re.MULTILINE)
+    name = "a 50 KB posting made ahead, shown in a window: its first screen's frame / the longest frame after it"
+    if shown:
+        first, later, worst, frames, over = (float(shown.group(1)), float(shown.group(2)), float(shown.group(3)),
+                                             int(shown.group(4)), int(shown.group(6)))
+        # Medians over the showings; the worst showing beside them.
+        row("bench_description_layout", name, "every frame ≤ 16 ms",
+            f"{first:.1f} / {later:.1f} ms (worst {worst:.1f}), in {frames} frames, {over} over 16 ms at worst",
+            first <= 16 and later <= 16)
+    else:
+        not_run("bench_description_layout", name, "every frame ≤ 16 ms")
     worst_name = max(cases, key=lambda name: cases[name][0])
     row("bench_description_layout", "the slowest hostile description", "bounded",
         f"{cases[worst_name][0]:.1f} ms ({worst_name})", None)

@@ -20,7 +20,8 @@ cmake --build "$build_dir"
 results="$build_dir/bench-results"
 rm -rf "$results"
 mkdir -p "$results"
-export QT_QPA_PLATFORM=offscreen
+# Every window on the same stated screen, the test desktop's (a 1920 x 1200 one first).
+export QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/offscreen-desktop.json"
 bench="$build_dir/bench"
 
 load_before=$(cut -d' ' -f1 /proc/loadavg)

@@ -484,12 +484,6 @@ Clock &JobDescriptionDocument::clock() const
     return m_clock ? *m_clock : Clock::shared();
 }
 
-bool JobDescriptionDocument::fitsInFrame(std::chrono::nanoseconds spent, qsizetype appended, qsizetype next)
-{
-    const double perCharacter = double(spent.count()) / double(std::max<qsizetype>(appended, 1));
-    return double(spent.count()) + perCharacter * double(next) <= double(std::chrono::nanoseconds(pieceBudget).count());
-}
-
 void JobDescriptionDocument::appendPiece(QTextDocument &document, const QString &html)
 {
     // A piece begins with a paragraph: it goes in as blocks of its own, the first with the

@@ -105,14 +105,9 @@ public:
     // has not been laid out yet, so what it shows is unknown).
     static constexpr qsizetype pieceLength = 1'000;
     static constexpr qsizetype leadLength = 4'000;
-    // The share of a frame a piece's parsing and layout may take where only they are timed
-    // (`fitsInFrame`): the rest is the frame's.
-    static constexpr std::chrono::milliseconds pieceBudget{6};
     // Texts this long or longer are made on the worker of `prepared` (or waited for there)
     // when not made ahead; shorter ones take a few milliseconds here.
     static constexpr qsizetype preparedLength = 8'000;
-    // Whether a piece of `next` characters fits in a frame after `appended` took `spent`.
-    static bool fitsInFrame(std::chrono::nanoseconds spent, qsizetype appended, qsizetype next);
     // What a frame that takes pieces may cost in all: their parsing and layout, then the
     // frame's own polish, sync and render, where the view builds their drawing (shaping their
     // text a second time). The cost of a character is measured over the last batch and the

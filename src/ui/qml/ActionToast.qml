@@ -36,10 +36,14 @@ Rectangle {
     readonly property color tint: presentation.tint
     readonly property bool showsUndo: action !== "undo"
 
-    // Every showing starts with a full ring; it empties over the coordinator's 5 s.
+    // Every showing starts with a full ring; it empties over the coordinator's 5 s. The ring
+    // runs only while the toast shows: a running animation keeps the window drawing frames,
+    // and the toast stands hidden in the main window for as long as no triage is confirmed.
     function restartCountdown() {
         drain.stop()
         progress = 1.0
+        if (!visible)
+            return
         if (reduceMotion)
             progress = 0
         else
@@ -47,6 +51,7 @@ Rectangle {
     }
 
     Component.onCompleted: restartCountdown()
+    onVisibleChanged: restartCountdown()
     onActionChanged: restartCountdown()
     onJobTitleChanged: restartCountdown()
     onSerialChanged: restartCountdown()

@@ -12,7 +12,11 @@ import QtQuick
 //
 // With `followsFrame`, the content is made on the turn after the window's next frame is out,
 // if it is still wanted then: a large screen that follows what the user asked for (a job's
-// detail beside the rows that open it) leaves that frame to what answers the input.
+// detail beside the rows that open it) leaves that frame to what answers the input. The
+// frame waited for is one that shows the loader's place: while the screen it stands on is
+// hidden (a screen fading in starts hidden, and the frame of the switch draws none of it),
+// the wait begins only once that screen shows. A signed-in start whose feed came with the
+// main shell otherwise made the job's detail before the main window's first visible frame.
 Loader {
     property bool shown: false
     property bool waitsForFrame: false
@@ -35,6 +39,9 @@ Loader {
             active = true
             return
         }
+        // Asked again when the place shows (onVisibleChanged).
+        if (followsFrame && !visible)
+            return
         awaitedWindow = window
         if (followsFrame) {
             awaiting = "swap"
@@ -69,6 +76,7 @@ Loader {
         Qt.callLater(makeIfStillShown)
     }
     onShownChanged: follow()
+    onVisibleChanged: follow()
     // Made along with its screen, it learns its window only once the screen is placed.
     Component.onCompleted: {
         completed = true

@@ -15,6 +15,21 @@ Item {
         }
     }
 
+    // A screen that starts hidden, as a screen fading in does, holding a state.
+    Component {
+        id: hiddenScreenComponent
+        Item {
+            property alias loader: state
+            anchors.fill: parent
+            visible: false
+            ShownLoader {
+                id: state
+                anchors.fill: parent
+                sourceComponent: Rectangle { objectName: "stateContent"; color: "grey" }
+            }
+        }
+    }
+
     TestCase {
         name: "ShownLoader"
         when: windowShown
@@ -101,6 +116,34 @@ Item {
                 return
             }
             tryVerify(() => loader.item !== null)
+        }
+
+        // Following the frame, the frame followed is one that shows the loader's place: the
+        // frames drawn while its screen is hidden do not count, and the content is made on the
+        // turn after the first frame out once the screen shows.
+        function test_followsAFrameThatShowsItsPlace() {
+            const screen = createTemporaryObject(hiddenScreenComponent, root)
+            const loader = screen.loader
+            const window = loader.Window.window
+            loader.followsFrame = true
+            loader.shown = true
+            let swaps = 0
+            const count = () => { ++swaps }
+            window.frameSwapped.connect(count)
+            for (let frame = 1; frame <= 2; ++frame) {
+                window.update()
+                tryVerify(() => swaps >= frame)
+                wait(0)
+            }
+            compare(loader.item, null)
+            let madeAtSwap = null
+            const atSwap = () => { if (madeAtSwap === null) madeAtSwap = loader.item !== null }
+            window.frameSwapped.connect(atSwap)
+            screen.visible = true
+            tryVerify(() => loader.item !== null)
+            window.frameSwapped.disconnect(count)
+            window.frameSwapped.disconnect(atSwap)
+            compare(madeAtSwap, false)
         }
 
         // The threaded render loop tells of a swap from its own thread, queued: the call can
