@@ -317,7 +317,7 @@ void TestAccessibilityTree::aSelectedJobRowSaysSo()
 void TestAccessibilityTree::thePaletteHoldsTheReaderAndTellsItsHighlight()
 {
     QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
-    QVERIFY(clickFirstRow(QStringLiteral("feed.job-row.")));
+    QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
     AccessibleEventLog told;
     QTest::keyClick(m_main.window(), Qt::Key_K, Qt::ControlModifier);
     QQuickItem *field = driver().control(QStringLiteral("mainwindow.command-palette-field"));
@@ -355,7 +355,7 @@ void TestAccessibilityTree::thePaletteHoldsTheReaderAndTellsItsHighlight()
 void TestAccessibilityTree::aTriageAndItsUndoAreToldOnceWithTheirWords()
 {
     QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
-    QVERIFY(clickFirstRow(QStringLiteral("feed.job-row.")));
+    QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
     QObject *sidebar = m_main.sidebar();
     QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("detailJobId").isValid(), AppDriver::waitMs);
     QQuickItem *title = driver().control(QStringLiteral("job-detail.title"));
