@@ -131,6 +131,9 @@ Item {
         Keys.onReturnPressed: pressByKey()
         Keys.onEnterPressed: pressByKey()
         FocusRing { shown: sendButton.activeFocus; radius: 21 }
+        // A reply that ends while the keys are on Stop greys the button, and Qt hands the keys
+        // to the pane around it, which a reader cannot name: they go back to the field.
+        onActiveFocusChanged: if (!activeFocus && !enabled && visible) field.forceActiveFocus(Qt.OtherFocusReason)
         // Sent or stopped, the button goes grey and lets the keys go: they go back to the field.
         function pressByKey() {
             press()

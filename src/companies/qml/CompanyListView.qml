@@ -452,7 +452,9 @@ Rectangle {
                     readonly property bool isKeyRow: selected || (index === 0 && screen.rows.indexOfKey(screen.selectedCompanyId) < 0)
                     // The list's keys stand on this row: they follow the selection, and a
                     // reader hears the row they move to.
-                    activeFocusOnTab: inUse && isKeyRow
+                    // It stays one while it holds the keys, until they reach the next row:
+                    // Qt refuses to take it from the item with the keys.
+                    activeFocusOnTab: inUse && (isKeyRow || activeFocus)
                     focus: inUse && isKeyRow
                     showsKeyRing: !list.clickedToFocus
                     favoriteUpdating: rowData.favoriteUpdating

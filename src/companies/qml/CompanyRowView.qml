@@ -134,7 +134,9 @@ Rectangle {
         height: row.starSize
         // The list is one Tab stop: of the stars, only the selected row's comes after it.
         // A click leaves the keys on the row, so the arrows go on walking the companies.
-        focusPolicy: row.selected ? Qt.TabFocus : Qt.NoFocus
+        // It keeps its policy while it holds the keys, until they reach the next row: Qt
+        // refuses to take Tab from the item with the keys.
+        focusPolicy: row.selected || activeFocus ? Qt.TabFocus : Qt.NoFocus
         Accessible.role: Accessible.Button
         // Named with its company: a list of stars otherwise reads the same on every row.
         Accessible.name: row.company.isFavorite ? qsTr("Remove %1 from favorites").arg(row.company.name)

@@ -163,6 +163,19 @@ TestCase {
         compare(stops, 1)
     }
 
+    // A reply that ends while the keys are on Stop, with nothing typed, greys the button:
+    // the keys go back to the field, not to the pane around it, which a reader cannot name.
+    function test_theKeysOnStopGoBackToTheFieldWhenTheReplyEnds() {
+        const composer = make()
+        composer.isStreaming = true
+        const stop = findChild(composer, "chat-composer-stop")
+        stop.forceActiveFocus(Qt.TabFocusReason)
+        verify(stop.activeFocus)
+        composer.isStreaming = false
+        compare(stop.enabled, false)
+        verify(composer.input.activeFocus)
+    }
+
     function test_reservedBytesShrinkTheLimit() {
         const composer = make()
         composer.reservedBytes = 145

@@ -297,7 +297,9 @@ QQuickWindow *TestTabStops::show(const QString &screen, QQuickItem **region, QQu
             return nullptr;
     } else if (screen == u"chat") {
         if (!m_main.showSection(QStringLiteral("newJobs")) || !app.click(QStringLiteral("jobs-pellora-toggle-pellora"))
-            || !app.click(QStringLiteral("chat-suggested-prompt-0")) || !app.control(QStringLiteral("chat-job-card-90412")))
+            || !app.click(QStringLiteral("chat-suggested-prompt-0")) || !app.control(QStringLiteral("chat-job-card-90412"))
+            // The reply done: the walk meets the composer as it stays, not its Stop going away.
+            || !app.control(QStringLiteral("chat-composer-send")))
             return nullptr;
         *start = app.control(QStringLiteral("jobs-pellora-toggle-pellora"));
     } else if (screen == u"shortcut sheet") {
@@ -314,7 +316,7 @@ QQuickWindow *TestTabStops::show(const QString &screen, QQuickItem **region, QQu
         m_main.window()->resize(SignedInMainWindow::width, SignedInMainWindow::height);
         SignedInMainWindow::idle(300);
         QTest::keyClick(m_main.window(), Qt::Key_K, Qt::ControlModifier);
-        if (!(*region = app.control(QStringLiteral("mainwindow.command-palette"))))
+        if (!(*region = app.control(QStringLiteral("mainwindow.command-palette-card"))))
             return nullptr;
     } else {
         const QString button = QStringLiteral("sidebar-") + screen;
@@ -342,7 +344,9 @@ void TestTabStops::everyStopIsANamedNodeInView_data()
     QTest::newRow("settings") << QString() << 0;
     QTest::newRow("chat") << QStringLiteral("chat-history-list") << 1;
     QTest::newRow("shortcut sheet") << QStringLiteral("shortcut-help-popover") << 11;
-    QTest::newRow("palette") << QStringLiteral("mainwindow.command-palette-results") << 3;
+    // The palette's field keeps the keys for typing while the arrows move its highlight,
+    // which the reader is told of as its focus (tst_accessibilitytree).
+    QTest::newRow("palette") << QString() << 0;
     QTest::newRow("tour") << QString() << 0;
     for (int step = 1; step <= 8; ++step)
         QTest::newRow(qPrintable(QStringLiteral("onboarding step %1").arg(step))) << QString() << 0;
@@ -384,8 +388,6 @@ void TestTabStops::everyStopIsANamedNodeInView()
     QVERIFY2(!stops.isEmpty() || !faults.isEmpty(), "Tab reaches nothing");
     if (!list.isEmpty())
         faults += arrowFaults(stops, list, downPresses, &kinds);
-    QEXPECT_FAIL("palette", "The command palette does not hold the keys as a modal does: Tab walks out of it into the "
-                            "window behind", Abort);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
