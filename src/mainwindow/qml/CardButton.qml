@@ -26,6 +26,8 @@ Rectangle {
     Accessible.onPressAction: clicked()
     Keys.onSpacePressed: clicked()
     Keys.onReturnPressed: clicked()
+    // A click leaves the keys where they were, so the keys alone bring the ring.
+    FocusRing { shown: button.activeFocus; radius: button.radius + 3 }
 
     RowLayout {
         id: row
