@@ -208,8 +208,10 @@ ColumnLayout {
                 onTextChanged: notesView.editor.newNoteText = text
                 // Tab moves on, as in every other field: a note has no use for a tab character,
                 // and the keys would otherwise never leave it.
+                // Shift held with Tab goes back, as Backtab does.
                 Keys.onTabPressed: event => {
-                    addField.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    const back = (event.modifiers & Qt.ShiftModifier) !== 0
+                    addField.nextItemInFocusChain(!back).forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason)
                     event.accepted = true
                 }
                 Keys.onBacktabPressed: event => {

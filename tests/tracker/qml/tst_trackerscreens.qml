@@ -751,6 +751,18 @@ Item {
                     ["Sun, May 4, 2031", "16", "05"])
         }
 
+        // Shift held with Tab in the note field goes back, as Backtab does: it went on to the
+        // next control, so that Shift+Tab from there came back and the keys went round two.
+        function test_shiftTabFromTheNoteGoesBack() {
+            const view = makeDetail(7, detailReply(7, "applied"))
+            const note = findChild(view, "tracker.notes.add-field")
+            const before = note.nextItemInFocusChain(false)
+            note.forceActiveFocus()
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(before.activeFocus)
+            verify(!findChild(view, "tracker.reminders.add").activeFocus)
+        }
+
         // The form is opened, filled and left by the keys alone: Tab goes on from the note
         // field to "Add reminder", Space opens the form with the keys in its title, and Cancel
         // hands them back.
