@@ -114,7 +114,12 @@ QString AccessibleItemInterface::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value && m_passwordText && hidesItsText(m_item))
         return m_passwordText->shownText();
-    return m_qtNode->text(type);
+    const QString text = m_qtNode->text(type);
+    // Qt names a field that hides its text by nothing, whatever its Accessible.name: a
+    // reader hears what it is for, as the field shows it.
+    if (type == QAccessible::Name && text.isEmpty() && m_item && hidesItsText(m_item))
+        return m_item->property("placeholderText").toString();
+    return text;
 }
 
 void AccessibleItemInterface::setText(QAccessible::Text type, const QString &text)

@@ -111,8 +111,7 @@ QStringList faultsOf(QQuickItem *item, QStringList *kinds, bool keysMoved = true
     }
     if (!isStopRole(node->role))
         fault(QStringLiteral("role"), QStringLiteral("read as ") + AccessibleTreeWalker::describe(*node));
-    const QString said = node->state.passwordEdit ? node->name + node->description : node->name;
-    if (said.trimmed().isEmpty())
+    if (node->name.trimmed().isEmpty())
         fault(QStringLiteral("name"), QStringLiteral("no name"));
     if (!node->state.focused)
         fault(QStringLiteral("state"), QStringLiteral("not read as focused"));
