@@ -3,6 +3,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 
@@ -99,17 +100,25 @@ public:
             return false;
         if (item->width() <= 0 || item->height() <= 0 || !inWindow(item))
             return false;
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, clickPoint(item));
         return true;
     }
 
-    // Whether the item's centre lies inside the window, where a click can reach it.
-    bool inWindow(const QQuickItem *item) const
+    // Where a click on the item lands: its centre, rounded to the whole pixel a mouse event
+    // carries. A centre a fraction above the window's bottom edge rounds onto the edge, where
+    // the window drops the click.
+    static QPoint clickPoint(const QQuickItem *item)
     {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        return QRectF(QPointF(0, 0), m_window->size()).contains(centre);
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
+
+    static bool inWindow(const QQuickWindow *window, const QQuickItem *item)
+    {
+        return QRect(QPoint(0, 0), window->size()).contains(clickPoint(item));
+    }
+
+    // Whether a click on the item lands inside the window, where it can reach it.
+    bool inWindow(const QQuickItem *item) const { return inWindow(m_window, item); }
 
     bool click(const QString &identifier) const { return clickItem(control(identifier)); }
 
@@ -125,6 +134,20 @@ public:
         const qreal bottom = flickable->property("contentHeight").toReal() - flickable->height();
         flickable->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, bottom)));
         return true;
+    }
+
+    // Scrolls `flickable` to the control until it stays inside the window, as a person
+    // scrolls to a control that opened below the fold; the pane may still grow under it (a
+    // section preparing, a header settling). False when it never settles in view.
+    bool scrollIntoView(QQuickItem *flickable, const QString &identifier, int timeoutMs = waitMs) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                QQuickItem *item = shownItemNamed(m_window->contentItem(), identifier);
+                return item && item->isEnabled() && scrollTo(flickable, identifier)
+                    && !QQuickTest::qIsPolishScheduled(m_window) && inWindow(item);
+            },
+            timeoutMs);
     }
 
     // Clicks the field and types `text` into it, one key at a time.

@@ -365,7 +365,6 @@ void TestEndToEnd::click(const QString &identifier, const QString &within)
     // polish, so a message shown just before would leave the press where the control was).
     // Rows come and go while we wait, so the control is looked up again whenever it goes.
     QPointer<QQuickItem> item;
-    QPointF centre;
     const auto settled = [&] {
         if (!item) {
             QQuickItem *scope = m_window->contentItem();
@@ -376,13 +375,12 @@ void TestEndToEnd::click(const QString &identifier, const QString &within)
         if (!item || !item->isEnabled() || AppDriver::shownOpacity(item) <= 0.99 || item->width() <= 0 || item->height() <= 0
             || QQuickTest::qIsPolishScheduled(m_window))
             return false;
-        centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        return QRectF(QPointF(0, 0), m_window->size()).contains(centre);
+        return AppDriver::inWindow(m_window, item);
     };
     QVERIFY2(QTest::qWaitFor(settled, kEndToEndWaitMs),
              qPrintable(identifier + (item ? QStringLiteral(" never settled inside the window")
                                            : QStringLiteral(" is not shown"))));
-    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, AppDriver::clickPoint(item));
 }
 
 void TestEndToEnd::typeInto(const QString &identifier, const QString &text)
@@ -1314,18 +1312,9 @@ void TestEndToEnd::aCompanysJobOpensTheProfileFromItsReadinessSheet()
     click(QStringLiteral("connections.row"), name);
     // The opened row grows below the window's edge: once the contact is prepared, scrolled
     // to, as a person would.
-    // The pane may still grow under it (the contact's preparation, the header settling), so
-    // it is scrolled to until it stays in view.
     const AppDriver driver(m_window);
-    QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                 QQuickItem *write = control(QStringLiteral("connections.write"));
-                                 if (!write || !write->isEnabled()
-                                     || !driver.scrollTo(control(QStringLiteral("job-detail.content")),
-                                                         QStringLiteral("connections.write")))
-                                     return false;
-                                 return !QQuickTest::qIsPolishScheduled(m_window) && driver.inWindow(write);
-                             }()),
-                             kEndToEndWaitMs);
+    QVERIFY(driver.scrollIntoView(control(QStringLiteral("job-detail.content")), QStringLiteral("connections.write"),
+                                   kEndToEndWaitMs));
     click(QStringLiteral("connections.write"), name);
     click(QStringLiteral("connections.open-profile"));
     QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("selectedSection").toString(), QStringLiteral("profile"), kEndToEndWaitMs);

@@ -626,6 +626,8 @@ void TestHostileWalk::jobConnectionsDrawPlainText()
     QTRY_VERIFY_WITH_TIMEOUT(m_app.inWindow(m_app.control(QStringLiteral("connections.row"))), AppDriver::waitMs);
     walkWindow("job connections");
     QVERIFY(m_app.click(QStringLiteral("connections.row")));
+    // The opened row's actions may grow below the window's edge; scrolled to, as a person would.
+    QVERIFY(m_app.scrollIntoView(m_app.control(QStringLiteral("job-detail.content")), QStringLiteral("connections.get-info")));
     QVERIFY(m_app.click(QStringLiteral("connections.get-info")));
     QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("connections.info-panel"))
                                  || m_app.isShown(QStringLiteral("connections.limit-usage")),
