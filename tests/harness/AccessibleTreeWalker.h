@@ -158,7 +158,8 @@ public:
             return unread;
         if (region->inherits("QQuickText") || region->inherits("QQuickTextEdit")) {
             const QString text = shownText(region);
-            if (!isGlyph(text) && !reads(nodes, text))
+            const QString words = wordsOf(text);
+            if (!words.isEmpty() && !reads(nodes, words))
                 unread.append(QStringLiteral("\"%1\" (%2)").arg(text, identify(region)));
         }
         const auto children = region->childItems();
@@ -216,11 +217,17 @@ public:
     }
 
 private:
-    // An icon drawn from the symbol font (private-use characters), or nothing: no words.
-    static bool isGlyph(const QString &text)
+    // The words of a shown text: the marks drawn at its ends (an icon of the symbol font, a
+    // chevron beside a button's label) are decoration a reader does not say. A text of marks
+    // alone has none.
+    static QString wordsOf(const QString &text)
     {
-        return std::all_of(text.begin(), text.end(),
-                           [](QChar c) { return c.category() == QChar::Other_PrivateUse || c.isSpace(); });
+        const auto isWord = [](QChar c) { return c.isLetterOrNumber(); };
+        const auto first = std::find_if(text.begin(), text.end(), isWord);
+        if (first == text.end())
+            return QString();
+        const auto last = std::find_if(text.rbegin(), text.rend(), isWord).base();
+        return QString(first, last - first);
     }
 
     // The item's identifier, or its type and its parent's identifier.
