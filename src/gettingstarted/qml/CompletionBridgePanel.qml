@@ -32,6 +32,8 @@ Rectangle {
             font.capitalization: Font.AllUppercase
             color: Theme.textMuted
             elide: Text.ElideRight
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
     }
 }

@@ -36,6 +36,8 @@ Column {
                 width: parent.width
                 text: body.job.title || ""
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -47,6 +49,8 @@ Column {
                 width: parent.width
                 text: body.job.companyName || ""
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 elide: Text.ElideRight
                 font: Theme.font(13, Font.DemiBold)
                 color: Theme.textSecondary
@@ -56,6 +60,8 @@ Column {
                 width: parent.width
                 text: body.job.location || ""
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 elide: Text.ElideRight
                 font: Theme.captionFont
                 color: Theme.textMuted
@@ -81,6 +87,8 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     text: body.job.matchBadge || ""
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Theme.font(11, Font.Bold)
                     color: Theme.agentAccentBright
                 }
@@ -100,6 +108,8 @@ Column {
                 verticalAlignment: Text.AlignVCenter
                 text: body.job.functionName || ""
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 elide: Text.ElideRight
                 font: Theme.font(11, Font.DemiBold)
                 color: Theme.textSecondary
@@ -115,6 +125,8 @@ Column {
             width: parent.width
             text: qsTr("Your filtered inbox is ready")
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             wrapMode: Text.Wrap
             font: Theme.font(16, Font.Bold)
             color: Theme.textPrimary
@@ -123,6 +135,8 @@ Column {
             width: parent.width
             text: qsTr("Pellora will load your first matches when you enter the app.")
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             wrapMode: Text.Wrap
             font: Theme.font(13)
             color: Theme.textSecondary

@@ -103,6 +103,8 @@ Item {
                         Layout.fillWidth: true
                         text: qsTr("Pellora has your preferences, favorite companies, and live jobs queued up.")
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         wrapMode: Text.Wrap
                         font: Theme.font(14, Font.Medium)
                         color: Theme.textSecondary
@@ -186,6 +188,8 @@ Item {
                             Layout.fillWidth: true
                             text: qsTr("Optional 60-second tour")
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             wrapMode: Text.Wrap
                             font: Theme.font(14, Font.DemiBold)
                             color: Theme.textPrimary
@@ -194,6 +198,8 @@ Item {
                             Layout.fillWidth: true
                             text: qsTr("See filters, command search, triage shortcuts, and alerts before browsing.")
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             wrapMode: Text.Wrap
                             font: Theme.captionFont
                             color: Theme.textMuted

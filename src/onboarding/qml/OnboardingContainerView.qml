@@ -149,6 +149,8 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Step %1 of %2").arg(root.wizard.position + 1).arg(root.wizard.activeSteps.length)
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.captionFont
                 color: Theme.textMuted
             }

@@ -28,5 +28,7 @@ ColumnLayout {
         wrapMode: Text.WordWrap
         font: Theme.onboardingSubtitle
         color: Theme.textSecondary
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

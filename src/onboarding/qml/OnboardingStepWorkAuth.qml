@@ -9,6 +9,7 @@ ColumnLayout {
     id: step
 
     required property OnboardingWizardViewModel wizard
+    readonly property string sponsorshipDetail: qsTr("Flags postings that explicitly sponsor or don’t — most don’t say either way")
 
     spacing: 20
     Component.onCompleted: {
@@ -91,6 +92,8 @@ ColumnLayout {
             isOn: step.wizard.needsSponsorship
             setIsOn: function(value) { step.wizard.needsSponsorship = value }
             text: qsTr("I need visa sponsorship")
+            // The line under the label: the toggle's node stands for all its label shows.
+            Accessible.description: step.sponsorshipDetail
             label: Component {
                 ColumnLayout {
                     spacing: 2
@@ -103,7 +106,7 @@ ColumnLayout {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: qsTr("Flags postings that explicitly sponsor or don’t — most don’t say either way")
+                        text: step.sponsorshipDetail
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
                         font: Theme.captionFont
@@ -117,6 +120,8 @@ ColumnLayout {
         Layout.fillWidth: true
         text: qsTr("Not sure? You can change this later in Filters.")
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: Theme.captionFont
         color: Theme.textMuted
     }

@@ -4,17 +4,22 @@
 // control that cannot be used as unavailable; a password field without its password; every
 // text a screen shows, and every heading by its words. Each control stands in a window as
 // the app's do, inside an AccessibleScope; the screens are the real main window's over the
-// sample data.
+// sample data. The sample account has long finished onboarding, so the onboarding's screens
+// stand alone over a new account's store and wizard on the loopback backend.
 #include "harness/AccessibleTreeWalker.h"
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
 #include "SampleData.h"
+#include "jobs/APIJobPosting.h"
+#include "onboarding/OnboardingFixture.h"
 #include "shell/AppDriver.h"
+#include "shell/OnboardingWizardViewModel.h"
 #include "shell/SignedInMainWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -22,6 +27,53 @@
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+// A new account part-way through onboarding over the loopback backend: its wizard walked to
+// a step, or onboarding just finished, the completion bridge pending with a job to preview.
+struct OnboardingWorld : OnboardingFixture
+{
+    OnboardingWorld()
+    {
+        store->setCurrentAuthenticatedAccountId(7);
+        store->setFeatureFlagsLoaded(true);
+        store->setCandidateExperienceFilterAvailable(true);
+    }
+
+    OnboardingWizardViewModel *wizardAt(OnboardingStep step)
+    {
+        OnboardingWizardViewModel::Dependencies deps;
+        deps.store = store.get();
+        deps.api = client.client.get();
+        deps.clock = &clock;
+        deps.isUnitTestHost = true;
+        wizard = std::make_unique<OnboardingWizardViewModel>(deps);
+        wizard->start();
+        wizard->toggleJobFunction(QStringLiteral("data"));
+        while (wizard->currentStep() != step && wizard->position() + 1 < wizard->activeStepSequence().size())
+            wizard->goForward();
+        return wizard->currentStep() == step ? wizard.get() : nullptr;
+    }
+
+    // Onboarding done; the hunt preview found a job to show first, or found none.
+    void finish(bool foundAJob)
+    {
+        store->setIsOnboarded(true);
+        store->setHasPendingOnboardingCompletionBridge(true);
+        store->setHasResumeUpload(true);
+        if (!foundAJob)
+            return;
+        const QJsonObject card{{"id", 4101},       {"title", "Staff Data Engineer"}, {"companyName", "Northwind"},
+                               {"companyId", 12},  {"location", "Berlin"},           {"jobFunction", "data"},
+                               {"matchScore", 86}};
+        store->setOnboardingPreviewTopJobs({JobPosting(*APIJobPosting::fromJson(card), clock.now())});
+    }
+
+    std::unique_ptr<OnboardingWizardViewModel> wizard;
+};
+
+} // namespace
 
 class TestReaderStates : public QObject
 {
@@ -42,9 +94,11 @@ private slots:
     void aScreenReadsTheTextsItShows();
 
 private:
-    // A window of `control` (QML naming `root.chosen`, the owner's state) inside an
-    // AccessibleScope; the item named `probe` in it, or null.
-    QQuickItem *show(const QString &control, const QString &probe = QStringLiteral("probe"));
+    // A window of `control` (QML naming `root.chosen`, the owner's state, and `root.store`
+    // and `root.wizard`, what `world` holds) inside an AccessibleScope; the item named
+    // `probe` in it, or null.
+    QQuickItem *show(const QString &control, const QString &probe = QStringLiteral("probe"),
+                     const OnboardingWorld *world = nullptr);
     QAccessibleInterface *nodeOf(QQuickItem *item) const { return QAccessible::queryAccessibleInterface(item); }
 
     // The headings of `tree` that read as no words.
@@ -52,6 +106,8 @@ private:
 
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
+    // What the window shows onboarding over; it goes after the window.
+    std::unique_ptr<OnboardingWorld> m_world;
     FakeBackend m_backend;
     SignedInMainWindow m_main;
     QStringList m_warnings;
@@ -70,6 +126,7 @@ void TestReaderStates::initTestCase()
 void TestReaderStates::cleanup()
 {
     m_window.reset();
+    m_world.reset();
     QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(u'\n')));
 }
 
@@ -78,16 +135,22 @@ void TestReaderStates::cleanupTestCase()
     QVERIFY2(m_main.warnings().isEmpty(), qPrintable(m_main.warnings().join(u'\n')));
 }
 
-QQuickItem *TestReaderStates::show(const QString &control, const QString &probe)
+QQuickItem *TestReaderStates::show(const QString &control, const QString &probe, const OnboardingWorld *world)
 {
     const QString source = QStringLiteral(
         "import QtQuick\nimport QtQuick.Window\nimport QtQuick.Controls.Basic\nimport Pellora\n"
         "Window {\n id: root\n width: 480; height: 360\n property bool chosen: false\n"
+        " property QtObject store: null\n property QtObject wizard: null\n"
         " AccessibleScope {\n  anchors.fill: parent\n  Column {\n   width: parent.width\n   %1\n  }\n }\n}\n")
                                .arg(control);
     QQmlComponent component(&m_engine);
     component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/readerstates/Probe.qml")));
-    m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
+    QVariantMap properties;
+    if (world) {
+        properties.insert(QStringLiteral("store"), QVariant::fromValue<QObject *>(world->store.get()));
+        properties.insert(QStringLiteral("wizard"), QVariant::fromValue<QObject *>(world->wizard.get()));
+    }
+    m_window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(properties)));
     if (!m_window) {
         qWarning().noquote() << component.errorString();
         return nullptr;
@@ -280,18 +343,33 @@ void TestReaderStates::aComponentReadsTheTextsItShows_data()
     QTest::addColumn<QString>("control");
     // Words some node must read, beyond the texts shown.
     QTest::addColumn<QStringList>("said");
+    // The onboarding the control shows: none, the wizard at the step of that name, or
+    // onboarding finished, with or without a job to preview.
+    QTest::addColumn<QString>("world");
     QTest::newRow("the no-keyring notice")
         << QStringLiteral("RootNotice { pending: true; dialogName: 'probe'; title: 'No Keyring on This Computer';"
                           " message: 'Your sign-in lasts until you quit Pellora.' }")
-        << QStringList{QStringLiteral("Your sign-in lasts until you quit Pellora.")};
+        << QStringList{QStringLiteral("Your sign-in lasts until you quit Pellora.")} << QString();
     QTest::newRow("an empty state")
         << QStringLiteral("EmptyStateView { width: 460; height: 320; title: 'No saved jobs'; subtitle: 'Jobs you keep show here.';"
                           " highlights: ['Press S to keep a job'] }")
-        << QStringList{};
+        << QStringList{} << QString();
     QTest::newRow("a getting-started sub-task, done")
         << QStringLiteral("OnboardingSubTaskRowView { width: 400; title: 'Import connections'; description: 'See who you know';"
                           " isComplete: true }")
-        << QStringList{QStringLiteral("Import connections, done")};
+        << QStringList{QStringLiteral("Import connections, done")} << QString();
+    QTest::newRow("the onboarding's visa sponsorship explainer")
+        << QStringLiteral("OnboardingContainerView { width: 720; height: 640; wizard: root.wizard }")
+        << QStringList{QStringLiteral("What does visa sponsorship mean?")} << QStringLiteral("workAuthorization");
+    QTest::newRow("the onboarding's last step")
+        << QStringLiteral("OnboardingContainerView { width: 720; height: 640; wizard: root.wizard }")
+        << QStringList{QStringLiteral("Finish")} << QStringLiteral("experienceRange");
+    QTest::newRow("the onboarding's finish")
+        << QStringLiteral("OnboardingCompletionBridgeView { width: 900; height: 720; appState: root.store; current: true }")
+        << QStringList{QStringLiteral("Your job search is ready")} << QStringLiteral("finished");
+    QTest::newRow("the onboarding's finish, no job to preview")
+        << QStringLiteral("OnboardingCompletionBridgeView { width: 900; height: 720; appState: root.store; current: true }")
+        << QStringList{QStringLiteral("Your filtered inbox is ready")} << QStringLiteral("finished, no job");
 }
 
 // Every text the component shows is read by some node, and no heading reads as nothing.
@@ -299,8 +377,23 @@ void TestReaderStates::aComponentReadsTheTextsItShows()
 {
     QFETCH(QString, control);
     QFETCH(QStringList, said);
-    show(control);
+    QFETCH(QString, world);
+    if (!world.isEmpty()) {
+        m_world = std::make_unique<OnboardingWorld>();
+        if (world.startsWith(u"finished"))
+            m_world->finish(world == u"finished");
+        else
+            QVERIFY(m_world->wizardAt(*OnboardingSteps::fromRawValue(world)));
+    }
+    show(control, QStringLiteral("probe"), m_world.get());
     QVERIFY(m_window);
+    // The wizard puts its step on the page once it has laid itself out.
+    if (m_world && m_world->wizard) {
+        QQuickItem *page = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("onboarding.container.content"));
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->property("currentItem").value<QQuickItem *>() && !page->property("busy").toBool(),
+                                 AppDriver::waitMs);
+    }
     QTest::qWait(50);
     const auto tree = AccessibleTreeWalker::walk(m_window.get());
     QStringList unread = AccessibleTreeWalker::unreadTexts(tree, m_window->contentItem());
