@@ -46,7 +46,9 @@ Rectangle {
                 hoverEnabled: true
                 activeFocusOnTab: true
                 implicitHeight: identity.implicitHeight
-                Accessible.name: (row.person.name || "") + ((row.person.title || "").length > 0 ? ", " + row.person.title : "")
+                // The row's button stands for the lines it shows: the name, the title and since when.
+                Accessible.name: [row.person.name || "", row.person.title || "", row.person.connectedDisplay || ""]
+                                 .filter(line => line.length > 0).join(", ")
                 Accessible.description: row.expanded ? qsTr("Collapse actions") : qsTr("Expand actions")
                 onClicked: row.toggle()
                 Keys.onReturnPressed: row.toggle()

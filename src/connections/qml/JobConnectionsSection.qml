@@ -106,6 +106,8 @@ ColumnLayout {
         Layout.fillWidth: true
         text: section.list.resultLine
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         wrapMode: Text.Wrap
         font: Theme.font(11)
         color: Theme.textMuted

@@ -15,6 +15,8 @@ RowLayout {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "job-detail.date"
         text: row.job.dateText || ""
         font: Theme.captionFont
@@ -40,6 +42,8 @@ RowLayout {
             elide: Text.ElideRight
             text: row.job.requisition || ""
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 10
             font.weight: Font.DemiBold
             color: Theme.textSecondary
@@ -61,6 +65,8 @@ RowLayout {
             Layout.fillWidth: true
             elide: Text.ElideRight
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: row.job.sponsorshipBadge ? row.job.sponsorshipBadge.text : ""
             font: Theme.captionFont
             color: JobDetailTheme.tone(row.job.sponsorshipBadge ? row.job.sponsorshipBadge.tone : "muted")
@@ -74,6 +80,8 @@ RowLayout {
     }
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "job-detail.salary"
         visible: row.job.salary !== undefined
         Layout.fillWidth: true

@@ -87,7 +87,8 @@ Item {
             servePeople([person(9, "Ada Lovelace", { title: "CTO", connected_on: "2021-03-15" })], 1)
             const section = makeSection()
             const row = rowButton(section)
-            compare(row.Accessible.name, "Ada Lovelace, CTO")
+            // The lines the row shows: name, title and since when.
+            compare(row.Accessible.name, "Ada Lovelace, CTO, Connected Mar 2021")
             openRowByKeyboard(section)
             const list = connectionsWorld.slot().list
             compare(list.expansions.expandedIds, ["contacts-9"])

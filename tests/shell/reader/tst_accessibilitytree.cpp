@@ -214,9 +214,10 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows_data()
     QTest::addColumn<int>("minimumSwitches");
 
     // In the order a person goes through them; each row starts from the screen before.
+    // The detail pane whole ("job-detail…"), with the sections that must show in it.
     QTest::newRow("job list and detail")
         << QStringList{QStringLiteral("job-intelligence-description"), QStringLiteral("job-intelligence-match-card"),
-                       QStringLiteral("job-detail.sponsorship-section")}
+                       QStringLiteral("job-detail.sponsorship-section"), QStringLiteral("job-detail")}
         << QStringList{QStringLiteral("You will work with a small team on products used by thousands of customers every day."),
                        QStringLiteral("Match Analysis"), QStringLiteral("Your experience lines up with most of what")}
         << QStringList{QStringLiteral("^File$"), QStringLiteral("^Help$"), QStringLiteral("^Nimbus Cloud logo$")}

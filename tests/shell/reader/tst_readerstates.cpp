@@ -358,6 +358,16 @@ void TestReaderStates::aComponentReadsTheTextsItShows_data()
         << QStringLiteral("OnboardingSubTaskRowView { width: 400; title: 'Import connections'; description: 'See who you know';"
                           " isComplete: true }")
         << QStringList{QStringLiteral("Import connections, done")} << QString();
+    QTest::newRow("a job's sponsorship, quoted from its description")
+        << QStringLiteral("SponsorshipEvidenceSection { width: 440; sponsorship: ({ symbol: 'checkmark.shield.fill',"
+                          " title: 'Sponsors Visas', tone: 'success', sourceLabel: 'From description',"
+                          " evidence: 'We sponsor work visas for this role.', fromDescription: true }) }")
+        << QStringList{QStringLiteral("View in Description")} << QString();
+    QTest::newRow("a job's facts line")
+        << QStringLiteral("JobMetadataRow { width: 440; job: ({ dateText: 'Posted 2d ago', requisition: 'Req 4471',"
+                          " sponsorshipBadge: { symbol: 'checkmark.shield.fill', text: 'Sponsors Visas', tone: 'success' },"
+                          " salary: '$150K – $190K', salaryDotted: true }) }")
+        << QStringList{} << QString();
     QTest::newRow("the onboarding's visa sponsorship explainer")
         << QStringLiteral("OnboardingContainerView { width: 720; height: 640; wizard: root.wizard }")
         << QStringList{QStringLiteral("What does visa sponsorship mean?")} << QStringLiteral("workAuthorization");
