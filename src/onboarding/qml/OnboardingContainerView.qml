@@ -239,6 +239,8 @@ Item {
                 Layout.rightMargin: 12
                 text: qsTr("Select at least one to continue")
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.captionFont
                 color: Theme.textMuted
             }

@@ -26,6 +26,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -50,7 +51,8 @@ struct OnboardingWorld : OnboardingFixture
         deps.isUnitTestHost = true;
         wizard = std::make_unique<OnboardingWizardViewModel>(deps);
         wizard->start();
-        wizard->toggleJobFunction(QStringLiteral("data"));
+        if (step != OnboardingStep::Roles)
+            wizard->toggleJobFunction(QStringLiteral("data"));
         while (wizard->currentStep() != step && wizard->position() + 1 < wizard->activeStepSequence().size())
             wizard->goForward();
         return wizard->currentStep() == step ? wizard.get() : nullptr;
@@ -103,6 +105,9 @@ private:
 
     // The headings of `tree` that read as no words.
     static QStringList emptyHeadings(const QList<AccessibleTreeWalker::Node> &tree);
+    // Whether a heading of `tree` reads `text` whole (capitals as small letters): a reader
+    // moving by headings meets it.
+    static bool readsAsHeading(const QList<AccessibleTreeWalker::Node> &tree, const QString &text);
 
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
@@ -338,48 +343,62 @@ QStringList TestReaderStates::emptyHeadings(const QList<AccessibleTreeWalker::No
     return empty;
 }
 
+bool TestReaderStates::readsAsHeading(const QList<AccessibleTreeWalker::Node> &tree, const QString &text)
+{
+    return std::any_of(tree.begin(), tree.end(), [&](const AccessibleTreeWalker::Node &node) {
+        return node.role == QAccessible::Heading && node.name.simplified().compare(text.simplified(), Qt::CaseInsensitive) == 0;
+    });
+}
+
 void TestReaderStates::aComponentReadsTheTextsItShows_data()
 {
     QTest::addColumn<QString>("control");
     // Words some node must read, beyond the texts shown.
     QTest::addColumn<QStringList>("said");
+    // Texts some heading must read, whole.
+    QTest::addColumn<QStringList>("headings");
     // The onboarding the control shows: none, the wizard at the step of that name, or
     // onboarding finished, with or without a job to preview.
     QTest::addColumn<QString>("world");
     QTest::newRow("the no-keyring notice")
         << QStringLiteral("RootNotice { pending: true; dialogName: 'probe'; title: 'No Keyring on This Computer';"
                           " message: 'Your sign-in lasts until you quit Pellora.' }")
-        << QStringList{QStringLiteral("Your sign-in lasts until you quit Pellora.")} << QString();
+        << QStringList{QStringLiteral("Your sign-in lasts until you quit Pellora.")} << QStringList{} << QString();
     QTest::newRow("an empty state")
         << QStringLiteral("EmptyStateView { width: 460; height: 320; title: 'No saved jobs'; subtitle: 'Jobs you keep show here.';"
                           " highlights: ['Press S to keep a job'] }")
-        << QStringList{} << QString();
+        << QStringList{} << QStringList{} << QString();
     QTest::newRow("a getting-started sub-task, done")
         << QStringLiteral("OnboardingSubTaskRowView { width: 400; title: 'Import connections'; description: 'See who you know';"
                           " isComplete: true }")
-        << QStringList{QStringLiteral("Import connections, done")} << QString();
+        << QStringList{QStringLiteral("Import connections, done")} << QStringList{} << QString();
     QTest::newRow("a job's sponsorship, quoted from its description")
         << QStringLiteral("SponsorshipEvidenceSection { width: 440; sponsorship: ({ symbol: 'checkmark.shield.fill',"
                           " title: 'Sponsors Visas', tone: 'success', sourceLabel: 'From description',"
                           " evidence: 'We sponsor work visas for this role.', fromDescription: true }) }")
-        << QStringList{QStringLiteral("View in Description")} << QString();
+        << QStringList{QStringLiteral("View in Description")} << QStringList{QStringLiteral("Sponsors Visas")} << QString();
     QTest::newRow("a job's facts line")
         << QStringLiteral("JobMetadataRow { width: 440; job: ({ dateText: 'Posted 2d ago', requisition: 'Req 4471',"
                           " sponsorshipBadge: { symbol: 'checkmark.shield.fill', text: 'Sponsors Visas', tone: 'success' },"
                           " salary: '$150K – $190K', salaryDotted: true }) }")
-        << QStringList{} << QString();
+        << QStringList{} << QStringList{} << QString();
+    const QString wizard = QStringLiteral("OnboardingContainerView { width: 720; height: 640; wizard: root.wizard }");
+    QTest::newRow("the onboarding's first step, nothing chosen yet")
+        << wizard << QStringList{} << QStringList{QStringLiteral("What roles interest you?")} << QStringLiteral("roles");
     QTest::newRow("the onboarding's visa sponsorship explainer")
-        << QStringLiteral("OnboardingContainerView { width: 720; height: 640; wizard: root.wizard }")
-        << QStringList{QStringLiteral("What does visa sponsorship mean?")} << QStringLiteral("workAuthorization");
+        << wizard << QStringList{}
+        << QStringList{QStringLiteral("Do you need visa sponsorship?"), QStringLiteral("What does visa sponsorship mean?"),
+                       QStringLiteral("Sponsorship")}
+        << QStringLiteral("workAuthorization");
     QTest::newRow("the onboarding's last step")
-        << QStringLiteral("OnboardingContainerView { width: 720; height: 640; wizard: root.wizard }")
-        << QStringList{QStringLiteral("Finish")} << QStringLiteral("experienceRange");
-    QTest::newRow("the onboarding's finish")
-        << QStringLiteral("OnboardingCompletionBridgeView { width: 900; height: 720; appState: root.store; current: true }")
-        << QStringList{QStringLiteral("Your job search is ready")} << QStringLiteral("finished");
+        << wizard << QStringList{QStringLiteral("Finish")}
+        << QStringList{QStringLiteral("How many years of professional experience do you have?")} << QStringLiteral("experienceRange");
+    const QString bridge = QStringLiteral("OnboardingCompletionBridgeView { width: 900; height: 720; appState: root.store; current: true }");
+    const QStringList bridgeHeadings{QStringLiteral("Your job search is ready"), QStringLiteral("Ready now"),
+                                     QStringLiteral("First match")};
+    QTest::newRow("the onboarding's finish") << bridge << QStringList{} << bridgeHeadings << QStringLiteral("finished");
     QTest::newRow("the onboarding's finish, no job to preview")
-        << QStringLiteral("OnboardingCompletionBridgeView { width: 900; height: 720; appState: root.store; current: true }")
-        << QStringList{QStringLiteral("Your filtered inbox is ready")} << QStringLiteral("finished, no job");
+        << bridge << QStringList{} << bridgeHeadings << QStringLiteral("finished, no job");
 }
 
 // Every text the component shows is read by some node, and no heading reads as nothing.
@@ -387,6 +406,7 @@ void TestReaderStates::aComponentReadsTheTextsItShows()
 {
     QFETCH(QString, control);
     QFETCH(QStringList, said);
+    QFETCH(QStringList, headings);
     QFETCH(QString, world);
     if (!world.isEmpty()) {
         m_world = std::make_unique<OnboardingWorld>();
@@ -414,6 +434,8 @@ void TestReaderStates::aComponentReadsTheTextsItShows()
     QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
     const QStringList empty = emptyHeadings(tree);
     QVERIFY2(empty.isEmpty(), qPrintable(empty.join(u'\n')));
+    for (const QString &heading : headings)
+        QVERIFY2(readsAsHeading(tree, heading), qPrintable(heading));
 }
 
 void TestReaderStates::aScreenReadsTheTextsItShows_data()

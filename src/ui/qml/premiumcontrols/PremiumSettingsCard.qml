@@ -17,6 +17,9 @@ ColumnLayout {
         objectName: "header"
         text: card.title.toUpperCase()
         textFormat: Text.PlainText
+        // The title as given: the capitals are only its look.
+        Accessible.role: Accessible.Heading
+        Accessible.name: card.title
         font: Theme.font(12, Font.DemiBold)
         color: Theme.textMuted
         Layout.fillWidth: true
@@ -48,6 +51,8 @@ ColumnLayout {
                 visible: card.subtitle.length > 0
                 text: card.subtitle
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.font(12)
                 color: Theme.textSecondary
                 wrapMode: Text.WordWrap
