@@ -66,6 +66,47 @@ constexpr int kEndToEndWaitMs = 40000;
 constexpr int kEndToEndWaitMs = 10000;
 #endif
 
+QRectF sceneBox(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The part of an item a person sees: what its clipping ancestors (a scrolled pane) leave.
+QRectF seenBox(const QQuickItem *item)
+{
+    QRectF box = sceneBox(item);
+    for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+        if (above->clip())
+            box &= sceneBox(above);
+    }
+    return box;
+}
+
+// The shown, enabled controls (what Tab stops at, a text field, a button) of the window that
+// a person sees at least in part under `cover`, each named with its place.
+QStringList controlsUnder(const QQuickWindow *window, const QQuickItem *cover)
+{
+    QStringList found;
+    const QRectF covered = sceneBox(cover);
+    const QRectF shown(QPointF(0, 0), window->size());
+    const auto isControl = [](const QQuickItem *item) {
+        return item->activeFocusOnTab() || item->property("cursorPosition").isValid()
+               || (item->property("checkable").isValid() && item->property("pressed").isValid());
+    };
+    const std::function<void(const QQuickItem *)> visit = [&](const QQuickItem *item) {
+        if (item == cover || !item->isVisible() || item->opacity() <= 0 || !item->isEnabled())
+            return;
+        const QRectF box = seenBox(item) & shown;
+        if (isControl(item) && box.intersects(covered))
+            found.append(QStringLiteral("%1 at %2,%3 %4x%5").arg(item->objectName()).arg(box.x()).arg(box.y())
+                             .arg(box.width()).arg(box.height()));
+        for (const QQuickItem *child : item->childItems())
+            visit(child);
+    };
+    visit(window->contentItem());
+    return found;
+}
+
 // The QML engine reports a function of a torn-down object run anyway on the message log,
 // not among its warnings; the test counts those with the warnings it fails on.
 QStringList *engineInternalErrors = nullptr;
@@ -235,8 +276,9 @@ private:
     // The new account onboarded by the form and browsing the main shell from the bridge,
     // its getting-started checklist there.
     void enterTheMainShellAsANewAccount();
-    // A shell's first showing offers the sidebar's tip, over the mode switch, to an account
-    // that never closed it: closed for good, as its close button does.
+    // A shell's first showing offers the sidebar's tip, at the head of the sidebar, to an
+    // account that never closed it: it covers none of the controls in view, at the window's
+    // size and the smallest, and is closed for good, as its close button does.
     void closeTheSidebarTip();
     // The sample invitation typed into the open access sheet and accepted.
     void acceptTheSampleInvitation();
@@ -465,6 +507,22 @@ void TestEndToEnd::closeTheSidebarTip()
     if (UITestMode::persistenceDefaults().boolValue(MainViewModel::coachMarkDismissedKey()))
         return;
     QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isSidebarCoachMarkPresented").toBool(), kEndToEndWaitMs);
+    QQuickItem *tip = control(QStringLiteral("sidebar.coachMark"));
+    QVERIFY(tip);
+    const QSize before = m_window->size();
+    {
+        const auto restore = qScopeGuard([this, before] { m_window->resize(before); });
+        for (const QSize &size : {before, QSize(900, 600)}) {
+            m_window->resize(size);
+            QTRY_VERIFY_WITH_TIMEOUT(m_window->contentItem()->size() == QSizeF(m_window->size())
+                                         && !QQuickTest::qIsPolishScheduled(m_window),
+                                     kEndToEndWaitMs);
+            const QStringList covered = controlsUnder(m_window, tip);
+            QVERIFY2(covered.isEmpty(), qPrintable(QStringLiteral("at %1x%2 the tip covers ").arg(size.width())
+                                                       .arg(size.height()) + covered.join(u"; ")));
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->contentItem()->size(), QSizeF(before), kEndToEndWaitMs);
     click(QStringLiteral("sidebar.coachMark.dismiss"));
     QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("isSidebarCoachMarkPresented").toBool(), kEndToEndWaitMs);
 }
@@ -2878,18 +2936,6 @@ void TestEndToEnd::theGettingStartedPillCoversNoControl()
     QVERIFY(pill);
     const QSize before = m_window->size();
     const auto restore = qScopeGuard([this, before] { m_window->resize(before); });
-    const auto sceneBox = [](const QQuickItem *item) {
-        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    };
-    // The part of an item a person sees: what its clipping ancestors (a scrolled pane) leave.
-    const auto seenBox = [&](const QQuickItem *item) {
-        QRectF box = sceneBox(item);
-        for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
-            if (above->clip())
-                box &= sceneBox(above);
-        }
-        return box;
-    };
     // What lies outside the window or under the pill; empty once the window has laid out at
     // its new size with each control in view and apart from the pill.
     const auto misplaced = [&](const QList<QQuickItem *> &controls) {

@@ -4,10 +4,10 @@ import QtQuick.Layouts
 import Pellora
 import Pellora.Core
 
-// The main shell: a toolbar with the sidebar button, the split view of the sidebar, list
-// and detail columns, and the layers above it (command palette, apply-confirmation card,
-// toasts, co-pilot button, coach mark and feature-tour sheet). Its state and rules live in
-// the MainViewModel it is given.
+// The main shell: a toolbar with the sidebar button, the split view of the sidebar (with the
+// sidebar tip at its head while it shows), list and detail columns, and the layers above it
+// (command palette, apply-confirmation card, toasts, co-pilot button and feature-tour sheet).
+// Its state and rules live in the MainViewModel it is given.
 //
 // The layers a signed-in start does not show are files loaded by address when first shown
 // (as are the columns' other panes): naming their views here would have the engine read the
@@ -103,6 +103,7 @@ Item {
             implicitHeight: 40
             color: Theme.bgSidebar
             RowLayout {
+                id: toolbarRow
                 anchors.fill: parent
                 anchors.leftMargin: 10
                 anchors.rightMargin: 10
@@ -117,12 +118,12 @@ Item {
                     onClicked: view.shell.toggleSidebar()
                 }
                 // The sidebar tip's place in the Tab order, right after the button it points
-                // at: the tip floats in a popup of its own, which Tab does not walk into.
+                // at (the tip itself stands below, at the head of the sidebar's column).
                 // Reached from either side, this hands the keys on to the tip's button.
                 Item {
                     id: coachMarkStop
                     objectName: "mainwindow.coach-mark-stop"
-                    activeFocusOnTab: coachMark.opened
+                    activeFocusOnTab: coachMark.visible
                     onActiveFocusChanged: if (activeFocus) coachMarkContent.takeKeys()
                 }
                 Item { Layout.fillWidth: true }
@@ -158,36 +159,96 @@ Item {
                 color: Theme.borderSubtle
             }
 
-            SidebarView {
-                id: sidebarView
-                objectName: "mainwindow.sidebar"
+            // The sidebar's column. While the sidebar tip shows, it heads the column, right
+            // under the sidebar button it points at, and the sidebar's list (which scrolls)
+            // gives it its room: laid out rather than floating, it covers no control of any
+            // column at any window size. The tip shows only with the sidebar.
+            ColumnLayout {
+                objectName: "mainwindow.sidebar-column"
                 visible: view.shell.isSidebarVisible
+                spacing: 0
                 SplitView.minimumWidth: 240
                 SplitView.preferredWidth: view.shell.sidebarIdealWidth
                 SplitView.maximumWidth: view.shell.sidebarMaximumWidth
-                viewModel: view.sidebar
-                isShortcutHelpPresented: view.shell.isShortcutHelpPresented
-                activeScoringPhase: view.shell.activeScoringPhase
-                scoringScored: view.shell.scoring.scored
-                scoringTotal: view.shell.scoring.total
-                estimatedSecondsRemaining: view.shell.scoring.estimatedSecondsRemaining
-                scoringAnnouncement: view.shell.scoring.announcement
-                // Its popup makes this at once; the card itself is made the first time the
-                // help is shown, and kept.
-                shortcutHelp: Component {
-                    KeptLoader {
-                        shown: view.shell.isShortcutHelpPresented
-                        paneUrl: Qt.resolvedUrl("ShortcutHelpPane.qml")
+
+                Rectangle {
+                    id: coachMark
+                    objectName: "mainwindow.coach-mark"
+                    Layout.fillWidth: true
+                    implicitHeight: coachMarkContent.y + coachMarkContent.height + 4
+                    visible: view.shell.isSidebarCoachMarkPresented
+                    color: Theme.bgSidebar
+                    // Keys left on the tip's button as the tip goes (the button pressed with
+                    // Space, the sidebar hidden under it) go back to the sidebar button, not to
+                    // the window, where they would reach nothing.
+                    onVisibleChanged: if (!visible && coachMarkContent.hasKeys)
+                                          sidebarButton.forceActiveFocus(Qt.PopupFocusReason)
+
+                    SidebarCoachMark {
+                        id: coachMarkContent
+                        x: 8
+                        y: 10
+                        width: Math.min(implicitWidth, coachMark.width - 16)
+                        // Tab and Shift+Tab go on from the tip as from its place after the
+                        // sidebar button; Escape dismisses it as its button does, and the keys
+                        // go back to that button.
+                        onTabbedOut: (forward) => {
+                            const next = forward ? coachMarkStop.nextItemInFocusChain(true) : sidebarButton
+                            if (next)
+                                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                        }
+                        onDismissedByKey: sidebarButton.forceActiveFocus(Qt.PopupFocusReason)
+                        onDismiss: view.shell.dismissSidebarCoachMark()
+                    }
+                    // The tip's point, up at the sidebar button's centre; it reaches a pixel
+                    // into the tip, over the tip's border there.
+                    Item {
+                        x: toolbarRow.x + sidebarButton.x + sidebarButton.width / 2 - width / 2
+                        y: coachMarkContent.y - height + 1
+                        width: 12
+                        height: 7
+                        clip: true
+                        Rectangle {
+                            x: (parent.width - width) / 2
+                            y: parent.height - 1 - height / 2
+                            width: 8
+                            height: 8
+                            rotation: 45
+                            color: coachMarkContent.color
+                            border.color: coachMarkContent.border.color
+                        }
                     }
                 }
-                onIsShortcutHelpPresentedChanged: view.shell.isShortcutHelpPresented = isShortcutHelpPresented
-                onShortcutHelpOpenRequested: view.shell.recordShortcutHelpOpened()
-                onOpenResumeAnalysis: {
-                    view.sidebar.setSection("profile", true, true)
-                    if (view.shell.scoring.phase === "completed")
-                        view.shell.scoring.dismissStatus()
+
+                SidebarView {
+                    id: sidebarView
+                    objectName: "mainwindow.sidebar"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    viewModel: view.sidebar
+                    isShortcutHelpPresented: view.shell.isShortcutHelpPresented
+                    activeScoringPhase: view.shell.activeScoringPhase
+                    scoringScored: view.shell.scoring.scored
+                    scoringTotal: view.shell.scoring.total
+                    estimatedSecondsRemaining: view.shell.scoring.estimatedSecondsRemaining
+                    scoringAnnouncement: view.shell.scoring.announcement
+                    // Its popup makes this at once; the card itself is made the first time the
+                    // help is shown, and kept.
+                    shortcutHelp: Component {
+                        KeptLoader {
+                            shown: view.shell.isShortcutHelpPresented
+                            paneUrl: Qt.resolvedUrl("ShortcutHelpPane.qml")
+                        }
+                    }
+                    onIsShortcutHelpPresentedChanged: view.shell.isShortcutHelpPresented = isShortcutHelpPresented
+                    onShortcutHelpOpenRequested: view.shell.recordShortcutHelpOpened()
+                    onOpenResumeAnalysis: {
+                        view.sidebar.setSection("profile", true, true)
+                        if (view.shell.scoring.phase === "completed")
+                            view.shell.scoring.dismissStatus()
+                    }
+                    onDismissResumeStatus: view.shell.scoring.dismissStatus()
                 }
-                onDismissResumeStatus: view.shell.scoring.dismissStatus()
             }
             ContentColumn {
                 visible: view.shell.showsContentColumn
@@ -391,33 +452,6 @@ Item {
             function onUndoStarted(title) {
                 undoAnnouncement.announce(actionToast.presentations.undo.verb + ". " + title)
             }
-        }
-    }
-
-    Popup {
-        id: coachMark
-        PopupFocusReturn { popup: coachMark }
-        objectName: "mainwindow.coach-mark-popup"
-        parent: sidebarButton
-        y: sidebarButton.height + 6
-        padding: 0
-        visible: view.shell.isSidebarCoachMarkPresented
-        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-        background: null
-        // Closing by a click outside is not a dismissal: the tip may come back.
-        onClosed: view.shell.isSidebarCoachMarkPresented = false
-        contentItem: SidebarCoachMark {
-            id: coachMarkContent
-            // Tab and Shift+Tab go on from the tip as from its place after the sidebar
-            // button; Escape dismisses it as its button does, and the keys go back to that
-            // button.
-            onTabbedOut: (forward) => {
-                const next = forward ? coachMarkStop.nextItemInFocusChain(true) : sidebarButton
-                if (next)
-                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
-            }
-            onDismissedByKey: sidebarButton.forceActiveFocus(Qt.PopupFocusReason)
-            onDismiss: view.shell.dismissSidebarCoachMark()
         }
     }
 

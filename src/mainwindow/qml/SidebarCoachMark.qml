@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Pellora
 
-// The one-time tip that points at the sidebar button.
+// The one-time tip that points at the sidebar button. Its host gives it its width: 280 where
+// there is room, less in a narrow column, where its explanation wraps onto more lines.
 Rectangle {
     id: tip
 
@@ -13,12 +14,14 @@ Rectangle {
     // Escape pressed on the tip, just before it is dismissed.
     signal dismissedByKey()
 
+    readonly property bool hasKeys: dismissButton.activeFocus
+
     function takeKeys() {
         dismissButton.forceActiveFocus(Qt.TabFocusReason)
     }
 
     objectName: "sidebar.coachMark"
-    width: 280
+    implicitWidth: 280
     implicitHeight: row.implicitHeight + 24
     color: Theme.bgElevated
     radius: 8
@@ -55,6 +58,9 @@ Rectangle {
         IconButton {
             id: dismissButton
             objectName: "sidebar.coachMark.dismiss"
+            // Reached through takeKeys() from the tip's place in the window's Tab order,
+            // right after the button it points at, never where it is laid out.
+            activeFocusOnTab: false
             Keys.onTabPressed: (event) => { tip.tabbedOut(true); event.accepted = true }
             Keys.onBacktabPressed: (event) => { tip.tabbedOut(false); event.accepted = true }
             Keys.onEscapePressed: (event) => {

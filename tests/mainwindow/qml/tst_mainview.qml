@@ -454,25 +454,30 @@ Item {
             verify(sidebar.visible)
         }
 
-        // The sidebar tip floats in a popup of its own, and takes its place in the Tab order
-        // right after the sidebar button it points at, from either side; Escape dismisses it
-        // for good, as its button does, and hands the keys back to the sidebar button.
+        // The sidebar tip, at the head of the sidebar's column, takes its place in the Tab
+        // order right after the sidebar button it points at, from either side, and nowhere
+        // else; Escape dismisses it for good, as its button does, and hands the keys back to
+        // the sidebar button.
         function test_theSidebarTipIsReachedByTabAndDismissedByEscape() {
             const view = makeView()
-            const tip = findChild(view, "mainwindow.coach-mark-popup")
             view.shell.isSidebarCoachMarkPresented = true
-            tryVerify(() => tip.opened)
+            const tip = findChild(view, "sidebar.coachMark")
+            tryVerify(() => tip.visible)
             const sidebarButton = findChild(view, "mainwindow.toggle-sidebar")
-            const dismiss = findChild(tip.contentItem, "sidebar.coachMark.dismiss")
+            const dismiss = findChild(tip, "sidebar.coachMark.dismiss")
 
-            // The tip lies in the window's popup layer, beside the view.
             const stops = TabWalk.walk(this, TabWalk.topOf(view), sidebarButton, { limit: 2 })
             compare(stops.length, 2)
             compare(stops[0].item, dismiss)
             verify(stops[0].ring, "the tip's button shows that it has the keys")
             verify(stops[0].inView)
             const after = stops[1].item
-            verify(after !== sidebarButton && !TabWalk.isInside(after, tip.contentItem), TabWalk.describe(after))
+            verify(after !== sidebarButton && !TabWalk.isInside(after, tip), TabWalk.describe(after))
+            // Once round the window by Tab, back to the sidebar button: the tip is one stop.
+            const round = TabWalk.walk(this, TabWalk.topOf(view), sidebarButton)
+            verify(round.some(stop => stop.item === sidebarButton), round.map(stop => TabWalk.describe(stop.item)).join(", "))
+            compare(round.filter(stop => TabWalk.isInside(stop.item, tip)).length, 1)
+            after.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Backtab)
             verify(dismiss.activeFocus, "Shift+Tab comes back to the tip")
             keyClick(Qt.Key_Backtab)
@@ -489,7 +494,38 @@ Item {
             testWorld.advanceClock(1)
             verify(!view.shell.isSidebarCoachMarkPresented)
             keyClick(Qt.Key_Tab)
-            verify(!TabWalk.isInside(TabWalk.activeFocusItem(view), tip.contentItem))
+            verify(!TabWalk.isInside(TabWalk.activeFocusItem(view), tip))
+        }
+
+        // The tip going while its button has the keys hands them to the sidebar button, not to
+        // the window: pressed with Space (dismissed for good), or the sidebar hidden under it
+        // (only closed; it comes back with the sidebar).
+        function test_theSidebarTipGivesTheKeysBack_data() {
+            return [
+                { tag: "Space on its button", key: Qt.Key_Space, dismissed: true },
+                { tag: "the sidebar hidden", key: 0, dismissed: false }
+            ]
+        }
+        function test_theSidebarTipGivesTheKeysBack(data) {
+            const view = makeView()
+            view.shell.isSidebarCoachMarkPresented = true
+            const tip = findChild(view, "sidebar.coachMark")
+            tryVerify(() => tip.visible)
+            const sidebarButton = findChild(view, "mainwindow.toggle-sidebar")
+            sidebarButton.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(tip, "sidebar.coachMark.dismiss").activeFocus)
+            if (data.key)
+                keyClick(data.key)
+            else
+                view.shell.toggleSidebar()
+            tryVerify(() => !tip.visible)
+            verify(!view.shell.isSidebarCoachMarkPresented)
+            verify(sidebarButton.activeFocus, TabWalk.describe(TabWalk.activeFocusItem(view)))
+            if (!data.key)
+                view.shell.toggleSidebar()
+            testWorld.advanceClock(1)
+            compare(view.shell.isSidebarCoachMarkPresented, !data.dismissed)
         }
 
         // Between two job folders the switch's first frame draws the folder's rows, and the

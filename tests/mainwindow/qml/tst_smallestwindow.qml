@@ -254,6 +254,44 @@ Item {
             compare(LayoutChecks.controlsUnder(pill, view), [])
         }
 
+        // The sidebar tip, while it shows, covers no control of any column at the smallest
+        // window or the opening one: not the sidebar's mode toggle, nor the control at the head
+        // of the column beside it (`control`: the job or company search, the assistant's New
+        // Chat). It stays inside the window, with its texts and its button inside it.
+        function test_theSidebarTipCoversNoControl_data() {
+            const rows = []
+            const besides = [{ section: "newJobs", control: "jobs.header.search" },
+                             { section: "companyAll", control: "companies.search.field" },
+                             { section: "assistant", control: "chat-history-new-chat" }]
+            for (const size of [{ width: 900, height: 600 }, { width: 1200, height: 800 }]) {
+                for (const beside of besides)
+                    rows.push({ tag: beside.section + " at " + size.width + "x" + size.height, section: beside.section,
+                                control: beside.control, width: size.width, height: size.height })
+            }
+            return rows
+        }
+        function test_theSidebarTipCoversNoControl(data) {
+            root.width = data.width
+            root.height = data.height
+            const view = makeView()
+            if (data.section === "assistant")
+                view.shell.sidebar.mode = "pellora"
+            else
+                view.shell.sidebar.setSection(data.section, true, true)
+            verify(testWorld.settle())
+            shown(view, data.control)
+            // Offered a quarter of a second after the shell came on screen.
+            testWorld.advanceClock(1)
+            verify(view.shell.isSidebarCoachMarkPresented)
+            const tip = shown(view, "sidebar.coachMark")
+            waitForItemPolished(view)
+            waitForItemPolished(tip)
+            compare(LayoutChecks.controlsUnder(tip, view), [])
+            noneOutside(tip, view, "the tip")
+            noneOutside(findChild(tip, "sidebar.coachMark.dismiss"), tip, "the tip's button")
+            compare(LayoutChecks.pastEdges(tip, tip, ["left", "right", "top", "bottom"]), [])
+        }
+
         // Counts of many digits keep the sidebar's rows, their titles and badges inside it.
         function test_theSidebarKeepsLargeCountsInside() {
             const view = makeView(() => testWorld.replyFolderCounts(

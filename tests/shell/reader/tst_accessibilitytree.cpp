@@ -30,6 +30,7 @@ private slots:
     void cleanupTestCase();
     void theSignInHeadingAndItsRefusalAreRead();
     void theTourInvitationHidesTheWindowBehindIt();
+    void theSidebarTipIsOneNodeHoldingItsTextsAndButton();
     void eachScreenReadsWhatItShows_data();
     void eachScreenReadsWhatItShows();
     void aSelectedJobRowSaysSo();
@@ -71,6 +72,18 @@ const AccessibleTreeWalker::Node *nodeOf(const Tree &tree, const QObject *item)
             return &node;
     }
     return nullptr;
+}
+
+// The nodes under the one that stands for `item` (none when the walk did not meet it).
+Tree nodesUnder(const Tree &tree, const QObject *item)
+{
+    Tree under;
+    const auto at = std::find_if(tree.begin(), tree.end(), [item](const auto &node) { return node.object == item; });
+    if (at == tree.end())
+        return under;
+    for (auto node = at + 1; node != tree.end() && node->depth > at->depth; ++node)
+        under.append(*node);
+    return under;
 }
 
 // Whether `item` is `ancestor` or lies inside it.
@@ -161,6 +174,29 @@ void TestAccessibilityTree::theTourInvitationHidesTheWindowBehindIt()
     QTRY_COMPARE_WITH_TIMEOUT(menuBarNodes(AccessibleTreeWalker::walk(m_main.window())),
                               QStringList({QStringLiteral("menu bar"), QStringLiteral("File"), QStringLiteral("Help")}),
                               AppDriver::waitMs);
+}
+
+// The sidebar tip, still there once the invitation is put off, is read as one node with its
+// heading for a name, holding its explanation and its close button, which says it takes the
+// keys (it does, from its place after the sidebar button).
+void TestAccessibilityTree::theSidebarTipIsOneNodeHoldingItsTextsAndButton()
+{
+    if (!driver().isShown(QStringLiteral("mainwindow")))
+        QVERIFY(m_main.signIn());
+    QQuickItem *tip = driver().control(QStringLiteral("sidebar.coachMark"));
+    QVERIFY(tip);
+    const Tree tree = AccessibleTreeWalker::walk(m_main.window());
+    const auto *node = nodeOf(tree, tip);
+    QVERIFY(node);
+    QCOMPARE(node->role, QAccessible::Grouping);
+    QCOMPARE(node->name, QStringLiteral("Need more room?"));
+    const Tree inside = nodesUnder(tree, tip);
+    QVERIFY(AccessibleTreeWalker::reads(inside, QStringLiteral("Use the toolbar’s sidebar button to switch between two and three columns.")));
+    const auto *close = nodeOf(inside, driver().control(QStringLiteral("sidebar.coachMark.dismiss")));
+    QVERIFY(close);
+    QCOMPARE(close->role, QAccessible::Button);
+    QCOMPARE(close->name, QStringLiteral("Dismiss sidebar tip"));
+    QVERIFY(close->state.focusable);
 }
 
 QQuickWindow *TestAccessibilityTree::show(const QString &screen)
