@@ -49,7 +49,7 @@ Rectangle {
                 columns: 3
                 columnSpacing: 5
                 rowSpacing: 8
-                // A layout, so that the texts get the width the row gives it (a positioner's
+                // A layout, so that the texts get the width the header gives them (a positioner's
                 // would be its texts' own, none) and are laid out and read.
                 ColumnLayout {
                     id: titles

@@ -111,8 +111,9 @@ Item {
         visible: !control.idle
         // Its whole line, from the pieces' own sizes (the status text's shown width follows
         // the room the header gives, which follows this).
-        readonly property real lineWidth: 16 + dot.width + statusMetrics.lineWidth + phaseButton.implicitWidth
-                                          + 2 * row.spacing
+        // The padding, the dot and the button with the gaps between them: all but the status.
+        readonly property real besideStatus: 16 + dot.width + phaseButton.implicitWidth + 2 * row.spacing
+        readonly property real lineWidth: besideStatus + statusMetrics.lineWidth
         implicitWidth: lineWidth
         implicitHeight: row.implicitHeight + 10
         width: Math.min(implicitWidth, control.width > 0 ? control.width : implicitWidth)
@@ -163,8 +164,7 @@ Item {
                 // in it: a status longer than that goes on over more lines, never cut, for it
                 // tells the person why a call cannot start and what to do.
                 wrapMode: Text.Wrap
-                width: Math.max(0, Math.min(statusMetrics.lineWidth,
-                                            capsule.width - 16 - dot.width - phaseButton.implicitWidth - 2 * row.spacing))
+                width: Math.max(0, Math.min(statusMetrics.lineWidth, capsule.width - capsule.besideStatus))
             }
 
             SmallButton {

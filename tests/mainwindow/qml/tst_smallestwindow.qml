@@ -257,7 +257,8 @@ Item {
         // The voice control tells why a call failed whole, in each chat header at the smallest
         // window that shows it (the assistant at 900 by 600; the co-pilot docks from 1160 wide
         // with the sidebar hidden): the microphone's text, the longest the control says, not
-        // cut, inside the header and clear of its texts and buttons, with Dismiss in reach.
+        // cut, inside the header and clear of its texts and buttons, with Dismiss in reach; its
+        // Talk button before and after cuts none of the header's texts either.
         function test_theVoiceControlTellsAFailureWhole_data() {
             return [
                 { tag: "assistant at 900x600", width: 900, header: "chat.header",
@@ -287,6 +288,13 @@ Item {
             shown(header, "job-voice-talk")
             // A first message brings the header's New chat beside the control.
             data.pane(view).send("Is it remote?")
+            const control = shown(header, "job-voice-control")
+            const items = data.apart.map(name => shown(header, name))
+            // The header's own texts are not cut for the control, nor covered by it.
+            const inPlace = () => LayoutChecks.pastEdges(control, header, ["left", "right", "top", "bottom"]).length === 0
+                                  && LayoutChecks.laidOutApart(items, header) && items.every(item => !item.truncated)
+            tryVerify(inPlace, 2000, "Talk inside the header and clear of its texts and buttons")
+
             const voice = view.shell.jobVoiceAssistant
             voice.startCall(7)
             tryCompare(voice, "phase", JobVoiceAssistantController.Failed)
@@ -294,18 +302,14 @@ Item {
                                       + " and allow it in your sound settings.")
             const status = shown(header, "job-voice-status")
             compare(status.text, voice.statusText)
-            const control = shown(header, "job-voice-control")
-            const items = data.apart.map(name => shown(header, name))
-            // Polled: the control widens to its line over a short animation. The header's own
-            // texts are not cut for it either.
+            // Polled: the control widens to its line over a short animation.
             const whole = () => !status.truncated && status.contentWidth <= status.width + 0.5
-                                && status.contentHeight <= status.height + 0.5
-                                && LayoutChecks.pastEdges(control, header, ["left", "right", "top", "bottom"]).length === 0
-                                && LayoutChecks.laidOutApart(items, header) && items.every(item => !item.truncated)
+                                && status.contentHeight <= status.height + 0.5 && inPlace()
             tryVerify(whole, 2000, "the status whole, inside the header and clear of its texts and buttons")
             mouseClick(shown(header, "job-voice-end"))
             compare(voice.phase, JobVoiceAssistantController.Idle)
             shown(header, "job-voice-talk")
+            tryVerify(inPlace, 2000, "Talk back inside the header and clear of its texts and buttons")
         }
 
         // Counts of many digits keep the sidebar's rows, their titles and badges inside it.
