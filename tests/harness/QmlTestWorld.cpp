@@ -148,6 +148,10 @@ void QmlTestWorld::dropShell()
     // The catch-up next: it reads the store while it winds down.
     m_catchUp.reset();
     m_store.reset();
+    if (m_sharedVoiceGateOpened) {
+        AppState::shared().setVoiceJobAssistantEnabled(false);
+        m_sharedVoiceGateOpened = false;
+    }
     m_revocationNotice.reset();
     m_shellDefaults.reset();
 }
@@ -461,6 +465,14 @@ QObject *QmlTestWorld::makeMainViewModel(bool withUpdater)
     m_mainShell = std::make_unique<MainViewModel>(dependencies);
     QQmlEngine::setObjectOwnership(m_mainShell.get(), QQmlEngine::CppOwnership);
     return m_mainShell.get();
+}
+
+void QmlTestWorld::setJobVoiceAssistantEnabled(bool enabled)
+{
+    if (m_store)
+        m_store->setVoiceJobAssistantEnabled(enabled);
+    AppState::shared().setVoiceJobAssistantEnabled(enabled);
+    m_sharedVoiceGateOpened = enabled;
 }
 
 void QmlTestWorld::offerUpdate(const QString &version, bool informationOnly)

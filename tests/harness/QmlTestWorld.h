@@ -109,6 +109,9 @@ public:
     // `withUpdater`, its update service runs over an engine the world plays (offerUpdate),
     // and the main window's toast can show its offers.
     Q_INVOKABLE QObject *makeMainViewModel(bool withUpdater = false);
+    // Switches the account's job voice assistant gate, in the world's store and in the
+    // process's store that the chat panes read; the next resetShell() turns it off again.
+    Q_INVOKABLE void setJobVoiceAssistantEnabled(bool enabled);
     // An offer of `version` found by the shell's updater (made with `withUpdater`):
     // installable, or only telling of a new version. Its answer goes to updateChoices().
     Q_INVOKABLE void offerUpdate(const QString &version, bool informationOnly);
@@ -200,6 +203,8 @@ private:
     QPointer<AuthService> m_auth;
     std::unique_ptr<UserDefaults> m_shellDefaults;
     std::unique_ptr<AppState> m_store;
+    // setJobVoiceAssistantEnabled(true) opened the process's store's gate, closed with the shell.
+    bool m_sharedVoiceGateOpened = false;
     // The onboarding wizards made over the store: they go with it (a wizard of an earlier test
     // whose late answer came would read a store that had gone).
     QList<QPointer<QObject>> m_wizards;

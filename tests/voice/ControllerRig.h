@@ -24,6 +24,7 @@ struct ControllerRig
     {
         JobVoiceAssistantController::Dependencies deps;
         deps.clock = &clock;
+        deps.transport = &transport;
         deps.makeSession = [this](qint64 jobId) {
             madeFor.append(jobId);
             RealtimeVoiceSession::Config config;

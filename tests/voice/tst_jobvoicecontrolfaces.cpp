@@ -109,8 +109,10 @@ private slots:
         QCOMPARE(text(view, "job-voice-status"), JobVoiceAssistantController::micPermissionCopy);
         QCOMPARE(text(view, "job-voice-end"), QStringLiteral("Dismiss"));
         QQuickItem *status = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-status"));
-        QCOMPARE(status->property("lineCount").toInt(), 1);
-        QVERIFY(status->width() <= 260);
+        QTest::qWait(250); // the capsule's width settles
+        // Longer than the strip: whole, over more lines.
+        QVERIFY(!status->property("truncated").toBool());
+        QVERIFY(status->property("lineCount").toInt() > 1);
         shoot(view, "failed");
 
         // The one button dismisses the failure: the Talk button is back.
@@ -134,18 +136,39 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
-    // A header with little room beside the control: the failure's line is cut short and its
-    // Dismiss button stays inside the capsule, and the capsule inside the room it was given.
-    void aNarrowHeaderKeepsDismissInTheCapsule()
+    // A header with little room beside the control: each failure's line goes on over as
+    // many lines as it takes, none cut, inside the capsule with its Dismiss button, and the
+    // capsule inside the room it was given.
+    void aNarrowHeaderTellsEachFailureWhole_data()
     {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no microphone") << "microphone" << JobVoiceAssistantController::micPermissionCopy;
+        QTest::newRow("no WebRTC support")
+            << "support" << JobVoiceAssistantController::missingSupportCopy("GStreamer's libnice plugin (nicesrc)");
+        QTest::newRow("an earlier call not closed") << "close" << JobVoiceAssistantController::pendingCloseCopy;
+    }
+    void aNarrowHeaderTellsEachFailureWhole()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, said);
         ControllerRig rig;
         QQuickView view;
         QStringList warnings;
         load(view, rig, warnings, {{QStringLiteral("controlWidth"), 180.0}});
         if (QTest::currentTestFailed())
             return;
-        rig.micGranted = false;
+        if (failure == "microphone") {
+            rig.micGranted = false;
+        } else if (failure == "support") {
+            rig.transport.missing = QStringLiteral("GStreamer's libnice plugin (nicesrc)");
+        } else {
+            rig.closeAnswers = {false, false};
+            rig.controller->startCall(4242);
+            rig.controller->endCall();
+        }
         rig.controller->startCall(4242);
+        QCOMPARE(text(view, "job-voice-status"), said);
         QCOMPARE(text(view, "job-voice-end"), QStringLiteral("Dismiss"));
         QTest::qWait(250); // the capsule's width settles
         QQuickItem *control = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("stage.control"));
@@ -153,9 +176,15 @@ private slots:
         QQuickItem *dismiss = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-end"));
         QQuickItem *status = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-status"));
         QVERIFY(capsule->width() <= control->width() + 0.5);
+        QVERIFY(!status->property("truncated").toBool());
+        QVERIFY(status->property("lineCount").toInt() > 1);
+        const QRectF capsuleBox(0, 0, capsule->width(), capsule->height());
+        const QRectF shown = status->mapRectToItem(capsule, QRectF(0, 0, status->property("contentWidth").toReal(),
+                                                                   status->property("contentHeight").toReal()));
+        QVERIFY2(capsuleBox.contains(shown), qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
         const QRectF button = dismiss->mapRectToItem(capsule, QRectF(0, 0, dismiss->width(), dismiss->height()));
-        QVERIFY2(button.right() <= capsule->width() + 0.5, qPrintable(QString::number(button.right())));
-        QVERIFY(status->property("truncated").toBool());
+        QVERIFY2(capsuleBox.contains(button), qPrintable(QString::number(button.right())));
+        QVERIFY(!button.intersects(shown));
         click(view, "job-voice-end");
         QCOMPARE(rig.controller->phase(), JobVoiceAssistantController::Idle);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));

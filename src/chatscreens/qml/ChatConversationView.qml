@@ -34,18 +34,31 @@ Rectangle {
         Item {
             Layout.fillWidth: true
             implicitHeight: header.implicitHeight + 20
-            RowLayout {
+            GridLayout {
                 id: header
                 objectName: "chat.header"
+                // The voice control's whole status line fits beside the titles and New chat, or
+                // the control goes under the titles, where its status may take more lines: it
+                // tells why a call cannot start, so it is never cut, and it covers nothing.
+                readonly property real roomBesideTitles: width - titles.implicitWidth - columnSpacing
+                                                         - (newChat.visible ? newChat.implicitWidth + columnSpacing : 0)
+                readonly property bool voiceUnder: voiceSlot.item !== null && voiceSlot.item.lineWidth > roomBesideTitles
                 x: 16
                 y: 10
                 width: parent.width - 32
-                // A layout, so that the texts get the width the row gives it (a positioner's
+                columns: 3
+                columnSpacing: 5
+                rowSpacing: 8
+                // A layout, so that the texts get the width the header gives them (a positioner's
                 // would be its texts' own, none) and are laid out and read.
                 ColumnLayout {
+                    id: titles
+                    Layout.row: 0
+                    Layout.column: 0
                     Layout.fillWidth: true
                     spacing: 2
                     Text {
+                        objectName: "chat.header-title"
                         Layout.fillWidth: true
                         elide: Text.ElideRight
                         text: qsTr("Pellora Chat")
@@ -56,6 +69,7 @@ Rectangle {
                         color: Theme.textPrimary
                     }
                     Text {
+                        objectName: "chat.header-subtitle"
                         Layout.fillWidth: true
                         elide: Text.ElideRight
                         text: qsTr("Ask about jobs, companies, and your saved roles.")
@@ -67,8 +81,12 @@ Rectangle {
                     }
                 }
                 Loader {
+                    id: voiceSlot
                     objectName: "chat.voice-slot"
-                    // Gives way to the header's own buttons: the control cuts its status line short.
+                    // Beside the titles, or under them in the same column, so that it is read
+                    // after them and before New chat either way.
+                    Layout.row: header.voiceUnder ? 1 : 0
+                    Layout.column: header.voiceUnder ? 0 : 1
                     Layout.fillWidth: true
                     Layout.maximumWidth: implicitWidth
                     active: view.voiceEnabled && view.voiceController !== null
@@ -80,7 +98,10 @@ Rectangle {
                     }
                 }
                 Text {
+                    id: newChat
                     objectName: "chat-new-chat"
+                    Layout.row: 0
+                    Layout.column: 2
                     visible: view.hasItems
                     text: qsTr("New chat")
                     textFormat: Text.PlainText

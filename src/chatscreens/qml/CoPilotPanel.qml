@@ -44,15 +44,30 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        RowLayout {
+        GridLayout {
+            id: header
+            objectName: "copilot.header"
+            // The voice control's whole status line fits beside the title and the buttons, or
+            // the control goes under the title, where its status may take more lines: it tells
+            // why a call cannot start, so it is never cut, and it covers nothing.
+            readonly property real roomBesideTitle: width - orb.width - title.implicitWidth - 2 * columnSpacing
+                                                    - (newChatButton.visible ? newChatButton.implicitWidth + columnSpacing : 0)
+                                                    - closeButton.implicitWidth - columnSpacing
+            readonly property bool voiceUnder: voiceSlot.item !== null && voiceSlot.item.lineWidth > roomBesideTitle
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.topMargin: 16
             Layout.bottomMargin: 10
-            spacing: 6
-            PelloraOrb { size: 14; pulses: false }
+            columns: 5
+            columnSpacing: 6
+            rowSpacing: 8
+            PelloraOrb { id: orb; Layout.row: 0; Layout.column: 0; size: 14; pulses: false }
             Text {
+                id: title
+                objectName: "copilot.header-title"
+                Layout.row: 0
+                Layout.column: 1
                 Layout.fillWidth: true
                 text: qsTr("pellora")
                 textFormat: Text.PlainText
@@ -60,8 +75,12 @@ Rectangle {
                 color: Theme.textPrimary
             }
             Loader {
+                id: voiceSlot
                 objectName: "copilot.voice-slot"
-                // Gives way to the header's own buttons: the control cuts its status line short.
+                // Beside the title, or under it in the same column, so that it is read after
+                // it and before the buttons either way.
+                Layout.row: header.voiceUnder ? 1 : 0
+                Layout.column: header.voiceUnder ? 1 : 2
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
                 active: panel.voiceEnabled && panel.voiceController !== null
@@ -73,7 +92,10 @@ Rectangle {
                 }
             }
             CoPilotHeaderButton {
+                id: newChatButton
                 objectName: "copilot-new-chat"
+                Layout.row: 0
+                Layout.column: 3
                 visible: panel.hasItems
                 symbol: "plus"
                 tooltip: qsTr("New chat")
@@ -81,7 +103,10 @@ Rectangle {
                 onClicked: panel.screen.newChat()
             }
             CoPilotHeaderButton {
+                id: closeButton
                 objectName: "copilot-close"
+                Layout.row: 0
+                Layout.column: 4
                 symbol: "xmark"
                 tooltip: qsTr("Close")
                 accessibleName: qsTr("Close co-pilot")

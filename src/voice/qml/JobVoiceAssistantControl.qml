@@ -18,6 +18,10 @@ Item {
     readonly property string talkHelpText: qsTr("Talk with Pellora about this job")
     readonly property bool idle: !controller || controller.phase === JobVoiceAssistantController.Idle
 
+    // The width that shows the whole status on one line: a header with less room beside its
+    // title puts the control on a line of its own, where the status goes on over more lines.
+    readonly property real lineWidth: idle ? talkButton.implicitWidth : capsule.lineWidth
+
     objectName: "job-voice-control"
     implicitWidth: idle ? talkButton.implicitWidth : capsule.implicitWidth
     implicitHeight: idle ? talkButton.implicitHeight : capsule.implicitHeight
@@ -92,17 +96,30 @@ Item {
         }
     }
 
+    // The status on one line, measured apart from the shown text, whose own natural width
+    // follows the width it is given once it wraps.
+    TextMetrics {
+        id: statusMetrics
+        font: status.font
+        text: status.text
+        readonly property real lineWidth: Math.ceil(advanceWidth)
+    }
+
     Rectangle {
         id: capsule
         objectName: "job-voice-capsule"
         visible: !control.idle
         // Its whole line, from the pieces' own sizes (the status text's shown width follows
         // the room the header gives, which follows this).
-        implicitWidth: 16 + dot.width + Math.min(status.implicitWidth, 260) + phaseButton.implicitWidth + 2 * row.spacing
+        // The padding, the dot and the button with the gaps between them: all but the status.
+        readonly property real besideStatus: 16 + dot.width + phaseButton.implicitWidth + 2 * row.spacing
+        readonly property real lineWidth: besideStatus + statusMetrics.lineWidth
+        implicitWidth: lineWidth
         implicitHeight: row.implicitHeight + 10
         width: Math.min(implicitWidth, control.width > 0 ? control.width : implicitWidth)
         height: implicitHeight
-        radius: height / 2
+        // A capsule on one line; over more lines its ends keep the one line's curve.
+        radius: Math.min(height, phaseButton.implicitHeight + 10) / 2
         color: Theme.bgElevated
         border.color: Theme.borderSubtle
         border.width: 1
@@ -143,13 +160,11 @@ Item {
                 font.pixelSize: 11
                 font.weight: Font.Medium
                 color: Theme.textSecondary
-                maximumLineCount: 1
-                elide: Text.ElideRight
-                wrapMode: Text.NoWrap
-                // One line, cut to the room the header leaves: what the capsule is given less
-                // the dot and the button, so the button stays in it.
-                width: Math.max(0, Math.min(implicitWidth, 260,
-                                            capsule.width - 16 - dot.width - phaseButton.implicitWidth - 2 * row.spacing))
+                // The room the capsule is given less the dot and the button, so the button stays
+                // in it: a status longer than that goes on over more lines, never cut, for it
+                // tells the person why a call cannot start and what to do.
+                wrapMode: Text.Wrap
+                width: Math.max(0, Math.min(statusMetrics.lineWidth, capsule.width - capsule.besideStatus))
             }
 
             SmallButton {

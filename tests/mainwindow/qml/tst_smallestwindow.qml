@@ -292,6 +292,64 @@ Item {
             compare(LayoutChecks.pastEdges(tip, tip, ["left", "right", "top", "bottom"]), [])
         }
 
+        // The voice control tells why a call failed whole, in each chat header at the smallest
+        // window that shows it (the assistant at 900 by 600; the co-pilot docks from 1160 wide
+        // with the sidebar hidden): the microphone's text, the longest the control says, not
+        // cut, inside the header and clear of its texts and buttons, with Dismiss in reach; its
+        // Talk button before and after cuts none of the header's texts either.
+        function test_theVoiceControlTellsAFailureWhole_data() {
+            return [
+                { tag: "assistant at 900x600", width: 900, header: "chat.header",
+                  show: shell => { shell.sidebar.mode = "pellora" },
+                  pane: view => view.mainChat,
+                  apart: ["chat.header-title", "chat.header-subtitle", "job-voice-control", "chat-new-chat"] },
+                { tag: "co-pilot at 1160x600", width: 1160, header: "copilot.header",
+                  show: shell => {
+                      shell.sidebar.mode = "jobs"
+                      shell.toggleSidebar()
+                      tryVerify(() => !shell.isSidebarVisible)
+                      shell.toggleCoPilot()
+                  },
+                  pane: view => findChild(view, "mainwindow.copilot-pane").item.screen,
+                  apart: ["copilot.header-title", "job-voice-control", "copilot-new-chat", "copilot-close"] }
+            ]
+        }
+        function test_theVoiceControlTellsAFailureWhole(data) {
+            root.width = data.width
+            const view = makeView(() => testWorld.reply("GET", jobsPath, 200, { success: true, jobs: [
+                { id: 7, title: "Product Manager", companyName: "Nimbus", companyId: 3, jobUrl: "https://jobs.example/7" }] }))
+            testWorld.setJobVoiceAssistantEnabled(true)
+            verify(testWorld.settle())
+            view.shell.sidebar.selectedJobId = 7
+            data.show(view.shell)
+            const header = shown(view, data.header)
+            shown(header, "job-voice-talk")
+            // A first message brings the header's New chat beside the control.
+            data.pane(view).send("Is it remote?")
+            const control = shown(header, "job-voice-control")
+            const items = data.apart.map(name => shown(header, name))
+            // The header's own texts are not cut for the control, nor covered by it.
+            const inPlace = () => LayoutChecks.pastEdges(control, header, ["left", "right", "top", "bottom"]).length === 0
+                                  && LayoutChecks.laidOutApart(items, header) && items.every(item => !item.truncated)
+            tryVerify(inPlace, 2000, "Talk inside the header and clear of its texts and buttons")
+
+            const voice = view.shell.jobVoiceAssistant
+            voice.startCall(7)
+            tryCompare(voice, "phase", JobVoiceAssistantController.Failed)
+            compare(voice.statusText, "Pellora needs microphone access for voice chat. Connect a microphone"
+                                      + " and allow it in your sound settings.")
+            const status = shown(header, "job-voice-status")
+            compare(status.text, voice.statusText)
+            // Polled: the control widens to its line over a short animation.
+            const whole = () => !status.truncated && status.contentWidth <= status.width + 0.5
+                                && status.contentHeight <= status.height + 0.5 && inPlace()
+            tryVerify(whole, 2000, "the status whole, inside the header and clear of its texts and buttons")
+            mouseClick(shown(header, "job-voice-end"))
+            compare(voice.phase, JobVoiceAssistantController.Idle)
+            shown(header, "job-voice-talk")
+            tryVerify(inPlace, 2000, "Talk back inside the header and clear of its texts and buttons")
+        }
+
         // Counts of many digits keep the sidebar's rows, their titles and badges inside it.
         function test_theSidebarKeepsLargeCountsInside() {
             const view = makeView(() => testWorld.replyFolderCounts(
