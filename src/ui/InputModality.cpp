@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 InputModality::InputModality(QObject *parent) : QObject(parent)
 {
@@ -22,6 +23,12 @@ InputModality *InputModality::create(QQmlEngine *, QJSEngine *)
 {
     QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
     return &shared();
+}
+
+void InputModality::giveKeys(QQuickItem *item) const
+{
+    if (item)
+        item->forceActiveFocus(m_keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 bool InputModality::eventFilter(QObject *watched, QEvent *event)

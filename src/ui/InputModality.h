@@ -5,6 +5,7 @@
 
 class QQmlEngine;
 class QJSEngine;
+class QQuickItem;
 
 // Whether the user last worked the application with the keys or with a pointer (a press,
 // a touch, a wheel turn). Focus kept in view (FocusInView) moves a page only after the
@@ -14,6 +15,10 @@ class QJSEngine;
 // mouse reason as the pointer. Before any input it counts as the keys, so focus given at
 // start is brought into view. Heard for the whole application, through an event filter
 // that only reads each event's type.
+// Code that hands the keys to a control (a step shown, a sheet opened, a menu's item
+// acting for the button that opened it) gives them through giveKeys, so that the control
+// draws its ring when the keys brought the user there: a Qt Quick control's visualFocus,
+// which the rings follow, is false for focus given with any reason but a key's.
 class InputModality : public QObject
 {
     Q_OBJECT
@@ -27,6 +32,11 @@ public:
     static InputModality *create(QQmlEngine *, QJSEngine *);
 
     bool isKeyboard() const { return m_keyboard; }
+
+    // Gives `item` the keys as the last input would have: with Tab's reason after a key, so
+    // that it shows its ring as if Tab had reached it; after a pointer, without one, as a
+    // click's focus has none.
+    Q_INVOKABLE void giveKeys(QQuickItem *item) const;
 
 signals:
     void keyboardChanged();
