@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 import "../../harness/TabWalk.js" as TabWalk
 
 // The wizard's container over the real wizard view model: the keys of its footer, and a
@@ -278,6 +279,37 @@ Item {
             verify(button && button.visible && button.enabled)
             button.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
+        }
+
+        // A step shown gives the keys to its first control: with its ring when a key went on
+        // (or back) to the step, without one when a click did.
+        function test_aStepStartsOnItsFirstControl_data() {
+            return [
+                { tag: "location by Continue", from: "modality", to: "location", press: "onboarding.container.continue",
+                  first: "onboarding.location.us", byKeys: true },
+                { tag: "work authorisation by Continue", from: "location", to: "workAuthorization",
+                  press: "onboarding.container.continue", first: "onboarding.workAuthorization.toggle", byKeys: true },
+                { tag: "modality by Back", from: "location", to: "modality", press: "onboarding.container.back",
+                  first: "onboarding.modality.full_time", byKeys: true },
+                { tag: "location by a click on Continue", from: "modality", to: "location",
+                  press: "onboarding.container.continue", first: "onboarding.location.us", byKeys: false }
+            ]
+        }
+        function test_aStepStartsOnItsFirstControl(data) {
+            const t = onStep(data.from)
+            tryVerify(() => t.wizard.canContinue, 5000)
+            const button = findChild(t.view, data.press)
+            if (data.byKeys) {
+                pressByKeyboard(button)
+            } else {
+                verify(button && button.visible && button.enabled)
+                mouseClick(button)
+            }
+            tryVerify(() => t.wizard.displayedStep === data.to, 5000)
+            pagesAtRest(t.view)
+            let first = null
+            tryVerify(() => (first = findChild(t.view, data.first)) && first.activeFocus, 5000, data.first)
+            compare(KeyboardChecks.ringShows(this, first), data.byKeys)
         }
 
         function test_returnActivatesTheFocusedButton_data() {
