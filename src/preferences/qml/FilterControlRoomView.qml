@@ -596,7 +596,9 @@ Item {
         width: 360
         padding: 20
         closePolicy: Popup.CloseOnEscape
-        onOpened: keepEditing.forceActiveFocus()
+        // Asked by Escape or Cancel, the answer that keeps the work starts with the keys and,
+        // after a key, with its ring.
+        onOpened: InputModality.giveKeys(keepEditing)
 
         background: Rectangle {
             radius: 10

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 // The filter control room over its real model, the world's store and the shared browse
 // filters, worked by mouse and keyboard.
@@ -203,6 +204,24 @@ Item {
             tryVerify(() => states.activeFocus, 1000, "the keys are back at the states control")
             keyClick(Qt.Key_Escape)
             tryVerify(() => room.discardAlert.opened, 1000, "the next Escape is the room's")
+        }
+
+        // The question over unsaved edits starts with the keys on Keep Editing: showing its
+        // ring when a key asked it, without one when a click did.
+        function test_theDiscardAlertStartsOnKeepEditing_data() {
+            return [{ tag: "Escape", byKeys: true }, { tag: "a click on Cancel", byKeys: false }]
+        }
+        function test_theDiscardAlertStartsOnKeepEditing(data) {
+            const room = openRoom()
+            click(room, "filters.role.sales")
+            if (data.byKeys)
+                keyClick(Qt.Key_Escape)
+            else
+                click(room, "filters.cancel")
+            tryVerify(() => room.discardAlert.opened)
+            const keepEditing = control(room, "filters.discardAlert.keepEditing")
+            tryVerify(() => keepEditing.activeFocus)
+            compare(KeyboardChecks.ringShows(this, keepEditing), data.byKeys)
         }
 
         function test_theDiscardAlert() {
