@@ -281,9 +281,10 @@ Item {
             keyClick(Qt.Key_Space)
         }
 
-        // A step shown gives the keys to its first control: with its ring when a key went on
-        // (or back) to the step, without one when a click did.
-        function test_aStepStartsOnItsFirstControl_data() {
+        // Where a press leads the step to move the keys (a step shown: to its first control;
+        // the internships chosen: to the first of the levels they unfold), they land on a
+        // control showing its ring when the press was a key's, without one after a click.
+        function test_keysMovedByAStepShowTheirRing_data() {
             return [
                 { tag: "location by Continue", from: "modality", to: "location", press: "onboarding.container.continue",
                   first: "onboarding.location.us", byKeys: true },
@@ -292,10 +293,12 @@ Item {
                 { tag: "modality by Back", from: "location", to: "modality", press: "onboarding.container.back",
                   first: "onboarding.modality.full_time", byKeys: true },
                 { tag: "location by a click on Continue", from: "modality", to: "location",
-                  press: "onboarding.container.continue", first: "onboarding.location.us", byKeys: false }
+                  press: "onboarding.container.continue", first: "onboarding.location.us", byKeys: false },
+                { tag: "the levels by Internships", from: "modality", to: "modality", press: "onboarding.modality.internship",
+                  first: "onboarding.modality.level.undergraduate", byKeys: true }
             ]
         }
-        function test_aStepStartsOnItsFirstControl(data) {
+        function test_keysMovedByAStepShowTheirRing(data) {
             const t = onStep(data.from)
             tryVerify(() => t.wizard.canContinue, 5000)
             const button = findChild(t.view, data.press)
@@ -309,6 +312,8 @@ Item {
             pagesAtRest(t.view)
             let first = null
             tryVerify(() => (first = findChild(t.view, data.first)) && first.activeFocus, 5000, data.first)
+            // Faded in where it unfolds.
+            tryVerify(() => { for (let at = first; at; at = at.parent) { if (at.opacity < 1) return false } return true })
             compare(KeyboardChecks.ringShows(this, first), data.byKeys)
         }
 
