@@ -206,22 +206,39 @@ Item {
             tryVerify(() => room.discardAlert.opened, 1000, "the next Escape is the room's")
         }
 
-        // The question over unsaved edits starts with the keys on Keep Editing: showing its
-        // ring when a key asked it, without one when a click did.
-        function test_theDiscardAlertStartsOnKeepEditing_data() {
-            return [{ tag: "Escape", byKeys: true }, { tag: "a click on Cancel", byKeys: false }]
+        // The question over unsaved edits starts with the keys on Keep Editing, and Keep
+        // Editing gives them back to the control the question was asked from: each showing
+        // its ring when keys were used, without one after clicks.
+        function test_theDiscardAlertKeepsTheKeysInPlace_data() {
+            return [{ tag: "by the keys", byKeys: true }, { tag: "by clicks", byKeys: false }]
         }
-        function test_theDiscardAlertStartsOnKeepEditing(data) {
+        function test_theDiscardAlertKeepsTheKeysInPlace(data) {
             const room = openRoom()
-            click(room, "filters.role.sales")
-            if (data.byKeys)
+            const role = control(room, "filters.role.sales")
+            if (data.byKeys) {
+                scrollTo(room, role)
+                role.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
                 keyClick(Qt.Key_Escape)
-            else
+            } else {
+                click(room, "filters.role.sales")
                 click(room, "filters.cancel")
+            }
+            compare(room.model.selectedRoles, ["sales"])
+            // Where the keys were as it was asked: the role by the keys, Cancel by its click.
+            const asked = data.byKeys ? role : control(room, "filters.cancel")
             tryVerify(() => room.discardAlert.opened)
             const keepEditing = control(room, "filters.discardAlert.keepEditing")
             tryVerify(() => keepEditing.activeFocus)
             compare(KeyboardChecks.ringShows(this, keepEditing), data.byKeys)
+            if (data.byKeys)
+                keyClick(Qt.Key_Space)
+            else
+                mouseClick(keepEditing)
+            tryVerify(() => !room.discardAlert.visible)
+            verify(room.sheet.opened)
+            tryVerify(() => asked.activeFocus, 1000, "the keys are back where the question was asked")
+            compare(KeyboardChecks.ringShows(this, asked), data.byKeys)
         }
 
         function test_theDiscardAlert() {
