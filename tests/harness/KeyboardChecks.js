@@ -46,3 +46,23 @@ function verifyTabReachesWithARing(test, control, area) {
     test.verify(control.activeFocus, "Tab reaches the control")
     test.tryVerify(() => differAround(grabWindow(test, area), rest, area), 1000, "the ring shows")
 }
+
+// Whether `control`, holding the keys as the code under test left them, shows its ring
+// around `area` (default: the control): the window drawn with the keys taken away from it
+// differs there. The keys go back to the control afterwards, for the same reason.
+function ringShows(test, control, area) {
+    const around = area || control
+    test.waitForItemPolished(around)
+    test.verify(control.activeFocus, "the control has the keys")
+    const withKeys = grabWindow(test, around)
+    let top = control
+    while (top.parent)
+        top = top.parent
+    const sink = Qt.createQmlObject("import QtQuick; Item {}", top, "RingSink")
+    const reason = control.focusReason
+    sink.forceActiveFocus()
+    const shown = differAround(grabWindow(test, around), withKeys, around)
+    control.forceActiveFocus(reason === undefined ? Qt.OtherFocusReason : reason)
+    sink.destroy()
+    return shown
+}

@@ -101,15 +101,23 @@ void TestKeysFollowTheScreen::notNowOnTheInvitationGivesTheKeysToTheShell()
 void TestKeysFollowTheScreen::closingSettingsGivesTheKeysBack_data()
 {
     QTest::addColumn<QKeySequence>("key");
-    QTest::newRow("Ctrl+W") << QKeySequence(Qt::ControlModifier | Qt::Key_W);
-    QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+    // The control that had the keys: a symbol button draws its ring for any focus, a Qt
+    // Quick control (the filters button) only for the keys' (its visualFocus), which the
+    // window coming back changes.
+    QTest::addColumn<QString>("control");
+    const QString sidebarButton = QStringLiteral("mainwindow.toggle-sidebar");
+    QTest::newRow("Ctrl+W") << QKeySequence(Qt::ControlModifier | Qt::Key_W) << sidebarButton;
+    QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape) << sidebarButton;
+    QTest::newRow("Ctrl+W, from the filters button") << QKeySequence(Qt::ControlModifier | Qt::Key_W)
+                                                      << QStringLiteral("filters.open");
 }
 
 void TestKeysFollowTheScreen::closingSettingsGivesTheKeysBack()
 {
     QFETCH(QKeySequence, key);
+    QFETCH(QString, control);
     QQuickWindow *main = m_main.window();
-    QQuickItem *button = m_main.shownItemNamed(QStringLiteral("mainwindow.toggle-sidebar"));
+    QQuickItem *button = m_main.shownItemNamed(control);
     QVERIFY(button);
     button->forceActiveFocus(Qt::TabFocusReason);
     QVERIFY(showsRing(button));

@@ -175,9 +175,10 @@ Rectangle {
                             objectName: "searchFocus.selector.manage"
                             text: qsTr("Manage focuses…")
                             // The manager opens on behalf of the selector, and gives the keys
-                            // back there when it closes, not to this item of a closed menu.
+                            // back there when it closes, not to this item of a closed menu; with
+                            // the ring when the keys chose the item.
                             onTriggered: {
-                                selector.forceActiveFocus(Qt.PopupFocusReason)
+                                InputModality.giveKeys(selector)
                                 column.workspace.isManagerOpen = true
                             }
                         }

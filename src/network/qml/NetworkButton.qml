@@ -29,6 +29,8 @@ T.AbstractButton {
     Accessible.name: text
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    // Drawn on the button itself, not its background: a plain button has none to show.
+    FocusRing { shown: button.visualFocus; radius: button.look === "plain" ? 4 : 11 }
 
     background: Rectangle {
         visible: button.look !== "plain"

@@ -79,7 +79,8 @@ Rectangle {
                 onClicked: manageMenu.open()
                 // The sheets its items raise open on behalf of Manage: each item hands the
                 // keys to Manage first, so the sheet gives them back there when it closes,
-                // not to an item of a menu that has closed.
+                // not to an item of a menu that has closed; with the ring when the keys chose
+                // the item.
                 Menu {
                     id: manageMenu
                     PopupFocusReturn { popup: manageMenu }
@@ -89,7 +90,7 @@ Rectangle {
                         symbol: "arrow.up.doc"
                         text: qsTr("Update Connections.csv")
                         onTriggered: {
-                            manage.forceActiveFocus(Qt.PopupFocusReason)
+                            InputModality.giveKeys(manage)
                             panel.model.openImport("network_home_panel")
                         }
                     }
@@ -99,7 +100,7 @@ Rectangle {
                         destructive: true
                         text: qsTr("Remove connections")
                         onTriggered: {
-                            manage.forceActiveFocus(Qt.PopupFocusReason)
+                            InputModality.giveKeys(manage)
                             panel.model.showClearConnectionsConfirm = true
                         }
                     }

@@ -1,10 +1,12 @@
 import QtQuick
+import Pellora.Core
 
 // Moves the keyboard focus to `target` once the step is laid out, so keyboard users start
-// on the step's first control; goes away with its step.
+// on the step's first control, showing its ring when the keys brought them to the step;
+// goes away with its step.
 Timer {
     property Item target: null
     interval: 0
     running: true
-    onTriggered: if (target) target.forceActiveFocus()
+    onTriggered: InputModality.giveKeys(target)
 }

@@ -4,7 +4,7 @@ import Pellora
 import Pellora.Core
 
 // The role-type step: full-time roles, internships, or both; the academic levels unfold
-// while internships are chosen, and assistive focus moves to their heading.
+// while internships are chosen, and the keys move on to the first of them.
 ColumnLayout {
     id: step
 
@@ -41,9 +41,12 @@ ColumnLayout {
             onClicked: {
                 const wasChosen = step.wizard.includesInternships
                 step.wizard.toggleInternships()
-                // After layout, so the heading exists when focus moves to it.
+                // After layout, so the levels exist when the keys move on to the first of
+                // them: a control with its ring, from which Tab goes on to the next level. On
+                // the heading, which is no Tab stop, the keys showed nowhere and Tab went
+                // back to the step's first card.
                 if (!wasChosen)
-                    Qt.callLater(() => levelsHeading.forceActiveFocus())
+                    Qt.callLater(() => InputModality.giveKeys(levelRows.itemAt(0)))
             }
         }
         ColumnLayout {
@@ -54,7 +57,6 @@ ColumnLayout {
             opacity: visible ? 1 : 0
             Behavior on opacity { enabled: !Theme.prefersReducedMotion; NumberAnimation { duration: 200 } }
             Text {
-                id: levelsHeading
                 objectName: "onboarding.modality.internshipLevels"
                 Layout.leftMargin: 4
                 text: qsTr("Academic Level")
@@ -66,6 +68,7 @@ ColumnLayout {
                 Accessible.name: text
             }
             Repeater {
+                id: levelRows
                 model: step.levels
                 delegate: PremiumButtonStyle {
                     id: row

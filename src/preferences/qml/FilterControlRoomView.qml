@@ -47,6 +47,17 @@ Item {
         if (!model.isSaving)
             model.reset()
     }
+    // Keys the discard question gave back to no control of the open sheet go to the sheet,
+    // where Escape and Return work again.
+    function keepKeysInSheet() {
+        if (!sheet.opened)
+            return
+        for (let at = room.Window.activeFocusItem; at; at = at.parent) {
+            if (at === keys)
+                return
+        }
+        keys.forceActiveFocus()
+    }
 
     // Scrolls the sections so that `item`, one of their controls, shows whole.
     function ensureVisible(item) {
@@ -589,6 +600,9 @@ Item {
 
     Dialog {
         id: discardAlert
+        // Closed, it gives the keys back to the control of the sheet the question was asked
+        // from, with its ring as it had it: the user goes on where they were.
+        PopupFocusReturn { popup: discardAlert }
         objectName: "filters.discardAlert"
         parent: T.Overlay.overlay
         anchors.centerIn: parent
@@ -596,7 +610,9 @@ Item {
         width: 360
         padding: 20
         closePolicy: Popup.CloseOnEscape
-        onOpened: keepEditing.forceActiveFocus()
+        // Asked by Escape or Cancel, the answer that keeps the work starts with the keys and,
+        // after a key, with its ring.
+        onOpened: InputModality.giveKeys(keepEditing)
 
         background: Rectangle {
             radius: 10
@@ -642,7 +658,7 @@ Item {
                 }
             }
         }
-        // Back to the sheet, where Escape and Return work again.
-        onClosed: if (sheet.opened) keys.forceActiveFocus()
+        // After the keys' return has acted, for the case it had no control to give them to.
+        onClosed: Qt.callLater(room.keepKeysInSheet)
     }
 }

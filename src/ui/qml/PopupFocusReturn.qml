@@ -9,7 +9,9 @@ import QtQuick.Templates as T
 // of the popup has put the keys somewhere else meanwhile, or when that place has left the
 // screen.
 // A control reached by the keyboard gets them back showing its ring, as it had it; one
-// clicked gets them back without.
+// clicked gets them back without. That holds too where Qt gives them back itself: a popup
+// over another (a question over a sheet) hands the keys back to the sheet's control that
+// had them, but with the popup's reason, which a control draws no ring for.
 //     Popup { id: sheet; PopupFocusReturn { popup: sheet } … }
 QtObject {
     id: keeper
@@ -37,9 +39,12 @@ QtObject {
     function giveBack() {
         const previous = keeper.opener
         const lost = keeper.focusIsLost()
+        const givenBack = !!previous && !!keeper.window && keeper.window.activeFocusItem === previous
         keeper.opener = null
         keeper.window = null
-        if (previous && previous.visible && previous.enabled && lost && !keeper.inPopup(previous))
+        if (givenBack && keeper.openerShowedFocus && previous.visualFocus === false)
+            previous.focusReason = Qt.TabFocusReason
+        else if (previous && previous.visible && previous.enabled && lost && !keeper.inPopup(previous))
             previous.forceActiveFocus(keeper.openerShowedFocus ? Qt.TabFocusReason : Qt.PopupFocusReason)
     }
 

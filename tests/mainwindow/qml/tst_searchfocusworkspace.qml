@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 import "../../harness/LayoutChecks.js" as LayoutChecks
 import "../../harness/TabWalk.js" as TabWalk
 
@@ -309,27 +310,41 @@ Item {
 
         // The sheet takes the keyboard, "New focus" puts it in the name, and a click beside
         // the sheet leaves it open with what was typed.
-        // The manager raised from the selector's menu by the keyboard closes by Escape and
-        // gives the keys back to the selector, not to the closed menu's item.
-        function test_theManagerFromTheSelectorMenuGivesTheKeysBackToIt() {
+        // The manager raised from the selector's menu closes by Escape and gives the keys
+        // back to the selector, not to the closed menu's item: with its ring when the keyboard
+        // raised it, without when the pointer did.
+        function test_theManagerFromTheSelectorMenuGivesTheKeysBackToIt_data() {
+            return [{ tag: "by the keys", byKeys: true }, { tag: "by clicks", byKeys: false }]
+        }
+        function test_theManagerFromTheSelectorMenuGivesTheKeysBackToIt(data) {
             const column = makeColumn([focusJson(1)], jobs([20]))
             const selector = findChild(column, "searchFocus.selector")
             tryVerify(() => selector.visible)
             const menu = findChild(column, "searchFocus.selectorMenu")
-            selector.forceActiveFocus(Qt.TabFocusReason)
-            keyClick(Qt.Key_Space)
+            if (data.byKeys) {
+                selector.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+            } else {
+                mouseClick(selector)
+            }
             tryVerify(() => menu.opened)
             const manage = findChild(menu.contentItem, "searchFocus.selector.manage")
-            for (let press = 0; press < 4 && menu.itemAt(menu.currentIndex) !== manage; ++press)
-                keyClick(Qt.Key_Down)
-            compare(menu.itemAt(menu.currentIndex), manage)
-            keyClick(Qt.Key_Return)
+            if (data.byKeys) {
+                for (let press = 0; press < 4 && menu.itemAt(menu.currentIndex) !== manage; ++press)
+                    keyClick(Qt.Key_Down)
+                compare(menu.itemAt(menu.currentIndex), manage)
+                keyClick(Qt.Key_Return)
+            } else {
+                waitForItemPolished(menu.contentItem)
+                mouseClick(manage)
+            }
             const loader = findChild(column, "searchFocus.managerLoader")
             tryVerify(() => loader.item !== null && loader.item.opened && loader.item.activeFocus)
             tryVerify(() => !menu.visible)
             keyClick(Qt.Key_Escape)
             tryVerify(() => !column.workspace.isManagerOpen)
             tryVerify(() => selector.activeFocus, 1000, "the keys are back at the selector")
+            compare(KeyboardChecks.ringShows(this, selector), data.byKeys)
         }
 
         function test_managerSheetHoldsTheKeysAndItsDrafts() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 import "../../harness/LayoutChecks.js" as LayoutChecks
 
 // The network screen over the real model and the loopback service: its panels for each
@@ -162,7 +163,8 @@ Item {
         }
 
         // From the keyboard: Manage opens its menu, Escape closes it; each sheet its items
-        // raise closes by Escape, doing nothing, and each time the keys are back at Manage.
+        // raise closes by Escape, doing nothing, and each time the keys are back at Manage,
+        // showing its ring.
         function test_escapeClosesTheManageMenuAndWhatItRaises_data() {
             return [
                 { tag: "removal question", item: "network-clear-connections-button", sheet: "network.remove-confirm-dialog" },
@@ -180,6 +182,7 @@ Item {
             keyClick(Qt.Key_Escape)
             tryVerify(() => !item.visible)
             tryVerify(() => manage.activeFocus, 1000, "the menu gives the keys back to Manage")
+            verify(KeyboardChecks.ringShows(this, manage), "Manage shows its ring")
 
             keyClick(Qt.Key_Space)
             tryVerify(() => item.visible)
@@ -192,6 +195,7 @@ Item {
             tryVerify(() => !sheet.visible)
             verify(!screen.model.showClearConnectionsConfirm && !screen.model.showImport)
             tryVerify(() => manage.activeFocus, 1000, data.sheet + " gives the keys back to Manage")
+            verify(KeyboardChecks.ringShows(this, manage), "Manage shows its ring after " + data.sheet)
             networkWorld.settle()
             compare(networkWorld.requestCount("DELETE", "/api/linkedin/imports"), 0)
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 import "../../harness/TabWalk.js" as TabWalk
 
 // The wizard's container over the real wizard view model: the keys of its footer, and a
@@ -278,6 +279,42 @@ Item {
             verify(button && button.visible && button.enabled)
             button.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
+        }
+
+        // Where a press leads the step to move the keys (a step shown: to its first control;
+        // the internships chosen: to the first of the levels they unfold), they land on a
+        // control showing its ring when the press was a key's, without one after a click.
+        function test_keysMovedByAStepShowTheirRing_data() {
+            return [
+                { tag: "location by Continue", from: "modality", to: "location", press: "onboarding.container.continue",
+                  first: "onboarding.location.us", byKeys: true },
+                { tag: "work authorisation by Continue", from: "location", to: "workAuthorization",
+                  press: "onboarding.container.continue", first: "onboarding.workAuthorization.toggle", byKeys: true },
+                { tag: "modality by Back", from: "location", to: "modality", press: "onboarding.container.back",
+                  first: "onboarding.modality.full_time", byKeys: true },
+                { tag: "location by a click on Continue", from: "modality", to: "location",
+                  press: "onboarding.container.continue", first: "onboarding.location.us", byKeys: false },
+                { tag: "the levels by Internships", from: "modality", to: "modality", press: "onboarding.modality.internship",
+                  first: "onboarding.modality.level.undergraduate", byKeys: true }
+            ]
+        }
+        function test_keysMovedByAStepShowTheirRing(data) {
+            const t = onStep(data.from)
+            tryVerify(() => t.wizard.canContinue, 5000)
+            const button = findChild(t.view, data.press)
+            if (data.byKeys) {
+                pressByKeyboard(button)
+            } else {
+                verify(button && button.visible && button.enabled)
+                mouseClick(button)
+            }
+            tryVerify(() => t.wizard.displayedStep === data.to, 5000)
+            pagesAtRest(t.view)
+            let first = null
+            tryVerify(() => (first = findChild(t.view, data.first)) && first.activeFocus, 5000, data.first)
+            // Faded in where it unfolds.
+            tryVerify(() => { for (let at = first; at; at = at.parent) { if (at.opacity < 1) return false } return true })
+            compare(KeyboardChecks.ringShows(this, first), data.byKeys)
         }
 
         function test_returnActivatesTheFocusedButton_data() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 // The favourite-companies step's screen over the wizard's real step: where focus goes and
 // what assistive technology is told.
@@ -191,6 +192,28 @@ Item {
             verify(!grid.activeFocus)
             review(t, "Nimbus ")
             tryVerify(() => grid.visible && grid.activeFocus, 5000)
+        }
+
+        // Review pressed, the review takes the keys: with the keyboard's ring around it when a
+        // key pressed Review, without one after a click.
+        function test_theReviewShowsTheRingAfterAKey_data() {
+            return [{ tag: "Space on Review", byKeys: true }, { tag: "a click on Review", byKeys: false }]
+        }
+        function test_theReviewShowsTheRingAfterAKey(data) {
+            const t = makeScreen([{ input_index: 0, input: "Nimbus", kind: "missing", strategy: "name" }])
+            t.step.pastedCompanies = "Nimbus"
+            let button = null
+            tryVerify(() => (button = findChild(t.screen, "onboarding.favorite-companies.continue")) && button.enabled)
+            waitForItemPolished(t.screen)
+            if (data.byKeys) {
+                button.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+            } else {
+                mouseClick(button)
+            }
+            const grid = findChild(t.screen, "onboarding.companies.bulk.review")
+            tryVerify(() => grid.visible && grid.activeFocus, 5000)
+            compare(KeyboardChecks.ringShows(this, grid), data.byKeys)
         }
 
         // The same words again are spoken again: a second review with as many rows is

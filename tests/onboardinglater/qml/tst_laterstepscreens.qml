@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 Item {
     id: root
@@ -109,6 +110,26 @@ Item {
             verify(instant.activeFocus)
             compare(digest.isSelected, false)
             compare(findChild(view, "onboarding.notification.preview").visible, true)
+        }
+
+        // The resume step starts with the keys on its button: showing its ring when a key
+        // brought the user to the step, without one when a click did.
+        function test_theResumeStepStartsOnItsButton_data() {
+            return [{ tag: "after a key", byKeys: true }, { tag: "after a click", byKeys: false }]
+        }
+        function test_theResumeStepStartsOnItsButton(data) {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/resumes", 200, { success: true, resumes: [] })
+            const wizard = testWorld.makeOnboardingWizard()
+            if (data.byKeys)
+                keyClick(Qt.Key_Shift)
+            else
+                mouseClick(root, 2, 2)
+            const view = createTemporaryObject(resumeComponent, root, { step: wizard.resumeStep })
+            verify(view)
+            const cta = findChild(view, "onboarding.resume.continue")
+            tryVerify(() => cta.activeFocus, 5000)
+            compare(KeyboardChecks.ringShows(this, cta), data.byKeys)
         }
 
         // A refused Replace keeps the resume and says why; Try again sends the delete again

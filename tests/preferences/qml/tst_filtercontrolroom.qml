@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 // The filter control room over its real model, the world's store and the shared browse
 // filters, worked by mouse and keyboard.
@@ -203,6 +204,41 @@ Item {
             tryVerify(() => states.activeFocus, 1000, "the keys are back at the states control")
             keyClick(Qt.Key_Escape)
             tryVerify(() => room.discardAlert.opened, 1000, "the next Escape is the room's")
+        }
+
+        // The question over unsaved edits starts with the keys on Keep Editing, and Keep
+        // Editing gives them back to the control the question was asked from: each showing
+        // its ring when keys were used, without one after clicks.
+        function test_theDiscardAlertKeepsTheKeysInPlace_data() {
+            return [{ tag: "by the keys", byKeys: true }, { tag: "by clicks", byKeys: false }]
+        }
+        function test_theDiscardAlertKeepsTheKeysInPlace(data) {
+            const room = openRoom()
+            const role = control(room, "filters.role.sales")
+            if (data.byKeys) {
+                scrollTo(room, role)
+                role.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+                keyClick(Qt.Key_Escape)
+            } else {
+                click(room, "filters.role.sales")
+                click(room, "filters.cancel")
+            }
+            compare(room.model.selectedRoles, ["sales"])
+            // Where the keys were as it was asked: the role by the keys, Cancel by its click.
+            const asked = data.byKeys ? role : control(room, "filters.cancel")
+            tryVerify(() => room.discardAlert.opened)
+            const keepEditing = control(room, "filters.discardAlert.keepEditing")
+            tryVerify(() => keepEditing.activeFocus)
+            compare(KeyboardChecks.ringShows(this, keepEditing), data.byKeys)
+            if (data.byKeys)
+                keyClick(Qt.Key_Space)
+            else
+                mouseClick(keepEditing)
+            tryVerify(() => !room.discardAlert.visible)
+            verify(room.sheet.opened)
+            tryVerify(() => asked.activeFocus, 1000, "the keys are back where the question was asked")
+            compare(KeyboardChecks.ringShows(this, asked), data.byKeys)
         }
 
         function test_theDiscardAlert() {

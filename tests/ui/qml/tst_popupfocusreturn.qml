@@ -16,6 +16,7 @@ Item {
             property alias elsewhere: elsewhere
             property alias sheet: sheet
             property alias menu: menu
+            property alias question: question
             anchors.fill: parent
             Column {
                 Button { id: opener; text: "Open" }
@@ -34,6 +35,17 @@ Item {
                     text: "Done"
                     onClicked: sheet.close()
                 }
+            }
+            // A question asked over the sheet.
+            Popup {
+                id: question
+                modal: true
+                focus: true
+                width: 100
+                height: 60
+                closePolicy: Popup.CloseOnEscape
+                PopupFocusReturn { popup: question }
+                Button { text: "Keep" }
             }
             Loader {
                 id: sheetLoader
@@ -101,6 +113,26 @@ Item {
             tryVerify(() => screen.opener.activeFocus)
             // Its ring as it was: shown for the keyboard's opener, not for the pointer's.
             compare(screen.opener.visualFocus, !data.clicked)
+        }
+
+        // A question over the sheet gives the keys back to the sheet's control, as it had
+        // them: Qt hands them back itself there, with the popup's reason and so no ring.
+        function test_aQuestionOverTheSheetGivesTheKeysBack_data() {
+            return [{ tag: "reached by the keys", reason: Qt.TabFocusReason, ring: true },
+                    { tag: "clicked", reason: Qt.MouseFocusReason, ring: false }]
+        }
+        function test_aQuestionOverTheSheetGivesTheKeysBack(data) {
+            const screen = createTemporaryObject(screenComponent, root)
+            openFrom(screen, screen.sheet)
+            const button = findChild(screen.sheet.contentItem, "sheet.button")
+            button.forceActiveFocus(data.reason)
+            screen.question.open()
+            tryVerify(() => screen.question.opened)
+            verify(!button.activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !screen.question.visible)
+            tryVerify(() => button.activeFocus)
+            compare(button.visualFocus, data.ring)
         }
 
         // An action that put the keys elsewhere keeps them there; an opener gone from the
