@@ -48,9 +48,14 @@ QtObject {
             previous.forceActiveFocus(keeper.openerShowedFocus ? Qt.TabFocusReason : Qt.PopupFocusReason)
     }
 
+    // A popup let go while open (a sheet whose loader goes) gives the keys back as it goes. One
+    // that lives as long as its window (a menu bar's menu) sets this false: going open, it
+    // goes with the window, and a give-back into a window being taken apart crashed the engine.
+    property bool givesBackAsItGoes: true
     // Where the keeper goes with its whole window, the engine may have let its functions go
     // first: there is nothing left to give the keys back to then.
-    Component.onDestruction: if (keeper.opener && typeof keeper.giveBack === "function") keeper.giveBack()
+    Component.onDestruction: if (keeper.givesBackAsItGoes && keeper.opener && typeof keeper.giveBack === "function")
+                                 keeper.giveBack()
 
     readonly property Connections popupEvents: Connections {
         target: keeper.popup
