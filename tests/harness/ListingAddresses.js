@@ -1,7 +1,7 @@
 .pragma library
 
 // Job addresses a server may send, as Qt Quick test rows, each with whether the link gate
-// opens it: a control offering to open a job's listing is there only for the ones it opens.
+// opens it: a control that opens a job's listing can be used only for the ones it opens.
 function rows() {
     return [
         { tag: "https", url: "https://jobs.example.com/roles/1", opens: true },

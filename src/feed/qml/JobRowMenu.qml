@@ -10,9 +10,9 @@ Menu {
 
     property string userStatus: ""
     property bool hasJobUrl: false
-    // The link gate opens the job's address: only then is opening it offered. One it refuses
-    // (or none) is not, so no item stands in the menu that could only do nothing; an address
-    // there is may still be copied.
+    // The link gate opens the job's address: only then can Open in Browser be chosen. For one it
+    // refuses (or none) it stands greyed, as for a job without an address; an address there is
+    // may still be copied.
     property bool opensListing: false
     // False for a list whose rows take no triage: the menu then has no actions section.
     property bool offersTriage: true
@@ -32,7 +32,7 @@ Menu {
     MenuItem { text: qsTr("Not Interested"); objectName: "feed.menu.not-interested"; visible: menu.offersTriage && (menu.isOpen || menu.isSaved); height: visible ? implicitHeight : 0; onTriggered: menu.action("not_interested") }
     MenuItem { text: qsTr("Undo"); objectName: "feed.menu.undo"; visible: menu.offersTriage && !menu.isOpen; height: visible ? implicitHeight : 0; onTriggered: menu.action("undo") }
     MenuSeparator { visible: menu.offersTriage; height: visible ? implicitHeight : 0 }
-    MenuItem { text: qsTr("Open in Browser"); objectName: "feed.menu.open"; visible: menu.opensListing; enabled: visible; height: visible ? implicitHeight : 0; onTriggered: menu.openInBrowser() }
+    MenuItem { text: qsTr("Open in Browser"); objectName: "feed.menu.open"; enabled: menu.opensListing; onTriggered: menu.openInBrowser() }
     MenuItem { text: qsTr("Copy Link"); objectName: "feed.menu.copy-link"; enabled: menu.hasJobUrl; onTriggered: menu.copyLink() }
     MenuSeparator {}
     MenuItem { text: qsTr("Copy Title"); onTriggered: menu.copyTitle() }

@@ -642,8 +642,8 @@ Item {
                 verify(box(findChild(row, "feed.row-new-dot")).x >= title.x + title.width, "the dot follows the title")
         }
 
-        // A row's menu offers to open only an address the link gate opens; any address there
-        // is may still be copied.
+        // A row's menu can open only an address the link gate opens (Open in Browser stands
+        // greyed otherwise); any address there is may still be copied.
         function test_rowMenuOpensOnlyWhatTheLinkGateOpens_data() {
             return ListingAddresses.rows()
         }
@@ -661,7 +661,7 @@ Item {
             let menu = null
             tryVerify(() => (menu = findChild(row, "feed.row-menu")) !== null && menu.opened)
             const open = findChild(menu, "feed.menu.open")
-            compare(open.visible, data.opens)
+            verify(open.visible)
             compare(open.enabled, data.opens)
             compare(findChild(menu, "feed.menu.copy-link").enabled, data.url.length > 0)
             menu.close()

@@ -149,8 +149,8 @@ Item {
             compare(testWorld.openedUrlCount, before + 1)
         }
 
-        // A row's menu offers to open only an address the link gate opens; any address there
-        // is may still be copied.
+        // A row's menu can open only an address the link gate opens (Open in Browser stands
+        // greyed otherwise); any address there is may still be copied.
         function test_rowMenuOpensOnlyWhatTheLinkGateOpens_data() {
             return ListingAddresses.rows()
         }
@@ -164,7 +164,7 @@ Item {
             let menu = null
             tryVerify(() => (menu = findChild(row, "feed.row-menu")) !== null && menu.opened)
             const open = findChild(menu, "feed.menu.open")
-            compare(open.visible, data.opens)
+            verify(open.visible)
             compare(open.enabled, data.opens)
             compare(findChild(menu, "feed.menu.copy-link").enabled, data.url.length > 0)
             menu.close()
