@@ -25,6 +25,11 @@ bool LinkGate::isAllowed(const QUrl &url)
     return !url.host().isEmpty() && url.userName().isEmpty() && url.password().isEmpty();
 }
 
+bool LinkGate::allowsAddress(const QString &address)
+{
+    return isAllowed(QUrl(address, QUrl::StrictMode));
+}
+
 bool LinkGate::open(const QUrl &url)
 {
     if (!isAllowed(url)) {

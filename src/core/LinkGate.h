@@ -14,6 +14,9 @@ class LinkGate
 {
 public:
     static bool isAllowed(const QUrl &url);
+    // The same for an address as a server sends it, read strictly: whether a control
+    // offering it would open anything (one that could only be refused is not offered).
+    static bool allowsAddress(const QString &address);
 
     // Opens `url` with the system handler when allowed; returns whether it was opened. A
     // refused address is told to the user through the app-wide information toast.

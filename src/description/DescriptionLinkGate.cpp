@@ -11,5 +11,5 @@ bool DescriptionLinkGate::open(const QString &address) const
 
 bool DescriptionLinkGate::allows(const QString &address) const
 {
-    return LinkGate::isAllowed(QUrl(address, QUrl::StrictMode));
+    return LinkGate::allowsAddress(address);
 }

@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsService.h"
 #include "analytics/InternalDiagnosticsService.h"
 #include "core/Clock.h"
+#include "core/LinkGate.h"
 #include "feed/JobRowPresentation.h"
 #include "jobs/JobFeedQueryPolicy.h"
 #include "jobs/JobFormatters.h"
@@ -104,6 +105,8 @@ QVariant JobFeedViewModel::data(const QModelIndex &index, int role) const
         return job.isNew(m_clock.now());
     case JobUrlRole:
         return job.jobUrl();
+    case OpensListingRole:
+        return LinkGate::allowsAddress(job.jobUrl());
     case AccessibilityLabelRole:
         return JobRowPresentation::accessibilityLabel(job, m_clock.now());
     case PendingRemovalRole:
@@ -130,6 +133,7 @@ QHash<int, QByteArray> JobFeedViewModel::roleNames() const
             {AcceleratorBadgeRole, "acceleratorBadge"},
             {IsNewRole, "isNew"},
             {JobUrlRole, "jobUrl"},
+            {OpensListingRole, "opensListing"},
             {AccessibilityLabelRole, "accessibilityLabel"},
             {PendingRemovalRole, "pendingRemoval"}};
 }

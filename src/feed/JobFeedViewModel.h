@@ -91,6 +91,8 @@ public:
         AcceleratorBadgeRole,
         IsNewRole,
         JobUrlRole,
+        // Whether the link gate opens the job's address: its menu offers no opening it refuses.
+        OpensListingRole,
         AccessibilityLabelRole,
         PendingRemovalRole,
     };

@@ -111,7 +111,7 @@ std::optional<Salary> salary(const JobPosting &job)
 
 bool hasUsableLink(const JobPosting &job)
 {
-    return LinkGate::isAllowed(QUrl(job.jobUrl(), QUrl::StrictMode));
+    return LinkGate::allowsAddress(job.jobUrl());
 }
 
 QList<JobAction> triageActions(std::optional<JobUserStatus> status)

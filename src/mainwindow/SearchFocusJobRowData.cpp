@@ -1,5 +1,6 @@
 #include "mainwindow/SearchFocusJobRowData.h"
 
+#include "core/LinkGate.h"
 #include "feed/JobRowPresentation.h"
 #include "jobs/JobFormatters.h"
 #include "jobs/JobFunction.h"
@@ -24,6 +25,7 @@ QVariantMap rowData(const JobPosting &job, const QDateTime &now)
         {QStringLiteral("acceleratorBadge"), JobRowPresentation::acceleratorBadgeText(job).value_or(QString())},
         {QStringLiteral("isNew"), job.isNew(now)},
         {QStringLiteral("jobUrl"), job.jobUrl()},
+        {QStringLiteral("opensListing"), LinkGate::allowsAddress(job.jobUrl())},
         {QStringLiteral("accessibilityLabel"), JobRowPresentation::accessibilityLabel(job, now)},
     };
 }

@@ -218,6 +218,34 @@ void TestHostileWalk::feedAndSidebarDrawPlainText()
     QTRY_VERIFY_WITH_TIMEOUT(!AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row.")).isEmpty(),
                              AppDriver::waitMs);
     walkWindow("feed");
+
+    // A row's menu may copy the job's address, but its Open in Browser stands greyed: the link
+    // gate refuses every address this account sends.
+    QQuickItem *row = nullptr;
+    for (QQuickItem *candidate : AppDriver::shownItemsWithPrefix(m_window->contentItem(), QStringLiteral("feed.job-row."))) {
+        bool isId = false;
+        candidate->objectName().mid(QStringLiteral("feed.job-row.").size()).toLongLong(&isId);
+        if (isId && m_app.inWindow(candidate)) {
+            row = candidate;
+            break;
+        }
+    }
+    QVERIFY(row);
+    QTest::mouseClick(m_window, Qt::RightButton, Qt::NoModifier, AppDriver::clickPoint(row));
+    QTRY_VERIFY_WITH_TIMEOUT(m_app.isShown(QStringLiteral("feed.menu.copy-link")), AppDriver::waitMs);
+    QQuickItem *copy = m_app.control(QStringLiteral("feed.menu.copy-link"));
+    QQuickItem *open = m_app.control(QStringLiteral("feed.menu.open"));
+    QVERIFY(copy && open);
+    QVERIFY(copy->isEnabled());
+    QVERIFY(!open->isEnabled());
+    const auto labelColour = [](QQuickItem *item) {
+        return item->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>();
+    };
+    QVERIFY2(labelColour(open).alphaF() < labelColour(copy).alphaF() - 0.3,
+             qPrintable(labelColour(open).name(QColor::HexArgb) + QStringLiteral(" beside ") + labelColour(copy).name(QColor::HexArgb)));
+    walkWindow("row menu");
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.isShown(QStringLiteral("feed.menu.copy-link")), AppDriver::waitMs);
 }
 
 // The shown items under `column` that run past its right edge, each named with where it ends.

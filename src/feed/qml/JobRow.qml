@@ -26,6 +26,8 @@ Rectangle {
     required property string acceleratorBadge
     required property bool isNew
     required property string jobUrl
+    // The link gate opens jobUrl: only then does the menu offer to open it.
+    required property bool opensListing
     required property string accessibilityLabel
     required property bool pendingRemoval
 
@@ -273,6 +275,7 @@ Rectangle {
         sourceComponent: JobRowMenu {
             userStatus: row.userStatus
             hasJobUrl: row.jobUrl.length > 0
+            opensListing: row.opensListing
             offersTriage: row.offersTriage
             onAction: (name) => row.action(name)
             onOpenInBrowser: row.openInBrowser()

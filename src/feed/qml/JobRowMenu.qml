@@ -10,6 +10,10 @@ Menu {
 
     property string userStatus: ""
     property bool hasJobUrl: false
+    // The link gate opens the job's address: only then can Open in Browser be chosen. For one it
+    // refuses (or none) it stands greyed, as for a job without an address; an address there is
+    // may still be copied.
+    property bool opensListing: false
     // False for a list whose rows take no triage: the menu then has no actions section.
     property bool offersTriage: true
     readonly property bool isOpen: userStatus === ""
@@ -28,8 +32,8 @@ Menu {
     MenuItem { text: qsTr("Not Interested"); objectName: "feed.menu.not-interested"; visible: menu.offersTriage && (menu.isOpen || menu.isSaved); height: visible ? implicitHeight : 0; onTriggered: menu.action("not_interested") }
     MenuItem { text: qsTr("Undo"); objectName: "feed.menu.undo"; visible: menu.offersTriage && !menu.isOpen; height: visible ? implicitHeight : 0; onTriggered: menu.action("undo") }
     MenuSeparator { visible: menu.offersTriage; height: visible ? implicitHeight : 0 }
-    MenuItem { text: qsTr("Open in Browser"); objectName: "feed.menu.open"; enabled: menu.hasJobUrl; onTriggered: menu.openInBrowser() }
-    MenuItem { text: qsTr("Copy Link"); enabled: menu.hasJobUrl; onTriggered: menu.copyLink() }
+    MenuItem { text: qsTr("Open in Browser"); objectName: "feed.menu.open"; enabled: menu.opensListing; onTriggered: menu.openInBrowser() }
+    MenuItem { text: qsTr("Copy Link"); objectName: "feed.menu.copy-link"; enabled: menu.hasJobUrl; onTriggered: menu.copyLink() }
     MenuSeparator {}
     MenuItem { text: qsTr("Copy Title"); onTriggered: menu.copyTitle() }
     MenuItem { text: qsTr("Copy Company"); onTriggered: menu.copyCompany() }

@@ -332,6 +332,7 @@ Rectangle {
                         acceleratorBadge: slot.rowData.acceleratorBadge
                         isNew: slot.rowData.isNew
                         jobUrl: slot.rowData.jobUrl
+                        opensListing: slot.rowData.opensListing
                         accessibilityLabel: slot.rowData.accessibilityLabel
                         pendingRemoval: false
                         isSelected: column.sidebar.selectedJobId === slot.rowData.jobId

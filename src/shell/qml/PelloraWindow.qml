@@ -23,12 +23,15 @@ ApplicationWindow {
     ButtonReturnKey { window: window }
 
     palette.window: Theme.bgBase
-    palette.windowText: Theme.textPrimary
+    palette.active.windowText: Theme.textPrimary
+    palette.inactive.windowText: Theme.textPrimary
     palette.base: Theme.bgElevated
     palette.alternateBase: Theme.bgContent
-    palette.text: Theme.textPrimary
+    palette.active.text: Theme.textPrimary
+    palette.inactive.text: Theme.textPrimary
     palette.button: Theme.bgElevated
-    palette.buttonText: Theme.textPrimary
+    palette.active.buttonText: Theme.textPrimary
+    palette.inactive.buttonText: Theme.textPrimary
     palette.brightText: "white"
     palette.highlight: Theme.accent
     palette.highlightedText: "white"
@@ -41,6 +44,12 @@ ApplicationWindow {
     palette.toolTipText: Theme.textPrimary
     palette.placeholderText: Theme.textMuted
     palette.link: Theme.accentHover
+    // A control that cannot be used draws its text muted, so a greyed menu item reads as one.
+    // The text roles are set per group: a role set whole would also set the disabled group,
+    // and bindings run in no set order.
+    palette.disabled.windowText: Theme.textMuted
+    palette.disabled.text: Theme.textMuted
+    palette.disabled.buttonText: Theme.textMuted
 
     WindowSizeRule {
         id: sizeRule

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/ListingAddresses.js" as ListingAddresses
 
 Item {
     id: root
@@ -36,7 +37,7 @@ Item {
             index: 0; jobId: 5; title: "Staff Engineer"; companyName: "Acme"; logoUrl: ""
             jobFunction: "Engineering"; jobFunctionColor: "purple"; locationLabel: "Remote"; dateText: "5m ago"
             matchScore: 82; matchScoreColor: "34D399"; userStatus: "applying"; fundingBadge: "Seed"
-            acceleratorBadge: "YC W21"; isNew: true; jobUrl: ""; accessibilityLabel: "Staff Engineer, Acme"
+            acceleratorBadge: "YC W21"; isNew: true; jobUrl: ""; opensListing: false; accessibilityLabel: "Staff Engineer, Acme"
             pendingRemoval: false
         }
     }
@@ -49,6 +50,10 @@ Item {
             testWorld.resetAuthService()
             testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
             testWorld.serveJobBoard(board, refused || [])
+            return openList(section, parentItem)
+        }
+        // The list of `section` over what the backend serves now.
+        function openList(section, parentItem) {
             const sidebar = testWorld.makeSidebarViewModel()
             sidebar.setSection(section, true, true)
             const controller = testWorld.makeJobListController(sidebar)
@@ -635,6 +640,32 @@ Item {
             }
             if (data.isNew)
                 verify(box(findChild(row, "feed.row-new-dot")).x >= title.x + title.width, "the dot follows the title")
+        }
+
+        // A row's menu can open only an address the link gate opens (Open in Browser stands
+        // greyed otherwise); any address there is may still be copied.
+        function test_rowMenuOpensOnlyWhatTheLinkGateOpens_data() {
+            return ListingAddresses.rows()
+        }
+        function test_rowMenuOpensOnlyWhatTheLinkGateOpens(data) {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            testWorld.serveJobBoard({ "new": [41] }, [])
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: 1, has_more: false, jobs: [
+                { id: 41, title: "Role 41", company_name: "Company 1", company_id: 2, job_url: data.url,
+                  first_seen_at: "2026-01-01T10:00:00Z" }] })
+            const view = openList("newJobs")
+            const row = findChild(view, "feed.job-row.41")
+            verify(row)
+            mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+            let menu = null
+            tryVerify(() => (menu = findChild(row, "feed.row-menu")) !== null && menu.opened)
+            const open = findChild(menu, "feed.menu.open")
+            verify(open.visible)
+            compare(open.enabled, data.opens)
+            compare(findChild(menu, "feed.menu.copy-link").enabled, data.url.length > 0)
+            menu.close()
+            tryVerify(() => !menu.visible)
         }
 
         function test_openInBrowserGoesThroughTheLinkGate() {

@@ -5,6 +5,7 @@ import Pellora
 import Pellora.Core
 import "../../harness/KeyboardChecks.js" as KeyboardChecks
 import "../../harness/LayoutChecks.js" as LayoutChecks
+import "../../harness/ListingAddresses.js" as ListingAddresses
 import "../../harness/TabWalk.js" as TabWalk
 
 // The search focus workspace column, its manager sheet and the filter slide-in over the
@@ -147,6 +148,28 @@ Item {
             // A job without an address has nothing to open.
             verify(!column.controller.openInBrowser(10))
             compare(testWorld.openedUrlCount, before + 1)
+        }
+
+        // A row's menu can open only an address the link gate opens (Open in Browser stands
+        // greyed otherwise); any address there is may still be copied.
+        function test_rowMenuOpensOnlyWhatTheLinkGateOpens_data() {
+            return ListingAddresses.rows()
+        }
+        function test_rowMenuOpensOnlyWhatTheLinkGateOpens(data) {
+            const page = jobs([10])
+            page.jobs[0].jobUrl = data.url
+            const column = makeColumn([focusJson(1)], page)
+            let row = null
+            tryVerify(() => (row = findChild(column, "feed.job-row.10")) !== null && row.visible)
+            mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+            let menu = null
+            tryVerify(() => (menu = findChild(row, "feed.row-menu")) !== null && menu.opened)
+            const open = findChild(menu, "feed.menu.open")
+            verify(open.visible)
+            compare(open.enabled, data.opens)
+            compare(findChild(menu, "feed.menu.copy-link").enabled, data.url.length > 0)
+            menu.close()
+            tryVerify(() => !menu.visible)
         }
 
         function test_filterGenerationReloadsUnlessOnlyFocusesFeed() {
