@@ -76,8 +76,11 @@ class ConnectionActionViewModel : public QObject
     Q_PROPERTY(bool canDraft READ canDraft NOTIFY changed FINAL)
     Q_PROPERTY(QString draftDetail READ draftDetail NOTIFY changed FINAL)
     Q_PROPERTY(bool hasLimitSurvey READ hasLimitSurvey NOTIFY limitSurveyChanged FINAL)
-    // A new text for each refusal: a sheet keyed by it opens anew.
+    // A new text for each refusal: a sheet keyed by it opens anew. Empty while the refusal
+    // is held for the user to ask for its survey.
     Q_PROPERTY(QString limitSurveyId READ limitSurveyId NOTIFY limitSurveyChanged FINAL)
+    // The refused kind's word ("info", ..., "draft") while its survey is held, else empty.
+    Q_PROPERTY(QString heldSurveyKind READ heldSurveyKind NOTIFY limitSurveyChanged FINAL)
     Q_PROPERTY(bool showOutreachSheet READ showOutreachSheet WRITE setShowOutreachSheet NOTIFY showOutreachSheetChanged FINAL)
 
 public:
@@ -138,8 +141,14 @@ public:
     std::optional<ConnectionActionKind> monthlyLimitSurveyFallbackAction() const { return m_limitSurveyKind; }
     bool hasLimitSurvey() const { return m_limitSurvey.has_value(); }
     QString limitSurveyId() const;
+    bool limitSurveyHeld() const { return m_limitSurvey && m_limitSurveyHeld; }
+    QString heldSurveyKind() const;
     bool showOutreachSheet() const { return m_showOutreachSheet; }
     void setShowOutreachSheet(bool shown);
+    // Whether the person's row is on screen with its job. Out of sight no sheet opens by
+    // itself, then or on the return: the readiness sheet closes, and the survey of a
+    // refusal (one up when the row went, or one landing meanwhile) is held until asked for.
+    void setOnScreen(bool onScreen);
 
     // --- derived ---
     // The texts as the screens show them: trimmed, empty for none.
@@ -189,11 +198,13 @@ public:
     void handleActionError(const APIError &error, ConnectionActionKind kind);
 
     // The survey: the answer sent (none when no survey is pending), the survey declined
-    // (recorded once), left after a reward (nothing recorded), its sheet closed by itself.
+    // (recorded once), left after a reward (nothing recorded), its sheet closed by itself,
+    // a held survey's sheet asked for.
     QCoro::Task<SurveyReply> submitLimitSurvey(qint64 rating, std::optional<QString> feedback);
     Q_INVOKABLE void dismissLimitSurvey();
     Q_INVOKABLE void continueAfterLimitSurvey();
     Q_INVOKABLE void limitSurveyClosed();
+    Q_INVOKABLE void openLimitSurvey();
     // The eight analytics properties of a refusal.
     static QVariantMap limitSurveyProperties(const ConnectionActionMonthlyLimit &limit,
                                              std::optional<ConnectionActionKind> fallbackAction);
@@ -221,6 +232,7 @@ private:
     void applyDraft(const ConnectionDraftResponse &reply);
     void applyDraftNotReady();
     void enterLimitSurvey(const ConnectionActionMonthlyLimit &limit, ConnectionActionKind kind);
+    void dropHeldLimitSurvey();
     std::optional<QString> &errorField(ConnectionActionKind kind);
     APIClient &api() const;
     AnalyticsService &analytics() const;
@@ -260,6 +272,9 @@ private:
     std::optional<ConnectionActionMonthlyLimit> m_limitSurvey;
     std::optional<ConnectionActionKind> m_limitSurveyKind;
     bool m_showOutreachSheet = false;
+    bool m_onScreen = true;
+    // The pending survey's sheet waits for the user to ask for it.
+    bool m_limitSurveyHeld = false;
     // The number of the current run or preparation; a run is current while it matches.
     quint64 m_taskNumber = 0;
     TaskHandle m_task;

@@ -435,6 +435,73 @@ private slots:
         QVERIFY(actions->showOutreachSheet());
     }
 
+    // A refusal for the month's limit that lands while its job is out of sight opens no
+    // survey sheet, then or on the way back: the row keeps the refusal and its line, and the
+    // sheet is up once the user asks for it, or at once for the refusal of an action the user
+    // starts instead. Nothing more is sent for it.
+    void aRefusalOutOfSightIsHeldUntilAskedFor_data()
+    {
+        QTest::addColumn<bool>("anotherJobBetween");
+        QTest::addColumn<bool>("briefAskedAgain");
+        QTest::newRow("job detail hidden, the survey asked for") << false << false;
+        QTest::newRow("another job between, the survey asked for") << true << false;
+        QTest::newRow("job detail hidden, the brief asked for again") << false << true;
+    }
+    void aRefusalOutOfSightIsHeldUntilAskedFor()
+    {
+        QFETCH(bool, anotherJobBetween);
+        QFETCH(bool, briefAskedAgain);
+        ConnectionsFixture f;
+        serveJobsWithPeople(f);
+        f.backend().on("POST", f.actionPath("info"),
+                       FakeReply::json(429, QJsonObject{{"code", "MONTHLY_ACTION_LIMIT_REACHED"}, {"monthly_limit", 20},
+                                                        {"monthly_used", 20}})
+                           .heldUntil("limit"));
+        const QString id = QStringLiteral("contacts-2");
+        f.slot->resetForJob();
+        bind(f, 42, QString());
+        ConnectionExpansions *open = f.list().expansions();
+        open->toggle(id);
+        QPointer<ConnectionActionViewModel> actions = open->actionsFor(id);
+        f.settle();
+        actions->runInfo();
+        QTRY_COMPARE(f.requests("POST", f.actionPath("info")), 1);
+
+        f.slot->stop();
+        if (anotherJobBetween) {
+            f.slot->resetForJob();
+            f.slot->bind(43, QString());
+            QTRY_VERIFY(f.list().jobId() == 43 && f.list().hasLoaded());
+        }
+        f.backend().releaseGate("limit");
+        f.settle();
+        QVERIFY(actions->hasLimitSurvey());
+        QCOMPARE(actions->limitSurveyId(), QString());
+        const QString refusal = actions->monthlyLimitSurvey()->id.toString(QUuid::WithoutBraces);
+
+        f.slot->resetForJob();
+        bind(f, 42, QString());
+        QCOMPARE(open->actionsFor(id), actions.data());
+        QCOMPARE(actions->limitSurveyId(), QString());
+        QCOMPARE(actions->heldSurveyKind(), QStringLiteral("info"));
+        QCOMPARE(actions->infoErrorText(), ConnectionActionViewModel::limitReachedText());
+        QCOMPARE(f.client.eventsNamed("connection_action_limit_survey_shown").size(), 1);
+
+        if (briefAskedAgain) {
+            actions->runInfo();
+            QCOMPARE(actions->heldSurveyKind(), QString());
+            f.settle();
+            QVERIFY(!actions->limitSurveyId().isEmpty());
+            QVERIFY(actions->limitSurveyId() != refusal);
+        } else {
+            actions->openLimitSurvey();
+            QCOMPARE(actions->limitSurveyId(), refusal);
+            QCOMPARE(actions->heldSurveyKind(), QString());
+        }
+        QCOMPARE(f.requests("POST", f.actionPath("info")), briefAskedAgain ? 2 : 1);
+        QCOMPARE(f.requests("POST", f.feedbackPath), 0);
+    }
+
     void theSlotChoosesItsCard_data()
     {
         QTest::addColumn<bool>("imported");
