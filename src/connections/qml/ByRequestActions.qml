@@ -45,6 +45,7 @@ ColumnLayout {
             onClicked: area.model.runAlumni()
         }
         OutreachButton {
+            id: writeButton
             objectName: "connections.write"
             symbol: "bubble.left.and.bubble.right"
             label: qsTr("Write to ") + (area.model ? area.model.firstName : "")
@@ -99,12 +100,17 @@ ColumnLayout {
     // A refusal for the month's limit held while its job was out of sight: its survey
     // opens from here, when asked for.
     OutreachButton {
+        id: askSurvey
         objectName: "connections.limit-open"
         visible: area.model !== null && area.model.heldSurveyKind.length > 0
         symbol: "gauge.with.needle"
         label: qsTr("Share a rating")
         toolTip: label
-        onClicked: area.model.openLimitSurvey()
+        onClicked: {
+            survey.askedByKeys = visualFocus
+            survey.asked = true
+            area.model.openLimitSurvey()
+        }
     }
 
     ActionResultPanel {
@@ -250,10 +256,22 @@ ColumnLayout {
     Loader {
         id: survey
         readonly property string key: area.model ? area.model.limitSurveyId : ""
+        // Asked for by its button, which goes once the survey is answered or declined.
+        property bool asked: false
+        property bool askedByKeys: false
         function follow() {
             source = ""
             if (key.length > 0)
                 setSource(Qt.resolvedUrl("ConnectionActionLimitSurveyHost.qml"), { area: area })
+            else if (asked)
+                giveKeysBack()
+        }
+        // The keys come back to the stop before the button gone, with its ring if the keys
+        // pressed it, rather than to the window.
+        function giveKeysBack() {
+            asked = false
+            if (area.model && !area.model.hasLimitSurvey && writeButton.visible)
+                writeButton.forceActiveFocus(askedByKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
         }
         onKeyChanged: follow()
         Component.onCompleted: if (key.length > 0) follow()

@@ -276,9 +276,12 @@ Item {
         // its readiness sheet gone with the job) and opens the survey when asked.
         function test_aRefusalOutOfSightOpensItsSurveyOnlyWhenAsked_data() {
             return [
-                { tag: "a brief refused while job detail is hidden", action: "info", hidden: true, landsAway: true, line: 1 },
-                { tag: "a draft refused while another job shows", action: "draft", hidden: false, landsAway: true, line: 4 },
-                { tag: "a sheet up when another job is shown", action: "info", hidden: false, landsAway: false, line: 1 }
+                { tag: "a brief refused while job detail is hidden", action: "info", hidden: true, landsAway: true, line: 1,
+                  notNow: false },
+                { tag: "a draft refused while another job shows", action: "draft", hidden: false, landsAway: true, line: 4,
+                  notNow: true },
+                { tag: "a sheet up when another job is shown", action: "info", hidden: false, landsAway: false, line: 1,
+                  notNow: false }
             ]
         }
         function test_aRefusalOutOfSightOpensItsSurveyOnlyWhenAsked(data) {
@@ -332,10 +335,15 @@ Item {
 
             press(findChild(section, "connections.limit-open"))
             tryVerify(sheetUp)
-            keyClick(Qt.Key_Escape)
+            if (data.notNow)
+                mouseClick(findChild(findChild(section, "connections.limit-host").sheet.contentItem, "connections.limit-not-now"))
+            else
+                keyClick(Qt.Key_Escape)
             tryVerify(() => !model.hasLimitSurvey)
             verify(!findChild(section, "connections.limit-open").visible)
+            tryVerify(() => findChild(section, "connections.write").activeFocus, 1000, "the keys back in the row")
             compare(connectionsWorld.events("connection_action_limit_survey_shown").length, 1)
+            compare(connectionsWorld.events("connection_action_limit_survey_dismissed").length, data.notNow ? 1 : 0)
         }
 
         function test_thePagerMovesAndCollapses() {
