@@ -37,6 +37,18 @@ class TestJobConnectionsModel : public QObject
                            .heldUntil("draft"));
     }
 
+    // Job 42 shown, untitled (the client keeps no first page of it), and the person `id`
+    // opened and prepared.
+    static QPointer<ConnectionActionViewModel> openPersonOfJob42(ConnectionsFixture &f, const QString &id)
+    {
+        f.slot->resetForJob();
+        bind(f, 42, QString());
+        f.list().expansions()->toggle(id);
+        QPointer<ConnectionActionViewModel> actions = f.list().expansions()->actionsFor(id);
+        f.settle();
+        return actions;
+    }
+
 private slots:
     void bindingLoadsTheFirstPageOnce()
     {
@@ -411,12 +423,8 @@ private slots:
         ConnectionsFixture f;
         serveJobsWithPeople(f);
         const QString id = QStringLiteral("contacts-2");
-        f.slot->resetForJob();
-        bind(f, 42, QString());
+        QPointer<ConnectionActionViewModel> actions = openPersonOfJob42(f, id);
         ConnectionExpansions *open = f.list().expansions();
-        open->toggle(id);
-        QPointer<ConnectionActionViewModel> actions = open->actionsFor(id);
-        f.settle();
         actions->openOutreachSheet();
         f.settle();
         QVERIFY(actions->showOutreachSheet());
@@ -458,12 +466,8 @@ private slots:
                                                         {"monthly_used", 20}})
                            .heldUntil("limit"));
         const QString id = QStringLiteral("contacts-2");
-        f.slot->resetForJob();
-        bind(f, 42, QString());
+        QPointer<ConnectionActionViewModel> actions = openPersonOfJob42(f, id);
         ConnectionExpansions *open = f.list().expansions();
-        open->toggle(id);
-        QPointer<ConnectionActionViewModel> actions = open->actionsFor(id);
-        f.settle();
         actions->runInfo();
         QTRY_COMPARE(f.requests("POST", f.actionPath("info")), 1);
 
