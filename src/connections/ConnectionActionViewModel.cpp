@@ -78,13 +78,6 @@ QString ConnectionActionViewModel::limitSurveyId() const
     return m_limitSurvey->id.toString(QUuid::WithoutBraces);
 }
 
-QString ConnectionActionViewModel::heldSurveyKind() const
-{
-    if (!limitSurveyHeld() || !m_limitSurveyKind)
-        return {};
-    return ConnectionActionKinds::rawValue(*m_limitSurveyKind);
-}
-
 void ConnectionActionViewModel::setShowOutreachSheet(bool shown)
 {
     if (m_showOutreachSheet == shown)
@@ -102,7 +95,7 @@ void ConnectionActionViewModel::setOnScreen(bool onScreen)
         return;
     setShowOutreachSheet(false);
     // Held before the row goes, so that the survey sheet going with it is no close of the
-    // user's and the refusal stays for the return.
+    // user's and the refusal's lines stay for the return.
     if (m_limitSurvey && !m_limitSurveyHeld) {
         m_limitSurveyHeld = true;
         emit limitSurveyChanged();

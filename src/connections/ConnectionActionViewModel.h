@@ -76,11 +76,12 @@ class ConnectionActionViewModel : public QObject
     Q_PROPERTY(bool canDraft READ canDraft NOTIFY changed FINAL)
     Q_PROPERTY(QString draftDetail READ draftDetail NOTIFY changed FINAL)
     Q_PROPERTY(bool hasLimitSurvey READ hasLimitSurvey NOTIFY limitSurveyChanged FINAL)
-    // A new text for each refusal: a sheet keyed by it opens anew. Empty while the refusal
-    // is held for the user to ask for its survey.
+    // A new text for each refusal: a sheet keyed by it opens anew. Empty for a refusal held
+    // out of sight, which opens no sheet.
     Q_PROPERTY(QString limitSurveyId READ limitSurveyId NOTIFY limitSurveyChanged FINAL)
-    // The refused kind's word ("info", ..., "draft") while its survey is held, else empty.
-    Q_PROPERTY(QString heldSurveyKind READ heldSurveyKind NOTIFY limitSurveyChanged FINAL)
+    // A draft refused for the month's limit while out of sight: the readiness sheet that
+    // would say so went with the job, so the row says it.
+    Q_PROPERTY(bool draftRefusedOutOfSight READ draftRefusedOutOfSight NOTIFY limitSurveyChanged FINAL)
     Q_PROPERTY(bool showOutreachSheet READ showOutreachSheet WRITE setShowOutreachSheet NOTIFY showOutreachSheetChanged FINAL)
 
 public:
@@ -142,12 +143,13 @@ public:
     bool hasLimitSurvey() const { return m_limitSurvey.has_value(); }
     QString limitSurveyId() const;
     bool limitSurveyHeld() const { return m_limitSurvey && m_limitSurveyHeld; }
-    QString heldSurveyKind() const;
+    bool draftRefusedOutOfSight() const { return limitSurveyHeld() && m_limitSurveyKind == ConnectionActionKind::Draft; }
     bool showOutreachSheet() const { return m_showOutreachSheet; }
     void setShowOutreachSheet(bool shown);
     // Whether the person's row is on screen with its job. Out of sight no sheet opens by
-    // itself, then or on the return: the readiness sheet closes, and the survey of a
-    // refusal (one up when the row went, or one landing meanwhile) is held until asked for.
+    // itself, then or on the return: the readiness sheet closes, and a refusal (one whose
+    // survey was up when the row went, or one landing meanwhile) is held with no sheet; the
+    // next action the user starts lets it go.
     void setOnScreen(bool onScreen);
 
     // --- derived ---
@@ -198,13 +200,11 @@ public:
     void handleActionError(const APIError &error, ConnectionActionKind kind);
 
     // The survey: the answer sent (none when no survey is pending), the survey declined
-    // (recorded once), left after a reward (nothing recorded), its sheet closed by itself,
-    // a held survey's sheet asked for.
+    // (recorded once), left after a reward (nothing recorded), its sheet closed by itself.
     QCoro::Task<SurveyReply> submitLimitSurvey(qint64 rating, std::optional<QString> feedback);
     Q_INVOKABLE void dismissLimitSurvey();
     Q_INVOKABLE void continueAfterLimitSurvey();
     Q_INVOKABLE void limitSurveyClosed();
-    Q_INVOKABLE void openLimitSurvey();
     // The eight analytics properties of a refusal.
     static QVariantMap limitSurveyProperties(const ConnectionActionMonthlyLimit &limit,
                                              std::optional<ConnectionActionKind> fallbackAction);
@@ -273,7 +273,7 @@ private:
     std::optional<ConnectionActionKind> m_limitSurveyKind;
     bool m_showOutreachSheet = false;
     bool m_onScreen = true;
-    // The pending survey's sheet waits for the user to ask for it.
+    // The pending refusal came or stayed out of sight: it opens no sheet.
     bool m_limitSurveyHeld = false;
     // The number of the current run or preparation; a run is current while it matches.
     quint64 m_taskNumber = 0;

@@ -36,7 +36,7 @@ void ConnectionActionViewModel::enterLimitSurvey(const ConnectionActionMonthlyLi
     m_limitSurvey = limit;
     m_limitSurveyKind = kind;
     // A refusal that lands out of sight (its run went on while the job was away) opens no
-    // sheet later by itself: the row's limit line offers it on the return.
+    // sheet, then or later: the row's limit line tells of it on the return.
     m_limitSurveyHeld = !m_onScreen;
     emit limitSurveyChanged();
     setError(kind, limitReachedText());
@@ -80,7 +80,6 @@ void ConnectionActionViewModel::dismissLimitSurvey()
     analytics().track(dismissedEvent, limitSurveyProperties(*m_limitSurvey, m_limitSurveyKind));
     m_limitSurvey.reset();
     m_limitSurveyKind.reset();
-    m_limitSurveyHeld = false;
     emit limitSurveyChanged();
 }
 
@@ -90,7 +89,6 @@ void ConnectionActionViewModel::continueAfterLimitSurvey()
         return;
     m_limitSurvey.reset();
     m_limitSurveyKind.reset();
-    m_limitSurveyHeld = false;
     emit limitSurveyChanged();
 }
 
@@ -103,16 +101,8 @@ void ConnectionActionViewModel::limitSurveyClosed()
     emit limitSurveyChanged();
 }
 
-void ConnectionActionViewModel::openLimitSurvey()
-{
-    if (!limitSurveyHeld())
-        return;
-    m_limitSurveyHeld = false;
-    emit limitSurveyChanged();
-}
-
-// An action started instead of asking for the held survey answers for itself: its own
-// refusal, if the service gives one, opens a fresh sheet at once.
+// The next action the user starts answers for itself: its own refusal, if the service
+// gives one, opens a fresh sheet at once.
 void ConnectionActionViewModel::dropHeldLimitSurvey()
 {
     if (!limitSurveyHeld())

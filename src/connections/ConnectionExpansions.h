@@ -20,8 +20,8 @@ class JobConnectionsViewModel;
 // in flight finishes and its answer, the brief, the draft and the consent to a limited
 // draft stay. They open again once the job's people are listed again; those not on that
 // first page go then. No sheet opens by itself on the way back: a readiness sheet open
-// when its job was left is closed, and the monthly-limit survey of a refusal that was up
-// or landed meanwhile is held; each opens again only when asked for.
+// when its job was left is closed and opens again only when asked for, and a monthly-limit
+// refusal whose survey was up, or that landed meanwhile, shows only its limit line.
 //
 // The way back is one job long: once a second other job is shown, the job is left for
 // good and its kept rows go, but for a row whose run is still in flight, which goes when

@@ -444,65 +444,68 @@ private slots:
     }
 
     // A refusal for the month's limit that lands while its job is out of sight opens no
-    // survey sheet, then or on the way back: the row keeps the refusal and its line, and the
-    // sheet is up once the user asks for it, or at once for the refusal of an action the user
-    // starts instead. Nothing more is sent for it.
-    void aRefusalOutOfSightIsHeldUntilAskedFor_data()
+    // survey sheet, then or on the way back, and neither does one whose sheet was up when
+    // the job was left: the row keeps the refusal's message. The next refusal, of the action run again with the row
+    // shown, opens a fresh sheet at once. Nothing is sent for the survey meanwhile.
+    void aRefusalOutOfSightOpensNoSheetUntilRefusedAgain_data()
     {
-        QTest::addColumn<bool>("anotherJobBetween");
-        QTest::addColumn<bool>("briefAskedAgain");
-        QTest::newRow("job detail hidden, the survey asked for") << false << false;
-        QTest::newRow("another job between, the survey asked for") << true << false;
-        QTest::newRow("job detail hidden, the brief asked for again") << false << true;
+        QTest::addColumn<bool>("draft");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("landsAway");
+        QTest::newRow("a brief refused while job detail is hidden") << false << true << true;
+        QTest::newRow("a draft refused while another job shows") << true << false << true;
+        QTest::newRow("a sheet up when another job is shown") << false << false << false;
     }
-    void aRefusalOutOfSightIsHeldUntilAskedFor()
+    void aRefusalOutOfSightOpensNoSheetUntilRefusedAgain()
     {
-        QFETCH(bool, anotherJobBetween);
-        QFETCH(bool, briefAskedAgain);
+        QFETCH(bool, draft);
+        QFETCH(bool, hidden);
+        QFETCH(bool, landsAway);
         ConnectionsFixture f;
         serveJobsWithPeople(f);
-        f.backend().on("POST", f.actionPath("info"),
-                       FakeReply::json(429, QJsonObject{{"code", "MONTHLY_ACTION_LIMIT_REACHED"}, {"monthly_limit", 20},
-                                                        {"monthly_used", 20}})
-                           .heldUntil("limit"));
+        const QString path = f.actionPath(draft ? "draft" : "info");
+        const FakeReply refusal = FakeReply::json(
+            429, QJsonObject{{"code", "MONTHLY_ACTION_LIMIT_REACHED"}, {"monthly_limit", 20}, {"monthly_used", 20}});
         const QString id = QStringLiteral("contacts-2");
         QPointer<ConnectionActionViewModel> actions = openPersonOfJob42(f, id);
-        ConnectionExpansions *open = f.list().expansions();
-        actions->runInfo();
-        QTRY_COMPARE(f.requests("POST", f.actionPath("info")), 1);
+        const ConnectionActionKind kind = draft ? ConnectionActionKind::Draft : ConnectionActionKind::Info;
+        const auto run = [&actions, draft] { draft ? actions->runDraft() : actions->runInfo(); };
+        if (draft) {
+            actions->setAllowLimitedDraft(true);
+            actions->runInfo();
+            f.settle();
+        }
+        f.backend().on("POST", path, landsAway ? refusal.heldUntil("limit") : refusal);
+        run();
+        QTRY_COMPARE(f.requests("POST", path), 1);
+        if (!landsAway) {
+            f.settle();
+            QVERIFY(!actions->limitSurveyId().isEmpty());
+        }
 
         f.slot->stop();
-        if (anotherJobBetween) {
+        if (!hidden) {
             f.slot->resetForJob();
             f.slot->bind(43, QString());
             QTRY_VERIFY(f.list().jobId() == 43 && f.list().hasLoaded());
         }
         f.backend().releaseGate("limit");
         f.settle();
-        QVERIFY(actions->hasLimitSurvey());
+        QVERIFY(actions->monthlyLimitSurvey());
+        const QUuid first = actions->monthlyLimitSurvey()->id;
         QCOMPARE(actions->limitSurveyId(), QString());
-        const QString refusal = actions->monthlyLimitSurvey()->id.toString(QUuid::WithoutBraces);
 
         f.slot->resetForJob();
         bind(f, 42, QString());
-        QCOMPARE(open->actionsFor(id), actions.data());
+        QCOMPARE(f.list().expansions()->actionsFor(id), actions.data());
         QCOMPARE(actions->limitSurveyId(), QString());
-        QCOMPARE(actions->heldSurveyKind(), QStringLiteral("info"));
-        QCOMPARE(actions->infoErrorText(), ConnectionActionViewModel::limitReachedText());
-        QCOMPARE(f.client.eventsNamed("connection_action_limit_survey_shown").size(), 1);
+        QCOMPARE(actions->errorMessage(kind), ConnectionActionViewModel::limitReachedText());
 
-        if (briefAskedAgain) {
-            actions->runInfo();
-            QCOMPARE(actions->heldSurveyKind(), QString());
-            f.settle();
-            QVERIFY(!actions->limitSurveyId().isEmpty());
-            QVERIFY(actions->limitSurveyId() != refusal);
-        } else {
-            actions->openLimitSurvey();
-            QCOMPARE(actions->limitSurveyId(), refusal);
-            QCOMPARE(actions->heldSurveyKind(), QString());
-        }
-        QCOMPARE(f.requests("POST", f.actionPath("info")), briefAskedAgain ? 2 : 1);
+        run();
+        f.settle();
+        QCOMPARE(f.requests("POST", path), 2);
+        QVERIFY(!actions->limitSurveyId().isEmpty());
+        QVERIFY(actions->monthlyLimitSurvey()->id != first);
         QCOMPARE(f.requests("POST", f.feedbackPath), 0);
     }
 

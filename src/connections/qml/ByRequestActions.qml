@@ -45,7 +45,6 @@ ColumnLayout {
             onClicked: area.model.runAlumni()
         }
         OutreachButton {
-            id: writeButton
             objectName: "connections.write"
             symbol: "bubble.left.and.bubble.right"
             label: qsTr("Write to ") + (area.model ? area.model.firstName : "")
@@ -77,7 +76,7 @@ ColumnLayout {
         id: messages
         readonly property var texts: area.model ? [area.model.generalErrorMessage, area.model.infoErrorMessage,
                                                    area.model.emailErrorMessage, area.model.alumniErrorMessage,
-                                                   area.model.heldSurveyKind === "draft" ? area.model.draftErrorMessage : ""]
+                                                   area.model.draftRefusedOutOfSight ? area.model.draftErrorMessage : ""]
                                                 : []
         visible: texts.some(text => text.length > 0)
         Layout.fillWidth: true
@@ -94,22 +93,6 @@ ColumnLayout {
                 text: modelData
                 tint: Theme.warning
             }
-        }
-    }
-
-    // A refusal for the month's limit held while its job was out of sight: its survey
-    // opens from here, when asked for.
-    OutreachButton {
-        id: askSurvey
-        objectName: "connections.limit-open"
-        visible: area.model !== null && area.model.heldSurveyKind.length > 0
-        symbol: "gauge.with.needle"
-        label: qsTr("Share a rating")
-        toolTip: label
-        onClicked: {
-            survey.askedByKeys = visualFocus
-            survey.asked = true
-            area.model.openLimitSurvey()
         }
     }
 
@@ -256,22 +239,10 @@ ColumnLayout {
     Loader {
         id: survey
         readonly property string key: area.model ? area.model.limitSurveyId : ""
-        // Asked for by its button, which goes once the survey is answered or declined.
-        property bool asked: false
-        property bool askedByKeys: false
         function follow() {
             source = ""
             if (key.length > 0)
                 setSource(Qt.resolvedUrl("ConnectionActionLimitSurveyHost.qml"), { area: area })
-            else if (asked)
-                giveKeysBack()
-        }
-        // The keys come back to the stop before the button gone, with its ring if the keys
-        // pressed it, rather than to the window.
-        function giveKeysBack() {
-            asked = false
-            if (area.model && !area.model.hasLimitSurvey && writeButton.visible)
-                writeButton.forceActiveFocus(askedByKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
         }
         onKeyChanged: follow()
         Component.onCompleted: if (key.length > 0) follow()

@@ -273,18 +273,16 @@ Item {
         // A refusal for the month's limit that lands while its job is out of sight opens no
         // survey, then or on the way back, and neither does one whose sheet was up when the
         // job was left: the opened row says the limit was reached (a draft's line included,
-        // its readiness sheet gone with the job) and opens the survey when asked.
-        function test_aRefusalOutOfSightOpensItsSurveyOnlyWhenAsked_data() {
+        // its readiness sheet gone with the job). The survey comes again with the next
+        // refusal: the action pressed again and refused again while the row is shown.
+        function test_aRefusalOutOfSightOpensNoSurveyUntilRefusedAgain_data() {
             return [
-                { tag: "a brief refused while job detail is hidden", action: "info", hidden: true, landsAway: true, line: 1,
-                  notNow: false },
-                { tag: "a draft refused while another job shows", action: "draft", hidden: false, landsAway: true, line: 4,
-                  notNow: true },
-                { tag: "a sheet up when another job is shown", action: "info", hidden: false, landsAway: false, line: 1,
-                  notNow: false }
+                { tag: "a brief refused while job detail is hidden", action: "info", hidden: true, landsAway: true, line: 1 },
+                { tag: "a draft refused while another job shows", action: "draft", hidden: false, landsAway: true, line: 4 },
+                { tag: "a sheet up when another job is shown", action: "info", hidden: false, landsAway: false, line: 1 }
             ]
         }
-        function test_aRefusalOutOfSightOpensItsSurveyOnlyWhenAsked(data) {
+        function test_aRefusalOutOfSightOpensNoSurveyUntilRefusedAgain(data) {
             servePeople([person(9, "Ada Lovelace")], 1)
             connectionsWorld.reply("GET", "/api/roleseek/jobs/43/connections", 200,
                                    { success: true, connections: [person(50, "Grace Hopper")], total: 1 })
@@ -323,27 +321,31 @@ Item {
             }
             connectionsWorld.release("limit")
             connectionsWorld.settle()
-            verify(model.hasLimitSurvey, "the refusal kept")
             verify(!sheetUp(), "no survey while the job is away")
             connectionsWorld.showJob(42, "Data Scientist")
             section.visible = true
             compare(list.expansions.expandedIds, ["contacts-9"])
+            connectionsWorld.settle()
             verify(!sheetUp(), "no survey by itself on the way back")
             const line = findChild(section, "connections.action-error." + data.line)
             tryVerify(() => line.visible)
             compare(line.text, "Monthly beta limit reached. Share a quick rating to help us evaluate this feature.")
 
-            press(findChild(section, "connections.limit-open"))
-            tryVerify(sheetUp)
-            if (data.notNow)
-                mouseClick(findChild(findChild(section, "connections.limit-host").sheet.contentItem, "connections.limit-not-now"))
-            else
-                keyClick(Qt.Key_Escape)
-            tryVerify(() => !model.hasLimitSurvey)
-            verify(!findChild(section, "connections.limit-open").visible)
-            tryVerify(() => findChild(section, "connections.write").activeFocus, 1000, "the keys back in the row")
-            compare(connectionsWorld.events("connection_action_limit_survey_shown").length, 1)
-            compare(connectionsWorld.events("connection_action_limit_survey_dismissed").length, data.notNow ? 1 : 0)
+            if (data.action === "draft") {
+                press(findChild(section, "connections.write"))
+                connectionsWorld.settle()
+                const readiness = findChild(section, "connections.readiness-host").sheet
+                tryVerify(() => readiness.opened)
+                press(findChild(readiness.contentItem, "connections.draft"))
+            } else {
+                press(findChild(section, "connections.get-info"))
+            }
+            connectionsWorld.settle()
+            compare(connectionsWorld.requestCount("POST", actionPath(data.action)), 2)
+            tryVerify(sheetUp, 1000, "the survey of the refusal on screen")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheetUp())
+            verify(!model.hasLimitSurvey)
         }
 
         function test_thePagerMovesAndCollapses() {
