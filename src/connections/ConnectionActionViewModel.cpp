@@ -73,7 +73,9 @@ void ConnectionActionViewModel::setAllowLimitedDraft(bool allow)
 
 QString ConnectionActionViewModel::limitSurveyId() const
 {
-    return m_limitSurvey ? m_limitSurvey->id.toString(QUuid::WithoutBraces) : QString();
+    if (!m_limitSurvey || m_limitSurveyHeld)
+        return {};
+    return m_limitSurvey->id.toString(QUuid::WithoutBraces);
 }
 
 void ConnectionActionViewModel::setShowOutreachSheet(bool shown)
@@ -82,6 +84,22 @@ void ConnectionActionViewModel::setShowOutreachSheet(bool shown)
         return;
     m_showOutreachSheet = shown;
     emit showOutreachSheetChanged();
+}
+
+void ConnectionActionViewModel::setOnScreen(bool onScreen)
+{
+    if (m_onScreen == onScreen)
+        return;
+    m_onScreen = onScreen;
+    if (onScreen)
+        return;
+    setShowOutreachSheet(false);
+    // Held before the row goes, so that the survey sheet going with it is no close of the
+    // user's and the refusal's lines stay for the return.
+    if (m_limitSurvey && !m_limitSurveyHeld) {
+        m_limitSurveyHeld = true;
+        emit limitSurveyChanged();
+    }
 }
 
 // --- derived ---

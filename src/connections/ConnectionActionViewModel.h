@@ -76,8 +76,12 @@ class ConnectionActionViewModel : public QObject
     Q_PROPERTY(bool canDraft READ canDraft NOTIFY changed FINAL)
     Q_PROPERTY(QString draftDetail READ draftDetail NOTIFY changed FINAL)
     Q_PROPERTY(bool hasLimitSurvey READ hasLimitSurvey NOTIFY limitSurveyChanged FINAL)
-    // A new text for each refusal: a sheet keyed by it opens anew.
+    // A new text for each refusal: a sheet keyed by it opens anew. Empty for a refusal held
+    // out of sight, which opens no sheet.
     Q_PROPERTY(QString limitSurveyId READ limitSurveyId NOTIFY limitSurveyChanged FINAL)
+    // A draft refused for the month's limit while out of sight: the readiness sheet that
+    // would say so went with the job, so the row says it.
+    Q_PROPERTY(bool draftRefusedOutOfSight READ draftRefusedOutOfSight NOTIFY limitSurveyChanged FINAL)
     Q_PROPERTY(bool showOutreachSheet READ showOutreachSheet WRITE setShowOutreachSheet NOTIFY showOutreachSheetChanged FINAL)
 
 public:
@@ -138,8 +142,15 @@ public:
     std::optional<ConnectionActionKind> monthlyLimitSurveyFallbackAction() const { return m_limitSurveyKind; }
     bool hasLimitSurvey() const { return m_limitSurvey.has_value(); }
     QString limitSurveyId() const;
+    bool limitSurveyHeld() const { return m_limitSurvey && m_limitSurveyHeld; }
+    bool draftRefusedOutOfSight() const { return limitSurveyHeld() && m_limitSurveyKind == ConnectionActionKind::Draft; }
     bool showOutreachSheet() const { return m_showOutreachSheet; }
     void setShowOutreachSheet(bool shown);
+    // Whether the person's row is on screen with its job. Out of sight no sheet opens by
+    // itself, then or on the return: the readiness sheet closes, and a refusal (one whose
+    // survey was up when the row went, or one landing meanwhile) is held with no sheet; the
+    // next action the user starts lets it go.
+    void setOnScreen(bool onScreen);
 
     // --- derived ---
     // The texts as the screens show them: trimmed, empty for none.
@@ -221,6 +232,7 @@ private:
     void applyDraft(const ConnectionDraftResponse &reply);
     void applyDraftNotReady();
     void enterLimitSurvey(const ConnectionActionMonthlyLimit &limit, ConnectionActionKind kind);
+    void dropHeldLimitSurvey();
     std::optional<QString> &errorField(ConnectionActionKind kind);
     APIClient &api() const;
     AnalyticsService &analytics() const;
@@ -260,6 +272,9 @@ private:
     std::optional<ConnectionActionMonthlyLimit> m_limitSurvey;
     std::optional<ConnectionActionKind> m_limitSurveyKind;
     bool m_showOutreachSheet = false;
+    bool m_onScreen = true;
+    // The pending refusal came or stayed out of sight: it opens no sheet.
+    bool m_limitSurveyHeld = false;
     // The number of the current run or preparation; a run is current while it matches.
     quint64 m_taskNumber = 0;
     TaskHandle m_task;

@@ -123,6 +123,7 @@ void ConnectionActionViewModel::runDraft() { start(ConnectionActionKind::Draft);
 void ConnectionActionViewModel::start(ConnectionActionKind kind)
 {
     m_task.cancel();
+    dropHeldLimitSurvey();
     setError(kind, std::nullopt);
     m_generalError.reset();
     m_loading = kind;

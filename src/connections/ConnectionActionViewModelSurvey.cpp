@@ -35,6 +35,9 @@ void ConnectionActionViewModel::enterLimitSurvey(const ConnectionActionMonthlyLi
 {
     m_limitSurvey = limit;
     m_limitSurveyKind = kind;
+    // A refusal that lands out of sight (its run went on while the job was away) opens no
+    // sheet, then or later: the row's limit line tells of it on the return.
+    m_limitSurveyHeld = !m_onScreen;
     emit limitSurveyChanged();
     setError(kind, limitReachedText());
     analytics().track(shownEvent, limitSurveyProperties(limit, kind));
@@ -91,8 +94,21 @@ void ConnectionActionViewModel::continueAfterLimitSurvey()
 
 void ConnectionActionViewModel::limitSurveyClosed()
 {
-    if (!m_limitSurvey)
+    // A held survey's sheet went with its row, not by the user's hand.
+    if (!m_limitSurvey || m_limitSurveyHeld)
         return;
     m_limitSurvey.reset();
+    emit limitSurveyChanged();
+}
+
+// The next action the user starts answers for itself: its own refusal, if the service
+// gives one, opens a fresh sheet at once.
+void ConnectionActionViewModel::dropHeldLimitSurvey()
+{
+    if (!limitSurveyHeld())
+        return;
+    m_limitSurvey.reset();
+    m_limitSurveyKind.reset();
+    m_limitSurveyHeld = false;
     emit limitSurveyChanged();
 }

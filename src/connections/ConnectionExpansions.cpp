@@ -25,8 +25,7 @@ ConnectionExpansions::ConnectionExpansions(JobConnectionsViewModel *list,
     connect(list, &JobConnectionsViewModel::pageChanged, this, &ConnectionExpansions::followListMove);
     connect(list, &JobConnectionsViewModel::rowsApplied, this, &ConnectionExpansions::followRows);
     connect(list, &JobConnectionsViewModel::changed, this, [this] {
-        if (m_list->jobId() != m_jobId)
-            keepOpenRows();
+        followJob();
         followShownJob();
     });
 }
@@ -96,14 +95,20 @@ void ConnectionExpansions::followListMove()
         collapseAll();
 }
 
+void ConnectionExpansions::followJob()
+{
+    if (m_list->jobId() != m_jobId)
+        keepOpenRows();
+}
+
 void ConnectionExpansions::keepOpenRows()
 {
     if (m_open.models.isEmpty())
         return;
-    // The sheet goes with the job it was open on (its popup is gone with the row); the
-    // person's work under it stays.
+    // The sheets go with the job they were open on (their popups are gone with the row);
+    // the person's work under them stays.
     for (ConnectionActionViewModel *model : std::as_const(m_open.models))
-        model->setShowOutreachSheet(false);
+        model->setOnScreen(false);
     m_kept.insert(m_jobId, std::exchange(m_open, Rows{}));
     emit expandedChanged();
 }
@@ -155,6 +160,8 @@ bool ConnectionExpansions::restoreKeptRows()
     m_jobId = m_list->jobId();
     m_open = *kept;
     m_kept.erase(kept);
+    for (ConnectionActionViewModel *model : std::as_const(m_open.models))
+        model->setOnScreen(true);
     return true;
 }
 

@@ -19,8 +19,9 @@ class JobConnectionsViewModel;
 // the people anew) keeps its open rows as they are, as the job's work in progress: a run
 // in flight finishes and its answer, the brief, the draft and the consent to a limited
 // draft stay. They open again once the job's people are listed again; those not on that
-// first page go then. A readiness sheet open when its job was left is closed: it opens
-// again only when asked for.
+// first page go then. No sheet opens by itself on the way back: a readiness sheet open
+// when its job was left is closed and opens again only when asked for, and a monthly-limit
+// refusal whose survey was up, or that landed meanwhile, shows only its limit line.
 //
 // The way back is one job long: once a second other job is shown, the job is left for
 // good and its kept rows go, but for a row whose run is still in flight, which goes when
@@ -44,6 +45,13 @@ public:
     // The open row's action model; none for a closed row.
     Q_INVOKABLE ConnectionActionViewModel *actionsFor(const QString &id) const;
     Q_INVOKABLE void collapseAll();
+    // The list moves to another job (or to none, as a reset does): the open rows go aside.
+    // Called before the list drops their people, so that their sheets go with the job and
+    // not as if the user had closed them.
+    void followJob();
+    // The open rows go aside under their job, untouched but out of sight (job detail hidden,
+    // or the list let go of the job).
+    void keepOpenRows();
 
 signals:
     void expandedChanged();
@@ -60,8 +68,6 @@ private:
     // The list moved to another page or search of the same job: every row closes. Moved
     // to another job (or reset for one): the rows are kept for the way back.
     void followListMove();
-    // The open rows go aside under their job, untouched.
-    void keepOpenRows();
     // After a reply: a job's kept rows come back first; then rows whose person left the
     // page close, and the others take the new record.
     void followRows();

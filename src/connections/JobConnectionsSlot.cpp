@@ -1,6 +1,7 @@
 #include "connections/JobConnectionsSlot.h"
 
 #include "analytics/AnalyticsService.h"
+#include "connections/ConnectionExpansions.h"
 #include "network/NetworkEndpoints.h"
 #include "network/NetworkImportController.h"
 #include "network/NetworkLinks.h"
@@ -135,8 +136,10 @@ void JobConnectionsSlot::bind(qint64 jobId, const std::optional<QString> &jobTit
 
 void JobConnectionsSlot::stop()
 {
-    // What was bound loads again on the next appearance. The open rows stay, with a run in
-    // flight, and open again once the job's people are listed on the return.
+    // What was bound loads again on the next appearance. The open rows go aside at once,
+    // with a run in flight, and open again once the job's people are listed on the return:
+    // a hidden screen opens no sheet of theirs meanwhile.
+    m_list->expansions()->keepOpenRows();
     m_bindTask.cancel();
     m_refreshTask.cancel();
     m_statusTask.cancel();

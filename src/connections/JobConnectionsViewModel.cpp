@@ -116,6 +116,7 @@ void JobConnectionsViewModel::goToPage(qint64 page)
 
 void JobConnectionsViewModel::clearResults()
 {
+    m_expansions->followJob();
     m_searchText.clear();
     setPage(1);
     m_total = 0;

@@ -37,6 +37,18 @@ class TestJobConnectionsModel : public QObject
                            .heldUntil("draft"));
     }
 
+    // Job 42 shown, untitled (the client keeps no first page of it), and the person `id`
+    // opened and prepared.
+    static QPointer<ConnectionActionViewModel> openPersonOfJob42(ConnectionsFixture &f, const QString &id)
+    {
+        f.slot->resetForJob();
+        bind(f, 42, QString());
+        f.list().expansions()->toggle(id);
+        QPointer<ConnectionActionViewModel> actions = f.list().expansions()->actionsFor(id);
+        f.settle();
+        return actions;
+    }
+
 private slots:
     void bindingLoadsTheFirstPageOnce()
     {
@@ -411,12 +423,8 @@ private slots:
         ConnectionsFixture f;
         serveJobsWithPeople(f);
         const QString id = QStringLiteral("contacts-2");
-        f.slot->resetForJob();
-        bind(f, 42, QString());
+        QPointer<ConnectionActionViewModel> actions = openPersonOfJob42(f, id);
         ConnectionExpansions *open = f.list().expansions();
-        open->toggle(id);
-        QPointer<ConnectionActionViewModel> actions = open->actionsFor(id);
-        f.settle();
         actions->openOutreachSheet();
         f.settle();
         QVERIFY(actions->showOutreachSheet());
@@ -433,6 +441,72 @@ private slots:
         QVERIFY(!actions->showOutreachSheet());
         actions->openOutreachSheet();
         QVERIFY(actions->showOutreachSheet());
+    }
+
+    // A refusal for the month's limit that lands while its job is out of sight opens no
+    // survey sheet, then or on the way back, and neither does one whose sheet was up when
+    // the job was left: the row keeps the refusal's message. The next refusal, of the action run again with the row
+    // shown, opens a fresh sheet at once. Nothing is sent for the survey meanwhile.
+    void aRefusalOutOfSightOpensNoSheetUntilRefusedAgain_data()
+    {
+        QTest::addColumn<bool>("draft");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("landsAway");
+        QTest::newRow("a brief refused while job detail is hidden") << false << true << true;
+        QTest::newRow("a draft refused while another job shows") << true << false << true;
+        QTest::newRow("a sheet up when another job is shown") << false << false << false;
+    }
+    void aRefusalOutOfSightOpensNoSheetUntilRefusedAgain()
+    {
+        QFETCH(bool, draft);
+        QFETCH(bool, hidden);
+        QFETCH(bool, landsAway);
+        ConnectionsFixture f;
+        serveJobsWithPeople(f);
+        const QString path = f.actionPath(draft ? "draft" : "info");
+        const FakeReply refusal = FakeReply::json(
+            429, QJsonObject{{"code", "MONTHLY_ACTION_LIMIT_REACHED"}, {"monthly_limit", 20}, {"monthly_used", 20}});
+        const QString id = QStringLiteral("contacts-2");
+        QPointer<ConnectionActionViewModel> actions = openPersonOfJob42(f, id);
+        const ConnectionActionKind kind = draft ? ConnectionActionKind::Draft : ConnectionActionKind::Info;
+        const auto run = [&actions, draft] { draft ? actions->runDraft() : actions->runInfo(); };
+        if (draft) {
+            actions->setAllowLimitedDraft(true);
+            actions->runInfo();
+            f.settle();
+        }
+        f.backend().on("POST", path, landsAway ? refusal.heldUntil("limit") : refusal);
+        run();
+        QTRY_COMPARE(f.requests("POST", path), 1);
+        if (!landsAway) {
+            f.settle();
+            QVERIFY(!actions->limitSurveyId().isEmpty());
+        }
+
+        f.slot->stop();
+        if (!hidden) {
+            f.slot->resetForJob();
+            f.slot->bind(43, QString());
+            QTRY_VERIFY(f.list().jobId() == 43 && f.list().hasLoaded());
+        }
+        f.backend().releaseGate("limit");
+        f.settle();
+        QVERIFY(actions->monthlyLimitSurvey());
+        const QUuid first = actions->monthlyLimitSurvey()->id;
+        QCOMPARE(actions->limitSurveyId(), QString());
+
+        f.slot->resetForJob();
+        bind(f, 42, QString());
+        QCOMPARE(f.list().expansions()->actionsFor(id), actions.data());
+        QCOMPARE(actions->limitSurveyId(), QString());
+        QCOMPARE(actions->errorMessage(kind), ConnectionActionViewModel::limitReachedText());
+
+        run();
+        f.settle();
+        QCOMPARE(f.requests("POST", path), 2);
+        QVERIFY(!actions->limitSurveyId().isEmpty());
+        QVERIFY(actions->monthlyLimitSurvey()->id != first);
+        QCOMPARE(f.requests("POST", f.feedbackPath), 0);
     }
 
     void theSlotChoosesItsCard_data()

@@ -70,11 +70,14 @@ ColumnLayout {
     }
     // The messages are made again with each change of the person's actions, which an answer
     // may bring while job detail is hidden: a positioner holds them, since a hidden layout
-    // keeps removed items and reads them on its next resize.
+    // keeps removed items and reads them on its next resize. A draft's message is the
+    // readiness sheet's, but for a refusal held while its sheet was gone with the job.
     Column {
         id: messages
         readonly property var texts: area.model ? [area.model.generalErrorMessage, area.model.infoErrorMessage,
-                                                   area.model.emailErrorMessage, area.model.alumniErrorMessage] : []
+                                                   area.model.emailErrorMessage, area.model.alumniErrorMessage,
+                                                   area.model.draftRefusedOutOfSight ? area.model.draftErrorMessage : ""]
+                                                : []
         visible: texts.some(text => text.length > 0)
         Layout.fillWidth: true
         spacing: area.spacing

@@ -55,6 +55,16 @@ void ConnectionsScreensWorld::showJob(int jobId, const QString &title)
     m_fixture->settle();
 }
 
+void ConnectionsScreensWorld::showJobWhileHeld(int jobId, const QString &title)
+{
+    ConnectionsFixture &f = *m_fixture;
+    f.slot->resetForJob();
+    f.slot->bind(jobId, title);
+    spinUntil([&f, jobId] { return f.list().jobId() == jobId && f.list().hasLoaded() && !f.list().isLoading(); });
+}
+
+void ConnectionsScreensWorld::hideJob() { m_fixture->slot->stop(); }
+
 QObject *ConnectionsScreensWorld::makeCopyFeedback(QObject *owner)
 {
     auto *feedback = new CopyFeedback(&m_fixture->clock, owner);

@@ -34,6 +34,10 @@ public:
     Q_INVOKABLE QObject *slot();
     // The slot's reset for a new job, then its binding to `jobId` and `title`.
     Q_INVOKABLE void showJob(int jobId, const QString &title);
+    // The same, waiting for the people's answer alone: a reply held meanwhile stays held.
+    Q_INVOKABLE void showJobWhileHeld(int jobId, const QString &title);
+    // Job detail hidden: the slot stops.
+    Q_INVOKABLE void hideJob();
     // A copy button's confirmation on the world's clock.
     Q_INVOKABLE QObject *makeCopyFeedback(QObject *owner);
     Q_INVOKABLE void reply(const QString &method, const QString &path, int status, const QVariantMap &body,

@@ -271,6 +271,84 @@ Item {
             verify(findChild(section, "connections.get-info").enabled)
         }
 
+        // A refusal for the month's limit that lands while its job is out of sight opens no
+        // survey, then or on the way back, and neither does one whose sheet was up when the
+        // job was left: the opened row says the limit was reached (a draft's line included,
+        // its readiness sheet gone with the job). The survey comes again with the next
+        // refusal: the action pressed again and refused again while the row is shown.
+        function test_aRefusalOutOfSightOpensNoSurveyUntilRefusedAgain_data() {
+            return [
+                { tag: "a brief refused while job detail is hidden", action: "info", hidden: true, landsAway: true, line: 1 },
+                { tag: "a draft refused while another job shows", action: "draft", hidden: false, landsAway: true, line: 4 },
+                { tag: "a sheet up when another job is shown", action: "info", hidden: false, landsAway: false, line: 1 }
+            ]
+        }
+        function test_aRefusalOutOfSightOpensNoSurveyUntilRefusedAgain(data) {
+            servePeople([person(9, "Ada Lovelace")], 1)
+            connectionsWorld.reply("GET", "/api/roleseek/jobs/43/connections", 200,
+                                   { success: true, connections: [person(50, "Grace Hopper")], total: 1 })
+            if (data.action === "draft")
+                connectionsWorld.reply("POST", actionPath("info"), 200, { success: true, summary: "Role: CTO. Hook: chess" })
+            connectionsWorld.reply("POST", actionPath(data.action), 429,
+                                   { code: "MONTHLY_ACTION_LIMIT_REACHED", message: "Limit", monthly_limit: 20, monthly_used: 20 },
+                                   data.landsAway ? "limit" : "")
+            const section = makeSection()
+            openRowByKeyboard(section)
+            const list = connectionsWorld.slot().list
+            const model = list.expansions.actionsFor("contacts-9")
+            const sheetUp = () => {
+                const host = findChild(section, "connections.limit-host")
+                return host !== null && host.sheet.visible
+            }
+            if (data.action === "draft") {
+                model.runInfo()
+                connectionsWorld.settle()
+                model.runDraft()
+            } else {
+                mouseClick(findChild(section, "connections.get-info"))
+            }
+            if (data.landsAway) {
+                tryVerify(() => connectionsWorld.requestCount("POST", actionPath(data.action)) === 1)
+            } else {
+                connectionsWorld.settle()
+                tryVerify(sheetUp)
+            }
+
+            if (data.hidden) {
+                section.visible = false
+                connectionsWorld.hideJob()
+            } else {
+                connectionsWorld.showJobWhileHeld(43, "Engineer")
+            }
+            connectionsWorld.release("limit")
+            connectionsWorld.settle()
+            verify(!sheetUp(), "no survey while the job is away")
+            connectionsWorld.showJob(42, "Data Scientist")
+            section.visible = true
+            compare(list.expansions.expandedIds, ["contacts-9"])
+            connectionsWorld.settle()
+            verify(!sheetUp(), "no survey by itself on the way back")
+            const line = findChild(section, "connections.action-error." + data.line)
+            tryVerify(() => line.visible)
+            compare(line.text, "Monthly beta limit reached. Share a quick rating to help us evaluate this feature.")
+
+            if (data.action === "draft") {
+                press(findChild(section, "connections.write"))
+                connectionsWorld.settle()
+                const readiness = findChild(section, "connections.readiness-host").sheet
+                tryVerify(() => readiness.opened)
+                press(findChild(readiness.contentItem, "connections.draft"))
+            } else {
+                press(findChild(section, "connections.get-info"))
+            }
+            connectionsWorld.settle()
+            compare(connectionsWorld.requestCount("POST", actionPath(data.action)), 2)
+            tryVerify(sheetUp, 1000, "the survey of the refusal on screen")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheetUp())
+            verify(!model.hasLimitSurvey)
+        }
+
         function test_thePagerMovesAndCollapses() {
             const people = []
             for (let i = 1; i <= 20; ++i)
