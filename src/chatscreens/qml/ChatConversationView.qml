@@ -110,6 +110,11 @@ Rectangle {
                     Accessible.role: Accessible.Button
                     Accessible.name: text
                     Accessible.onPressAction: view.screen.newChat()
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: view.screen.newChat()
+                    Keys.onReturnPressed: view.screen.newChat()
+                    // A click leaves the keys where they were, so the keys alone bring the ring.
+                    FocusRing { shown: newChat.activeFocus; anchors.margins: -4; radius: 6 }
                     MouseArea {
                         id: newChatMouse
                         anchors.fill: parent
