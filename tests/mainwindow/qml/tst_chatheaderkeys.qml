@@ -121,6 +121,27 @@ Item {
             compare(TabWalk.unreached(opened.header, stops).map(TabWalk.describe), [])
         }
 
+        // New chat by keys empties the conversation, and so goes from the header: the keys go
+        // on to the composer, where the new chat begins (not a control no longer shown).
+        function test_newChatByKeysGivesTheComposerTheKeys_data() {
+            return [
+                { tag: "Space", key: Qt.Key_Space },
+                { tag: "Return", key: Qt.Key_Return }
+            ]
+        }
+        function test_newChatByKeysGivesTheComposerTheKeys(data) {
+            const opened = openHeader(test_headerKeys_data()[0])
+            const talk = findChild(opened.header, "job-voice-talk")
+            const newChat = findChild(opened.header, "chat-new-chat")
+            talk.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(newChat.activeFocus)
+            keyClick(data.key)
+            tryVerify(() => !newChat.visible)
+            const input = findChild(shown(opened.view, "chat.conversation"), "chat-composer-input")
+            verify(input.activeFocus, "the composer has the keys, not " + TabWalk.describe(TabWalk.activeFocusItem(input)))
+        }
+
         function test_voiceControlKeepsTheKeys_data() {
             return test_headerKeys_data()
         }
