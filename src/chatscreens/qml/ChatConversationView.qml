@@ -23,6 +23,12 @@ Rectangle {
     function send(text) {
         view.screen.send(text)
     }
+    // New chat goes with the conversation it empties: pressed by keys, it hands them to the
+    // composer, where the new chat begins, rather than leave them on a control no longer shown.
+    function startNewChatByKeys() {
+        view.screen.newChat()
+        composer.takeFocusIfShown()
+    }
 
     objectName: "chat.conversation"
     color: Theme.bgBase
@@ -110,6 +116,11 @@ Rectangle {
                     Accessible.role: Accessible.Button
                     Accessible.name: text
                     Accessible.onPressAction: view.screen.newChat()
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: view.startNewChatByKeys()
+                    Keys.onReturnPressed: view.startNewChatByKeys()
+                    // A click leaves the keys where they were, so the keys alone bring the ring.
+                    FocusRing { shown: newChat.activeFocus; anchors.margins: -4; radius: 6 }
                     MouseArea {
                         id: newChatMouse
                         anchors.fill: parent
@@ -150,6 +161,7 @@ Rectangle {
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.borderSubtle }
 
         ChatComposerView {
+            id: composer
             Layout.fillWidth: true
             isStreaming: view.conversation !== null && view.conversation.isStreaming
             reservedBytes: view.reservedBytes

@@ -38,9 +38,38 @@ Item {
         }
     }
 
+    // A button that goes while it has the keys (Talk giving way to the capsule, Dismiss to
+    // Talk) hands them to the one shown in its place, with the reason they came by (a ring
+    // for Tab's keys, none for a click's): a keyboard user goes on from the control, not
+    // from the window's first control. The two go and come on the same change of phase, in
+    // either order, so the keys wait here for the next one to show. Only while the control
+    // itself stays: a hidden screen's control takes no keys.
+    property int keysWaitingReason: -1
+    function handOnKeys(reason) {
+        if (!control.visible)
+            return
+        control.keysWaitingReason = reason
+        control.takeWaitingKeys()
+    }
+    function takeWaitingKeys() {
+        const next = control.idle ? talkButton : phaseButton
+        if (control.keysWaitingReason < 0 || !next.visible)
+            return
+        const reason = control.keysWaitingReason
+        control.keysWaitingReason = -1
+        next.forceActiveFocus(reason)
+    }
+    onVisibleChanged: if (!visible) keysWaitingReason = -1
+
     component SmallButton: Button {
         id: smallButton
         property string glyph: ""
+        onVisibleChanged: {
+            if (visible)
+                control.takeWaitingKeys()
+            else if (activeFocus)
+                control.handOnKeys(focusReason)
+        }
         font.family: Theme.fontFamily
         font.pixelSize: 11
         font.weight: Font.DemiBold
@@ -74,6 +103,7 @@ Item {
             color: smallButton.down ? Theme.bgSurface : (smallButton.hovered ? Theme.bgElevated : Theme.bgContent)
             border.color: Theme.borderDefault
             border.width: 1
+            FocusRing { shown: smallButton.visualFocus; radius: parent.radius + 3 }
         }
     }
 
