@@ -1537,6 +1537,10 @@ void TestEndToEnd::finishFormFromFavourites(bool skipAlerts)
         QQuickItem *forward = control(forwardNames.at(step - 5));
         QVERIFY(forward);
         QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
+        // The preview is left once it has loaded: leaving it sooner cancels the load, and
+        // the bridge then has no job of it to show.
+        if (step == 6)
+            QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("hunt-preview.loading")), kEndToEndWaitMs);
         if (step == 7) {
             expectTheAlertsStepSaysWhereAlertsGo();
             if (skipAlerts) {
@@ -1573,10 +1577,12 @@ void TestEndToEnd::tabToTheFavouritesContinue()
     QVERIFY(search);
     QTRY_VERIFY_WITH_TIMEOUT(search->hasActiveFocus(), kEndToEndWaitMs);
     QVERIFY(wholeInView(search));
-    // The suggestions are in: their cards are stops on the way.
+    // The suggestions are in: their cards are stops on the way. The grid makes its cards on
+    // the next polish after the rows come, so until that frame Tab has no card to stop at.
     QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("onboarding.companies.grid"))
                                  || isShown(QStringLiteral("onboarding.companies.empty")),
                              kEndToEndWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!QQuickTest::qIsPolishScheduled(m_window), kEndToEndWaitMs);
     QQuickItem *forward = control(QStringLiteral("onboarding.favorite-companies.continue"));
     QVERIFY(forward);
     for (int presses = 0; presses < 80 && !forward->hasActiveFocus(); ++presses) {
