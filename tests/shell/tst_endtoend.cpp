@@ -32,6 +32,7 @@
 #include "voice/VoiceEndpoints.h"
 #include "voice/VoiceTransports.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJSValue>
 #include <QJsonDocument>
@@ -251,6 +252,8 @@ private:
     void press(Qt::Key key);
     // The identifier of the item with the keys; empty when none has them.
     QString focusedName() const;
+    // Waits until the window has nothing left to lay out.
+    void waitUntilLaidOut();
     // The sidebar button pressed until the sidebar is `shown` or hidden: a press made as the
     // columns change (a section or mode of the other split) is undone by their restore.
     void showSidebar(bool shown);
@@ -1434,6 +1437,15 @@ QString TestEndToEnd::focusedName() const
     return m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QString();
 }
 
+// What was queued for the event loop has run (a flow arranges its children a turn after
+// they change, moving what lies below it) and no polish is due (a grid makes its delegates,
+// a layout places its items, on the next one).
+void TestEndToEnd::waitUntilLaidOut()
+{
+    QTRY_VERIFY_WITH_TIMEOUT((QCoreApplication::sendPostedEvents(), !QQuickTest::qIsPolishScheduled(m_window)),
+                             kEndToEndWaitMs);
+}
+
 void TestEndToEnd::showSidebar(bool shown)
 {
     QTRY_VERIFY_WITH_TIMEOUT(([&] {
@@ -1595,6 +1607,10 @@ void TestEndToEnd::finishFormFromFavourites(bool skipAlerts)
         QQuickItem *forward = control(forwardNames.at(step - 5));
         QVERIFY(forward);
         QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
+        // The preview is left once it has loaded: leaving it sooner cancels the load, and
+        // the bridge then has no job of it to show.
+        if (step == 6)
+            QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("hunt-preview.loading")), kEndToEndWaitMs);
         if (step == 7) {
             expectTheAlertsStepSaysWhereAlertsGo();
             if (skipAlerts) {
@@ -1631,10 +1647,12 @@ void TestEndToEnd::tabToTheFavouritesContinue()
     QVERIFY(search);
     QTRY_VERIFY_WITH_TIMEOUT(search->hasActiveFocus(), kEndToEndWaitMs);
     QVERIFY(wholeInView(search));
-    // The suggestions are in: their cards are stops on the way.
+    // The suggestions are in and laid out: their cards are stops on the way (until the grid
+    // has made them, Tab has no card to stop at).
     QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("onboarding.companies.grid"))
                                  || isShown(QStringLiteral("onboarding.companies.empty")),
                              kEndToEndWaitMs);
+    waitUntilLaidOut();
     QQuickItem *forward = control(QStringLiteral("onboarding.favorite-companies.continue"));
     QVERIFY(forward);
     for (int presses = 0; presses < 80 && !forward->hasActiveFocus(); ++presses) {
@@ -1933,9 +1951,11 @@ void TestEndToEnd::clickACardTheFoldCuts()
     QVERIFY(stack);
     QPointer<QQuickItem> page = stack->property("currentItem").value<QQuickItem *>();
     QVERIFY(page);
-    // At rest: the page has slid in, and the account's favourites show above the cards.
+    // At rest: the page has slid in, and the account's favourites show above the cards,
+    // laid out (a pick then moves the cards by its own chip only).
     QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("onboarding.companies.summary")), kEndToEndWaitMs);
+    waitUntilLaidOut();
     const QString prefix = QStringLiteral("onboarding.company-card.");
     // The first card, neither picked nor a favourite, whose middle lies below the page's
     // foot with the page at its top.

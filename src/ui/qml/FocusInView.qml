@@ -101,8 +101,35 @@ QtObject {
         if (keeper.previousFocus && keeper.inside(keeper.previousFocus, item))
             return
         keeper.lastFocused = item
-        if (keeper.keysMovedFocus)
-            keeper.reveal(item)
+        if (!keeper.keysMovedFocus)
+            return
+        keeper.reveal(item)
+        keeper.revealOnceLaidOut(item)
+    }
+
+    // Keys can arrive in the turn that changed the page (a list's rows came in, a section
+    // showed) before its layouts have run: the control was measured where it stood, and the
+    // layout then moves it, past the viewport's foot perhaps. So it is brought into view
+    // again once the next frame's layouts have run, before that frame is drawn. The frame is
+    // asked for at once, so that it cannot undo a later scroll of the reader's; a pointer
+    // used meanwhile cancels it.
+    property Item laidOutReveal: null
+    function revealOnceLaidOut(item) {
+        const window = keeper.flickable.Window.window
+        if (!window)
+            return
+        keeper.laidOutReveal = item
+        window.update()
+    }
+    readonly property Connections frameEvents: Connections {
+        target: keeper.laidOutReveal && keeper.flickable ? keeper.flickable.Window.window : null
+        // Emitted once the frame's layouts have run, before the scene is synchronised.
+        function onAfterAnimating() {
+            const item = keeper.laidOutReveal
+            keeper.laidOutReveal = null
+            if (item && item.activeFocus && keeper.keysMovedFocus)
+                keeper.reveal(item)
+        }
     }
 
     readonly property Connections windowEvents: Connections {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import QtTest
 import Pellora
 import "../../harness/TabWalk.js" as TabWalk
@@ -113,6 +114,29 @@ Item {
         }
     }
 
+    // A step whose list above its button gets its rows: the layout places them on its next
+    // polish, which moves the button down past the viewport's foot.
+    Component {
+        id: growingForm
+        Flickable {
+            id: page
+            property bool rowsIn: false
+            anchors.fill: parent
+            contentHeight: form.implicitHeight
+            clip: true
+            FocusInView { target: page }
+            ColumnLayout {
+                id: form
+                objectName: "form"
+                width: page.width
+                spacing: 12
+                TextField { objectName: "search"; Layout.preferredWidth: 200 }
+                Item { Layout.preferredHeight: page.rowsIn ? 400 : 40 }
+                Button { objectName: "continue"; text: "Continue" }
+            }
+        }
+    }
+
     TestCase {
         name: "FocusInView"
         when: windowShown
@@ -128,6 +152,20 @@ Item {
             waitForItemPolished(form)
             const stops = TabWalk.verifyWalk(this, form, null)
             compare(stops.length, data.stops)
+        }
+
+        // The keys reach the button in the turn the rows come, before the layout has moved
+        // it: once laid out, the button is still in view.
+        function test_keysGivenBeforeALayoutFollowTheControl() {
+            const form = createTemporaryObject(growingForm, root)
+            waitForItemPolished(findChild(form, "form"))
+            const button = findChild(form, "continue")
+            verify(TabWalk.inView(button))
+            form.rowsIn = true
+            button.forceActiveFocus(Qt.TabFocusReason)
+            waitForItemPolished(findChild(form, "form"))
+            verify(button.mapToItem(form.contentItem, 0, 0).y > form.height)
+            verify(TabWalk.inView(button), "the button the keys went to shows once laid out")
         }
 
         // Back from the last field by Shift+Tab, each field shows again above.
