@@ -100,7 +100,14 @@ Rectangle {
                 symbol: "plus"
                 tooltip: qsTr("New chat")
                 accessibleName: qsTr("New chat")
-                onClicked: panel.screen.newChat()
+                // It goes with the conversation it empties: pressed by keys (a click gives it
+                // none), it hands them to the composer, where the new chat begins.
+                onClicked: {
+                    const byKeys = activeFocus
+                    panel.screen.newChat()
+                    if (byKeys)
+                        copilotComposer.takeFocusIfShown()
+                }
             }
             CoPilotHeaderButton {
                 id: closeButton
@@ -156,6 +163,7 @@ Rectangle {
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.borderSubtle }
 
         ChatComposerView {
+            id: copilotComposer
             Layout.fillWidth: true
             isStreaming: panel.conversation !== null && panel.conversation.isStreaming
             reservedBytes: panel.reservedBytes

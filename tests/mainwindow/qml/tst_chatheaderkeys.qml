@@ -87,6 +87,7 @@ Item {
                 { tag: "assistant", width: 900, header: "chat.header",
                   show: shell => { shell.sidebar.mode = "pellora" },
                   pane: view => view.mainChat,
+                  conversation: view => shown(view, "chat.conversation"),
                   stops: ["job-voice-talk", "chat-new-chat"] },
                 { tag: "co-pilot", width: 1160, header: "copilot.header",
                   show: shell => {
@@ -96,6 +97,7 @@ Item {
                       shell.toggleCoPilot()
                   },
                   pane: view => findChild(view, "mainwindow.copilot-pane").item.screen,
+                  conversation: view => findChild(view, "mainwindow.copilot-pane").item,
                   stops: ["job-voice-talk", "copilot-new-chat", "copilot-close"] }
             ]
         }
@@ -124,21 +126,23 @@ Item {
         // New chat by keys empties the conversation, and so goes from the header: the keys go
         // on to the composer, where the new chat begins (not a control no longer shown).
         function test_newChatByKeysGivesTheComposerTheKeys_data() {
-            return [
-                { tag: "Space", key: Qt.Key_Space },
-                { tag: "Return", key: Qt.Key_Return }
-            ]
+            const rows = []
+            for (const header of test_headerKeys_data()) {
+                for (const key of [{ name: "Space", code: Qt.Key_Space }, { name: "Return", code: Qt.Key_Return }])
+                    rows.push(Object.assign({}, header, { tag: header.tag + ", " + key.name, key: key.code }))
+            }
+            return rows
         }
         function test_newChatByKeysGivesTheComposerTheKeys(data) {
-            const opened = openHeader(test_headerKeys_data()[0])
+            const opened = openHeader(data)
             const talk = findChild(opened.header, "job-voice-talk")
-            const newChat = findChild(opened.header, "chat-new-chat")
+            const newChat = findChild(opened.header, data.stops[1])
             talk.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Tab)
             verify(newChat.activeFocus)
             keyClick(data.key)
             tryVerify(() => !newChat.visible)
-            const input = findChild(shown(opened.view, "chat.conversation"), "chat-composer-input")
+            const input = findChild(data.conversation(opened.view), "chat-composer-input")
             verify(input.activeFocus, "the composer has the keys, not " + TabWalk.describe(TabWalk.activeFocusItem(input)))
         }
 
