@@ -81,7 +81,7 @@ Popup {
             font: Theme.captionFont
             color: Theme.textSecondary
         }
-        TextArea {
+        PlainTextArea {
             Layout.fillWidth: true
             Layout.preferredHeight: 72
             placeholderText: qsTr("Any additional context...")

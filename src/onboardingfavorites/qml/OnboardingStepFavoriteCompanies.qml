@@ -375,7 +375,7 @@ ColumnLayout {
                 color: Theme.withOpacity(Theme.bgElevated, 0.55)
                 border.color: Theme.borderSubtle
             }
-            TextArea {
+            PlainTextArea {
                 id: pasteArea
                 objectName: "onboarding.companies.bulk.text"
                 enabled: !screen.step.isResolvingBulk && !screen.step.isCommittingBulk

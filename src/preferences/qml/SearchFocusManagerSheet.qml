@@ -263,7 +263,7 @@ Popup {
                     ScrollView {
                         anchors.fill: parent
                         anchors.margins: 6
-                        TextArea {
+                        PlainTextArea {
                             id: queryField
                             objectName: "searchFocus.editor.query"
                             wrapMode: TextEdit.Wrap

@@ -135,7 +135,7 @@ ColumnLayout {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     spacing: 4
-                    TextArea {
+                    PlainTextArea {
                         id: editField
                         objectName: "edit-field"
                         Layout.fillWidth: true
@@ -194,7 +194,7 @@ ColumnLayout {
             anchors.fill: parent
             anchors.margins: 8
             spacing: 8
-            TextArea {
+            PlainTextArea {
                 id: addField
                 objectName: "tracker.notes.add-field"
                 Layout.fillWidth: true
@@ -206,18 +206,6 @@ ColumnLayout {
                 color: Theme.textPrimary
                 background: null
                 onTextChanged: notesView.editor.newNoteText = text
-                // Tab moves on, as in every other field: a note has no use for a tab character,
-                // and the keys would otherwise never leave it.
-                // Shift held with Tab goes back, as Backtab does.
-                Keys.onTabPressed: event => {
-                    const back = (event.modifiers & Qt.ShiftModifier) !== 0
-                    addField.nextItemInFocusChain(!back).forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason)
-                    event.accepted = true
-                }
-                Keys.onBacktabPressed: event => {
-                    addField.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-                    event.accepted = true
-                }
                 Keys.onReturnPressed: event => {
                     if (event.modifiers & Qt.ShiftModifier) {
                         event.accepted = false

@@ -194,6 +194,24 @@ Item {
             tryVerify(() => grid.visible && grid.activeFocus, 5000)
         }
 
+        // The keys leave the pasted list as any field: Tab goes on to Review and Shift+Tab
+        // comes back, with no tab typed into the names.
+        function test_theKeysLeaveThePastedList() {
+            const t = makeScreen([{ input_index: 0, input: "Nimbus", kind: "missing", strategy: "name" }])
+            t.step.pastedCompanies = "Nimbus"
+            let button = null
+            tryVerify(() => (button = findChild(t.screen, "onboarding.favorite-companies.continue")) && button.enabled)
+            const area = findChild(t.screen, "onboarding.companies.bulk.text")
+            area.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(button.activeFocus, "Tab from the list reaches Review")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(area.activeFocus, "Shift+Tab from Review comes back to the list")
+            keyClick(Qt.Key_Backtab)
+            verify(!area.activeFocus, "Backtab leaves the list")
+            compare(t.step.pastedCompanies, "Nimbus")
+        }
+
         // Review pressed, the review takes the keys: with the keyboard's ring around it when a
         // key pressed Review, without one after a click.
         function test_theReviewShowsTheRingAfterAKey_data() {
