@@ -95,6 +95,7 @@ void SidebarViewModel::setSelectedSection(SidebarSection section)
     const SidebarSection previous = m_selectedSection;
     const quint64 selectedWrites = m_selectedJobWrites;
     const quint64 detailWrites = m_detailJobWrites;
+    const quint64 companyWrites = m_selectedCompanyWrites;
     // The pane hears of the job the change ends with, once: the list clears the previous
     // section's job and opens the next one's first while the change is told, and told as
     // they happen the pane would empty itself only to fill again within this call.
@@ -106,12 +107,14 @@ void SidebarViewModel::setSelectedSection(SidebarSection section)
         return;
     if (m_suppressSectionSideEffects || previous == section)
         return;
-    // The previous section's job goes; a job the new section's list chose while the change
-    // was told (its cached first page, opened at once) stays, or the pane would drop it and
-    // wait for the network to open it again.
+    // The previous section's job and company go; a job or company the new section's list
+    // chose while the change was told (its cached first page, opened at once) stays, or the
+    // pane would drop it and wait for the network to open it again, and the list would keep
+    // highlighting a company the detail no longer shows.
     if (m_selectedJobWrites == selectedWrites)
         setSelectedJobId(std::nullopt);
-    setSelectedCompany(std::nullopt);
+    if (m_selectedCompanyWrites == companyWrites)
+        setSelectedCompany(std::nullopt);
     if (m_detailJobWrites == detailWrites)
         setDetailJobId(std::nullopt);
     setPendingPushJobUrl(std::nullopt);
@@ -141,8 +144,10 @@ void SidebarViewModel::setSelectedCompany(const std::optional<APICompany> &compa
     };
     const bool changed = key(m_selectedCompany) != key(company) || (company && m_selectedCompany && company->name != m_selectedCompany->name);
     m_selectedCompany = company;
-    if (changed)
-        emit selectedCompanyChanged();
+    if (!changed)
+        return;
+    ++m_selectedCompanyWrites;
+    emit selectedCompanyChanged();
 }
 
 void SidebarViewModel::setPendingPushJobUrl(const std::optional<QString> &url)

@@ -296,9 +296,11 @@ private:
     SidebarSection m_selectedSection = SidebarSections::first;
     std::optional<qint64> m_detailJobId;
     std::optional<qint64> m_selectedJobId;
-    // Changes of the two jobs, counted so a section change knows whether its listeners chose one.
+    // Changes of the two jobs and of the company, counted so a section change knows whether its
+    // listeners chose one.
     quint64 m_detailJobWrites = 0;
     quint64 m_selectedJobWrites = 0;
+    quint64 m_selectedCompanyWrites = 0;
     // Section changes under way, which tell detailJobIdChanged once as they end.
     int m_detailNoticeHolds = 0;
     std::optional<JobPosting> m_detailRow;

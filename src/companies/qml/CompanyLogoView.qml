@@ -35,7 +35,7 @@ Item {
         objectName: "placeholder"
         anchors.fill: parent
         visible: !picture.visible
-        text: logo.companyName.trim().charAt(0).toUpperCase()
+        text: NameInitial.of(logo.companyName)
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

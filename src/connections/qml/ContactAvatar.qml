@@ -19,8 +19,9 @@ Item {
         radius: width / 2
         color: Theme.withOpacity(Theme.accent, 0.2)
         Text {
+            objectName: "initial"
             anchors.centerIn: parent
-            text: avatar.name.length > 0 ? avatar.name.charAt(0).toUpperCase() : ""
+            text: NameInitial.of(avatar.name)
             textFormat: Text.PlainText
             font: Theme.font(13, Font.Bold)
             color: Theme.accent

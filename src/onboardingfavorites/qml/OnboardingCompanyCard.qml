@@ -29,8 +29,9 @@ PremiumButtonStyle {
         implicitWidth: layout.implicitWidth + 24
         radius: 8
         color: card.isSelected ? Theme.withOpacity(Theme.warning, 0.055) : Theme.withOpacity(Theme.bgElevated, 0.45)
-        border.width: card.activeFocus ? 2 : 1
-        border.color: card.activeFocus ? Theme.borderFocus
+        // The keys' ring, as on every control; a click gives the keys without it.
+        border.width: card.visualFocus ? 2 : 1
+        border.color: card.visualFocus ? Theme.keyboardFocus
                                        : card.isSelected ? Theme.withOpacity(Theme.warning, 0.28) : Theme.borderSubtle
 
         RowLayout {

@@ -30,6 +30,31 @@ Item {
         }
     }
 
+    // The company list beside the detail column, its mode following the sidebar's section as
+    // in the window's list column, over the world's client.
+    Component {
+        id: companyColumnsComponent
+        Row {
+            property alias list: list
+            property MainViewModel shell
+            property CompaniesViewModel viewModel
+            anchors.fill: parent
+            CompanyListView {
+                id: list
+                width: 420
+                height: parent.height
+                viewModel: parent.viewModel
+                sidebar: parent.shell.sidebar
+                mode: sidebar.selectedSection === "companyFavs" ? "favorites" : "all"
+            }
+            DetailColumn {
+                width: parent.width - 420
+                height: parent.height
+                shell: parent.shell
+            }
+        }
+    }
+
     Component {
         id: otherWindowComponent
         Window { width: 240; height: 120; visible: true }
@@ -625,6 +650,59 @@ Item {
             compare(empty.item.title, data.title)
             mouseClick(findChild(empty, "primaryButton"))
             compare(view.shell.sidebar.selectedSection, data.target)
+        }
+
+        // "All" to "Favs" in the sidebar: the company list answers the change by choosing the
+        // first of its favourites (loaded before, so at once) while the change is still being
+        // told. The detail shows that company, not the empty state beside a highlighted row,
+        // and a click on another favourite and back on it opens each.
+        function test_favouritesAfterAllShowTheHighlightedCompany() {
+            const company = (id, name, favorite) => ({ id: id, name: name, domain: name.toLowerCase() + ".com",
+                                                        total_job_count: 10 - id, is_favorite: favorite })
+            const companies = [company(1, "Acme", false), company(2, "Beta", true), company(3, "Cobalt", true)]
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/companies", 200, { success: true, companies: companies })
+            testWorld.reply("GET", "/api/roleseek/companies/favorites", 200,
+                            { success: true, companies: companies.filter(c => c.is_favorite) })
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            const shell = testWorld.makeMainViewModel()
+            const sidebar = shell.sidebar
+            const columns = createTemporaryObject(companyColumnsComponent, root, {
+                shell: shell, viewModel: testWorld.makeCompaniesViewModel("all") })
+            verify(columns)
+            const list = columns.list
+            const detail = findChild(columns, "mainwindow.company-detail")
+            const empty = findChild(columns, "mainwindow.empty-company")
+            const shownCompany = () => sidebar.selectedCompany === undefined ? undefined : sidebar.selectedCompany.id
+            // Both lists were looked at once; the user last chose a company that is no favourite.
+            for (const section of ["companyFavs", "companyAll"]) {
+                sidebar.selectedSection = section
+                tryVerify(() => !list.viewModel.isLoading && !list.viewModel.isRefreshing
+                                && list.viewModel.loadedCount === (section === "companyFavs" ? 2 : 3), 5000)
+                verify(testWorld.settle())
+            }
+            list.select(1)
+            compare(shownCompany(), 1)
+
+            sidebar.selectedSection = "companyFavs"
+            compare(list.mode, "favorites")
+            compare(list.selectedCompanyId, 2, "the first favourite is highlighted at once")
+            compare(shownCompany(), 2, "and it is the detail's company")
+            verify(testWorld.settle())
+            compare(list.selectedCompanyId, 2)
+            compare(shownCompany(), 2)
+            verify(!empty.shown, "no empty state beside the highlighted row")
+            tryVerify(() => detail.item !== null && detail.item.company.id === 2, 5000)
+
+            const rows = findChild(list, "companies.rows")
+            waitForItemPolished(rows)
+            for (const [index, id] of [[1, 3], [0, 2]]) {
+                const row = rows.itemAtIndex(index)
+                mouseClick(row, 40, row.height / 2)
+                compare(list.selectedCompanyId, id)
+                compare(shownCompany(), id)
+                tryVerify(() => detail.item !== null && detail.item.company.id === id, 5000)
+            }
         }
 
         function test_applyCardAnswersThroughTheCoordinator() {

@@ -177,6 +177,19 @@ Item {
             }
         }
 
+        // A suggested company's card reached by Tab shows the keys' ring, in the keys'
+        // colour as on every control (not a faint border); a click on it shows none.
+        function test_aCompanyCardShowsTheRingAfterTab() {
+            const t = makeSearchScreen(false, [{ id: 53, name: "Nimbus", total_job_count: 4 }])
+            let card = null
+            tryVerify(() => (card = findChild(t.screen, "onboarding.company-card.53")) !== null)
+            waitForRendering(t.screen)
+            KeyboardChecks.verifyTabReachesWithARing(this, card, card)
+            const edge = card.mapToItem(null, card.width / 2, 1)
+            const pixel = KeyboardChecks.grabWindow(this, card).pixel(Math.floor(edge.x), Math.floor(edge.y))
+            verify(Qt.colorEqual(pixel, Theme.keyboardFocus), "the ring is drawn in " + pixel)
+        }
+
         function test_reviewTakesFocusAndIsAnnounced() {
             const t = makeScreen([{ input_index: 0, input: "Nimbus", kind: "missing", strategy: "name" }])
             review(t, "Nimbus")
