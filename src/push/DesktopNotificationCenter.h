@@ -8,10 +8,13 @@
 
 #include <optional>
 
-// Shows notifications through the desktop's notification server
-// (org.freedesktop.Notifications on the session bus) and reports a click on one as the
-// payload it was shown with. Payloads stay in this process; the server sees only the
-// title and body.
+// The desktop's notification server (org.freedesktop.Notifications on the session bus).
+// The app asks it whether it answers (the settings' alerts card, the onboarding's alerts
+// step) and closes at sign-out whatever this process showed. It can show a notification and
+// report a click on one as the payload it was shown with (payloads stay in this process; the
+// server sees only the title and body), but the app shows none: no notification reaches a
+// Linux desktop, since there is no push service for it, so `NotificationCallbacks::present`
+// has no caller.
 class DesktopNotificationCenter : public QObject
 {
     Q_OBJECT

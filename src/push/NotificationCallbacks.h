@@ -37,7 +37,8 @@ public:
     // A click on a shown notification: sends "opened" and stages its destination.
     void didReceive(const QVariantMap &userInfo);
     // A notification arriving while the application runs: shown on the desktop when the
-    // gate lets it through. True when it was handed to the notification server.
+    // gate lets it through. True when it was handed to the notification server. Nothing in
+    // the app calls it: no notification arrives on a Linux desktop.
     bool present(const QString &title, const QString &body, const QVariantMap &userInfo);
 
 private:

@@ -2,9 +2,10 @@
 
 class NotificationCallbacks;
 
-// Connects the desktop's notification server to the application: notifications that pass
-// the delivery gate are shown there, and a click on one stages its destination through the
-// push service. Installed once at start-up.
+// Connects the desktop's notification server to the application's delivery gate and tap
+// handling (a click on a shown notification stages its destination through the push
+// service). Installed once at start-up; no notification reaches a Linux desktop, so in
+// practice it shows none (DesktopNotificationCenter.h).
 namespace NotificationDelivery {
 
 void install();

@@ -103,7 +103,7 @@ void NotificationPermissionCard::requestPermission()
 }
 
 // Linux asks nobody for permission: notifications are allowed while a notification server
-// answers, so Enable looks again and, when one answers, readies delivery for the account.
+// answers, so the button looks again and, when one answers, readies delivery for the account.
 QCoro::Task<> NotificationPermissionCard::runPermissionRequest(QPointer<NotificationPermissionCard> self)
 {
     const quint64 account = self->m_accountsLeft;

@@ -21,8 +21,8 @@ class PushNotificationsService;
 
 // The "Real-time Job Alerts" card's state. Job alerts are pushed to the devices registered
 // for the account; remote push does not reach Linux, so this computer shows none. The card
-// tells whether this desktop could show notifications at all (a notification server answers
-// on the session bus), looks again on Enable, and offers the test push whenever an account
+// tells whether a notification server answers on this desktop's session bus, looks again on
+// its button, and offers the test push whenever an account
 // is signed in, whatever the desktop has. The last result is one line that clears itself
 // 2.4 s after each new text. Acts only between appear() and disappear(); a request under way
 // when it goes still reports into the card, unless the account left meanwhile. Main thread.
@@ -33,7 +33,7 @@ class NotificationPermissionCard : public QObject
     // "notDetermined", "denied", "authorized", "provisional" or "ephemeral".
     Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
     Q_PROPERTY(QString pillText READ pillText NOTIFY changed FINAL)
-    // Authorized, provisional or ephemeral: the Enable button reads "Enabled" and rests.
+    // Authorized, provisional or ephemeral: a server answers, and the button rests.
     Q_PROPERTY(bool isAllowed READ isAllowed NOTIFY changed FINAL)
     Q_PROPERTY(bool isRequestingPermission READ isRequestingPermission NOTIFY changed FINAL)
     Q_PROPERTY(bool isSendingTestPush READ isSendingTestPush NOTIFY changed FINAL)
@@ -81,7 +81,8 @@ public:
 
     static QString enabledMessage()
     {
-        return QStringLiteral("This desktop can show notifications now. Job alerts still go to your other devices.");
+        return QStringLiteral("A notification server answers on this desktop. Pellora still shows no job alerts "
+                              "here: they go to your other devices.");
     }
     static QString unavailableMessage()
     {

@@ -231,7 +231,7 @@ QCoro::Task<> JobVoiceAssistantController::runStart(quint64 generation, qint64 j
             co_return;
         if (!confirmed) {
             // Said as it is: the block is the unconfirmed close, not the connection, and it
-            // lifts once a later press of Talk gets the close confirmed.
+            // lifts once a later press of Talk gets the close confirmed, or with a new process.
             setPhase(Failed, pendingCloseCopy);
             co_return;
         }

@@ -66,8 +66,11 @@ public:
     static inline const QString durationCapCopy = QStringLiteral("Voice chat time limit reached.");
     static inline const QString genericFailureCopy = QStringLiteral("Voice isn't connecting right now. Try again in a moment.");
     // No call starts while the backend has not confirmed that an earlier one ended; the close
-    // goes out again at each press of Talk, and its confirmation clears this.
-    static inline const QString pendingCloseCopy = QStringLiteral("Last call not closed yet. Try Talk again later.");
+    // goes out again at each press of Talk, and its confirmation clears this. A service that
+    // keeps refusing never confirms it: the unconfirmed closes live only in this process, so
+    // quitting is what clears it then, and the text says both.
+    static inline const QString pendingCloseCopy = QStringLiteral(
+        "Last call not closed yet. Talk tries to close it again; if that keeps failing, quit and reopen Pellora.");
     // `missing` names what is not installed ("GStreamer's libnice plugin (nicesrc)").
     static QString missingSupportCopy(const QString &missing);
     static constexpr std::chrono::milliseconds closeSettleTimeout{10'000};

@@ -15,7 +15,8 @@ using Phase = JobVoiceAssistantController::Phase;
 
 // What the control says while an earlier call's close is not confirmed: why no call starts,
 // and what lifts it.
-const QString pendingCloseText = QStringLiteral("Last call not closed yet. Try Talk again later.");
+const QString pendingCloseText = QStringLiteral(
+    "Last call not closed yet. Talk tries to close it again; if that keeps failing, quit and reopen Pellora.");
 
 QStringList sessionIds(const QList<SessionCloseSnapshot> &closes)
 {

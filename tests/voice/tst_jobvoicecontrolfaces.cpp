@@ -128,7 +128,8 @@ private slots:
         rig.controller->startCall(4242);
         rig.controller->endCall();
         rig.controller->startCall(4242);
-        QCOMPARE(text(view, "job-voice-status"), QStringLiteral("Last call not closed yet. Try Talk again later."));
+        QCOMPARE(text(view, "job-voice-status"), QStringLiteral("Last call not closed yet. Talk tries to close it again; "
+                                                                  "if that keeps failing, quit and reopen Pellora."));
         QCOMPARE(text(view, "job-voice-end"), QStringLiteral("Dismiss"));
         QTest::qWait(250); // the capsule's width settles
         QVERIFY(!status->property("truncated").toBool());

@@ -64,9 +64,12 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 8
             SymbolImage { name: "bell.badge"; size: 12; color: Theme.accent }
+            // What the pill reports: whether a notification server answers on this desktop,
+            // not that job alerts show here (they never do).
             Text {
+                objectName: "settings.notifications.server"
                 Layout.fillWidth: true
-                text: qsTr("Desktop notifications")
+                text: qsTr("Notification server")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Theme.font(12, Font.DemiBold)
@@ -99,7 +102,8 @@ ColumnLayout {
                 enabled: !alerts.isRequestingPermission && !alerts.isAllowed
                 busy: alerts.isRequestingPermission
                 symbol: alerts.isAllowed ? "checkmark.circle" : "bell.badge"
-                label: alerts.isAllowed ? qsTr("Enabled") : qsTr("Enable")
+                // Linux asks no permission: the button looks for a server again.
+                label: alerts.isAllowed ? qsTr("Found") : qsTr("Look Again")
                 fill: alerts.isAllowed ? Theme.withOpacity(Theme.success, 0.7) : Theme.accent
                 textColor: "white"
                 onClicked: alerts.requestPermission()

@@ -236,6 +236,10 @@ Item {
             const where = control(screen, "settings.notifications.where")
             verify(where.text.indexOf("devices registered for your account") >= 0)
             verify(where.text.indexOf("This computer shows no job alerts") >= 0)
+            // Beside it, the status row says what it reports, a notification server, and its
+            // button never reads as alerts switched on here.
+            compare(control(screen, "settings.notifications.server").text, "Notification server")
+            verify(["Found", "Look Again"].indexOf(control(screen, "settings.notifications.enable").label) >= 0)
             const testPush = control(screen, "settings.notifications.test-push")
             tryVerify(() => testPush.enabled)
             press(screen, "settings.notifications.test-push")
