@@ -8,6 +8,7 @@
 #include "jobs/LocationRegion.h"
 #include "net/APIClient.h"
 #include "preferences/BrowseFilterState.h"
+#include "ui/NameInitial.h"
 
 #include <QColor>
 
@@ -160,7 +161,7 @@ QVariantList JobDistributionViewModel::slices() const
                                 {u"value"_qs, slice.value},
                                 {u"color"_qs, QColor(QString::fromLatin1(chartPalette[slice.colorIndex]))},
                                 {u"logoUrl"_qs, logo ? logo->toString() : QString()},
-                                {u"initial"_qs, slice.label.left(1)},
+                                {u"initial"_qs, NameInitial::ofName(slice.label)},
                                 {u"fraction"_qs, fraction(slice.value, total)}});
     }
     return list;

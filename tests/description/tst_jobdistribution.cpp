@@ -190,6 +190,23 @@ private slots:
         }
     }
 
+    // A slice without a logo shows its company's first character whole, an emoji or an
+    // accented letter as much as a plain one.
+    void aSliceInitialIsItsFirstCharacter()
+    {
+        DistributionFixture f;
+        QJsonObject emoji = distributionCompany(1, 6, 0, 0);
+        emoji["company_name"] = QStringLiteral("\U0001F680 Rocket Labs");
+        QJsonObject accent = distributionCompany(2, 4, 0, 0);
+        accent["company_name"] = QStringLiteral("e\u0301toile");
+        f.answer({{"success", true}, {"distribution", QJsonArray{emoji, accent}}});
+        await(f.model.load());
+        QStringList initials;
+        for (const QVariant &slice : f.model.slices())
+            initials.append(slice.toMap().value(u"initial"_qs).toString());
+        QCOMPARE(initials, (QStringList{QStringLiteral("\U0001F680"), QStringLiteral("E\u0301")}));
+    }
+
     void selection()
     {
         DistributionFixture f;
