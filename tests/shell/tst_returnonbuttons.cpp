@@ -51,6 +51,7 @@ private:
     // Clicks the shown control `name` once it is there and settled; false when it never is.
     bool click(const QString &name) const;
 
+    QObject *shell() const;
     QObject *filterRoom() const;
     QObject *filterModel() const;
     bool filterSheetOpen() const;
@@ -128,6 +129,9 @@ void TestReturnOnButtons::returnDoesWhatTheFocusedButtonDoes_data()
     QTest::newRow("discard question: Discard") << "filters.discardAlert.discard" << "filters closed" << none;
     QTest::newRow("company: its star") << "company-row-star-%company" << "company starred" << QStringList{"POST " + favorite};
     QTest::newRow("share dialog: close") << "job-sharing.close" << "share closed" << none;
+    // The import sheet's own Return chooses a file.
+    QTest::newRow("network import: Cancel") << "network.sheet-close" << "import closed" << none;
+    QTest::newRow("search focuses: Done") << "searchFocus.manager.done" << "focuses closed" << none;
 }
 
 void TestReturnOnButtons::returnDoesWhatTheFocusedButtonDoes()
@@ -192,6 +196,15 @@ void TestReturnOnButtons::open(const QString &scene)
         QVERIFY(click(QStringLiteral("job-sharing.open")));
         QVERIFY(SignedInMainWindow::waitFor([this] { return m_main.shownItemNamed(QStringLiteral("job-sharing.close")); }));
         QVERIFY(SignedInMainWindow::waitFor([this] { return !m_main.shownItemNamed(QStringLiteral("job-sharing.preparing")); }));
+    } else if (scene == u"network import") {
+        QVERIFY(m_main.showSection(QStringLiteral("network")));
+        QVERIFY(click(QStringLiteral("network-import-entry-button")));
+        QVERIFY(SignedInMainWindow::waitFor([this] { return m_main.shownItemNamed(QStringLiteral("network.sheet-close")); }));
+    } else if (scene == u"search focuses") {
+        shell()->setProperty("searchFocusPreviewEnabled", true);
+        QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+        QVERIFY(click(QStringLiteral("searchFocus.focusesButton")));
+        QVERIFY(SignedInMainWindow::waitFor([this] { return m_main.shownItemNamed(QStringLiteral("searchFocus.manager.done")); }));
     } else {
         QFAIL(qPrintable(QStringLiteral("no scene ") + scene));
     }
@@ -236,6 +249,10 @@ bool TestReturnOnButtons::holds(const QString &effect) const
         return companyStar() == u"star.fill";
     if (effect == u"share closed")
         return !m_main.shownItemNamed(QStringLiteral("job-sharing.close"));
+    if (effect == u"import closed")
+        return !m_main.shownItemNamed(QStringLiteral("network.sheet-close"));
+    if (effect == u"focuses closed")
+        return !m_main.shownItemNamed(QStringLiteral("searchFocus.manager"));
     return false;
 }
 
@@ -245,9 +262,14 @@ void TestReturnOnButtons::putAway()
     if (QObject *room = filterRoom())
         QMetaObject::invokeMethod(room, "dismissed");
     QVERIFY(SignedInMainWindow::waitFor([this] { return !filterSheetOpen() && !discardQuestionOpen(); }));
-    if (QQuickItem *close = m_main.shownItemNamed(QStringLiteral("job-sharing.close")))
-        m_main.click(close);
-    QVERIFY(SignedInMainWindow::waitFor([this] { return !m_main.shownItemNamed(QStringLiteral("job-sharing.close")); }));
+    for (const QString &close : {QStringLiteral("job-sharing.close"), QStringLiteral("network.sheet-close"),
+                                 QStringLiteral("searchFocus.manager.done")}) {
+        if (QQuickItem *shown = m_main.shownItemNamed(close))
+            m_main.click(shown);
+        QVERIFY(SignedInMainWindow::waitFor([&] { return !m_main.shownItemNamed(close); }));
+    }
+    if (QObject *mainShell = shell())
+        mainShell->setProperty("searchFocusPreviewEnabled", false);
 }
 
 bool TestReturnOnButtons::click(const QString &name) const
@@ -260,6 +282,12 @@ bool TestReturnOnButtons::click(const QString &name) const
         return false;
     m_main.click(item);
     return true;
+}
+
+QObject *TestReturnOnButtons::shell() const
+{
+    QQuickItem *mainView = m_main.shownItemNamed(QStringLiteral("mainwindow"));
+    return mainView ? mainView->property("shell").value<QObject *>() : nullptr;
 }
 
 QObject *TestReturnOnButtons::filterRoom() const
