@@ -41,7 +41,7 @@ void ButtonReturnKey::pressAsSpace(QQuickItem *button)
 
 bool ButtonReturnKey::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_delivering || watched != m_window || event->type() != QEvent::KeyPress)
+    if (watched != m_window || event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
@@ -51,11 +51,13 @@ bool ButtonReturnKey::eventFilter(QObject *watched, QEvent *event)
     QPointer<QQuickItem> button = focusedButton(m_window);
     if (!button)
         return false;
-    // Delivered as it would be, to learn whether the button or an item around it took it.
-    m_delivering = true;
-    key->setAccepted(false);
-    QCoreApplication::sendEvent(m_window, key);
-    m_delivering = false;
+    // To the button alone, not on to the items around it: a sheet's or a row's own Return
+    // is for keys that are not on a button. A button that handles Return itself (its Keys,
+    // a menu item's press) keeps it; any other is pressed as Space would press it. The
+    // press may delete the button, its window and this object: nothing of them is touched
+    // after it but through a guard.
+    key->setAccepted(true);
+    QCoreApplication::sendEvent(button, key);
     if (!key->isAccepted() && button && button->isEnabled() && button->isVisible())
         pressAsSpace(button);
     return true;

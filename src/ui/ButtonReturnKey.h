@@ -9,10 +9,11 @@ class QKeyEvent;
 class QQuickItem;
 
 // Return (and Enter) presses the focused button as Space does, in every window that holds
-// one of these: Qt Quick's buttons take Space only. The press goes first to the button and
-// the items around it as usual; only when none of them takes it (a button that handles
-// Return itself, a list that opens its row, keep theirs) is the button clicked, as Space
-// would press it. A checkable button toggles, a disabled one does nothing.
+// one of these: Qt Quick's buttons take Space only. The press goes to the button alone,
+// never to the items around it, so that a sheet's default (Done) or a row's own Return
+// cannot act in the button's place; a button that handles Return itself (its Keys, a menu
+// item) keeps it, any other is clicked as Space would press it. A checkable button
+// toggles, a disabled one does nothing. Keys not on a button go their usual way.
 //
 //     ApplicationWindow { id: window; ButtonReturnKey { window: window } }
 class ButtonReturnKey : public QObject
@@ -40,5 +41,4 @@ private:
     static void pressAsSpace(QQuickItem *button);
 
     QPointer<QWindow> m_window;
-    bool m_delivering = false;
 };

@@ -73,7 +73,7 @@ bool SignedInMainWindow::start(FakeBackend &backend)
     return load(backend) && signIn();
 }
 
-bool SignedInMainWindow::load(FakeBackend &backend)
+bool SignedInMainWindow::load(FakeBackend &backend, std::shared_ptr<KeychainStore> keychain)
 {
     QStandardPaths::setTestModeEnabled(true);
     QString error;
@@ -82,7 +82,9 @@ bool SignedInMainWindow::load(FakeBackend &backend)
                                            &error))
         return fail(error);
     UserDefaults::setStandard(UserDefaults::inMemory());
-    KeychainService::setApplicationStoreForProcess(std::make_shared<InMemoryKeychainStore>());
+    if (!keychain)
+        keychain = std::make_shared<InMemoryKeychainStore>();
+    KeychainService::setApplicationStoreForProcess(std::move(keychain));
     LoopbackImages::install();
     LaunchConfiguration(UITestMode::persistenceDefaults()).run(UITestMode::isUnitTestHost());
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 class FakeBackend;
+class KeychainStore;
 
 // The real main window over a loopback backend (the sample data), signed in to the sample
 // account, for the idle test and the benchmarks of what a person feels: set up as the
@@ -31,7 +32,8 @@ public:
     // stderr) when the main shell does not come up.
     bool start(FakeBackend &backend);
     // start() in two halves: the main window loaded and shown, signed out; then signed in.
-    bool load(FakeBackend &backend);
+    // The sign-in is kept in `keychain`, or in memory as a keyring that lasts would.
+    bool load(FakeBackend &backend, std::shared_ptr<KeychainStore> keychain = nullptr);
     // Signs in; the tour's invitation is dismissed unless `keepInvitation`.
     bool signIn(bool keepInvitation = false);
     // Serves the sample data on `backend`, starts it, then start(backend).

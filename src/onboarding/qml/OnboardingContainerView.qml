@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Shapes
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -256,11 +257,14 @@ Item {
         }
     }
 
-    // Return continues from the question steps, wherever the keyboard focus is.
+    // Return continues from the question steps while the keys are not on a button: a
+    // focused card or button takes Return itself, as Space (a shortcut is heard before
+    // the focused item is).
     Shortcut {
         sequences: ["Return", "Enter"]
         enabled: root.visible && !root.wizard.showsFlagGate && root.wizard.footerShowsContinue
                  && root.wizard.canContinue && !root.wizard.isSaving
+                 && !(root.Window.activeFocusItem instanceof T.AbstractButton)
         onActivated: root.wizard.goForward()
     }
 

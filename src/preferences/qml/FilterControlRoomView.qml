@@ -10,7 +10,8 @@ import Pellora.Core
 // together. Edits stay in the model's draft until Done commits them, and none are taken while
 // its save runs; Done closes the sheet once committed and hands the list the feed switches
 // that changed. While there are unsaved edits or a save runs, a click outside does not close
-// it; Escape is Cancel (asking before edits are dropped) and Return is Done.
+// it; Escape is Cancel (asking before edits are dropped) and Return is Done, unless the keys
+// are on a button, which takes Return itself (the window's ButtonReturnKey).
 //
 // The filter bar loads it, sets `feedOptions` once loaded, and hears `dismissed()` and
 // `applyFeedOptions(change)`.

@@ -16,6 +16,8 @@ Item {
         id: containerComponent
         OnboardingContainerView { anchors.fill: parent }
     }
+    // As in the app's windows: Return presses the focused button.
+    ButtonReturnKey { window: root.Window.window }
 
     TestCase {
         name: "OnboardingContainer"
@@ -330,6 +332,23 @@ Item {
             keyClick(data.key)
             tryCompare(t.wizard, "position", 0)
             compare(t.wizard.displayedStep, "roles")
+        }
+
+        // Return on a focused card picks it, as Space does, and the step stays: the card
+        // has the keys, not the step's Continue.
+        function test_returnOnACardPicksIt() {
+            const t = secondStep()
+            t.wizard.goBack()
+            tryCompare(t.wizard, "position", 0)
+            pagesAtRest(t.view)
+            const role = t.wizard.roleFamilies()[1].raw
+            verify(t.wizard.wantedJobFunctions.indexOf(role) < 0)
+            const card = findChild(t.view, "onboarding.roles." + role)
+            card.forceActiveFocus(Qt.TabFocusReason)
+            verify(card.activeFocus)
+            keyClick(Qt.Key_Return)
+            verify(t.wizard.wantedJobFunctions.indexOf(role) >= 0)
+            compare(t.wizard.position, 0)
         }
 
         // Elsewhere on a question step Return still continues.

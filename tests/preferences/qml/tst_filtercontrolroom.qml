@@ -19,6 +19,8 @@ Item {
         }
     }
     SignalSpy { id: dismissals; signalName: "dismissed" }
+    // As in the app's windows: Return presses the focused button.
+    ButtonReturnKey { window: root.Window.window }
     SignalSpy { id: feedChanges; signalName: "applyFeedOptions" }
 
     TestCase {
@@ -317,7 +319,16 @@ Item {
             compare(room.model.selectedRoles, ["sales"])
             keyClick(Qt.Key_Tab)
             verify(!sales.activeFocus)
-            // Return is Done: the saved roles, then the sheet closes.
+            // Return on the focused row works it, as Space does, and saves nothing.
+            const next = room.sheet.contentItem.Window.activeFocusItem
+            const role = next.objectName.replace("filters.role.", "")
+            keyClick(Qt.Key_Return)
+            verify(room.model.selectedRoles.indexOf(role) >= 0)
+            keyClick(Qt.Key_Space)
+            compare(room.model.selectedRoles, ["sales"])
+            compare(testWorld.requestCount("PUT", preferencesPath), 0)
+            // Return on Done: the saved roles, then the sheet closes.
+            control(room, "filters.done").forceActiveFocus(Qt.TabFocusReason)
             testWorld.reply("PUT", preferencesPath, 200, { success: true, authoritativePreferences: {
                 wantedJobFunctions: ["sales"], discoveryPreferenceRevision: 1 } })
             keyClick(Qt.Key_Return)
@@ -333,12 +344,13 @@ Item {
             click(room, "filters.role.sales")
             const digestOn = room.model.favoritesDailyDigest
             const product = control(room, "filters.role.product")
-            product.forceActiveFocus()
+            control(room, "filters.done").forceActiveFocus(Qt.TabFocusReason)
             testWorld.replyHeld("PUT", preferencesPath, 200, { success: true, authoritativePreferences: {
                 wantedJobFunctions: ["sales"], favoritesDailyDigest: digestOn, discoveryPreferenceRevision: 1 } },
                 "save")
             keyClick(Qt.Key_Return)
             tryVerify(() => room.model.isSaving)
+            product.forceActiveFocus()
             keyClick(Qt.Key_Space)
             compare(room.model.selectedRoles, ["sales"])
             const strategy = control(room, "filters.role.strategy")

@@ -1,0 +1,343 @@
+// Return on a focused button does what that button does, in the real, signed-in main window
+// over the sample data, in every sheet, dialog and popup that has a Return of its own (a
+// default such as the filters' Done, a row that opens on Return): the keys are brought to
+// the button by Tab, Return comes through the window as a key press does, and the button's
+// own effect follows, with no write to the account that the button does not send.
+#include "harness/TestRegistry.h"
+
+#include "FakeBackend.h"
+#include "SampleData.h"
+#include "SignedInMainWindow.h"
+#include "shell/AppDriver.h"
+#include "jobs/JobSharingEndpoints.h"
+#include "net/APIClient.h"
+#include "net/MemoryOnlyKeychainStore.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+QString keysHolder(const QQuickItem *item)
+{
+    return item ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
+                : QStringLiteral("nothing");
+}
+
+} // namespace
+
+class TestReturnOnButtons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void returnDoesWhatTheFocusedButtonDoes_data();
+    void returnDoesWhatTheFocusedButtonDoes();
+
+private:
+    // Opens `scene` with the state its rows start from; fails the test when it does not come.
+    void open(const QString &scene);
+    // Tabs until the keys are on `button`; fails the test naming where they went otherwise.
+    void tabTo(const QString &button);
+    // What is noted before Return, for an effect that is a change.
+    void noteBefore(const QString &effect);
+    bool holds(const QString &effect) const;
+    void putAway();
+    // Clicks the shown control `name` once it is there and settled; false when it never is.
+    bool click(const QString &name) const;
+
+    QObject *shell() const;
+    QObject *filterRoom() const;
+    QObject *filterModel() const;
+    bool filterSheetOpen() const;
+    bool discardQuestionOpen() const;
+    qint64 selectedCompany() const;
+    QString companyStar() const;
+    // The account's writes (every request but a read) from the `from`th request on.
+    QStringList writesSince(int from) const;
+
+    FakeBackend m_backend;
+    SignedInMainWindow m_main;
+    QVariant m_before;
+};
+
+void TestReturnOnButtons::initTestCase()
+{
+    SampleData::install(m_backend);
+    QVERIFY(m_backend.start());
+    // A computer without a keyring, for the notice its first sign-in shows.
+    QVERIFY(m_main.load(m_backend, std::make_shared<MemoryOnlyKeychainStore>()));
+    // Share links go to this backend, which has no share service: the dialog falls back.
+    JobSharingEndpoints::setJobSharingEndpointForTesting(APIClient::shared(), m_backend.url("/api/sharing/native-links"));
+    QVERIFY(m_main.signIn(/*keepInvitation*/ true));
+}
+
+void TestReturnOnButtons::cleanupTestCase()
+{
+    QVERIFY2(m_main.warnings().isEmpty(), qPrintable(m_main.warnings().join(u'\n')));
+}
+
+// The notice and the invitation come once, with the sign-in; a case of another scene puts
+// them away first.
+void TestReturnOnButtons::init()
+{
+    const QString scene = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
+    if (scene != u"keyring notice") {
+        if (QQuickItem *understand = m_main.shownItemNamed(QStringLiteral("understandButton")))
+            m_main.click(understand);
+        QVERIFY(SignedInMainWindow::waitFor([this] { return !m_main.shownItemNamed(QStringLiteral("understandButton")); }));
+    }
+    if (scene != u"keyring notice" && scene != u"invitation") {
+        const auto dismiss = [this] { return m_main.shownItemNamed(QStringLiteral("feature-tutorial-invitation-dismiss")); };
+        if (QQuickItem *notNow = dismiss()) {
+            QVERIFY(SignedInMainWindow::waitFor([&] { return notNow->opacity() > 0.99 && notNow->isEnabled(); }));
+            m_main.click(notNow);
+        }
+        QVERIFY(SignedInMainWindow::waitFor([&] { return !dismiss(); }));
+    }
+}
+
+void TestReturnOnButtons::cleanup()
+{
+    putAway();
+}
+
+void TestReturnOnButtons::returnDoesWhatTheFocusedButtonDoes_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("effect");
+    // The writes the button sends ("%company" is the selected company's id).
+    QTest::addColumn<QStringList>("writes");
+    const QStringList none;
+    const QStringList preferences{QStringLiteral("PUT /api/roleseek/preferences")};
+    const QString favorite = QStringLiteral("/api/roleseek/companies/%company/favorite");
+
+    // Row names begin with their scene.
+    QTest::newRow("keyring notice: I Understand") << "understandButton" << "notice read" << none;
+    QTest::newRow("invitation: Not now") << "feature-tutorial-invitation-dismiss" << "invitation gone" << none;
+    // A role ticked: the sheet holds an edit that Done would save.
+    QTest::newRow("filters: Cancel") << "filters.cancel" << "discard asked" << none;
+    QTest::newRow("filters: Reset") << "filters.reset" << "filters reset" << none;
+    QTest::newRow("filters: a role's chip") << "filters.role.product" << "product toggled" << none;
+    QTest::newRow("filters: Done") << "filters.done" << "filters closed" << preferences;
+    QTest::newRow("discard question: Keep Editing") << "filters.discardAlert.keepEditing" << "editing goes on" << none;
+    QTest::newRow("discard question: Discard") << "filters.discardAlert.discard" << "filters closed" << none;
+    QTest::newRow("company: its star") << "company-row-star-%company" << "company starred" << QStringList{"POST " + favorite};
+    QTest::newRow("share dialog: close") << "job-sharing.close" << "share closed" << none;
+    // The import sheet's own Return chooses a file.
+    QTest::newRow("network import: Cancel") << "network.sheet-close" << "import closed" << none;
+    QTest::newRow("search focuses: Done") << "searchFocus.manager.done" << "focuses closed" << none;
+}
+
+void TestReturnOnButtons::returnDoesWhatTheFocusedButtonDoes()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, effect);
+    QFETCH(QStringList, writes);
+    open(QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0));
+    if (QTest::currentTestFailed())
+        return;
+    const QString company = QString::number(selectedCompany());
+    button.replace(QLatin1String("%company"), company);
+    writes.replaceInStrings(QStringLiteral("%company"), company);
+    tabTo(button);
+    if (QTest::currentTestFailed())
+        return;
+    noteBefore(effect);
+    const int sentBefore = m_backend.requestCount();
+
+    QTest::keyClick(m_main.window(), Qt::Key_Return);
+    QVERIFY2(SignedInMainWindow::waitFor([&] { return holds(effect); }, 10000), qPrintable(effect));
+    QVERIFY(SignedInMainWindow::waitFor([&] { return writesSince(sentBefore).size() >= writes.size(); }, 10000));
+    QCOMPARE(writesSince(sentBefore), writes);
+}
+
+void TestReturnOnButtons::open(const QString &scene)
+{
+    if (scene == u"keyring notice") {
+        QVERIFY(SignedInMainWindow::waitFor([this] { return m_main.shownItemNamed(QStringLiteral("understandButton")); }));
+    } else if (scene == u"invitation") {
+        QVERIFY(SignedInMainWindow::waitFor([this] {
+            QQuickItem *notNow = m_main.shownItemNamed(QStringLiteral("feature-tutorial-invitation-dismiss"));
+            return notNow && notNow->opacity() > 0.99 && notNow->isEnabled();
+        }));
+    } else if (scene == u"filters" || scene == u"discard question") {
+        QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+        QVERIFY(click(QStringLiteral("filters.open")));
+        QVERIFY(SignedInMainWindow::waitFor([this] { return filterSheetOpen(); }));
+        QVERIFY(click(QStringLiteral("filters.role.sales")));
+        QVERIFY(SignedInMainWindow::waitFor([this] { return filterModel()->property("hasUnsavedChanges").toBool(); }));
+        if (scene == u"discard question") {
+            QTest::keyClick(m_main.window(), Qt::Key_Escape);
+            QVERIFY(SignedInMainWindow::waitFor([this] { return discardQuestionOpen(); }));
+        }
+    } else if (scene == u"company") {
+        QVERIFY(m_main.showSection(QStringLiteral("companyAll")));
+        QVERIFY(click(QStringLiteral("companies.row-0")));
+        QVERIFY(SignedInMainWindow::waitFor([this] { return selectedCompany() > 0; }));
+        // From an unstarred company, whose star Return stars.
+        if (companyStar() == u"star.fill") {
+            QVERIFY(click(QStringLiteral("company-row-star-%1").arg(selectedCompany())));
+            QVERIFY(SignedInMainWindow::waitFor([this] { return companyStar() == u"star"; }));
+        }
+        // The keys on the row, as a click leaves them.
+        QVERIFY(SignedInMainWindow::waitFor([this] {
+            return m_main.window()->activeFocusItem()
+                && m_main.window()->activeFocusItem()->objectName() == u"companies.row-0";
+        }));
+    } else if (scene == u"share dialog") {
+        QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+        QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
+        QVERIFY(click(QStringLiteral("job-sharing.open")));
+        QVERIFY(SignedInMainWindow::waitFor([this] { return m_main.shownItemNamed(QStringLiteral("job-sharing.close")); }));
+        QVERIFY(SignedInMainWindow::waitFor([this] { return !m_main.shownItemNamed(QStringLiteral("job-sharing.preparing")); }));
+    } else if (scene == u"network import") {
+        QVERIFY(m_main.showSection(QStringLiteral("network")));
+        QVERIFY(click(QStringLiteral("network-import-entry-button")));
+        QVERIFY(SignedInMainWindow::waitFor([this] { return m_main.shownItemNamed(QStringLiteral("network.sheet-close")); }));
+    } else if (scene == u"search focuses") {
+        shell()->setProperty("searchFocusPreviewEnabled", true);
+        QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+        QVERIFY(click(QStringLiteral("searchFocus.focusesButton")));
+        QVERIFY(SignedInMainWindow::waitFor([this] { return m_main.shownItemNamed(QStringLiteral("searchFocus.manager.done")); }));
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no scene ") + scene));
+    }
+}
+
+void TestReturnOnButtons::tabTo(const QString &button)
+{
+    QQuickWindow *window = m_main.window();
+    for (int stop = 0; stop < 120; ++stop) {
+        if (window->activeFocusItem() && window->activeFocusItem()->objectName() == button)
+            return;
+        QTest::keyClick(window, Qt::Key_Tab);
+    }
+    QFAIL(qPrintable(QStringLiteral("Tab never reached %1; the keys are on %2").arg(button, keysHolder(window->activeFocusItem()))));
+}
+
+void TestReturnOnButtons::noteBefore(const QString &effect)
+{
+    if (effect == u"product toggled")
+        m_before = filterModel()->property("selectedRoles").toStringList().contains(QStringLiteral("product"));
+}
+
+bool TestReturnOnButtons::holds(const QString &effect) const
+{
+    if (effect == u"notice read")
+        return !m_main.shownItemNamed(QStringLiteral("understandButton"));
+    if (effect == u"invitation gone")
+        return !m_main.shownItemNamed(QStringLiteral("feature-tutorial-invitation-dismiss"))
+            && !m_main.shownItemNamed(QStringLiteral("feature-tutorial-progress-text"));
+    if (effect == u"discard asked")
+        return discardQuestionOpen() && filterSheetOpen();
+    if (effect == u"filters reset")
+        return filterSheetOpen() && !discardQuestionOpen() && filterModel()->property("selectedRoles").toStringList().isEmpty();
+    if (effect == u"product toggled")
+        return filterSheetOpen() && !discardQuestionOpen()
+            && filterModel()->property("selectedRoles").toStringList().contains(QStringLiteral("product")) != m_before.toBool();
+    if (effect == u"filters closed")
+        return !filterSheetOpen() && !discardQuestionOpen();
+    if (effect == u"editing goes on")
+        return filterSheetOpen() && !discardQuestionOpen() && filterModel()->property("hasUnsavedChanges").toBool();
+    if (effect == u"company starred")
+        return companyStar() == u"star.fill";
+    if (effect == u"share closed")
+        return !m_main.shownItemNamed(QStringLiteral("job-sharing.close"));
+    if (effect == u"import closed")
+        return !m_main.shownItemNamed(QStringLiteral("network.sheet-close"));
+    if (effect == u"focuses closed")
+        return !m_main.shownItemNamed(QStringLiteral("searchFocus.manager"));
+    return false;
+}
+
+// Each case leaves the window as it found it: no sheet open, no edit kept.
+void TestReturnOnButtons::putAway()
+{
+    if (QObject *room = filterRoom())
+        QMetaObject::invokeMethod(room, "dismissed");
+    QVERIFY(SignedInMainWindow::waitFor([this] { return !filterSheetOpen() && !discardQuestionOpen(); }));
+    for (const QString &close : {QStringLiteral("job-sharing.close"), QStringLiteral("network.sheet-close"),
+                                 QStringLiteral("searchFocus.manager.done")}) {
+        if (QQuickItem *shown = m_main.shownItemNamed(close))
+            m_main.click(shown);
+        QVERIFY(SignedInMainWindow::waitFor([&] { return !m_main.shownItemNamed(close); }));
+    }
+    if (QObject *mainShell = shell())
+        mainShell->setProperty("searchFocusPreviewEnabled", false);
+}
+
+bool TestReturnOnButtons::click(const QString &name) const
+{
+    QQuickItem *item = nullptr;
+    if (!SignedInMainWindow::waitFor([&] {
+            item = m_main.shownItemNamed(name);
+            return item && item->isEnabled() && AppDriver::shownOpacity(item) > 0.99;
+        }))
+        return false;
+    m_main.click(item);
+    return true;
+}
+
+QObject *TestReturnOnButtons::shell() const
+{
+    QQuickItem *mainView = m_main.shownItemNamed(QStringLiteral("mainwindow"));
+    return mainView ? mainView->property("shell").value<QObject *>() : nullptr;
+}
+
+QObject *TestReturnOnButtons::filterRoom() const
+{
+    QQuickItem *loader = m_main.shownItemNamed(QStringLiteral("controlRoomLoader"));
+    return loader ? loader->property("item").value<QObject *>() : nullptr;
+}
+
+QObject *TestReturnOnButtons::filterModel() const
+{
+    QObject *room = filterRoom();
+    return room ? room->property("model").value<QObject *>() : nullptr;
+}
+
+bool TestReturnOnButtons::filterSheetOpen() const
+{
+    QObject *room = filterRoom();
+    QObject *sheet = room ? room->property("sheet").value<QObject *>() : nullptr;
+    return sheet && sheet->property("opened").toBool();
+}
+
+bool TestReturnOnButtons::discardQuestionOpen() const
+{
+    QObject *room = filterRoom();
+    QObject *question = room ? room->property("discardAlert").value<QObject *>() : nullptr;
+    return question && question->property("visible").toBool();
+}
+
+qint64 TestReturnOnButtons::selectedCompany() const
+{
+    QObject *sidebar = m_main.sidebar();
+    return sidebar ? sidebar->property("selectedCompany").toMap().value(QStringLiteral("id")).toLongLong() : 0;
+}
+
+QString TestReturnOnButtons::companyStar() const
+{
+    QQuickItem *star = m_main.shownItemNamed(QStringLiteral("company-row-star-%1").arg(selectedCompany()));
+    return star ? star->property("name").toString() : QString();
+}
+
+QStringList TestReturnOnButtons::writesSince(int from) const
+{
+    QStringList writes;
+    const QList<RecordedRequest> requests = m_backend.requests();
+    for (qsizetype at = from; at < requests.size(); ++at) {
+        if (requests.at(at).method != u"GET")
+            writes.append(requests.at(at).method + u' ' + requests.at(at).path);
+    }
+    return writes;
+}
+
+PELLORA_TEST_QUICK_MAIN(TestReturnOnButtons)
+#include "tst_returnonbuttons.moc"
