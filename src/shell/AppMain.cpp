@@ -15,6 +15,7 @@
 #include "core/UITestMode.h"
 #include "core/Logging.h"
 #include "core/UserDefaults.h"
+#include "ui/QmlNetworkRefusal.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -255,6 +256,8 @@ int AppMain::run(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     QQmlApplicationEngine engine;
+    // Nothing a server string names is fetched by a text or an image of the screens.
+    QmlNetworkRefusal::install(engine);
     StartupTime::mark("engine");
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

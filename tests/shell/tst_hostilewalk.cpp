@@ -22,7 +22,9 @@
 #include "onboardinglater/HuntPreviewViewModel.h"
 #include "shell/LaunchConfiguration.h"
 #include "state/AppState.h"
+#include "ui/QmlNetworkRefusal.h"
 
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlIncubationController>
@@ -41,6 +43,7 @@ class TestHostileWalk : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
     void cleanupTestCase();
 
@@ -74,6 +77,7 @@ private:
     // Walks `window`, the main window when none is given.
     void walkWindow(const char *screen, QQuickWindow *window = nullptr);
     QString descriptionHtml() const;
+    void recordPixelFetch(const RecordedRequest &request);
 
     FakeBackend m_backend;
     AppDriver m_app;
@@ -82,12 +86,17 @@ private:
     QQuickWindow *m_window = nullptr;
     QStringList m_warnings;
     QList<QUrl> m_opened;
+    // The walk's step now (its case, and the screen last walked in it), and each fetch of
+    // the hostile pixel with the step it came in and what drew markup at that moment.
+    QString m_step;
+    QStringList m_pixelFetches;
 };
 
 void TestHostileWalk::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     SampleData::install(m_backend);
+    connect(&m_backend, &FakeBackend::requestReceived, this, &TestHostileWalk::recordPixelFetch);
     QVERIFY(m_backend.start());
 
     QString error;
@@ -107,6 +116,9 @@ void TestHostileWalk::initTestCase()
     // Share links go to this backend, which has no share service: the dialog falls back.
     JobSharingEndpoints::setJobSharingEndpointForTesting(APIClient::shared(), m_backend.url("/api/sharing/native-links"));
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // As the application's: a picture a text item asks for is refused, with a QML warning
+    // that fails the step and names the item.
+    QmlNetworkRefusal::install(*m_engine);
     connect(m_engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &errors) {
         for (const QQmlError &qmlError : errors)
             m_warnings.append(qmlError.toString());
@@ -114,9 +126,32 @@ void TestHostileWalk::initTestCase()
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 
+void TestHostileWalk::init()
+{
+    m_step = QString::fromLatin1(QTest::currentTestFunction());
+}
+
+// The item that asked for the image is most often still shown when its request arrives:
+// whatever draws markup then is named beside the step. The user agent tells the
+// application's own requests from another program's (a notification server, a browser).
+void TestHostileWalk::recordPixelFetch(const RecordedRequest &request)
+{
+    if (request.path != HostileAccount::pixelPath())
+        return;
+    QStringList drawing;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (auto *quick = qobject_cast<QQuickWindow *>(window))
+            drawing += MarkupWalker::findings(quick->contentItem());
+    }
+    m_pixelFetches.append(u"in "_qs + m_step + u" (user agent \""_qs + request.headerText("user-agent")
+                          + u"\")"_qs + (drawing.isEmpty() ? QString() : u":\n    "_qs + drawing.join(u"\n    "_qs)));
+}
+
 void TestHostileWalk::cleanup()
 {
-    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(u'\n')));
+    // Taken, so that a warning fails the case it came in and not every case after it.
+    const QStringList warnings = std::exchange(m_warnings, {});
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
 void TestHostileWalk::cleanupTestCase()
@@ -178,6 +213,7 @@ void TestHostileWalk::walkWindow(const char *screen, QQuickWindow *window)
         QVERIFY2(QTest::qWaitFor([incubation] { return incubation->incubatingObjectCount() == 0; }, 60000),
                  "objects still being made after a minute");
     }
+    m_step = QString::fromLatin1(QTest::currentTestFunction()) + u", "_qs + QString::fromLatin1(screen);
     const QStringList found = MarkupWalker::findings((window ? window : m_window)->contentItem());
     QVERIFY2(found.isEmpty(), qPrintable(QString::fromLatin1(screen) + u":\n"_qs + found.join(u'\n')));
 }
@@ -724,6 +760,7 @@ void TestHostileWalk::nothingOpenedAndNoImageFetched()
     for (const QUrl &url : std::as_const(m_opened))
         opened.append(url.toString());
     QVERIFY2(m_opened.isEmpty(), qPrintable(opened.join(u'\n')));
+    QVERIFY2(m_pixelFetches.isEmpty(), qPrintable(u"the hostile image was fetched:\n"_qs + m_pixelFetches.join(u'\n')));
     QCOMPARE(m_backend.requestCount(QStringLiteral("GET"), HostileAccount::pixelPath()), 0);
 }
 

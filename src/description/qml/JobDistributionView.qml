@@ -221,12 +221,13 @@ Rectangle {
                                 font: Theme.font(10, Font.DemiBold)
                                 color: row.modelData.color
                             }
-                            Image {
+                            // Through the image cache: the QML engine fetches nothing from
+                            // the network (QmlNetworkRefusal).
+                            CachedImageView {
                                 anchors.fill: parent
-                                source: row.modelData.logoUrl
-                                fillMode: Image.PreserveAspectCrop
-                                visible: status === Image.Ready
-                                asynchronous: true
+                                url: row.modelData.logoUrl
+                                fill: true
+                                visible: phase === CachedImageLoader.Success
                             }
                         }
                         Text {
