@@ -58,6 +58,12 @@ QtObject {
             keeper.opener = keeper.window ? keeper.window.activeFocusItem : null
             keeper.openerShowedFocus = !!keeper.opener && keeper.opener.visualFocus === true
         }
-        function onClosed() { keeper.giveBack() }
+        // As the popup hides, once Qt has moved the keys off it: Qt tells that just before
+        // closed(), on which owners let a popup go (a loader unloading its sheet), the keeper
+        // with it, before it could hear closed() itself.
+        function onVisibleChanged() {
+            if (!keeper.popup.visible)
+                keeper.giveBack()
+        }
     }
 }
