@@ -49,9 +49,28 @@ class TestJobVoiceControlFaces : public QObject
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
     }
+    // Until the capsule's width and the dot's colour are the phase's own: their 0.16 s change
+    // animations are over.
+    void settle(QQuickView &view)
+    {
+        QQuickItem *control = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("stage.control"));
+        QQuickItem *capsule = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-capsule"));
+        QQuickItem *dot = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-dot"));
+        QVERIFY(control && capsule && dot);
+        const auto *controller = control->property("controller").value<JobVoiceAssistantController *>();
+        QVERIFY(controller);
+        QVariant tone;
+        QVERIFY(QMetaObject::invokeMethod(control, "toneColor", Q_RETURN_ARG(QVariant, tone),
+                                          Q_ARG(QVariant, controller->statusTone())));
+        const QRgb toneColor = tone.value<QColor>().rgba();
+        QTRY_VERIFY(qFuzzyCompare(capsule->property("implicitWidth").toReal(), capsule->property("lineWidth").toReal())
+                    && dot->property("color").value<QColor>().rgba() == toneColor);
+    }
     void shoot(QQuickView &view, const QString &phase)
     {
-        QTest::qWait(250); // the 0.16 s change animation settles
+        settle(view);
+        if (QTest::currentTestFailed())
+            return;
         const QImage image = view.grabWindow();
         QVERIFY(!image.isNull());
         QVERIFY(image.save(QDir(QCoreApplication::applicationDirPath()).filePath("voice-control-" + phase + ".png"), "PNG"));
@@ -109,7 +128,7 @@ private slots:
         QCOMPARE(text(view, "job-voice-status"), JobVoiceAssistantController::micPermissionCopy);
         QCOMPARE(text(view, "job-voice-end"), QStringLiteral("Dismiss"));
         QQuickItem *status = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-status"));
-        QTest::qWait(250); // the capsule's width settles
+        settle(view);
         // Longer than the strip: whole, over more lines.
         QVERIFY(!status->property("truncated").toBool());
         QVERIFY(status->property("lineCount").toInt() > 1);
@@ -131,7 +150,7 @@ private slots:
         QCOMPARE(text(view, "job-voice-status"), QStringLiteral("Last call not closed yet. Talk tries to close it again; "
                                                                   "if that keeps failing, quit and reopen Pellora."));
         QCOMPARE(text(view, "job-voice-end"), QStringLiteral("Dismiss"));
-        QTest::qWait(250); // the capsule's width settles
+        settle(view);
         QVERIFY(!status->property("truncated").toBool());
         shoot(view, "pending-close");
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
@@ -171,7 +190,7 @@ private slots:
         rig.controller->startCall(4242);
         QCOMPARE(text(view, "job-voice-status"), said);
         QCOMPARE(text(view, "job-voice-end"), QStringLiteral("Dismiss"));
-        QTest::qWait(250); // the capsule's width settles
+        settle(view);
         QQuickItem *control = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("stage.control"));
         QQuickItem *capsule = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-capsule"));
         QQuickItem *dismiss = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("job-voice-end"));

@@ -235,11 +235,14 @@ ColumnLayout {
         initialProperties: ({ area: area })
     }
 
-    // A new sheet for every refusal, over the readiness sheet when that is up.
+    // A new sheet for every refusal, over the readiness sheet when that is up. One still up
+    // is closed before it goes, so that it gives the keys back.
     Loader {
         id: survey
         readonly property string key: area.model ? area.model.limitSurveyId : ""
         function follow() {
+            if (item && item.sheet.visible)
+                item.sheet.close()
             source = ""
             if (key.length > 0)
                 setSource(Qt.resolvedUrl("ConnectionActionLimitSurveyHost.qml"), { area: area })

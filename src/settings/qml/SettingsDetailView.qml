@@ -223,9 +223,16 @@ Rectangle {
         id: controlRoom
         objectName: "settings.control-room"
         active: false
+        // Its sheet closes before the room goes: closing, it gives the keys back to the button
+        // that opened it.
+        function dismiss() {
+            if (item && item.sheet.visible)
+                item.sheet.close()
+            active = false
+        }
         sourceComponent: FilterControlRoomView {
             model: FilterControlRoomModel { appState: screen.appState ? screen.appState : AppState }
-            onDismissed: controlRoom.active = false
+            onDismissed: controlRoom.dismiss()
         }
     }
 

@@ -7,7 +7,7 @@ import QtQuick.Controls.Basic
 // cost the start more than the rest of the bar.
 Menu {
     id: menu
-    PopupFocusReturn { popup: menu; givesBackAsItGoes: false }
+    PopupFocusReturn { popup: menu }
 
     // The items, in their order; each made once, on the first opening.
     property list<Component> itemComponents

@@ -4,10 +4,13 @@ import QtQuick.Templates as T
 // Gives the keys back, when a popup (a sheet, dialog or menu) closes, to what had them when
 // it opened: the button that opened it, the list behind it. A closing popup otherwise hands
 // them to the window itself, where arrows, Tab and the shortcuts of the screen behind it
-// reach nothing until something is clicked; one taken away while open (a sheet whose
-// loader lets it go) leaves them on its own hidden items. Nothing is moved when an action
-// of the popup has put the keys somewhere else meanwhile, or when that place has left the
-// screen.
+// reach nothing until something is clicked. Nothing is moved when an action of the popup
+// has put the keys somewhere else meanwhile, or when that place has left the screen.
+// The keys move only as the popup closes, never as it goes: an owner that lets an open
+// popup go (a loader unloading its sheet) closes it first. A handler run while a window is
+// taken apart runs inside Qt's walk of the window's QML contexts, and the work of a give-back
+// there (focus handlers, bindings) could start a garbage collection that freed contexts
+// under that walk: the engine crashed.
 // A control reached by the keyboard gets them back showing its ring, as it had it; one
 // clicked gets them back without. That holds too where Qt gives them back itself: a popup
 // over another (a question over a sheet) hands the keys back to the sheet's control that
@@ -48,15 +51,6 @@ QtObject {
             previous.forceActiveFocus(keeper.openerShowedFocus ? Qt.TabFocusReason : Qt.PopupFocusReason)
     }
 
-    // A popup let go while open (a sheet whose loader goes) gives the keys back as it goes. One
-    // that lives as long as its window (a menu bar's menu) sets this false: going open, it
-    // goes with the window, and a give-back into a window being taken apart crashed the engine.
-    property bool givesBackAsItGoes: true
-    // Where the keeper goes with its whole window, the engine may have let its functions go
-    // first: there is nothing left to give the keys back to then.
-    Component.onDestruction: if (keeper.givesBackAsItGoes && keeper.opener && typeof keeper.giveBack === "function")
-                                 keeper.giveBack()
-
     readonly property Connections popupEvents: Connections {
         target: keeper.popup
         function onAboutToShow() {
@@ -64,6 +58,12 @@ QtObject {
             keeper.opener = keeper.window ? keeper.window.activeFocusItem : null
             keeper.openerShowedFocus = !!keeper.opener && keeper.opener.visualFocus === true
         }
-        function onClosed() { keeper.giveBack() }
+        // As the popup hides, once Qt has moved the keys off it: Qt tells that just before
+        // closed(), on which owners let a popup go (a loader unloading its sheet), the keeper
+        // with it, before it could hear closed() itself.
+        function onVisibleChanged() {
+            if (!keeper.popup.visible)
+                keeper.giveBack()
+        }
     }
 }

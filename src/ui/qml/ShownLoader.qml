@@ -52,10 +52,12 @@ Loader {
             window.afterAnimating.connect(makeIfStillShown)
         }
     }
+    // The window waited on may be gone by now (the loader moved to another, or going after
+    // it): its connections went with it.
     function stopAwaiting() {
-        if (awaiting === "begin")
+        if (awaitedWindow && awaiting === "begin")
             awaitedWindow.afterAnimating.disconnect(makeIfStillShown)
-        else if (awaiting === "swap")
+        else if (awaitedWindow && awaiting === "swap")
             awaitedWindow.frameSwapped.disconnect(frameOut)
         awaiting = ""
         awaitedWindow = null

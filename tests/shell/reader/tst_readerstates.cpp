@@ -424,7 +424,10 @@ void TestReaderStates::aComponentReadsTheTextsItShows()
         QTRY_VERIFY_WITH_TIMEOUT(page->property("currentItem").value<QQuickItem *>() && !page->property("busy").toBool(),
                                  AppDriver::waitMs);
     }
-    QTest::qWait(50);
+    // Read as the window next draws it: its layouts polished, its popups placed.
+    QSignalSpy drawn(m_window.get(), &QQuickWindow::frameSwapped);
+    m_window->update();
+    QVERIFY(drawn.wait(AppDriver::waitMs));
     const auto tree = AccessibleTreeWalker::walk(m_window.get());
     QStringList unread = AccessibleTreeWalker::unreadTexts(tree, m_window->contentItem());
     for (const QString &words : said) {

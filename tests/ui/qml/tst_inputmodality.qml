@@ -27,9 +27,15 @@ Item {
         name: "InputModality"
         when: windowShown
 
-        // Read first, as the first screen of the app reads it, so that its watch is on.
+        // Read first, as the first screen of the app reads it, so that its watch is on: from
+        // then on a wheel turned over the window counts as the pointer, and a key as the keys.
         function initTestCase() {
-            verify(InputModality.keyboard !== undefined)
+            const modality = InputModality
+            init()
+            mouseWheel(root, 10, 10, 0, -120)
+            verify(!modality.keyboard)
+            keyClick(Qt.Key_Shift)
+            verify(modality.keyboard)
         }
         function init() {
             root.Window.window.requestActivate()

@@ -47,19 +47,9 @@ Item {
                 PopupFocusReturn { popup: question }
                 Button { text: "Keep" }
             }
-            Loader {
+            WantedLoader {
                 id: sheetLoader
-                active: false
-                sourceComponent: Popup {
-                    id: loadedSheet
-                    modal: true
-                    focus: true
-                    width: 160
-                    height: 100
-                    PopupFocusReturn { popup: loadedSheet }
-                    Button { text: "Done" }
-                    Component.onCompleted: open()
-                }
+                address: Qt.resolvedUrl("SheetPart.qml")
             }
             property alias sheetLoader: sheetLoader
             Menu {
@@ -69,6 +59,16 @@ Item {
                 MenuItem { text: "Second" }
             }
         }
+    }
+
+    Component {
+        id: windowComponent
+        Window { width: 400; height: 300 }
+    }
+    // Null once what it watches is gone.
+    Component {
+        id: guardComponent
+        QtObject { property QtObject watched }
     }
 
     TestCase {
@@ -159,15 +159,41 @@ Item {
             }
         }
     
-        // A sheet whose loader lets it go while open gives the keys back as well.
+        // A sheet whose loader lets it go while open gives the keys back as well: the loader
+        // closes it first.
         function test_sheetTakenAwayWhileOpenGivesTheKeysBack() {
             const screen = createTemporaryObject(screenComponent, root)
             screen.opener.forceActiveFocus(Qt.TabFocusReason)
-            screen.sheetLoader.active = true
-            tryVerify(() => screen.sheetLoader.item && screen.sheetLoader.item.opened)
+            screen.sheetLoader.wanted = true
+            tryVerify(() => screen.sheetLoader.item && screen.sheetLoader.item.sheet.opened)
             verify(!screen.opener.activeFocus)
-            screen.sheetLoader.active = false
-            tryVerify(() => screen.opener.activeFocus)
+            screen.sheetLoader.wanted = false
+            compare(screen.sheetLoader.item, null)
+            verify(screen.opener.activeFocus)
+            verify(screen.opener.visualFocus)
+        }
+
+        // A window taken apart with a popup open moves no keys: its controls are going, and a
+        // give-back run while Qt takes the window's objects apart crashed the engine.
+        function test_aWindowClosedWithAPopupOpenMovesNoKeys_data() {
+            return [{ tag: "sheet", popup: "sheet" }, { tag: "menu", popup: "menu" }]
+        }
+        function test_aWindowClosedWithAPopupOpenMovesNoKeys(data) {
+            const window = windowComponent.createObject(root)
+            window.show()
+            window.requestActivate()
+            tryVerify(() => window.active)
+            const screen = screenComponent.createObject(window.contentItem)
+            const opener = screen.opener
+            openFrom(screen, screen[data.popup])
+            verify(!opener.activeFocus)
+            let given = 0
+            const count = () => { if (opener.activeFocus) ++given }
+            opener.activeFocusChanged.connect(count)
+            const gone = createTemporaryObject(guardComponent, root, { watched: window })
+            window.destroy()
+            tryVerify(() => gone.watched === null)
+            compare(given, 0)
         }
     }
 }

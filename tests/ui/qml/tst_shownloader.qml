@@ -30,6 +30,16 @@ Item {
         }
     }
 
+    Component {
+        id: windowComponent
+        Window { width: 200; height: 100; visible: true }
+    }
+    // Null once what it watches is gone.
+    Component {
+        id: guardComponent
+        QtObject { property QtObject watched }
+    }
+
     TestCase {
         name: "ShownLoader"
         when: windowShown
@@ -160,6 +170,33 @@ Item {
             compare(loader.awaiting, "")
             wait(0)
             compare(loader.item, null)
+        }
+
+        // A loader moved out of the window it waits on, and that window gone: the loader
+        // going later ends its wait without reaching for the window.
+        function test_goingAfterTheWindowWaitedOn_data() {
+            return [
+                { tag: "waiting for the frame", properties: { waitsForFrame: true }, awaiting: "begin" },
+                { tag: "following the frame", properties: { followsFrame: true }, awaiting: "swap" }
+            ]
+        }
+        function test_goingAfterTheWindowWaitedOn(data) {
+            const other = windowComponent.createObject(root)
+            tryVerify(() => other.visible)
+            const loader = stateComponent.createObject(root, data.properties)
+            loader.parent = other.contentItem
+            wait(0)
+            loader.shown = true
+            compare(loader.awaiting, data.awaiting)
+            compare(loader.awaitedWindow, other)
+            loader.parent = root
+            const gone = createTemporaryObject(guardComponent, root, { watched: other })
+            other.destroy()
+            tryVerify(() => gone.watched === null)
+            compare(loader.awaitedWindow, null)
+            gone.watched = loader
+            loader.destroy()
+            tryVerify(() => gone.watched === null)
         }
 
         // With no window to wait for, it is made once its screen is placed.
