@@ -121,7 +121,7 @@ void AuthService::setAuthenticated(bool value)
 
 QString AuthService::noKeyringNoticeText()
 {
-    return QStringLiteral("This computer has no keyring, so Pellora can keep your sign-in only until you quit. "
+    return QStringLiteral("Pellora can't reach a keyring on this computer, so it can keep your sign-in only until you quit. "
                           "The next time Pellora starts, it will ask you to sign in again.\n\nTo stay signed in, "
                           "install a keyring such as GNOME Keyring (the gnome-keyring package), then start "
                           "Pellora again.");
