@@ -636,11 +636,16 @@ bool AuthService::openBrowserSignIn(const DesktopAuthorizationAttempt &attempt, 
     });
     if (started)
         return true;
+    reportBrowserSignInNotOpened();
+    return false;
+}
+
+void AuthService::reportBrowserSignInNotOpened()
+{
     invalidateDesktopAuthorizationFlow();
     setLoading(false);
     setErrorValue(sessionStartFailedText);
     AuthAnalytics::trackFailure(browserProvider, QStringLiteral("session_start_failed"));
-    return false;
 }
 
 void AuthService::handleSessionResult(const BrowserAuthenticationSessionResult &result)
@@ -672,6 +677,10 @@ void AuthService::handleSessionResult(const BrowserAuthenticationSessionResult &
         setLoading(false);
         setErrorValue(invalidCallbackText);
         AuthAnalytics::trackFailure(browserProvider, QStringLiteral("missing_callback"));
+        return;
+    case BrowserAuthenticationSessionResult::notOpened:
+        // The page did not open after all: as if the session had not started.
+        reportBrowserSignInNotOpened();
         return;
     }
 }
@@ -957,6 +966,10 @@ QCoro::Task<> AuthService::handleGoogleCallback(std::optional<QUrl> callback,
         const auto disposition = WebAuthenticationErrorDisposition::classify(*error);
         if (disposition.kind == WebAuthenticationErrorDisposition::canceled) {
             AuthAnalytics::trackFailure(googleProvider, QStringLiteral("canceled"));
+        } else if (disposition.kind == WebAuthenticationErrorDisposition::notOpened) {
+            // The page did not open after all: as if the session had not started.
+            setErrorValue(googleSessionStartFailedText);
+            AuthAnalytics::trackFailure(googleProvider, QStringLiteral("session_start_failed"));
         } else {
             setErrorValue(disposition.message);
             AuthAnalytics::trackFailure(googleProvider, QStringLiteral("session_failed"));
