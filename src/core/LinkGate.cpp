@@ -53,7 +53,7 @@ QString LinkGate::refusedMessage()
 
 QString LinkGate::notOpenedMessage()
 {
-    return QCoreApplication::translate("LinkGate", "Couldn't open that link: no browser on this computer took it.");
+    return QCoreApplication::translate("LinkGate", "Couldn't open that link: no app on this computer took it.");
 }
 
 // A press on a link that opens nothing would look like a dead button: the main window says
