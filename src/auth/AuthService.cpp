@@ -121,7 +121,7 @@ void AuthService::setAuthenticated(bool value)
 
 QString AuthService::noKeyringNoticeText()
 {
-    return QStringLiteral("This computer has no keyring, so Pellora can keep your sign-in only until you quit. "
+    return QStringLiteral("Pellora can't reach a keyring on this computer, so it can keep your sign-in only until you quit. "
                           "The next time Pellora starts, it will ask you to sign in again.\n\nTo stay signed in, "
                           "install a keyring such as GNOME Keyring (the gnome-keyring package), then start "
                           "Pellora again.");
@@ -636,11 +636,16 @@ bool AuthService::openBrowserSignIn(const DesktopAuthorizationAttempt &attempt, 
     });
     if (started)
         return true;
+    reportBrowserSignInNotOpened();
+    return false;
+}
+
+void AuthService::reportBrowserSignInNotOpened()
+{
     invalidateDesktopAuthorizationFlow();
     setLoading(false);
     setErrorValue(sessionStartFailedText);
     AuthAnalytics::trackFailure(browserProvider, QStringLiteral("session_start_failed"));
-    return false;
 }
 
 void AuthService::handleSessionResult(const BrowserAuthenticationSessionResult &result)
@@ -672,6 +677,10 @@ void AuthService::handleSessionResult(const BrowserAuthenticationSessionResult &
         setLoading(false);
         setErrorValue(invalidCallbackText);
         AuthAnalytics::trackFailure(browserProvider, QStringLiteral("missing_callback"));
+        return;
+    case BrowserAuthenticationSessionResult::notOpened:
+        // The page did not open after all: as if the session had not started.
+        reportBrowserSignInNotOpened();
         return;
     }
 }
@@ -957,6 +966,10 @@ QCoro::Task<> AuthService::handleGoogleCallback(std::optional<QUrl> callback,
         const auto disposition = WebAuthenticationErrorDisposition::classify(*error);
         if (disposition.kind == WebAuthenticationErrorDisposition::canceled) {
             AuthAnalytics::trackFailure(googleProvider, QStringLiteral("canceled"));
+        } else if (disposition.kind == WebAuthenticationErrorDisposition::notOpened) {
+            // The page did not open after all: as if the session had not started.
+            setErrorValue(googleSessionStartFailedText);
+            AuthAnalytics::trackFailure(googleProvider, QStringLiteral("session_start_failed"));
         } else {
             setErrorValue(disposition.message);
             AuthAnalytics::trackFailure(googleProvider, QStringLiteral("session_failed"));

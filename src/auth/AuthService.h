@@ -230,6 +230,8 @@ private:
     QCoro::Task<> openBrowserSignInOnceUnlocked(DesktopAuthorizationAttempt attempt, QUrl url, quint64 revision);
     void activateDesktopAuthorizationAttempt(const DesktopAuthorizationAttempt &attempt);
     void handleSessionResult(const BrowserAuthenticationSessionResult &result);
+    // The browser sign-in's page could not be opened: the sign-in ends with that.
+    void reportBrowserSignInNotOpened();
     QCoro::Task<> handleAuthenticationSessionCallback(QUrl url);
     QCoro::Task<> handleDesktopAuthorizationCode(BrowserAuthCallback callback);
     QCoro::Task<> completeDesktopAuthorizationExchange(DesktopAuthorizationCodeExchange exchange, quint64 revision);

@@ -62,9 +62,17 @@ void BrowserAuthenticationSessionCoordinator::deliver(qint64 generation, const s
     BrowserAuthenticationSessionResult result;
     if (error) {
         const auto disposition = WebAuthenticationErrorDisposition::classify(*error);
-        result = disposition.kind == WebAuthenticationErrorDisposition::canceled
-                     ? BrowserAuthenticationSessionResult{BrowserAuthenticationSessionResult::canceled, {}, {}}
-                     : BrowserAuthenticationSessionResult::failure(disposition.message);
+        switch (disposition.kind) {
+        case WebAuthenticationErrorDisposition::canceled:
+            result = {BrowserAuthenticationSessionResult::canceled, {}, {}};
+            break;
+        case WebAuthenticationErrorDisposition::notOpened:
+            result = {BrowserAuthenticationSessionResult::notOpened, {}, {}};
+            break;
+        case WebAuthenticationErrorDisposition::failed:
+            result = BrowserAuthenticationSessionResult::failure(disposition.message);
+            break;
+        }
     } else if (callback) {
         result = BrowserAuthenticationSessionResult::callbackTo(*callback);
     }

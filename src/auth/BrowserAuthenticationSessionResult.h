@@ -6,7 +6,8 @@
 // How one browser authentication session ended, as the sign-in flow receives it.
 struct BrowserAuthenticationSessionResult
 {
-    enum Kind { callback, failed, canceled, missingCallback };
+    // notOpened: the desktop found no browser for the page, after the session started.
+    enum Kind { callback, failed, canceled, missingCallback, notOpened };
 
     Kind kind = missingCallback;
     QUrl url;        // for `callback`

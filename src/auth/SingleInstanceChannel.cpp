@@ -79,17 +79,34 @@ bool SingleInstanceChannel::isForwardable(const QUrl &url)
 SingleInstanceChannel::Role SingleInstanceChannel::forwardOrListen(const std::optional<QUrl> &url,
                                                                    std::chrono::milliseconds timeout)
 {
+    const Role role = handOver(url, timeout);
+    return role == Role::primary ? listenAsPrimary() : role;
+}
+
+SingleInstanceChannel::Role SingleInstanceChannel::handOver(const std::optional<QUrl> &url,
+                                                            std::chrono::milliseconds timeout)
+{
     const QByteArray message = (url && isForwardable(*url) ? url->toEncoded() : QByteArray()) + '\n';
 
     // Two launches at once must not both decide to listen, nor remove each other's
     // socket: the check and the listen happen under a lock file next to the socket.
-    QLockFile lock(m_serverPath + QStringLiteral(".lock"));
-    if (!lock.tryLock(int(timeout.count())))
+    auto lock = std::make_unique<QLockFile>(m_serverPath + QStringLiteral(".lock"));
+    if (!lock->tryLock(int(timeout.count())))
         return forward(message, timeout).value_or(Role::unavailable);
 
     if (auto forwarded = forward(message, timeout))
         return *forwarded;
-    return listen() ? Role::primary : Role::unavailable;
+    m_listenLock = std::move(lock);
+    return Role::primary;
+}
+
+SingleInstanceChannel::Role SingleInstanceChannel::listenAsPrimary()
+{
+    if (!m_listenLock)
+        return Role::unavailable;
+    const bool listening = listen();
+    m_listenLock.reset();
+    return listening ? Role::primary : Role::unavailable;
 }
 
 std::optional<SingleInstanceChannel::Role> SingleInstanceChannel::forward(const QByteArray &message,

@@ -7,10 +7,12 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QLocalServer;
 class QLocalSocket;
+class QLockFile;
 
 // Keeps the application to one running instance per user. The first launch listens on a
 // local socket in the user's runtime directory; a later launch (a "pellora://" address
@@ -53,6 +55,12 @@ public:
     // the running instance, or becomes the running instance. A primary keeps `url` itself.
     Role forwardOrListen(const std::optional<QUrl> &url,
                          std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+    // The same in two halves, for a start that hands over before it makes its application
+    // object (listening needs one): handOver() forwards, or says `primary` and holds the
+    // right to listen, which no other launch can then take, until listenAsPrimary() listens.
+    Role handOver(const std::optional<QUrl> &url,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+    Role listenAsPrimary();
 
     bool isListening() const;
     QString serverPath() const { return m_serverPath; }
@@ -72,4 +80,6 @@ private:
 
     QString m_serverPath;
     QLocalServer *m_server = nullptr;
+    // Held from handOver() to listenAsPrimary().
+    std::unique_ptr<QLockFile> m_listenLock;
 };

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The error a web authentication session ends with. The user's own cancellation has the
-// session domain and code `canceledLogin`; everything else is a failure to report.
+// session domain and code `canceledLogin`, a browser the desktop could not open the code
+// `browserUnavailable`; everything else is a failure to report.
 struct WebAuthenticationError
 {
     enum Code { canceledLogin = 1, browserUnavailable = 2 };
@@ -16,4 +17,5 @@ struct WebAuthenticationError
 
     static QString sessionDomain();
     static WebAuthenticationError canceled();
+    static WebAuthenticationError browserNotOpened();
 };

@@ -2,7 +2,10 @@
 
 WebAuthenticationErrorDisposition WebAuthenticationErrorDisposition::classify(const WebAuthenticationError &error)
 {
-    if (error.domain == WebAuthenticationError::sessionDomain() && error.code == WebAuthenticationError::canceledLogin)
+    const bool ofTheSession = error.domain == WebAuthenticationError::sessionDomain();
+    if (ofTheSession && error.code == WebAuthenticationError::canceledLogin)
         return {canceled, {}};
+    if (ofTheSession && error.code == WebAuthenticationError::browserUnavailable)
+        return {notOpened, {}};
     return {failed, error.localizedDescription};
 }

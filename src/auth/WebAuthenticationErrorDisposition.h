@@ -4,10 +4,11 @@
 
 #include <QString>
 
-// Tells a user's cancellation apart from a real failure of a web authentication session.
+// Tells a user's cancellation and a browser that never opened apart from a real failure of
+// a web authentication session.
 struct WebAuthenticationErrorDisposition
 {
-    enum Kind { failed, canceled };
+    enum Kind { failed, canceled, notOpened };
 
     Kind kind = failed;
     QString message; // the error's description, for `failed`

@@ -50,7 +50,13 @@ bool WebAuthenticationSession::start()
     }
     m_phase = Phase::waiting;
     m_router.beginWaiting(this);
-    if (LinkGate::open(m_url))
+    // The desktop's opener tells only afterwards that it found no browser: the session then
+    // ends with that, instead of waiting for a page that never showed.
+    std::weak_ptr<const bool> alive = m_alive;
+    if (LinkGate::open(m_url, [this, alive] {
+            if (alive.lock() && m_phase == Phase::waiting)
+                end(std::nullopt, WebAuthenticationError::browserNotOpened());
+        }))
         return true;
     qCWarning(lcAuth) << "The browser could not be opened for sign-in";
     m_router.endWaiting(this);

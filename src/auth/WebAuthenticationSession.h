@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 // The desktop's web authentication session: the sign-in page opens in the user's own
 // browser (through LinkGate, so it shares the browser's sign-in state), and the page
 // returns through the "pellora" URL scheme, whose address reaches AuthCallbackRouter.
@@ -30,7 +32,8 @@ public:
 
     // Opens the page once. False when the address carries a "state" that is not one
     // well-formed value, when the browser cannot be opened, or when the session already
-    // started.
+    // started. A browser that the desktop's opener then fails to open ends the session with
+    // WebAuthenticationError::browserNotOpened().
     bool start() override;
     void cancel() override;
 
@@ -52,4 +55,6 @@ private:
     CompletionHandler m_completion;
     AuthCallbackRouter &m_router;
     Phase m_phase = Phase::created;
+    // The opener's late word is taken only while the session lives.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };

@@ -4,7 +4,8 @@
 #include "core/Logging.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -13,6 +14,11 @@ LinkGate::Opener &opener()
     static LinkGate::Opener current;
     return current;
 }
+
+// An opener still running after this has started a program in its own place (where the
+// desktop names no opener of its own, xdg-open runs the browser in the foreground), and how
+// that program ends, perhaps hours later, says nothing of the opening.
+constexpr qint64 openerVerdictMs = 10000;
 } // namespace
 
 bool LinkGate::isAllowed(const QUrl &url)
@@ -30,19 +36,24 @@ bool LinkGate::allowsAddress(const QString &address)
     return isAllowed(QUrl(address, QUrl::StrictMode));
 }
 
-bool LinkGate::open(const QUrl &url)
+bool LinkGate::open(const QUrl &url, NotOpened notOpened)
 {
     if (!isAllowed(url)) {
         qCWarning(lcUi) << "Refused to open a link that is not a plain web address";
         tellRefused(url);
         return false;
     }
-    return hand(url);
+    return hand(url, std::move(notOpened));
 }
 
 QString LinkGate::refusedMessage()
 {
     return QCoreApplication::translate("LinkGate", "That link isn't a plain web address, so it wasn't opened.");
+}
+
+QString LinkGate::notOpenedMessage()
+{
+    return QCoreApplication::translate("LinkGate", "Couldn't open that link: no app on this computer took it.");
 }
 
 // A press on a link that opens nothing would look like a dead button: the main window says
@@ -63,7 +74,7 @@ QUrl LinkGate::mailDraft(const QString &subject, const QString &body)
 
 bool LinkGate::openMailDraft(const QString &subject, const QString &body)
 {
-    return hand(mailDraft(subject, body));
+    return hand(mailDraft(subject, body), {});
 }
 
 QUrl LinkGate::mailDraftTo(const QString &recipient, const QString &subject, const QString &body)
@@ -84,14 +95,54 @@ bool LinkGate::openMailDraftTo(const QString &recipient, const QString &subject,
         qCWarning(lcUi) << "Refused a mail link whose recipient is not one plain address";
         return false;
     }
-    return hand(draft);
+    return hand(draft, {});
 }
 
-bool LinkGate::hand(const QUrl &url)
+bool LinkGate::hand(const QUrl &url, NotOpened notOpened)
 {
     if (opener())
         return opener()(url);
-    return QDesktopServices::openUrl(url);
+    return runDesktopOpener(url, std::move(notOpened));
+}
+
+// xdg-open, run here rather than through QDesktopServices, which reports an address opened
+// as soon as the opener starts and never reads how it ended: where xdg-open finds no
+// browser ("no method available", status 3), a press would do nothing, and a sign-in would
+// wait for a page that never came. The address is one argument of its own; no shell reads
+// it. The process has no parent: one running the browser in the foreground outlives a quit.
+bool LinkGate::runDesktopOpener(const QUrl &url, NotOpened notOpened)
+{
+    auto *process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QElapsedTimer running;
+    running.start();
+    auto failed = [notOpened = std::move(notOpened)] {
+        qCWarning(lcUi) << "The desktop's opener could not open a link";
+        if (notOpened)
+            notOpened();
+        else
+            AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), notOpenedMessage()}});
+    };
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, running, failed](int exitCode, QProcess::ExitStatus exitStatus) {
+                         if ((exitStatus != QProcess::NormalExit || exitCode != 0)
+                             && running.elapsed() < openerVerdictMs)
+                             failed();
+                         process->deleteLater();
+                     });
+    // Queued: a start may fail inside start(), and the caller hears of it after open() returned.
+    QObject::connect(
+        process, &QProcess::errorOccurred, process,
+        [process, failed](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            failed();
+            process->deleteLater();
+        },
+        Qt::QueuedConnection);
+    process->start(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+    return true;
 }
 
 void LinkGate::setOpener(Opener replacement) { opener() = std::move(replacement); }

@@ -18,11 +18,15 @@ public:
     // offering it would open anything (one that could only be refused is not offered).
     static bool allowsAddress(const QString &address);
 
-    // Opens `url` with the system handler when allowed; returns whether it was opened. A
-    // refused address is told to the user through the app-wide information toast.
-    static bool open(const QUrl &url);
-    // What that toast says.
+    // Opens `url` with the desktop's opener (xdg-open) when allowed; returns whether it was
+    // handed over. A refused address is told to the user through the app-wide information
+    // toast, and so is one the opener then fails to open (it finds no browser), unless
+    // `notOpened` is given: that is called instead, on the main thread.
+    using NotOpened = std::function<void()>;
+    static bool open(const QUrl &url, NotOpened notOpened = {});
+    // What those toasts say.
     static QString refusedMessage();
+    static QString notOpenedMessage();
 
     // "mailto:?subject=…&body=…": no recipient, no other header, both values
     // percent-encoded, so nothing in them can add a header such as attach= or cc=.
@@ -36,11 +40,12 @@ public:
     static QUrl mailDraftTo(const QString &recipient, const QString &subject, const QString &body);
     static bool openMailDraftTo(const QString &recipient, const QString &subject, const QString &body);
 
-    // Replaces the system handler (tests, UI-test host). Pass {} to restore it.
+    // Replaces the desktop's opener (tests, UI-test host). Pass {} to restore it.
     using Opener = std::function<bool(const QUrl &)>;
     static void setOpener(Opener opener);
 
 private:
-    static bool hand(const QUrl &url);
+    static bool hand(const QUrl &url, NotOpened notOpened);
+    static bool runDesktopOpener(const QUrl &url, NotOpened notOpened);
     static void tellRefused(const QUrl &url);
 };

@@ -1,5 +1,7 @@
 #include "net/SecretServicePresence.h"
 
+#include "net/SessionBus.h"
+
 #include <optional>
 
 // GLib's headers use `signals` as an identifier.
@@ -9,9 +11,8 @@
 namespace {
 
 const char *const secretsName = "org.freedesktop.secrets";
-// The bus daemon answers these at once; a bus that does not within this is treated as a
-// fault of the bus, not as a missing keyring.
-constexpr int busCallTimeoutMs = 2000;
+// The bus daemon answers these at once; neither waits longer than the whole question may.
+constexpr int busCallTimeoutMs = SecretServicePresence::answerTimeoutMs;
 
 // The reply of a call to the bus daemon itself, or null (with `error` set).
 GVariant *callBus(GDBusConnection *bus, const char *method, GVariant *parameters, const char *replyType,
@@ -20,15 +21,6 @@ GVariant *callBus(GDBusConnection *bus, const char *method, GVariant *parameters
     return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                        method, parameters, G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE,
                                        busCallTimeoutMs, nullptr, error);
-}
-
-// The error's text, freeing the error.
-QString messageOf(GError *error)
-{
-    const QString message = error ? QString::fromUtf8(error->message) : QString();
-    if (error)
-        g_error_free(error);
-    return message;
 }
 
 // Whether the name has an owner now; none when the bus could not say.
@@ -66,39 +58,45 @@ std::optional<bool> isActivatable(GDBusConnection *bus)
     return found;
 }
 
-// Asks `bus` (whose reference this takes) about the name.
+// Asks `bus` about the name.
 SecretServicePresence askBus(GDBusConnection *bus)
 {
     // Only a bus that says plainly "no owner, nothing to start" makes it absent.
     bool absentHere = false;
     if (hasOwner(bus) == std::optional(false))
         absentHere = isActivatable(bus) == std::optional(false);
-    g_object_unref(bus);
     if (!absentHere)
         return SecretServicePresence::provided();
     return SecretServicePresence::absent(
         QStringLiteral("org.freedesktop.secrets is neither running nor activatable on the session bus"));
 }
 
+// The bus at `address` (the session's when empty), asked within answerTimeoutMs, its
+// connection included. A bus that gives no answer by then would give libsecret none either,
+// and every keychain call of the start would wait on it: it counts as having none.
+SecretServicePresence askWithin(const QString &address)
+{
+    if (address.isEmpty() && SessionBus::wasFoundSilent())
+        return SecretServicePresence::absent(QStringLiteral("the session bus did not answer"));
+    const auto answer = SessionBus::askWithin<SecretServicePresence>(
+        std::chrono::milliseconds(SecretServicePresence::answerTimeoutMs), address,
+        [](GDBusConnection *bus, const QString &error) {
+            return bus ? askBus(bus) : SecretServicePresence::absent(QStringLiteral("no session bus (") + error + u')');
+        });
+    if (answer)
+        return *answer;
+    return SecretServicePresence::absent(QStringLiteral("the session bus did not answer within %1 ms")
+                                             .arg(SecretServicePresence::answerTimeoutMs));
+}
+
 } // namespace
 
 SecretServicePresence SecretServicePresence::onSessionBus()
 {
-    GError *error = nullptr;
-    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus)
-        return absent(QStringLiteral("no session bus (") + messageOf(error) + u')');
-    return askBus(bus);
+    return askWithin(QString());
 }
 
 SecretServicePresence SecretServicePresence::onBusAt(const QString &address)
 {
-    GError *error = nullptr;
-    const auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
-                                            | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection *bus = g_dbus_connection_new_for_address_sync(address.toUtf8().constData(), flags, nullptr,
-                                                                  nullptr, &error);
-    if (!bus)
-        return absent(QStringLiteral("no session bus (") + messageOf(error) + u')');
-    return askBus(bus);
+    return askWithin(address);
 }

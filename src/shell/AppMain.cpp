@@ -198,6 +198,13 @@ int AppMain::run(int argc, char *argv[])
     case CommandLineRequest::Request::run:
         break;
     }
+    // Refused before the application object too, which needs a display.
+    const QStringList arguments = CommandLineRequest::argumentsOf(argc, argv);
+    QString error;
+    if (!ApplicationInfo::applyCommandLine(arguments, &error)) {
+        qCCritical(lcApp).noquote() << error;
+        return 2;
+    }
     const QString screenshotPath = argumentAfter(argc, argv, "--screenshot");
     const bool reportStartup = startupReportRequested(argc, argv);
     if (!screenshotPath.isEmpty()) {
@@ -205,6 +212,20 @@ int AppMain::run(int argc, char *argv[])
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
+
+    // One running instance per user: a second launch (the browser opening a sign-in
+    // callback, or the user starting the app again) hands over and exits, before it asks the
+    // desktop anything or opens the display. Offscreen screenshots and start-up measures run
+    // on their own.
+    SingleInstanceChannel channel;
+    const std::optional<QUrl> launchUrl = SingleInstanceChannel::launchURL(arguments);
+    const bool singleInstance = screenshotPath.isEmpty() && !reportStartup;
+    if (singleInstance && channel.handOver(launchUrl) == SingleInstanceChannel::Role::forwarded) {
+        // This copy exits without an event loop turn or a quit signal.
+        UserDefaults::flushAll();
+        return 0;
+    }
+
     // Qt loads its platform theme with the application object.
     PortalFileDialogs::choose(argc, argv);
 
@@ -220,27 +241,8 @@ int AppMain::run(int argc, char *argv[])
     if (!screenshotPath.isEmpty())
         screenshotAnimations.install();
 
-    QString error;
-    if (!ApplicationInfo::applyCommandLine(QCoreApplication::arguments(), &error)) {
-        qCCritical(lcApp).noquote() << error;
-        return 2;
-    }
-
-    // One running instance per user: a second launch (the browser opening a sign-in
-    // callback, or the user starting the app again) hands over and exits. Offscreen
-    // screenshots and start-up measures run on their own.
-    SingleInstanceChannel channel;
-    const std::optional<QUrl> launchUrl = SingleInstanceChannel::launchURL(QCoreApplication::arguments());
-    if (screenshotPath.isEmpty() && !reportStartup) {
-        const auto role = channel.forwardOrListen(launchUrl);
-        if (role == SingleInstanceChannel::Role::forwarded) {
-            // This copy exits without an event loop turn or a quit signal.
-            UserDefaults::flushAll();
-            return 0;
-        }
-        if (role == SingleInstanceChannel::Role::unavailable)
-            qCWarning(lcApp) << "Running without the single-instance channel";
-    }
+    if (singleInstance && channel.listenAsPrimary() == SingleInstanceChannel::Role::unavailable)
+        qCWarning(lcApp) << "Running without the single-instance channel";
 
     // Fonts and TLS are read while the launch configuration runs
     // and the first screen's QML loads.

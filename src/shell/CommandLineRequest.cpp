@@ -35,11 +35,16 @@ CommandLineRequest::Request CommandLineRequest::of(const QStringList &arguments)
 
 CommandLineRequest::Request CommandLineRequest::of(int argc, char *argv[])
 {
+    return of(argumentsOf(argc, argv));
+}
+
+QStringList CommandLineRequest::argumentsOf(int argc, char *argv[])
+{
     QStringList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    return of(arguments);
+    return arguments;
 }
 
 QByteArray CommandLineRequest::helpText()

@@ -16,6 +16,9 @@ enum class Request { run, help, version };
 Request of(const QStringList &arguments);
 Request of(int argc, char *argv[]);
 
+// main()'s arguments as text, the program first.
+QStringList argumentsOf(int argc, char *argv[]);
+
 // The texts printed for `--help` and `--version`, with the build's version.
 QByteArray helpText();
 QByteArray versionText();

@@ -1,7 +1,6 @@
 #include "shell/PortalFileDialogs.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "net/SessionBus.h"
 
 // GLib's headers use `signals` as an identifier.
 #undef signals
@@ -39,16 +38,6 @@ std::optional<QByteArray> argumentAfter(const QByteArrayList &arguments, QByteAr
     return std::nullopt;
 }
 
-// GLib starts a bus through dbus-launch when the session names none, which is no portal's
-// bus and costs a process: only a bus the session names is asked.
-bool sessionNamesABus()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
-}
-
 // Asks the portal, without starting it, for its FileChooser's version.
 bool answersOn(GDBusConnection *bus)
 {
@@ -75,26 +64,18 @@ bool isOurs(const Launch &launch)
 
 bool answersOnSessionBus()
 {
-    if (!sessionNamesABus())
-        return false;
-    // The process's shared connection, kept: the keychain's calls that follow at start-up
-    // use the same one and need not connect again.
-    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    return bus && answersOn(bus);
+    // GLib would start a bus through dbus-launch where the session names none, which is no
+    // portal's bus and costs a process.
+    return SessionBus::isNamed() && answersOnBusAt(QString());
 }
 
 bool answersOnBusAt(const QString &address)
 {
-    const auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
-                                            | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection *bus =
-        g_dbus_connection_new_for_address_sync(address.toUtf8().constData(), flags, nullptr, nullptr, nullptr);
-    if (!bus)
-        return false;
-    const bool answers = answersOn(bus);
-    g_dbus_connection_close_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
-    return answers;
+    const auto answers = SessionBus::askWithin<bool>(std::chrono::milliseconds(probeTimeoutMs), address,
+                                                     [](GDBusConnection *bus, const QString &) {
+                                                         return bus && answersOn(bus);
+                                                     });
+    return answers.value_or(false);
 }
 
 void choose(int argc, char *argv[])

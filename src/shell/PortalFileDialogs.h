@@ -18,7 +18,7 @@
 // Qt reads the theme when the application object is made, so the choice is made before,
 // with a bare D-Bus call: a running portal answers in about a millisecond; one not running
 // is not started (that takes a second), and a bus that does not answer within
-// `probeTimeoutMs` counts as no portal.
+// `probeTimeoutMs`, its connection and handshake included, counts as no portal.
 namespace PortalFileDialogs {
 
 // Qt's platform theme of the portal (package qt6-xdgdesktopportal-platformtheme).
@@ -37,10 +37,10 @@ struct Launch
 // (X11 or Wayland: the platform Qt picks by itself, or named), where a user sees the dialogs.
 bool isOurs(const Launch &launch);
 
-// Whether the portal's FileChooser answers on the session bus now; false without a session
-// bus, without asking for one to be started.
+// Whether the portal's FileChooser answers on the session bus now, within `probeTimeoutMs`;
+// false without a session bus, without asking for one to be started.
 bool answersOnSessionBus();
-// The same on the bus at `address`.
+// The same on the bus at `address` (the session's when empty).
 bool answersOnBusAt(const QString &address);
 
 // Called before the application object exists: asks Qt for the portal's theme where the

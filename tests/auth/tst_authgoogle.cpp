@@ -5,6 +5,7 @@
 #include "auth/AuthServiceFixture.h"
 #include "core/UrlQueryItems.h"
 #include "auth/AuthCallbackRouter.h"
+#include "harness/DesktopOpenerOnPath.h"
 
 #include <QSignalSpy>
 
@@ -333,10 +334,21 @@ private slots:
         QVERIFY(!f.client->isAuthenticated());
     }
 
+    // Refused at once, or told afterwards by the desktop's opener (xdg-open finds no browser).
+    void browserCannotOpen_data()
+    {
+        QTest::addColumn<int>("opener");
+        QTest::newRow("refused at once") << 0;
+        QTest::newRow("xdg-open finds no browser") << 3;
+    }
     void browserCannotOpen()
     {
+        QFETCH(int, opener);
         Fixture f;
         f.browserOpens = false;
+        std::optional<DesktopOpenerOnPath> desktop;
+        if (opener != 0)
+            desktop.emplace(opener);
         TaskWatch watch;
         start(f, watch);
         QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);

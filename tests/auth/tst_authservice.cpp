@@ -9,6 +9,7 @@
 #include "auth/DesktopAuthorizationAttempt.h"
 #include "auth/AuthCallbackRouter.h"
 #include "auth/SingleInstanceChannel.h"
+#include "harness/DesktopOpenerOnPath.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -111,6 +112,34 @@ private slots:
 
         // The attempt is used once: the same callback again is no longer anybody's.
         QVERIFY(!AuthCallbackRouter::shared().deliver(callback));
+    }
+
+    // A browser that cannot be opened ends the sign-in with its error instead of leaving it
+    // waiting: refused at once, or told afterwards by the desktop's opener (xdg-open finds no
+    // browser, or is not there).
+    void aBrowserThatCannotOpenEndsTheWait_data()
+    {
+        QTest::addColumn<int>("opener");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("refused at once") << 0 << false;
+        QTest::newRow("xdg-open finds no browser") << 3 << true;
+        QTest::newRow("no xdg-open") << DesktopOpenerOnPath::missing << true;
+    }
+    void aBrowserThatCannotOpenEndsTheWait()
+    {
+        QFETCH(int, opener);
+        QFETCH(bool, handedOver);
+        Fixture f;
+        f.browserOpens = false;
+        std::optional<DesktopOpenerOnPath> desktop;
+        if (opener != 0)
+            desktop.emplace(opener);
+        QCOMPARE(f.service->signInViaBrowser(), handedOver);
+        QTRY_VERIFY(!f.service->isLoading());
+        QCOMPARE(f.service->errorText(), QStringLiteral("Couldn't open the secure sign-in window. Please try again."));
+        QCOMPARE(f.failureReasons(), QStringList{"session_start_failed"});
+        QVERIFY(!f.service->hasActiveDesktopAuthorizationAttempt());
+        QVERIFY(!AuthCallbackRouter::shared().hasWaitingSession());
     }
 
     void foreignCallbacksAreRefused()

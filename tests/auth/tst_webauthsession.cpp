@@ -110,8 +110,9 @@ private slots:
     {
         using D = WebAuthenticationErrorDisposition;
         QCOMPARE(D::classify(WebAuthenticationError::canceled()), (D{D::canceled, {}}));
-        const WebAuthenticationError otherCode{WebAuthenticationError::sessionDomain(), 2, QStringLiteral("no browser")};
-        QCOMPARE(D::classify(otherCode), (D{D::failed, QStringLiteral("no browser")}));
+        QCOMPARE(D::classify(WebAuthenticationError::browserNotOpened()), (D{D::notOpened, {}}));
+        const WebAuthenticationError otherCode{WebAuthenticationError::sessionDomain(), 7, QStringLiteral("no page")};
+        QCOMPARE(D::classify(otherCode), (D{D::failed, QStringLiteral("no page")}));
         const WebAuthenticationError otherDomain{QStringLiteral("Network"), 1, QStringLiteral("offline")};
         QCOMPARE(D::classify(otherDomain), (D{D::failed, QStringLiteral("offline")}));
     }
@@ -125,6 +126,8 @@ private slots:
                                   << BrowserAuthenticationSessionResult{BrowserAuthenticationSessionResult::canceled, {}, {}};
         QTest::newRow("failed") << 2 << BrowserAuthenticationSessionResult::failure(QStringLiteral("offline"));
         QTest::newRow("missing") << 3 << BrowserAuthenticationSessionResult{};
+        QTest::newRow("not opened") << 4
+                                    << BrowserAuthenticationSessionResult{BrowserAuthenticationSessionResult::notOpened, {}, {}};
     }
     void deliversEachKindOfEnding()
     {
@@ -140,6 +143,7 @@ private slots:
         case 0: session.finish(callback(), std::nullopt); break;
         case 1: session.finish(std::nullopt, WebAuthenticationError::canceled()); break;
         case 2: session.finish(std::nullopt, WebAuthenticationError{QStringLiteral("Network"), 9, QStringLiteral("offline")}); break;
+        case 4: session.finish(std::nullopt, WebAuthenticationError::browserNotOpened()); break;
         default: session.finish(std::nullopt, std::nullopt); break;
         }
         QVERIFY(results.isEmpty()); // delivered on the main thread's next turn

@@ -2,6 +2,7 @@
 #include "core/AppEvents.h"
 #include "core/LinkGate.h"
 #include "core/UrlBuilder.h"
+#include "harness/DesktopOpenerOnPath.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -114,6 +115,34 @@ private slots:
         if (!told.isEmpty())
             QCOMPARE(told.first().first().toMap().value("message").toString(), LinkGate::refusedMessage());
         LinkGate::setOpener({});
+    }
+
+    // The desktop's opener is told the address as one argument, read by no shell, and one
+    // that cannot open it (no browser, or no opener at all) is told to the user in the
+    // information toast, after the press returned.
+    void theDesktopOpenersEndIsTold_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("toldNotOpened");
+        QTest::newRow("opened") << 0 << false;
+        QTest::newRow("no method available") << 3 << true;
+        QTest::newRow("no xdg-open") << DesktopOpenerOnPath::missing << true;
+    }
+    void theDesktopOpenersEndIsTold()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, toldNotOpened);
+        DesktopOpenerOnPath opener(status);
+        const QUrl url(QStringLiteral("https://jobs.example.com/a b?x=$(touch pwned)&y='1';z=`id`"));
+        QSignalSpy told(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        QVERIFY(LinkGate::open(url));
+        QCOMPARE(told.count(), 0);
+        if (!toldNotOpened) {
+            QTRY_COMPARE(opener.arguments(), url.toString(QUrl::FullyEncoded).toUtf8() + '\n');
+            return;
+        }
+        QTRY_COMPARE(told.count(), 1);
+        QCOMPARE(told.first().first().toMap().value("message").toString(), LinkGate::notOpenedMessage());
     }
 
     // The share dialog's draft: nothing but a subject and a body, however hostile their

@@ -8,9 +8,13 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <thread>
 
 #undef signals
 #include <gio/gio.h>
@@ -44,13 +48,29 @@ public:
         if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
             m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
-    ~PrivateBus()
+    ~PrivateBus() { end(); }
+
+    // Ends the daemon. A stopped one takes no SIGTERM: killed, it lets go of a client still
+    // waiting on it.
+    void end()
     {
-        m_daemon.terminate();
+        if (m_daemon.state() == QProcess::NotRunning)
+            return;
+        if (m_stopped)
+            m_daemon.kill();
+        else
+            m_daemon.terminate();
         m_daemon.waitForFinished(5000);
     }
 
     const QString &address() const { return m_address; }
+
+    // Stops the daemon (SIGSTOP): its socket still takes connections, and nothing answers.
+    bool stop()
+    {
+        m_stopped = ::kill(pid_t(m_daemon.processId()), SIGSTOP) == 0;
+        return m_stopped;
+    }
 
 private:
     static void write(const QString &path, const QByteArray &text)
@@ -62,6 +82,7 @@ private:
 
     QProcess m_daemon;
     QString m_address;
+    bool m_stopped = false;
 };
 
 // A connection to `address` that owns the Secret Service's name while it lives.
@@ -149,6 +170,39 @@ private slots:
             SecretServicePresence::onBusAt(QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus")));
         QVERIFY(presence.isAbsent());
         QVERIFY(presence.reason.startsWith(QStringLiteral("no session bus")));
+    }
+
+    // A session bus that takes the connection and never answers (a stopped dbus-daemon) is
+    // given up within the deadline, its handshake included, and has no keyring for the run:
+    // every keychain call would wait on it too. The start asks it before its first window.
+    void aStoppedSessionBusIsGivenUpWithinASecond()
+    {
+        QTemporaryDir dir;
+        PrivateBus bus(dir.path(), true);
+        QVERIFY2(!bus.address().isEmpty(), "the private bus did not start");
+        QVERIFY(bus.stop());
+        const std::optional<QByteArray> previous = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
+            ? std::optional(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
+            : std::nullopt;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+        std::atomic<bool> answered = false;
+        SecretServicePresence presence;
+        // On a thread of the test's own, so that a start that would hang fails here instead.
+        std::thread asking([&] {
+            presence = SecretServicePresence::onSessionBus();
+            answered = true;
+        });
+        const auto joined = qScopeGuard([&] {
+            bus.end(); // lets a call still waiting go
+            asking.join();
+            if (previous)
+                qputenv("DBUS_SESSION_BUS_ADDRESS", *previous);
+            else
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 1000);
+        QVERIFY(presence.isAbsent());
+        QVERIFY2(presence.reason.contains(QStringLiteral("did not answer")), qPrintable(presence.reason));
     }
 
     // Without a Secret Service the desktop's store keeps its items in memory and touches no

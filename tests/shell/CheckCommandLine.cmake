@@ -17,3 +17,13 @@ endif()
 if(NOT text_--version MATCHES "^pellora ${VERSION} ")
   message(FATAL_ERROR "pellora --version printed:\n${text_--version}")
 endif()
+
+# An --api-base-url the build does not take (a release build takes none, a developer build a
+# loopback one only) is refused the same way, before the display is needed.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=DISPLAY --unset=WAYLAND_DISPLAY
+          --unset=XDG_SESSION_TYPE ${APP} --api-base-url https://example.com
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--api-base-url (is not available in release builds|accepts only a loopback)")
+  message(FATAL_ERROR "pellora --api-base-url https://example.com exited with ${rc}\n${out}${err}")
+endif()

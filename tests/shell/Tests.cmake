@@ -82,6 +82,15 @@ foreach(_desktop IN ITEMS 1280x720:1:32:1280x720_panel 1366x768:1:0:1366x768 256
   set_tests_properties(tst_windowfit_${_name} PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
 endforeach()
 
+# A session bus that takes connections and never answers them: the first window still shows
+# (`--startup-time`, developer builds), without the keyring, and a second launch hands its
+# address over before it asks the bus anything.
+if(PELLORA_ALLOW_BASE_URL_OVERRIDE)
+  add_test(NAME app_stopped_session_bus
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-on-stopped-session-bus.sh $<TARGET_FILE:pellora>)
+  set_tests_properties(app_stopped_session_bus PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
+endif()
+
 # The file dialogs through a running xdg-desktop-portal with its GTK backend, on Xvfb.
 pellora_wrapped_test(shell tst_portalfiledialogs ${CMAKE_CURRENT_LIST_DIR}/run-with-file-chooser-portal.sh)
 

@@ -14,14 +14,17 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #undef signals
 #include <gio/gio.h>
@@ -117,6 +120,7 @@ private slots:
     void theChoiceIsOursOnlyWhereNobodyMadeIt_data();
     void theChoiceIsOursOnlyWhereNobodyMadeIt();
     void aPortalNotRunningIsNotStarted();
+    void aStoppedBusIsNoPortalWithinASecond();
     void aRunningPortalAnswers();
     void theAppsFileDialogIsThePortals();
     void cleanupTestCase();
@@ -174,6 +178,42 @@ void TestPortalFileDialogs::aPortalNotRunningIsNotStarted()
     g_object_unref(bus);
     daemon.terminate();
     QVERIFY(daemon.waitForFinished(10000));
+}
+
+// A session bus that takes the connection and never answers (a dbus-daemon stopped with
+// SIGSTOP): the start's choice gives it up within a second, its handshake included, and
+// leaves Qt's own theme.
+void TestPortalFileDialogs::aStoppedBusIsNoPortalWithinASecond()
+{
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                 QStringLiteral("--print-address=1")});
+    QVERIFY2(daemon.waitForStarted(), "dbus-daemon does not start");
+    QVERIFY(daemon.waitForReadyRead(10000));
+    const QByteArray address = daemon.readLine().trimmed();
+    QVERIFY(!address.isEmpty());
+    QCOMPARE(::kill(pid_t(daemon.processId()), SIGSTOP), 0);
+
+    const QByteArray sessionAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    std::atomic<bool> chosen = false;
+    // On a thread of the test's own, so that a start that would hang fails here instead.
+    std::thread choosing([&chosen] {
+        static char program[] = "pellora";
+        static char *arguments[] = {program, nullptr};
+        PortalFileDialogs::choose(1, arguments);
+        chosen = true;
+    });
+    const auto cleanup = qScopeGuard([&] {
+        daemon.kill(); // a stopped daemon takes no SIGTERM; killed, it lets a waiting call go
+        daemon.waitForFinished(10000);
+        choosing.join();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", sessionAddress);
+        qunsetenv("QT_QPA_PLATFORMTHEME");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(chosen, 1000);
+    QVERIFY(!qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"));
 }
 
 void TestPortalFileDialogs::aRunningPortalAnswers()

@@ -312,11 +312,11 @@ Item {
         message: root.revocationNotice ? root.revocationNotice.message : ""
         onRead: if (root.revocationNotice) root.revocationNotice.acknowledge()
     }
-    // At the first sign-in of a run on a computer with no keyring.
+    // At the first sign-in of a run on a computer with no keyring, or none the app can reach.
     RootNotice {
         pending: !!root.authService && root.authService.noKeyringNotice.length > 0
         dialogName: "noKeyringNotice"
-        title: qsTr("No Keyring on This Computer")
+        title: qsTr("No Keyring Within Reach")
         message: root.authService ? root.authService.noKeyringNotice : ""
         onRead: if (root.authService) root.authService.acknowledgeNoKeyringNotice()
     }
