@@ -72,8 +72,10 @@ SecretServicePresence askBus(GDBusConnection *bus)
 }
 
 // The bus at `address` (the session's when empty), asked within answerTimeoutMs, its
-// connection included. A bus that gives no answer by then would give libsecret none either,
-// and every keychain call of the start would wait on it: it counts as having none.
+// connection included. A session bus that left the handshake hanging would give libsecret no
+// answer either, and every keychain call of the start would wait on it: it counts as having
+// none. One that took the connection and is only slow to answer (a loaded machine) keeps the
+// keyring the user has, as a bus that answers with an error does.
 SecretServicePresence askWithin(const QString &address)
 {
     if (address.isEmpty() && SessionBus::wasFoundSilent())
@@ -85,6 +87,8 @@ SecretServicePresence askWithin(const QString &address)
         });
     if (answer)
         return *answer;
+    if (address.isEmpty() && !SessionBus::wasFoundSilent())
+        return SecretServicePresence::provided();
     return SecretServicePresence::absent(QStringLiteral("the session bus did not answer within %1 ms")
                                              .arg(SecretServicePresence::answerTimeoutMs));
 }

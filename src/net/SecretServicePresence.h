@@ -19,10 +19,10 @@ struct SecretServicePresence
     bool isAbsent() const { return state == State::Absent; }
 
     // Asks the session bus once; never starts the service and never asks the user. A bus
-    // that answers with an error counts as providing it, so that a passing fault of the bus
-    // never drops a keyring the user has. A bus that cannot be reached, or gives no answer
-    // at all within `answerTimeoutMs` (its connection included), counts as having none: the
-    // keyring's own calls would wait on it as well, and the start with them.
+    // that answers with an error, or late, counts as providing it, so that a passing fault of
+    // the bus never drops a keyring the user has. A bus that cannot be reached, or does not
+    // finish the handshake within `answerTimeoutMs`, counts as having none: the keyring's
+    // own calls would wait on it as well, and the start with them.
     static SecretServicePresence onSessionBus();
     // The same on the bus at a D-Bus address ("unix:path=…").
     static SecretServicePresence onBusAt(const QString &address);
