@@ -1,15 +1,35 @@
 # The application shell: launch, account catch-up and deletion, routing, the main-window
 # coordinator, the entry screens, the sample backend's sign-ins, offscreen screenshots of
 # the entry screens (copied to docs/screenshots for the README), and the end-to-end test
-# that drives the whole main window over the sample backend (tst_endtoend).
+# that drives the whole main window over the sample backend (tst_endtoend, a test per case).
 # The X11 panel of the windows' test under a window manager talks to the X server itself.
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pellora_test_folder(shell
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ClockedRequestLog.cpp
           ${CMAKE_CURRENT_LIST_DIR}/X11StrutPanel.cpp
   LIBS pellora_sampledata pellora_ui pellora_uiplugin pellora_coreplugin Qt6::Quick PkgConfig::XCB
-  WRAPPED tst_windowfit tst_portalfiledialogs)
+  WRAPPED tst_windowfit tst_portalfiledialogs tst_endtoend)
 target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")
+
+# Each end-to-end case alone, in a process of its own (tst_endtoend_<case>): a case that
+# leaned on what an earlier one left (a sign-in, a route, a tip closed) fails here rather
+# than passing in the suite's order only. Side by side they share nothing: each process has
+# its own sample backend on a free port, and folders of its own. The cases are the suite's
+# slots, read again whenever the suite changes.
+set(_endtoend ${CMAKE_CURRENT_LIST_DIR}/tst_endtoend.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_endtoend})
+file(READ ${_endtoend} _endtoend_source)
+string(REGEX MATCH "private slots:(.*)\nprivate:" _endtoend_slots "${_endtoend_source}")
+string(REGEX MATCHALL "void [A-Za-z0-9_]+\\(\\)" _endtoend_slots "${CMAKE_MATCH_1}")
+foreach(_slot IN LISTS _endtoend_slots)
+  string(REGEX REPLACE "void ([A-Za-z0-9_]+).*" "\\1" _case "${_slot}")
+  if(_case MATCHES "^(initTestCase|init|cleanup|cleanupTestCase)$|_data$")
+    continue()
+  endif()
+  string(REGEX REPLACE "(XDG_[A-Z]+_HOME=[^;]+)" "\\1/endtoend/${_case}" _env "${PELLORA_TEST_ENV}")
+  add_test(NAME tst_endtoend_${_case} COMMAND tests_shell tst_endtoend ${_case})
+  set_tests_properties(tst_endtoend_${_case} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 120)
+endforeach()
 
 # The app as `pellora` runs it, for a user whose sign-in is stored (tst_signedinscreenshot).
 qt_add_executable(pellora_signed_in_host ${CMAKE_CURRENT_LIST_DIR}/SignedInLaunchHost.cpp)

@@ -3,8 +3,12 @@
 // accessibility identifiers (object names) and worked with mouse clicks and typing. Each
 // screen adds its main path here.
 //
-// The cases run in order against one application: signed out, an invitation refused and then
-// accepted, an access request, and the e-mail sign-in that leaves the sign-in screen.
+// Run together, the cases go in order against one application: signed out, an invitation
+// refused and then accepted, an access request, and the e-mail sign-in that leaves the
+// sign-in screen. Each case also runs alone (CTest runs each in a process of its own), from
+// the sign-in screen: what it needs (an account signed in, a route, the tour and the tips
+// put off) it sets up through the shared helpers below, which do nothing where a case
+// before left it so.
 #include "AppDriver.h"
 #include "harness/LoopbackImages.h"
 #include "harness/TestRegistry.h"
@@ -274,7 +278,8 @@ private:
     // The sign-in screen on the invitation's route (the sample invitation accepted).
     void ensureTheInvitationsRoute();
     // The sample account signed in, in the main shell; with `leavesTheInvitation`, a tour
-    // invitation offered stays for the case, else it is put off.
+    // invitation offered stays for the case (the sidebar's tip with it), else it is put off
+    // and the tip closed.
     void ensureTheSampleAccountInTheMainShell(bool leavesTheInvitation = false);
     // The new account onboarded by the form and browsing the main shell from the bridge,
     // its getting-started checklist there.
@@ -509,6 +514,9 @@ void TestEndToEnd::closeTheSidebarTip()
 {
     if (UITestMode::persistenceDefaults().boolValue(MainViewModel::coachMarkDismissedKey()))
         return;
+    // The tour's invitation is modal: over it, a click on the tip's close button reaches only
+    // the invitation's dimmed backdrop.
+    QVERIFY2(shell()->property("featureTutorialSheet").toString().isEmpty(), "the tour's invitation is over the tip");
     QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isSidebarCoachMarkPresented").toBool(), kEndToEndWaitMs);
     QQuickItem *tip = control(QStringLiteral("sidebar.coachMark"));
     QVERIFY(tip);
@@ -539,12 +547,14 @@ void TestEndToEnd::ensureTheSampleAccountInTheMainShell(bool leavesTheInvitation
         signInByEmail(SampleSignIn::sampleEmail());
         QTRY_VERIFY_WITH_TIMEOUT(inTheShell(), kEndToEndWaitMs);
         QVERIFY(control(QStringLiteral("mainwindow")));
-        if (!leavesTheInvitation)
-            closeTheSidebarTip();
     }
-    if (!leavesTheInvitation && shell()->property("featureTutorialSheet").toString() == u"invitation") {
-        click(QStringLiteral("feature-tutorial-invitation-dismiss"));
-        QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial-invitation")), kEndToEndWaitMs);
+    if (!leavesTheInvitation) {
+        // The invitation first: the sidebar's tip is under it.
+        if (shell()->property("featureTutorialSheet").toString() == u"invitation") {
+            click(QStringLiteral("feature-tutorial-invitation-dismiss"));
+            QTRY_VERIFY_WITH_TIMEOUT(!isShown(QStringLiteral("feature-tutorial-invitation")), kEndToEndWaitMs);
+        }
+        closeTheSidebarTip();
     }
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -1221,6 +1231,9 @@ void TestEndToEnd::aJobRowsMenuOpenedByTheKeysFilesTheJob()
 // reader's tree while it is open; closed, both come back.
 void TestEndToEnd::theCommandPaletteHoldsTabAndTheReader()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     click(QStringLiteral("sidebar-newJobs"));
     QVERIFY(!clickFirstRow(QStringLiteral("feed.job-row.")).isEmpty());
     QList<AccessibleScope *> scopes = m_window->findChildren<AccessibleScope *>();
@@ -1293,6 +1306,9 @@ void TestEndToEnd::aJobOpenedInACompanyReachesTheCoPilot()
 // company's star, and Space stars it alone (and again un-stars it, for the cases after).
 void TestEndToEnd::companiesByKeyboardStarTheSelectedCompanyOnly()
 {
+    ensureTheSampleAccountInTheMainShell();
+    if (QTest::currentTestFailed())
+        return;
     QObject *sidebar = shell()->property("sidebar").value<QObject *>();
     QVERIFY(sidebar);
     const auto selectedId = [sidebar] {
