@@ -304,6 +304,8 @@ private:
     // The favourites step starts the keys on its search field, in view; Tab walks on to its
     // continue button, each stop in view as the keys reach it.
     void tabToTheFavouritesContinue();
+    // Tabs to the footer's Continue and presses Return there: on a card, Return is the card's.
+    void continueByKeys();
     // The alerts step says where job alerts go: to the account's devices, none here.
     void expectTheAlertsStepSaysWhereAlertsGo();
     // The completion bridge's alerts row: its detail, and whether it shows its check.
@@ -1541,15 +1543,15 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     press(Qt::Key_Space);
     press(Qt::Key_Tab);
     press(Qt::Key_Space); // engineering
-    press(Qt::Key_Return);
+    continueByKeys();
     // Role type (full-time from the saved preferences), location: as shown.
     expectStepCounter(QStringLiteral("Step 2 of 8"));
-    press(Qt::Key_Return);
+    continueByKeys();
     expectStepCounter(QStringLiteral("Step 3 of 8"));
     QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("onboarding.location.us"))->hasActiveFocus(), kEndToEndWaitMs);
     press(Qt::Key_Tab);
     press(Qt::Key_Space); // Non-US
-    press(Qt::Key_Return);
+    continueByKeys();
     expectStepCounter(QStringLiteral("Step 4 of 8"));
 
     // Quit and start again: the draft brings back the step and the answers.
@@ -1560,7 +1562,7 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
     QTRY_VERIFY_WITH_TIMEOUT(control(QStringLiteral("onboarding.workAuthorization.toggle"))->hasActiveFocus(),
                              kEndToEndWaitMs);
     press(Qt::Key_Space);
-    press(Qt::Key_Return);
+    continueByKeys();
     finishFormFromFavourites();
 
     // The completion names its onboarding session and carries the answers.
@@ -1656,6 +1658,17 @@ bool wholeInView(QQuickItem *item)
 }
 
 } // namespace
+
+void TestEndToEnd::continueByKeys()
+{
+    QQuickItem *forward = control(QStringLiteral("onboarding.container.continue"));
+    QVERIFY(forward);
+    QTRY_VERIFY_WITH_TIMEOUT(forward->isEnabled(), kEndToEndWaitMs);
+    for (int presses = 0; presses < 20 && !forward->hasActiveFocus(); ++presses)
+        press(Qt::Key_Tab);
+    QVERIFY(forward->hasActiveFocus());
+    press(Qt::Key_Return);
+}
 
 void TestEndToEnd::tabToTheFavouritesContinue()
 {
@@ -1887,11 +1900,11 @@ void TestEndToEnd::walkFormToFavourites()
         QVERIFY(product);
         QTRY_VERIFY_WITH_TIMEOUT(product->hasActiveFocus(), kEndToEndWaitMs);
         press(Qt::Key_Space);
-        press(Qt::Key_Return);
+        continueByKeys();
     }
     while (shownStep() < 5) {
         const int step = shownStep();
-        press(Qt::Key_Return);
+        continueByKeys();
         QTRY_COMPARE_WITH_TIMEOUT(shownStep(), step + 1, kEndToEndWaitMs);
     }
 }
