@@ -40,11 +40,16 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
 
-constexpr qreal kViewWidth = 568; // the detail pane's description at the window's default size
+// The description's width in the main window at its default 1200 × 800: the window less the
+// sidebar (280), the job list (400), the two split handles, the detail column's margins and
+// the description view's own (16 a side each). bench_input_to_frame prints the width
+// the real window gives it.
+constexpr qreal kViewWidth = 454;
 
 struct Case
 {
@@ -100,21 +105,22 @@ double threadCpuMs()
 }
 
 // The detail pane's description as the view holds it: its read-only rich TextEdit at the
-// pane's width, under the job's header, in a pane that clips it, in a window of the main
-// window's default size.
+// description's width, under the job's header, in the detail column that clips it, in a
+// window of the main window's default size.
 const char *const paneWindow = R"(
 import QtQuick
 Window {
+    required property real viewWidth
     property alias edit: edit
     width: 1200; height: 800; visible: true; color: "#1C1D20"
     Item {
-        x: 316; y: 52; width: 600; height: 748
+        x: 1200 - width; y: 52; width: viewWidth + 64; height: 748
         clip: true
         Item {
-            y: 300
+            x: 32; y: 300
             TextEdit {
                 id: edit
-                width: 568
+                width: viewWidth
                 readOnly: true
                 textFormat: TextEdit.RichText
                 wrapMode: TextEdit.Wrap
@@ -146,7 +152,8 @@ public:
     {
         QQmlComponent component(&m_engine);
         component.setData(paneWindow, QUrl(QStringLiteral("Pane.qml")));
-        m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
+        m_window.reset(qobject_cast<QQuickWindow *>(
+            component.createWithInitialProperties({{QStringLiteral("viewWidth"), kViewWidth}})));
         if (!m_window) {
             std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
             return;
@@ -271,7 +278,7 @@ void shownMadeAhead(const QString &posting, int repetitions)
     ShownPage page;
     if (!page.ready())
         return;
-    std::printf("%s\n", qPrintable(BenchScreen::describe()));
+    std::printf("%s, the description %.0f px wide\n", qPrintable(BenchScreen::describe()), kViewWidth);
     std::vector<double> first, later, count, over;
     for (int r = 0; r < repetitions; ++r) {
         const Frames frames = page.show(posting);
@@ -280,12 +287,15 @@ void shownMadeAhead(const QString &posting, int repetitions)
         count.push_back(frames.count);
         over.push_back(frames.over16);
     }
+    const auto worst = [](const std::vector<double> &values) { return *std::max_element(values.begin(), values.end()); };
     std::printf("50 KB posting made ahead, shown: first frame %.2f ms, longest later frame %.2f ms (worst %.2f), "
-                "%.0f frames, frames over 16 ms: %.0f (worst %.0f)\n",
-                median(first), median(later), *std::max_element(later.begin(), later.end()), median(count),
-                median(over), *std::max_element(over.begin(), over.end()));
+                "%.0f frames, frames over 16 ms: %.0f (worst %.0f); the worst first frame %.2f ms, "
+                "frames over 16 ms in all %d showings: %.0f\n",
+                median(first), median(later), worst(later), median(count), median(over), worst(over), worst(first),
+                repetitions, std::accumulate(over.begin(), over.end(), 0.0));
     std::printf("  (the main thread's processor time from the previous swap to each frame's swap, the view's work for\n"
-                "  the frame and its drawing; medians of %d showings)\n",
+                "  the frame and its drawing; medians of %d showings, the worst showing, and the frames over 16 ms\n"
+                "  of all of them: the goal holds when none is)\n",
                 repetitions);
 }
 

@@ -541,6 +541,9 @@ int main(int argc, char **argv)
     const auto detailId = [sidebar] { return sidebar->property("detailJobId").toLongLong(); };
     SignedInMainWindow::waitFor([&] { return title() == jobTitle(detailId()); });
     SignedInMainWindow::idle(1000);
+    // The width the window gives the description, which bench_description_layout lays out at.
+    if (QQuickItem *edit = shell.shownItemNamed(QStringLiteral("job.description.text")))
+        out << "the description " << edit->width() << " px wide\n";
 
     // At a reader's pace, then quickly: each key's header and description.
     for (const int pause : {400, 100}) {

@@ -1,12 +1,14 @@
 // Measures what the sign-in window's animated globe costs: the CPU time of this process
 // (getrusage, every thread) over a stretch of the sign-in view shown offscreen under the
-// software scene graph, beside the same view with the globe hidden, in the same run.
-// Prints both, the share of a core each takes and the ratio.
+// software scene graph, beside the same view with the globe hidden, in the same run: a
+// baseline that draws no frame, since the hidden globe stops turning. Prints both, the share
+// of a core each takes, their frames and the ratio.
 //
 //   build-release/bench/bench_signin_window [seconds=10]
 
 #include "BenchScreen.h"
 #include "BenchProcess.h"
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -32,6 +34,18 @@ import Pellora
 SignInView { width: 1200; height: 800; sceneActive: true }
 )";
 
+// The globe, made on the turn after the window's first frame (the view furnishes its panels
+// then); null if it never comes.
+QObject *madeGlobe(QQuickItem *root)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QObject *globe = nullptr;
+    while (!(globe = root->findChild<QObject *>(QStringLiteral("globe"))) && waited.elapsed() < 10'000)
+        BenchProcess::runFor(10);
+    return globe;
+}
+
 struct Measurement
 {
     double cpuSeconds = 0;
@@ -51,9 +65,15 @@ Measurement measure(QQmlEngine &engine, bool showGlobe, int seconds)
     }
     root->setParentItem(window.contentItem());
     window.resize(1200, 800);
-    if (QObject *globe = root->findChild<QObject *>(QStringLiteral("globe")); globe && !showGlobe)
-        globe->setProperty("visible", false);
     window.show();
+    QObject *globe = madeGlobe(root);
+    if (!globe) {
+        QTextStream(stderr) << "the sign-in window made no globe\n";
+        std::exit(1);
+    }
+    // Hidden, it stops turning: its ticker runs only while it is visible.
+    if (!showGlobe)
+        globe->setProperty("visible", false);
     BenchProcess::runFor(1000);
 
     Measurement result;

@@ -9,8 +9,9 @@
 //
 // The scene graph is what Qt picks for the platform (QT_QUICK_BACKEND and QSG_RHI_BACKEND
 // choose); --software forces the software renderer. Under it the orb cannot run its shader
-// and draws its still symbol, so "moving" measures that path; the GL path (Xvfb with GLX
-// through llvmpipe, QT_QPA_PLATFORM=xcb) runs the shader on every frame.
+// and draws its still symbol, so "moving" times a still picture and cannot show what the orb
+// costs; the GL path (Xvfb with GLX through llvmpipe, QT_QPA_PLATFORM=xcb) runs the shader on
+// every frame.
 
 #include "BenchScreen.h"
 #include "BenchProcess.h"
@@ -236,6 +237,9 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << BenchScreen::describe() << Qt::endl;
     out << "renderer: " << moving.renderer << " (platform " << QGuiApplication::platformName() << ")\n";
+    if (moving.renderer == QStringLiteral("software"))
+        out << "the software renderer cannot run the orb's shader: the orb is its still symbol in both call screen\n"
+               "rows, so \"orb moving\" times a still picture, not what the orb costs (a GL renderer moves it)\n";
     const auto line = [&](const char *name, const Measurement &m) {
         out << name << ": " << QString::number(m.cpuSeconds, 'f', 3) << " s CPU in " << seconds << " s ("
             << QString::number(100 * m.cpuSeconds / seconds, 'f', 1) << "% of a core), " << m.frames << " frames\n";

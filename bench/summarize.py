@@ -78,17 +78,21 @@ def description_layout(text):
     row("bench_description_layout", "a 50 KB posting formatted and laid out", "≤ 16 ms",
         f"{posting[0]:.1f} ms ({posting[1]:.2f} × plain text)", posting[0] <= 16)
     shown = re.search(r"^50 KB posting made ahead, shown: first frame ([\d.]+) ms, longest later frame ([\d.]+) ms "
-                      r"\(worst ([\d.]+)\), (\d+) frames, frames over 16 ms: (\d+) \(worst (\d+)\)", text, re.MULTILINE)
+                      r"\(worst ([\d.]+)\), (\d+) frames, frames over 16 ms: \d+ \(worst \d+\); the worst first frame "
+                      r"([\d.]+) ms, frames over 16 ms in all (\d+) showings: (\d+)", text, re.MULTILINE)
     name = "a 50 KB posting made ahead, shown in a window: its first screen's frame / the longest frame after it"
     if shown:
-        first, later, worst, frames, over = (float(shown.group(1)), float(shown.group(2)), float(shown.group(3)),
-                                             int(shown.group(4)), int(shown.group(6)))
-        # Medians over the showings; the worst showing beside them.
-        row("bench_description_layout", name, "every frame ≤ 16 ms",
-            f"{first:.1f} / {later:.1f} ms (worst {worst:.1f}), in {frames} frames, {over} over 16 ms at worst",
-            first <= 16 and later <= 16)
+        first, later, worst_later, frames, worst_first = (float(shown.group(1)), float(shown.group(2)),
+                                                          float(shown.group(3)), int(shown.group(4)),
+                                                          float(shown.group(5)))
+        showings, over = int(shown.group(6)), int(shown.group(7))
+        # Every frame of every showing: a median showing within 16 ms hides pieces that cost
+        # more, which only the frames over 16 ms of the other showings tell.
+        row("bench_description_layout", name, "every frame ≤ 16 ms, in every showing",
+            f"{first:.1f} / {later:.1f} ms median, worst {worst_first:.1f} / {worst_later:.1f} ms, in {frames} frames; "
+            f"{over} over 16 ms in {showings} showings", over == 0)
     else:
-        not_run("bench_description_layout", name, "every frame ≤ 16 ms")
+        not_run("bench_description_layout", name, "every frame ≤ 16 ms, in every showing")
     worst_name = max(cases, key=lambda name: cases[name][0])
     row("bench_description_layout", "the slowest hostile description", "bounded",
         f"{cases[worst_name][0]:.1f} ms ({worst_name})", None)
@@ -102,8 +106,11 @@ def signin_window(text):
     animated = share(r"^globe animated: [\d.]+ s CPU in \d+ s \(([\d.]+)% of a core\)", text)
     if animated is None:
         return not_run("bench_signin_window", "sign-in window, globe turning", "a few % of a core")
+    # The baseline, the same window with the globe hidden, should draw nothing.
+    hidden_frames = number(r"^globe hidden\s*: [\d.]+ s CPU in \d+ s \([\d.]+% of a core\), (\d+) frames", text)
     row("bench_signin_window", "sign-in window, globe turning", "a few % of a core (≤ 10 %)",
-        f"{animated:.1f} %", animated <= 10)
+        f"{animated:.1f} % (globe hidden: {'?' if hidden_frames is None else f'{hidden_frames:.0f}'} frames)",
+        animated <= 10)
 
 
 def voice_orb(text):
@@ -111,7 +118,14 @@ def voice_orb(text):
     renderer = re.search(r"^renderer: (\S+)", text, re.MULTILINE)
     if moving is None:
         return not_run("bench_voice_orb", "voice call screen, orb moving", "a few % of a core")
-    row("bench_voice_orb", f"voice call screen, orb moving ({renderer.group(1) if renderer else '?'} renderer)",
+    name = renderer.group(1) if renderer else "?"
+    if name == "software":
+        # The software renderer cannot run the orb's shader: the orb is its still symbol there,
+        # so the figure is the call screen's, and says nothing of what the orb costs.
+        return row("bench_voice_orb", "voice call screen, software renderer: the orb still (its shader cannot run)",
+                   "a few % of a core (≤ 10 %) for the moving orb, on a GL renderer",
+                   f"{moving:.1f} % (a still picture: the orb's cost not measured)", None)
+    row("bench_voice_orb", f"voice call screen, orb moving ({name} renderer)",
         "a few % of a core (≤ 10 %)", f"{moving:.1f} %", moving <= 10)
 
 
@@ -156,8 +170,8 @@ def company_list(text):
                              r".*median ratio ([\d.]+)$", text, re.MULTILINE):
         found = True
         median, worst = float(match.group(2)), float(match.group(3))
-        row("bench_company_list", f"company list, {match.group(1)}", "within a 16 ms frame",
-            f"{median:.1f} / {worst:.1f} ms ({match.group(5)})", median <= 16)
+        row("bench_company_list", f"company list, {match.group(1)}", "every input within a 16 ms frame",
+            f"{median:.1f} / {worst:.1f} ms ({match.group(5)})", median <= 16 and worst <= 16)
     if not found:
         not_run("bench_company_list", "company list inputs", "within a 16 ms frame")
 
