@@ -162,6 +162,10 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            // Only the frame the steps slide in: Qt Quick hands a reader every StackView as a
+            // nameless layered pane, said again at each step. The step's own nodes stand
+            // in its place.
+            Accessible.ignored: true
 
             readonly property bool reduceMotion: Theme.prefersReducedMotion
             readonly property int rise: root.wizard.goingForward ? 14 : -14

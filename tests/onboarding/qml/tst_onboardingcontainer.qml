@@ -352,6 +352,20 @@ Item {
                 verify(stops[i].inView, names[i] + " is in view")
         }
 
+        // A reader hears no nameless frame around each step: the keys' control sits in the
+        // step's own nodes, with no layered pane above it.
+        function test_noLayeredPaneAboveTheKeys_data() {
+            return [{ tag: "work authorisation", step: "workAuthorization" }, { tag: "alerts", step: "pushPermission" }]
+        }
+        function test_noLayeredPaneAboveTheKeys(data) {
+            const t = onStep(data.step)
+            const page = findChild(t.view, "onboarding.container.content").currentItem
+            let focused = null
+            tryVerify(() => (focused = page.Window.window.activeFocusItem) && TabWalk.isInside(focused, page), 5000)
+            const panes = testWorld.accessibleAncestry(focused).filter(node => node.role === Accessible.LayeredPane)
+            compare(panes.length, 0, JSON.stringify(testWorld.accessibleAncestry(focused)))
+        }
+
         // By keyboard: a tall step's button may lie below the window's fold.
         function pressByKeyboard(button) {
             verify(button && button.visible && button.enabled)
