@@ -352,6 +352,29 @@ Item {
                 verify(stops[i].inView, names[i] + " is in view")
         }
 
+        // The favourites' small × buttons (a chip's remove, the search's clear) ring as Tab
+        // reaches them, as every other control does.
+        function test_theCrossButtonsRing_data() {
+            return [{ tag: "a chip's remove", button: "onboarding.companies.selected.remove.101" },
+                    { tag: "the search's clear", button: "onboarding.company-search.clear", search: "Comp" }]
+        }
+        function test_theCrossButtonsRing(data) {
+            const t = favouritesStep()
+            testWorld.reply("POST", "/api/roleseek/companies/101/favorite", 200, { success: true, is_favorite: true })
+            pressByKeyboard(findChild(t.page, "onboarding.company-card.101"))
+            tryVerify(() => t.wizard.favoriteCompaniesStep.selectedCompanies.count === 1
+                            && !t.wizard.favoriteCompaniesStep.isPrimaryActionBusy, 5000)
+            if (data.search) {
+                testWorld.reply("GET", "/api/roleseek/companies/search", 200, { success: true, companies: [] })
+                t.wizard.favoriteCompaniesStep.searchText = data.search
+                testWorld.advanceClock(1)
+            }
+            let button = null
+            tryVerify(() => (button = findChild(t.page, data.button)) && button.visible && button.enabled, 5000)
+            button.forceActiveFocus(Qt.TabFocusReason)
+            verify(KeyboardChecks.ringShows(this, button, button.parent))
+        }
+
         // A reader hears no nameless frame around each step: the keys' control sits in the
         // step's own nodes, with no layered pane above it.
         function test_noLayeredPaneAboveTheKeys_data() {
