@@ -1,5 +1,7 @@
 #include "harness/QmlTestWorld.h"
 
+#include <QAccessible>
+
 #include "harness/AnalyticsCapture.h"
 #include "harness/PlayedUpdateEngine.h"
 
@@ -743,4 +745,14 @@ QObject *QmlTestWorld::makeOnboardingWizard()
     QQmlEngine::setObjectOwnership(wizard, QQmlEngine::CppOwnership);
     m_wizards.append(wizard);
     return wizard;
+}
+
+QVariantList QmlTestWorld::accessibleAncestry(QQuickItem *item) const
+{
+    QVariantList ancestry;
+    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    for (QAccessibleInterface *at = node ? node->parent() : nullptr; at; at = at->parent())
+        ancestry.append(QVariantMap{{QStringLiteral("role"), int(at->role())},
+                                    {QStringLiteral("name"), at->text(QAccessible::Name)}});
+    return ancestry;
 }

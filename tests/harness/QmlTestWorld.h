@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QQuickItem>
+
 #include "FakeBackend.h"
 
 #include <QNetworkAccessManager>
@@ -93,6 +95,9 @@ public:
     Q_INVOKABLE QVariantMap lastRequestBody(const QString &method, const QString &path) const;
     // Fails the access check of an invitation with `code`, as the service would.
     Q_INVOKABLE void failInvitation(const QString &code);
+    // The nodes a reader is handed above `item`'s, from its parent's up to the window's, each
+    // as {role (a QAccessible::Role), name}.
+    Q_INVOKABLE QVariantList accessibleAncestry(QQuickItem *item) const;
     // A new sidebar model over the current client (signed in with placeholder tokens), with
     // its own browse filters and reveal coordination on the world's clock.
     Q_INVOKABLE QObject *makeSidebarViewModel();

@@ -306,6 +306,7 @@ private:
     void tabToTheFavouritesContinue();
     // Tabs to the footer's Continue and presses Return there: on a card, Return is the card's.
     void continueByKeys();
+    void tabToTheAlertsEnable();
     // The alerts step says where job alerts go: to the account's devices, none here.
     void expectTheAlertsStepSaysWhereAlertsGo();
     // The completion bridge's alerts row: its detail, and whether it shows its check.
@@ -1612,8 +1613,8 @@ void TestEndToEnd::aNewAccountIsOnboardedByKeyboardAlone()
 
 void TestEndToEnd::finishFormFromFavourites(bool skipAlerts)
 {
-    // Each later step's forward button takes the focus once its content is in (the alerts
-    // step's once the favourites are checked).
+    // Each later step's forward button takes the focus once its content is in; on the alerts
+    // step Tab brings it from the first delivery option, where the keys start.
     static const QStringList forwardNames{QStringLiteral("onboarding.favorite-companies.continue"),
                                           QStringLiteral("onboarding.hunt-preview.continue"),
                                           QStringLiteral("onboarding.notification.enable"),
@@ -1622,6 +1623,8 @@ void TestEndToEnd::finishFormFromFavourites(bool skipAlerts)
         expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
         if (step == 5)
             tabToTheFavouritesContinue();
+        if (step == 7)
+            tabToTheAlertsEnable();
         QQuickItem *forward = control(forwardNames.at(step - 5));
         QVERIFY(forward);
         QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);
@@ -1703,6 +1706,26 @@ void TestEndToEnd::expectBridgeAlerts(const QString &detail, bool checked)
     QQuickItem *check = row->findChild<QQuickItem *>(QStringLiteral("check"));
     QVERIFY(check);
     QCOMPARE(check->isVisible(), checked);
+}
+
+// The alerts step starts on its first delivery option; its primary button, enabled once the
+// favourites are checked, is reached by Tab, each stop in view.
+void TestEndToEnd::tabToTheAlertsEnable()
+{
+    QQuickItem *first = control(QStringLiteral("onboarding.notification.cadence.realtime"));
+    QVERIFY(first);
+    QTRY_VERIFY_WITH_TIMEOUT(first->hasActiveFocus(), kEndToEndWaitMs);
+    QQuickItem *enable = control(QStringLiteral("onboarding.notification.enable"));
+    QVERIFY(enable);
+    QTRY_VERIFY_WITH_TIMEOUT(enable->isEnabled(), kEndToEndWaitMs);
+    waitUntilLaidOut();
+    for (int presses = 0; presses < 20 && !enable->hasActiveFocus(); ++presses) {
+        press(Qt::Key_Tab);
+        QQuickItem *at = m_window->activeFocusItem();
+        QVERIFY(at);
+        QVERIFY2(wholeInView(at), qPrintable(at->objectName() + QStringLiteral(" is in view")));
+    }
+    QVERIFY(enable->hasActiveFocus());
 }
 
 void TestEndToEnd::expectTheAlertsStepSaysWhereAlertsGo()
@@ -1918,6 +1941,8 @@ void TestEndToEnd::walkFavouritesToTheResumeStep()
         expectStepCounter(QStringLiteral("Step %1 of 8").arg(step));
         if (step == 5)
             tabToTheFavouritesContinue();
+        if (step == 7)
+            tabToTheAlertsEnable();
         QQuickItem *forward = control(forwardNames.at(step - 5));
         QVERIFY(forward);
         QTRY_VERIFY_WITH_TIMEOUT(forward->hasActiveFocus(), kEndToEndWaitMs);

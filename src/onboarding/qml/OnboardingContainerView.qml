@@ -163,6 +163,10 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            // Only the frame the steps slide in: Qt Quick hands a reader every StackView as a
+            // nameless layered pane, said again at each step. The step's own nodes stand
+            // in its place.
+            Accessible.ignored: true
 
             readonly property bool reduceMotion: Theme.prefersReducedMotion
             readonly property int rise: root.wizard.goingForward ? 14 : -14
@@ -294,7 +298,16 @@ Item {
             contentWidth: width
             contentHeight: Math.max(height, holder.implicitHeight + 56)
             boundsBehavior: Flickable.StopAtBounds
-            FocusInView { target: page }
+            FocusInView { id: keysInView; target: page }
+            // A step's content can arrive after its keys (the preview's cards come in above its
+            // Continue and push it down): while the page stands where the keys left it, the
+            // control holding them is kept in view as the page grows.
+            onContentHeightChanged: {
+                const item = Window.window ? Window.window.activeFocusItem : null
+                if (item && item === keysInView.lastFocused && keysInView.keysMovedFocus
+                        && contentY === keysInView.revealedY)
+                    keysInView.revealOnceLaidOut(item)
+            }
             Loader {
                 id: holder
                 readonly property int maxWidth: root.wizard.contentMaxWidth

@@ -176,12 +176,14 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
             PremiumButtonStyle {
+                id: removeButton
                 objectName: "bulk-review.remove." + card.rowId
                 visible: card.actions !== "request" && card.actions !== "restore"
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Remove %1").arg(card.input)
                 contentItem: SymbolImage { name: "xmark"; size: 12; color: Theme.textMuted; width: 20; height: 20 }
                 onClicked: card.rows.remove(card.rowId)
+                FocusRing { shown: removeButton.visualFocus; radius: 6 }
             }
         }
     }

@@ -76,6 +76,7 @@ Rectangle {
                 Accessible.name: (chip.pending ? qsTr("Remove pending %1") : qsTr("Remove %1")).arg(chip.company.name || "")
                 contentItem: SymbolImage { name: "xmark"; size: 9; color: Theme.textMuted }
                 onClicked: chip.remove()
+                FocusRing { shown: removeButton.visualFocus; radius: height / 2 + 3 }
             }
         }
     }

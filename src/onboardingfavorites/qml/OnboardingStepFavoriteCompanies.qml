@@ -177,12 +177,14 @@ ColumnLayout {
                 implicitHeight: 16
             }
             PremiumButtonStyle {
+                id: clearSearch
                 objectName: "onboarding.company-search.clear"
                 visible: !screen.step.isSearching && screen.step.searchText.length > 0
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Clear search")
                 contentItem: SymbolImage { name: "xmark.circle.fill"; size: 12; color: Theme.textMuted }
                 onClicked: screen.step.clearSearch()
+                FocusRing { shown: clearSearch.visualFocus; radius: height / 2 + 3 }
             }
         }
     }

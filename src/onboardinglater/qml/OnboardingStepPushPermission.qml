@@ -18,15 +18,10 @@ ColumnLayout {
     property int visit: 0
     Component.onCompleted: visit = alerts.appear()
     Component.onDestruction: alerts.disappear(visit)
-    // The keyboard starts on the primary button, once the favourite check lets it work.
-    property bool initialFocusDone: false
-    function focusPrimaryOnce() {
-        if (initialFocusDone || !primary.enabled)
-            return
-        initialFocusDone = true
-        primary.forceActiveFocus()
-    }
-    Timer { interval: 0; running: true; onTriggered: step.focusPrimaryOnce() }
+    // The keyboard starts on the first delivery option, beside the step's title and what it
+    // says of this computer: the primary button lies below the fold of a short window, and
+    // keys given there would open the step scrolled past both.
+    OnboardingInitialFocus { target: cadenceOptions.count > 0 ? cadenceOptions.itemAt(0) : null }
 
     RowLayout {
         Layout.fillWidth: true
@@ -61,6 +56,7 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 10
             Repeater {
+                id: cadenceOptions
                 model: step.alerts.cadenceOptions
                 AlertOptionRow {
                     required property var modelData
@@ -153,7 +149,6 @@ ColumnLayout {
             enabled: !step.alerts.isRequesting && step.alerts.canRequestNotifications
             text: step.alerts.primaryButtonTitle
             onClicked: step.alerts.enableAlerts()
-            onEnabledChanged: step.focusPrimaryOnce()
         }
         PremiumButtonStyle {
             id: skip

@@ -72,7 +72,12 @@ QtObject {
             f.contentY = keeper.scrolledTo("y", box.start.y, box.end.y)
         if (f.contentWidth > f.width)
             f.contentX = keeper.scrolledTo("x", box.start.x, box.end.x)
+        keeper.revealedY = f.contentY
     }
+    // Where the last reveal left the page. While the page still stands there nobody has
+    // scrolled it since, and an owner whose content arrives after the keys may reveal their
+    // control again as that content pushes it down.
+    property real revealedY: NaN
 
     // Read from the start, so that the watch of the input is on before the first click.
     readonly property bool keysMovedFocus: InputModality.keyboard

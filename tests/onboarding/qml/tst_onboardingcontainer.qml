@@ -276,6 +276,121 @@ Item {
             verify(t.page.contentY > 0)
         }
 
+        // The step's text item reading `words`, found under `item`.
+        function textReading(item, words) {
+            if (item.text === words && item.font !== undefined)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = textReading(item.children[i], words)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        function previewJob(id) {
+            return { id: id, title: "Senior Product Manager, Platform and Growth " + id, company_name: "Company " + id,
+                     company_id: 100 + id, posted_at: "2026-03-0" + id + "T15:00:00Z", location: "New York, NY",
+                     match_score: 80 + id }
+        }
+
+        // Steps 5 to 7 by Return and Tab, in a window whose preview outgrows it once its
+        // jobs are in: each step opens with its title in view, and whatever holds the keys is
+        // in view, also after the preview's cards have pushed its Continue down.
+        function test_laterStepsByKeysKeepTheTitleAndTheKeysInView() {
+            const t = favouritesStep()
+            t.view.anchors.fill = undefined
+            t.view.width = 1040
+            t.view.height = 690
+            // Three favourites, so that the preview has a lane of their jobs.
+            for (let id = 101; id <= 103; ++id) {
+                testWorld.reply("POST", "/api/roleseek/companies/" + id + "/favorite", 200, { success: true, is_favorite: true })
+                pressByKeyboard(findChild(t.page, "onboarding.company-card." + id))
+                tryVerify(() => t.wizard.favoriteCompaniesStep.selectedCompanies.count === id - 100
+                                && !t.wizard.favoriteCompaniesStep.isPrimaryActionBusy, 5000)
+            }
+            testWorld.replyHeld("GET", "/api/roleseek/jobs", 200,
+                                { success: true, jobs: [1, 2, 3, 4, 5, 6].map(previewJob) }, "preview")
+            const stack = findChild(t.view, "onboarding.container.content")
+            const stepPage = () => stack.currentItem
+            const favouritesContinue = findChild(t.page, "onboarding.favorite-companies.continue")
+            favouritesContinue.forceActiveFocus(Qt.TabFocusReason)
+            tryVerify(() => TabWalk.inView(favouritesContinue), 1000)
+            keyClick(Qt.Key_Return)
+
+            tryVerify(() => t.wizard.displayedStep === "huntPreview", 5000)
+            pagesAtRest(t.view)
+            const previewContinue = findChild(stepPage(), "onboarding.hunt-preview.continue")
+            tryVerify(() => previewContinue.activeFocus, 5000)
+            waitForItemPolished(stepPage())
+            verify(TabWalk.inView(textReading(stepPage(), "Your job hunt is ready")), "the preview's title as it opens")
+            verify(TabWalk.inView(previewContinue), "the preview's Continue as it takes the keys")
+            testWorld.release("preview")
+            tryVerify(() => !t.wizard.huntPreview.isLoading, 5000)
+            tryVerify(() => findChild(stepPage(), "hunt-preview.job.6"), 5000)
+            waitForItemPolished(stepPage())
+            verify(stepPage().contentHeight > stepPage().height, "the cards outgrow the page")
+            tryVerify(() => TabWalk.inView(previewContinue), 1000, "the preview's Continue once the cards are in")
+            verify(KeyboardChecks.ringShows(this, previewContinue))
+            keyClick(Qt.Key_Return)
+
+            tryVerify(() => t.wizard.displayedStep === "pushPermission", 5000)
+            pagesAtRest(t.view)
+            const alerts = stepPage()
+            tryVerify(() => alerts.Window.window.activeFocusItem && TabWalk.inView(alerts.Window.window.activeFocusItem)
+                            && findChild(alerts, "onboarding.notification.step"), 5000)
+            waitForItemPolished(alerts)
+            verify(alerts.contentHeight > alerts.height, "the alerts step outgrows the page")
+            verify(TabWalk.inView(textReading(alerts, "Choose your alerts")), "the alerts step's title as it opens")
+            const subtitle = findChild(findChild(alerts, "onboarding.notification.step"), "subtitle")
+            verify(subtitle.text.indexOf("This computer shows no job alerts") >= 0)
+            verify(TabWalk.inView(subtitle), "what the step says of this computer, as it opens")
+            const first = alerts.Window.window.activeFocusItem
+            verify(KeyboardChecks.ringShows(this, first))
+            const stops = TabWalk.walk(this, alerts, null)
+            const names = TabWalk.names(stops)
+            const enableAt = names.indexOf("onboarding.notification.enable")
+            verify(enableAt >= 0, names)
+            for (let i = 0; i <= enableAt; ++i)
+                verify(stops[i].inView, names[i] + " is in view")
+        }
+
+        // The favourites' small × buttons (a chip's remove, the search's clear) ring as Tab
+        // reaches them, as every other control does.
+        function test_theCrossButtonsRing_data() {
+            return [{ tag: "a chip's remove", button: "onboarding.companies.selected.remove.101" },
+                    { tag: "the search's clear", button: "onboarding.company-search.clear", search: "Comp" }]
+        }
+        function test_theCrossButtonsRing(data) {
+            const t = favouritesStep()
+            testWorld.reply("POST", "/api/roleseek/companies/101/favorite", 200, { success: true, is_favorite: true })
+            pressByKeyboard(findChild(t.page, "onboarding.company-card.101"))
+            tryVerify(() => t.wizard.favoriteCompaniesStep.selectedCompanies.count === 1
+                            && !t.wizard.favoriteCompaniesStep.isPrimaryActionBusy, 5000)
+            if (data.search) {
+                testWorld.reply("GET", "/api/roleseek/companies/search", 200, { success: true, companies: [] })
+                t.wizard.favoriteCompaniesStep.searchText = data.search
+                testWorld.advanceClock(1)
+            }
+            let button = null
+            tryVerify(() => (button = findChild(t.page, data.button)) && button.visible && button.enabled, 5000)
+            button.forceActiveFocus(Qt.TabFocusReason)
+            verify(KeyboardChecks.ringShows(this, button, button.parent))
+        }
+
+        // A reader hears no nameless frame around each step: the keys' control sits in the
+        // step's own nodes, with no layered pane above it.
+        function test_noLayeredPaneAboveTheKeys_data() {
+            return [{ tag: "work authorisation", step: "workAuthorization" }, { tag: "alerts", step: "pushPermission" }]
+        }
+        function test_noLayeredPaneAboveTheKeys(data) {
+            const t = onStep(data.step)
+            const page = findChild(t.view, "onboarding.container.content").currentItem
+            let focused = null
+            tryVerify(() => (focused = page.Window.window.activeFocusItem) && TabWalk.isInside(focused, page), 5000)
+            const panes = testWorld.accessibleAncestry(focused).filter(node => node.role === Accessible.LayeredPane)
+            compare(panes.length, 0, JSON.stringify(testWorld.accessibleAncestry(focused)))
+        }
+
         // By keyboard: a tall step's button may lie below the window's fold.
         function pressByKeyboard(button) {
             verify(button && button.visible && button.enabled)
