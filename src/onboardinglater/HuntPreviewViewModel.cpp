@@ -268,17 +268,12 @@ QString HuntPreviewViewModel::topMatchesSubtitle() const
     return QCoreApplication::translate("HuntPreview", "No live matches loaded yet. Pellora will keep watching.");
 }
 
-// The companies the chip row shows: the selected ones, or the named ones while none is
-// selected. A name the user asked the service to add, or one already resolved to a selected
-// company under another spelling, is not a company whose roles the lane holds; counted, it
-// made "+N more" one more than the chips above it and than the alerts step's count.
 QString HuntPreviewViewModel::favoriteCompanyLabel() const
 {
     QStringList names;
     for (const CompanyListItem &company : m_store.onboardingSelectedCompanies())
         names.append(company.name);
-    if (names.isEmpty())
-        names = m_store.onboardingDreamCompanyNames();
+    names.append(m_store.onboardingDreamCompanyNames());
     return NotificationAlertRules::notificationFavoriteContextLabel(names);
 }
 

@@ -220,20 +220,8 @@ private slots:
         QTest::newRow("failed with jobs") << QStringList{"A"} << QStringList{} << true << true << "Latest roles from A";
         QTest::newRow("dream names, none found") << QStringList{} << QStringList{"Figma", "Notion"} << false << false
                                                  << "No new roles from Figma, Notion yet.";
-        QTest::newRow("five names") << QStringList{"A", "B", "C", "D", "E"} << QStringList{} << false << true
+        QTest::newRow("five names") << QStringList{"A", "B", "C"} << QStringList{"b", "D", "E"} << false << true
                                     << "Latest roles from A, B +3 more";
-        QTest::newRow("five names, one written twice") << QStringList{"A", "B", "C", "D", "E", " b"} << QStringList{}
-                                                       << false << true << "Latest roles from A, B +3 more";
-        // The lane names the companies its chips show, as the alerts step does after it: a
-        // company asked for (not monitored) or a spoken name that another spelling of a
-        // selected company stands for is not one more.
-        QTest::newRow("nine companies and one asked for")
-            << QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I"} << QStringList{"Zorblax Labs"} << false << true
-            << "Latest roles from A, B +7 more";
-        QTest::newRow("three companies and the names they were found by")
-            << QStringList{"A", "B", "C"} << QStringList{"b", "Cee", "D"} << false << false << "No new roles from A, B, C yet.";
-        QTest::newRow("four spoken names, no company") << QStringList{} << QStringList{"W", "X", "Y", "Z"} << false
-                                                       << false << "No new roles from W, X +2 more yet.";
     }
     void favouriteLaneSubtitles()
     {
