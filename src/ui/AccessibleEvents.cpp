@@ -57,12 +57,10 @@ void AccessibleEvents::flush()
             continue;
         QAccessibleEvent shown(notice.data(), QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
-        emit announced(notice.data());
     }
     const QPointer<QQuickItem> focused = std::exchange(m_focused, nullptr);
     if (isShown(focused)) {
         QAccessibleEvent focus(focused.data(), QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
-        emit presentedAsFocused(focused.data());
     }
 }

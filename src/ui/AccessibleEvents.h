@@ -32,11 +32,6 @@ public:
     Q_INVOKABLE void announce(QQuickItem *notice);
     Q_INVOKABLE void presentAsFocused(QQuickItem *item);
 
-signals:
-    // Each telling, as it is handed to the reader's bridge.
-    void announced(QQuickItem *notice);
-    void presentedAsFocused(QQuickItem *item);
-
 private:
     // Made only by shared(): one place for every screen's telling.
     AccessibleEvents() = default;
