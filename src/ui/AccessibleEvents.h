@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 // Tells a screen reader of what the keys or the eyes meet without its own event saying so.
@@ -14,6 +15,12 @@
 // the turn, so that the notice's text has settled (a toast's verb and job title change one
 // after the other) and several requests of one turn are one telling; and only while the
 // item is shown, so a hidden screen says nothing.
+//
+// `hold(holder, holding)`: a screen still putting its content in place (a job detail taking
+// in the next job and the people at its company) holds the notices back until it is done:
+// its renames and new nodes come as a burst of events, and Orca, flooded, drops the
+// notices it has queued. A notice is told after them, as the last thing the reader hears,
+// or after a second at most, so that a screen that never settles keeps none back for long.
 //
 // `presentAsFocused(item)`: the row a list's search field acts on (the command palette's
 // highlighted command) is told as the place of the keys, as a reader hears a focused row,
@@ -31,15 +38,20 @@ public:
 
     Q_INVOKABLE void announce(QQuickItem *notice);
     Q_INVOKABLE void presentAsFocused(QQuickItem *item);
+    Q_INVOKABLE void hold(QObject *holder, bool holding);
 
 private:
     // Made only by shared(): one place for every screen's telling.
-    AccessibleEvents() = default;
+    AccessibleEvents();
     void schedule();
     void flush();
+    void tellNotices();
+    bool isHeld();
     static bool isShown(QQuickItem *item);
 
     QList<QPointer<QQuickItem>> m_notices;
+    QList<QPointer<QObject>> m_holders;
+    QTimer m_holdLimit;
     QPointer<QQuickItem> m_focused;
     bool m_scheduled = false;
 };

@@ -44,6 +44,11 @@ Rectangle {
     // Keys and loading only while the screen is on view.
     Component.onCompleted: if (visible) screen.appear()
     Component.onDestruction: screen.disappear()
+    // While the job on view and the people at its company come in, the content renames and
+    // makes dozens of nodes; a notice meanwhile (the toast of the triage that brought the
+    // next job) waits until they are in, not to be lost among their events.
+    readonly property bool settling: visible && (screen.face === "loading" || screen.connections.list.isLoading)
+    onSettlingChanged: AccessibleEvents.hold(view, settling)
     onVisibleChanged: visible ? screen.appear() : screen.disappear()
     // Another job starts at the top, however it came (a click, a reload, an undo, a section
     // or filter change): the previous job's offset means nothing in it.

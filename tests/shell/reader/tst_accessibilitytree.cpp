@@ -3,6 +3,7 @@
 // reads it while a reader runs (this executable tells Qt one is: see
 // harness/ScreenReaderRunning.cpp). On every screen each control a person acts on is named,
 // no two say the same, the texts the screen shows are read, and check states are true.
+#include "harness/AccessibilityEventTap.h"
 #include "harness/AccessibleEventLog.h"
 #include "harness/AccessibleTreeWalker.h"
 #include "harness/TestRegistry.h"
@@ -36,6 +37,7 @@ private slots:
     void aSelectedJobRowSaysSo();
     void thePaletteHoldsTheReaderAndTellsItsHighlight();
     void aTriageAndItsUndoAreToldOnceWithTheirWords();
+    void aTriageToastIsToldAfterTheNextJobHasSettled();
     void aChatReplyIsToldOnceAsItCompletes();
     void eachTourStepReadsItsHeadingAndBody();
     void aFilterMenusRowsReadTheirTicks();
@@ -410,6 +412,45 @@ void TestAccessibilityTree::aTriageAndItsUndoAreToldOnceWithTheirWords()
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
     SignedInMainWindow::idle(200);
     QCOMPARE(told.notifications, QStringList{QStringLiteral("Undone. ") + jobTitle});
+}
+
+// A job filed by its key brings the next one, whose detail renames and makes dozens of
+// nodes as it and the people at its company come in: the toast is told after the last of
+// their events, where a flooded reader does not drop it.
+void TestAccessibilityTree::aTriageToastIsToldAfterTheNextJobHasSettled()
+{
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
+    QQuickItem *detail = driver().control(QStringLiteral("mainwindow.job-detail"));
+    QVERIFY(detail);
+    QTRY_VERIFY_WITH_TIMEOUT(!detail->property("settling").toBool(), AppDriver::waitMs);
+    QQuickItem *title = driver().control(QStringLiteral("job-detail.title"));
+    QVERIFY(title);
+    const QString jobTitle = title->property("text").toString();
+    QVERIFY(!jobTitle.isEmpty());
+
+    // The order of what the reader is handed: the detail's events and the toast's tellings
+    // (bounds it does not listen to left out).
+    QStringList heard;
+    AccessibilityEventTap::install([&](QAccessibleEvent *event) {
+        QAccessibleInterface *node = event->accessibleInterface();
+        auto *item = qobject_cast<QQuickItem *>(event->object());
+        if (!node || !item || event->type() == QAccessible::LocationChanged)
+            return;
+        if (event->type() == QAccessible::ObjectShow && node->role() == QAccessible::Notification)
+            heard.append(QStringLiteral("told ") + node->text(QAccessible::Name));
+        else if (isInside(item, detail))
+            heard.append(QStringLiteral("detail %1 %2").arg(int(event->type()), 0, 16).arg(item->objectName()));
+    });
+    QTest::keyClick(m_main.window(), Qt::Key_S);
+    const QString told = QStringLiteral("told Saved for later. ") + jobTitle;
+    QTRY_VERIFY_WITH_TIMEOUT(heard.contains(told), AppDriver::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!detail->property("settling").toBool(), AppDriver::waitMs);
+    SignedInMainWindow::idle(300);
+    AccessibilityEventTap::install({});
+    QVERIFY2(heard.constLast() == told, qPrintable(heard.mid(heard.lastIndexOf(told)).join(u'\n')));
+    QTest::keyClick(m_main.window(), Qt::Key_Z);
+    QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
 }
 
 // The assistant's reply is told once, whole, as it completes: not piece by piece as it
