@@ -64,8 +64,11 @@ ColumnLayout {
             width: parent.width - 31
             text: section.sponsorship.evidence || ""
             textFormat: Text.PlainText
+            // Named by the sentence found; while the next job's is looked for (on a worker)
+            // the quote is hidden and keeps its name, not renamed through an empty one.
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            onTextChanged: if (text.length > 0) Accessible.name = text
+            Component.onCompleted: Accessible.name = text
             wrapMode: Text.WordWrap
             font.pixelSize: 12
             font.italic: true

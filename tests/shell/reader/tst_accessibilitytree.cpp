@@ -15,6 +15,7 @@
 #include "shell/AppDriver.h"
 #include "shell/SignedInMainWindow.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -38,6 +39,7 @@ private slots:
     void thePaletteHoldsTheReaderAndTellsItsHighlight();
     void aTriageAndItsUndoAreToldOnceWithTheirWords();
     void aTriageToastIsToldAfterTheNextJobHasSettled();
+    void aStepDownTheListRenamesEachNodeOnceAtMost();
     void aChatReplyIsToldOnceAsItCompletes();
     void eachTourStepReadsItsHeadingAndBody();
     void aFilterMenusRowsReadTheirTicks();
@@ -419,6 +421,8 @@ void TestAccessibilityTree::aTriageAndItsUndoAreToldOnceWithTheirWords()
 // their events, where a flooded reader does not drop it.
 void TestAccessibilityTree::aTriageToastIsToldAfterTheNextJobHasSettled()
 {
+    if (!driver().isShown(QStringLiteral("mainwindow")))
+        QVERIFY(m_main.signIn());
     QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
     QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
     QQuickItem *detail = driver().control(QStringLiteral("mainwindow.job-detail"));
@@ -451,6 +455,64 @@ void TestAccessibilityTree::aTriageToastIsToldAfterTheNextJobHasSettled()
     QVERIFY2(heard.constLast() == told, qPrintable(heard.mid(heard.lastIndexOf(told)).join(u'\n')));
     QTest::keyClick(m_main.window(), Qt::Key_Z);
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
+}
+
+// One step down the job list opens the next job: each node's name and description change
+// once at most, straight to the new words, not through an empty or passing value, and no
+// node out of view is renamed. Each rename is an event a reader queues; a burst of them
+// floods it, and it drops what it had queued.
+void TestAccessibilityTree::aStepDownTheListRenamesEachNodeOnceAtMost()
+{
+    if (!driver().isShown(QStringLiteral("mainwindow")))
+        QVERIFY(m_main.signIn());
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
+    QQuickItem *detail = driver().control(QStringLiteral("mainwindow.job-detail"));
+    QVERIFY(detail);
+    QQuickItem *title = driver().control(QStringLiteral("job-detail.title"));
+    QVERIFY(title);
+    QTRY_VERIFY_WITH_TIMEOUT(!detail->property("settling").toBool() && !title->property("text").toString().isEmpty(),
+                             AppDriver::waitMs);
+    const QString firstTitle = title->property("text").toString();
+
+    // Each renamed node's renames, in order.
+    QHash<QObject *, std::pair<QPointer<QObject>, QStringList>> said;
+    // Nodes made during the step: named as they are made, though out of view for now.
+    QSet<QObject *> made;
+    QStringList wrong;
+    int renames = 0;
+    AccessibilityEventTap::install([&](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::ObjectCreated)
+            made.insert(event->object());
+        QAccessibleInterface *node = event->accessibleInterface();
+        const bool named = event->type() == QAccessible::NameChanged;
+        if (!node || (!named && event->type() != QAccessible::DescriptionChanged))
+            return;
+        ++renames;
+        const QString words = node->text(named ? QAccessible::Name : QAccessible::Description);
+        const QString what = QStringLiteral("%1 \"%2\" (%3)").arg(named ? QStringLiteral("name") : QStringLiteral("description"),
+                                                                 words, event->object()->objectName());
+        auto &[object, renamed] = said[event->object()];
+        object = event->object();
+        renamed.append(what);
+        if (words.isEmpty())
+            wrong.append(QStringLiteral("emptied: ") + what);
+    });
+    QTest::keyClick(m_main.window(), Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(title->property("text").toString() != firstTitle, AppDriver::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!detail->property("settling").toBool(), AppDriver::waitMs);
+    SignedInMainWindow::idle(300);
+    AccessibilityEventTap::install({});
+    for (const auto &[object, renamed] : std::as_const(said)) {
+        // A name and a description, once each.
+        const auto names = std::count_if(renamed.begin(), renamed.end(), [](const QString &what) { return what.startsWith(u"name"); });
+        if (names > 1 || renamed.size() - names > 1)
+            wrong.append(QStringLiteral("renamed again: ") + renamed.join(QStringLiteral(", ")));
+        QAccessibleInterface *node = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+        if (node && node->state().invisible && !made.contains(object))
+            wrong.append(QStringLiteral("renamed out of view: ") + renamed.join(QStringLiteral(", ")));
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 renames\n").arg(renames) + wrong.join(u'\n')));
 }
 
 // The assistant's reply is told once, whole, as it completes: not piece by piece as it
