@@ -20,7 +20,14 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
         SymbolImage { name: section.sponsorship.symbol || "questionmark.shield.fill"; size: 14; color: section.tint }
-        Text { textFormat: Text.PlainText; text: section.sponsorship.title || ""; Accessible.role: Accessible.Heading; Accessible.name: text; font.pixelSize: 13; font.weight: Font.DemiBold; color: section.tint }
+        // Hidden for a job without one, the heading keeps its name rather than being renamed
+        // through an empty one.
+        Text {
+            textFormat: Text.PlainText; text: section.sponsorship.title || ""; Accessible.role: Accessible.Heading
+            onTextChanged: if (text.length > 0) Accessible.name = text
+            Component.onCompleted: Accessible.name = text
+            font.pixelSize: 13; font.weight: Font.DemiBold; color: section.tint
+        }
         Item { Layout.fillWidth: true }
         Rectangle {
             visible: (section.sponsorship.sourceLabel || "").length > 0
