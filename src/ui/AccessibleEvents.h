@@ -10,11 +10,12 @@
 // Tells a screen reader of what the keys or the eyes meet without its own event saying so.
 //
 // `announce(item)`: a notice that has come up (a toast, a refusal, a finished reply) is
-// spoken. Orca presents a node of the notification role as it is shown, and Qt Quick tells
-// no reader when an item shows, so the showing is told here. It is told once, at the end of
-// the turn, so that the notice's text has settled (a toast's verb and job title change one
-// after the other) and several requests of one turn are one telling; and only while the
-// item is shown, so a hidden screen says nothing.
+// spoken. Orca presents a node of the notification role as it is shown. Qt Quick tells a
+// showing only as the item turns visible, before a toast's verb and job title have changed,
+// and not at all for a notice replaced while shown, so the showing is told here. It is told
+// once, at the end of the turn, so that the notice's text has settled and several requests
+// of one turn are one telling; and only while the item is shown, so a hidden screen says
+// nothing. (Orca, with two showings of one node queued, presents the later alone.)
 //
 // `hold(holder, holding)`: a screen still putting its content in place (a job detail taking
 // in the next job and the people at its company) holds the notices back until it is done:
