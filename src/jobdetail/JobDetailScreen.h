@@ -59,6 +59,8 @@ class JobDetailScreen : public QObject
     // sentence found in a description is looked for off the main thread and joins the
     // section when found (a new job's header is drawn without waiting for it).
     Q_PROPERTY(QVariantMap sponsorship READ sponsorshipPresentation NOTIFY sponsorshipChanged FINAL)
+    // That sentence is being looked for.
+    Q_PROPERTY(bool findsSponsorship READ findsSponsorship NOTIFY sponsorshipChanged FINAL)
     // The description as delivered (for the description view), its HTML flag, and the
     // highlight of its sponsorship sentence.
     Q_PROPERTY(QString descriptionContent READ descriptionContent NOTIFY presentationChanged FINAL)
@@ -130,6 +132,7 @@ public:
     bool showsMatch() const;
     bool contentAppeared() const { return m_contentAppeared; }
     QVariantMap sponsorshipPresentation() const;
+    bool findsSponsorship() const { return m_resolvingSponsorship.has_value(); }
     QString descriptionText() const;
     QString descriptionContent() const { return m_viewModel->description().content().value_or(QString()); }
     bool descriptionIsHTML() const { return m_viewModel->description().isHTML(); }

@@ -10,6 +10,13 @@ AccessibleEvents &AccessibleEvents::shared()
     return *events;
 }
 
+AccessibleEvents::AccessibleEvents()
+{
+    m_holdLimit.setSingleShot(true);
+    m_holdLimit.setInterval(std::chrono::seconds(1));
+    connect(&m_holdLimit, &QTimer::timeout, this, &AccessibleEvents::tellNotices);
+}
+
 AccessibleEvents *AccessibleEvents::create(QQmlEngine *, QJSEngine *)
 {
     QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
@@ -29,6 +36,26 @@ void AccessibleEvents::presentAsFocused(QQuickItem *item)
     m_focused = item;
     if (item)
         schedule();
+}
+
+void AccessibleEvents::hold(QObject *holder, bool holding)
+{
+    if (!holder)
+        return;
+    m_holders.removeAll(holder);
+    if (holding) {
+        m_holders.append(holder);
+        // A holder gone lets go too.
+        connect(holder, &QObject::destroyed, this, &AccessibleEvents::schedule, Qt::UniqueConnection);
+    } else if (!m_notices.isEmpty()) {
+        schedule();
+    }
+}
+
+bool AccessibleEvents::isHeld()
+{
+    m_holders.removeAll(nullptr);
+    return !m_holders.isEmpty();
 }
 
 void AccessibleEvents::schedule()
@@ -51,18 +78,25 @@ bool AccessibleEvents::isShown(QQuickItem *item)
 void AccessibleEvents::flush()
 {
     m_scheduled = false;
+    if (!isHeld())
+        tellNotices();
+    else if (!m_notices.isEmpty() && !m_holdLimit.isActive())
+        m_holdLimit.start();
+    const QPointer<QQuickItem> focused = std::exchange(m_focused, nullptr);
+    if (isShown(focused)) {
+        QAccessibleEvent focus(focused.data(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void AccessibleEvents::tellNotices()
+{
+    m_holdLimit.stop();
     const QList<QPointer<QQuickItem>> notices = std::exchange(m_notices, {});
     for (const QPointer<QQuickItem> &notice : notices) {
         if (!isShown(notice))
             continue;
         QAccessibleEvent shown(notice.data(), QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
-        emit announced(notice.data());
-    }
-    const QPointer<QQuickItem> focused = std::exchange(m_focused, nullptr);
-    if (isShown(focused)) {
-        QAccessibleEvent focus(focused.data(), QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-        emit presentedAsFocused(focused.data());
     }
 }

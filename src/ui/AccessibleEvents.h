@@ -4,16 +4,24 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 // Tells a screen reader of what the keys or the eyes meet without its own event saying so.
 //
 // `announce(item)`: a notice that has come up (a toast, a refusal, a finished reply) is
-// spoken. Orca presents a node of the notification role as it is shown, and Qt Quick tells
-// no reader when an item shows, so the showing is told here. It is told once, at the end of
-// the turn, so that the notice's text has settled (a toast's verb and job title change one
-// after the other) and several requests of one turn are one telling; and only while the
-// item is shown, so a hidden screen says nothing.
+// spoken. Orca presents a node of the notification role as it is shown. Qt Quick tells a
+// showing only as the item turns visible, before a toast's verb and job title have changed,
+// and not at all for a notice replaced while shown, so the showing is told here. It is told
+// once, at the end of the turn, so that the notice's text has settled and several requests
+// of one turn are one telling; and only while the item is shown, so a hidden screen says
+// nothing. (Orca, with two showings of one node queued, presents the later alone.)
+//
+// `hold(holder, holding)`: a screen still putting its content in place (a job detail taking
+// in the next job and the people at its company) holds the notices back until it is done:
+// its renames and new nodes come as a burst of events, and Orca, flooded, drops the
+// notices it has queued. A notice is told after them, as the last thing the reader hears,
+// or after a second at most, so that a screen that never settles keeps none back for long.
 //
 // `presentAsFocused(item)`: the row a list's search field acts on (the command palette's
 // highlighted command) is told as the place of the keys, as a reader hears a focused row,
@@ -31,20 +39,20 @@ public:
 
     Q_INVOKABLE void announce(QQuickItem *notice);
     Q_INVOKABLE void presentAsFocused(QQuickItem *item);
-
-signals:
-    // Each telling, as it is handed to the reader's bridge.
-    void announced(QQuickItem *notice);
-    void presentedAsFocused(QQuickItem *item);
+    Q_INVOKABLE void hold(QObject *holder, bool holding);
 
 private:
     // Made only by shared(): one place for every screen's telling.
-    AccessibleEvents() = default;
+    AccessibleEvents();
     void schedule();
     void flush();
+    void tellNotices();
+    bool isHeld();
     static bool isShown(QQuickItem *item);
 
     QList<QPointer<QQuickItem>> m_notices;
+    QList<QPointer<QObject>> m_holders;
+    QTimer m_holdLimit;
     QPointer<QQuickItem> m_focused;
     bool m_scheduled = false;
 };

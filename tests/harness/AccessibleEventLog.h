@@ -1,32 +1,39 @@
 #pragma once
 
-#include "ui/AccessibleEvents.h"
+#include "harness/AccessibilityEventTap.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
-#include <QObject>
 #include <QStringList>
 
-// What the app tells a screen reader while the log lives (AccessibleEvents), read as the
-// reader reads it at that moment: the name of each notification told as shown, and of each
-// node told as the place of the keys. Only where Qt believes a reader is running
-// (harness/ScreenReaderRunning.cpp), which gives the items their names.
-class AccessibleEventLog : public QObject
+// What the app hands a screen reader's bridge while the log lives, read off the events
+// themselves (AccessibilityEventTap), with the names they carry at that moment: each
+// notification shown, and each node told as the place of the keys. Only where Qt believes
+// a reader is running (harness/ScreenReaderRunning.cpp), which gives the items their names.
+// One log at a time: it holds the tap while it lives.
+class AccessibleEventLog
 {
 public:
     AccessibleEventLog()
     {
-        connect(&AccessibleEvents::shared(), &AccessibleEvents::announced, this, [this](QQuickItem *notice) {
-            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(notice);
-            if (node && node->role() == QAccessible::Notification)
-                notifications.append(node->text(QAccessible::Name));
-        });
-        connect(&AccessibleEvents::shared(), &AccessibleEvents::presentedAsFocused, this, [this](QQuickItem *item) {
-            if (QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item))
-                focused.append(node->text(QAccessible::Name));
-        });
+        AccessibilityEventTap::install([this](QAccessibleEvent *event) { record(event); });
     }
+    ~AccessibleEventLog() { AccessibilityEventTap::install({}); }
+    AccessibleEventLog(const AccessibleEventLog &) = delete;
+    AccessibleEventLog &operator=(const AccessibleEventLog &) = delete;
 
     QStringList notifications;
     QStringList focused;
+
+private:
+    void record(QAccessibleEvent *event)
+    {
+        QAccessibleInterface *node = event->accessibleInterface();
+        if (!node)
+            return;
+        if (event->type() == QAccessible::ObjectShow && node->role() == QAccessible::Notification)
+            notifications.append(node->text(QAccessible::Name));
+        else if (event->type() == QAccessible::Focus)
+            focused.append(node->text(QAccessible::Name));
+    }
 };

@@ -15,13 +15,23 @@ AbstractButton {
     activeFocusOnTab: true
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 12
-    Accessible.name: qsTr("You know ") + count + " " + (count === 1 ? qsTr("person") : qsTr("people")) + qsTr(" at ")
-                     + companyName + qsTr(". Tap to view connections.")
+    // What a reader hears, taken once the turn's changes are in and only while the chip
+    // shows: hidden while the next job's people load, it keeps its words rather than being
+    // renamed through their passing count and company, renames a reader queues for nothing.
+    readonly property string spokenName: qsTr("You know ") + count + " " + (count === 1 ? qsTr("person") : qsTr("people"))
+                                         + qsTr(" at ") + companyName + qsTr(". Tap to view connections.")
+    function takeSpokenName() {
+        if (visible)
+            Accessible.name = spokenName
+    }
+    onSpokenNameChanged: Qt.callLater(takeSpokenName)
+    onVisibleChanged: Qt.callLater(takeSpokenName)
+    Component.onCompleted: takeSpokenName()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     PlainToolTip {
         visible: chip.hovered
-        text: qsTr("Jump to your ") + chip.count + " " + (chip.count === 1 ? qsTr("connection") : qsTr("connections"))
+        text: !visible ? "" : qsTr("Jump to your ") + chip.count + " " + (chip.count === 1 ? qsTr("connection") : qsTr("connections"))
               + qsTr(" at ") + chip.companyName
     }
 

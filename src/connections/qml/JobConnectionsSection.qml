@@ -106,8 +106,11 @@ ColumnLayout {
         Layout.fillWidth: true
         text: section.list.resultLine
         textFormat: Text.PlainText
+        // Hidden without a line (while the next job's people load), it keeps its name rather
+        // than being renamed through an empty one.
         Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        onTextChanged: if (text.length > 0) Accessible.name = text
+        Component.onCompleted: Accessible.name = text
         wrapMode: Text.Wrap
         font: Theme.font(11)
         color: Theme.textMuted

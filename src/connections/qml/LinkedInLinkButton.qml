@@ -20,7 +20,9 @@ AbstractButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
-    PlainToolTip { visible: button.hovered; text: qsTr("Open LinkedIn profile ↗") }
+    // Its words only while it shows: each job's people bring new buttons, and a hidden tip
+    // named with each is an event a reader queues for nothing.
+    PlainToolTip { visible: button.hovered; text: visible ? qsTr("Open LinkedIn profile ↗") : "" }
 
     contentItem: Item {
         LinkedInLogoImage {

@@ -128,9 +128,12 @@ Rectangle {
         visible: bar.isNoLongerAvailable && bar.showCompanyJobsCTA
         implicitWidth: visible ? ctaRow.implicitWidth + 16 : 0
         implicitHeight: ctaRow.implicitHeight + 10
-        Accessible.name: qsTr("View open roles at ") + bar.job.companyName
-        Accessible.description: qsTr("Shows other open jobs at ") + bar.job.companyName
-        PlainToolTip { visible: cta.hovered; text: qsTr("View open roles at ") + bar.job.companyName }
+        // The reader's words follow the job only while the button shows: hidden for most
+        // jobs, it would be renamed with each one, a burst a reader queues for nothing.
+        readonly property string companyName: visible ? bar.job.companyName || "" : ""
+        Accessible.name: visible ? qsTr("View open roles at ") + companyName : ""
+        Accessible.description: visible ? qsTr("Shows other open jobs at ") + companyName : ""
+        PlainToolTip { visible: cta.hovered; text: visible ? qsTr("View open roles at ") + cta.companyName : "" }
         onClicked: bar.viewCompanyJobs()
         background: Rectangle {
             radius: 4

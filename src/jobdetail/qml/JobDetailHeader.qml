@@ -200,7 +200,8 @@ Item {
                 Accessible.name: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("View all jobs at ")) + header.job.companyName
                 PlainToolTip {
                     visible: parent.hovered
-                    text: (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("See every open role at ")) + header.job.companyName
+                    text: !visible ? "" : (header.screen.isUnavailable ? qsTr("View open roles at ") : qsTr("See every open role at "))
+                                          + header.job.companyName
                 }
                 onClicked: header.screen.navigateToCompany("header_button")
                 leftInset: -3

@@ -44,6 +44,13 @@ Rectangle {
     // Keys and loading only while the screen is on view.
     Component.onCompleted: if (visible) screen.appear()
     Component.onDestruction: screen.disappear()
+    // While the job on view, its description, its sponsorship sentence and the people at its
+    // company come in, the content renames and makes dozens of nodes; a notice meanwhile (the
+    // toast of the triage that brought the next job) waits until they are in, not to be lost
+    // among their events.
+    readonly property bool settling: visible && (screen.face === "loading" || screen.viewModel.descriptionState === "loading"
+                                                 || screen.findsSponsorship || screen.connections.list.isLoading)
+    onSettlingChanged: AccessibleEvents.hold(view, settling)
     onVisibleChanged: visible ? screen.appear() : screen.disappear()
     // Another job starts at the top, however it came (a click, a reload, an undo, a section
     // or filter change): the previous job's offset means nothing in it.
@@ -219,7 +226,8 @@ Rectangle {
                 visible: view.screen.viewModel.descriptionState === "unavailable"
                 Layout.fillWidth: true
                 Layout.margins: 16
-                companyName: view.job.companyName || ""
+                // The job's company only while the card shows, for the same reason.
+                companyName: visible ? view.job.companyName || "" : ""
                 isInactive: view.screen.isUnavailable
                 listingUrl: view.job.hasUsableLink ? view.job.jobUrl : ""
                 onViewOpenRolesRequested: view.screen.navigateToCompany("action_bar_unavailable")

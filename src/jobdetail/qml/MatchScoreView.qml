@@ -55,7 +55,7 @@ ColumnLayout {
                         radius: 4
                         color: Theme.withOpacity(group.tint, 0.12)
                         HoverHandler { id: chipHover }
-                        PlainToolTip { visible: chipHover.hovered && chipText.truncated; text: chip.modelData }
+                        PlainToolTip { visible: chipHover.hovered && chipText.truncated; text: visible ? chip.modelData : "" }
                         Text {
                             id: chipText
                             x: 8
@@ -164,7 +164,9 @@ ColumnLayout {
                     implicitHeight: 14
                     spacing: 8
                     HoverHandler { id: rowHover }
-                    PlainToolTip { visible: rowHover.hovered; text: dimension.modelData.tooltip }
+                    // Its words only while it shows: a hidden tip's node renamed with every job is
+                    // noise to a reader.
+                    PlainToolTip { visible: rowHover.hovered; text: visible ? dimension.modelData.tooltip : "" }
                     Text {
                         Layout.preferredWidth: 110
                         text: dimension.modelData.label

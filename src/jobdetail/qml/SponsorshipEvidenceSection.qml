@@ -20,7 +20,14 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
         SymbolImage { name: section.sponsorship.symbol || "questionmark.shield.fill"; size: 14; color: section.tint }
-        Text { textFormat: Text.PlainText; text: section.sponsorship.title || ""; Accessible.role: Accessible.Heading; Accessible.name: text; font.pixelSize: 13; font.weight: Font.DemiBold; color: section.tint }
+        // Hidden for a job without one, the heading keeps its name rather than being renamed
+        // through an empty one.
+        Text {
+            textFormat: Text.PlainText; text: section.sponsorship.title || ""; Accessible.role: Accessible.Heading
+            onTextChanged: if (text.length > 0) Accessible.name = text
+            Component.onCompleted: Accessible.name = text
+            font.pixelSize: 13; font.weight: Font.DemiBold; color: section.tint
+        }
         Item { Layout.fillWidth: true }
         Rectangle {
             visible: (section.sponsorship.sourceLabel || "").length > 0
@@ -64,8 +71,11 @@ ColumnLayout {
             width: parent.width - 31
             text: section.sponsorship.evidence || ""
             textFormat: Text.PlainText
+            // Named by the sentence found; while the next job's is looked for (on a worker)
+            // the quote is hidden and keeps its name, not renamed through an empty one.
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            onTextChanged: if (text.length > 0) Accessible.name = text
+            Component.onCompleted: Accessible.name = text
             wrapMode: Text.WordWrap
             font.pixelSize: 12
             font.italic: true

@@ -66,6 +66,8 @@ Rectangle {
                         Layout.fillWidth: true
                         text: qsTr("Network")
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         elide: Text.ElideRight
                         font: Theme.font(31, Font.Bold)
                         color: Theme.textPrimary
@@ -74,6 +76,8 @@ Rectangle {
                         Layout.fillWidth: true
                         text: qsTr("Import contacts once; matching people appear inside job details.")
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         wrapMode: Text.Wrap
                         font: Theme.font(12, Font.Medium)
                         color: Theme.textSecondary

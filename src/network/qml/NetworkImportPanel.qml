@@ -42,6 +42,8 @@ Rectangle {
                     Layout.fillWidth: true
                     text: panel.model.importPanelTitle
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     wrapMode: Text.Wrap
                     font: Theme.font(14, Font.DemiBold)
                     color: Theme.textPrimary
@@ -50,6 +52,8 @@ Rectangle {
                     Layout.fillWidth: true
                     text: panel.model.importPanelSubtitle
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     wrapMode: Text.Wrap
                     font: Theme.font(12)
                     color: Theme.textSecondary

@@ -27,6 +27,8 @@ ColumnLayout {
         Text {
             text: qsTr("People").toUpperCase()
             textFormat: Text.PlainText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             font: Theme.font(12, Font.DemiBold)
             color: Theme.textMuted
         }
@@ -202,6 +204,8 @@ ColumnLayout {
                 horizontalAlignment: Text.AlignHCenter
                 text: panel.emptyState.title || ""
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 wrapMode: Text.Wrap
                 font: Theme.font(14, Font.DemiBold)
                 color: Theme.textPrimary
@@ -211,6 +215,8 @@ ColumnLayout {
                 horizontalAlignment: Text.AlignHCenter
                 text: panel.emptyState.copy || ""
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 wrapMode: Text.Wrap
                 font: Theme.captionFont
                 color: Theme.textSecondary

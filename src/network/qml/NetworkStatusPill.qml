@@ -26,6 +26,8 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: pill.title
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.font(13, Font.Bold)
             color: pill.tint
         }
@@ -33,6 +35,8 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: pill.subtitle
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.font(10, Font.DemiBold)
             color: Theme.textMuted
         }

@@ -455,6 +455,7 @@ void TestReaderStates::aScreenReadsTheTextsItShows_data()
     QTest::newRow("chat") << QStringList{QStringLiteral("chat.header")};
     QTest::newRow("settings filter summary") << QStringList{QStringLiteral("settings.filters.")};
     QTest::newRow("profile saved") << QStringList{QStringLiteral("profile.status")};
+    QTest::newRow("network") << QStringList{QStringLiteral("network.screen")};
     QTest::newRow("tour practice") << QStringList{QStringLiteral("tutorial-triage-practice")};
 }
 
@@ -501,6 +502,8 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
         QVERIFY(save);
         save->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_main.window(), Qt::Key_Space);
+    } else if (screen == u"network") {
+        QVERIFY(m_main.showSection(QStringLiteral("network")));
     }
     QQuickWindow *window = m_main.window();
     if (screen == u"tour practice") {
