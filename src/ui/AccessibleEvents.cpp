@@ -1,5 +1,7 @@
 #include "ui/AccessibleEvents.h"
 
+#include "core/Clock.h"
+
 #include <QAccessible>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -8,13 +10,6 @@ AccessibleEvents &AccessibleEvents::shared()
 {
     static auto *events = new AccessibleEvents; // lives as long as the process
     return *events;
-}
-
-AccessibleEvents::AccessibleEvents()
-{
-    m_holdLimit.setSingleShot(true);
-    m_holdLimit.setInterval(std::chrono::seconds(1));
-    connect(&m_holdLimit, &QTimer::timeout, this, &AccessibleEvents::tellNotices);
 }
 
 AccessibleEvents *AccessibleEvents::create(QQmlEngine *, QJSEngine *)
@@ -80,8 +75,11 @@ void AccessibleEvents::flush()
     m_scheduled = false;
     if (!isHeld())
         tellNotices();
-    else if (!m_notices.isEmpty() && !m_holdLimit.isActive())
-        m_holdLimit.start();
+    else if (!m_notices.isEmpty() && !m_holdLimit) {
+        m_holdLimit = CancellationToken();
+        auto limit = tellAfterHoldLimit(this, *m_holdLimit);
+        Q_UNUSED(limit);
+    }
     const QPointer<QQuickItem> focused = std::exchange(m_focused, nullptr);
     if (isShown(focused)) {
         QAccessibleEvent focus(focused.data(), QAccessible::Focus);
@@ -89,9 +87,18 @@ void AccessibleEvents::flush()
     }
 }
 
+QCoro::Task<> AccessibleEvents::tellAfterHoldLimit(QPointer<AccessibleEvents> self, CancellationToken token)
+{
+    auto pause = Clock::shared().sleep(std::chrono::seconds(1), token);
+    const bool elapsed = co_await pause;
+    if (elapsed && self)
+        self->tellNotices();
+}
+
 void AccessibleEvents::tellNotices()
 {
-    m_holdLimit.stop();
+    if (const auto limit = std::exchange(m_holdLimit, std::nullopt))
+        limit->cancel();
     const QList<QPointer<QQuickItem>> notices = std::exchange(m_notices, {});
     for (const QPointer<QQuickItem> &notice : notices) {
         if (!isShown(notice))

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/Cancellation.h"
+
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 // Tells a screen reader of what the keys or the eyes meet without its own event saying so.
 //
@@ -43,16 +47,19 @@ public:
 
 private:
     // Made only by shared(): one place for every screen's telling.
-    AccessibleEvents();
+    AccessibleEvents() = default;
     void schedule();
     void flush();
     void tellNotices();
+    // Tells what is held back once the hold has lasted `holdLimit`, unless told before.
+    static QCoro::Task<> tellAfterHoldLimit(QPointer<AccessibleEvents> self, CancellationToken token);
     bool isHeld();
     static bool isShown(QQuickItem *item);
 
     QList<QPointer<QQuickItem>> m_notices;
     QList<QPointer<QObject>> m_holders;
-    QTimer m_holdLimit;
+    // The pending end of the current hold's limit, or none.
+    std::optional<CancellationToken> m_holdLimit;
     QPointer<QQuickItem> m_focused;
     bool m_scheduled = false;
 };
