@@ -66,3 +66,22 @@ function ringShows(test, control, area) {
     sink.destroy()
     return shown
 }
+
+// Tab from the item before `control` shows the keyboard's ring (the FocusRing drawn within
+// `area`, default the control), as every control draws it, where a click's focus shows
+// none: not another mark (an underline, a faint border), and not for a click. Leaves the
+// keys on the control.
+function verifyRingFollowsTheKeys(test, control, area) {
+    const ring = test.findChild(area || control, "focusRing")
+    test.verify(ring !== null, "a ring is drawn around " + (control.objectName || control))
+    control.forceActiveFocus(Qt.MouseFocusReason)
+    test.verify(control.activeFocus, "the control takes the focus")
+    test.verify(!ring.visible, "a click's focus draws no ring")
+    control.focus = false
+    const before = control.nextItemInFocusChain(false)
+    if (before !== control)
+        before.forceActiveFocus()
+    test.keyClick(Qt.Key_Tab)
+    test.verify(control.activeFocus, "Tab reaches the control")
+    test.tryVerify(() => ring.visible, 1000, "the ring shows")
+}

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
+import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -76,34 +77,37 @@ Item {
             font: Theme.font(12, Font.Medium)
             color: Theme.textPrimary
         }
-        Text {
+        // Buttons, so that Tab reaches them and Space and Return press them; the ring shows
+        // where the keys are.
+        T.AbstractButton {
+            id: undoButton
             objectName: "chat-delete-undo"
             text: qsTr("Undo")
-            textFormat: Text.PlainText
-            font: Theme.font(12, Font.DemiBold)
-            color: Theme.agentAccent
-            Accessible.role: Accessible.Button
+            implicitWidth: undoLabel.implicitWidth
+            implicitHeight: undoLabel.implicitHeight
             Accessible.name: text
-            Accessible.onPressAction: toast.undo()
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -4
-                cursorShape: Qt.PointingHandCursor
-                onClicked: toast.undo()
+            onClicked: toast.undo()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            background: Item { FocusRing { shown: undoButton.visualFocus; radius: 4 } }
+            contentItem: Text {
+                id: undoLabel
+                text: undoButton.text
+                textFormat: Text.PlainText
+                font: Theme.font(12, Font.DemiBold)
+                color: Theme.agentAccent
             }
         }
-        Item {
+        T.AbstractButton {
+            id: dismissButton
             objectName: "chat-delete-dismiss"
             implicitWidth: 16
             implicitHeight: 16
-            Accessible.role: Accessible.Button
             Accessible.name: qsTr("Dismiss")
-            Accessible.onPressAction: toast.dismiss()
-            SymbolImage { anchors.centerIn: parent; name: "xmark"; size: 10; font.bold: true; color: Theme.textMuted }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: toast.dismiss()
+            onClicked: toast.dismiss()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            background: Item { FocusRing { shown: dismissButton.visualFocus; anchors.margins: -1; radius: 4 } }
+            contentItem: Item {
+                SymbolImage { anchors.centerIn: parent; name: "xmark"; size: 10; font.bold: true; color: Theme.textMuted }
             }
         }
     }

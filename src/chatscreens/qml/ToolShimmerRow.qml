@@ -24,16 +24,18 @@ Item {
 
     // The label, summary and time on one line; where the row is narrower than that line,
     // the summary gives way first and then the label, so the time stays in the capsule.
+    // Each text takes its width rounded up to a whole pixel, so the line is the sum of
+    // those: a sum rounded up once is short by their fractions and cuts the last text.
     readonly property real busyWidth: isRunning ? 14 + content.spacing : 0
-    readonly property real latencyWidth: latency.visible ? content.spacing + latency.implicitWidth : 0
+    readonly property real latencyWidth: latency.visible ? content.spacing + Math.ceil(latency.implicitWidth) : 0
     readonly property real summarySpacing: summary.visible ? content.spacing : 0
-    readonly property real naturalWidth: busyWidth + label.implicitWidth + summarySpacing
-                                         + (summary.visible ? summary.implicitWidth : 0) + latencyWidth
+    readonly property real naturalWidth: busyWidth + Math.ceil(label.implicitWidth) + summarySpacing
+                                         + (summary.visible ? Math.ceil(summary.implicitWidth) : 0) + latencyWidth
     readonly property real textRoom: capsule.width - 24 - busyWidth - latencyWidth - summarySpacing
 
     Rectangle {
         id: capsule
-        width: Math.min(Math.ceil(row.naturalWidth) + 24, row.width > 0 ? row.width : Infinity)
+        width: Math.min(row.naturalWidth + 24, row.width > 0 ? row.width : Infinity)
         height: content.implicitHeight + 12
         radius: height / 2
         color: row.failed ? Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.1) : Theme.bgElevated

@@ -66,6 +66,11 @@ ColumnLayout {
         color: Theme.bgElevated
         border.width: 1
         border.color: search.activeFocus ? Theme.borderFocus : Theme.borderDefault
+        // A field is no control with visualFocus: its ring follows the reason the keys came.
+        FocusRing {
+            shown: search.activeFocus && [Qt.TabFocusReason, Qt.BacktabFocusReason, Qt.ShortcutFocusReason].includes(search.focusReason)
+            radius: 11
+        }
         RowLayout {
             id: searchRow
             x: 11

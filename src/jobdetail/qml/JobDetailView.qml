@@ -256,7 +256,8 @@ Rectangle {
                 }
             }
 
-            Item { Layout.preferredHeight: 24 }
+            // Clear of the co-pilot's floating button, which stands over the pane's foot.
+            Item { Layout.preferredHeight: Theme.floatingButtonClearance }
         }
     }
 

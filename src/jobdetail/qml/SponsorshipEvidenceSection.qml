@@ -85,12 +85,14 @@ ColumnLayout {
     }
 
     AbstractButton {
+        id: viewInDescription
         objectName: "job-detail.view-in-description"
         visible: (section.sponsorship.evidence || "").length > 0 && section.sponsorship.fromDescription === true
         implicitWidth: viewRow.implicitWidth
         implicitHeight: viewRow.implicitHeight
         onClicked: section.viewInDescription()
         Accessible.name: qsTr("View in Description")
+        background: Item { FocusRing { shown: viewInDescription.visualFocus; radius: 4 } }
         contentItem: RowLayout {
             id: viewRow
             spacing: 4

@@ -158,9 +158,9 @@ PremiumSettingsCard {
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            font.underline: link.visualFocus
             color: link.textColor
             opacity: link.enabled ? 1 : 0.5
+            FocusRing { shown: link.visualFocus; radius: 4 }
         }
     }
 }

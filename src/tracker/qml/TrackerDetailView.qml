@@ -175,9 +175,10 @@ Rectangle {
                         implicitHeight: 16
                     }
                 }
-                // The same pills for every job and every move, so the one pressed keeps the
-                // keys through the move it sends; only which one is chosen changes. In a
-                // column too narrow for all of them the pills wrap onto a second line.
+                // The same pills for every job and every move, so the one pressed has the keys
+                // again when the move it sends is done (disabled meanwhile, it cannot hold
+                // them); only which one is chosen changes. In a column too narrow for all of
+                // them the pills wrap onto a second line.
                 FlowLayout {
                     objectName: "tracker.detail.stage-pills"
                     Layout.fillWidth: true
@@ -190,7 +191,8 @@ Rectangle {
                             required property var modelData
                             objectName: "tracker.detail.stage." + modelData.stage
                             readonly property bool selected: pane.controller.selectedStage === modelData.stage
-                            readonly property bool enabled: !pane.controller.isUpdatingStage
+                            // Unusable while a move runs, and read so.
+                            enabled: !pane.controller.isUpdatingStage
                             // The chosen pill sends its stage again, as a click on it does.
                             function press() {
                                 if (pill.enabled)
@@ -200,12 +202,15 @@ Rectangle {
                             implicitHeight: pillText.implicitHeight + 12
                             radius: height / 2
                             color: selected ? Theme.accent : Theme.bgElevated
-                            Accessible.role: Accessible.Button
+                            // One of the stages is the job's: a reader hears radio buttons, the
+                            // job's stage checked (a push button's check is not read).
+                            Accessible.role: Accessible.RadioButton
                             // Not the list's stage filter of the same title: this one moves the job.
                             Accessible.name: qsTr("Move to %1").arg(modelData.title)
                             Accessible.checkable: true
                             Accessible.checked: selected
                             Accessible.onPressAction: pill.press()
+                            Accessible.onToggleAction: pill.press()
                             // Each pill writes its stage at once, so each is a button of its own
                             // (arrows that moved the stage would send a write per press).
                             activeFocusOnTab: true

@@ -188,6 +188,11 @@ ColumnLayout {
         implicitHeight: addRow.implicitHeight + 16
         radius: 4
         color: Theme.bgElevated
+        // A field is no control with visualFocus: its ring follows the reason the keys came.
+        FocusRing {
+            shown: addField.activeFocus && [Qt.TabFocusReason, Qt.BacktabFocusReason, Qt.ShortcutFocusReason].includes(addField.focusReason)
+            radius: 7
+        }
 
         RowLayout {
             id: addRow

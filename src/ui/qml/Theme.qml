@@ -86,6 +86,10 @@ QtObject {
     readonly property int jobListMinimumWidth: 380
     readonly property int jobListWidth: 400
     readonly property int jobListMaximumWidth: 440
+    // The room a pane scrolling under the main window's floating co-pilot button leaves
+    // below its last control, so that at its end the button covers none: the button's 44,
+    // the 40 it stands above the window's foot, and a gap of 8.
+    readonly property int floatingButtonClearance: 92
 
     // The small sidebar drawn inside the feature tour's mock-ups
     readonly property var tutorialSidebar: ({

@@ -25,6 +25,11 @@ TestCase {
         id: toastComponent
         ChatDeleteUndoToast {}
     }
+    // Return on a button, as the app's windows take it.
+    Component {
+        id: returnKeyComponent
+        ButtonReturnKey {}
+    }
 
     function rows() {
         return [
@@ -206,6 +211,36 @@ TestCase {
         chatWorld.advanceClock(5)
         verify(chatWorld.waitForRequests(chatWorld.totalRequests() + 1))
         compare(chatWorld.requestCount("DELETE", "/api/chat/sessions/11"), 1)
+    }
+
+    // The toast by the keys: Tab reaches Undo and then the close button, each named and
+    // showing its ring, and Space or Return presses the one with the keys, and only it.
+    function test_toastByTheKeys_data() {
+        return [
+            { tag: "Undo, Space", button: "chat-delete-undo", key: Qt.Key_Space, undos: 1, dismissals: 0 },
+            { tag: "Undo, Return", button: "chat-delete-undo", key: Qt.Key_Return, undos: 1, dismissals: 0 },
+            { tag: "close, Space", button: "chat-delete-dismiss", key: Qt.Key_Space, undos: 0, dismissals: 1 },
+            { tag: "close, Return", button: "chat-delete-dismiss", key: Qt.Key_Return, undos: 0, dismissals: 1 }
+        ]
+    }
+    function test_toastByTheKeys(data) {
+        chatWorld.reset()
+        createTemporaryObject(returnKeyComponent, root, { window: root.Window.window })
+        const toast = createTemporaryObject(toastComponent, root, { x: 20, y: 20 })
+        let undos = 0
+        let dismissals = 0
+        toast.undo.connect(() => ++undos)
+        toast.dismiss.connect(() => ++dismissals)
+        waitForItemPolished(toast)
+        const stops = TabWalk.verifyWalk(this, toast, null)
+        compare(TabWalk.names(stops), ["chat-delete-undo", "chat-delete-dismiss"])
+        for (const stop of stops) {
+            verify(stop.item.Accessible.name.length > 0, TabWalk.describe(stop.item) + " is named")
+        }
+        findChild(toast, data.button).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key)
+        compare(undos, data.undos)
+        compare(dismissals, data.dismissals)
     }
 
     function test_ringEmptiesOverTheWindow_data() {

@@ -204,6 +204,32 @@ TestCase {
             verify(!findChild(row, "chat.tool-latency").visible)
     }
 
+    // Where the row has room for the whole line, no text of it is cut, whatever fractions
+    // of a pixel each text's width has.
+    function test_toolRowTextsWholeWithRoomToSpare_data() {
+        return [
+            { tag: "a summary", name: "search_jobs", summary: "Found 2 roles", latency: 840 },
+            { tag: "a long summary", name: "get_company", summary: "Found 12 roles at Fathom Maritime", latency: 95 },
+            { tag: "an unknown tool", name: "Restore Fathom Maritime", summary: "Done", latency: 7 },
+            { tag: "an unknown tool, no summary", name: "Restore Fathom Maritime", summary: "", latency: 1234 },
+            { tag: "no latency", name: "list_my_jobs", summary: "Found 2 roles" },
+            { tag: "running", name: "Restore Fathom Maritime", running: true }
+        ]
+    }
+    function test_toolRowTextsWholeWithRoomToSpare(data) {
+        const made = make({ items: [user("u"), { kind: "toolRun", id: "t", name: data.name, running: data.running === true,
+                                                  succeeded: true, summary: data.summary, latencyMs: data.latency }] })
+        const run = findChild(made.timeline, "chat-tool-run")
+        const capsule = run.children[0]
+        waitForItemPolished(capsule)
+        verify(capsule.width + 100 < run.width, "room to spare: " + capsule.width + " of " + run.width)
+        for (const name of ["chat.tool-label", "chat.tool-summary", "chat.tool-latency"]) {
+            const text = findChild(run, name)
+            if (text.visible)
+                verify(!text.truncated, name + " '" + text.text + "' is whole at " + text.width + " of " + text.implicitWidth)
+        }
+    }
+
     // A long summary or tool name at the smallest window: the capsule and the status line
     // stay in the row, the time in the capsule.
     function test_longToolTextsStayInTheRow() {

@@ -3,6 +3,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/LayoutChecks.js" as LayoutChecks
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 // Job detail's connections place over the real slot and the loopback service: a row opened
 // and closed by keyboard, its brief and e-mail, the copy button's confirmation on the
@@ -97,6 +98,16 @@ Item {
             row.forceActiveFocus()
             keyClick(Qt.Key_Space)
             compare(list.expansions.expandedIds.length, 0)
+        }
+
+        // The search field shows the keyboard's ring around its frame after Tab, not after a click.
+        function test_theSearchFieldShowsTheKeyboardRing() {
+            servePeople([person(9, "Ada Lovelace")], 1)
+            const section = makeSection()
+            const search = findChild(section, "connections.search")
+            tryVerify(() => search.visible)
+            waitForItemPolished(section)
+            KeyboardChecks.verifyRingFollowsTheKeys(this, search, search.parent.parent)
         }
 
         function test_aBriefAndAnEmailShowInTheRow() {

@@ -291,6 +291,15 @@ Item {
             compare(view.screen.highlight.pulseToken, before + 1)
         }
 
+        function test_viewInDescriptionShowsTheKeyboardRing() {
+            const view = openView(15, { sponsorship_status: "yes",
+                                        description: "Great team. We sponsor work visas for this role." })
+            const button = findChild(view, "job-detail.view-in-description")
+            tryVerify(() => button.visible)
+            waitForItemPolished(view)
+            KeyboardChecks.verifyRingFollowsTheKeys(testCase, button)
+        }
+
         function test_aJobWithoutADescriptionShowsTheUnavailableCard() {
             const view = openView(16, { description: "" })
             verify(findChild(view, "job-detail.description-unavailable").visible)

@@ -3,6 +3,7 @@ import QtTest
 import Pellora
 import Pellora.Core
 import "../../harness/TabWalk.js" as TabWalk
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 // The settings screen over the real models and the loopback service: the MCP copy
 // feedback, the developer switch reaching the main window's model at once, two hosts
@@ -277,6 +278,24 @@ Item {
             }
             for (const name of wanted)
                 verify(reached[name], name + " is reached by Tab")
+        }
+
+        // The account's text buttons show the keyboard's ring after Tab, not after a click.
+        function test_accountLinksShowTheKeyboardRing_data() {
+            return [
+                { tag: "Delete Account", name: "settings.account.delete" },
+                { tag: "its confirmation's Cancel", name: "settings.account.delete-cancel", confirming: true }
+            ]
+        }
+        function test_accountLinksShowTheKeyboardRing(data) {
+            const screen = makeScreen()
+            if (data.confirming)
+                press(screen, "settings.account.delete")
+            const link = control(screen, data.name)
+            tryVerify(() => link.visible)
+            screen.ensureVisible(link)
+            waitForRendering(screen)
+            KeyboardChecks.verifyRingFollowsTheKeys(this, link)
         }
 
         // At the smallest window's height, each control Tab reaches shows its ring and is

@@ -16,6 +16,8 @@
 #include "shell/AppDriver.h"
 #include "shell/OnboardingWizardViewModel.h"
 #include "shell/SignedInMainWindow.h"
+#include "tracker/TrackerDetailController.h"
+#include "tracker/TrackerFixture.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -24,6 +26,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -89,6 +92,7 @@ private slots:
     void aChoiceReadsItsState();
     void aControlThatCannotBeUsedReadsUnavailable_data();
     void aControlThatCannotBeUsedReadsUnavailable();
+    void aStagePillReadsItsStageAndItsMove();
     void aPasswordFieldKeepsItsText();
     void aComponentReadsTheTextsItShows_data();
     void aComponentReadsTheTextsItShows();
@@ -96,11 +100,11 @@ private slots:
     void aScreenReadsTheTextsItShows();
 
 private:
-    // A window of `control` (QML naming `root.chosen`, the owner's state, and `root.store`
-    // and `root.wizard`, what `world` holds) inside an AccessibleScope; the item named
-    // `probe` in it, or null.
+    // A window of `control` (QML naming `root.chosen`, the owner's state, `root.store` and
+    // `root.wizard`, what `world` holds, and `root.subject`, what the control shows) inside an
+    // AccessibleScope; the item named `probe` in it, or null.
     QQuickItem *show(const QString &control, const QString &probe = QStringLiteral("probe"),
-                     const OnboardingWorld *world = nullptr);
+                     const OnboardingWorld *world = nullptr, QObject *subject = nullptr);
     QAccessibleInterface *nodeOf(QQuickItem *item) const { return QAccessible::queryAccessibleInterface(item); }
 
     // The headings of `tree` that read as no words.
@@ -140,17 +144,20 @@ void TestReaderStates::cleanupTestCase()
     QVERIFY2(m_main.warnings().isEmpty(), qPrintable(m_main.warnings().join(u'\n')));
 }
 
-QQuickItem *TestReaderStates::show(const QString &control, const QString &probe, const OnboardingWorld *world)
+QQuickItem *TestReaderStates::show(const QString &control, const QString &probe, const OnboardingWorld *world,
+                                   QObject *subject)
 {
     const QString source = QStringLiteral(
         "import QtQuick\nimport QtQuick.Window\nimport QtQuick.Controls.Basic\nimport Pellora\n"
         "Window {\n id: root\n width: 480; height: 360\n property bool chosen: false\n"
-        " property QtObject store: null\n property QtObject wizard: null\n"
+        " property QtObject store: null\n property QtObject wizard: null\n property QtObject subject: null\n"
         " AccessibleScope {\n  anchors.fill: parent\n  Column {\n   width: parent.width\n   %1\n  }\n }\n}\n")
                                .arg(control);
     QQmlComponent component(&m_engine);
     component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/readerstates/Probe.qml")));
     QVariantMap properties;
+    if (subject)
+        properties.insert(QStringLiteral("subject"), QVariant::fromValue(subject));
     if (world) {
         properties.insert(QStringLiteral("store"), QVariant::fromValue<QObject *>(world->store.get()));
         properties.insert(QStringLiteral("wizard"), QVariant::fromValue<QObject *>(world->wizard.get()));
@@ -299,6 +306,66 @@ void TestReaderStates::aControlThatCannotBeUsedReadsUnavailable()
     QVERIFY(node->state().disabled);
     m_window->setProperty("chosen", true);
     QVERIFY(!node->state().disabled);
+}
+
+// A tracked job's stage pills read as the choice of its stage, the job's own checked, and
+// as unavailable while the move one of them sent is on its way; usable again after it.
+void TestReaderStates::aStagePillReadsItsStageAndItsMove()
+{
+    ManualClock clock;
+    ClientFixture fixture{false, {}, &clock};
+    QVERIFY(fixture.client->setTokens("access", "refresh", false));
+    const QString job = QStringLiteral("/api/roleseek/tracker/jobs/5/");
+    fixture.backend.on("GET", job + "detail",
+                       FakeReply::json(200, QJsonObject{{"success", true}, {"job", trackerJobJson(5, "Role 5", "Acme")},
+                                                        {"notes", QJsonArray{}}, {"reminders", QJsonArray{}}}));
+    fixture.backend.on("GET", job + "timeline", FakeReply::json(200, QJsonObject{{"success", true}, {"events", QJsonArray{}}}));
+    fixture.backend.on("POST", job + "stage", FakeReply::json(200, QJsonObject{{"success", true}}).heldUntil("move"));
+    TrackerChangeNotifier changes;
+    TrackerDetailController::Dependencies deps;
+    deps.apiClient = fixture.client.get();
+    deps.clock = &clock;
+    deps.prefetchDetails = [](APIClient &, QList<qint64>, int) {};
+    deps.recordFirstTrackedJobOpened = [] {};
+    deps.changes = &changes;
+    TrackerDetailController controller(std::move(deps));
+    controller.setJobId(5);
+    // The pane goes before the controller it shows.
+    const auto closeFirst = qScopeGuard([this] { m_window.reset(); });
+    QVERIFY(show(QStringLiteral("TrackerDetailView { width: 460; height: 360; controller: root.subject }"),
+                 QStringLiteral("tracker.detail"), nullptr, &controller));
+    const QStringList stages{QStringLiteral("backlog"), QStringLiteral("applied"), QStringLiteral("discarded")};
+    const auto pill = [this](const QString &stage) {
+        return AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("tracker.detail.stage.") + stage);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(pill(stages.constLast()), AppDriver::waitMs);
+    const auto readAs = [&](const QString &checked, bool unavailable) {
+        QStringList wrong;
+        for (const QString &stage : stages) {
+            QAccessibleInterface *node = nodeOf(pill(stage));
+            if (!node || node->role() != QAccessible::RadioButton || !node->state().checkable
+                || bool(node->state().checked) != (stage == checked) || bool(node->state().disabled) != unavailable)
+                wrong.append(stage + (node ? QStringLiteral(" read as %1, checked %2, unavailable %3")
+                                                 .arg(node->role()).arg(bool(node->state().checked)).arg(bool(node->state().disabled))
+                                           : QStringLiteral(" not read")));
+        }
+        return wrong.join(u'\n');
+    };
+    QCOMPARE(readAs(QStringLiteral("backlog"), false), QString());
+
+    // Moved by the reader's own action.
+    QAccessibleActionInterface *actions = nodeOf(pill(QStringLiteral("applied")))->actionInterface();
+    QVERIFY(actions);
+    QVERIFY2(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()), qPrintable(actions->actionNames().join(u',')));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_COMPARE(fixture.backend.heldReplyCount(QStringLiteral("move")), 1);
+    QVERIFY(controller.isUpdatingStage());
+    QCOMPARE(readAs(QStringLiteral("applied"), true), QString());
+
+    fixture.backend.releaseGate(QStringLiteral("move"));
+    QTRY_VERIFY_WITH_TIMEOUT(!controller.isUpdatingStage(), AppDriver::waitMs);
+    QCOMPARE(readAs(controller.selectedStage(), false), QString());
+    QCOMPARE(fixture.backend.requestCount("POST", job + "stage"), 1);
 }
 
 // A reader is handed the dots the field shows, never what was typed; it still counts the

@@ -751,6 +751,15 @@ Item {
                     ["Sun, May 4, 2031", "16", "05"])
         }
 
+        // The new note's field shows the keyboard's ring around its frame after Tab, not after
+        // a click.
+        function test_theNoteFieldShowsTheKeyboardRing() {
+            const view = makeDetail(7, detailReply(7, "applied"))
+            const note = findChild(view, "tracker.notes.add-field")
+            waitForItemPolished(view)
+            KeyboardChecks.verifyRingFollowsTheKeys(testCase, note, note.parent.parent)
+        }
+
         // Shift held with Tab in the note field goes back, as Backtab does: it went on to the
         // next control, so that Shift+Tab from there came back and the keys went round two.
         function test_shiftTabFromTheNoteGoesBack() {
