@@ -14,7 +14,7 @@ target_compile_definitions(tests_shell PRIVATE SCREENS_DIR="${CMAKE_CURRENT_LIST
 # Each end-to-end case alone, in a process of its own (tst_endtoend_<case>): a case that
 # leaned on what an earlier one left (a sign-in, a route, a tip closed) fails here rather
 # than passing in the suite's order only. Side by side they share nothing: each process has
-# its own sample backend on a free port, and settings and data folders of its own. The cases are the suite's
+# its own sample backend on a free port, and folders of its own. The cases are the suite's
 # slots, read again whenever the suite changes.
 set(_endtoend ${CMAKE_CURRENT_LIST_DIR}/tst_endtoend.cpp)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_endtoend})
@@ -26,9 +26,7 @@ foreach(_slot IN LISTS _endtoend_slots)
   if(_case MATCHES "^(initTestCase|init|cleanup|cleanupTestCase)$|_data$")
     continue()
   endif()
-  # The cache folder is the suite's own, shared as every other test's: fontconfig builds
-  # its font cache there once, not in each case (where LeakSanitizer finds it leaking).
-  string(REGEX REPLACE "(XDG_(CONFIG|DATA)_HOME=[^;]+)" "\\1/endtoend/${_case}" _env "${PELLORA_TEST_ENV}")
+  string(REGEX REPLACE "(XDG_[A-Z]+_HOME=[^;]+)" "\\1/endtoend/${_case}" _env "${PELLORA_TEST_ENV}")
   add_test(NAME tst_endtoend_${_case} COMMAND tests_shell tst_endtoend ${_case})
   set_tests_properties(tst_endtoend_${_case} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 120)
 endforeach()
