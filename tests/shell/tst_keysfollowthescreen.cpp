@@ -156,6 +156,17 @@ void TestKeysFollowTheScreen::aCompanyLinkByReturnTakesTheKeysToTheCompanies_dat
 void TestKeysFollowTheScreen::aCompanyLinkByReturnTakesTheKeysToTheCompanies()
 {
     QFETCH(QString, control);
+    // Run alone, the tour's invitation still holds the keys: put away as a person would.
+    QObject *shell = m_main.shownItemNamed(QStringLiteral("mainwindow"))->property("shell").value<QObject *>();
+    if (!shell->property("featureTutorialSheet").toString().isEmpty()) {
+        QQuickItem *notNow = nullptr;
+        QVERIFY(SignedInMainWindow::waitFor([&] {
+            notNow = m_main.shownItemNamed(QStringLiteral("feature-tutorial-invitation-dismiss"));
+            return notNow && notNow->opacity() > 0.99 && notNow->isEnabled();
+        }));
+        m_main.click(notNow);
+        QVERIFY(SignedInMainWindow::waitFor([&] { return shell->property("featureTutorialSheet").toString().isEmpty(); }));
+    }
     QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
     QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
     QQuickItem *button = nullptr;
