@@ -36,6 +36,27 @@ SingleWindow {
     }
     onHostsUpdateAlertChanged: if (hostsUpdateAlert) updateAlert.active = true
 
+    // Opened, the keys go to the screen's first control: a reader hears a control of the
+    // screen, not the bare window. Closed, the window lets go of them (the whole window's,
+    // from its root item): hidden, it would otherwise still report its last control as the
+    // place of the keys.
+    onVisibleChanged: {
+        if (!visible) {
+            let root = screen
+            while (root.parent)
+                root = root.parent
+            root.focus = false
+            return
+        }
+        const first = screen.nextItemInFocusChain(true)
+        for (let at = first; at; at = at.parent) {
+            if (at === screen) {
+                InputModality.giveKeys(first)
+                return
+            }
+        }
+    }
+
     SettingsDetailView {
         id: screen
         anchors.fill: parent
