@@ -403,9 +403,9 @@ void TestTabStops::theSettingsWindowOpensOnAControlAndClosesWithNone()
     }
     QQuickWindow *main = m_main.window();
     focusEvents.clear();
-    QVERIFY(QMetaObject::invokeMethod(main, "openSettings"));
-    auto *settings = main->property("settingsWindow").value<QQuickWindow *>();
-    QVERIFY(settings);
+    QTest::keyClick(main, Qt::Key_Comma, Qt::ControlModifier);
+    QQuickWindow *settings = nullptr;
+    QVERIFY(SignedInMainWindow::waitFor([&] { return (settings = main->property("settingsWindow").value<QQuickWindow *>()); }));
     QVERIFY(QTest::qWaitForWindowActive(settings));
     const auto *screen = settings->findChild<QQuickItem *>(QStringLiteral("settings.screen"));
     QVERIFY(screen);
@@ -414,6 +414,7 @@ void TestTabStops::theSettingsWindowOpensOnAControlAndClosesWithNone()
     QStringList kinds;
     const QStringList faults = faultsOf(settings->activeFocusItem(), &kinds);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY2(settings->activeFocusItem()->property("visualFocus").toBool(), "opened by the keys, it shows its ring");
 
     QTest::keyClick(settings, Qt::Key_W, Qt::ControlModifier);
     QVERIFY(SignedInMainWindow::waitFor([&] { return !settings->isVisible(); }, 5000));
