@@ -47,6 +47,8 @@ private slots:
     void notNowOnTheInvitationGivesTheKeysToTheShell();
     void closingSettingsGivesTheKeysBack_data();
     void closingSettingsGivesTheKeysBack();
+    void aCompanyLinkByReturnTakesTheKeysToTheCompanies_data();
+    void aCompanyLinkByReturnTakesTheKeysToTheCompanies();
     // Last: it leaves the sample account.
     void signingOutGivesTheKeysToTheSignIn();
 
@@ -119,7 +121,10 @@ void TestKeysFollowTheScreen::closingSettingsGivesTheKeysBack()
     QQuickWindow *main = m_main.window();
     QQuickItem *button = m_main.shownItemNamed(control);
     QVERIFY(button);
-    button->forceActiveFocus(Qt::TabFocusReason);
+    // Reached by Tab, as a keyboard user does.
+    for (int press = 0; press < 60 && !button->hasActiveFocus(); ++press)
+        QTest::keyClick(m_main.window(), Qt::Key_Tab);
+    QVERIFY(button->hasActiveFocus());
     QVERIFY(showsRing(button));
     QVERIFY(QMetaObject::invokeMethod(main, "openSettings"));
     auto *settings = main->property("settingsWindow").value<QQuickWindow *>();
@@ -135,6 +140,49 @@ void TestKeysFollowTheScreen::closingSettingsGivesTheKeysBack()
     QVERIFY(QTest::qWaitForWindowActive(main));
     expectKeysWithARingIn(QStringLiteral("mainwindow"));
     QCOMPARE(main->activeFocusItem(), button);
+}
+
+// The job detail's ways to the company ("View all jobs at …", the name, the logo) pressed
+// by Return: the detail goes out of sight with them, and the keys go to the companies
+// section the user landed on, not left on the hidden control.
+void TestKeysFollowTheScreen::aCompanyLinkByReturnTakesTheKeysToTheCompanies_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("View all jobs at") << QStringLiteral("job-detail.company-link");
+    QTest::newRow("company name") << QStringLiteral("job-detail.company");
+    QTest::newRow("logo") << QStringLiteral("job-detail.logo");
+}
+
+void TestKeysFollowTheScreen::aCompanyLinkByReturnTakesTheKeysToTheCompanies()
+{
+    QFETCH(QString, control);
+    // Run alone, the tour's invitation still holds the keys: put away as a person would.
+    QObject *shell = m_main.shownItemNamed(QStringLiteral("mainwindow"))->property("shell").value<QObject *>();
+    if (!shell->property("featureTutorialSheet").toString().isEmpty()) {
+        QQuickItem *notNow = nullptr;
+        QVERIFY(SignedInMainWindow::waitFor([&] {
+            notNow = m_main.shownItemNamed(QStringLiteral("feature-tutorial-invitation-dismiss"));
+            return notNow && notNow->opacity() > 0.99 && notNow->isEnabled();
+        }));
+        m_main.click(notNow);
+        QVERIFY(SignedInMainWindow::waitFor([&] { return shell->property("featureTutorialSheet").toString().isEmpty(); }));
+    }
+    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+    QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
+    QQuickItem *button = nullptr;
+    QVERIFY(SignedInMainWindow::waitFor([&] {
+        button = m_main.shownItemNamed(control);
+        return button && button->isEnabled();
+    }));
+    // Reached by Tab, as a keyboard user does.
+    for (int press = 0; press < 60 && !button->hasActiveFocus(); ++press)
+        QTest::keyClick(m_main.window(), Qt::Key_Tab);
+    QVERIFY(button->hasActiveFocus());
+    QTest::keyClick(m_main.window(), Qt::Key_Return);
+    QVERIFY(SignedInMainWindow::waitFor(
+        [&] { return m_main.sidebar()->property("selectedSection").toString() == QStringLiteral("companyAll"); }, 5000));
+    expectKeysWithARingIn(QStringLiteral("mainwindow"));
+    QCOMPARE(m_main.window()->activeFocusItem()->objectName(), QStringLiteral("sidebar-companyAll"));
 }
 
 void TestKeysFollowTheScreen::signingOutGivesTheKeysToTheSignIn()

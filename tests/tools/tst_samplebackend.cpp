@@ -59,9 +59,13 @@ private slots:
     void refreshWithoutTokenIsRefused();
     void unknownEndpointIs404Json();
     void rejectsAnInvalidPort();
+    void theNewAccountKeepsItsDataApart_data();
+    void theNewAccountKeepsItsDataApart();
 
 private:
-    QNetworkReply *send(const QByteArray &method, const QString &path, const QByteArray &body = {});
+    QNetworkReply *send(const QByteArray &method, const QString &path, const QByteArray &body = {},
+                        const QByteArray &token = {});
+    QJsonArray list(const QString &path, const QString &key, const QByteArray &token = {});
     QJsonObject json(QNetworkReply *reply);
 
     std::unique_ptr<QProcess> m_process;
@@ -96,9 +100,12 @@ void TestSampleBackend::cleanup()
     m_process.reset();
 }
 
-QNetworkReply *TestSampleBackend::send(const QByteArray &method, const QString &path, const QByteArray &body)
+QNetworkReply *TestSampleBackend::send(const QByteArray &method, const QString &path, const QByteArray &body,
+                                       const QByteArray &token)
 {
     QNetworkRequest request(QUrl(m_url.toString() + path));
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token);
     if (!body.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     QNetworkReply *reply = m_nam->sendCustomRequest(request, method, body);
@@ -117,6 +124,11 @@ QJsonObject TestSampleBackend::json(QNetworkReply *reply)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return {};
     return document.object();
+}
+
+QJsonArray TestSampleBackend::list(const QString &path, const QString &key, const QByteArray &token)
+{
+    return json(send("GET", path, {}, token)).value(key).toArray();
 }
 
 void TestSampleBackend::announcesALoopbackUrl()
@@ -223,6 +235,44 @@ void TestSampleBackend::rejectsAnInvalidPort()
     QVERIFY(process.waitForFinished(processWaitMs));
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(process.readAllStandardOutput().isEmpty());
+}
+
+// The not-yet-onboarded account starts with nothing of its own, and what its wizard
+// writes stays with it: the sample user's library and favourites read as before.
+void TestSampleBackend::theNewAccountKeepsItsDataApart_data()
+{
+    QTest::addColumn<QString>("listPath");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("writeMethod");
+    QTest::addColumn<QString>("writePath");
+
+    QTest::newRow("resume library") << QStringLiteral("/api/roleseek/resumes") << QStringLiteral("resumes")
+                                    << QByteArray("DELETE") << QStringLiteral("/api/roleseek/resumes/7301");
+    QTest::newRow("resume on file") << QStringLiteral("/api/roleseek/resumes") << QStringLiteral("resumes")
+                                    << QByteArray("DELETE") << QStringLiteral("/api/roleseek/resume");
+    QTest::newRow("favourite added") << QStringLiteral("/api/roleseek/companies/favorites")
+                                     << QStringLiteral("companies") << QByteArray("POST")
+                                     << QStringLiteral("/api/roleseek/companies/2/favorite");
+    QTest::newRow("favourite removed") << QStringLiteral("/api/roleseek/companies/favorites")
+                                       << QStringLiteral("companies") << QByteArray("DELETE")
+                                       << QStringLiteral("/api/roleseek/companies/1/favorite");
+}
+
+void TestSampleBackend::theNewAccountKeepsItsDataApart()
+{
+    QFETCH(QString, listPath);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, writeMethod);
+    QFETCH(QString, writePath);
+    const QByteArray sampleToken = "sample-access-token-0001";
+    const QByteArray newToken = "newuser-sample-access-token-0001";
+
+    const QJsonArray sampleBefore = list(listPath, key, sampleToken);
+    QVERIFY(!sampleBefore.isEmpty());
+    QCOMPARE(list(listPath, key, newToken), QJsonArray());
+
+    send(writeMethod, writePath, writeMethod == "POST" ? QByteArray("{}") : QByteArray(), newToken);
+    QCOMPARE(list(listPath, key, sampleToken), sampleBefore);
 }
 
 PELLORA_TEST_MAIN(TestSampleBackend)

@@ -11,6 +11,7 @@
 #include "SampleChat.h"
 #include "SampleTracker.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 #include <memory>
@@ -18,6 +19,41 @@
 namespace SampleData {
 
 namespace {
+
+// One account's data for the life of the process. An action confirmed in the chat changes
+// the account's board, as on the service.
+struct AccountData
+{
+    explicit AccountData(bool notOnboarded)
+        : board(7, notOnboarded ? SampleJobBoard::Favorites::None : SampleJobBoard::Favorites::Sample),
+          resumes(notOnboarded ? SampleResumes::Library::Empty : SampleResumes::Library::Sample),
+          chat(SampleChat::handler(60, true, [this](const QString &toolName, const QJsonObject &preview) {
+              board.applyConfirmedChatAction(toolName, preview);
+          }))
+    {
+    }
+    AccountData(const AccountData &) = delete;
+    AccountData &operator=(const AccountData &) = delete;
+
+    SampleJobBoard board;
+    SampleTracker tracker;
+    // The sample user has a resume on file, so her jobs carry match scores.
+    SampleResumes resumes;
+    SampleCandidate candidate;
+    SampleNetwork network;
+    SampleOutreach outreach;
+    FakeBackend::Handler chat;
+};
+
+// Which account a request is made for: its token's prefix (none for the sample user).
+QString accountKey(const RecordedRequest &request)
+{
+    if (NewAccount::owns(request))
+        return NewAccount::tokenPrefix();
+    if (HostileAccount::owns(request))
+        return HostileAccount::tokenPrefix();
+    return {};
+}
 
 QJsonObject error(const QString &message)
 {
@@ -157,30 +193,33 @@ void install(FakeBackend &backend)
     for (const Route &route : table)
         backend.on(route.method, route.path, served(route.handler));
     // The tracker and the job board answer their own families of paths (with ids in them);
-    // the rest is 404. An action confirmed in the chat changes the board, as on the service.
-    auto board = std::make_shared<SampleJobBoard>();
-    backend.onPrefix("*", SampleChat::prefix(),
-                     served(SampleChat::handler(60, true, [board](const QString &toolName, const QJsonObject &preview) {
-                         board->applyConfirmedChatAction(toolName, preview);
-                     })));
-    auto tracker = std::make_shared<SampleTracker>();
-    // The sample user has a resume on file, so her jobs carry match scores.
-    auto resumes = std::make_shared<SampleResumes>();
-    auto candidate = std::make_shared<SampleCandidate>();
-    auto network = std::make_shared<SampleNetwork>();
-    auto outreach = std::make_shared<SampleOutreach>();
-    backend.setDefaultHandler(served([board, tracker, resumes, candidate, network, outreach](const RecordedRequest &request) {
-        if (auto reply = tracker->answer(request))
+    // the rest is 404. Each account keeps its own data, as on the service: the new
+    // account's wizard must neither see nor change the sample user's resumes and picks.
+    const auto accounts = std::make_shared<QHash<QString, std::shared_ptr<AccountData>>>();
+    const auto dataOf = [accounts](const RecordedRequest &request) {
+        const QString key = accountKey(request);
+        std::shared_ptr<AccountData> &data = (*accounts)[key];
+        if (!data)
+            data = std::make_shared<AccountData>(key == NewAccount::tokenPrefix());
+        return data;
+    };
+    backend.onPrefix("*", SampleChat::prefix(), served([dataOf](const RecordedRequest &request) {
+                         return dataOf(request)->chat(request);
+                     }));
+    backend.setDefaultHandler(served([dataOf](const RecordedRequest &request) {
+        const std::shared_ptr<AccountData> data = dataOf(request);
+        const bool hostile = HostileAccount::owns(request);
+        if (auto reply = data->tracker.answer(request))
             return *reply;
-        if (auto reply = network->answer(request, HostileAccount::owns(request)))
+        if (auto reply = data->network.answer(request, hostile))
             return *reply;
-        if (auto reply = outreach->answer(request, HostileAccount::owns(request), *board, *network))
+        if (auto reply = data->outreach.answer(request, hostile, data->board, data->network))
             return *reply;
-        if (auto reply = resumes->answer(request))
+        if (auto reply = data->resumes.answer(request))
             return *reply;
-        if (auto reply = candidate->answer(request))
+        if (auto reply = data->candidate.answer(request))
             return *reply;
-        return board->answer(request).value_or(notFound());
+        return data->board.answer(request).value_or(notFound());
     }));
 }
 

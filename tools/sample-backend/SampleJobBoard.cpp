@@ -38,7 +38,7 @@ QJsonObject ok(QJsonObject extra = {})
 
 } // namespace
 
-SampleJobBoard::SampleJobBoard(quint32 seed) : m_companies(companyNames)
+SampleJobBoard::SampleJobBoard(quint32 seed, Favorites favorites) : m_companies(companyNames)
 {
     QRandomGenerator random(seed);
     const QDateTime start = QDateTime::fromSecsSinceEpoch(1'767'225'600, Qt::UTC); // a fixed "now"
@@ -61,7 +61,8 @@ SampleJobBoard::SampleJobBoard(quint32 seed) : m_companies(companyNames)
                       "full_time", "hybrid", "yes", "", start.addDays(-20).toString(Qt::ISODate), 86});
     m_jobs.append(Job{90518, int(companyNames.indexOf("Tidal Payments")), "Product Manager, Payments", "product",
                       "full_time", "remote", "unknown", "", start.addDays(-21).toString(Qt::ISODate), 79});
-    m_favorites = {0, 3, 8, 14, 21};
+    if (favorites == Favorites::Sample)
+        m_favorites = {0, 3, 8, 14, 21};
     m_focuses = {QJsonObject{{"id", 1}, {"name", "Payments products"}, {"query", "product roles in payments"},
                              {"enabled", true}, {"display_order", 0}, {"revision", 1}, {"status", "ready"}},
                  QJsonObject{{"id", 2}, {"name", "Climate data"}, {"query", "data science at climate companies"},

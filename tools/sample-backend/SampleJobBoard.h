@@ -19,7 +19,9 @@
 class SampleJobBoard
 {
 public:
-    explicit SampleJobBoard(quint32 seed = 7);
+    // An account that has not been through onboarding has picked no company yet.
+    enum class Favorites { Sample, None };
+    explicit SampleJobBoard(quint32 seed = 7, Favorites favorites = Favorites::Sample);
 
     // The reply for the job, company, count and focus endpoints; nothing for other paths.
     std::optional<FakeReply> answer(const RecordedRequest &request);

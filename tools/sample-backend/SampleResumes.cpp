@@ -50,8 +50,10 @@ QJsonObject scoredJob(qint64 id, const char *title, double score, const QStringL
 
 } // namespace
 
-SampleResumes::SampleResumes()
+SampleResumes::SampleResumes(Library library)
 {
+    if (library == Library::Empty)
+        return;
     m_resumes.append({7301, QStringLiteral("Product roles"), QStringLiteral("Maya_Chen_Resume.pdf"),
                       QStringLiteral("2026-11-02T15:04:00Z"), SamplePdf::sampleResume(), true, 71, 148});
     m_resumes.append({7302, QStringLiteral("Strategy & ops"), QStringLiteral("Maya_Chen_Strategy.pdf"),

@@ -16,7 +16,9 @@
 class SampleResumes
 {
 public:
-    SampleResumes();
+    // An account that has not been through onboarding has no resume on file yet.
+    enum class Library { Sample, Empty };
+    explicit SampleResumes(Library library = Library::Sample);
 
     // The reply for "/api/roleseek/resume..." and "/api/roleseek/resumes..."; nothing for
     // other paths.

@@ -183,9 +183,12 @@ Rectangle {
 
             delegate: JobRow {
                 isSelected: ListView.isCurrentItem
-                showsFocus: isSelected && list.activeFocus
+                // The ring after the keys, not after a click (the selection shows the row).
+                showsFocus: isSelected && list.activeFocus && InputModality.keyboard
+                // A click leaves the keys in the rows, so the arrows go on from the clicked
+                // row and Tab from the list's place in the order.
                 onClicked: {
-                    view.forceActiveFocus()
+                    list.forceActiveFocus(Qt.MouseFocusReason)
                     view.controller.selectRow(index)
                 }
                 onAction: (name) => view.controller.performRowAction(name, jobId)

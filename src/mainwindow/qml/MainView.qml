@@ -39,7 +39,9 @@ Item {
         function onModeChanged() {
             if (view.sidebar.mode === "pellora")
                 view.ensureMainChat()
+            Qt.callLater(view.keysLeftOnAHiddenControl)
         }
+        function onSelectedSectionChanged() { Qt.callLater(view.keysLeftOnAHiddenControl) }
     }
 
     Component.onCompleted: {
@@ -65,6 +67,29 @@ Item {
         const next = split.nextItemInFocusChain(true)
         if (next)
             next.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // The keys for the section the user went to: its row in the sidebar (with the sidebar
+    // hidden, the first control after it), ringed when the keys took the user there.
+    function giveKeysToSection() {
+        const row = sidebarView.visible ? sidebarView.rowFor(sidebarView.keySection) : null
+        const next = row || split.nextItemInFocusChain(true)
+        if (next)
+            InputModality.giveKeys(next)
+    }
+    // A screen change can hide the control that had the keys ("View all jobs at …" takes the
+    // user to the company, out of the job's detail): left there, they would reach nothing,
+    // and Tab would start over. They go to the section gone to.
+    function keysLeftOnAHiddenControl() {
+        const window = view.Window.window
+        const holder = window ? window.activeFocusItem : null
+        if (!holder || holder.visible)
+            return
+        for (let at = holder; at; at = at.parent) {
+            if (at === view) {
+                giveKeysToSection()
+                return
+            }
+        }
     }
     // The shell's keys act only on presses made in this window.
     Binding {
@@ -476,11 +501,23 @@ Item {
         active: made || view.shell.palette.isPresented
         visible: view.shell.palette.isPresented
         Component.onCompleted: setSource(Qt.resolvedUrl("CommandPaletteView.qml"), { viewModel: view.shell.palette })
+        // A go-to command takes the keys to the section gone to once the palette has closed
+        // (the palette gives them back to what had them as it opened).
+        property bool wentToSection: false
+        Connections {
+            target: view.sidebar
+            enabled: view.shell.palette.isPresented
+            function onSelectedSectionChanged() { paletteLayer.wentToSection = true }
+        }
         Connections {
             target: view.shell.palette
             function onIsPresentedChanged() {
-                if (view.shell.palette.isPresented)
+                if (view.shell.palette.isPresented) {
                     paletteLayer.made = true
+                } else if (paletteLayer.wentToSection) {
+                    paletteLayer.wentToSection = false
+                    Qt.callLater(view.giveKeysToSection)
+                }
             }
         }
     }

@@ -336,11 +336,17 @@ Rectangle {
                         accessibilityLabel: slot.rowData.accessibilityLabel
                         pendingRemoval: false
                         isSelected: column.sidebar.selectedJobId === slot.rowData.jobId
-                        showsFocus: list.activeFocus && (isSelected || (slot.index === 0
+                        // The ring after the keys, not after a click (the selection shows the row).
+                        showsFocus: list.activeFocus && InputModality.keyboard && (isSelected || (slot.index === 0
                                     && column.workspace.visibleJobs.indexOfKey(column.sidebar.selectedJobId) < 0))
                         // Triage here is by the keys and the detail's buttons only.
                         offersTriage: false
-                        onClicked: controller.openResult(slot.rowData.jobId)
+                        // A click leaves the keys in the rows, so the arrows go on from the
+                        // clicked row and Tab from the list's place in the order.
+                        onClicked: {
+                            list.forceActiveFocus(Qt.MouseFocusReason)
+                            controller.openResult(slot.rowData.jobId)
+                        }
                         onOpenInBrowser: controller.openInBrowser(slot.rowData.jobId)
                     }
                 }

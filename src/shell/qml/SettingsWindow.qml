@@ -36,6 +36,44 @@ SingleWindow {
     }
     onHostsUpdateAlertChanged: if (hostsUpdateAlert) updateAlert.active = true
 
+    // Opened, the keys go to the screen's first control: a reader hears a control of the
+    // screen, not the bare window. They are given again as the window first comes forward,
+    // whose activation hands them back without the ring that opening by the keys should
+    // show. Closed, the window lets go of them (the whole window's, from its root item):
+    // hidden, it would otherwise still report its last control as the place of the keys.
+    property bool opening: false
+    function giveKeysToFirstControl() {
+        const first = screen.nextItemInFocusChain(true)
+        for (let at = first; at; at = at.parent) {
+            if (at !== screen)
+                continue
+            // Keys it holds already keep the reason they came with, which draws no ring.
+            if (first.activeFocus && InputModality.keyboard && first.visualFocus === false)
+                first.focusReason = Qt.TabFocusReason
+            else
+                InputModality.giveKeys(first)
+            return
+        }
+    }
+    onVisibleChanged: {
+        opening = visible
+        if (visible) {
+            giveKeysToFirstControl()
+            return
+        }
+        let root = screen
+        while (root.parent)
+            root = root.parent
+        root.focus = false
+    }
+    onActiveChanged: {
+        // Once the window's own focus-in, which comes with its activation, is over.
+        if (active && opening) {
+            opening = false
+            Qt.callLater(giveKeysToFirstControl)
+        }
+    }
+
     SettingsDetailView {
         id: screen
         anchors.fill: parent

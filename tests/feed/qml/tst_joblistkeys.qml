@@ -80,6 +80,29 @@ Item {
             verify(!findChild(list, "feed.job-row.500").showsFocus)
         }
 
+        // A click on a row leaves the keys in the rows, without the ring: the arrows go on
+        // from that row, and Tab and Shift+Tab from the list's place in the order.
+        function test_aClickedRowKeepsTheKeysInTheList_data() {
+            return [
+                { tag: "Tab", key: Qt.Key_Tab, modifiers: Qt.NoModifier, step: 1 },
+                { tag: "Shift+Tab", key: Qt.Key_Backtab, modifiers: Qt.ShiftModifier, step: -1 }
+            ]
+        }
+        function test_aClickedRowKeepsTheKeysInTheList(data) {
+            const view = makeList(30)
+            const list = findChild(view, "feed.job-list-rows")
+            const names = TabWalk.names(TabWalk.walk(this, view, null))
+            const at = names.findIndex(name => name.startsWith("feed.job-row."))
+            verify(at >= 0, names)
+            const row = findChild(list, "feed.job-row.502")
+            mouseClick(row)
+            compare(view.controller.selectedRow, 2)
+            verify(list.activeFocus, "the rows hold the keys")
+            verify(!row.showsFocus, "no ring after a click")
+            keyClick(data.key, data.modifiers)
+            compare(TabWalk.activeFocusItem(view).objectName, names[(at + data.step + names.length) % names.length])
+        }
+
         // End brings the last loaded row into view, which asks for the next page.
         function test_endReachesTheNextPage() {
             const view = makeList(100)

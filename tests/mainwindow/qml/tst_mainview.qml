@@ -138,6 +138,32 @@ Item {
             verify(!field.activeFocus)
         }
 
+        // A go-to command of the palette takes the keys, ringed, to the row of the section
+        // gone to, not back to the row they were on as the palette opened.
+        function test_aGoToCommandTakesTheKeysToItsSection_data() {
+            return [
+                { tag: "Go to Profile", typed: [Qt.Key_P, Qt.Key_R, Qt.Key_O, Qt.Key_F], section: "profile" },
+                { tag: "Go to Check Later", typed: [Qt.Key_L, Qt.Key_A, Qt.Key_T], section: "checkLater" }
+            ]
+        }
+        function test_aGoToCommandTakesTheKeysToItsSection(data) {
+            const view = makeView()
+            view.takeKeys()
+            verify(findChild(view, "sidebar-newJobs").activeFocus)
+            keyClick(Qt.Key_K, Qt.ControlModifier)
+            tryVerify(() => findChild(view, "mainwindow.command-palette-field").activeFocus)
+            for (const key of data.typed)
+                keyClick(key)
+            compare(paletteTitles(view)[0], data.tag)
+            keyClick(Qt.Key_Return)
+            verify(!view.shell.palette.isPresented)
+            compare(view.shell.sidebar.selectedSection, data.section)
+            const row = findChild(view, "sidebar-" + data.section)
+            tryVerify(() => row.activeFocus, 1000, "the keys on " + TabWalk.describe(TabWalk.activeFocusItem(view)))
+            compare(TabWalk.activeFocusItem(view), row)
+            verify(findChild(row, "focusRing").visible, "with its ring")
+        }
+
         function test_clickingARowRunsItAndTheBackdropCloses() {
             const view = makeView()
             view.shell.palette.toggle()

@@ -206,6 +206,31 @@ Item {
 
         // Each job newly selected counts as opened, the one the list selected by itself too; a
         // click records the tap only when a search, trimmed, narrows the list.
+        // A click on a row leaves the keys in the rows, without the ring: Tab and Shift+Tab
+        // go on from the list's place in the order.
+        function test_aClickedRowKeepsTheKeysInTheList_data() {
+            return [
+                { tag: "Tab", key: Qt.Key_Tab, modifiers: Qt.NoModifier, step: 1 },
+                { tag: "Shift+Tab", key: Qt.Key_Backtab, modifiers: Qt.ShiftModifier, step: -1 }
+            ]
+        }
+        function test_aClickedRowKeepsTheKeysInTheList(data) {
+            const column = makeColumn([focusJson(1)], jobs([10, 11, 12], false))
+            const list = findChild(column, "searchFocus.jobList")
+            waitForItemPolished(list)
+            const stops = TabWalk.walk(this, column, null).map(stop => stop.item)
+            const at = stops.findIndex(item => TabWalk.isInside(item, list))
+            verify(at >= 0, stops.map(TabWalk.describe))
+            let row = null
+            tryVerify(() => (row = findChild(list, "feed.job-row.11")) !== null && row.visible)
+            mouseClick(row)
+            compare(column.sidebar.selectedJobId, 11)
+            verify(list.activeFocus, "the rows hold the keys")
+            verify(!row.showsFocus, "no ring after a click")
+            keyClick(data.key, data.modifiers)
+            compare(TabWalk.activeFocusItem(column), stops[(at + data.step + stops.length) % stops.length])
+        }
+
         function test_openingAResultRecordsItsEvents_data() {
             return [
                 { tag: "a word between spaces", search: "  Data ", query: "Data" },

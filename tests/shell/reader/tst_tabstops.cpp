@@ -193,6 +193,7 @@ private slots:
     void cleanupTestCase();
     void everyStopIsANamedNodeInView_data();
     void everyStopIsANamedNodeInView();
+    void theSettingsWindowOpensOnAControlAndClosesWithNone();
 
 private:
     // Brings `screen` up; the window it is in, and in `region` the part Tab must stay in
@@ -388,6 +389,45 @@ void TestTabStops::everyStopIsANamedNodeInView()
     if (!list.isEmpty())
         faults += arrowFaults(stops, list, downPresses, &kinds);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The settings window opened: a reader hears a control of its screen, told as the focus,
+// not the bare window ("Settings frame"). Closed, it reports no node with the focus, which
+// a reader would otherwise still take for the place of the keys.
+void TestTabStops::theSettingsWindowOpensOnAControlAndClosesWithNone()
+{
+    if (!driver().isShown(QStringLiteral("mainwindow"))) {
+        AuthService::shared().signOut(false);
+        QVERIFY(SignedInMainWindow::waitFor([this] { return driver().isShown(QStringLiteral("auth.signin-panel")); }));
+        QVERIFY(m_main.signIn());
+    }
+    QQuickWindow *main = m_main.window();
+    focusEvents.clear();
+    QTest::keyClick(main, Qt::Key_Comma, Qt::ControlModifier);
+    QQuickWindow *settings = nullptr;
+    QVERIFY(SignedInMainWindow::waitFor([&] { return (settings = main->property("settingsWindow").value<QQuickWindow *>()); }));
+    QVERIFY(QTest::qWaitForWindowActive(settings));
+    const auto *screen = settings->findChild<QQuickItem *>(QStringLiteral("settings.screen"));
+    QVERIFY(screen);
+    QVERIFY2(SignedInMainWindow::waitFor([&] { return isInside(settings->activeFocusItem(), screen); }, 5000),
+             qPrintable(QStringLiteral("the keys are on ") + identify(settings->activeFocusItem())));
+    QStringList kinds;
+    const QStringList faults = faultsOf(settings->activeFocusItem(), &kinds);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY2(settings->activeFocusItem()->property("visualFocus").toBool(), "opened by the keys, it shows its ring");
+
+    QTest::keyClick(settings, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(SignedInMainWindow::waitFor([&] { return !settings->isVisible(); }, 5000));
+    main->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QAccessibleInterface *closed = QAccessible::queryAccessibleInterface(settings);
+    QVERIFY(closed);
+    // Qt answers the window itself when nothing in it has the keys.
+    QAccessibleInterface *focused = closed->focusChild();
+    QVERIFY2(!focused || focused == closed,
+             qPrintable(QStringLiteral("the closed window reports ") + focused->text(QAccessible::Name)
+                        + QStringLiteral(" focused (") + identify(settings->activeFocusItem()) + u')'));
+    QCOMPARE(settings->activeFocusItem(), nullptr);
 }
 
 PELLORA_TEST_MAIN(TestTabStops)
