@@ -2005,10 +2005,18 @@ void TestEndToEnd::clickACardTheFoldCuts()
     QVERIFY(stack);
     QPointer<QQuickItem> page = stack->property("currentItem").value<QQuickItem *>();
     QVERIFY(page);
-    // At rest: the page has slid in, and the account's favourites show above the cards,
-    // laid out (a pick then moves the cards by its own chip only).
+    // At rest: the page has slid in, and the step has read the account's favourites (a new
+    // account has none: its first pick puts the row of picks above the cards).
     QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), kEndToEndWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("onboarding.companies.summary")), kEndToEndWaitMs);
+    const auto favouritesRead = [&] {
+        QQuickItem *at = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("onboarding.companies.grid"));
+        for (; at; at = at->parentItem()) {
+            if (auto *step = at->property("step").value<QObject *>())
+                return !step->property("isLoading").toBool();
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(favouritesRead(), kEndToEndWaitMs);
     waitUntilLaidOut();
     const QString prefix = QStringLiteral("onboarding.company-card.");
     // The first card, neither picked nor a favourite, whose middle lies below the page's
