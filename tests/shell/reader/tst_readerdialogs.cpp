@@ -278,6 +278,13 @@ void TestReaderDialogs::noNotificationComesIntoViewWithoutWords()
     QVERIFY(walk(path));
     SignedInMainWindow::idle(300);
     QVERIFY2(wordlessNotifications.isEmpty(), qPrintable(wordlessNotifications.join(u'\n')));
+    // Nor does one stand in the tree, where a reader's review meets it.
+    QStringList standing;
+    for (const auto &node : AccessibleTreeWalker::walk(m_main.window())) {
+        if (node.role == QAccessible::Notification && node.name.trimmed().isEmpty())
+            standing.append(AccessibleTreeWalker::describe(node));
+    }
+    QVERIFY2(standing.isEmpty(), qPrintable(standing.join(u'\n')));
 }
 
 PELLORA_TEST_MAIN(TestReaderDialogs)
