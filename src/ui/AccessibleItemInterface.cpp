@@ -1,6 +1,7 @@
 #include "ui/AccessibleItemInterface.h"
 
 #include "ui/AccessiblePasswordText.h"
+#include "ui/AccessibleScope.h"
 
 #include <QQuickItem>
 #include <QVariant>
@@ -97,12 +98,12 @@ QAccessibleInterface *AccessibleItemInterface::parent() const
 
 QAccessibleInterface *AccessibleItemInterface::child(int index) const
 {
-    return m_qtNode->child(index);
+    return AccessibleScope::isBelowModalPopup(m_item) ? nullptr : m_qtNode->child(index);
 }
 
 int AccessibleItemInterface::childCount() const
 {
-    return m_qtNode->childCount();
+    return AccessibleScope::isBelowModalPopup(m_item) ? 0 : m_qtNode->childCount();
 }
 
 int AccessibleItemInterface::indexOfChild(const QAccessibleInterface *child) const
@@ -147,6 +148,8 @@ QAccessible::State AccessibleItemInterface::state() const
     QAccessible::State state = m_qtNode->state();
     if (m_item && !m_item->isEnabled())
         state.disabled = true;
+    if (AccessibleScope::isBelowModalPopup(m_item))
+        state.invisible = true;
     return state;
 }
 

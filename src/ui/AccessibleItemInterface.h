@@ -9,8 +9,9 @@ class QQuickItem;
 // What a screen reader is handed for a Qt Quick item: Qt Quick's own node, with what Qt 6.4
 // leaves out put back. A control that cannot be used (an item not `enabled`, itself or through
 // an item above it) says so, so that a reader says it is unavailable: Qt Quick's node calls
-// every item usable. A password field reads as its dots, never as the password it holds.
-// Everything else is Qt Quick's node as it is.
+// every item usable. A password field reads as its dots, never as the password it holds. A
+// popup under a modal one is unseen and holds nothing, as the window's content behind a
+// modal popup is (AccessibleScope). Everything else is Qt Quick's node as it is.
 class AccessibleItemInterface : public QAccessibleInterface
 {
 public:

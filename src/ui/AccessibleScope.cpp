@@ -99,6 +99,26 @@ bool AccessibleScope::showsModalPopup(const QQuickItem *popupItem)
     return false;
 }
 
+bool AccessibleScope::isBelowModalPopup(const QQuickItem *item)
+{
+    const QQuickItem *overlay = item ? item->parentItem() : nullptr;
+    if (!overlay || !overlay->inherits("QQuickOverlay") || !item->inherits("QQuickPopupItem"))
+        return false;
+    // The overlay draws its popups by z, and those of one z in the order they entered it.
+    const auto popups = overlay->childItems();
+    bool entered = false;
+    for (const QQuickItem *popup : popups) {
+        if (popup == item) {
+            entered = true;
+            continue;
+        }
+        const bool above = popup->z() > item->z() || (entered && qFuzzyCompare(popup->z(), item->z()));
+        if (above && showsModalPopup(popup))
+            return true;
+    }
+    return false;
+}
+
 void AccessibleScope::update()
 {
     bool modalOpen = false;

@@ -16,7 +16,8 @@ class QAccessibleInterface;
 //
 // From QML: `AccessibleScope { anchors.fill: parent; ContentView { anchors.fill: parent } }`.
 // It follows every popup of its window's overlay; `hidden` says when the content is out of
-// the tree.
+// the tree. A popup below a modal one (the tour's invitation under the keyring notice) is
+// out of the tree in the same way, its node unseen (AccessibleItemInterface).
 class AccessibleScope : public QQuickItem
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     explicit AccessibleScope(QQuickItem *parent = nullptr);
 
     bool isHidden() const { return m_hidden; }
+    // Whether `item` is a popup's item with a modal popup shown above it in its window's
+    // overlay.
+    static bool isBelowModalPopup(const QQuickItem *item);
 
 signals:
     void hiddenChanged();

@@ -54,6 +54,7 @@ set_tests_properties(app_screenshot PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}"
 qt_add_executable(tests_shell_reader ${CMAKE_CURRENT_LIST_DIR}/reader/tst_accessibilitytree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader/tst_tabstops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader/tst_readerstates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reader/tst_readerdialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/ScreenReaderRunning.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibilityEventTap.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibleTreeWalker.h)
 target_link_libraries(tests_shell_reader PRIVATE pellora_test_harness pellora_core Qt6::Test pellora_sampledata
@@ -68,6 +69,10 @@ set_tests_properties(tst_tabstops PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" T
 # a reader hears them.
 add_test(NAME tst_readerstates COMMAND tests_shell_reader tst_readerstates)
 set_tests_properties(tst_readerstates PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
+# The dialogs and notices as a reader meets them: named by their titles, a modal one alone in
+# the tree, no notification without words.
+add_test(NAME tst_readerdialogs COMMAND tests_shell_reader tst_readerdialogs)
+set_tests_properties(tst_readerdialogs PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
 
 # `pellora --help` and `--version` answer without a display.
 add_test(NAME app_command_line

@@ -15,11 +15,14 @@ Item {
     id: paletteView
 
     required property CommandPaletteViewModel viewModel
-    readonly property Popup popup: popup
+    readonly property Dialog popup: popup
 
-    Popup {
+    // A dialog to a reader, by its title; the card inside is only what it draws.
+    Dialog {
         id: popup
         PopupFocusReturn { popup: popup }
+        title: qsTr("Command palette")
+        header: null
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
@@ -57,8 +60,6 @@ Item {
             border.color: Theme.borderDefault
             border.width: 1
             clip: true
-            Accessible.role: Accessible.Dialog
-            Accessible.name: qsTr("Command palette")
 
             // The palette's own identifier, on what shows while it is open.
             Item {

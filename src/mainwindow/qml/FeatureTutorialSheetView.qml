@@ -32,6 +32,9 @@ Item {
         padding: 0
         closePolicy: Popup.NoAutoClose
         visible: sheet.kind === "invitation"
+        // Its name to a reader; the card shows it as its headline.
+        title: invitationCard.title
+        header: null
         background: Rectangle {
             radius: 12
             color: Theme.bgContent

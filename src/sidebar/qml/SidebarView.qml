@@ -239,10 +239,13 @@ Rectangle {
             text: qsTr("Keyboard shortcuts")
         }
 
-        Popup {
+        // A dialog, so that a reader hears it by its title and reads the shortcuts inside.
+        Dialog {
             id: helpPopup
             PopupFocusReturn { popup: helpPopup }
             objectName: "sidebar-shortcut-help-popover"
+            title: qsTr("Keyboard shortcuts")
+            header: null
             x: parent.width + 8
             y: parent.height - height
             visible: sidebar.isShortcutHelpPresented

@@ -11,6 +11,8 @@ Rectangle {
     signal dismiss()
 
     readonly property Item startButton: startTheTour
+    // The headline, which names the sheet that holds the card.
+    readonly property string title: qsTr("See what's new in Pellora")
 
     objectName: "feature-tutorial-invitation"
     implicitWidth: 470
@@ -41,7 +43,7 @@ Rectangle {
             spacing: 7
             Text {
                 Layout.fillWidth: true
-                text: qsTr("See what's new in Pellora")
+                text: card.title
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
                 Accessible.name: text

@@ -43,6 +43,8 @@ Popup {
         id: tourLoader
         objectName: "feature-tutorial-replay-popup"
         focus: true
+        // The popup's own node, the dialog a reader meets, is named as the tour's window is.
+        Component.onCompleted: parent.Accessible.name = qsTr("Pellora Tour")
     }
 
     // Made from its address each time the popup opens, and gone when it closes: the tour's

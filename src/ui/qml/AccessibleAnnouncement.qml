@@ -4,7 +4,10 @@ import Pellora.Core
 // Speaks `text` to assistive technology each time it changes, once it has settled: a
 // notification that shows, which Orca presents as it appears (AccessibleEvents). The
 // element stays shown, one transparent pixel: a hidden or fully transparent item is left
-// out of the accessibility tree, and nothing would be heard.
+// out of the accessibility tree, and nothing would be heard. With nothing to say it is
+// neither in the tree (fully transparent) nor told of (ignored): Qt Quick tells a reader of
+// every notification that comes into view (its screen made, its row added, its window taken
+// down), and Orca says "notification" for one with no words.
 Text {
     id: announcement
 
@@ -19,8 +22,10 @@ Text {
     height: 1
     clip: true
     color: "transparent"
+    opacity: text.length > 0 ? 1 : 0
     textFormat: Text.PlainText
     Accessible.role: Accessible.Notification
     Accessible.name: text
+    Accessible.ignored: text.length === 0
     onTextChanged: if (text.length > 0) AccessibleEvents.announce(announcement)
 }
