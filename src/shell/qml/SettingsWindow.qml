@@ -41,6 +41,8 @@ SingleWindow {
     // whose activation hands them back without the ring that opening by the keys should
     // show. Closed, the window lets go of them (the whole window's, from its root item):
     // hidden, it would otherwise still report its last control as the place of the keys.
+    // That is done as it closes, while it is whole: the window turns invisible again as it is
+    // taken apart, when its screen may no longer be read.
     property bool opening: false
     function giveKeysToFirstControl() {
         const first = screen.nextItemInFocusChain(true)
@@ -56,11 +58,13 @@ SingleWindow {
         }
     }
     onVisibleChanged: {
-        opening = visible
-        if (visible) {
-            giveKeysToFirstControl()
+        if (!visible)
             return
-        }
+        opening = true
+        giveKeysToFirstControl()
+    }
+    onClosing: {
+        opening = false
         let root = screen
         while (root.parent)
             root = root.parent
