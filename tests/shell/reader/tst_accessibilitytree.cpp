@@ -48,6 +48,9 @@ private:
     // Brings `screen` up in the main window; the window whose tree shows it.
     QQuickWindow *show(const QString &screen);
     AppDriver driver() const { return AppDriver(m_main.window()); }
+    // Opens New Jobs' first job and waits until its detail has settled, its title shown;
+    // that title, or empty on a failure.
+    QString openTheFirstNewJob();
 
     FakeBackend m_backend;
     SignedInMainWindow m_main;
@@ -416,22 +419,29 @@ void TestAccessibilityTree::aTriageAndItsUndoAreToldOnceWithTheirWords()
     QCOMPARE(told.notifications, QStringList{QStringLiteral("Undone. ") + jobTitle});
 }
 
+QString TestAccessibilityTree::openTheFirstNewJob()
+{
+    if (!driver().isShown(QStringLiteral("mainwindow")) && !m_main.signIn())
+        return {};
+    if (!m_main.showSection(QStringLiteral("newJobs")) || !m_main.clickFirstRow(QStringLiteral("feed.job-row.")))
+        return {};
+    QQuickItem *detail = driver().control(QStringLiteral("mainwindow.job-detail"));
+    QQuickItem *title = driver().control(QStringLiteral("job-detail.title"));
+    if (!detail || !title)
+        return {};
+    (void)QTest::qWaitFor([&] { return !detail->property("settling").toBool() && !title->property("text").toString().isEmpty(); },
+                          AppDriver::waitMs);
+    return detail->property("settling").toBool() ? QString() : title->property("text").toString();
+}
+
 // A job filed by its key brings the next one, whose detail renames and makes dozens of
 // nodes as it and the people at its company come in: the toast is told after the last of
 // their events, where a flooded reader does not drop it.
 void TestAccessibilityTree::aTriageToastIsToldAfterTheNextJobHasSettled()
 {
-    if (!driver().isShown(QStringLiteral("mainwindow")))
-        QVERIFY(m_main.signIn());
-    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
-    QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
-    QQuickItem *detail = driver().control(QStringLiteral("mainwindow.job-detail"));
-    QVERIFY(detail);
-    QTRY_VERIFY_WITH_TIMEOUT(!detail->property("settling").toBool(), AppDriver::waitMs);
-    QQuickItem *title = driver().control(QStringLiteral("job-detail.title"));
-    QVERIFY(title);
-    const QString jobTitle = title->property("text").toString();
+    const QString jobTitle = openTheFirstNewJob();
     QVERIFY(!jobTitle.isEmpty());
+    QQuickItem *detail = driver().control(QStringLiteral("mainwindow.job-detail"));
 
     // The order of what the reader is handed: the detail's events and the toast's tellings
     // (bounds it does not listen to left out).
@@ -463,17 +473,10 @@ void TestAccessibilityTree::aTriageToastIsToldAfterTheNextJobHasSettled()
 // floods it, and it drops what it had queued.
 void TestAccessibilityTree::aStepDownTheListRenamesEachNodeOnceAtMost()
 {
-    if (!driver().isShown(QStringLiteral("mainwindow")))
-        QVERIFY(m_main.signIn());
-    QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
-    QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
+    const QString firstTitle = openTheFirstNewJob();
+    QVERIFY(!firstTitle.isEmpty());
     QQuickItem *detail = driver().control(QStringLiteral("mainwindow.job-detail"));
-    QVERIFY(detail);
     QQuickItem *title = driver().control(QStringLiteral("job-detail.title"));
-    QVERIFY(title);
-    QTRY_VERIFY_WITH_TIMEOUT(!detail->property("settling").toBool() && !title->property("text").toString().isEmpty(),
-                             AppDriver::waitMs);
-    const QString firstTitle = title->property("text").toString();
 
     // Each renamed node's renames, in order.
     QHash<QObject *, std::pair<QPointer<QObject>, QStringList>> said;
