@@ -37,14 +37,19 @@ function verifyTabReachesWithARing(test, control, area) {
     control.forceActiveFocus(Qt.MouseFocusReason)
     test.verify(control.activeFocus, "the control takes the focus")
     test.verify(!differAround(grabWindow(test, area), rest, area), "a click's focus draws no ring")
-    // From the item before it, or from anywhere where it is the window's only stop.
+    tabTo(test, control)
+    test.tryVerify(() => differAround(grabWindow(test, area), rest, area), 1000, "the ring shows")
+}
+
+// Gives `control` the keys by a Tab: from the item before it, or from anywhere where it is
+// the window's only stop.
+function tabTo(test, control) {
     control.focus = false
     const before = control.nextItemInFocusChain(false)
     if (before !== control)
         before.forceActiveFocus()
     test.keyClick(Qt.Key_Tab)
     test.verify(control.activeFocus, "Tab reaches the control")
-    test.tryVerify(() => differAround(grabWindow(test, area), rest, area), 1000, "the ring shows")
 }
 
 // Whether `control`, holding the keys as the code under test left them, shows its ring
@@ -77,11 +82,6 @@ function verifyRingFollowsTheKeys(test, control, area) {
     control.forceActiveFocus(Qt.MouseFocusReason)
     test.verify(control.activeFocus, "the control takes the focus")
     test.verify(!ring.visible, "a click's focus draws no ring")
-    control.focus = false
-    const before = control.nextItemInFocusChain(false)
-    if (before !== control)
-        before.forceActiveFocus()
-    test.keyClick(Qt.Key_Tab)
-    test.verify(control.activeFocus, "Tab reaches the control")
+    tabTo(test, control)
     test.tryVerify(() => ring.visible, 1000, "the ring shows")
 }
