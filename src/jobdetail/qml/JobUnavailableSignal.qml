@@ -16,9 +16,18 @@ ColumnLayout {
     objectName: "job-detail.unavailable-signal"
     spacing: 5
     Accessible.role: Accessible.StaticText
-    Accessible.name: kind === "gone"
-                     ? [signalModel.statusText, signalModel.dateText, signalModel.detailText].filter(t => t && t.length > 0).join(", ")
-                     : (kind === "checking" ? qsTr("Checking listing status...") : qsTr("Couldn't check listing status"))
+    // The reader's words change only for a job that has a notice, the one the header shows:
+    // hidden for most jobs, the notice renamed with each of them would be events a reader
+    // queues for nothing, and for a hidden one.
+    Accessible.name: spokenName
+    property string spokenName
+    function nameNow() {
+        return kind === "gone"
+                ? [signalModel.statusText, signalModel.dateText, signalModel.detailText].filter(t => t && t.length > 0).join(", ")
+                : (kind === "checking" ? qsTr("Checking listing status...") : qsTr("Couldn't check listing status"))
+    }
+    onSignalModelChanged: if (signalModel.kind !== undefined) spokenName = nameNow()
+    Component.onCompleted: if (signalModel.kind !== undefined) spokenName = nameNow()
 
     Rectangle {
         objectName: "job-detail.unavailable-pill"
