@@ -697,14 +697,14 @@ void TestHostileWalk::jobConnectionsDrawPlainText()
                                  || m_app.isShown(QStringLiteral("connections.limit-usage")),
                              AppDriver::waitMs);
     walkWindow("an opened person");
-    const QRectF window(QPointF(0, 0), m_window->size());
     QQuickItem *anchor = m_app.control(QStringLiteral("connectionsAnchor"));
     QVERIFY(anchor);
     // Every profile link the account sends is a script, a file, a page with credentials or
     // markup; the brief's sources that stay are web pages (checked by the formatter's tests).
+    // Judged in the window as the click is (AppDriver::clickPoint, rounded to the pixel): a
+    // link whose centre lies a fraction above the window's foot is out of the click's reach.
     for (QQuickItem *item : AppDriver::shownItemsWithPrefix(anchor, QString())) {
-        if (item->property("urlString").isValid()
-            && window.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2))))
+        if (item->property("urlString").isValid() && m_app.inWindow(item))
             QVERIFY(m_app.clickItem(item));
     }
     for (QQuickItem *item : AppDriver::shownItemsWithPrefix(anchor, QStringLiteral("connections.source-link"))) {
