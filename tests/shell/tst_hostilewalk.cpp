@@ -701,10 +701,13 @@ void TestHostileWalk::jobConnectionsDrawPlainText()
     QVERIFY(anchor);
     // Every profile link the account sends is a script, a file, a page with credentials or
     // markup; the brief's sources that stay are web pages (checked by the formatter's tests).
-    // Judged in the window as the click is (AppDriver::clickPoint, rounded to the pixel): a
-    // link whose centre lies a fraction above the window's foot is out of the click's reach.
+    // A link whose centre lies inside the window, and where the click lands too: the click
+    // carries the centre rounded to the pixel (AppDriver::clickPoint), and a centre a
+    // fraction above the window's foot rounds onto the edge, out of the click's reach.
+    const QRectF window(QPointF(0, 0), m_window->size());
     for (QQuickItem *item : AppDriver::shownItemsWithPrefix(anchor, QString())) {
-        if (item->property("urlString").isValid() && m_app.inWindow(item))
+        if (item->property("urlString").isValid()
+            && window.contains(item->mapToScene(QPointF(item->width() / 2, item->height() / 2))) && m_app.inWindow(item))
             QVERIFY(m_app.clickItem(item));
     }
     for (QQuickItem *item : AppDriver::shownItemsWithPrefix(anchor, QStringLiteral("connections.source-link"))) {

@@ -205,7 +205,8 @@ FakeReply SampleOutreach::people(const RecordedRequest &request, qint64 jobId, b
                         {"contact_type", "person"}};
         // A hostile server's links go under the key its rewriting leaves alone.
         if (!p.linkedinUrl.isEmpty())
-            row.insert(hostile ? "linkedinUrl" : "linkedin_url", p.linkedinUrl);
+            row.insert(hostile ? "linkedinUrl" : "linkedin_url",
+                       hostile ? hostileLinks.at(int(p.id % hostileLinks.size())) : p.linkedinUrl);
         if (!p.email.isEmpty())
             row.insert("email", p.email);
         if (!p.connectedOn.isEmpty())
@@ -271,7 +272,8 @@ FakeReply SampleOutreach::ensure(const RecordedRequest &request, qint64 jobId, A
     QJsonObject contact{{"id", personId},        {"name", found->name},    {"title", found->title},
                         {"company_name", found->company}, {"source", table}, {"source_id", QString::number(sourceId)}};
     if (!found->linkedinUrl.isEmpty())
-        contact.insert(hostile ? "linkedinUrl" : "linkedin_url", found->linkedinUrl);
+        contact.insert(hostile ? "linkedinUrl" : "linkedin_url",
+                       hostile ? hostileLinks.at(int(personId % hostileLinks.size())) : found->linkedinUrl);
     if (!found->email.isEmpty())
         contact.insert("email", found->email);
     const QJsonObject notStarted{{"status", "not_started"}};
