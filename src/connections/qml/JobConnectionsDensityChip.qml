@@ -25,9 +25,7 @@ AbstractButton {
             Accessible.name = spokenName
     }
     onSpokenNameChanged: Qt.callLater(takeSpokenName)
-    // Shown for the first time, it has its words at once, so a reader reaching it before the
-    // turn ends hears them; shown again, it keeps its last words until the turn's are in.
-    onVisibleChanged: Accessible.name.length > 0 ? Qt.callLater(takeSpokenName) : takeSpokenName()
+    onVisibleChanged: Qt.callLater(takeSpokenName)
     Component.onCompleted: takeSpokenName()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
