@@ -111,8 +111,7 @@ class Reader:
         self.heard = []
         self.faults = []
         self.focus = None  # the last node told as the place of the keys
-        kinds = os.environ.get("READER_CLIENT_EVENTS", "").split(",") if os.environ.get("READER_CLIENT_EVENTS") else self.LISTENED
-        for kind in kinds:
+        for kind in self.LISTENED:
             pyatspi.Registry.registerEventListener(self.on_event, kind)
 
     def on_event(self, event):
@@ -248,15 +247,9 @@ class Driver:
 
     # ---- the keys ----
     def key(self, *keys):
-        if os.environ.get("READER_CLIENT_KEYLOG"):
-            with open(os.environ["READER_CLIENT_KEYLOG"], "a") as f:
-                f.write("key %s\n" % " ".join(keys))
         subprocess.run(["xdotool", "key", "--clearmodifiers", "--window", self.window_id] + list(keys), check=True)
 
     def type_text(self, text):
-        if os.environ.get("READER_CLIENT_KEYLOG"):
-            with open(os.environ["READER_CLIENT_KEYLOG"], "a") as f:
-                f.write("type %s\n" % text)
         subprocess.run(["xdotool", "type", "--clearmodifiers", "--delay", "15", text], check=True)
 
     def focused_name(self):
@@ -285,8 +278,7 @@ class Driver:
     def start(self):
         runtime = os.environ.get("XDG_RUNTIME_DIR", "/tmp")
         self.backend_out = open(os.path.join(runtime, "backend.out"), "w+")
-        extra = os.environ.get("READER_CLIENT_BACKEND_ARGS", "").split()
-        self.backend = subprocess.Popen([self.args.backend, "--port", "0"] + extra, stdout=self.backend_out,
+        self.backend = subprocess.Popen([self.args.backend, "--port", "0"], stdout=self.backend_out,
                                         stderr=open(os.path.join(runtime, "backend.log"), "w"))
         prefix = "pellora-sample-backend listening on "
 
@@ -362,10 +354,7 @@ class Driver:
         # A refused password: the refusal is spoken as it appears, with its words.
         since = len(self.reader.heard)
         self.sign_in(NEW_ACCOUNT, "guess")
-        if not os.environ.get("READER_CLIENT_EVENTS"):
-            self.expect_notice(since, None, "the refused password")
-        else:
-            self.wait_for("the refusal", lambda: self.find(lambda n: n.getRoleName() == "notification" and n.name))
+        self.expect_notice(since, None, "the refused password")
         self.screenshot("refused")
         self.sign_in(NEW_ACCOUNT, PASSWORD)
         self.onboard()
@@ -430,12 +419,9 @@ class Driver:
 
     def triage_toast(self):
         """A job saved for later by its key: the toast is spoken with the words it shows."""
-        row = self.find(lambda n: n.getRoleName() == "list item" and "Match" in (n.name or "")
-                        and n.getState().contains(pyatspi.STATE_SHOWING))
-        if row is None:
-            raise Failure("New Jobs shows no job")
-        row.queryComponent().grabFocus()
-        self.wait_for("the keys on a job", lambda: self.reader.focus and "Match" in self.reader.focus.name, timeout=5)
+        self.wait_for("a job selected", lambda: self.find(
+            lambda n: n.getRoleName() == "list item" and "Match" in (n.name or "")
+            and n.getState().contains(pyatspi.STATE_SELECTED)))
         since = len(self.reader.heard)
         self.key("s")
         heard = self.expect_notice(since, "Saved for later", "the triage toast")
@@ -527,7 +513,6 @@ def main():
     parser.add_argument("--app", required=True)
     parser.add_argument("--backend", required=True)
     parser.add_argument("--shots", default="")
-    parser.add_argument("--dump", action="store_true")
     args = parser.parse_args()
     driver = Driver(args)
     status = 0
@@ -537,6 +522,9 @@ def main():
     except Failure as failure:
         print("FAIL:", failure)
         status = 1
+        driver.log.flush()
+        with open(driver.log.name) as heard:
+            print("the last events heard:\n" + "".join(heard.readlines()[-40:]))
     finally:
         driver.stop()
     for fault in driver.reader.faults:

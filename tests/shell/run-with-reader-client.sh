@@ -8,6 +8,7 @@
 # screen reader runs. CLIENT (reader-client.py) then starts the sample backend and the app,
 # and drives and hears it as a reader does; SHOTS, when given, is where it saves screenshots
 # (a file name prefix). Every wait is bounded; everything started here ends with the test.
+# KEEP_SCRATCH=DIR keeps a copy of the run's folder (the event log, the trees, the app's log).
 set -eu
 app=$1
 backend=$2
