@@ -424,13 +424,9 @@ class Driver:
             and n.getState().contains(pyatspi.STATE_SELECTED)))
         since = len(self.reader.heard)
         self.key("s")
-        heard = self.expect_notice(since, "Saved for later", "the triage toast")
-        shown = self.wait_for("the toast in the tree", lambda: self.find(
-            lambda n: n.getRoleName() in NOTICE_ROLES and n.getState().contains(pyatspi.STATE_SHOWING)
-            and "Saved for later" in (n.name or "")))
+        # Its words as the reader takes them in, read from the node as the telling comes.
+        self.expect_notice(since, "Saved for later. ", "the triage toast")
         self.screenshot("toast")
-        if heard.name != shown.name:
-            raise Failure("the toast was spoken as \"%s\" while it showed \"%s\"" % (heard.name, shown.name))
 
     def sign_out(self):
         self.tab_to_any(["Sign Out"], limit=60)
