@@ -31,24 +31,27 @@ public:
             engine = qmlEngine(window->contentItem()->childItems().constFirst());
         if (!engine)
             return false;
-        QQmlComponent component(engine);
-        component.setData("import QtQuick\nItem { width: 1; height: 1; Accessible.role: Accessible.Notification;"
-                          " Accessible.name: \"reader marker\" }",
-                          QUrl(QStringLiteral("qrc:/harness/ReaderMarker.qml")));
-        std::unique_ptr<QQuickItem> marker(qobject_cast<QQuickItem *>(component.create()));
-        if (!marker)
-            return false;
-        marker->setParentItem(window->contentItem());
+        // The marker's own events, from its making on, reach no tap of the test.
+        bool announced = false;
         bool told = false;
         const AccessibilityEventTap::Tap before = AccessibilityEventTap::current();
-        AccessibilityEventTap::Scoped tap([&, item = marker.get()](QAccessibleEvent *event) {
-            if (event->object() == item) {
-                told = told || event->type() == QAccessible::ObjectShow;
+        AccessibilityEventTap::Scoped tap([&](QAccessibleEvent *event) {
+            if (event->object() && event->object()->objectName() == QLatin1String("reader.marker")) {
+                told = told || (announced && event->type() == QAccessible::ObjectShow);
                 return;
             }
             if (before)
                 before(event);
         });
+        QQmlComponent component(engine);
+        component.setData("import QtQuick\nItem { objectName: \"reader.marker\"; width: 1; height: 1;"
+                          " Accessible.role: Accessible.Notification; Accessible.name: \"reader marker\" }",
+                          QUrl(QStringLiteral("qrc:/harness/ReaderMarker.qml")));
+        std::unique_ptr<QQuickItem> marker(qobject_cast<QQuickItem *>(component.create()));
+        if (!marker)
+            return false;
+        marker->setParentItem(window->contentItem());
+        announced = true;
         AccessibleEvents::shared().announce(marker.get());
         return QTest::qWaitFor([&told] { return told; }, timeoutMs);
     }

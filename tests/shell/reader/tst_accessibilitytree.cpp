@@ -18,6 +18,7 @@
 
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -151,7 +152,8 @@ void TestAccessibilityTree::theSignInHeadingAndItsRefusalAreRead()
     QCOMPARE(notice->name, error->property("text").toString());
     QTRY_VERIFY_WITH_TIMEOUT(!told.notifications.isEmpty(), AppDriver::waitMs);
     QVERIFY(ReaderMarker::pass(m_main.window()));
-    QCOMPARE(told.notifications, QStringList{error->property("text").toString()});
+    QVERIFY2(told.notifications == QStringList{error->property("text").toString()},
+             qPrintable(QStringLiteral("told: ") + told.notifications.join(QStringLiteral(" | "))));
 }
 
 void TestAccessibilityTree::theTourInvitationHidesTheWindowBehindIt()
@@ -416,9 +418,18 @@ void TestAccessibilityTree::aTriageAndItsUndoAreToldOnceWithTheirWords()
 
     AccessibleEventLog told;
     QTest::keyClick(m_main.window(), Qt::Key_S);
+    // Should a check fail before the undo, the job is put back and the toast taken down all
+    // the same: the next case starts from the list as it was.
+    auto putBack = qScopeGuard([this] {
+        if (!driver().isShown(QStringLiteral("mainwindow.action-toast")))
+            return;
+        QTest::keyClick(m_main.window(), Qt::Key_Z);
+        (void)SignedInMainWindow::waitFor([this] { return !driver().isShown(QStringLiteral("mainwindow.action-toast")); });
+    });
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
     QVERIFY(ReaderMarker::pass(m_main.window()));
-    QCOMPARE(told.notifications, QStringList{QStringLiteral("Saved for later. ") + jobTitle});
+    QVERIFY2(told.notifications == QStringList{QStringLiteral("Saved for later. ") + jobTitle},
+             qPrintable(QStringLiteral("told: ") + told.notifications.join(QStringLiteral(" | "))));
 
     told.notifications.clear();
     QTest::keyClick(m_main.window(), Qt::Key_Z);
