@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 #include "harness/AnalyticsCapture.h"
+#include "harness/KeyStrokes.h"
 #include "harness/PlayedUpdateEngine.h"
 
 #include "auth/AccessFailureSource.h"
@@ -271,6 +272,12 @@ void QmlTestWorld::keyClickIn(QObject *window, int key, int modifiers)
 {
     if (auto *target = qobject_cast<QWindow *>(window))
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
+void QmlTestWorld::strikeIn(QObject *window, const QString &stroke)
+{
+    if (auto *target = qobject_cast<QWindow *>(window))
+        KeyStroke::named(stroke).strike(target);
 }
 
 void QmlTestWorld::advanceClock(double seconds)

@@ -17,7 +17,7 @@ Item {
         OnboardingContainerView { anchors.fill: parent }
     }
     // As in the app's windows: Return presses the focused button.
-    ButtonReturnKey { window: root.Window.window }
+    PressKeys { window: root.Window.window }
 
     TestCase {
         name: "OnboardingContainer"

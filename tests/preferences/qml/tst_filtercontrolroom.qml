@@ -20,7 +20,7 @@ Item {
     }
     SignalSpy { id: dismissals; signalName: "dismissed" }
     // As in the app's windows: Return presses the focused button.
-    ButtonReturnKey { window: root.Window.window }
+    PressKeys { window: root.Window.window }
     SignalSpy { id: feedChanges; signalName: "applyFeedOptions" }
 
     TestCase {
