@@ -1,6 +1,7 @@
 #include "ui/PressKeys.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,6 +28,11 @@ bool isPlainKeyDown(const QObject *event)
 }
 
 } // namespace
+
+PressKeys::PressKeys(QObject *parent)
+    : QObject(parent), m_repeatsKnownByTime(QGuiApplication::platformName() == u"xcb")
+{
+}
 
 void PressKeys::setWindow(QWindow *window)
 {
@@ -77,6 +83,12 @@ void PressKeys::press(QQuickItem *control)
     QCoreApplication::sendEvent(target, &up);
 }
 
+bool PressKeys::isRepeat(const QKeyEvent &key) const
+{
+    return key.isAutoRepeat()
+        || (m_repeatsKnownByTime && key.key() == m_releasedKey && key.timestamp() != 0 && key.timestamp() == m_releasedAt);
+}
+
 bool PressKeys::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -86,13 +98,16 @@ bool PressKeys::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (!isPressingKey(key->key()))
         return false;
+    const bool repeat = type != QEvent::KeyRelease && isRepeat(*key);
+    if (type == QEvent::KeyRelease) {
+        m_releasedKey = key->key();
+        m_releasedAt = key->timestamp();
+    }
     // The rest of a key taken on a control (its repeats and its release) is taken too, wherever
     // the keys went with the press: a held Return that pressed a sheet's last button must not
     // go on repeating in the field or list that has the keys after it.
-    const bool restOfHeldKey = key->key() == m_heldKey && (key->isAutoRepeat() || type == QEvent::KeyRelease);
-    if (type == QEvent::KeyRelease && !key->isAutoRepeat() && key->key() == m_heldKey)
-        m_heldKey = 0;
-    else if (type == QEvent::KeyPress && !key->isAutoRepeat())
+    const bool restOfHeldKey = key->key() == m_heldKey && (repeat || type == QEvent::KeyRelease);
+    if (type == QEvent::KeyPress && !repeat)
         m_heldKey = 0;
     QQuickItem *control = focusedPressable(m_window);
     if (!control && !restOfHeldKey)
@@ -100,7 +115,7 @@ bool PressKeys::eventFilter(QObject *watched, QEvent *event)
     // Taken here, whatever comes of it: a Shortcut asks first (ShortcutOverride), then the
     // press and the release would go to the control's Keys and on to its parents.
     key->accept();
-    if (type != QEvent::KeyPress || key->isAutoRepeat())
+    if (type != QEvent::KeyPress || repeat)
         return true;
     m_heldKey = key->key();
     if (!isPlain(key->modifiers()) || !control->isEnabled() || !control->isVisible())

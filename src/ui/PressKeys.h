@@ -35,7 +35,7 @@ class PressKeys : public QObject
     Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged FINAL)
 
 public:
-    using QObject::QObject;
+    explicit PressKeys(QObject *parent = nullptr);
 
     QWindow *window() const { return m_window; }
     void setWindow(QWindow *window);
@@ -52,6 +52,13 @@ public:
 
     static PressKeys *qmlAttachedProperties(QObject *object);
 
+    // X11 sends a held key's repeats as a release and a press at the same server time, and
+    // Qt marks them as repeats only when it reads the press together with the release: under
+    // load a pair comes unmarked. With this on (the default on X11), a press at the very time
+    // of the same key's last release counts as a repeat. Elsewhere two quick presses may share
+    // a millisecond, so it is off; a test turns it on to try it.
+    void setRepeatsKnownByTime(bool on) { m_repeatsKnownByTime = on; }
+
 signals:
     void windowChanged();
 
@@ -62,6 +69,13 @@ private:
     static void press(QQuickItem *control);
 
     QPointer<QWindow> m_window;
+    // Whether `key` (a press or its ShortcutOverride) repeats a held key, marked or not.
+    bool isRepeat(const QKeyEvent &key) const;
+
     // The key whose key-down was taken on a control, while it is held.
     int m_heldKey = 0;
+    // The last release of Return, Enter or Space, and its time.
+    int m_releasedKey = 0;
+    quint64 m_releasedAt = 0;
+    bool m_repeatsKnownByTime;
 };

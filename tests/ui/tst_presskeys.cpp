@@ -118,6 +118,8 @@ private slots:
     void eachKeyDownPressesTheControlOnce();
     void aSheetsDefaultTakesOnlyAPlainReturn_data();
     void aSheetsDefaultTakesOnlyAPlainReturn();
+    void aRepeatQtLeftUnmarkedPressesNothing_data();
+    void aRepeatQtLeftUnmarkedPressesNothing();
     void thePressMayDeleteTheKeysOwner();
 
 private:
@@ -224,6 +226,48 @@ void TestPressKeys::aSheetsDefaultTakesOnlyAPlainReturn()
     QCOMPARE(counted("presses"), 0);
     // The field lets every press and release of Return go on to the sheet.
     QCOMPARE(counted("parentKeys"), 2 * (1 + strike.repeats));
+}
+
+// X11 sends a held key's repeats as a release and a press at the same time; read apart, Qt
+// leaves the pair unmarked. A press at the time of the last release is a repeat all the same,
+// and presses nothing; a second press of its own, at a later time, presses again.
+void TestPressKeys::aRepeatQtLeftUnmarkedPressesNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<int>("presses");
+    QTest::newRow("button: held Return") << "button" << Qt::Key_Return << 0 << 1;
+    QTest::newRow("checkbox: held Space") << "checkbox" << Qt::Key_Space << 0 << 1;
+    QTest::newRow("menu item: held Return") << "menuItem" << Qt::Key_Return << 0 << 1;
+    QTest::newRow("button: Return twice") << "button" << Qt::Key_Return << 90 << 2;
+}
+
+void TestPressKeys::aRepeatQtLeftUnmarkedPressesNothing()
+{
+    QFETCH(QString, control);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, gap);
+    QFETCH(int, presses);
+    QVERIFY(focus(control));
+    m_pressKeys->setRepeatsKnownByTime(true);
+    const auto send = [this, key](QEvent::Type type, quint64 time) {
+        QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(m_window.get(), &event);
+    };
+    quint64 time = 1000;
+    send(QEvent::KeyPress, time);
+    const int repeats = presses == 1 ? 5 : 1;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        time += 40;
+        send(QEvent::KeyRelease, time);
+        send(QEvent::KeyPress, time + gap);
+        time += gap;
+    }
+    send(QEvent::KeyRelease, time + 40);
+    QCOMPARE(counted("presses"), presses);
+    QCOMPARE(counted("parentKeys"), 0);
 }
 
 // A press that closes what holds the keys (its window, a sheet's loader) deletes it while the
