@@ -3,7 +3,7 @@
 #include <QAccessible>
 
 #include "harness/AnalyticsCapture.h"
-#include "harness/KeyStrokes.h"
+#include "harness/KeyStroke.h"
 #include "harness/PlayedUpdateEngine.h"
 
 #include "auth/AccessFailureSource.h"
@@ -274,9 +274,14 @@ void QmlTestWorld::keyClickIn(QObject *window, int key, int modifiers)
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 }
 
-void QmlTestWorld::strikeIn(QObject *window, const QString &stroke)
+void QmlTestWorld::strikeIn(QObject *window, const QString &stroke, bool answeredBetween)
 {
-    if (auto *target = qobject_cast<QWindow *>(window))
+    auto *target = qobject_cast<QWindow *>(window);
+    if (!target)
+        return;
+    if (answeredBetween)
+        KeyStroke::named(stroke).strike(target, [this] { settle(); });
+    else
         KeyStroke::named(stroke).strike(target);
 }
 

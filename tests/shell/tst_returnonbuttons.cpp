@@ -8,7 +8,7 @@
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
-#include "harness/KeyStrokes.h"
+#include "harness/KeyStroke.h"
 #include "SampleData.h"
 #include "SignedInMainWindow.h"
 #include "shell/AppDriver.h"
@@ -177,7 +177,9 @@ void TestReturnOnButtons::returnDoesWhatTheFocusedButtonDoes()
     noteBefore(effect);
     const int sentBefore = m_backend.requestCount();
 
-    KeyStroke::named(stroke).strike(m_main.window());
+    // A key held longer than its press takes to act: each repeat comes once the press has done
+    // what it does (a write answered, a question shown).
+    KeyStroke::named(stroke).strike(m_main.window(), [&] { SignedInMainWindow::waitFor([&] { return holds(effect); }, 10000); });
     QVERIFY2(SignedInMainWindow::waitFor([&] { return holds(effect); }, 10000), qPrintable(effect));
     QVERIFY(SignedInMainWindow::waitFor([&] { return writesSince(sentBefore).size() >= writes.size(); }, 10000));
     QCOMPARE(writesSince(sentBefore), writes);
@@ -329,8 +331,10 @@ bool TestReturnOnButtons::holds(const QString &effect) const
         return !filterSheetOpen() && !discardQuestionOpen();
     if (effect == u"editing goes on")
         return filterSheetOpen() && !discardQuestionOpen() && filterModel()->property("hasUnsavedChanges").toBool();
-    if (effect == u"company starred")
-        return companyStar() == u"star.fill";
+    if (effect == u"company starred") {
+        const QQuickItem *row = m_main.shownItemNamed(QStringLiteral("companies.row-0"));
+        return companyStar() == u"star.fill" && row && !row->property("favoriteUpdating").toBool();
+    }
     if (effect == u"share closed")
         return !m_main.shownItemNamed(QStringLiteral("job-sharing.close"));
     if (effect == u"import closed")

@@ -5,7 +5,7 @@
 // their usual way, and a sheet's default takes only a plain, unrepeated Return from a field.
 #include "harness/TestRegistry.h"
 
-#include "harness/KeyStrokes.h"
+#include "harness/KeyStroke.h"
 #include "ui/PressKeys.h"
 
 #include <QCoreApplication>

@@ -392,7 +392,8 @@ Item {
             const card = findChild(t.page, "onboarding.company-card.101")
             verify(card && card.visible && card.enabled)
             card.forceActiveFocus(Qt.TabFocusReason)
-            testWorld.strikeIn(card.Window.window, data.stroke)
+            // Held longer than the write takes: each repeat finds the card free again.
+            testWorld.strikeIn(card.Window.window, data.stroke, true)
             verify(testWorld.settle())
             compare(testWorld.requestCount("POST", favorite), data.none ? 0 : 1)
             compare(testWorld.requestCount("DELETE", favorite), 0)

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QTest>
+
+#include <functional>
 #include <QWindow>
 
 // A key as a person strikes it in a window: once, held (the first press and `repeats`
@@ -42,11 +44,15 @@ struct KeyStroke
 
     bool isPlain() const { return !(modifiers & ~Qt::KeypadModifier); }
 
-    void strike(QWindow *window) const
+    // `beforeEachRepeat` runs before each repeat: a test that holds a key longer than a write
+    // takes lets the write be answered there.
+    void strike(QWindow *window, const std::function<void()> &beforeEachRepeat = {}) const
     {
         const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
         QTest::simulateEvent(window, true, key, modifiers, text, false);
         for (int repeat = 0; repeat < repeats; ++repeat) {
+            if (beforeEachRepeat)
+                beforeEachRepeat();
             QTest::simulateEvent(window, false, key, modifiers, text, true);
             QTest::simulateEvent(window, true, key, modifiers, text, true);
         }
