@@ -57,8 +57,13 @@ Popup {
     contentItem: FocusScope {
         focus: true
         implicitHeight: column.implicitHeight
-        Keys.onReturnPressed: sheet.done ? sheet.close() : sheet.chooseFile()
-        Keys.onEnterPressed: sheet.done ? sheet.close() : sheet.chooseFile()
+        // The sheet's default, for keys on no button.
+        Keys.onPressed: (event) => {
+            if (!PressKeys.isDefaultKey(event))
+                return
+            event.accepted = true
+            sheet.done ? sheet.close() : sheet.chooseFile()
+        }
 
         ColumnLayout {
             id: column
