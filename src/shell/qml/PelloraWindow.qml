@@ -21,6 +21,8 @@ ApplicationWindow {
 
     // Return presses the focused button, as Space does.
     ButtonReturnKey { window: window }
+    // The keys stay on a control the user can see when the one holding them goes.
+    KeysKeeper { window: window }
 
     palette.window: Theme.bgBase
     palette.active.windowText: Theme.textPrimary
