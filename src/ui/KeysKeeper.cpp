@@ -108,7 +108,12 @@ void KeysKeeper::checkLater()
     if (m_checkPending)
         return;
     m_checkPending = true;
-    QMetaObject::invokeMethod(this, &KeysKeeper::check, Qt::QueuedConnection);
+    // After what the turn has queued too: a screen that hands on the keys of a control it
+    // hid (Qt.callLater) places them as it means to, also where it queued that after the
+    // keys were lost. Calls queued while queued calls run wait for the next round.
+    QMetaObject::invokeMethod(
+        this, [this] { QMetaObject::invokeMethod(this, &KeysKeeper::check, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
 }
 
 // Whether the keys are nowhere a user can see them: on no item, on the window or a popup
