@@ -19,7 +19,8 @@ bool isPopupItem(const QQuickItem *item)
 
 // Shown to the user: visible, with every ancestor, and not faded out to nothing inside its
 // surface (a screen put away by its opacity). A popup's own fade is its opening or closing,
-// which Qt's visibility tells.
+// which Qt's visibility tells. Only a new place for the keys must be shown: keys given to a
+// screen still fading in are where they belong.
 bool isShown(const QQuickItem *item)
 {
     if (!item || !item->isVisible())
@@ -83,12 +84,18 @@ void KeysKeeper::followFocus()
         checkLater();
         return;
     }
+    // The keys moved on from the control standing in: the disabled one does not take them back.
+    if (m_disabled && item != m_standIn && item != m_disabled) {
+        disconnect(m_disabledConnection);
+        m_disabled = nullptr;
+        m_standIn = nullptr;
+    }
     m_place = placeOf(item);
     if (m_place.surface == m_window->contentItem())
         m_windowPlace = m_place;
     watch(item);
     // Code may hand the keys to an item that cannot show them.
-    if (!isShown(item) || !item->isEnabled())
+    if (!item->isVisible() || !item->isEnabled())
         checkLater();
 }
 
@@ -122,7 +129,7 @@ void KeysKeeper::checkLater()
 bool KeysKeeper::keysAreLost() const
 {
     QQuickItem *item = m_window->activeFocusItem();
-    return holdsNothing(item) || fellToScope(item) || !isShown(item) || !item->isEnabled();
+    return holdsNothing(item) || fellToScope(item) || !item->isVisible() || !item->isEnabled();
 }
 
 void KeysKeeper::check()
@@ -151,8 +158,33 @@ void KeysKeeper::check()
         if (!target)
             target = firstStopOf(root);
     }
-    if (target)
-        InputModality::shared().giveKeys(target);
+    QQuickItem *lost = m_place.item;
+    if (!target)
+        return;
+    InputModality::shared().giveKeys(target);
+    if (lost && lost->isVisible() && !lost->isEnabled() && target->hasActiveFocus())
+        holdForReturn(lost, target);
+}
+
+void KeysKeeper::holdForReturn(QQuickItem *disabled, QQuickItem *standIn)
+{
+    disconnect(m_disabledConnection);
+    m_disabled = disabled;
+    m_standIn = standIn;
+    m_disabledConnection = connect(disabled, &QQuickItem::enabledChanged, this, &KeysKeeper::giveBackOnceEnabled);
+}
+
+void KeysKeeper::giveBackOnceEnabled()
+{
+    if (!m_disabled || !m_disabled->isEnabled())
+        return;
+    disconnect(m_disabledConnection);
+    QQuickItem *disabled = m_disabled;
+    const bool untouched = m_standIn && m_standIn->hasActiveFocus();
+    m_disabled = nullptr;
+    m_standIn = nullptr;
+    if (untouched && canTakeKeys(disabled, surfaceOf(disabled)))
+        InputModality::shared().giveKeys(disabled);
 }
 
 KeysKeeper::Place KeysKeeper::placeOf(QQuickItem *item) const

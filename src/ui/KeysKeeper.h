@@ -19,7 +19,9 @@ class QQuickWindow;
 // window's first control, and a reader is told of no control at all.
 // At the end of the turn, so that a press which hands the keys on itself wins; and only
 // when they are lost, so that a move code makes on purpose is never undone. It never gives
-// them to a hidden screen, nor out of an open modal popup. The keys are given as
+// them to a hidden screen, nor out of an open modal popup. A control disabled while its
+// work runs has them back when it is enabled again, if they are still where the keeper put
+// them. The keys are given as
 // InputModality gives them: with the ring after a key, without after a click.
 //
 //     ApplicationWindow { id: window; KeysKeeper { window: window } }
@@ -63,6 +65,8 @@ private:
     bool fellToScope(const QQuickItem *item) const;
     bool canTakeKeys(const QQuickItem *item, const QQuickItem *surface) const;
     bool keysAreLost() const;
+    void holdForReturn(QQuickItem *disabled, QQuickItem *standIn);
+    void giveBackOnceEnabled();
 
     QPointer<QQuickWindow> m_window;
     QList<QMetaObject::Connection> m_windowConnections;
@@ -71,4 +75,9 @@ private:
     // The last place on the window itself, for keys lost with the popup they were in.
     Place m_windowPlace;
     bool m_checkPending = false;
+    // A control disabled for a while (its work running) and the one holding its keys
+    // meanwhile: enabled again, it has them back, unless they moved on since.
+    QPointer<QQuickItem> m_disabled;
+    QPointer<QQuickItem> m_standIn;
+    QMetaObject::Connection m_disabledConnection;
 };

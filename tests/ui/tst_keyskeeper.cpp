@@ -80,6 +80,8 @@ private slots:
     void theKeysGoToTheNearestShownControl_data();
     void theKeysGoToTheNearestShownControl();
     void aPressThatHandsTheKeysOnItselfWins();
+    void aControlEnabledAgainHasTheKeysBack_data();
+    void aControlEnabledAgainHasTheKeysBack();
 
 private:
     QQuickItem *item(const QString &name) const;
@@ -180,6 +182,30 @@ void TestKeysKeeper::aPressThatHandsTheKeysOnItselfWins()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCOMPARE(m_window->activeFocusItem(), item(QStringLiteral("first")));
+}
+
+// A control disabled while its work runs (a stage being saved) hands the keys to the next
+// one meanwhile and has them back as it is enabled again, unless the user moved them on.
+void TestKeysKeeper::aControlEnabledAgainHasTheKeysBack_data()
+{
+    QTest::addColumn<bool>("movedOn");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("untouched") << false << "b";
+    QTest::newRow("moved on meanwhile") << true << "a";
+}
+
+void TestKeysKeeper::aControlEnabledAgainHasTheKeysBack()
+{
+    QFETCH(bool, movedOn);
+    QFETCH(QString, expected);
+    QQuickItem *b = item(QStringLiteral("b"));
+    b->forceActiveFocus(Qt::TabFocusReason);
+    b->setEnabled(false);
+    QTRY_COMPARE(m_window->activeFocusItem(), item(QStringLiteral("c")));
+    if (movedOn)
+        item(QStringLiteral("a"))->forceActiveFocus(Qt::TabFocusReason);
+    b->setEnabled(true);
+    QTRY_COMPARE(m_window->activeFocusItem()->objectName(), expected);
 }
 
 PELLORA_TEST_QUICK_MAIN(TestKeysKeeper)
