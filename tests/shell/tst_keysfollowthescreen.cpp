@@ -67,6 +67,7 @@ private slots:
     void aControlThatGoesWithItsPressLeavesTheKeysInView_data();
     void aControlThatGoesWithItsPressLeavesTheKeysInView();
     void backOnTheTourKeepsTheKeys();
+    void escapeEndsTheTourInTheWindow();
     // Last: it leaves the sample account.
     void signingOutGivesTheKeysToTheSignIn();
 
@@ -343,6 +344,24 @@ void TestKeysFollowTheScreen::backOnTheTourKeepsTheKeys()
     tour->close();
     m_main.window()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_main.window()));
+}
+
+// The what's-new tour in the main window ends by Escape as by Close tour: the sheet is put
+// away, and the keys are back on a control of the window.
+void TestKeysFollowTheScreen::escapeEndsTheTourInTheWindow()
+{
+    putAwayTheInvitation();
+    QObject *shell = m_main.shownItemNamed(QStringLiteral("mainwindow"))->property("shell").value<QObject *>();
+    QVERIFY(QMetaObject::invokeMethod(shell, "startFeatureTour"));
+    QQuickItem *continueButton = nullptr;
+    QVERIFY(SignedInMainWindow::waitFor([&] {
+        continueButton = m_main.shownItemNamed(QStringLiteral("feature-tutorial-continue"));
+        return continueButton && continueButton->hasActiveFocus();
+    }));
+    QTest::keyClick(m_main.window(), Qt::Key_Escape);
+    QVERIFY(SignedInMainWindow::waitFor([&] { return shell->property("featureTutorialSheet").toString().isEmpty(); }, 5000));
+    QVERIFY(SignedInMainWindow::waitFor([&] { return !m_main.shownItemNamed(QStringLiteral("feature-tutorial-continue")); }, 5000));
+    expectKeysWithARingIn(QStringLiteral("mainwindow"));
 }
 
 void TestKeysFollowTheScreen::signingOutGivesTheKeysToTheSignIn()
