@@ -129,6 +129,12 @@ void KeysKeeper::checkLater()
 bool KeysKeeper::keysAreLost() const
 {
     QQuickItem *item = m_window->activeFocusItem();
+    // A control disabled while its work runs, still in view, hands them to its focus scope,
+    // which gives them back as it is enabled again: moved meanwhile, they would take the
+    // page away from it (kept in view) and back.
+    if (!holdsNothing(item) && fellToScope(item) && m_place.item && m_place.item->isVisible()
+        && !m_place.item->isEnabled())
+        return false;
     return holdsNothing(item) || fellToScope(item) || !item->isVisible() || !item->isEnabled();
 }
 

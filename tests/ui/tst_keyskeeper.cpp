@@ -126,7 +126,8 @@ void TestKeysKeeper::theKeysGoToTheNearestShownControl_data()
                                                                  << "a";
     // The faded screen after the group is passed over.
     QTest::newRow("ancestor hidden") << "b" << "hide" << "group" << "last";
-    QTest::newRow("disabled") << "b" << "disable" << "b" << "c";
+    // With no focus scope around it to keep them for it, the keys fall to the window.
+    QTest::newRow("disabled") << "first" << "disable" << "first" << "a";
     QTest::newRow("ancestor disabled") << "b" << "disable" << "group" << "last";
     QTest::newRow("destroyed") << "b" << "destroy" << "b" << "c";
     QTest::newRow("ancestor destroyed") << "b" << "destroy" << "group" << "last";
@@ -184,27 +185,39 @@ void TestKeysKeeper::aPressThatHandsTheKeysOnItselfWins()
     QCOMPARE(m_window->activeFocusItem(), item(QStringLiteral("first")));
 }
 
-// A control disabled while its work runs (a stage being saved) hands the keys to the next
-// one meanwhile and has them back as it is enabled again, unless the user moved them on.
+// A control disabled while its work runs (a stage being saved): in a focus scope, the scope
+// keeps the keys for it; with none, the next control holds them meanwhile. Either way it
+// has them back as it is enabled again, unless the user moved them on.
 void TestKeysKeeper::aControlEnabledAgainHasTheKeysBack_data()
 {
+    QTest::addColumn<QString>("control");
+    // Where the keys are while it is disabled.
+    QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<bool>("movedOn");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("untouched") << false << "b";
-    QTest::newRow("moved on meanwhile") << true << "a";
+    QTest::newRow("in a scope, untouched") << "b" << "group" << false << "b";
+    QTest::newRow("in a scope, moved on meanwhile") << "b" << "group" << true << "c";
+    QTest::newRow("in the window, untouched") << "first" << "a" << false << "first";
+    QTest::newRow("in the window, moved on meanwhile") << "first" << "a" << true << "c";
 }
 
 void TestKeysKeeper::aControlEnabledAgainHasTheKeysBack()
 {
+    QFETCH(QString, control);
+    QFETCH(QString, meanwhile);
     QFETCH(bool, movedOn);
     QFETCH(QString, expected);
-    QQuickItem *b = item(QStringLiteral("b"));
-    b->forceActiveFocus(Qt::TabFocusReason);
-    b->setEnabled(false);
-    QTRY_COMPARE(m_window->activeFocusItem(), item(QStringLiteral("c")));
+    QQuickItem *disabled = item(control);
+    disabled->forceActiveFocus(Qt::TabFocusReason);
+    disabled->setEnabled(false);
+    QTRY_COMPARE(m_window->activeFocusItem(), item(meanwhile));
+    // Left there past the keeper's turn.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(m_window->activeFocusItem(), item(meanwhile));
     if (movedOn)
-        item(QStringLiteral("a"))->forceActiveFocus(Qt::TabFocusReason);
-    b->setEnabled(true);
+        item(QStringLiteral("c"))->forceActiveFocus(Qt::TabFocusReason);
+    disabled->setEnabled(true);
     QTRY_COMPARE(m_window->activeFocusItem()->objectName(), expected);
 }
 
