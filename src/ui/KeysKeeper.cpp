@@ -94,9 +94,8 @@ void KeysKeeper::followFocus()
     if (m_place.surface == m_window->contentItem())
         m_windowPlace = m_place;
     watch(item);
-    // Code may hand the keys to an item that cannot show them.
-    if (!item->isVisible() || !item->isEnabled())
-        checkLater();
+    // Keys given to a screen not shown yet (a route being switched to) wait for it.
+    m_awaitingShow = !item->isVisible();
 }
 
 void KeysKeeper::watch(QQuickItem *item)
@@ -104,8 +103,13 @@ void KeysKeeper::watch(QQuickItem *item)
     for (const auto &connection : std::as_const(m_itemConnections))
         disconnect(connection);
     m_itemConnections.clear();
-    // Its visibility and its enabled state are its own and its ancestors' together.
-    m_itemConnections.append(connect(item, &QQuickItem::visibleChanged, this, &KeysKeeper::checkLater));
+    // Its visibility and its enabled state are its own and its ancestors' together. Shown at
+    // last, keys given to it while hidden are where they were meant to be.
+    m_itemConnections.append(connect(item, &QQuickItem::visibleChanged, this, [this, item] {
+        if (item->isVisible())
+            m_awaitingShow = false;
+        checkLater();
+    }));
     m_itemConnections.append(connect(item, &QQuickItem::enabledChanged, this, &KeysKeeper::checkLater));
     m_itemConnections.append(connect(item, &QObject::destroyed, this, &KeysKeeper::checkLater));
 }
@@ -129,6 +133,8 @@ void KeysKeeper::checkLater()
 bool KeysKeeper::keysAreLost() const
 {
     QQuickItem *item = m_window->activeFocusItem();
+    if (m_awaitingShow && item == m_place.item && !item->isVisible())
+        return false;
     // A control disabled while its work runs, still in view, hands them to its focus scope,
     // which gives them back as it is enabled again: moved meanwhile, they would take the
     // page away from it (kept in view) and back.

@@ -75,6 +75,8 @@ private:
     // The last place on the window itself, for keys lost with the popup they were in.
     Place m_windowPlace;
     bool m_checkPending = false;
+    // The keys were given to the item of the place while it was hidden.
+    bool m_awaitingShow = false;
     // A control disabled for a while (its work running) and the one holding its keys
     // meanwhile: enabled again, it has them back, unless they moved on since.
     QPointer<QQuickItem> m_disabled;
