@@ -327,8 +327,10 @@ Item {
             const cancel = findChild(dialog, "profile.agent.consent-cancel")
             const remove = findChild(dialog, "profile.agent.consent-remove")
             verify(cancel.mapToItem(null, 0, 0).x < remove.mapToItem(null, 0, 0).x, "Cancel is drawn first")
+            // The question's first stop, from its own item, is Cancel; Remove comes after it.
+            const question = dialog.contentItem.parent
+            compare(question.nextItemInFocusChain(true), cancel)
             compare(cancel.nextItemInFocusChain(true), remove)
-            compare(remove.nextItemInFocusChain(false), cancel)
             keyClick(Qt.Key_Escape)
             tryVerify(() => !dialog.visible)
         }
