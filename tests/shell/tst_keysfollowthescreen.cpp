@@ -245,6 +245,14 @@ void TestKeysFollowTheScreen::open(const QString &scene)
             QQuickItem *panel = m_main.shownItemNamed(QStringLiteral("copilot-panel"));
             return panel && panel->isAncestorOf(m_main.window()->activeFocusItem());
         }));
+    } else if (scene == u"quick start") {
+        QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+        QVERIFY(SignedInMainWindow::waitFor([&] { return m_main.shownItemNamed(QStringLiteral("feed.quick-start.hide")); }));
+    } else if (scene == u"checklist") {
+        QQuickItem *pill = nullptr;
+        QVERIFY(SignedInMainWindow::waitFor([&] { return (pill = m_main.shownItemNamed(QStringLiteral("onboarding.panel.pill"))); }));
+        m_main.click(pill);
+        QVERIFY(SignedInMainWindow::waitFor([&] { return m_main.shownItemNamed(QStringLiteral("onboarding.panel.skip")); }));
     } else if (scene == u"settings" || scene == u"delete confirmation") {
         QVERIFY(m_main.showSection(QStringLiteral("settings")));
         if (scene == u"delete confirmation" && !m_main.shownItemNamed(QStringLiteral("settings.account.delete-cancel"))) {
@@ -272,6 +280,8 @@ void TestKeysFollowTheScreen::aControlThatGoesWithItsPressLeavesTheKeysInView_da
     QTest::newRow("settings: Delete Account") << "settings.account.delete" << "settings.screen"
                                               << "settings.account.delete-cancel";
     QTest::newRow("delete confirmation: Cancel") << "settings.account.delete-cancel" << "settings.screen" << "";
+    QTest::newRow("quick start: Hide tips") << "feed.quick-start.hide" << "mainwindow" << "";
+    QTest::newRow("checklist: Skip for now") << "onboarding.panel.skip" << "mainwindow" << "";
     QTest::newRow("co-pilot: Close") << "copilot-close" << "mainwindow" << "";
 }
 
