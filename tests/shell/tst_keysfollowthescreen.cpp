@@ -361,6 +361,9 @@ void TestKeysFollowTheScreen::backOnTheTourKeepsTheKeys()
 void TestKeysFollowTheScreen::escapeEndsTheTourInTheWindow()
 {
     putAwayTheInvitation();
+    // A keyboard user's keys, ringed, on a control of the window as the tour starts: Escape
+    // gives them back there with the ring.
+    tabTo(m_main.window(), QStringLiteral("mainwindow.toggle-sidebar"));
     QObject *shell = m_main.shownItemNamed(QStringLiteral("mainwindow"))->property("shell").value<QObject *>();
     QVERIFY(QMetaObject::invokeMethod(shell, "startFeatureTour"));
     QQuickItem *continueButton = nullptr;
