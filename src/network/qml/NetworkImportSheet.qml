@@ -49,6 +49,10 @@ SheetDialog {
         startFolder: FileDialogAdapter.Downloads
     }
 
+    // Done, the file button that held the keys goes: they go to the way out, Done, where
+    // Return closes the sheet.
+    onDoneChanged: if (done && opened) Qt.callLater(() => InputModality.giveKeys(closeButton))
+
     contentItem: FocusScope {
         focus: true
         implicitHeight: column.implicitHeight
@@ -235,6 +239,7 @@ SheetDialog {
                 Layout.fillWidth: true
                 Item { Layout.fillWidth: true }
                 NetworkButton {
+                    id: closeButton
                     objectName: "network.sheet-close"
                     look: "plain"
                     text: sheet.done ? qsTr("Done") : qsTr("Cancel")
