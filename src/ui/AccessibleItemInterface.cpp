@@ -4,6 +4,7 @@
 #include "ui/AccessibleScope.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QVariant>
 
 namespace {
@@ -136,12 +137,28 @@ QString AccessibleItemInterface::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value && m_passwordText && hidesItsText(m_item))
         return m_passwordText->shownText();
-    const QString text = m_qtNode->text(type);
-    // Qt names a field that hides its text by nothing, whatever its Accessible.name: a
-    // reader hears what it is for, as the field shows it.
-    if (type == QAccessible::Name && text.isEmpty() && m_item && hidesItsText(m_item))
-        return m_item->property("placeholderText").toString();
+    if (type != QAccessible::Name && type != QAccessible::Description)
+        return m_qtNode->text(type);
+    // A node a reader was told of may be read after its item has gone from view (a toast
+    // taken down as the reader gets to it), when what it would say has moved on to what the
+    // item says when it shows nothing: it keeps the words it last had in view.
+    QString &kept = type == QAccessible::Name ? m_shownName : m_shownDescription;
+    if (!isInView(m_item))
+        return kept.isEmpty() ? m_qtNode->text(type) : kept;
+    QString text = m_qtNode->text(type);
+    // Qt names a field by nothing (one that hides its text whatever its Accessible.name),
+    // and reads its placeholder as its description: a reader hears what the field is for,
+    // as the field shows it.
+    if (type == QAccessible::Name && text.isEmpty() && m_item)
+        text = m_item->property("placeholderText").toString();
+    kept = text;
     return text;
+}
+
+bool AccessibleItemInterface::isInView(const QQuickItem *item)
+{
+    const QQuickWindow *window = item ? item->window() : nullptr;
+    return window && window->isVisible() && item->isVisible();
 }
 
 void AccessibleItemInterface::setText(QAccessible::Text type, const QString &text)

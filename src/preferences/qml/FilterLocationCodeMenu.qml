@@ -114,7 +114,7 @@ T.AbstractButton {
                 // Ticked, and read as checked, while the code is chosen.
                 checkable: true
                 checked: isSelected
-                Accessible.description: isSelected ? "selected" : "notSelected"
+                Accessible.description: isSelected ? qsTr("Selected") : qsTr("Not selected")
                 contentItem: Row {
                     spacing: 8
                     SymbolImage {

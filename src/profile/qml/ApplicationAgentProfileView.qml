@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -11,9 +10,8 @@ import Pellora.Core
 // confirmation that the answers are accurate. It owns nothing but its layout: the view
 // model loads, converts every edit, checks and saves. It cannot be closed while a save is
 // on its way; closing it drops the edits not saved.
-Dialog {
+SheetDialog {
     id: sheet
-    PopupFocusReturn { popup: sheet }
 
     // One per presentation (ApplicationAgentProfileSheet makes it).
     property ApplicationAgentProfileViewModel viewModel: null
@@ -23,10 +21,7 @@ Dialog {
     signal saved()
 
     objectName: "profile.agent.sheet"
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    focus: true
+    title: qsTr("Application Agent Profile")
     width: parent ? Math.min(760, parent.width - 32) : 760
     height: parent ? Math.min(780, parent.height - 32) : 780
     padding: 0
@@ -69,15 +64,16 @@ Dialog {
             Column {
                 width: parent.width - done.width - parent.spacing
                 spacing: 2
-                Text {
+                ReadableText {
+                    heading: true
                     width: parent.width
-                    text: qsTr("Application Agent Profile")
+                    text: sheet.title
                     textFormat: Text.PlainText
                     font: Theme.titleFont
                     color: Theme.textPrimary
                     elide: Text.ElideRight
                 }
-                Text {
+                ReadableText {
                     width: parent.width
                     text: qsTr("Backend-owned answers shared across every Pellora client")
                     textFormat: Text.PlainText
@@ -145,14 +141,15 @@ Dialog {
     }
 
     // Withdrawing consent is confirmed first; the answers go with the next save.
-    Dialog {
+    SheetDialog {
         id: consentDialog
-        PopupFocusReturn { popup: consentDialog }
         objectName: "profile.agent.consent-dialog"
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        focus: true
+        // Over the sheet's window: made inside the sheet, it finds that window's overlay
+        // only through the sheet.
+        parent: sheet.parent
+        title: qsTr("Remove encrypted application answers?")
+        // The answer that keeps the answers starts with the keys.
+        firstControl: consentCancel
         width: Math.min(440, parent ? parent.width - 48 : 440)
         visible: sheet.visible && sheet.viewModel !== null && sheet.viewModel.showDisableSensitiveConfirmation
         closePolicy: Popup.CloseOnEscape
@@ -163,16 +160,17 @@ Dialog {
             color: Theme.bgElevated
             border.color: Theme.borderDefault
         }
-        header: Text {
+        header: ReadableText {
+            heading: true
             padding: 20
             bottomPadding: 0
-            text: qsTr("Remove encrypted application answers?")
+            text: consentDialog.title
             textFormat: Text.PlainText
             font: Theme.headlineFont
             color: Theme.textPrimary
             wrapMode: Text.Wrap
         }
-        contentItem: Text {
+        contentItem: ReadableText {
             text: qsTr("This removes stored address, immigration, EEO, and consent answers after you save.")
             textFormat: Text.PlainText
             font: Theme.bodyFont
@@ -184,6 +182,7 @@ Dialog {
             spacing: 8
             Item { Layout.fillWidth: true }
             ResumeButton {
+                id: consentCancel
                 objectName: "profile.agent.consent-cancel"
                 Layout.bottomMargin: 20
                 text: qsTr("Cancel")

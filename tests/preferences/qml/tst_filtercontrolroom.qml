@@ -78,7 +78,7 @@ Item {
             verify(!control(room, "filters.activeCount").visible)
             // No role chosen: every role row shows selected.
             for (const role of FilterVocabulary.jobFunctions)
-                compare(control(room, "filters.role." + role.value).Accessible.description, "selected")
+                compare(control(room, "filters.role." + role.value).Accessible.description, "Selected")
             click(room, "filters.region.canada")
             compare(room.model.totalActiveFilterCount, 1)
             compare(control(room, "countText").text, "1 active")
@@ -405,7 +405,7 @@ Item {
             const strategy = control(room, "filters.role.strategy")
             mouseClick(strategy)
             compare(room.model.selectedRoles, ["sales"])
-            compare(strategy.Accessible.description, "notSelected")
+            compare(strategy.Accessible.description, "Not selected")
             const digest = control(room, "filters.alerts.dailyDigest")
             scrollTo(room, digest)
             mouseClick(digest)

@@ -42,6 +42,8 @@ private slots:
     void thePaletteHoldsTheReaderAndTellsItsHighlight();
     void aTriageAndItsUndoAreToldOnceWithTheirWords();
     void aTriageToastIsToldAfterTheNextJobHasSettled();
+    void aNoticeIsToldOnceWithItsOwnWords_data();
+    void aNoticeIsToldOnceWithItsOwnWords();
     void aStepDownTheListRenamesEachNodeOnceAtMost();
     void aChatReplyIsToldOnceAsItCompletes();
     void eachTourStepReadsItsHeadingAndBody();
@@ -485,6 +487,72 @@ void TestAccessibilityTree::aTriageToastIsToldAfterTheNextJobHasSettled()
     QVERIFY2(heard.constLast() == told, qPrintable(heard.mid(heard.lastIndexOf(told)).join(u'\n')));
     QTest::keyClick(m_main.window(), Qt::Key_Z);
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
+}
+
+void TestAccessibilityTree::aNoticeIsToldOnceWithItsOwnWords_data()
+{
+    // What brings the notice up: a job filed by its key, or a chat deleted.
+    QTest::addColumn<QString>("action");
+    // The notice's words; a triage's are followed by the job's title.
+    QTest::addColumn<QString>("words");
+    QTest::newRow("a chat deleted") << QStringLiteral("delete chat") << QStringLiteral("Chat deleted. Undo within 5 seconds.");
+    QTest::newRow("a job saved") << QStringLiteral("S") << QStringLiteral("Saved for later. ");
+    QTest::newRow("a job skipped") << QStringLiteral("D") << QStringLiteral("Skipped. ");
+}
+
+// The notice comes up as a notification, the role a reader speaks as it shows, and is told
+// once, with its own words at that moment. Taken down by its Undo, it still reads them: a
+// reader asking after it as it goes hears what was shown, not what it reads with nothing to
+// show.
+void TestAccessibilityTree::aNoticeIsToldOnceWithItsOwnWords()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, words);
+    const AppDriver app = driver();
+    QString said = words;
+    QString notice;
+    QString undo;
+    // Back to the jobs, however the row ends.
+    auto backToJobs = qScopeGuard([&] {
+        if (app.isShown(QStringLiteral("jobs-pellora-toggle-jobs")))
+            app.click(QStringLiteral("jobs-pellora-toggle-jobs"));
+    });
+    if (action == u"delete chat") {
+        if (!app.isShown(QStringLiteral("mainwindow")))
+            QVERIFY(m_main.signIn());
+        QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+        QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-pellora")));
+        if (!app.isShown(QStringLiteral("chat-history-row-delete")))
+            QVERIFY(app.click(QStringLiteral("chat-suggested-prompt-0")));
+        QVERIFY(app.control(QStringLiteral("chat-history-row-delete")));
+        notice = QStringLiteral("chat-delete-toast");
+        undo = QStringLiteral("chat-delete-undo");
+    } else {
+        const QString jobTitle = openTheFirstNewJob();
+        QVERIFY(!jobTitle.isEmpty());
+        said += jobTitle;
+        notice = QStringLiteral("mainwindow.action-toast");
+        undo = QStringLiteral("undoButton");
+    }
+    AccessibleEventLog told;
+    if (action == u"delete chat")
+        QVERIFY(app.click(QStringLiteral("chat-history-row-delete")));
+    else
+        QTest::keyClick(m_main.window(), QKeySequence(action)[0].key());
+    QQuickItem *shown = app.control(notice);
+    QVERIFY(shown);
+    QTRY_VERIFY_WITH_TIMEOUT(told.notifications.contains(said), AppDriver::waitMs);
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(shown);
+    QVERIFY(node);
+    QCOMPARE(int(node->role()), int(QAccessible::Notification));
+    SignedInMainWindow::idle(300);
+    QCOMPARE(told.notifications.count(said), 1);
+
+    const QPointer<QQuickItem> toast(shown);
+    QVERIFY(app.click(undo));
+    QTRY_VERIFY_WITH_TIMEOUT(!toast || !toast->isVisible(), AppDriver::waitMs);
+    if (toast)
+        QCOMPARE(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name), said);
 }
 
 // One step down the job list opens the next job: each node's name and description change

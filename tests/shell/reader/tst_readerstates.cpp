@@ -11,7 +11,10 @@
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
+#include "NewAccount.h"
 #include "SampleData.h"
+#include "SampleSignIn.h"
+#include "auth/AuthService.h"
 #include "jobs/APIJobPosting.h"
 #include "onboarding/OnboardingFixture.h"
 #include "shell/AppDriver.h"
@@ -516,6 +519,12 @@ void TestReaderStates::aScreenReadsTheTextsItShows_data()
 {
     // The regions of the screen (objects named so, or beginning so) whose texts must be read.
     QTest::addColumn<QStringList>("regions");
+    // Before signing in, the window's brand beside the sign-in, and the access sheet over it.
+    QTest::newRow("sign-in brand panel") << QStringList{QStringLiteral("brandText")};
+    // A new account offered voice onboarding: its introduction, and with no microphone, the
+    // failure.
+    QTest::newRow("voice onboarding, the introduction") << QStringList{QStringLiteral("voice.v3.screen")};
+    QTest::newRow("voice onboarding, no microphone") << QStringList{QStringLiteral("voice.v3.screen")};
     QTest::newRow("new jobs, with the quick start") << QStringList{QStringLiteral("feed.quick-start")};
     QTest::newRow("getting started") << QStringList{QStringLiteral("onboarding.panel.card")};
     QTest::newRow("company detail") << QStringList{QStringLiteral("company.detail.name"), QStringLiteral("company.detail.funding"),
@@ -525,6 +534,8 @@ void TestReaderStates::aScreenReadsTheTextsItShows_data()
                                                    QStringLiteral("tracker.detail.location")};
     QTest::newRow("chat") << QStringList{QStringLiteral("chat.header")};
     QTest::newRow("settings filter summary") << QStringList{QStringLiteral("settings.filters.")};
+    // Delete Account asked from the keys: the question shown in its place takes them.
+    QTest::newRow("settings, deleting the account") << QStringList{QStringLiteral("settings.account.confirmation")};
     QTest::newRow("profile saved") << QStringList{QStringLiteral("profile.status")};
     QTest::newRow("network") << QStringList{QStringLiteral("network.screen")};
     QTest::newRow("tour practice") << QStringList{QStringLiteral("tutorial-triage-practice")};
@@ -538,10 +549,27 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
         SampleData::install(m_backend);
         QVERIFY(m_backend.start());
         QVERIFY(m_main.load(m_backend));
-        QVERIFY(m_main.signIn());
     }
     const AppDriver app(m_main.window());
     const QString screen = QString::fromUtf8(QTest::currentDataTag());
+    if (screen.startsWith(u"voice onboarding") && !app.isShown(QStringLiteral("voice.v3.screen"))) {
+        NewAccount::configure({/*voiceOnboarding*/ true, /*experienceFilter*/ false});
+        AuthService::shared().startDeveloperSignIn(NewAccount::email(), SampleSignIn::samplePassword());
+    }
+    // The sample account's main window, signed in once the rows before it are done with.
+    if (!screen.startsWith(u"sign-in") && !screen.startsWith(u"voice onboarding") && !app.isShown(QStringLiteral("mainwindow"))) {
+        if (!app.isShown(QStringLiteral("auth.signin-panel"))) {
+            AuthService::shared().signOut(false);
+            QVERIFY(app.control(QStringLiteral("auth.signin-panel")));
+        }
+        QVERIFY(m_main.signIn());
+    }
+    if (screen == u"voice onboarding, no microphone") {
+        QQuickItem *start = app.control(QStringLiteral("voice.v3.start-call"));
+        QVERIFY(start);
+        QVERIFY(app.clickItem(start));
+        QVERIFY(app.control(QStringLiteral("voice.v3.failure")));
+    }
     const auto clickFirst = [this](const QString &prefix) {
         QQuickItem *row = nullptr;
         if (!SignedInMainWindow::waitFor([&] { return (row = m_main.shownItemWithPrefix(prefix)) && row->height() > 0; }))
@@ -566,6 +594,20 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
     } else if (screen == u"settings filter summary") {
         QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
         QVERIFY(app.click(QStringLiteral("sidebar-settings")));
+    } else if (screen == u"settings, deleting the account") {
+        if (!app.isShown(QStringLiteral("settings.account.delete")))
+            QVERIFY(app.click(QStringLiteral("sidebar-settings")));
+        QQuickItem *remove = app.control(QStringLiteral("settings.account.delete"));
+        QVERIFY(remove);
+        remove->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_main.window(), Qt::Key_Space);
+        QQuickItem *cancel = app.control(QStringLiteral("settings.account.delete-cancel"));
+        QVERIFY(cancel);
+        QTRY_VERIFY_WITH_TIMEOUT(cancel->hasActiveFocus(), AppDriver::waitMs);
+        // Named by its warning, which a reader hears as the keys come into it.
+        QAccessibleInterface *question = nodeOf(app.control(QStringLiteral("settings.account.confirmation")));
+        QVERIFY(question);
+        QCOMPARE(question->text(QAccessible::Name), QStringLiteral("This permanently deletes your account and all saved data."));
     } else if (screen == u"profile saved") {
         QVERIFY(app.click(QStringLiteral("sidebar-profile")));
         // Pressed from the keys: the button may lie below the fold.
@@ -602,6 +644,11 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
     QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
     const QStringList empty = emptyHeadings(tree);
     QVERIFY2(empty.isEmpty(), qPrintable(QStringLiteral("empty headings:\n") + empty.join(u'\n')));
+    // Put away by its Cancel, which holds the keys (it may lie below the fold).
+    if (screen == u"settings, deleting the account") {
+        QTest::keyClick(m_main.window(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.isShown(QStringLiteral("settings.account.confirmation")), AppDriver::waitMs);
+    }
 }
 
 void TestReaderStates::aControlIsListedByItsParent_data()
