@@ -372,10 +372,12 @@ Item {
         }
         function test_theSheetsDefaultTakesOnlyAPlainReturn(data) {
             const room = openRoom()
-            // The keys stay where the sheet put them as it opened.
+            // The keys on the sheet itself, on none of its controls (the sheet opens with them
+            // on its first control).
             room.model.toggleRole("sales")
             testWorld.reply("PUT", preferencesPath, 200, { success: true, authoritativePreferences: {
                 wantedJobFunctions: ["sales"], discoveryPreferenceRevision: 1 } })
+            room.sheet.contentItem.forceActiveFocus()
             compare(root.Window.window.activeFocusItem, room.sheet.contentItem)
             testWorld.strikeIn(root.Window.window, data.stroke)
             if (data.saves > 0)
