@@ -377,7 +377,7 @@ Item {
             room.model.toggleRole("sales")
             testWorld.reply("PUT", preferencesPath, 200, { success: true, authoritativePreferences: {
                 wantedJobFunctions: ["sales"], discoveryPreferenceRevision: 1 } })
-            room.sheet.contentItem.forceActiveFocus()
+            root.Window.window.activeFocusItem.focus = false
             compare(root.Window.window.activeFocusItem, room.sheet.contentItem)
             testWorld.strikeIn(root.Window.window, data.stroke)
             if (data.saves > 0)
