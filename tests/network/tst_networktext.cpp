@@ -248,6 +248,11 @@ private slots:
         QTest::newRow("accented") << "élodie ørsted" << "ÉØ";
         QTest::newRow("combining mark stays whole") << QStringLiteral("e\u0301mile zola") << QStringLiteral("E\u0301Z");
         QTest::newRow("emoji") << QStringLiteral("\U0001F600 Smile") << QStringLiteral("\U0001F600S");
+        QTest::newRow("a leading left-to-right mark") << QStringLiteral("\u200EGrace Hopper") << "GH";
+        QTest::newRow("a leading zero-width space") << QStringLiteral("\u200BGrace Hopper") << "GH";
+        QTest::newRow("a leading byte-order mark") << QStringLiteral("\uFEFFGrace Hopper") << "GH";
+        QTest::newRow("a word of format characters alone") << QStringLiteral("\u200B Grace Hopper") << "GH";
+        QTest::newRow("format characters only") << QStringLiteral("\u200E\u200B\uFEFF") << "?";
         QTest::newRow("empty") << "" << "?";
         QTest::newRow("spaces only") << "   " << "?";
     }
