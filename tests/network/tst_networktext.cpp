@@ -1,11 +1,15 @@
+#include "core/AppEvents.h"
+#include "core/LinkGate.h"
 #include "harness/TestRegistry.h"
 #include "network/LinkedInAddresses.h"
 #include "network/NetworkCoverageText.h"
 #include "network/NetworkImportPanelText.h"
+#include "network/NetworkLinks.h"
 #include "network/NetworkPeopleEmptyState.h"
 #include "network/NetworkPersonText.h"
 #include "ui/Symbols.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 // The network screen's words: the coverage headline by its four rules, function labels,
@@ -323,6 +327,29 @@ private slots:
         QFETCH(QString, opened);
         const auto link = LinkedInAddresses::validatedProfileURL(address);
         QCOMPARE(link ? link->toString() : QString(), opened);
+    }
+
+    // Opening a contact's profile opens the checked page, or tells the user that the
+    // address was refused, as the link gate tells every link it refuses; an absent one is
+    // no link and says nothing.
+    void openingAProfile_data() { profileLinks_data(); }
+    void openingAProfile()
+    {
+        QFETCH(std::optional<QString>, address);
+        QFETCH(QString, opened);
+        QList<QUrl> handed;
+        LinkGate::setOpener([&handed](const QUrl &url) {
+            handed.append(url);
+            return true;
+        });
+        QSignalSpy told(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        const bool refused = opened.isEmpty() && address.has_value();
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg, "Refused to open a link that is not a plain web address");
+        NetworkLinks::openProfile(address.value_or(QString()));
+        LinkGate::setOpener({});
+        QCOMPARE(handed.size(), opened.isEmpty() ? 0 : 1);
+        QCOMPARE(told.size(), refused ? 1 : 0);
     }
 };
 
