@@ -192,6 +192,16 @@ Item {
             }
             return rows
         }
+        // A click as a pointer makes it: pressed and released at one point of the window,
+        // with a frame drawn between the two, in which whatever the press set off is laid
+        // out (QTest's own click presses and releases in one go, and follows the item).
+        function pointerClick(item) {
+            const at = item.mapToItem(root, item.width / 2, item.height / 2)
+            mouseMove(root, at.x, at.y)
+            mousePress(root, at.x, at.y)
+            waitForRendering(root)
+            mouseRelease(root, at.x, at.y)
+        }
         function test_afterTheBriefEachActionSendsItsRequestOnce(data) {
             servePeople([person(9, "Ada Lovelace", { linkedin_url: "https://www.linkedin.com/in/ada" })], 1)
             connectionsWorld.reply("POST", actionPath("info"), 200,
@@ -203,8 +213,7 @@ Item {
             openRowByKeyboard(section)
             const getInfo = findChild(section, "connections.get-info")
             if (data.getInfo === "click") {
-                mouseMove(getInfo)
-                mouseClick(getInfo)
+                pointerClick(getInfo)
             } else {
                 getInfo.forceActiveFocus(Qt.TabFocusReason)
                 keyClick(data.getInfo === "Return" ? Qt.Key_Return : Qt.Key_Space)
@@ -215,16 +224,14 @@ Item {
             let scope = section
             if (data.action === "draft") {
                 const write = findChild(section, "connections.write")
-                mouseMove(write)
-                mouseClick(write)
+                pointerClick(write)
                 const host = () => findChild(section, "connections.readiness-host")
                 tryVerify(() => host() && host().sheet.opened)
                 scope = host().sheet.contentItem
             }
             const button = findChild(scope, data.button)
             tryVerify(() => button.visible && button.enabled)
-            mouseMove(button)
-            mouseClick(button)
+            pointerClick(button)
             tryVerify(() => connectionsWorld.requestCount("POST", actionPath(data.action)) === 1, 5000,
                       data.action + " sent")
             connectionsWorld.settle()
