@@ -46,6 +46,14 @@ bool LinkGate::open(const QUrl &url, NotOpened notOpened)
     return hand(url, std::move(notOpened));
 }
 
+void LinkGate::refuse(const QString &address)
+{
+    if (address.isEmpty())
+        return;
+    qCWarning(lcUi) << "Refused to open a link that is not a plain web address";
+    AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), refusedMessage()}});
+}
+
 QString LinkGate::refusedMessage()
 {
     return QCoreApplication::translate("LinkGate", "That link isn't a plain web address, so it wasn't opened.");

@@ -24,6 +24,10 @@ public:
     // `notOpened` is given: that is called instead, on the main thread.
     using NotOpened = std::function<void()>;
     static bool open(const QUrl &url, NotOpened notOpened = {});
+    // Tells the user that `address` was not opened, as `open` tells an address it refuses:
+    // for a caller whose own rule refused it first (a profile page not on the network's
+    // domain). Nothing is told for an empty address.
+    static void refuse(const QString &address);
     // What those toasts say.
     static QString refusedMessage();
     static QString notOpenedMessage();

@@ -222,14 +222,20 @@ Item {
         function test_pickingACardLeavesThePageStill(data) {
             const t = favouritesStep()
             // A card whose middle lies below the page's foot when the page is at its top.
+            // The grid makes its cards as its layout reaches them, which a loaded machine may
+            // not have done yet for the last ones.
             const grid = findChild(t.page, "onboarding.companies.grid")
-            let card = null
-            for (let i = 0; i < grid.count && !card; ++i) {
-                const candidate = grid.itemAtIndex(i).children[0]
-                if (candidate.mapToItem(t.page.contentItem, 0, candidate.height / 2).y > t.page.height + 4)
-                    card = candidate
+            const cutCard = () => {
+                for (let i = 0; i < grid.count; ++i) {
+                    const made = grid.itemAtIndex(i)
+                    const candidate = made ? made.children[0] : null
+                    if (candidate && candidate.mapToItem(t.page.contentItem, 0, candidate.height / 2).y > t.page.height + 4)
+                        return candidate
+                }
+                return null
             }
-            verify(card)
+            let card = null
+            tryVerify(() => (card = cutCard()) !== null, 5000, "a card the page's foot cuts")
             const id = card.objectName.split(".").pop()
             testWorld.replyHeld("POST", "/api/roleseek/companies/" + id + "/favorite", 200,
                                 { success: true, is_favorite: true }, "favourite")
@@ -327,8 +333,9 @@ Item {
             testWorld.release("preview")
             tryVerify(() => !t.wizard.huntPreview.isLoading, 5000)
             tryVerify(() => findChild(stepPage(), "hunt-preview.job.6"), 5000)
-            waitForItemPolished(stepPage())
-            verify(stepPage().contentHeight > stepPage().height, "the cards outgrow the page")
+            // The cards push the page's height out as their layouts run, a frame or more after
+            // they are made on a loaded machine.
+            tryVerify(() => stepPage().contentHeight > stepPage().height, 5000, "the cards outgrow the page")
             tryVerify(() => TabWalk.inView(previewContinue), 1000, "the preview's Continue once the cards are in")
             verify(KeyboardChecks.ringShows(this, previewContinue))
             keyClick(Qt.Key_Return)
