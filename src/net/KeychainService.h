@@ -103,7 +103,7 @@ public:
     void onChange(QObject *context, std::function<void()> changed) { m_store->onChange(context, std::move(changed)); }
     // How long the start waits for the keyring's first answer before its first window; a
     // later answer is taken up as a change.
-    static constexpr std::chrono::milliseconds startupAnswerBound{500};
+    static constexpr std::chrono::milliseconds startupAnswerBound{300};
     QString defaultsKey(const QString &key) const;
 
     // Generic items.

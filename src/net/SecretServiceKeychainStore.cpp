@@ -376,6 +376,7 @@ struct SecretServiceKeychainStore::Shared
     bool flush(const QString &service);
     void reload(const QString &service);
     void missedDeadline();
+    void missedWrite();
     void setAnswering(bool value);
     void tell();
     int apply(const QString &service, const QString &account, std::optional<Item> value, bool conditional);
@@ -422,6 +423,11 @@ void SecretServiceKeychainStore::Shared::cycle()
         names = services.keys();
     }
     for (const QString &service : std::as_const(names)) {
+        {
+            const std::lock_guard guard(lock);
+            if (stop)
+                return;
+        }
         if (flush(service))
             reload(service);
     }
@@ -450,7 +456,7 @@ bool SecretServiceKeychainStore::Shared::flush(const QString &service)
         ErrorHolder error;
         GList *found = searchItems(service, account, SECRET_SEARCH_LOAD_SECRETS, call.cancellable(), error);
         if (error.error) {
-            setAnswering(false);
+            missedWrite();
             return false;
         }
         std::optional<std::pair<int, Item>> stored;
@@ -479,7 +485,7 @@ bool SecretServiceKeychainStore::Shared::flush(const QString &service)
             : exists                    ? removeFromService(service, account, call.cancellable())
                                         : KeychainStatus::success;
         if (status == KeychainStatus::notAnswering) {
-            setAnswering(false);
+            missedWrite();
             return false;
         }
         if (status == KeychainStatus::interactionNotAllowed)
@@ -570,6 +576,14 @@ void SecretServiceKeychainStore::Shared::reload(const QString &service)
     changed.notify_all();
     if (differs)
         tell();
+}
+
+// A change the keyring did not take stands unsaved, which callers are told of even where the
+// keyring was already known not to answer.
+void SecretServiceKeychainStore::Shared::missedWrite()
+{
+    setAnswering(false);
+    tell();
 }
 
 void SecretServiceKeychainStore::Shared::missedDeadline()
@@ -828,7 +842,12 @@ void SecretServiceKeychainStore::awaitFirstAnswer(const QString &service, std::c
 {
     follow(service);
     std::unique_lock guard(m_shared->lock);
-    m_shared->changed.wait_for(guard, bound, [&] { return m_shared->services[service].attempted; });
+    if (m_shared->changed.wait_for(guard, bound, [&] { return m_shared->services[service].attempted; }))
+        return;
+    // No answer in the time the caller has: for the caller, the keyring does not answer (a
+    // later answer says otherwise).
+    guard.unlock();
+    m_shared->setAnswering(false);
 }
 
 void SecretServiceKeychainStore::onChange(QObject *context, std::function<void()> changed)
