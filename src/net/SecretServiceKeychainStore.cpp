@@ -159,8 +159,10 @@ private:
                 if (it->second < earliest->second)
                     earliest = it;
             }
-            if (Clock::now() < earliest->second) {
-                m_wake.wait_until(guard, earliest->second);
+            // A copy: the call may end, and its entry go, while this waits.
+            const Clock::time_point due = earliest->second;
+            if (Clock::now() < due) {
+                m_wake.wait_until(guard, due);
                 continue;
             }
             g_cancellable_cancel(earliest->first);
@@ -178,6 +180,33 @@ private:
     std::map<GCancellable *, Clock::time_point> m_calls;
     bool m_stop = false;
     std::thread m_thread;
+};
+
+// A GLib main context of the calling thread's own while this lives. libsecret's proxies of
+// found items subscribe to their D-Bus signals on the thread's context, and GLib drops each
+// subscription's record on an idle of that context once the proxy goes: the context is run
+// after each piece of work (drain), so nothing piles up on a thread nobody else iterates.
+class ThreadContext
+{
+public:
+    ThreadContext() : m_context(g_main_context_new()) { g_main_context_push_thread_default(m_context); }
+    ~ThreadContext()
+    {
+        drain();
+        g_main_context_pop_thread_default(m_context);
+        g_main_context_unref(m_context);
+    }
+    ThreadContext(const ThreadContext &) = delete;
+    ThreadContext &operator=(const ThreadContext &) = delete;
+
+    void drain()
+    {
+        while (g_main_context_iteration(m_context, FALSE)) {
+        }
+    }
+
+private:
+    GMainContext *m_context;
 };
 
 // The stored items of one service (and one account, when given), each holding a reference;
@@ -400,6 +429,7 @@ struct SecretServiceKeychainStore::Shared
 
 void SecretServiceKeychainStore::Shared::run()
 {
+    ThreadContext context;
     std::unique_lock guard(lock);
     while (!stop) {
         const auto interval = answering ? std::chrono::seconds(followInterval) : std::chrono::seconds(retryInterval);
@@ -409,6 +439,7 @@ void SecretServiceKeychainStore::Shared::run()
         work = false;
         guard.unlock();
         cycle();
+        context.drain();
         guard.lock();
     }
     finished = true;
@@ -651,6 +682,7 @@ bool SecretServiceKeychainStore::Shared::hasPending() const
 
 int SecretServiceKeychainStore::Shared::unlockNow(const QString &service, const QString &account)
 {
+    const ThreadContext context;
     GList *locked = nullptr;
     {
         CallDeadlines::Call call(deadlines);
