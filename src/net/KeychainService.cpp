@@ -202,6 +202,9 @@ KeychainService::ValueResult KeychainService::readInstallationIdentity(const QSt
 
 Result<std::optional<QString>, KeychainError> KeychainService::loadInstallationIdentity(const QString &account)
 {
+    // Read at the start too: an identity not known yet would be taken for none and replaced.
+    m_store->awaitFirstAnswer(installationServiceName(), startupAnswerBound);
+    m_store->awaitFirstAnswer(m_service, startupAnswerBound);
     const ValueResult current = readInstallationIdentity(installationServiceName(), account);
     if (current.status == KeychainStatus::success) {
         if (!current.value)
