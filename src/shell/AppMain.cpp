@@ -185,6 +185,14 @@ AppDelegate::Dependencies delegateDependencies(QQmlApplicationEngine &engine)
 
 } // namespace
 
+void AppMain::prepareEngine(QQmlEngine &engine)
+{
+    // Nothing a server string names is fetched by a text or an image of the screens.
+    QmlNetworkRefusal::install(engine);
+    // Qt 6.4 does not look in the resource root for modules by itself.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
 int AppMain::run(int argc, char *argv[])
 {
     StartupTime::mark("main");
@@ -262,13 +270,10 @@ int AppMain::run(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     QQmlApplicationEngine engine;
-    // Nothing a server string names is fetched by a text or an image of the screens.
-    QmlNetworkRefusal::install(engine);
+    prepareEngine(engine);
     StartupTime::mark("engine");
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    // Qt 6.4 does not look in the resource root for modules by itself.
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QString::fromLatin1(mainWindowUrl)));
     if (engine.rootObjects().isEmpty())
         return 1;

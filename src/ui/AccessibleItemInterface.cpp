@@ -61,9 +61,30 @@ bool AccessibleItemInterface::hidesItsText(const QObject *item)
     return echoMode.isValid() && echoMode.toInt() != 0;
 }
 
+bool AccessibleItemInterface::isLeftOut(const QQuickItem *item)
+{
+    // Qt Quick makes the attached object a child of its item, and only once it is asked for.
+    const auto children = item->children();
+    for (const QObject *child : children) {
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child->property("ignored").toBool();
+    }
+    return false;
+}
+
+// A node a reader may use: its item is in a window and in the tree.
+// - Outside any window an item is being taken apart (or not yet shown): the rows of a closed
+//   menu, unparented as their control goes, turn visible for a moment and Qt tells the reader
+//   so; a node handed over then had the bridge read an item mid-destruction, and the app
+//   crashed.
+// - An item left out (`Accessible.ignored`) has no node, as if none had been made: attaching
+//   Accessible marks the item read, so a reader running has its node made at once and Qt
+//   keeps it, while Qt Quick lists the item's children in its place. A node kept so would be
+//   listed by the scope above instead of those children, which then name a parent that does
+//   not list them.
 bool AccessibleItemInterface::isValid() const
 {
-    return m_item && m_qtNode->isValid();
+    return m_item && m_item->window() && !isLeftOut(m_item) && m_qtNode->isValid();
 }
 
 QObject *AccessibleItemInterface::object() const

@@ -43,6 +43,9 @@ public:
     void *interface_cast(QAccessible::InterfaceType type) override;
     void virtual_hook(int id, void *data) override;
 
+    // Whether `item` is left out of the tree (`Accessible.ignored`), its children read in its
+    // place.
+    static bool isLeftOut(const QQuickItem *item);
     // Whether `item` hides what is typed into it (a field whose echo mode is not Normal).
     static bool hidesItsText(const QObject *item);
 

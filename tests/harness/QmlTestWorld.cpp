@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 #include "harness/AnalyticsCapture.h"
+#include "harness/KeyStroke.h"
 #include "harness/PlayedUpdateEngine.h"
 
 #include "auth/AccessFailureSource.h"
@@ -271,6 +272,17 @@ void QmlTestWorld::keyClickIn(QObject *window, int key, int modifiers)
 {
     if (auto *target = qobject_cast<QWindow *>(window))
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
+void QmlTestWorld::strikeIn(QObject *window, const QString &stroke, bool answeredBetween)
+{
+    auto *target = qobject_cast<QWindow *>(window);
+    if (!target)
+        return;
+    if (answeredBetween)
+        KeyStroke::named(stroke).strike(target, [this] { settle(); });
+    else
+        KeyStroke::named(stroke).strike(target);
 }
 
 void QmlTestWorld::advanceClock(double seconds)
@@ -745,6 +757,30 @@ QObject *QmlTestWorld::makeOnboardingWizard()
     QQmlEngine::setObjectOwnership(wizard, QQmlEngine::CppOwnership);
     m_wizards.append(wizard);
     return wizard;
+}
+
+QVariantMap QmlTestWorld::accessibleNode(QQuickItem *item) const
+{
+    // Qt's controls fill in their roles and names only while a reader runs: one runs while
+    // the node is read.
+    const bool readerRan = QAccessible::isActive();
+    QAccessible::setActive(true);
+    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    const QVariantMap read = node ? QVariantMap{{QStringLiteral("role"), int(node->role())},
+                                                {QStringLiteral("name"), node->text(QAccessible::Name)}}
+                                  : QVariantMap{};
+    QAccessible::setActive(readerRan);
+    return read;
+}
+
+void QmlTestWorld::accessiblePress(QQuickItem *item) const
+{
+    const bool readerRan = QAccessible::isActive();
+    QAccessible::setActive(true);
+    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    if (QAccessibleActionInterface *actions = node ? node->actionInterface() : nullptr)
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    QAccessible::setActive(readerRan);
 }
 
 QVariantList QmlTestWorld::accessibleAncestry(QQuickItem *item) const

@@ -1,9 +1,10 @@
-// What a server string can make Qt Quick fetch, in an engine set up as the application's:
-// each kind of item that loads a picture named in its text or source is made over a
-// loopback server, and the server hears nothing.
+// What a server string can make Qt Quick fetch, in an engine set up as the application sets
+// up its own (AppMain::prepareEngine, so the app's start is what is tried): each kind of item
+// that loads a picture named in its text or source is made over a loopback server, and the
+// server hears nothing.
 #include "harness/TestRegistry.h"
 #include "FakeBackend.h"
-#include "ui/QmlNetworkRefusal.h"
+#include "shell/AppMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -46,7 +47,7 @@ void TestQmlNetworkRefusal::nothingIsFetched()
     QVERIFY(backend.start());
 
     QQmlEngine engine;
-    QmlNetworkRefusal::install(engine);
+    AppMain::prepareEngine(engine);
     // The probe is asked for after the item's picture: once it has failed (or loaded), the
     // item's request has gone wherever it was going.
     const QString qml = u"import QtQuick\nItem {\n  property alias probe: probe\n  "_qs

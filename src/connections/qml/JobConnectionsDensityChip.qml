@@ -27,8 +27,6 @@ AbstractButton {
     onSpokenNameChanged: Qt.callLater(takeSpokenName)
     onVisibleChanged: Qt.callLater(takeSpokenName)
     Component.onCompleted: takeSpokenName()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     PlainToolTip {
         visible: chip.hovered
         text: !visible ? "" : qsTr("Jump to your ") + chip.count + " " + (chip.count === 1 ? qsTr("connection") : qsTr("connections"))

@@ -57,8 +57,13 @@ Popup {
     contentItem: FocusScope {
         focus: true
         implicitHeight: column.implicitHeight
-        Keys.onReturnPressed: sheet.done ? sheet.close() : sheet.chooseFile()
-        Keys.onEnterPressed: sheet.done ? sheet.close() : sheet.chooseFile()
+        // The sheet's default, for keys on no button.
+        Keys.onPressed: (event) => {
+            if (!PressKeys.isDefaultKey(event))
+                return
+            event.accepted = true
+            sheet.done ? sheet.close() : sheet.chooseFile()
+        }
 
         ColumnLayout {
             id: column
@@ -91,21 +96,23 @@ Popup {
                     font: Theme.bodyFont
                     color: Theme.textSecondary
                 }
-                Text {
+                PlainButton {
+                    id: exportLink
                     objectName: "network.sheet-get-file"
                     visible: NetworkLinks.dataExportPage.toString().length > 0
+                    implicitWidth: exportText.implicitWidth
+                    implicitHeight: exportText.implicitHeight
                     text: qsTr("Get the file from LinkedIn")
-                    textFormat: Text.PlainText
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 12
-                    font.underline: exportLink.containsMouse
-                    color: Theme.accent
-                    MouseArea {
-                        id: exportLink
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: NetworkLinks.openDataExportPage()
+                    onClicked: NetworkLinks.openDataExportPage()
+                    Text {
+                        id: exportText
+                        text: exportLink.text
+                        textFormat: Text.PlainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        font.underline: exportLink.hovered
+                        color: Theme.accent
+                        Accessible.ignored: true
                     }
                 }
             }

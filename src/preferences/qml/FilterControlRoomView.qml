@@ -10,8 +10,9 @@ import Pellora.Core
 // together. Edits stay in the model's draft until Done commits them, and none are taken while
 // its save runs; Done closes the sheet once committed and hands the list the feed switches
 // that changed. While there are unsaved edits or a save runs, a click outside does not close
-// it; Escape is Cancel (asking before edits are dropped) and Return is Done, unless the keys
-// are on a button, which takes Return itself (the window's ButtonReturnKey).
+// it; Escape is Cancel (asking before edits are dropped) and a plain Return is Done, unless
+// the keys are on a button, which takes its Return, Enter and Space itself (the window's
+// PressKeys). A held or modified Return is no Done.
 //
 // The filter bar loads it, sets `feedOptions` once loaded, and hears `dismissed()` and
 // `applyFeedOptions(change)`.
@@ -214,7 +215,7 @@ Item {
                 if (event.key === Qt.Key_Escape) {
                     room.cancel()
                     event.accepted = true
-                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                } else if (PressKeys.isDefaultKey(event)) {
                     room.done()
                     event.accepted = true
                 }

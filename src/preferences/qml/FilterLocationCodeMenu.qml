@@ -29,8 +29,6 @@ T.AbstractButton {
     Accessible.role: Accessible.ComboBox
     Accessible.name: title
     Accessible.description: summary
-    Keys.onReturnPressed: menu.open()
-    Keys.onEnterPressed: menu.open()
     onClicked: menu.open()
 
     background: Rectangle {

@@ -71,12 +71,19 @@ Rectangle {
         return null
     }
     function moveByKey(from, event) {
+        // Return, Enter and Space choose the row with the keys; held or modified they choose
+        // nothing, and go no further.
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            if (viewModel && PressKeys.isPressKey(event))
+                viewModel.selectedSection = from
+            return
+        }
         const at = sections.indexOf(from)
         const target = event.key === Qt.Key_Up ? sections[Math.max(0, at - 1)]
                      : event.key === Qt.Key_Down ? sections[Math.min(sections.length - 1, at + 1)]
                      : event.key === Qt.Key_Home ? sections[0]
                      : event.key === Qt.Key_End ? sections[sections.length - 1]
-                     : (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) ? from
                      : undefined
         if (target === undefined || event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
             return
@@ -186,7 +193,7 @@ Rectangle {
         color: Theme.borderSubtle
     }
 
-    Item {
+    PlainButton {
         id: shortcutButton
         objectName: "sidebar-shortcut-help"
         anchors.left: parent.left
@@ -194,14 +201,9 @@ Rectangle {
         anchors.bottom: parent.bottom
         height: shortcutLabel.implicitHeight + 24
 
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("Keyboard shortcuts")
-        Accessible.onPressAction: sidebar.openShortcutHelp()
-        activeFocusOnTab: true
-        Keys.onSpacePressed: sidebar.openShortcutHelp()
-        Keys.onReturnPressed: sidebar.openShortcutHelp()
-        Keys.onEnterPressed: sidebar.openShortcutHelp()
-        FocusRing { shown: shortcutButton.activeFocus; anchors.margins: 4; radius: 4 }
+        text: qsTr("Keyboard shortcuts")
+        ring.anchors.margins: 4
+        onClicked: sidebar.openShortcutHelp()
 
         Row {
             id: shortcutLabel
@@ -226,15 +228,9 @@ Rectangle {
                 color: Theme.textSecondary
             }
         }
-        MouseArea {
-            id: shortcutArea
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: sidebar.openShortcutHelp()
-        }
         ToolTip {
             parent: shortcutButton
-            visible: shortcutArea.containsMouse
+            visible: shortcutButton.hovered
             delay: 600
             text: qsTr("Keyboard shortcuts")
         }

@@ -14,6 +14,8 @@ Item {
     id: root
     width: 420
     height: 900
+    // As in the app's windows: Return, Enter and Space press the focused button.
+    PressKeys { window: root.Window.window }
 
     Component {
         id: sectionComponent

@@ -17,7 +17,7 @@ Item {
         OnboardingContainerView { anchors.fill: parent }
     }
     // As in the app's windows: Return presses the focused button.
-    ButtonReturnKey { window: root.Window.window }
+    PressKeys { window: root.Window.window }
 
     TestCase {
         name: "OnboardingContainer"
@@ -375,6 +375,49 @@ Item {
             tryVerify(() => (button = findChild(t.page, data.button)) && button.visible && button.enabled, 5000)
             button.forceActiveFocus(Qt.TabFocusReason)
             verify(KeyboardChecks.ringShows(this, button, button.parent))
+        }
+
+        // A company card held down by Return or Space picks its company once: one write, not
+        // a pick and a drop per repeat.
+        function test_aHeldKeyPicksACardOnce_data() {
+            return [{ tag: "held Return", stroke: "held Return" }, { tag: "held Space", stroke: "held Space" },
+                    { tag: "Shift+Return", stroke: "Shift+Return", none: true },
+                    { tag: "Ctrl+Space", stroke: "Ctrl+Space", none: true }]
+        }
+        function test_aHeldKeyPicksACardOnce(data) {
+            const t = favouritesStep()
+            const favorite = "/api/roleseek/companies/101/favorite"
+            testWorld.reply("POST", favorite, 200, { success: true, is_favorite: true })
+            testWorld.reply("DELETE", favorite, 200, { success: true, is_favorite: false })
+            const card = findChild(t.page, "onboarding.company-card.101")
+            verify(card && card.visible && card.enabled)
+            card.forceActiveFocus(Qt.TabFocusReason)
+            // Held longer than the write takes: each repeat finds the card free again.
+            testWorld.strikeIn(card.Window.window, data.stroke, true)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("POST", favorite), data.none ? 0 : 1)
+            compare(testWorld.requestCount("DELETE", favorite), 0)
+            tryVerify(() => !t.wizard.favoriteCompaniesStep.isPrimaryActionBusy, 5000)
+            compare(t.wizard.favoriteCompaniesStep.selectedCompanies.count, data.none ? 0 : 1)
+        }
+
+        // Return continues from a question step with the keys on no button: a plain Return
+        // once, however long it is held; with a modifier, not at all.
+        function test_aStepContinuesOnAPlainReturnOnly_data() {
+            return [{ tag: "Return", stroke: "Return", steps: 1 }, { tag: "held Return", stroke: "held Return", steps: 1 },
+                    { tag: "Shift+Return", stroke: "Shift+Return", steps: 0 },
+                    { tag: "Ctrl+Return", stroke: "Ctrl+Return", steps: 0 }]
+        }
+        function test_aStepContinuesOnAPlainReturnOnly(data) {
+            const t = secondStep()
+            pagesAtRest(t.view)
+            t.view.forceActiveFocus(Qt.TabFocusReason)
+            testWorld.strikeIn(t.view.Window.window, data.stroke)
+            if (data.steps > 0)
+                tryCompare(t.wizard, "position", 2)
+            verify(testWorld.settle())
+            pagesAtRest(t.view)
+            compare(t.wizard.position, 1 + data.steps)
         }
 
         // A reader hears no nameless frame around each step: the keys' control sits in the

@@ -20,7 +20,7 @@ Item {
     }
     SignalSpy { id: dismissals; signalName: "dismissed" }
     // As in the app's windows: Return presses the focused button.
-    ButtonReturnKey { window: root.Window.window }
+    PressKeys { window: root.Window.window }
     SignalSpy { id: feedChanges; signalName: "applyFeedOptions" }
 
     TestCase {
@@ -335,6 +335,34 @@ Item {
             tryCompare(dismissals, "count", 1)
             compare(testWorld.requestCount("PUT", preferencesPath), 1)
             compare(testWorld.lastRequestBody("PUT", preferencesPath).wantedJobFunctions, ["sales"])
+        }
+
+        // The sheet's default, with the keys on the sheet and on no control: a plain Return is
+        // Done, once however long it is held; with a modifier it is nothing.
+        function test_theSheetsDefaultTakesOnlyAPlainReturn_data() {
+            return [
+                { tag: "Return", stroke: "Return", saves: 1 },
+                { tag: "Enter", stroke: "Enter", saves: 1 },
+                { tag: "held Return", stroke: "held Return", saves: 1 },
+                { tag: "Shift+Return", stroke: "Shift+Return", saves: 0 },
+                { tag: "Ctrl+Return", stroke: "Ctrl+Return", saves: 0 },
+                { tag: "Alt+Return", stroke: "Alt+Return", saves: 0 }
+            ]
+        }
+        function test_theSheetsDefaultTakesOnlyAPlainReturn(data) {
+            const room = openRoom()
+            // The keys stay where the sheet put them as it opened.
+            room.model.toggleRole("sales")
+            testWorld.reply("PUT", preferencesPath, 200, { success: true, authoritativePreferences: {
+                wantedJobFunctions: ["sales"], discoveryPreferenceRevision: 1 } })
+            compare(root.Window.window.activeFocusItem, room.sheet.contentItem)
+            testWorld.strikeIn(root.Window.window, data.stroke)
+            if (data.saves > 0)
+                tryCompare(dismissals, "count", 1)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("PUT", preferencesPath), data.saves)
+            compare(dismissals.count, data.saves)
+            compare(room.model.selectedRoles, ["sales"])
         }
 
         // While Done's save is on its way, neither a key nor a click edits what the save would

@@ -11,6 +11,8 @@ TestCase {
     visible: true
     width: 600
     height: 600
+    // As in the app's windows: Return, Enter and Space press the focused button.
+    PressKeys { window: testCase.Window.window }
 
     readonly property var allRegions: ["us", "canada", "latam", "europe", "middle_east", "africa", "asia", "oceania"]
 

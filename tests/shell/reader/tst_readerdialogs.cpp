@@ -6,6 +6,7 @@
 // comes into view without words, which Orca would say as a bare "notification".
 #include "harness/AccessibilityEventTap.h"
 #include "harness/AccessibleEventLog.h"
+#include "harness/ReaderMarker.h"
 #include "harness/AccessibleTreeWalker.h"
 #include "harness/TestRegistry.h"
 
@@ -276,7 +277,7 @@ void TestReaderDialogs::noNotificationComesIntoViewWithoutWords()
     QFETCH(QString, path);
     wordlessNotifications.clear();
     QVERIFY(walk(path));
-    SignedInMainWindow::idle(300);
+    QVERIFY(ReaderMarker::pass(m_main.window()));
     QVERIFY2(wordlessNotifications.isEmpty(), qPrintable(wordlessNotifications.join(u'\n')));
     // Nor does one stand in the tree, where a reader's review meets it.
     QStringList standing;

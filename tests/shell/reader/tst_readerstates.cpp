@@ -6,6 +6,7 @@
 // the app's do, inside an AccessibleScope; the screens are the real main window's over the
 // sample data. The sample account has long finished onboarding, so the onboarding's screens
 // stand alone over a new account's store and wizard on the loopback backend.
+#include "harness/AccessibilityEventTap.h"
 #include "harness/AccessibleTreeWalker.h"
 #include "harness/TestRegistry.h"
 
@@ -98,6 +99,9 @@ private slots:
     void aComponentReadsTheTextsItShows();
     void aScreenReadsTheTextsItShows_data();
     void aScreenReadsTheTextsItShows();
+    void aControlIsListedByItsParent_data();
+    void aControlIsListedByItsParent();
+    void aPopupTakenApartHandsTheReaderNoNode();
 
 private:
     // A window of `control` (QML naming `root.chosen`, the owner's state, `root.store` and
@@ -598,6 +602,86 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
     QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
     const QStringList empty = emptyHeadings(tree);
     QVERIFY2(empty.isEmpty(), qPrintable(QStringLiteral("empty headings:\n") + empty.join(u'\n')));
+}
+
+void TestReaderStates::aControlIsListedByItsParent_data()
+{
+    QTest::addColumn<QString>("control");
+    // The onboarding the control shows: none, or the wizard at the step of that name.
+    QTest::addColumn<QString>("world");
+    const QString button = QStringLiteral("Button { objectName: 'probe'; text: 'Continue' }");
+    QTest::newRow("in a frame left out")
+        << QStringLiteral("Item { width: 200; height: 60; Accessible.ignored: true; %1 }").arg(button) << QString();
+    QTest::newRow("in a frame left out, in a pane")
+        << QStringLiteral("Rectangle { width: 200; height: 60; Accessible.role: Accessible.Pane;"
+                          " Item { anchors.fill: parent; Accessible.ignored: true; %1 } }").arg(button)
+        << QString();
+    const QString wizard = QStringLiteral("OnboardingContainerView { width: 720; height: 640; wizard: root.wizard }");
+    for (const char *step : {"roles", "workAuthorization", "pushPermission", "experienceRange"})
+        QTest::newRow(step) << wizard << QString::fromLatin1(step);
+}
+
+// Every control that takes the keys is a child its parent lists, as a reader asks it while the
+// reader runs from the start: each node is made as Qt tells of it, before a frame can be left
+// out of the tree (`Accessible.ignored`).
+void TestReaderStates::aControlIsListedByItsParent()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, world);
+    // As the platform bridge does, each event's node is asked for as it is told.
+    AccessibilityEventTap::Scoped bridge([](QAccessibleEvent *event) { (void)event->accessibleInterface(); });
+    if (!world.isEmpty()) {
+        m_world = std::make_unique<OnboardingWorld>();
+        QVERIFY(m_world->wizardAt(*OnboardingSteps::fromRawValue(world)));
+    }
+    show(control, QStringLiteral("probe"), m_world.get());
+    QVERIFY(m_window);
+    if (m_world) {
+        QQuickItem *page = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("onboarding.container.content"));
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->property("currentItem").value<QQuickItem *>() && !page->property("busy").toBool(),
+                                 AppDriver::waitMs);
+    }
+    const QStringList unlisted = AccessibleTreeWalker::unlistedKeyHolders(m_window->contentItem());
+    QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("not listed by their parents:\n") + unlisted.join(u'\n')));
+}
+
+// A menu's rows, read while it was open, then taken apart closed with the control that owns
+// it (the onboarding's last step leaving at Finish): each turns visible for a moment outside any
+// window as it is unparented, and Qt tells the reader so. A node handed over for it then
+// reads an item being taken apart; the app crashed there under a reader.
+void TestReaderStates::aPopupTakenApartHandsTheReaderNoNode()
+{
+    QQuickItem *picker = show(QStringLiteral("ExperienceYearsPicker { objectName: 'probe'; identifier: 'years';"
+                                             " choiceTexts: ['0 years', '1 year', '2 years'] }"));
+    QVERIFY(picker);
+    QObject *menu = picker->findChild<QObject *>(QStringLiteral("years.menu"));
+    QVERIFY(menu);
+    QMetaObject::invokeMethod(menu, "open");
+    QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), AppDriver::waitMs);
+    // The reader reads the rows.
+    QList<QQuickItem *> rows;
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *row = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i)));
+        QVERIFY(row);
+        QVERIFY(nodeOf(row) && nodeOf(row)->isValid());
+        rows.append(row);
+    }
+    QMetaObject::invokeMethod(menu, "close");
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), AppDriver::waitMs);
+
+    QStringList handed;
+    {
+        AccessibilityEventTap::Scoped bridge([&handed](QAccessibleEvent *event) {
+            auto *item = qobject_cast<QQuickItem *>(event->object());
+            QAccessibleInterface *node = event->accessibleInterface();
+            if (item && !item->window() && node && node->isValid())
+                handed.append(QStringLiteral("%1 on %2").arg(int(event->type()), 0, 16).arg(item->objectName()));
+        });
+        delete picker;
+    }
+    QVERIFY2(handed.isEmpty(), qPrintable(handed.join(u'\n')));
 }
 
 PELLORA_TEST_MAIN(TestReaderStates)

@@ -13,6 +13,8 @@ Item {
     id: root
     width: 900
     height: 820
+    // As in the app's windows: Return, Enter and Space press the focused button.
+    PressKeys { window: root.Window.window }
 
     Component {
         id: tourComponent
