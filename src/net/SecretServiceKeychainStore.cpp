@@ -185,7 +185,7 @@ private:
 // A GLib main context of the calling thread's own while this lives. libsecret's proxies of
 // found items subscribe to their D-Bus signals on the thread's context, and GLib drops each
 // subscription's record on an idle of that context once the proxy goes: the context is run
-// after each piece of work (drain), so nothing piles up on a thread nobody else iterates.
+// after each round of work (drain), so nothing piles up on a thread nobody else iterates.
 class ThreadContext
 {
 public:
