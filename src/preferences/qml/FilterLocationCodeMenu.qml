@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Pellora
+import Pellora.Core
 
 // The multi-select menu of US states or Canadian provinces: its row reads "All" or how
 // many are selected; the menu offers "All" (no narrowing), then each option by name and
@@ -72,6 +73,23 @@ T.AbstractButton {
         objectName: control.objectName + ".menu"
         y: control.height
         width: Math.max(control.width, 240)
+        // Opened with the keys on its first row, not on the menu as a whole, where Up and
+        // Down reached nothing.
+        onOpened: {
+            menu.currentIndex = 0
+            InputModality.giveKeys(menu.itemAt(0))
+        }
+        // Taller than the window, Qt's list would take Up and Down itself and stop on the
+        // separator; the menu's own keys pass over it.
+        contentItem: ListView {
+            implicitHeight: contentHeight
+            model: menu.contentModel
+            interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > Window.window.height : false
+            keyNavigationEnabled: false
+            clip: true
+            currentIndex: menu.currentIndex
+            ScrollIndicator.vertical: ScrollIndicator {}
+        }
         MenuItem {
             id: allItem
             objectName: control.objectName + ".all"

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
@@ -178,13 +179,20 @@ Dialog {
             color: Theme.textSecondary
             wrapMode: Text.Wrap
         }
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            padding: 20
-            topPadding: 0
+        // Cancel first in the Tab order as on screen, the destructive choice after it.
+        footer: RowLayout {
             spacing: 8
+            Item { Layout.fillWidth: true }
+            ResumeButton {
+                objectName: "profile.agent.consent-cancel"
+                Layout.bottomMargin: 20
+                text: qsTr("Cancel")
+                onClicked: sheet.viewModel.showDisableSensitiveConfirmation = false
+            }
             ResumeButton {
                 objectName: "profile.agent.consent-remove"
+                Layout.bottomMargin: 20
+                Layout.rightMargin: 20
                 look: "prominent"
                 tint: Theme.danger
                 text: qsTr("Remove sensitive answers")
@@ -196,11 +204,6 @@ Dialog {
                     sheet.viewModel.disableSensitiveStorage()
                     sheet.viewModel.showDisableSensitiveConfirmation = false
                 }
-            }
-            ResumeButton {
-                objectName: "profile.agent.consent-cancel"
-                text: qsTr("Cancel")
-                onClicked: sheet.viewModel.showDisableSensitiveConfirmation = false
             }
         }
     }

@@ -441,9 +441,9 @@ Item {
             keyClick(Qt.Key_Space)
         }
 
-        // Where a press leads the step to move the keys (a step shown: to its first control;
-        // the internships chosen: to the first of the levels they unfold), they land on a
-        // control showing its ring when the press was a key's, without one after a click.
+        // Where a press leads the step to move the keys (a step shown: to its first control),
+        // they land on a control showing its ring when the press was a key's, without one
+        // after a click; the internships chosen keep them on their card, above the levels.
         function test_keysMovedByAStepShowTheirRing_data() {
             return [
                 { tag: "location by Continue", from: "modality", to: "location", press: "onboarding.container.continue",
@@ -454,8 +454,8 @@ Item {
                   first: "onboarding.modality.full_time", byKeys: true },
                 { tag: "location by a click on Continue", from: "modality", to: "location",
                   press: "onboarding.container.continue", first: "onboarding.location.us", byKeys: false },
-                { tag: "the levels by Internships", from: "modality", to: "modality", press: "onboarding.modality.internship",
-                  first: "onboarding.modality.level.undergraduate", byKeys: true }
+                { tag: "Internships keeps them", from: "modality", to: "modality", press: "onboarding.modality.internship",
+                  first: "onboarding.modality.internship", byKeys: true }
             ]
         }
         function test_keysMovedByAStepShowTheirRing(data) {

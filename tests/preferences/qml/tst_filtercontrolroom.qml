@@ -208,6 +208,27 @@ Item {
             tryVerify(() => room.discardAlert.opened, 1000, "the next Escape is the room's")
         }
 
+        // Opened from the keyboard, the states menu has the keys on its first row ("All"), and
+        // Down goes on to the first state, over the separator between them.
+        function test_theStatesMenuOpensWithTheKeysOnARow() {
+            const room = openRoom()
+            click(room, "filters.region.us")
+            const states = control(room, "filters.usStates")
+            tryVerify(() => states.visible)
+            scrollTo(room, states)
+            states.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => states.menu.opened)
+            const window = root.Window.window
+            tryVerify(() => window.activeFocusItem && window.activeFocusItem.objectName === "filters.usStates.all", 1000,
+                      "the keys are on " + (window.activeFocusItem ? window.activeFocusItem.objectName : "nothing"))
+            keyClick(Qt.Key_Down)
+            const first = FilterVocabulary.usStates[0].abbr
+            compare(window.activeFocusItem.objectName, "filters.usStates." + first)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !states.menu.visible)
+        }
+
         // The question over unsaved edits starts with the keys on Keep Editing, and Keep
         // Editing gives them back to the control the question was asked from: each showing
         // its ring when keys were used, without one after clicks.
