@@ -15,6 +15,7 @@
 #include "core/UITestMode.h"
 #include "core/Logging.h"
 #include "core/UserDefaults.h"
+#include "net/SessionBus.h"
 #include "ui/QmlNetworkRefusal.h"
 
 #include <QDir>
@@ -234,6 +235,9 @@ int AppMain::run(int argc, char *argv[])
         return 0;
     }
 
+    // Whether the session bus is there is settled first, while the process has no threads of
+    // its own: a bus found silent changes the process's environment.
+    SessionBus::settle();
     // Qt loads its platform theme with the application object.
     PortalFileDialogs::choose(argc, argv);
 
