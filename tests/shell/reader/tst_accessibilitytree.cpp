@@ -553,8 +553,11 @@ void TestAccessibilityTree::aNoticeIsToldOnceWithItsOwnWords()
     const QPointer<QQuickItem> toast(shown);
     QVERIFY(app.click(undo));
     QTRY_VERIFY_WITH_TIMEOUT(!toast || !toast->isVisible(), AppDriver::waitMs);
-    if (toast)
-        QCOMPARE(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name), said);
+    if (toast && toast->window()) {
+        QAccessibleInterface *gone = QAccessible::queryAccessibleInterface(toast);
+        QVERIFY(gone && gone->isValid());
+        QCOMPARE(gone->text(QAccessible::Name), said);
+    }
 }
 
 void TestAccessibilityTree::anInfoToastIsToldOnceForEachMessage_data()
