@@ -103,7 +103,7 @@ void AccessibleEvents::tellNotices()
     for (const QPointer<QQuickItem> &notice : notices) {
         if (!isShown(notice))
             continue;
-        // Read now, in view: a reader asking after the notice has gone hears these words.
+        // Read now, in view: the node keeps these words for a read after the notice has gone.
         QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name);
         QAccessibleEvent shown(notice.data(), QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);

@@ -15,11 +15,16 @@
 //
 // `announce(item)`: a notice that has come up (a toast, a refusal, a finished reply) is
 // spoken. Orca presents a node of the notification role as it is shown. Qt Quick tells a
-// showing only as the item turns visible, before a toast's verb and job title have changed,
-// and not at all for a notice replaced while shown, so the showing is told here. It is told
-// once, at the end of the turn, so that the notice's text has settled and several requests
-// of one turn are one telling; and only while the item is shown, so a hidden screen says
-// nothing. (Orca, with two showings of one node queued, presents the later alone.)
+// showing of its own as the item turns visible, before the item's visibleChanged and so
+// before bindings fed by the same change have set its words (a toast would say the verb and
+// title of the toast before), and not at all for a notice replaced while shown. So this is
+// the one teller of a notice: each notice is left out of the tree while hidden
+// (`Accessible.ignored`), which gives Qt Quick's showing no node, and asks for its telling
+// as it turns visible and as its words or number are replaced. It is told once, at the end
+// of the turn, so that the notice's words have settled and several requests of one turn are
+// one telling; and only while the item is shown, so a hidden screen says nothing. A reader
+// hears each showing and each replacement exactly once. (A notice made afresh for each
+// showing with fixed words, the chat-delete toast, is told by Qt Quick as it is made.)
 //
 // `hold(holder, holding)`: a screen still putting its content in place (a job detail taking
 // in the next job and the people at its company) holds the notices back until it is done:

@@ -83,9 +83,14 @@ bool AccessibleItemInterface::isLeftOut(const QQuickItem *item)
 //   keeps it, while Qt Quick lists the item's children in its place. A node kept so would be
 //   listed by the scope above instead of those children, which then name a parent that does
 //   not list them.
+// - Save a notice hidden: a notice is left out while hidden (so that Qt Quick's own showing
+//   tells nothing, AccessibleEvents does), yet a reader late to its telling asks after it
+//   once it has gone, and hears the words it last had in view. Nothing lists it meanwhile.
 bool AccessibleItemInterface::isValid() const
 {
-    return m_item && m_item->window() && !isLeftOut(m_item) && m_qtNode->isValid();
+    if (!m_item || !m_item->window() || !m_qtNode->isValid())
+        return false;
+    return !isLeftOut(m_item) || (!isInView(m_item) && m_qtNode->role() == QAccessible::Notification);
 }
 
 QObject *AccessibleItemInterface::object() const

@@ -1,5 +1,6 @@
 #include "ui/AccessibleScopeInterface.h"
 
+#include "ui/AccessibleItemInterface.h"
 #include "ui/AccessibleScope.h"
 
 #include <QQuickWindow>
@@ -17,11 +18,11 @@ AccessibleScope *AccessibleScopeInterface::scope() const
 namespace {
 
 // The node a reader reads for `item`, or none: Qt offers an interface only for an item marked
-// accessible, and one left out (`Accessible.ignored`) has an invalid one.
+// accessible, and lists none left out (`Accessible.ignored`), a hidden notice among them.
 QAccessibleInterface *readNode(QQuickItem *item)
 {
     QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
-    return node && node->isValid() ? node : nullptr;
+    return node && node->isValid() && !AccessibleItemInterface::isLeftOut(item) ? node : nullptr;
 }
 
 // The items under `item` a reader reads, as Qt Quick gathers them: an item without a node

@@ -292,10 +292,13 @@ Item {
                 text: panel.errorMessage
                 textFormat: Text.PlainText
                 // A notification, so that a screen reader says the refusal as it appears,
-                // and each refusal that replaces it.
+                // and each refusal that replaces it, by AccessibleEvents alone: left out of
+                // the tree while hidden, it gives Qt Quick's own showing no node.
                 Accessible.role: Accessible.Notification
                 Accessible.name: text
+                Accessible.ignored: !visible
                 onTextChanged: if (text.length > 0) AccessibleEvents.announce(errorText)
+                onVisibleChanged: if (visible) AccessibleEvents.announce(errorText)
                 wrapMode: Text.WordWrap
                 font: Theme.captionFont
                 color: Theme.danger

@@ -23,9 +23,11 @@ Rectangle {
     color: Theme.bgElevated
     border.color: Theme.borderSubtle
     border.width: 1
-    // A notification, spoken as it shows and again for each new message.
+    // A notification, spoken as it shows and again for each new message, by AccessibleEvents
+    // alone: left out of the tree while hidden, it gives Qt Quick's own showing no node.
     Accessible.role: Accessible.Notification
     Accessible.name: message
+    Accessible.ignored: !visible
     onVisibleChanged: if (visible) AccessibleEvents.announce(toast)
     onMessageChanged: AccessibleEvents.announce(toast)
     onSerialChanged: AccessibleEvents.announce(toast)

@@ -4,10 +4,11 @@ import Pellora.Core
 // Speaks `text` to assistive technology each time it changes, once it has settled: a
 // notification that shows, which Orca presents as it appears (AccessibleEvents). The
 // element stays shown, one transparent pixel: a hidden or fully transparent item is left
-// out of the accessibility tree, and nothing would be heard. With nothing to say it is
-// neither in the tree (fully transparent) nor told of (ignored): Qt Quick tells a reader of
-// every notification that comes into view (its screen made, its row added, its window taken
-// down), and Orca says "notification" for one with no words.
+// out of the accessibility tree, and nothing would be heard. With nothing to say, or while
+// hidden, it is left out of the tree (ignored): Qt Quick tells a reader of every
+// notification that comes into view (its screen made, its row added, its window taken
+// down), which would say again what was said, or "notification" for one with no words.
+// AccessibleEvents alone tells it.
 Text {
     id: announcement
 
@@ -26,6 +27,6 @@ Text {
     textFormat: Text.PlainText
     Accessible.role: Accessible.Notification
     Accessible.name: text
-    Accessible.ignored: text.length === 0
+    Accessible.ignored: text.length === 0 || !visible
     onTextChanged: if (text.length > 0) AccessibleEvents.announce(announcement)
 }

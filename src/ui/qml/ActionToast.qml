@@ -74,9 +74,12 @@ Rectangle {
     border.width: 1
 
     // A notification, spoken as it shows and again for each toast that replaces it, with
-    // the words it has settled on: the verb and the job's title.
+    // the words it has settled on: the verb and the job's title. AccessibleEvents tells it;
+    // left out of the tree while hidden, it gives Qt Quick's own showing, sent as it turns
+    // visible and before its owner's bindings have set those words, no node to tell.
     Accessible.role: Accessible.Notification
     Accessible.name: verb + ". " + jobTitle
+    Accessible.ignored: !visible
     Connections {
         target: toast
         function onVisibleChanged() { if (toast.visible) AccessibleEvents.announce(toast) }

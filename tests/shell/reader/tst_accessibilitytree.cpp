@@ -44,6 +44,8 @@ private slots:
     void aTriageToastIsToldAfterTheNextJobHasSettled();
     void aNoticeIsToldOnceWithItsOwnWords_data();
     void aNoticeIsToldOnceWithItsOwnWords();
+    void anInfoToastIsToldOnceForEachMessage_data();
+    void anInfoToastIsToldOnceForEachMessage();
     void aStepDownTheListRenamesEachNodeOnceAtMost();
     void aChatReplyIsToldOnceAsItCompletes();
     void eachTourStepReadsItsHeadingAndBody();
@@ -546,13 +548,59 @@ void TestAccessibilityTree::aNoticeIsToldOnceWithItsOwnWords()
     QVERIFY(node);
     QCOMPARE(int(node->role()), int(QAccessible::Notification));
     SignedInMainWindow::idle(300);
-    QCOMPARE(told.notifications.count(said), 1);
+    QCOMPARE(told.notifications, QStringList{said});
 
     const QPointer<QQuickItem> toast(shown);
     QVERIFY(app.click(undo));
     QTRY_VERIFY_WITH_TIMEOUT(!toast || !toast->isVisible(), AppDriver::waitMs);
-    if (toast)
-        QCOMPARE(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name), said);
+    if (toast && toast->window()) {
+        QAccessibleInterface *gone = QAccessible::queryAccessibleInterface(toast);
+        QVERIFY(gone && gone->isValid());
+        QCOMPARE(gone->text(QAccessible::Name), said);
+    }
+}
+
+void TestAccessibilityTree::anInfoToastIsToldOnceForEachMessage_data()
+{
+    // The message shown first, then the one put in its place while it shows (none: none).
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("shown") << QStringLiteral("Preferences saved") << QString();
+    QTest::newRow("replaced by new words") << QStringLiteral("Preferences saved") << QStringLiteral("Couldn't open that company.");
+    QTest::newRow("replaced by the same words") << QStringLiteral("Preferences saved") << QStringLiteral("Preferences saved");
+}
+
+// The information toast turns visible with its message set in the same turn: it is told
+// once, with that message, and once again for each message that replaces it while it
+// shows; closed, it says nothing more.
+void TestAccessibilityTree::anInfoToastIsToldOnceForEachMessage()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, next);
+    QVERIFY(signedIn());
+    const AppDriver app = driver();
+    QObject *shell = app.control(QStringLiteral("mainwindow"))->property("shell").value<QObject *>();
+    QVERIFY(shell);
+    auto close = qScopeGuard([&] {
+        QMetaObject::invokeMethod(shell, "closeInfoToast");
+        (void)SignedInMainWindow::waitFor([&] { return !app.isShown(QStringLiteral("mainwindow.info-toast")); });
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!app.isShown(QStringLiteral("mainwindow.info-toast")), AppDriver::waitMs);
+
+    AccessibleEventLog told;
+    QStringList expected{first};
+    QVERIFY(QMetaObject::invokeMethod(shell, "showInfoToast", Q_ARG(QString, first)));
+    QTRY_VERIFY_WITH_TIMEOUT(!told.notifications.isEmpty(), AppDriver::waitMs);
+    if (!next.isEmpty()) {
+        QVERIFY(QMetaObject::invokeMethod(shell, "showInfoToast", Q_ARG(QString, next)));
+        expected.append(next);
+        QTRY_COMPARE_WITH_TIMEOUT(told.notifications.size(), 2, AppDriver::waitMs);
+    }
+    QVERIFY(ReaderMarker::pass(m_main.window()));
+    QVERIFY(QMetaObject::invokeMethod(shell, "closeInfoToast"));
+    QTRY_VERIFY_WITH_TIMEOUT(!app.isShown(QStringLiteral("mainwindow.info-toast")), AppDriver::waitMs);
+    QVERIFY(ReaderMarker::pass(m_main.window()));
+    QVERIFY2(told.notifications == expected, qPrintable(QStringLiteral("told: ") + told.notifications.join(QStringLiteral(" | "))));
 }
 
 // One step down the job list opens the next job: each node's name and description change
