@@ -77,7 +77,7 @@ private:
     void expectKeysWithARingIn(const QString &screen);
     // The tour's invitation put away, as a person would, where it still holds the keys.
     void putAwayTheInvitation();
-    // Tabs in `window` until `name` has the keys; fails the test otherwise.
+    // Tabs in `window` until `name` has the keys with its ring; fails the test otherwise.
     void tabTo(QQuickWindow *window, const QString &name);
     // Brings up `scene` of the control table; fails the test when it does not come.
     void open(const QString &scene);
@@ -223,9 +223,11 @@ void TestKeysFollowTheScreen::tabTo(QQuickWindow *window, const QString &name)
         control = itemNamed(window->contentItem(), name);
         return control && control->isVisible() && control->isEnabled();
     }), qPrintable(name));
-    for (int press = 0; press < 150 && !control->hasActiveFocus(); ++press)
+    // Keys a click left on it show no ring: Tab comes round to it, as a keyboard user's would.
+    const auto reached = [&] { return control->hasActiveFocus() && showsRing(control); };
+    for (int press = 0; press < 150 && !reached(); ++press)
         QTest::keyClick(window, Qt::Key_Tab);
-    QVERIFY2(control->hasActiveFocus(), qPrintable(QStringLiteral("the keys are on ") + describe(window->activeFocusItem())));
+    QVERIFY2(reached(), qPrintable(QStringLiteral("the keys are on ") + describe(window->activeFocusItem())));
 }
 
 void TestKeysFollowTheScreen::open(const QString &scene)
