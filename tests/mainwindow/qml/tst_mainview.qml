@@ -524,6 +524,8 @@ Item {
             if (data.tip) {
                 view.shell.isSidebarCoachMarkPresented = true
                 tryVerify(() => findChild(view, "sidebar.coachMark").visible)
+                // Clicked where the sidebar's layout has placed it, not where it stood before.
+                tryVerify(() => !isPolishScheduled(findChild(view, "mainwindow.coach-mark").parent))
             }
             const control = findChild(view, data.control)
             verify(control.visible)
