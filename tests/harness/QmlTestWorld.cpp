@@ -49,6 +49,7 @@
 #include <QJsonDocument>
 
 #include "shell/OnboardingWizardViewModel.h"
+#include "harness/AccessibleNodeRead.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -761,16 +762,7 @@ QObject *QmlTestWorld::makeOnboardingWizard()
 
 QVariantMap QmlTestWorld::accessibleNode(QQuickItem *item) const
 {
-    // Qt's controls fill in their roles and names only while a reader runs: one runs while
-    // the node is read.
-    const bool readerRan = QAccessible::isActive();
-    QAccessible::setActive(true);
-    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    const QVariantMap read = node ? QVariantMap{{QStringLiteral("role"), int(node->role())},
-                                                {QStringLiteral("name"), node->text(QAccessible::Name)}}
-                                  : QVariantMap{};
-    QAccessible::setActive(readerRan);
-    return read;
+    return readAccessibleNode(item);
 }
 
 void QmlTestWorld::accessiblePress(QQuickItem *item) const

@@ -15,6 +15,7 @@
 #include "core/ApplicationInfo.h"
 #include "core/DateParsing.h"
 #include "core/LinkGate.h"
+#include "harness/AccessibleNodeRead.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -268,16 +269,7 @@ QString ChatScreensWorld::isoFromNow(double seconds) const
 
 QVariantMap ChatScreensWorld::accessibleNode(QQuickItem *item) const
 {
-    // Qt's controls fill in their roles and names only while a reader runs: one runs while
-    // the node is read.
-    const bool readerRan = QAccessible::isActive();
-    QAccessible::setActive(true);
-    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    const QVariantMap read = node ? QVariantMap{{QStringLiteral("role"), int(node->role())},
-                                                {QStringLiteral("name"), node->text(QAccessible::Name)}}
-                                  : QVariantMap{};
-    QAccessible::setActive(readerRan);
-    return read;
+    return readAccessibleNode(item);
 }
 
 QString ChatScreensWorld::clipboardText() const

@@ -106,11 +106,7 @@ Tree nodesUnder(const Tree &tree, const QObject *item)
 // Whether `item` is `ancestor` or lies inside it.
 bool isInside(const QQuickItem *item, const QQuickItem *ancestor)
 {
-    for (; item; item = item->parentItem()) {
-        if (item == ancestor)
-            return true;
-    }
-    return false;
+    return item == ancestor || (ancestor && ancestor->isAncestorOf(item));
 }
 
 // What the tree reads of the window's menu bar: "menu bar" for the bar, then its items'

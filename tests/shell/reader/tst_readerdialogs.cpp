@@ -87,11 +87,7 @@ Tree nodesUnder(const Tree &tree, const AccessibleTreeWalker::Node *dialog)
 // Whether `item` is `ancestor` or lies inside it.
 bool isInside(const QQuickItem *item, const QQuickItem *ancestor)
 {
-    for (; item; item = item->parentItem()) {
-        if (item == ancestor)
-            return true;
-    }
-    return false;
+    return item == ancestor || (ancestor && ancestor->isAncestorOf(item));
 }
 
 } // namespace
