@@ -32,6 +32,14 @@ bool isShown(const QQuickItem *item)
     return true;
 }
 
+// A field the user types into. The keeper never moves the keys to one: there the next
+// letter the user meant as a shortcut is typed into it, and its caret blinks on, so the
+// idle window keeps drawing.
+bool takesTyping(const QQuickItem *item)
+{
+    return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
 // A popup's item shown and not closing (its exit transition running), or the window's root.
 bool isOpen(const QQuickItem *surface);
 
@@ -252,7 +260,7 @@ QQuickItem *KeysKeeper::nearestTo(const Place &place, QQuickItem *surface) const
     }
     for (QQuickItem *ancestor : std::as_const(ancestors)) {
         for (QQuickItem *stop : std::as_const(stops)) {
-            if (ancestor->isAncestorOf(stop) && canTakeKeys(stop, surface))
+            if (ancestor->isAncestorOf(stop) && canTakeKeys(stop, surface) && !takesTyping(stop))
                 return stop;
         }
         if (ancestor == surface)
@@ -267,7 +275,7 @@ QQuickItem *KeysKeeper::firstStopOf(QQuickItem *surface) const
         return nullptr;
     const auto stops = stopsAfter(surface, walkedStops);
     for (QQuickItem *stop : stops) {
-        if (canTakeKeys(stop, surface))
+        if (canTakeKeys(stop, surface) && !takesTyping(stop))
             return stop;
     }
     return nullptr;

@@ -12,7 +12,8 @@ class QQuickWindow;
 // Keeps the keys of a window on a control the user can see. When the item holding them
 // hides (it or an ancestor turns invisible), is disabled or goes away, or the keys fall to
 // no item, the window itself or a popup's own item, the keeper gives them, at the end of
-// that turn, to the nearest visible, enabled Tab stop of the same surface: the popup,
+// that turn, to the nearest visible, enabled Tab stop of the same surface that is no text
+// field (where a shortcut's letter would be typed, and the caret blink on): the popup,
 // sheet or dialog the lost item was in, else the window. Nearest is the next Tab stop
 // after the old place within the nearest ancestor that still has one, else the surface's
 // first stop. Left where they are, the keys reach nothing: Tab starts again from the

@@ -98,10 +98,28 @@ public:
     {
         if (!item || !QTest::qWaitFor([&] { return item->isEnabled() && shownOpacity(item) > 0.99; }, waitMs))
             return false;
+        waitUntilPlaced(item);
         if (item->width() <= 0 || item->height() <= 0 || !inWindow(item))
             return false;
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, clickPoint(item));
         return true;
+    }
+
+    // An item just shown in a layout stands where it last stood (over the control that took
+    // its place meanwhile) until the layout places it, before the next frame draws it: a
+    // person clicks what a frame has drawn. Waits for the layouts around it, without failing
+    // where they keep moving (an entrance running), as a click then lands anyway.
+    static void waitUntilPlaced(const QQuickItem *item)
+    {
+        QTest::qWaitFor(
+            [item] {
+                for (const QQuickItem *at = item; at; at = at->parentItem()) {
+                    if (QQuickTest::qIsPolishScheduled(at))
+                        return false;
+                }
+                return true;
+            },
+            waitMs);
     }
 
     // Where a click on the item lands: its centre, rounded to the whole pixel a mouse event

@@ -20,6 +20,7 @@ namespace {
 // A window with a group of three buttons between two others, a screen put away by its
 // opacity right after the group, and a modal popup of three buttons. The group is a focus
 // scope, as a sheet or a page is: a control disabled in it hands the keys up to the group.
+// A field after "b" is passed over: the keeper gives no field the keys.
 // "hideAndHandOn" hides itself and gives the keys to "first" as it is pressed.
 constexpr char kScene[] = R"(
 import QtQuick
@@ -35,6 +36,7 @@ Window {
                 id: groupColumn
                 Button { objectName: "a"; text: "A" }
                 Button { objectName: "b"; text: "B" }
+                TextField { objectName: "field" }
                 Button { objectName: "c"; text: "C" }
                 Button {
                     objectName: "hideAndHandOn"; text: "Hand on"
@@ -121,6 +123,7 @@ void TestKeysKeeper::theKeysGoToTheNearestShownControl_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("expected");
 
+    // The field after it is passed over.
     QTest::newRow("item hidden") << "b" << "hide" << "b" << "c";
     QTest::newRow("last of its group hidden: the group's first") << "hideAndHandOn" << "hide" << "hideAndHandOn"
                                                                  << "a";
