@@ -146,6 +146,13 @@ bool ScreenStateProbe::isModal(QObject *popup)
     return popup->property("modal").toBool();
 }
 
+bool ScreenStateProbe::covers(QObject *popup)
+{
+    // A click outside a menu or a popover closes it and presses nothing.
+    constexpr int closesOnPressOutside = 0x1 | 0x4;
+    return isModal(popup) || (popup->property("closePolicy").toInt() & closesOnPressOutside) != 0;
+}
+
 bool ScreenStateProbe::isInside(const QQuickItem *item, const QQuickItem *ancestor)
 {
     for (; item; item = item->parentItem()) {
@@ -170,21 +177,42 @@ bool ScreenStateProbe::reachable(QQuickItem *item)
     return true;
 }
 
+QList<QQuickItem *> ScreenStateProbe::reachablePopupItems(QQuickWindow *window)
+{
+    // Popups stack in the window's overlay in the order of its children, by their z first.
+    QList<QPair<QObject *, QQuickItem *>> open;
+    for (QObject *popup : openPopups()) {
+        QQuickItem *item = popupItem(popup);
+        if (item && item->window() == window)
+            open.append({popup, item});
+    }
+    const auto above = [](QQuickItem *a, QQuickItem *b) {
+        if (a->z() != b->z())
+            return a->z() < b->z();
+        const QQuickItem *parent = a->parentItem();
+        return parent && parent == b->parentItem() && parent->childItems().indexOf(a) < parent->childItems().indexOf(b);
+    };
+    std::sort(open.begin(), open.end(), [&](const auto &a, const auto &b) { return above(a.second, b.second); });
+    qsizetype top = -1;
+    for (qsizetype at = 0; at < open.size(); ++at) {
+        if (covers(open.at(at).first))
+            top = at;
+    }
+    QList<QQuickItem *> reachable;
+    for (qsizetype at = std::max<qsizetype>(top, 0); top >= 0 && at < open.size(); ++at)
+        reachable.append(open.at(at).second);
+    return reachable;
+}
+
 QList<ScreenStateProbe::Pressable> ScreenStateProbe::pressablesUnder(QQuickItem *scope)
 {
     QList<Pressable> found;
     if (!scope || !scope->window())
         return found;
-    // Under a modal popup the pointer reaches only the popups.
-    QList<QQuickItem *> popupItems;
-    bool underModal = false;
-    for (QObject *popup : openPopups()) {
-        QQuickItem *item = popupItem(popup);
-        if (!item || item->window() != scope->window())
-            continue;
-        popupItems.append(item);
-        underModal = underModal || isModal(popup);
-    }
+    // Under a modal popup, or one that a click outside closes, the pointer reaches only that
+    // popup and those above it.
+    const QList<QQuickItem *> popupItems = reachablePopupItems(scope->window());
+    const bool underModal = !popupItems.isEmpty();
     const auto inAPopup = [&](const QQuickItem *item) {
         return std::any_of(popupItems.begin(), popupItems.end(), [&](QQuickItem *popup) { return isInside(item, popup); });
     };

@@ -43,6 +43,11 @@ public:
     static QList<QObject *> openPopups();
     static QQuickItem *popupItem(QObject *popup);
     static bool isModal(QObject *popup);
+    // Whether the pointer reaches nothing but the popups while `popup` is open.
+    static bool covers(QObject *popup);
+    // The items of the popups a click reaches while one covers the window (the topmost modal
+    // or closing one, and those above it); empty when none covers it.
+    static QList<QQuickItem *> reachablePopupItems(QQuickWindow *window);
     // Whether `item` is shown: visible, not faded out, and its centre inside the window and
     // inside every clip above it, where a click reaches it.
     static bool reachable(QQuickItem *item);

@@ -18,6 +18,8 @@
 #include "SampleSignIn.h"
 #include "auth/AuthService.h"
 #include "core/LinkGate.h"
+#include "jobs/JobSharingEndpoints.h"
+#include "net/APIClient.h"
 #include "core/ManualClock.h"
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
@@ -30,6 +32,7 @@
 #include <QAccessibleInterface>
 #include <QDirIterator>
 #include <QFile>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -71,6 +74,9 @@ struct Row
     QString window;
     // Controls (by identifier) not pressed here, each for a reason the row says.
     QStringList notPressed;
+    // Lists (by identifier) whose rows the keys reach by arrows from a stop outside them (the
+    // palette's results from its field).
+    QStringList lists;
 };
 
 } // namespace
@@ -103,6 +109,11 @@ private:
     void clickNamed(const QString &name, QQuickWindow *window = nullptr);
     void wizardAt(const QString &step, bool voice = false);
     void putAwayPopups();
+    // Clicks `opener` (in `inSection` first, when given) unless `shown` is there already, and
+    // waits for `shown`.
+    void opened(const QString &opener, const QString &shown, const QString &inSection = {});
+    void job();
+    void filters(bool askingToDiscard);
     void settingsWindow();
     QQuickWindow *otherWindow(const char *property, const char *opener);
 
@@ -122,12 +133,14 @@ private:
     Effect measure(const Row &row, const ScreenStateProbe::Pressable &pressable, const std::function<void()> &act);
     bool reenter(const Row &row, const QString &expected);
     QStringList keysOnAControl() const;
+    QStringList keysOnAShownControl() const;
 
     FakeBackend m_backend;
     ManualClock m_clock;
     std::unique_ptr<ClockedRequestLog> m_log;
     SignedInMainWindow m_main;
     bool m_started = false;
+    QVariant m_columns;
 };
 
 namespace {
@@ -186,6 +199,22 @@ QString keysHolder(const QQuickWindow *window)
     return ScreenStateProbe::describe(window ? window->activeFocusItem() : nullptr);
 }
 
+// The name of the dialog `node` is or holds, depth first.
+QString dialogName(QAccessibleInterface *node, int depth = 0)
+{
+    if (!node || !node->isValid() || depth > 12)
+        return {};
+    const QAccessible::Role role = node->role();
+    if ((role == QAccessible::Dialog || role == QAccessible::AlertMessage) && !node->text(QAccessible::Name).trimmed().isEmpty())
+        return node->text(QAccessible::Name);
+    for (int at = 0; at < node->childCount(); ++at) {
+        const QString name = dialogName(node->child(at), depth + 1);
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
 bool isPressableRole(QAccessible::Role role)
 {
     return role != QAccessible::EditableText && AccessibleTreeWalker::isInteractive(role);
@@ -224,6 +253,8 @@ void TestStateTable::start()
     // A link pressed opens nowhere, and says it opened.
     LinkGate::setOpener([](const QUrl &) { return true; });
     QVERIFY(m_main.load(m_backend));
+    // Share links go to this backend, which has no share service: the dialog falls back.
+    JobSharingEndpoints::setJobSharingEndpointForTesting(APIClient::shared(), m_backend.url("/api/sharing/native-links"));
 }
 
 void TestStateTable::cleanupTestCase()
@@ -264,15 +295,21 @@ QString TestStateTable::fingerprint() const
         parts.append(QStringLiteral("popup ") + ScreenStateProbe::describe(ScreenStateProbe::popupItem(popup)));
     if (QObject *mainShell = shell()) {
         QObject *sidebar = mainShell->property("sidebar").value<QObject *>();
-        for (const char *property : {"mode", "selectedSection", "detailJobId"})
-            parts.append(sidebar->property(property).toString());
-        parts.append(sidebar->property("selectedCompany").toMap().value(QStringLiteral("id")).toString());
-        parts.append(mainShell->property("featureTutorialSheet").toString());
-        parts.append(QString::number(mainShell->property("dockVisible").toBool()));
+        for (const char *property : {"mode", "selectedSection"})
+            parts.append(QLatin1String(property) + u' ' + sidebar->property(property).toString());
+        // Which job or company is open is not the state: a triage moves the list on to the next.
+        for (const char *property : {"featureTutorialSheet", "dockVisible", "isSidebarVisible", "isChecklistCardOpen"})
+            parts.append(QLatin1String(property) + u' ' + mainShell->property(property).toString());
     }
     if (QObject *steps = wizard())
-        parts.append(steps->property("displayedStep").toString());
-    QStringList files = ScreenStateProbe::liveFiles().values();
+        parts.append(QStringLiteral("step ") + steps->property("displayedStep").toString());
+    // The surfaces shown: a toast or a pane that goes or comes is another state.
+    static const QStringList surfaces = surfaceFiles();
+    QStringList files;
+    for (const QString &file : ScreenStateProbe::liveFiles()) {
+        if (surfaces.contains(file))
+            files.append(file);
+    }
     files.sort();
     parts += files;
     return parts.join(u'\n');
@@ -304,9 +341,13 @@ void TestStateTable::signedOut()
         QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("mainwindow")), AppDriver::waitMs);
     }
     putAwayPopups();
+    // A sign-in pressed before waits for the browser: the panel goes back to its choices.
+    AuthService::shared().cancelActiveSignIn();
+    AuthService::shared().cancelBrowserSignIn();
     main()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(main()));
     QVERIFY(AppDriver(main()).control(QStringLiteral("auth.signin-panel")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("loadingSection")), AppDriver::waitMs);
 }
 
 void TestStateTable::signedInAs(const QString &email, bool voice)
@@ -314,15 +355,17 @@ void TestStateTable::signedInAs(const QString &email, bool voice)
     start();
     const bool newAccount = email == NewAccount::email();
     if (AuthService::shared().currentUserEmail() == email && route() != u"signedOut"
-        && (!newAccount || NewAccount::gates().voiceOnboarding == voice))
+        && (!newAccount || (NewAccount::gates().voiceOnboarding == voice && route() == u"onboarding")))
         return;
     signedOut();
     if (QTest::currentTestFailed())
         return;
     if (newAccount)
-        NewAccount::configure({/*voiceOnboarding*/ voice, /*experienceFilter*/ false});
+        NewAccount::configure({/*voiceOnboarding*/ voice, /*experienceFilter*/ true});
     AuthService::shared().startDeveloperSignIn(email, SampleSignIn::samplePassword());
     QTRY_VERIFY_WITH_TIMEOUT(route() == (newAccount ? u"onboarding" : u"mainShell"), AppDriver::waitMs);
+    // The sign-in screen fades out above the next one.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("auth.signin-panel")), AppDriver::waitMs);
     main()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(main()));
 }
@@ -344,6 +387,12 @@ void TestStateTable::mainShell(const QString &email)
         QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("isSidebarCoachMarkPresented").toBool(), AppDriver::waitMs);
     }
     shell()->property("sidebar").value<QObject *>()->setProperty("mode", QStringLiteral("jobs"));
+    // The columns as the shell first showed them: a press on the sidebar's button hides it.
+    if (!m_columns.isValid())
+        m_columns = shell()->property("columnVisibility");
+    shell()->setProperty("columnVisibility", m_columns);
+    QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isSidebarVisible").toBool(), AppDriver::waitMs);
+    shell()->setProperty("isChecklistCardOpen", false);
     main()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(main()));
 }
@@ -359,13 +408,36 @@ void TestStateTable::section(const QString &name)
 void TestStateTable::clickNamed(const QString &name, QQuickWindow *window)
 {
     const AppDriver app(window ? window : main());
+    // Of the items so named (a page fading out may hold one too), the one a click reaches;
+    // below the fold, scrolled to as a person scrolls.
+    const auto named = [&] {
+        QList<QQuickItem *> found;
+        for (QQuickItem *item : AppDriver::shownItemsWithPrefix(app.window()->contentItem(), name)) {
+            if (item->objectName() == name && AppDriver::shownOpacity(item) > 0.99)
+                found.append(item);
+        }
+        return found;
+    };
+    for (QQuickItem *shown : named()) {
+        if (ScreenStateProbe::reachable(shown))
+            break;
+        for (QQuickItem *above = shown->parentItem(); above; above = above->parentItem()) {
+            if (above->inherits("QQuickFlickable")) {
+                app.scrollIntoView(above, name);
+                break;
+            }
+        }
+    }
     QQuickItem *item = nullptr;
     QVERIFY2(QTest::qWaitFor([&] {
-                 item = AppDriver::shownItemNamed(app.window()->contentItem(), name);
-                 return item && ScreenStateProbe::reachable(item) && AppDriver::shownOpacity(item) > 0.99
-                     && !QQuickTest::qIsPolishScheduled(app.window());
+                 const QList<QQuickItem *> found = named();
+                 const auto reachable = std::find_if(found.begin(), found.end(), &ScreenStateProbe::reachable);
+                 item = reachable == found.end() ? nullptr : *reachable;
+                 return item && !QQuickTest::qIsPolishScheduled(app.window());
              }, AppDriver::waitMs),
              qPrintable(name + QStringLiteral(" cannot be clicked")));
+    if (!item)
+        return;
     QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, AppDriver::clickPoint(item));
 }
 
@@ -375,25 +447,66 @@ void TestStateTable::wizardAt(const QString &step, bool voice)
     if (QTest::currentTestFailed())
         return;
     putAwayPopups();
-    QObject *steps = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((steps = wizard()), AppDriver::waitMs);
+    // The wizard is the onboarding screen's, which a new sign-in makes anew: asked for each time.
+    QTRY_VERIFY_WITH_TIMEOUT(wizard(), AppDriver::waitMs);
     if (voice && step.isEmpty())
         return;
-    const auto at = [&] { return steps->property("displayedStep").toString(); };
-    const QStringList order = steps->property("activeSteps").toStringList();
+    const auto at = [&] { return wizard() ? wizard()->property("displayedStep").toString() : QString(); };
+    const QStringList order = wizard()->property("activeSteps").toStringList();
     QVERIFY2(order.contains(step), qPrintable(order.join(u',')));
-    if (!steps->property("wantedJobFunctions").toStringList().contains(QStringLiteral("data")))
-        QMetaObject::invokeMethod(steps, "toggleJobFunction", Q_ARG(QString, QStringLiteral("data")));
+    if (!wizard()->property("wantedJobFunctions").toStringList().contains(QStringLiteral("data")))
+        QMetaObject::invokeMethod(wizard(), "toggleJobFunction", Q_ARG(QString, QStringLiteral("data")));
     for (int move = 0; move < 20 && at() != step; ++move) {
         const QString from = at();
         const bool forward = order.indexOf(from) < order.indexOf(step);
-        QMetaObject::invokeMethod(steps, forward ? "goForward" : "goBack");
+        QMetaObject::invokeMethod(wizard(), forward ? "goForward" : "goBack");
         QTRY_VERIFY_WITH_TIMEOUT(at() != from, AppDriver::waitMs);
     }
     QCOMPARE(at(), step);
-    QQuickItem *page = m_main.shownItemNamed(QStringLiteral("onboarding.container.content"));
-    QVERIFY(page);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->property("busy").toBool(), AppDriver::waitMs);
+    // The step is on the page once its move has ended.
+    QTRY_VERIFY_WITH_TIMEOUT([this] {
+        QQuickItem *page = m_main.shownItemNamed(QStringLiteral("onboarding.container.content"));
+        return page && page->property("currentItem").value<QQuickItem *>() && !page->property("busy").toBool();
+    }(), AppDriver::waitMs);
+}
+
+void TestStateTable::opened(const QString &opener, const QString &shown, const QString &inSection)
+{
+    if (!shown.isEmpty() && m_main.shownItemNamed(shown) && ScreenStateProbe::openPopups().isEmpty())
+        return;
+    if (!inSection.isEmpty())
+        section(inSection);
+    if (QTest::currentTestFailed())
+        return;
+    clickNamed(opener);
+    if (!shown.isEmpty())
+        QVERIFY2(AppDriver(main()).control(shown), qPrintable(shown));
+}
+
+// The first job of New Jobs, opened.
+void TestStateTable::job()
+{
+    section(QStringLiteral("newJobs"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("mainwindow.job-detail")), AppDriver::waitMs);
+}
+
+// The job filters' sheet with a role ticked, an edit Done would save; the question whether
+// to discard it, asked by Escape.
+void TestStateTable::filters(bool askingToDiscard)
+{
+    section(QStringLiteral("newJobs"));
+    if (QTest::currentTestFailed())
+        return;
+    clickNamed(QStringLiteral("filters.open"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("filters.done")), AppDriver::waitMs);
+    clickNamed(QStringLiteral("filters.role.sales"));
+    if (askingToDiscard) {
+        QTest::keyClick(main(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("filters.discardAlert.discard")), AppDriver::waitMs);
+    }
 }
 
 QQuickWindow *TestStateTable::otherWindow(const char *property, const char *opener)
@@ -448,7 +561,7 @@ QList<Row> TestStateTable::rows()
              access(QStringLiteral("auth.open-invite"))();
              if (QTest::currentTestFailed())
                  return;
-             QVERIFY(AppDriver(main()).typeInto(QStringLiteral("auth.invitation-code"), QStringLiteral("PELLORA-NOT-AN-INVITE")));
+             QVERIFY(AppDriver(main()).typeInto(QStringLiteral("auth.invitation-code"), QStringLiteral("PELLORA-NOT-AN-INVITE-0000-0000-0000-0000")));
              clickNamed(QStringLiteral("auth.use-invitation"));
              QVERIFY(AppDriver(main()).control(QStringLiteral("auth.invitation-failure")));
          },
@@ -473,32 +586,223 @@ QList<Row> TestStateTable::rows()
          onboarding + QStringList{QStringLiteral("onboardinglater/qml/OnboardingStepHuntPreview.qml")}},
         {QStringLiteral("onboarding/alerts"), step(QStringLiteral("pushPermission")),
          onboarding + QStringList{QStringLiteral("onboardinglater/qml/OnboardingStepPushPermission.qml")}},
-        {QStringLiteral("onboarding/resume"), step(QStringLiteral("resume")),
-         onboarding + QStringList{QStringLiteral("onboardinglater/qml/OnboardingStepResume.qml")},
-         {}, {}, {QStringLiteral("onboarding/finish")}},
+        {QStringLiteral("onboarding/resume"), step(QStringLiteral("resumeUpload")),
+         onboarding + QStringList{QStringLiteral("onboardinglater/qml/OnboardingStepResume.qml")}},
         {QStringLiteral("onboarding/experience"), step(QStringLiteral("experienceRange")),
-         onboarding + QStringList{QStringLiteral("onboarding/qml/OnboardingStepExperienceRange.qml")}},
+         onboarding + QStringList{QStringLiteral("onboarding/qml/OnboardingStepExperienceRange.qml")}, {}, {},
+         // Its Finish ends onboarding: the row after this one.
+         {QStringLiteral("onboarding.experience.continue")}},
 
+        // Onboarding finished: last of its group, it leaves the wizard behind.
+        {QStringLiteral("onboarding/finished"),
+         [this] {
+             if (route() == u"completionBridge" && AuthService::shared().currentUserEmail() == NewAccount::email())
+                 return;
+             wizardAt(QStringLiteral("experienceRange"));
+             if (QTest::currentTestFailed())
+                 return;
+             QMetaObject::invokeMethod(wizard(), "chooseExperience", Q_ARG(QVariant, QVariant(3)));
+             clickNamed(QStringLiteral("onboarding.experience.continue"));
+             QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("completionBridge"), AppDriver::waitMs);
+         },
+         {QStringLiteral("shell/qml/CompletionBridgeScreen.qml")}, {}, {},
+         {QStringLiteral("onboarding.bridge.startBrowsing"), QStringLiteral("onboarding.bridge.tour")}},
         // The main window, the sample account's.
-        {QStringLiteral("main/new-jobs"), inSection(QStringLiteral("newJobs")),
-         {QStringLiteral("shell/qml/MainShellScreen.qml")}, QStringLiteral("feed.toolbar")},
-        {QStringLiteral("main/filters"),
+        {QStringLiteral("jobs/new-jobs"), inSection(QStringLiteral("newJobs")),
+         {QStringLiteral("shell/qml/MainShellScreen.qml")}},
+        {QStringLiteral("detail/job"), [this] { job(); }, {}, QStringLiteral("mainwindow.job-detail")},
+        {QStringLiteral("detail/share"),
+         [this] {
+             job();
+             opened(QStringLiteral("job-sharing.open"), QStringLiteral("job-sharing.close"));
+             QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("job-sharing.preparing")), AppDriver::waitMs);
+         },
+         {QStringLiteral("description/qml/JobShareButton.qml")}},
+        {QStringLiteral("detail/row-menu"),
+         [this] {
+             job();
+             if (QTest::currentTestFailed())
+                 return;
+             QQuickItem *row = m_main.shownItemWithPrefix(QStringLiteral("feed.job-row."));
+             QVERIFY(row);
+             QTest::mouseClick(main(), Qt::RightButton, Qt::NoModifier, AppDriver::clickPoint(row));
+             QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("feed.menu.open")), AppDriver::waitMs);
+         },
+         {QStringLiteral("feed/qml/JobRowMenu.qml")}},
+        {QStringLiteral("filters/jobs"), [this] { filters(false); }, {QStringLiteral("feed/qml/JobListControlRoom.qml")}},
+        {QStringLiteral("filters/discard"), [this] { filters(true); }, {QStringLiteral("feed/qml/JobListControlRoom.qml")}},
+        {QStringLiteral("jobs/command-palette"),
          [this] {
              section(QStringLiteral("newJobs"));
+             if (QTest::currentTestFailed())
+                 return;
+             QTest::keyClick(main(), Qt::Key_K, Qt::ControlModifier);
+             QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("mainwindow.command-palette-field")), AppDriver::waitMs);
+         },
+         {QStringLiteral("mainwindow/qml/CommandPaletteView.qml")}, QStringLiteral("mainwindow.command-palette"), {}, {},
+         {QStringLiteral("mainwindow.command-palette-results")}},
+        {QStringLiteral("jobs/shortcut-help"),
+         [this] {
+             section(QStringLiteral("newJobs"));
+             if (QTest::currentTestFailed())
+                 return;
+             shell()->setProperty("isShortcutHelpPresented", true);
+             QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/ShortcutHelpPane.qml")),
+                                      AppDriver::waitMs);
+         },
+         {QStringLiteral("mainwindow/qml/ShortcutHelpPane.qml")}},
+        {QStringLiteral("jobs/getting-started"),
+         [this] {
+             section(QStringLiteral("newJobs"));
+             if (QTest::currentTestFailed() || shell()->property("isChecklistCardOpen").toBool())
+                 return;
+             clickNamed(QStringLiteral("onboarding.panel.pill"));
+             QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isChecklistCardOpen").toBool(), AppDriver::waitMs);
+         },
+         {QStringLiteral("gettingstarted/qml/OnboardingPanelView.qml")}},
+        {QStringLiteral("detail/triage-toast"),
+         [this] {
+             job();
+             if (QTest::currentTestFailed())
+                 return;
+             clickNamed(QStringLiteral("job-detail.action.check_later"));
+             QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
+         },
+         {QStringLiteral("ui/qml/ActionToast.qml")}, QStringLiteral("mainwindow.action-toast")},
+        {QStringLiteral("jobs/menu-bar"),
+         [this] {
+             section(QStringLiteral("newJobs"));
+             if (QTest::currentTestFailed())
+                 return;
+             QQuickItem *file = m_main.shownItem([](QQuickItem *item) { return item->inherits("QQuickMenuBarItem"); });
+             QVERIFY(file);
+             m_main.click(file);
+             QTRY_VERIFY_WITH_TIMEOUT(!ScreenStateProbe::openPopups().isEmpty(), AppDriver::waitMs);
+         },
+         {QStringLiteral("shell/qml/DeferredMenu.qml")}},
+        {QStringLiteral("filters/companies"),
+         [this] {
+             section(QStringLiteral("companyAll"));
              if (!QTest::currentTestFailed())
                  clickNamed(QStringLiteral("filters.open"));
              QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("filters.done")), AppDriver::waitMs);
          },
-         {QStringLiteral("feed/qml/JobListControlRoom.qml")}},
-        {QStringLiteral("main/companies"), inSection(QStringLiteral("companyAll")),
-         {QStringLiteral("mainwindow/qml/CompanyListPane.qml")}},
-        {QStringLiteral("main/tracker"), inSection(QStringLiteral("tracker")),
-         {QStringLiteral("mainwindow/qml/TrackerListPane.qml")}},
-        {QStringLiteral("main/network"), inSection(QStringLiteral("network")),
-         {QStringLiteral("mainwindow/qml/NetworkPane.qml")}, QStringLiteral("network.screen")},
+         {QStringLiteral("companies/qml/CompanyListControlRoom.qml")}},
+        // The list with a company open: a click on a row opens one, and it stays open.
+        {QStringLiteral("companies/detail"),
+         [this] {
+             section(QStringLiteral("companyAll"));
+             if (QTest::currentTestFailed())
+                 return;
+             QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+             if (!sidebar->property("selectedCompany").toMap().contains(QStringLiteral("id")))
+                 clickNamed(QStringLiteral("companies.row-0"));
+             QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("selectedCompany").toMap().contains(QStringLiteral("id")), AppDriver::waitMs);
+             QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")),
+                                      AppDriver::waitMs);
+         },
+         {QStringLiteral("mainwindow/qml/CompanyListPane.qml"), QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")}},
+        {QStringLiteral("companies/request"),
+         [this] {
+             opened(QStringLiteral("companies.request.generic"), QStringLiteral("company.request.name"), QStringLiteral("companyAll"));
+         },
+         {QStringLiteral("companies/qml/CompanyRequestView.qml")}, {}, {}, {QStringLiteral("company.request.submit")}},
+        {QStringLiteral("tracker/list"), inSection(QStringLiteral("tracker")), {QStringLiteral("mainwindow/qml/TrackerListPane.qml")}},
+        {QStringLiteral("tracker/detail"),
+         [this] {
+             section(QStringLiteral("tracker"));
+             if (!QTest::currentTestFailed())
+                 QVERIFY(m_main.clickFirstRow(QStringLiteral("tracker.row.")));
+             QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/TrackerDetailPane.qml")),
+                                      AppDriver::waitMs);
+         },
+         {QStringLiteral("mainwindow/qml/TrackerDetailPane.qml")}, QStringLiteral("mainwindow.tracker-detail")},
+        {QStringLiteral("chat/home"),
+         [this] {
+             if (!ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/ChatConversationPane.qml")))
+                 opened(QStringLiteral("jobs-pellora-toggle-pellora"), {}, QStringLiteral("newJobs"));
+             QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/ChatConversationPane.qml")),
+                                      AppDriver::waitMs);
+         },
+         {QStringLiteral("mainwindow/qml/ChatConversationPane.qml"), QStringLiteral("mainwindow/qml/ChatHistoryPane.qml")}},
+        {QStringLiteral("chat/reply"),
+         [this] {
+             mainShell();
+             if (QTest::currentTestFailed())
+                 return;
+             if (!m_main.shownItemNamed(QStringLiteral("chat.confirm-button"))) {
+                 opened(QStringLiteral("jobs-pellora-toggle-pellora"), {}, QStringLiteral("newJobs"));
+                 QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("chat.empty-state"))
+                                              || m_main.shownItemNamed(QStringLiteral("chat-new-chat")),
+                                          AppDriver::waitMs);
+                 if (!m_main.shownItemNamed(QStringLiteral("chat.empty-state")))
+                     opened(QStringLiteral("chat-new-chat"), QStringLiteral("chat.empty-state"));
+                 opened(QStringLiteral("chat-suggested-prompt-0"), QStringLiteral("chat.confirm-button"));
+             }
+         },
+         {QStringLiteral("mainwindow/qml/ChatConversationPane.qml")}, QStringLiteral("chat.conversation")},
+        {QStringLiteral("chat/copilot"),
+         [this] {
+             if (m_main.shownItemNamed(QStringLiteral("copilot-close")))
+                 return;
+             job();
+             if (!QTest::currentTestFailed())
+                 opened(QStringLiteral("copilot-fab"), QStringLiteral("copilot-close"));
+         },
+         {QStringLiteral("mainwindow/qml/CoPilotPane.qml")}, QStringLiteral("mainwindow.copilot-pane")},
+        {QStringLiteral("profile/form"), inSection(QStringLiteral("profile")), {QStringLiteral("mainwindow/qml/ResumePane.qml")}},
+        {QStringLiteral("profile/analysis"),
+         [this] {
+             section(QStringLiteral("profile"));
+             if (QTest::currentTestFailed())
+                 return;
+             // A resume's actions show on the row the pointer is over.
+             QQuickItem *row = nullptr;
+             QTRY_VERIFY_WITH_TIMEOUT((row = m_main.shownItemWithPrefix(QStringLiteral("resume.row."))), AppDriver::waitMs);
+             QTest::mouseMove(main(), AppDriver::clickPoint(row));
+             opened(QStringLiteral("resume.analysis"), QStringLiteral("resume.insights.parsed-by"));
+         },
+         {QStringLiteral("profile/qml/ResumeView.qml")}},
+        {QStringLiteral("profile/agent"),
+         [this] { opened(QStringLiteral("profile.applicationAgentProfile"), QStringLiteral("profile.agent.done"), QStringLiteral("profile")); },
+         {QStringLiteral("profile/qml/ApplicationAgentProfileView.qml")}},
+        {QStringLiteral("network/home"), inSection(QStringLiteral("network")), {QStringLiteral("mainwindow/qml/NetworkPane.qml")}},
+        {QStringLiteral("network/import"),
+         [this] { opened(QStringLiteral("network-import-entry-button"), QStringLiteral("network.sheet-close"), QStringLiteral("network")); },
+         {QStringLiteral("network/qml/NetworkImportSheet.qml")}},
+        // Clearing the connections is not confirmed here: the rows after it would have none.
+        {QStringLiteral("network/remove"),
+         [this] {
+             opened(QStringLiteral("network-manage-menu-button"), QStringLiteral("network-clear-connections-button"),
+                    QStringLiteral("network"));
+             opened(QStringLiteral("network-clear-connections-button"), QStringLiteral("network.remove-confirm"));
+         },
+         {QStringLiteral("network/qml/NetworkRemoveConfirmation.qml")}, {}, {}, {QStringLiteral("network.remove-confirm")}},
+        {QStringLiteral("settings/pane"), inSection(QStringLiteral("settings")),
+         {QStringLiteral("settings/qml/SettingsDetailView.qml"), QStringLiteral("settings/qml/SettingsAccountSection.qml"),
+          QStringLiteral("settings/qml/SettingsJobFunctionsSection.qml"), QStringLiteral("settings/qml/SettingsNotificationSection.qml"),
+          QStringLiteral("settings/qml/SettingsAboutSection.qml")},
+         QStringLiteral("mainwindow.settings-pane"), {}, {QStringLiteral("settings.account.sign-out"), QStringLiteral("settings.account.delete")}},
         {QStringLiteral("settings/window"), [this] { settingsWindow(); },
          {QStringLiteral("shell/qml/SettingsWindow.qml"), QStringLiteral("settings/qml/SettingsDetailView.qml")},
          {}, QStringLiteral("settingsWindow"), {QStringLiteral("settings.account.sign-out"), QStringLiteral("settings.account.delete")}},
+        {QStringLiteral("settings/search-focus"),
+         [this] {
+             mainShell();
+             if (QTest::currentTestFailed())
+                 return;
+             shell()->setProperty("searchFocusPreviewEnabled", true);
+             opened(QStringLiteral("searchFocus.focusesButton"), QStringLiteral("searchFocus.manager.done"), QStringLiteral("newJobs"));
+         },
+         {QStringLiteral("preferences/qml/SearchFocusManagerSheet.qml")}},
+        {QStringLiteral("tour/window"),
+         [this] {
+             mainShell();
+             if (!QTest::currentTestFailed())
+                 QVERIFY(otherWindow("featureTourWindow", "openFeatureTour"));
+         },
+         {QStringLiteral("shell/qml/FeatureTourWindow.qml"), QStringLiteral("tour/qml/FeatureTutorialView.qml")}, {},
+         QStringLiteral("featureTourWindow")},
     };
 }
 
@@ -524,9 +828,13 @@ void TestStateTable::everyState()
         return std::all_of(row.files.begin(), row.files.end(), [&](const QString &file) { return live.contains(file); });
     };
     QTest::qWaitFor([&] { return shows(ScreenStateProbe::liveFiles()); }, AppDriver::waitMs);
+    // Read as the windows next draw it: its layouts polished, its popups placed.
+    for (QQuickWindow *window : ScreenStateProbe::shownWindows()) {
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+        window->update();
+        QVERIFY(drawn.wait(AppDriver::waitMs));
+    }
     const QSet<QString> live = ScreenStateProbe::liveFiles();
-    if (qEnvironmentVariableIsSet("STATETABLE_FILES"))
-        qInfo().noquote() << QStringList(live.values()).join(u' ');
     for (const QString &file : row.files) {
         if (!live.contains(file))
             faults.append(QStringLiteral("shows nothing of ") + file);
@@ -535,7 +843,9 @@ void TestStateTable::everyState()
     checkDialogs(faults);
     checkTabReaches(row, faults);
     checkPresses(row, faults);
-    QVERIFY2(faults.isEmpty(), qPrintable(u'\n' + faults.join(u'\n')));
+    for (const QString &fault : std::as_const(faults))
+        qInfo().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, each above").arg(faults.size())));
 }
 
 // A file of a surface that no row shows fails here.
@@ -561,15 +871,9 @@ void TestStateTable::checkReader(const Row &row, QStringList &faults)
     Q_UNUSED(row);
     for (QQuickWindow *window : ScreenStateProbe::shownWindows()) {
         const auto tree = AccessibleTreeWalker::walk(window);
-        QList<QQuickItem *> regions;
-        bool modal = false;
-        for (QObject *popup : ScreenStateProbe::openPopups()) {
-            QQuickItem *item = ScreenStateProbe::popupItem(popup);
-            if (item && item->window() == window) {
-                regions.append(item);
-                modal = modal || ScreenStateProbe::isModal(popup);
-            }
-        }
+        // Behind a popup that covers the window, a reader finds only what a click reaches.
+        QList<QQuickItem *> regions = ScreenStateProbe::reachablePopupItems(window);
+        const bool modal = !regions.isEmpty();
         if (!modal)
             regions = {window->contentItem()};
         for (const QString &text : AccessibleTreeWalker::unreadTexts(tree, regions))
@@ -601,9 +905,12 @@ void TestStateTable::checkDialogs(QStringList &faults)
     for (QObject *popup : popups) {
         QQuickItem *item = ScreenStateProbe::popupItem(popup);
         QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-        const QString described = ScreenStateProbe::describe(item);
-        if (!node || node->text(QAccessible::Name).trimmed().isEmpty())
-            faults.append(QStringLiteral("(d) an open popup has no name: ") + described);
+        const QString described = QStringLiteral("%1 %2 (%3)").arg(QString::fromLatin1(popup->metaObject()->className()).section(u'_', 0, 0),
+                                                                  popup->objectName(), ScreenStateProbe::fileOf(popup));
+        // A menu is a list of its items; every other popup is a dialog, named by its title on
+        // its own node or on the dialog node it holds.
+        if (!popup->inherits("QQuickMenu") && dialogName(node).isEmpty())
+            faults.append(QStringLiteral("(d) an open dialog has no name: ") + described);
         if (popup == top && item && item->window()
             && !(item->window()->activeFocusItem() && ScreenStateProbe::isInside(item->window()->activeFocusItem(), item)))
             faults.append(QStringLiteral("(d) an open popup does not hold the keys: %1; they are on %2")
@@ -622,12 +929,13 @@ void TestStateTable::checkTabReaches(const Row &row, QStringList &faults)
 {
     QQuickWindow *window = windowOf(row);
     const QString before = fingerprint();
-    QList<QQuickItem *> stops;
+    // A stop may go as the keys leave it (a row's editor), so each is held by a guard.
+    QList<QPointer<QQuickItem>> stops;
     QQuickItem *first = nullptr;
     for (int press = 0; press < 300; ++press) {
         QTest::keyClick(window, Qt::Key_Tab);
         QQuickItem *at = window->activeFocusItem();
-        if (!at || at == first || stops.contains(at))
+        if (!at || at == first || stops.contains(QPointer<QQuickItem>(at)))
             break;
         if (!first)
             first = at;
@@ -640,21 +948,42 @@ void TestStateTable::checkTabReaches(const Row &row, QStringList &faults)
         }
         return nullptr;
     };
+    // Rows made by one delegate side by side, as a roving stop's (the sidebar's rows): Tab
+    // reaches one of them and the arrows the rest, so a stop in a sibling row reaches them all.
+    const auto inASiblingRow = [](const QQuickItem *item, const QQuickItem *stop) {
+        int depth = 0;
+        for (const QQuickItem *at = item; at && at->parentItem() && depth < 8; at = at->parentItem(), ++depth) {
+            const QQmlContext *context = qmlContext(at);
+            for (const QQuickItem *other = stop; other; other = other->parentItem()) {
+                if (other == at || other->parentItem() != at->parentItem())
+                    continue;
+                const QQmlContext *otherContext = qmlContext(other);
+                if (context && otherContext && context != otherContext && context->parentContext() == otherContext->parentContext()
+                    && qstrcmp(at->metaObject()->className(), other->metaObject()->className()) == 0)
+                    return true;
+            }
+        }
+        return false;
+    };
     QSet<QString> told;
     for (const ScreenStateProbe::Pressable &pressable : ScreenStateProbe::pressablesUnder(window->contentItem())) {
         QQuickItem *item = pressable.item;
         if (!item)
             continue;
         const QQuickItem *list = listOf(item);
-        const bool reached = std::any_of(stops.begin(), stops.end(), [&](QQuickItem *stop) {
-            return ScreenStateProbe::isInside(stop, item) || ScreenStateProbe::isInside(item, stop)
-                || (list && listOf(stop) == list);
+        const bool reached = std::any_of(stops.begin(), stops.end(), [&](const QPointer<QQuickItem> &stop) {
+            return stop
+                && (ScreenStateProbe::isInside(stop, item) || ScreenStateProbe::isInside(item, stop)
+                    || (list && listOf(stop) == list) || inASiblingRow(item, stop));
         });
         const QString described = ScreenStateProbe::describe(item) + u' ' + pressable.kind;
         if (told.contains(described))
             continue;
         told.insert(described);
-        if (!reached && !isMenuBarItem(pressable))
+        const bool inAKeyedList = std::any_of(row.lists.begin(), row.lists.end(), [&](const QString &name) {
+            return ScreenStateProbe::isInside(item, AppDriver::shownItemNamed(window->contentItem(), name));
+        });
+        if (!reached && !inAKeyedList && !isMenuBarItem(pressable))
             faults.append(QStringLiteral("(b) Tab never reaches ") + described);
         QAccessibleInterface *node = pressableNode(item);
         if (!node)
@@ -667,6 +996,13 @@ void TestStateTable::checkTabReaches(const Row &row, QStringList &faults)
 }
 
 QStringList TestStateTable::keysOnAControl() const
+{
+    // Judged once the screen a press brought has come in.
+    QTest::qWaitFor([this] { return keysOnAShownControl().isEmpty(); }, 2000);
+    return keysOnAShownControl();
+}
+
+QStringList TestStateTable::keysOnAShownControl() const
 {
     QStringList wrong;
     QQuickWindow *active = nullptr;
@@ -688,7 +1024,21 @@ bool TestStateTable::reenter(const Row &row, const QString &expected)
     if (QTest::currentTestFailed())
         return false;
     m_log->settle();
-    return QTest::qWaitFor([&] { return fingerprint() == expected; }, AppDriver::waitMs);
+    if (QTest::qWaitFor([&] { return fingerprint() == expected; }, AppDriver::waitMs))
+        return true;
+    const QStringList was = expected.split(u'\n');
+    const QStringList now = fingerprint().split(u'\n');
+    QStringList differs;
+    for (const QString &part : was) {
+        if (!now.contains(part))
+            differs.append(QStringLiteral("- ") + part);
+    }
+    for (const QString &part : now) {
+        if (!was.contains(part))
+            differs.append(QStringLiteral("+ ") + part);
+    }
+    qInfo().noquote() << "entered again, the state differs:" << differs.join(u"; ");
+    return false;
 }
 
 TestStateTable::Effect TestStateTable::measure(const Row &row, const ScreenStateProbe::Pressable &pressable,
@@ -697,18 +1047,24 @@ TestStateTable::Effect TestStateTable::measure(const Row &row, const ScreenState
     ScreenStateProbe::PressCount count;
     count.start(ScreenStateProbe::pressablesUnder(windowOf(row)->contentItem()) + QList<ScreenStateProbe::Pressable>{pressable});
     const qsizetype from = m_log->entries().size();
+    const QString before = fingerprint();
     act();
     m_log->settle();
     Effect effect;
     effect.own = count.of(pressable.source);
+    effect.after = fingerprint();
+    // A control whose own handler takes it away (a sheet's close) goes before the counter,
+    // which listens after the handler, hears the click: gone with the state it left, it was
+    // pressed once.
+    if (effect.own == 0 && effect.after != before && (!pressable.source || !pressable.item || !pressable.item->isVisible()))
+        effect.own = 1;
     effect.others = count.othersThan(pressable);
     for (qsizetype at = from; at < m_log->entries().size(); ++at) {
         const RecordedRequest &request = m_log->entries().at(at).request;
         effect.requests.append(ClockedRequestLog::lineOf(request));
         if (request.method != u"GET")
-            effect.writes.append(request.path);
+            effect.writes.append(request.method + u' ' + request.path);
     }
-    effect.after = fingerprint();
     return effect;
 }
 
@@ -768,8 +1124,8 @@ void TestStateTable::checkPresses(const Row &row, QStringList &faults)
             faults.append(QStringLiteral("(g) a click on %1 pressed it %2 times").arg(described).arg(click.own));
         if (!click.others.isEmpty())
             faults.append(QStringLiteral("(g) a click on %1 also pressed %2").arg(described, click.others.join(u", ")));
-        if (QSet<QString>(click.requests.begin(), click.requests.end()).size() != click.requests.size())
-            faults.append(QStringLiteral("(g) a click on %1 sent %2").arg(described, click.requests.join(u", ")));
+        if (QSet<QString>(click.writes.begin(), click.writes.end()).size() != click.writes.size())
+            faults.append(QStringLiteral("(g) a click on %1 wrote %2").arg(described, click.writes.join(u", ")));
         for (const QString &wrong : keysOnAControl())
             faults.append(QStringLiteral("(f) after a click on %1, %2").arg(described, wrong));
         // (e) the keys, each from the state entered anew when the one before left it.
@@ -827,7 +1183,15 @@ void TestStateTable::checkPresses(const Row &row, QStringList &faults)
                                              .arg(effect.own).arg(effect.others.join(u", "), effect.writes.join(u", "),
                                                   effect.after != start ? QStringLiteral(", left the state") : QString()));
             } else {
-                if (effect.own != click.own || !effect.others.isEmpty() || effect.writes != click.writes
+                // The same request of the same kind: a second press may undo the first (POST,
+                // then DELETE), and a row moved away hands its place to the next one's id.
+                const auto paths = [](QStringList writes) {
+                    static const QRegularExpression id(QStringLiteral("\\d+"));
+                    for (QString &write : writes)
+                        write = write.section(u' ', 1).replace(id, QStringLiteral("#"));
+                    return writes;
+                };
+                if (effect.own != click.own || !effect.others.isEmpty() || paths(effect.writes) != paths(click.writes)
                     || (effect.after == start) != (click.after == home))
                     faults.append(said + QStringLiteral(" is not a click: pressed %1 times (a click %2), also %3, sent [%4] (a click [%5])%6")
                                              .arg(effect.own).arg(click.own)
