@@ -105,6 +105,13 @@ QSet<QString> ScreenStateProbe::liveFiles()
             const QString file = fileOf(item);
             if (!file.isEmpty())
                 files.insert(file);
+            // A file loaded by its address whose root holds nothing of its own (a pane that
+            // is one view) shows through its loader.
+            const auto *loaded = item->inherits("QQuickLoader") ? item->property("item").value<QQuickItem *>() : nullptr;
+            const QString source = item->inherits("QQuickLoader") ? item->property("source").toString() : QString();
+            const qsizetype at = source.indexOf(QStringLiteral("/Pellora/"));
+            if (loaded && loaded->isVisible() && at >= 0)
+                files.insert(source.mid(at + QStringLiteral("/Pellora/").size()));
         }
     }
     return files;

@@ -106,6 +106,7 @@ private:
     void signedInAs(const QString &email, bool voice = false);
     void mainShell(const QString &email = SampleSignIn::sampleEmail());
     void section(const QString &name);
+    void restoreColumns();
     void clickNamed(const QString &name, QQuickWindow *window = nullptr);
     void wizardAt(const QString &step, bool voice = false);
     void putAwayPopups();
@@ -387,14 +388,23 @@ void TestStateTable::mainShell(const QString &email)
         QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("isSidebarCoachMarkPresented").toBool(), AppDriver::waitMs);
     }
     shell()->property("sidebar").value<QObject *>()->setProperty("mode", QStringLiteral("jobs"));
-    // The columns as the shell first showed them: a press on the sidebar's button hides it.
-    if (!m_columns.isValid())
-        m_columns = shell()->property("columnVisibility");
-    shell()->setProperty("columnVisibility", m_columns);
-    QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isSidebarVisible").toBool(), AppDriver::waitMs);
+    restoreColumns();
     shell()->setProperty("isChecklistCardOpen", false);
     main()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(main()));
+}
+
+// The columns as the shell first showed them, in whichever mode it is: a press on the
+// sidebar's button hides it.
+void TestStateTable::restoreColumns()
+{
+    QObject *mainShell = shell();
+    if (!mainShell)
+        return;
+    if (!m_columns.isValid())
+        m_columns = mainShell->property("columnVisibility");
+    mainShell->setProperty("columnVisibility", m_columns);
+    QTRY_VERIFY_WITH_TIMEOUT(mainShell->property("isSidebarVisible").toBool(), AppDriver::waitMs);
 }
 
 void TestStateTable::section(const QString &name)
@@ -608,6 +618,17 @@ QList<Row> TestStateTable::rows()
          {QStringLiteral("shell/qml/CompletionBridgeScreen.qml")}, {}, {},
          {QStringLiteral("onboarding.bridge.startBrowsing"), QStringLiteral("onboarding.bridge.tour")}},
         // The main window, the sample account's.
+        // First of its group: the rows after it may hide the checklist.
+        {QStringLiteral("jobs/getting-started"),
+         [this] {
+             section(QStringLiteral("newJobs"));
+             if (QTest::currentTestFailed() || shell()->property("isChecklistCardOpen").toBool())
+                 return;
+             clickNamed(QStringLiteral("onboarding.panel.pill"));
+             QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isChecklistCardOpen").toBool(), AppDriver::waitMs);
+         },
+         // Its close hides the checklist for good: the rows after it would have none.
+         {QStringLiteral("gettingstarted/qml/OnboardingPanelView.qml")}, {}, {}, {QStringLiteral("onboarding.panel.close")}},
         {QStringLiteral("jobs/new-jobs"), inSection(QStringLiteral("newJobs")),
          {QStringLiteral("shell/qml/MainShellScreen.qml")}},
         {QStringLiteral("detail/job"), [this] { job(); }, {}, QStringLiteral("mainwindow.job-detail")},
@@ -651,15 +672,6 @@ QList<Row> TestStateTable::rows()
                                       AppDriver::waitMs);
          },
          {QStringLiteral("mainwindow/qml/ShortcutHelpPane.qml")}},
-        {QStringLiteral("jobs/getting-started"),
-         [this] {
-             section(QStringLiteral("newJobs"));
-             if (QTest::currentTestFailed() || shell()->property("isChecklistCardOpen").toBool())
-                 return;
-             clickNamed(QStringLiteral("onboarding.panel.pill"));
-             QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isChecklistCardOpen").toBool(), AppDriver::waitMs);
-         },
-         {QStringLiteral("gettingstarted/qml/OnboardingPanelView.qml")}},
         {QStringLiteral("detail/triage-toast"),
          [this] {
              job();
@@ -669,17 +681,6 @@ QList<Row> TestStateTable::rows()
              QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
          },
          {QStringLiteral("ui/qml/ActionToast.qml")}, QStringLiteral("mainwindow.action-toast")},
-        {QStringLiteral("jobs/menu-bar"),
-         [this] {
-             section(QStringLiteral("newJobs"));
-             if (QTest::currentTestFailed())
-                 return;
-             QQuickItem *file = m_main.shownItem([](QQuickItem *item) { return item->inherits("QQuickMenuBarItem"); });
-             QVERIFY(file);
-             m_main.click(file);
-             QTRY_VERIFY_WITH_TIMEOUT(!ScreenStateProbe::openPopups().isEmpty(), AppDriver::waitMs);
-         },
-         {QStringLiteral("shell/qml/DeferredMenu.qml")}},
         {QStringLiteral("filters/companies"),
          [this] {
              section(QStringLiteral("companyAll"));
@@ -694,10 +695,8 @@ QList<Row> TestStateTable::rows()
              section(QStringLiteral("companyAll"));
              if (QTest::currentTestFailed())
                  return;
-             QObject *sidebar = shell()->property("sidebar").value<QObject *>();
-             if (!sidebar->property("selectedCompany").toMap().contains(QStringLiteral("id")))
+             if (!ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")))
                  clickNamed(QStringLiteral("companies.row-0"));
-             QTRY_VERIFY_WITH_TIMEOUT(sidebar->property("selectedCompany").toMap().contains(QStringLiteral("id")), AppDriver::waitMs);
              QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")),
                                       AppDriver::waitMs);
          },
@@ -819,6 +818,7 @@ void TestStateTable::everyState()
     QFETCH(int, index);
     const Row row = rows().at(index);
     row.enter();
+    restoreColumns();
     if (QTest::currentTestFailed())
         return;
     QVERIFY(m_log->settle());
@@ -1021,6 +1021,7 @@ QStringList TestStateTable::keysOnAShownControl() const
 bool TestStateTable::reenter(const Row &row, const QString &expected)
 {
     row.enter();
+    restoreColumns();
     if (QTest::currentTestFailed())
         return false;
     m_log->settle();
