@@ -85,3 +85,11 @@ function verifyRingFollowsTheKeys(test, control, area) {
     tabTo(test, control)
     test.tryVerify(() => ring.visible, 1000, "the ring shows")
 }
+
+// Whether `node` (a world's accessibleNode of a control) is what a reader announces as a
+// button named `name`.
+function verifyNamedButton(test, node, name) {
+    // QAccessible::Button (PushButton), as Qt Quick's buttons are read.
+    test.compare(node.role, 0x2B, "read as a button")
+    test.compare(node.name, name, "read by its name")
+}

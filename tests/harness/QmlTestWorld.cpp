@@ -747,6 +747,30 @@ QObject *QmlTestWorld::makeOnboardingWizard()
     return wizard;
 }
 
+QVariantMap QmlTestWorld::accessibleNode(QQuickItem *item) const
+{
+    // Qt's controls fill in their roles and names only while a reader runs: one runs while
+    // the node is read.
+    const bool readerRan = QAccessible::isActive();
+    QAccessible::setActive(true);
+    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    const QVariantMap read = node ? QVariantMap{{QStringLiteral("role"), int(node->role())},
+                                                {QStringLiteral("name"), node->text(QAccessible::Name)}}
+                                  : QVariantMap{};
+    QAccessible::setActive(readerRan);
+    return read;
+}
+
+void QmlTestWorld::accessiblePress(QQuickItem *item) const
+{
+    const bool readerRan = QAccessible::isActive();
+    QAccessible::setActive(true);
+    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    if (QAccessibleActionInterface *actions = node ? node->actionInterface() : nullptr)
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    QAccessible::setActive(readerRan);
+}
+
 QVariantList QmlTestWorld::accessibleAncestry(QQuickItem *item) const
 {
     QVariantList ancestry;

@@ -98,6 +98,10 @@ public:
     // The nodes a reader is handed above `item`'s, from its parent's up to the window's, each
     // as {role (a QAccessible::Role), name}.
     Q_INVOKABLE QVariantList accessibleAncestry(QQuickItem *item) const;
+    // The node a reader is handed for `item`, as {role (a QAccessible::Role), name}.
+    Q_INVOKABLE QVariantMap accessibleNode(QQuickItem *item) const;
+    // Presses `item` as a reader does, through its node's press action.
+    Q_INVOKABLE void accessiblePress(QQuickItem *item) const;
     // A new sidebar model over the current client (signed in with placeholder tokens), with
     // its own browse filters and reveal coordination on the world's clock.
     Q_INVOKABLE QObject *makeSidebarViewModel();

@@ -2,26 +2,20 @@ import QtQuick
 import Pellora
 
 // A small accent capsule with a symbol and a title.
-Rectangle {
+PlainButton {
     id: button
 
     property string symbol
-    property string text
     property string accessibleName: text
-
-    signal clicked()
 
     width: row.implicitWidth + 20
     height: row.implicitHeight + 10
-    radius: height / 2
-    color: mouse.containsMouse ? Theme.agentAccentRing : Theme.agentAccentTint
-    Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    Accessible.onPressAction: if (enabled) clicked()
-    activeFocusOnTab: true
-    Keys.onSpacePressed: clicked()
-    Keys.onReturnPressed: clicked()
-    FocusRing { shown: button.activeFocus; radius: height / 2 + 3 }
+    ring.radius: height / 2 + 3
+    background: Rectangle {
+        radius: height / 2
+        color: button.hovered ? Theme.agentAccentRing : Theme.agentAccentTint
+    }
 
     Row {
         id: row
@@ -40,12 +34,5 @@ Rectangle {
             font: Theme.font(11, Font.Medium)
             color: Theme.agentAccent
         }
-    }
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.clicked()
     }
 }

@@ -4,7 +4,7 @@ import Pellora.Core
 
 // A company the assistant put forward: logo, name, one line about it and its open roles.
 // The whole card opens the company in the window.
-Rectangle {
+PlainButton {
     id: card
 
     property var cardData: ({})
@@ -12,12 +12,14 @@ Rectangle {
 
     objectName: "chat-company-card-" + (cardData.companyId !== undefined ? cardData.companyId : "")
     height: 50
-    radius: 12
-    color: mouse.containsMouse ? Theme.bgSurface : Theme.bgElevated
-    border.color: Theme.borderDefault
-    Accessible.role: Accessible.Button
-    Accessible.name: cardData.name || ""
-    Accessible.onPressAction: card.model.openCompany()
+    text: cardData.name || ""
+    ring.radius: 15
+    onClicked: card.model.openCompany()
+    background: Rectangle {
+        radius: 12
+        color: card.hovered ? Theme.bgSurface : Theme.bgElevated
+        border.color: Theme.borderDefault
+    }
 
     CompanyLogoView {
         id: logo
@@ -85,12 +87,5 @@ Rectangle {
             font: Theme.captionFont
             color: Theme.agentAccent
         }
-    }
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: card.model.openCompany()
     }
 }

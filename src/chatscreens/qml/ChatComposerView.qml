@@ -111,7 +111,7 @@ Item {
         }
     }
 
-    Rectangle {
+    PlainButton {
         id: sendButton
         objectName: composer.isStreaming ? "chat-composer-stop" : "chat-composer-send"
         anchors.right: parent.right
@@ -119,42 +119,33 @@ Item {
         anchors.bottom: box.bottom
         width: 36
         height: 36
-        radius: 18
-        color: composer.isStreaming ? Theme.bgElevated : rules.canSend ? Theme.agentAccent : Theme.bgSurface
-        border.color: composer.isStreaming ? Theme.borderDefault : "transparent"
         enabled: composer.isStreaming || rules.canSend
-        Accessible.role: Accessible.Button
-        Accessible.name: composer.isStreaming ? qsTr("Stop generating") : qsTr("Send")
-        Accessible.onPressAction: press()
-        activeFocusOnTab: true
-        Keys.onSpacePressed: pressByKey()
-        Keys.onReturnPressed: pressByKey()
-        Keys.onEnterPressed: pressByKey()
-        FocusRing { shown: sendButton.activeFocus; radius: 21 }
+        text: composer.isStreaming ? qsTr("Stop generating") : qsTr("Send")
+        ring.radius: 21
+        background: Rectangle {
+            radius: 18
+            color: composer.isStreaming ? Theme.bgElevated : rules.canSend ? Theme.agentAccent : Theme.bgSurface
+            border.color: composer.isStreaming ? Theme.borderDefault : "transparent"
+        }
         // A reply that ends while the keys are on Stop greys the button, and Qt hands the keys
         // to the pane around it, which a reader cannot name: they go back to the field.
         onActiveFocusChanged: if (!activeFocus && !enabled && visible) field.forceActiveFocus(Qt.OtherFocusReason)
-        // Sent or stopped, the button goes grey and lets the keys go: they go back to the field.
-        function pressByKey() {
-            press()
-            field.forceActiveFocus(Qt.TabFocusReason)
-        }
-        function press() {
+        // Sent or stopped, the button goes grey and lets the keys go; pressed by keys, they go
+        // back to the field.
+        onClicked: {
+            const byKeys = visualFocus
             if (composer.isStreaming)
                 composer.stop()
             else
                 composer.trySend()
+            if (byKeys)
+                field.forceActiveFocus(Qt.TabFocusReason)
         }
         SymbolImage {
             anchors.centerIn: parent
             name: composer.isStreaming ? "stop.fill" : "arrow.up"
             size: composer.isStreaming ? 13 : 14
             color: composer.isStreaming ? Theme.textSecondary : "white"
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: sendButton.press()
         }
     }
 }

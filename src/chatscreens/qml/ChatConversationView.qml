@@ -103,30 +103,31 @@ Rectangle {
                         jobId: view.voiceJobId
                     }
                 }
-                Text {
+                PlainButton {
                     id: newChat
                     objectName: "chat-new-chat"
                     Layout.row: 0
                     Layout.column: 2
                     visible: view.hasItems
+                    implicitWidth: newChatText.implicitWidth
+                    implicitHeight: newChatText.implicitHeight
                     text: qsTr("New chat")
-                    textFormat: Text.PlainText
-                    font: Theme.font(12, Font.Medium)
-                    color: newChatMouse.containsMouse ? Theme.textPrimary : Theme.textSecondary
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    Accessible.onPressAction: view.screen.newChat()
-                    activeFocusOnTab: true
-                    Keys.onSpacePressed: view.startNewChatByKeys()
-                    Keys.onReturnPressed: view.startNewChatByKeys()
-                    // A click leaves the keys where they were, so the keys alone bring the ring.
-                    FocusRing { shown: newChat.activeFocus; anchors.margins: -4; radius: 6 }
-                    MouseArea {
-                        id: newChatMouse
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: view.screen.newChat()
+                    ring.anchors.margins: -4
+                    ring.radius: 6
+                    // Pressed by keys, it hands them to the composer, where the new chat begins.
+                    onClicked: {
+                        if (visualFocus)
+                            view.startNewChatByKeys()
+                        else
+                            view.screen.newChat()
+                    }
+                    Text {
+                        id: newChatText
+                        text: newChat.text
+                        textFormat: Text.PlainText
+                        font: Theme.font(12, Font.Medium)
+                        color: newChat.hovered ? Theme.textPrimary : Theme.textSecondary
+                        Accessible.ignored: true
                     }
                 }
             }

@@ -82,17 +82,14 @@ Rectangle {
                 font: Theme.font(13, Font.DemiBold)
                 color: Theme.textPrimary
             }
-            Item {
+            PlainButton {
                 objectName: "chat-history-new-chat"
                 implicitWidth: newChatRow.implicitWidth
                 implicitHeight: newChatRow.implicitHeight
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("New chat")
-                Accessible.onPressAction: column.newChat()
-                activeFocusOnTab: true
-                Keys.onSpacePressed: column.newChat()
-                Keys.onReturnPressed: column.newChat()
-                FocusRing { shown: parent.activeFocus; anchors.margins: -4; radius: 6 }
+                text: qsTr("New chat")
+                ring.anchors.margins: -4
+                ring.radius: 6
+                onClicked: column.newChat()
                 Row {
                     id: newChatRow
                     spacing: 4
@@ -103,11 +100,6 @@ Rectangle {
                         font: Theme.font(12, Font.Medium)
                         color: Theme.agentAccent
                     }
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: column.newChat()
                 }
             }
         }

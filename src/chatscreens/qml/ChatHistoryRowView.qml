@@ -83,35 +83,28 @@ Item {
                 color: Theme.textMuted
             }
         }
-        Item {
+        PlainButton {
+            id: deleteButton
             objectName: "chat-history-row-delete"
             Layout.alignment: Qt.AlignTop
             visible: row.deleteShown
             implicitWidth: 22
             implicitHeight: 22
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Delete chat: %1").arg(row.title)
-            Accessible.onPressAction: row.remove()
+            text: qsTr("Delete chat: %1").arg(row.title)
             // The open chat's button only: the list is one Tab stop.
             activeFocusOnTab: row.isActive
-            Keys.onSpacePressed: row.remove()
-            FocusRing { shown: parent.activeFocus; anchors.margins: 0; radius: 6 }
+            ring.anchors.margins: 0
+            ring.radius: 6
+            // Takes the click, so the row does not also open.
+            onClicked: row.remove()
             SymbolImage {
                 anchors.centerIn: parent
                 name: "trash"
                 size: 12
                 color: Theme.textMuted
             }
-            MouseArea {
-                id: deleteMouse
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                // Takes the click, so the row does not also open.
-                onClicked: row.remove()
-            }
             PlainToolTip {
-                visible: deleteMouse.containsMouse
+                visible: deleteButton.hovered
                 text: qsTr("Delete chat")
             }
         }

@@ -31,23 +31,24 @@ Rectangle {
                 id: heading
                 width: parent.width - (posting.visible ? posting.width + 8 : 0)
                 spacing: 2
-                Text {
-                    objectName: "chat.job-card-title"
-                    width: parent.width
+                PlainButton {
+                    id: titleButton
+                    objectName: "chat.job-card-open"
+                    width: Math.min(parent.width, titleText.implicitWidth)
+                    height: titleText.implicitHeight
                     text: card.cardData.title || ""
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font: Theme.headlineFont
-                    color: titleMouse.containsMouse ? Theme.agentAccentBright : Theme.textPrimary
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    Accessible.onPressAction: card.model.openJob()
-                    MouseArea {
-                        id: titleMouse
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: card.model.openJob()
+                    ring.radius: 4
+                    onClicked: card.model.openJob()
+                    Text {
+                        id: titleText
+                        objectName: "chat.job-card-title"
+                        width: titleButton.width
+                        text: titleButton.text
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: Theme.headlineFont
+                        color: titleButton.hovered ? Theme.agentAccentBright : Theme.textPrimary
+                        Accessible.ignored: true
                     }
                 }
                 // The company, then the region after a muted dot and a pin when there is
@@ -107,33 +108,27 @@ Rectangle {
                     }
                 }
             }
-            Rectangle {
+            PlainButton {
                 id: posting
                 objectName: "chat.job-card-open-posting"
                 anchors.right: parent.right
                 visible: card.model.canOpenPosting
                 width: 26
                 height: 26
-                radius: 4
-                color: postingMouse.containsMouse ? Theme.bgSurface : "transparent"
-                border.color: Theme.borderDefault
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Open original posting")
-                Accessible.onPressAction: card.model.openPosting()
+                text: qsTr("Open original posting")
+                onClicked: card.model.openPosting()
+                background: Rectangle {
+                    radius: 4
+                    color: posting.hovered ? Theme.bgSurface : "transparent"
+                    border.color: Theme.borderDefault
+                }
                 SymbolImage {
                     anchors.centerIn: parent
                     name: "arrow.up.right.square"
                     size: 13
                 }
-                MouseArea {
-                    id: postingMouse
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: card.model.openPosting()
-                }
                 PlainToolTip {
-                    visible: postingMouse.containsMouse
+                    visible: posting.hovered
                     text: qsTr("Open on %1").arg(card.model.postingHost)
                 }
             }

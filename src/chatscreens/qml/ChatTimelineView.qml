@@ -232,25 +232,23 @@ Item {
                 topPadding: 8
                 Repeater {
                     model: timeline.suggestedPrompts
-                    delegate: Rectangle {
+                    delegate: PlainButton {
                         id: prompt
                         required property string modelData
                         required property int index
                         objectName: "chat-suggested-prompt-" + index
                         width: parent.width
                         height: promptText.implicitHeight + 18
-                        radius: 8
-                        color: promptMouse.containsMouse && enabled ? Theme.bgSurface : Theme.bgElevated
-                        border.color: Theme.borderDefault
                         enabled: timeline.promptsEnabled
                         opacity: enabled ? 1 : 0.5
-                        Accessible.role: Accessible.Button
-                        Accessible.name: modelData
-                        Accessible.onPressAction: if (enabled) timeline.selectPrompt(modelData)
-                        activeFocusOnTab: true
-                        Keys.onSpacePressed: timeline.selectPrompt(modelData)
-                        Keys.onReturnPressed: timeline.selectPrompt(modelData)
-                        FocusRing { shown: prompt.activeFocus }
+                        text: modelData
+                        ring.radius: 11
+                        onClicked: timeline.selectPrompt(modelData)
+                        background: Rectangle {
+                            radius: 8
+                            color: prompt.hovered && prompt.enabled ? Theme.bgSurface : Theme.bgElevated
+                            border.color: Theme.borderDefault
+                        }
                         Text {
                             id: promptText
                             x: 12
@@ -261,13 +259,7 @@ Item {
                             wrapMode: Text.WordWrap
                             font: Theme.captionFont
                             color: Theme.textSecondary
-                        }
-                        MouseArea {
-                            id: promptMouse
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: timeline.selectPrompt(prompt.modelData)
+                            Accessible.ignored: true
                         }
                     }
                 }

@@ -41,25 +41,19 @@ Rectangle {
             font: Theme.font(11, Font.Medium)
             color: Theme.textSecondary
         }
-        Item {
+        PlainButton {
             id: dismiss
             objectName: "copilot-context-dismiss"
             anchors.verticalCenter: parent.verticalCenter
             width: 14
             height: 14
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Stop using this as context")
-            Accessible.onPressAction: chip.dismiss()
+            text: qsTr("Stop using this as context")
+            onClicked: chip.dismiss()
             SymbolImage {
                 anchors.centerIn: parent
                 name: "xmark"
                 size: 9
                 color: Theme.textMuted
-            }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: chip.dismiss()
             }
         }
     }

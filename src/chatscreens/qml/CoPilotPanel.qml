@@ -100,10 +100,10 @@ Rectangle {
                 symbol: "plus"
                 tooltip: qsTr("New chat")
                 accessibleName: qsTr("New chat")
-                // It goes with the conversation it empties: pressed by keys (a click gives it
-                // none), it hands them to the composer, where the new chat begins.
+                // It goes with the conversation it empties: pressed by keys, it hands them to
+                // the composer, where the new chat begins.
                 onClicked: {
-                    const byKeys = activeFocus
+                    const byKeys = visualFocus
                     panel.screen.newChat()
                     if (byKeys)
                         copilotComposer.takeFocusIfShown()

@@ -82,17 +82,19 @@ Rectangle {
                 }
             }
         }
-        Rectangle {
+        PlainButton {
             id: confirmButton
             objectName: "chat.confirm-button"
             width: confirmRow.implicitWidth + 24
             height: confirmRow.implicitHeight + 12
-            radius: height / 2
-            color: Theme.agentAccent
             enabled: !bar.gate.submitting
-            Accessible.role: Accessible.Button
-            Accessible.name: bar.gate.submitting ? qsTr("Running…") : qsTr("Confirm")
-            Accessible.onPressAction: bar.gate.confirm()
+            text: bar.gate.submitting ? qsTr("Running…") : qsTr("Confirm")
+            ring.radius: height / 2 + 3
+            onClicked: bar.gate.confirm()
+            background: Rectangle {
+                radius: height / 2
+                color: Theme.agentAccent
+            }
             Row {
                 id: confirmRow
                 anchors.centerIn: parent
@@ -118,11 +120,6 @@ Rectangle {
                     font: Theme.font(12, Font.Medium)
                     color: "white"
                 }
-            }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: bar.gate.confirm()
             }
         }
     }

@@ -139,14 +139,13 @@ Item {
         Loader {
             active: !bubble.isUser
             visible: bubble.showsCopy
-            sourceComponent: Item {
+            sourceComponent: PlainButton {
+                id: copyButton
                 objectName: "copilot-copy-message"
                 width: copyRow.implicitWidth + 12
                 height: copyRow.implicitHeight + 6
-                Accessible.role: Accessible.Button
-                Accessible.name: bubble.copied ? qsTr("Copied") : qsTr("Copy message")
-                Accessible.onPressAction: copy()
-                function copy() { bubble.screen.copyMessage(bubble.messageId, markdown.plainText) }
+                text: bubble.copied ? qsTr("Copied") : qsTr("Copy message")
+                onClicked: bubble.screen.copyMessage(bubble.messageId, markdown.plainText)
 
                 Row {
                     id: copyRow
@@ -167,15 +166,8 @@ Item {
                         color: bubble.copied ? Theme.agentAccent : Theme.textMuted
                     }
                 }
-                MouseArea {
-                    id: copyMouse
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: parent.copy()
-                }
                 PlainToolTip {
-                    visible: copyMouse.containsMouse
+                    visible: copyButton.hovered
                     text: qsTr("Copy message")
                 }
             }

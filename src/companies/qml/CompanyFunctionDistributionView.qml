@@ -152,19 +152,21 @@ Rectangle {
             spacing: 4
             Repeater {
                 model: chart.slices
-                delegate: Rectangle {
+                delegate: PlainButton {
                     id: legendRow
                     required property var modelData
                     readonly property bool selected: chart.selectedFunctionId === modelData.id
                     objectName: "company.function-chart.row." + modelData.id
                     width: legend.width
                     implicitHeight: rowContent.implicitHeight + 8
-                    radius: 4
-                    color: selected ? Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.12) : "transparent"
                     opacity: chart.isDimmed(modelData.id) ? 0.6 : 1
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTr("%1, %2 jobs, %3%").arg(modelData.label).arg(modelData.value).arg(modelData.share)
-                    TapHandler { onTapped: chart.select(legendRow.modelData.id) }
+                    text: qsTr("%1, %2 jobs, %3%").arg(modelData.label).arg(modelData.value).arg(modelData.share)
+                    Accessible.description: selected ? qsTr("Highlighted") : ""
+                    onClicked: chart.select(legendRow.modelData.id)
+                    background: Rectangle {
+                        radius: 4
+                        color: legendRow.selected ? Qt.rgba(legendRow.modelData.color.r, legendRow.modelData.color.g, legendRow.modelData.color.b, 0.12) : "transparent"
+                    }
                     RowLayout {
                         id: rowContent
                         anchors.fill: parent

@@ -175,16 +175,18 @@ ColumnLayout {
                 spacing: similarColumn.spacing
                 Repeater {
                     model: panel.similarCompanies
-                    delegate: Rectangle {
+                    delegate: PlainButton {
                         id: similarRow
                         required property var modelData
                         objectName: "companies.search.similar." + modelData.id
                         width: similarRows.width
                         implicitHeight: 44
-                        radius: 4
-                        color: similarHover.hovered ? Theme.bgElevated : "transparent"
-                        HoverHandler { id: similarHover }
-                        TapHandler { onTapped: panel.openCompany(similarRow.modelData.id) }
+                        text: similarRow.modelData.name
+                        onClicked: panel.openCompany(similarRow.modelData.id)
+                        background: Rectangle {
+                            radius: 4
+                            color: similarRow.hovered ? Theme.bgElevated : "transparent"
+                        }
                         RowLayout {
                             anchors.fill: parent
                             anchors.leftMargin: 6

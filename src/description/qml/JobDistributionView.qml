@@ -81,23 +81,33 @@ Rectangle {
                     spacing: 2
                     Repeater {
                         model: [{ raw: "last24h", name: "24h" }, { raw: "last7d", name: "7d" }, { raw: "allTime", name: "All" }]
-                        delegate: Rectangle {
+                        delegate: ChoiceButton {
+                            id: windowPill
                             required property var modelData
                             readonly property bool selected: card.model && card.model.selectedWindow === modelData.raw
                             objectName: "job-distribution.window." + modelData.raw
                             width: pillText.implicitWidth + 16
                             height: pillText.implicitHeight + 8
-                            radius: height / 2
-                            color: selected ? Theme.bgSurface : "transparent"
+                            // One of the windows is shown: a reader hears radio buttons.
+                            choice: "radio"
+                            chosen: selected
+                            text: modelData.name
+                            onClicked: card.model.selectedWindow = modelData.raw
+                            background: Rectangle {
+                                radius: height / 2
+                                color: windowPill.selected ? Theme.bgSurface : "transparent"
+                            }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            FocusRing { shown: windowPill.visualFocus; radius: height / 2 + 3 }
                             Text {
                                 id: pillText
                                 textFormat: Text.PlainText
                                 anchors.centerIn: parent
-                                text: modelData.name
-                                font: Theme.font(11, parent.selected ? Font.DemiBold : Font.Normal)
-                                color: parent.selected ? Theme.textPrimary : Theme.textMuted
+                                text: windowPill.modelData.name
+                                font: Theme.font(11, windowPill.selected ? Font.DemiBold : Font.Normal)
+                                color: windowPill.selected ? Theme.textPrimary : Theme.textMuted
+                                Accessible.ignored: true
                             }
-                            TapHandler { onTapped: card.model.selectedWindow = modelData.raw }
                         }
                     }
                 }
@@ -192,16 +202,21 @@ Rectangle {
             spacing: 6
             Repeater {
                 model: card.slices
-                delegate: Rectangle {
+                delegate: PlainButton {
                     id: row
                     required property var modelData
                     readonly property bool selected: card.model.selectedCompanyId === modelData.id
                     objectName: "job-distribution.row." + modelData.id
                     width: parent.width
                     height: 26
-                    radius: 4
-                    color: selected ? Theme.bgSurface : "transparent"
                     opacity: card.model.selectedCompanyId === "" || selected ? 1 : 0.6
+                    text: qsTr("%1, %2 jobs").arg(modelData.label).arg(modelData.value)
+                    Accessible.description: selected ? qsTr("Highlighted") : ""
+                    onClicked: card.model.toggleCompany(row.modelData.id)
+                    background: Rectangle {
+                        radius: 4
+                        color: row.selected ? Theme.bgSurface : "transparent"
+                    }
 
                     Row {
                         x: 6
@@ -261,7 +276,6 @@ Rectangle {
                             color: Theme.textPrimary
                         }
                     }
-                    TapHandler { onTapped: card.model.toggleCompany(row.modelData.id) }
                 }
             }
         }

@@ -3,31 +3,23 @@ import QtQuick.Layouts
 import Pellora
 
 // A compact labelled button of the main window's cards.
-Rectangle {
+PlainButton {
     id: button
 
-    property string text
     property string symbol
     property color textColor: Theme.textSecondary
     property color fill: Theme.bgElevated
     property color outline: Theme.borderSubtle
 
-    signal clicked()
-
     implicitWidth: row.implicitWidth + (symbol ? 20 : 24)
     implicitHeight: row.implicitHeight + 14
-    radius: 8
-    color: mouse.containsMouse ? Qt.lighter(fill, 1.15) : fill
-    border.color: outline
-    border.width: 1
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: text
-    Accessible.onPressAction: clicked()
-    Keys.onSpacePressed: clicked()
-    Keys.onReturnPressed: clicked()
-    // A click leaves the keys where they were, so the keys alone bring the ring.
-    FocusRing { shown: button.activeFocus; radius: button.radius + 3 }
+    ring.radius: 11
+    background: Rectangle {
+        radius: 8
+        color: button.hovered ? Qt.lighter(button.fill, 1.15) : button.fill
+        border.color: button.outline
+        border.width: 1
+    }
 
     RowLayout {
         id: row
@@ -45,12 +37,5 @@ Rectangle {
             font: Theme.font(12, Font.DemiBold)
             color: button.textColor
         }
-    }
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.clicked()
     }
 }

@@ -4,10 +4,10 @@ import Pellora.Core
 
 // The floating button that opens the docked co-pilot: the brand orb on a dark disc with the
 // assistant's ring and a soft shadow, growing a little under the pointer.
-Item {
+PlainButton {
     id: fab
 
-    readonly property bool isHovered: mouse.containsMouse
+    readonly property bool isHovered: hovered
 
     signal tap()
 
@@ -19,10 +19,19 @@ Item {
         enabled: !Theme.prefersReducedMotion
         NumberAnimation { duration: 300; easing.type: Easing.OutBack; easing.overshoot: 0.8 }
     }
-    Accessible.role: Accessible.Button
-    Accessible.name: qsTr("Open pellora co-pilot")
+    text: qsTr("Open pellora co-pilot")
     Accessible.description: qsTr("Or press %1").arg(ShortcutCatalog.keysText("copilot"))
-    Accessible.onPressAction: tap()
+    ring.radius: width / 2 + 3
+    onClicked: tap()
+    // The disc alone takes the pointer: its corners outside the circle do not.
+    containmentMask: QtObject {
+        function contains(point: point): bool {
+            const r = fab.width / 2
+            const dx = point.x - r
+            const dy = point.y - r
+            return dx * dx + dy * dy <= r * r
+        }
+    }
 
     SoftShadow {
         anchors.fill: parent
@@ -43,21 +52,5 @@ Item {
         anchors.centerIn: parent
         size: 26
         pulses: true
-    }
-    // The disc alone takes the pointer: its corners outside the circle do not.
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        containmentMask: QtObject {
-            function contains(point: point): bool {
-                const r = fab.width / 2
-                const dx = point.x - r
-                const dy = point.y - r
-                return dx * dx + dy * dy <= r * r
-            }
-        }
-        onClicked: fab.tap()
     }
 }

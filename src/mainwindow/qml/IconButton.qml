@@ -2,7 +2,7 @@ import QtQuick
 import Pellora
 
 // A borderless symbol button with an accessible name.
-Item {
+PlainButton {
     id: button
 
     property string symbol
@@ -10,29 +10,14 @@ Item {
     property color color: Theme.textMuted
     property string accessibleName
 
-    signal clicked()
-
     implicitWidth: size + 8
     implicitHeight: size + 8
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: accessibleName
-    Accessible.onPressAction: clicked()
-    Keys.onSpacePressed: clicked()
+    text: accessibleName
 
     SymbolImage {
         anchors.centerIn: parent
         name: button.symbol
         size: button.size
-        color: mouse.containsMouse ? Theme.textSecondary : button.color
-    }
-    // A click leaves the keys where they were, so the ring shows only for the keyboard.
-    FocusRing { shown: button.activeFocus; radius: 4 }
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.clicked()
+        color: button.hovered ? Theme.textSecondary : button.color
     }
 }

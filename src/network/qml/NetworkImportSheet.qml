@@ -91,21 +91,23 @@ Popup {
                     font: Theme.bodyFont
                     color: Theme.textSecondary
                 }
-                Text {
+                PlainButton {
+                    id: exportLink
                     objectName: "network.sheet-get-file"
                     visible: NetworkLinks.dataExportPage.toString().length > 0
+                    implicitWidth: exportText.implicitWidth
+                    implicitHeight: exportText.implicitHeight
                     text: qsTr("Get the file from LinkedIn")
-                    textFormat: Text.PlainText
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 12
-                    font.underline: exportLink.containsMouse
-                    color: Theme.accent
-                    MouseArea {
-                        id: exportLink
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: NetworkLinks.openDataExportPage()
+                    onClicked: NetworkLinks.openDataExportPage()
+                    Text {
+                        id: exportText
+                        text: exportLink.text
+                        textFormat: Text.PlainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        font.underline: exportLink.hovered
+                        color: Theme.accent
+                        Accessible.ignored: true
                     }
                 }
             }

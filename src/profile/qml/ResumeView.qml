@@ -184,19 +184,16 @@ Rectangle {
                 }
 
                 // The upload zone: click to pick a PDF, or drop one on it.
-                Item {
+                PlainButton {
                     id: uploadZone
                     objectName: "resume.upload-zone"
                     visible: parent.state_ === "upload"
                     width: parent.width
                     height: visible ? zoneColumn.height + 64 : 0
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTr("Drop resume here or click to upload")
-                    Accessible.onPressAction: pane.openFilePicker()
-                    activeFocusOnTab: true
-                    Keys.onSpacePressed: pane.openFilePicker()
-                    Keys.onReturnPressed: pane.openFilePicker()
-                    FocusRing { shown: uploadZone.activeFocus; anchors.margins: -2; radius: 10 }
+                    text: qsTr("Drop resume here or click to upload")
+                    ring.anchors.margins: -2
+                    ring.radius: 10
+                    onClicked: pane.openFilePicker()
 
                     Shape {
                         anchors.fill: parent
@@ -242,11 +239,6 @@ Rectangle {
                             font: Theme.captionFont
                             color: Theme.textMuted
                         }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: pane.openFilePicker()
                     }
                     // Takes the first local file of a drop; text is not a resume.
                     DropArea {

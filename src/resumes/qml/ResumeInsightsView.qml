@@ -28,7 +28,7 @@ Rectangle {
             font: Theme.headlineFont
             color: Theme.textPrimary
         }
-        Item {
+        PlainButton {
             id: retryButton
             objectName: "resume.insights.retry"
             anchors.right: parent.right
@@ -38,9 +38,8 @@ Rectangle {
             height: retryRow.implicitHeight
             enabled: !screen.viewModel.isLoading
             opacity: enabled ? 1 : 0.4
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Retry")
-            Accessible.onPressAction: if (enabled) screen.viewModel.load()
+            text: qsTr("Retry")
+            onClicked: screen.viewModel.load()
             Row {
                 id: retryRow
                 spacing: 4
@@ -57,7 +56,6 @@ Rectangle {
                     color: Theme.accent
                 }
             }
-            MouseArea { anchors.fill: parent; onClicked: screen.viewModel.load() }
         }
     }
 

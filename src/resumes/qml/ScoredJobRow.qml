@@ -12,14 +12,13 @@ Column {
 
     spacing: 10
 
-    Item {
+    PlainButton {
         id: summary
         objectName: "resume.insights.job." + job.rowData.jobId
         width: job.width
         height: Math.max(40, titles.implicitHeight)
-        Accessible.role: Accessible.Button
-        Accessible.name: titleText.text
-        Accessible.onPressAction: job.expanded = !job.expanded
+        text: titleText.text
+        onClicked: job.expanded = !job.expanded
 
         ScoreRing {
             id: ring
@@ -72,11 +71,6 @@ Column {
             name: job.expanded ? "chevron.up" : "chevron.down"
             size: 10
             color: Theme.textMuted
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: job.expanded = !job.expanded
         }
     }
     Column {

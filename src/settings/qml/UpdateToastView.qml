@@ -77,33 +77,24 @@ Rectangle {
                 color: Theme.textMuted
             }
             Item { Layout.minimumWidth: 16; Layout.fillWidth: true }
-            Rectangle {
+            PlainButton {
                 id: closeButton
                 objectName: "updates.toast-dismiss"
                 implicitWidth: 20
                 implicitHeight: 20
-                radius: 10
-                color: Theme.withOpacity(Theme.bgSurface, 0.6)
-                border.width: activeFocus ? 2 : 0
-                border.color: Theme.accentHover
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Dismiss update reminder")
-                Accessible.onPressAction: toast.dismiss()
-                Keys.onSpacePressed: toast.dismiss()
-                Keys.onReturnPressed: toast.dismiss()
-                Keys.onEnterPressed: toast.dismiss()
+                text: qsTr("Dismiss update reminder")
+                ring.radius: 13
+                onClicked: toast.dismiss()
+                background: Rectangle {
+                    radius: 10
+                    color: Theme.withOpacity(Theme.bgSurface, 0.6)
+                }
                 SymbolImage {
                     anchors.centerIn: parent
                     name: "xmark"
                     size: 9
                     font.bold: true
                     color: Theme.textMuted
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: toast.dismiss()
                 }
             }
         }

@@ -7,7 +7,7 @@ import Pellora.Core
 // full-window assistant ("pellora"). It writes the sidebar model's mode only when the
 // other segment is clicked, so a click on the active one notifies nobody.
 Rectangle {
-    id: toggle
+    id: modeSwitch
 
     property var viewModel
 
@@ -21,8 +21,8 @@ Rectangle {
     })
 
     function activeFocusInside() {
-        for (let at = toggle.Window.activeFocusItem; at; at = at.parent) {
-            if (at === toggle)
+        for (let at = modeSwitch.Window.activeFocusItem; at; at = at.parent) {
+            if (at === modeSwitch)
                 return true
         }
         return false
@@ -49,29 +49,31 @@ Rectangle {
         spacing: 4
 
         Repeater {
-            model: [toggle.jobsStyle, toggle.pelloraStyle]
+            model: [modeSwitch.jobsStyle, modeSwitch.pelloraStyle]
 
-            delegate: Rectangle {
+            delegate: ChoiceButton {
                 id: segment
 
                 required property var modelData
-                readonly property bool isActive: toggle.viewModel ? toggle.viewModel.mode === modelData.mode : modelData.mode === "jobs"
+                readonly property bool isActive: modeSwitch.viewModel ? modeSwitch.viewModel.mode === modelData.mode : modelData.mode === "jobs"
 
                 objectName: "jobs-pellora-toggle-" + modelData.title.toLowerCase()
                 width: (segments.width - segments.spacing) / 2
                 height: label.implicitHeight + 12
-                radius: 8
-                color: isActive ? modelData.tint : "transparent"
-                border.width: 1
-                border.color: isActive ? modelData.ring : "transparent"
+                padding: 0
+                hoverEnabled: true
+                background: Rectangle {
+                    radius: 8
+                    color: segment.isActive ? segment.modelData.tint : "transparent"
+                    border.width: 1
+                    border.color: segment.isActive ? segment.modelData.ring : "transparent"
+                }
 
                 // One side is chosen: a reader hears two radio buttons, the chosen one checked.
-                Accessible.role: Accessible.RadioButton
-                Accessible.name: modelData.title
-                Accessible.checkable: true
-                Accessible.checked: isActive
-                Accessible.onPressAction: toggle.choose(modelData.mode)
-                Accessible.onToggleAction: toggle.choose(modelData.mode)
+                choice: "radio"
+                chosen: isActive
+                text: modelData.title
+                onClicked: modeSwitch.choose(modelData.mode)
 
                 // One Tab stop, the active segment; the arrows switch to the other one.
                 activeFocusOnTab: isActive
@@ -86,11 +88,11 @@ Rectangle {
                     if (event.key !== Qt.Key_Left && event.key !== Qt.Key_Right)
                         return
                     event.accepted = true
-                    toggle.choose(event.key === Qt.Key_Left ? "jobs" : "pellora")
+                    modeSwitch.choose(event.key === Qt.Key_Left ? "jobs" : "pellora")
                 }
                 // The keys follow the switch to the segment now active.
-                onIsActiveChanged: if (isActive && toggle.activeFocusInside()) forceActiveFocus()
-                FocusRing { shown: segment.activeFocus; anchors.margins: -2; radius: 10 }
+                onIsActiveChanged: if (isActive && modeSwitch.activeFocusInside()) InputModality.giveKeys(segment)
+                FocusRing { shown: segment.visualFocus; anchors.margins: -2; radius: 10 }
 
                 Row {
                     id: label
@@ -122,16 +124,10 @@ Rectangle {
                     }
                 }
 
-                MouseArea {
-                    id: segmentArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: toggle.choose(segment.modelData.mode)
-                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
                 ToolTip {
                     parent: segment
-                    visible: segmentArea.containsMouse
+                    visible: segment.hovered
                     delay: 600
                     text: segment.modelData.title
                 }

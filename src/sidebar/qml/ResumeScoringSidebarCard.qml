@@ -94,22 +94,29 @@ Rectangle {
                 color: Theme.textPrimary
                 elide: Text.ElideRight
             }
-            Text {
+            PlainButton {
                 id: dismissButton
                 objectName: "resume.scoring.sidebar.dismiss"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: card.canDismiss
-                text: Symbols.glyph("xmark")
-                textFormat: Text.PlainText
-                font.family: Theme.symbolFontFamily
-                font.pixelSize: 11
-                font.bold: true
-                color: Theme.textMuted
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Dismiss resume analysis status")
-                Accessible.onPressAction: card.dismiss()
-                MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: card.dismiss() }
+                // The glyph's box, with four points around it that the pointer may hit.
+                width: dismissGlyph.implicitWidth + 8
+                height: dismissGlyph.implicitHeight + 8
+                anchors.rightMargin: -4
+                text: qsTr("Dismiss resume analysis status")
+                onClicked: card.dismiss()
+                Text {
+                    id: dismissGlyph
+                    anchors.centerIn: parent
+                    text: Symbols.glyph("xmark")
+                    textFormat: Text.PlainText
+                    font.family: Theme.symbolFontFamily
+                    font.pixelSize: 11
+                    font.bold: true
+                    color: Theme.textMuted
+                    Accessible.ignored: true
+                }
             }
         }
         Text {
@@ -145,14 +152,13 @@ Rectangle {
             font.pixelSize: 10
             color: Theme.textMuted
         }
-        Item {
+        PlainButton {
             id: openButton
             objectName: "resume.scoring.sidebar.open"
             width: actionRow.implicitWidth
             height: actionRow.implicitHeight
-            Accessible.role: Accessible.Button
-            Accessible.name: actionText.text
-            Accessible.onPressAction: card.open()
+            text: actionText.text
+            onClicked: card.open()
             Row {
                 id: actionRow
                 spacing: 4
@@ -172,7 +178,6 @@ Rectangle {
                     color: Theme.accent
                 }
             }
-            MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: card.open() }
         }
     }
 }

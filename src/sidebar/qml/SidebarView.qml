@@ -186,7 +186,7 @@ Rectangle {
         color: Theme.borderSubtle
     }
 
-    Item {
+    PlainButton {
         id: shortcutButton
         objectName: "sidebar-shortcut-help"
         anchors.left: parent.left
@@ -194,14 +194,9 @@ Rectangle {
         anchors.bottom: parent.bottom
         height: shortcutLabel.implicitHeight + 24
 
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("Keyboard shortcuts")
-        Accessible.onPressAction: sidebar.openShortcutHelp()
-        activeFocusOnTab: true
-        Keys.onSpacePressed: sidebar.openShortcutHelp()
-        Keys.onReturnPressed: sidebar.openShortcutHelp()
-        Keys.onEnterPressed: sidebar.openShortcutHelp()
-        FocusRing { shown: shortcutButton.activeFocus; anchors.margins: 4; radius: 4 }
+        text: qsTr("Keyboard shortcuts")
+        ring.anchors.margins: 4
+        onClicked: sidebar.openShortcutHelp()
 
         Row {
             id: shortcutLabel
@@ -226,15 +221,9 @@ Rectangle {
                 color: Theme.textSecondary
             }
         }
-        MouseArea {
-            id: shortcutArea
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: sidebar.openShortcutHelp()
-        }
         ToolTip {
             parent: shortcutButton
-            visible: shortcutArea.containsMouse
+            visible: shortcutButton.hovered
             delay: 600
             text: qsTr("Keyboard shortcuts")
         }

@@ -186,38 +186,43 @@ Rectangle {
                     opacity: pane.controller.isUpdatingStage ? 0.85 : 1.0
                     Repeater {
                         model: pane.controller.stageChoices
-                        delegate: Rectangle {
+                        delegate: ChoiceButton {
                             id: pill
                             required property var modelData
                             objectName: "tracker.detail.stage." + modelData.stage
                             readonly property bool selected: pane.controller.selectedStage === modelData.stage
-                            // Unusable while a move runs, and read so.
+                            // Unusable while a move runs, and read so. Enabled again, Qt gives
+                            // the pill that had the keys them back without the reason they
+                            // came with: after a key, its ring shows again.
                             enabled: !pane.controller.isUpdatingStage
-                            // The chosen pill sends its stage again, as a click on it does.
-                            function press() {
-                                if (pill.enabled)
-                                    pane.controller.selectStage(pill.modelData.stage)
+                            property bool keysLeftForTheMove: false
+                            onActiveFocusChanged: {
+                                if (!activeFocus) {
+                                    keysLeftForTheMove = pane !== null && pane.controller.isUpdatingStage
+                                    return
+                                }
+                                if (keysLeftForTheMove && InputModality.keyboard)
+                                    focusReason = Qt.TabFocusReason
+                                keysLeftForTheMove = false
                             }
                             implicitWidth: pillText.implicitWidth + 24
                             implicitHeight: pillText.implicitHeight + 12
-                            radius: height / 2
-                            color: selected ? Theme.accent : Theme.bgElevated
+                            hoverEnabled: true
+                            background: Rectangle {
+                                radius: height / 2
+                                color: pill.selected ? Theme.accent : Theme.bgElevated
+                            }
                             // One of the stages is the job's: a reader hears radio buttons, the
-                            // job's stage checked (a push button's check is not read).
-                            Accessible.role: Accessible.RadioButton
+                            // job's stage checked. Each pill writes its stage at once, so each is
+                            // a button of its own (arrows that moved the stage would send a write
+                            // per press), and the chosen pill sends its stage again.
+                            choice: "radio"
+                            chosen: selected
                             // Not the list's stage filter of the same title: this one moves the job.
-                            Accessible.name: qsTr("Move to %1").arg(modelData.title)
-                            Accessible.checkable: true
-                            Accessible.checked: selected
-                            Accessible.onPressAction: pill.press()
-                            Accessible.onToggleAction: pill.press()
-                            // Each pill writes its stage at once, so each is a button of its own
-                            // (arrows that moved the stage would send a write per press).
-                            activeFocusOnTab: true
-                            Keys.onSpacePressed: pill.press()
-                            Keys.onReturnPressed: pill.press()
-                            Keys.onEnterPressed: pill.press()
-                            FocusRing { shown: pill.activeFocus; radius: height / 2 }
+                            text: qsTr("Move to %1").arg(modelData.title)
+                            onClicked: pane.controller.selectStage(pill.modelData.stage)
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            FocusRing { shown: pill.visualFocus; radius: height / 2 }
                             Text {
                                 id: pillText
                                 anchors.centerIn: parent
@@ -225,10 +230,7 @@ Rectangle {
                                 textFormat: Text.PlainText
                                 font: Theme.font(12, pill.selected ? Font.DemiBold : Font.Normal)
                                 color: pill.selected ? "white" : Theme.textSecondary
-                            }
-                            TapHandler {
-                                enabled: pill.enabled
-                                onTapped: pill.press()
+                                Accessible.ignored: true
                             }
                         }
                     }
@@ -306,36 +308,36 @@ Rectangle {
                 }
             }
 
-            Rectangle {
+            PlainButton {
+                id: browserLink
                 objectName: "tracker.detail.open-in-browser"
                 readonly property bool available: pane.controller.job.hasUrl === true
                 implicitWidth: linkRow.implicitWidth + 32
                 implicitHeight: linkRow.implicitHeight + 16
-                radius: 8
-                color: "transparent"
-                border.width: available ? 1 : 0
-                border.color: Theme.borderDefault
+                // Without an address it is only a line of text: no stop, no press.
+                enabled: available
+                text: linkText.text
                 Accessible.role: available ? Accessible.Link : Accessible.StaticText
-                Accessible.name: linkText.text
-                activeFocusOnTab: available
-                Keys.onSpacePressed: pane.controller.openInBrowser()
-                Keys.onReturnPressed: pane.controller.openInBrowser()
-                FocusRing { shown: parent.activeFocus }
+                ring.radius: 11
+                onClicked: pane.controller.openInBrowser()
+                background: Rectangle {
+                    radius: 8
+                    color: "transparent"
+                    border.width: browserLink.available ? 1 : 0
+                    border.color: Theme.borderDefault
+                }
                 RowLayout {
                     id: linkRow
                     anchors.centerIn: parent
                     SymbolImage { name: "safari"; size: 14; color: linkText.color }
                     Text {
                         id: linkText
-                        text: parent.parent.available ? qsTr("Open in Browser") : qsTr("URL not available")
+                        text: browserLink.available ? qsTr("Open in Browser") : qsTr("URL not available")
                         textFormat: Text.PlainText
                         font: Theme.bodyFont
-                        color: parent.parent.available ? Theme.accent : Theme.textMuted
+                        color: browserLink.available ? Theme.accent : Theme.textMuted
+                        Accessible.ignored: true
                     }
-                }
-                TapHandler {
-                    enabled: parent.available
-                    onTapped: pane.controller.openInBrowser()
                 }
             }
         }

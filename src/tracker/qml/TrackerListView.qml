@@ -186,27 +186,27 @@ Rectangle {
                     font: Theme.bodyFont
                     color: Theme.textSecondary
                 }
-                Rectangle {
+                PlainButton {
+                    id: retryButton
                     objectName: "tracker.retry"
                     Layout.alignment: Qt.AlignHCenter
                     implicitWidth: retryText.implicitWidth + 32
                     implicitHeight: retryText.implicitHeight + 16
-                    radius: 4
-                    color: Theme.accent
-                    Accessible.role: Accessible.Button
-                    Accessible.name: retryText.text
-                    activeFocusOnTab: true
-                    Keys.onSpacePressed: view.controller.retry()
-                    FocusRing { shown: parent.activeFocus; radius: 7 }
+                    text: qsTr("Retry")
+                    ring.radius: 7
+                    onClicked: view.controller.retry()
+                    background: Rectangle {
+                        radius: 4
+                        color: Theme.accent
+                    }
                     Text {
                         id: retryText
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
-                        text: qsTr("Retry")
+                        text: retryButton.text
                         font: Theme.captionFont
                         color: "white"
                     }
-                    TapHandler { onTapped: view.controller.retry() }
                 }
             }
 
@@ -261,6 +261,16 @@ Rectangle {
                     activeFocusOnTab: isKeyRow
                     focus: isKeyRow
                     showsKeyRing: activeFocus && !list.clickedToFocus
+                    // A plain Return opens the row with the keys, as a click does; a held or
+                    // modified one opens nothing. (The kit's default-key rule, written out.)
+                    Keys.onPressed: (event) => {
+                        const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+                        if ((event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter) || !plain || event.isAutoRepeat)
+                            return
+                        event.accepted = true
+                        list.currentIndex = index
+                        view.controller.select(rowData.jobId)
+                    }
                     onClicked: {
                         list.currentIndex = index
                         list.clickedToFocus = true

@@ -219,19 +219,21 @@ ColumnLayout {
                     notesView.editor.submit()
                 }
             }
-            SymbolImage {
+            PlainButton {
                 objectName: "tracker.notes.send"
                 visible: notesView.editor.newNoteText.trim().length > 0
-                name: "arrow.up.circle.fill"
-                size: 18
-                color: Theme.accent
-                opacity: notesView.editor.canSubmit ? 1 : 0.4
-                Accessible.ignored: false
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Add note")
-                TapHandler {
-                    enabled: notesView.editor.canSubmit
-                    onTapped: notesView.editor.submit()
+                enabled: notesView.editor.canSubmit
+                implicitWidth: sendSymbol.implicitWidth
+                implicitHeight: sendSymbol.implicitHeight
+                opacity: enabled ? 1 : 0.4
+                text: qsTr("Add note")
+                ring.radius: width / 2 + 3
+                onClicked: notesView.editor.submit()
+                SymbolImage {
+                    id: sendSymbol
+                    name: "arrow.up.circle.fill"
+                    size: 18
+                    color: Theme.accent
                 }
             }
         }

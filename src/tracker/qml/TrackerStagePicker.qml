@@ -30,22 +30,23 @@ Flow {
     Repeater {
         id: pills
         model: TrackerStageCatalog.choices
-        delegate: Rectangle {
+        delegate: ChoiceButton {
             id: pill
             required property var modelData
             readonly property bool selected: picker.stage === modelData.stage
             objectName: "tracker.stage-picker." + (modelData.stage === "" ? "focus" : modelData.stage)
             implicitWidth: pillRow.implicitWidth + 20
             implicitHeight: pillRow.implicitHeight + 8
-            radius: height / 2
-            color: selected ? Theme.accent : Theme.bgElevated
+            hoverEnabled: true
+            background: Rectangle {
+                radius: height / 2
+                color: pill.selected ? Theme.accent : Theme.bgElevated
+            }
             // One of the pills is chosen: a reader hears radio buttons, the chosen one checked.
-            Accessible.role: Accessible.RadioButton
-            Accessible.name: modelData.title
-            Accessible.checkable: true
-            Accessible.checked: selected
-            Accessible.onPressAction: picker.stage = modelData.stage
-            Accessible.onToggleAction: picker.stage = modelData.stage
+            choice: "radio"
+            chosen: selected
+            text: modelData.title
+            onClicked: picker.stage = pill.modelData.stage
             activeFocusOnTab: selected
             // The pill with the keys keeps its stop until they have left it (an item given the
             // keys cannot give it up), then follows the choice again.
@@ -56,7 +57,8 @@ Flow {
             onActiveFocusChanged: if (!activeFocus) Qt.callLater(followChoice)
             Keys.onLeftPressed: picker.step(modelData.stage, -1)
             Keys.onRightPressed: picker.step(modelData.stage, 1)
-            FocusRing { shown: pill.activeFocus; radius: height / 2 }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            FocusRing { shown: pill.visualFocus; radius: height / 2 }
             Row {
                 id: pillRow
                 anchors.centerIn: parent
@@ -73,9 +75,9 @@ Flow {
                     textFormat: Text.PlainText
                     font: Theme.captionFont
                     color: pill.selected ? "white" : Theme.textSecondary
+                    Accessible.ignored: true
                 }
             }
-            TapHandler { onTapped: picker.stage = pill.modelData.stage }
         }
     }
 }

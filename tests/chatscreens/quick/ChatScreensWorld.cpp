@@ -16,12 +16,14 @@
 #include "core/DateParsing.h"
 #include "core/LinkGate.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 namespace {
 
@@ -262,6 +264,20 @@ void ChatScreensWorld::advanceClock(double seconds)
 QString ChatScreensWorld::isoFromNow(double seconds) const
 {
     return DateParsing::formatTimestamp(m_clock.now().addMSecs(qint64(seconds * 1000)));
+}
+
+QVariantMap ChatScreensWorld::accessibleNode(QQuickItem *item) const
+{
+    // Qt's controls fill in their roles and names only while a reader runs: one runs while
+    // the node is read.
+    const bool readerRan = QAccessible::isActive();
+    QAccessible::setActive(true);
+    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    const QVariantMap read = node ? QVariantMap{{QStringLiteral("role"), int(node->role())},
+                                                {QStringLiteral("name"), node->text(QAccessible::Name)}}
+                                  : QVariantMap{};
+    QAccessible::setActive(readerRan);
+    return read;
 }
 
 QString ChatScreensWorld::clipboardText() const

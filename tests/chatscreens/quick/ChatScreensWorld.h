@@ -11,6 +11,8 @@
 #include <QVariantMap>
 
 #include <memory>
+
+class QQuickItem;
 #include <vector>
 
 class ChatConversation;
@@ -77,6 +79,8 @@ public:
     // The manual clock's now plus `seconds`, as ISO-8601 with milliseconds.
     Q_INVOKABLE QString isoFromNow(double seconds) const;
     Q_INVOKABLE QString clipboardText() const;
+    // The node a reader is handed for `item`, as {role (a QAccessible::Role), name}.
+    Q_INVOKABLE QVariantMap accessibleNode(QQuickItem *item) const;
     Q_INVOKABLE void setClipboardText(const QString &text);
     // Runs the event loop until `count` requests have reached the backend.
     Q_INVOKABLE bool waitForRequests(int count, int timeoutMs = 5000);

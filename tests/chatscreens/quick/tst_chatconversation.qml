@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 // The full-window chat over a real conversation and the loopback agent: a prompt streams a
 // reply with tool rows, a plan and cards; the copy button; links in replies; New chat.
@@ -10,10 +11,15 @@ Item {
     width: 900
     height: 700
 
+// As in the app's windows: Return presses the focused button.
+ButtonReturnKey { window: root.Window.window }
+
 TestCase {
     id: test
     name: "ChatConversation"
     when: windowShown
+
+    SignalSpy { id: copies; signalName: "copiedIdsChanged" }
 
     Component {
         id: viewComponent
@@ -128,6 +134,65 @@ TestCase {
         tryVerify(() => findChild(bubble, "copilot-copy-message") !== null)
         verify(findChild(bubble, "copilot-copy-message").visible)
         verify(!findChild(made.view, "chat-tool-run").isRunning)
+    }
+
+    // A reply with its cards and the action it proposes, settled.
+    function makeAnsweredReply() {
+        const made = make()
+        chatWorld.replyConfirm(200)
+        chatWorld.setState(made.screen, {
+            items: [
+                { kind: "userMessage", id: "u", text: "Find me a PM role" },
+                { kind: "assistantMessage", id: "a", text: "Plain answer", streaming: false, animateText: false },
+                { kind: "jobCard", id: "j", card: { job_id: 90412, title: "Senior PM", company: "Northwind Labs",
+                                                    job_url: "https://jobs.example.com/1" } },
+                { kind: "companyCard", id: "c", card: { company_id: 3120, name: "Northwind Labs", industry: "Developer tools" } }],
+            pending: { actionId: "act_1", toolName: "update_application_status",
+                       expiresAt: chatWorld.isoFromNow(600), summary: "Mark Northwind as applied" }
+        })
+        tryVerify(() => findChild(made.view, "chat-company-card-3120") !== null)
+        tryVerify(() => findChild(made.view, "copilot-copy-message") !== null)
+        copies.target = made.screen
+        copies.clear()
+        waitForItemPolished(made.view)
+        return made
+    }
+
+    // Each control of a reply and of the bar confirming what it proposes is a button a reader
+    // hears by its name, Tab reaches it, and a click, Return or Space each press it once.
+    function test_aReplysControlsArePressedOnceByEachWay_data() {
+        const ways = [
+            { way: "click", press: control => mouseClick(control) },
+            { way: "Return", press: () => keyClick(Qt.Key_Return) },
+            { way: "Space", press: () => keyClick(Qt.Key_Space) }
+        ]
+        const controls = [
+            { control: "copilot-copy-message", name: "Copy message", done: () => copies.count },
+            { control: "chat.job-card-open", name: "Senior PM",
+              done: () => chatWorld.navigations.filter(n => n.kind === "job").length },
+            { control: "chat.job-card-open-posting", name: "Open original posting", done: () => chatWorld.openedUrls.length },
+            { control: "chat-company-card-3120", name: "Northwind Labs",
+              done: () => chatWorld.navigations.filter(n => n.kind === "company").length },
+            { control: "chat.confirm-button", name: "Confirm", done: () => chatWorld.requestCount("POST", "/api/chat/confirm/") }
+        ]
+        const rows = []
+        for (const control of controls) {
+            for (const way of ways)
+                rows.push(Object.assign({ tag: control.name + ", " + way.way }, control, way))
+        }
+        return rows
+    }
+    function test_aReplysControlsArePressedOnceByEachWay(data) {
+        const made = makeAnsweredReply()
+        const control = findChild(made.view, data.control)
+        verify(control && control.visible, data.control)
+        KeyboardChecks.verifyNamedButton(this, chatWorld.accessibleNode(control), data.name)
+        KeyboardChecks.tabTo(this, control)
+        compare(data.done(), 0)
+        data.press(control)
+        tryVerify(() => data.done() >= 1, 5000)
+        verify(chatWorld.waitForRequests(chatWorld.totalRequests()))
+        compare(data.done(), 1, "pressed once")
     }
 
     function test_userBubbleIsLiteralWithoutCopy() {

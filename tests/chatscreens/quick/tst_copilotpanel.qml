@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Pellora
 import Pellora.Core
+import "../../harness/KeyboardChecks.js" as KeyboardChecks
 
 // The co-pilot panel over a real controller and its own conversation: the context chip
 // and the composer's bytes set aside for the context preamble.
@@ -9,6 +10,9 @@ Item {
     id: root
     width: 420
     height: 640
+
+// As in the app's windows: Return presses the focused button.
+ButtonReturnKey { window: root.Window.window }
 
 TestCase {
     id: test
@@ -56,6 +60,27 @@ TestCase {
         tryVerify(() => button.visible)
         mouseClick(button)
         compare(chatWorld.openedUrls, ["mailto:" + chatWorld.supportMailbox + "?subject=Pellora Chat access&body="])
+    }
+
+    // The chip's × is a button a reader hears by what it does, Tab reaches it, and a click,
+    // Return or Space each stop using the job as context.
+    function test_theContextsDismissIsPressedByEachWay_data() {
+        return [
+            { tag: "click", press: control => mouseClick(control) },
+            { tag: "Return", press: () => keyClick(Qt.Key_Return) },
+            { tag: "Space", press: () => keyClick(Qt.Key_Space) }
+        ]
+    }
+    function test_theContextsDismissIsPressedByEachWay(data) {
+        const panel = panelFor(12345)
+        const dismiss = findChild(panel, "copilot-context-dismiss")
+        tryVerify(() => dismiss.visible)
+        KeyboardChecks.verifyNamedButton(this, chatWorld.accessibleNode(dismiss), "Stop using this as context")
+        // The composer takes the keys as the panel appears, first.
+        tryVerify(() => findChild(panel, "chat-composer-input").activeFocus)
+        KeyboardChecks.tabTo(this, dismiss)
+        data.press(dismiss)
+        compare(panel.hasContext, false)
     }
 
     // The chip sizes to its label, the dismiss button after it inside the capsule; a label

@@ -11,6 +11,9 @@ Item {
     width: 520
     height: 760
 
+    // As in the app's windows: Return presses the focused button.
+    ButtonReturnKey { window: root.Window.window }
+
     Component {
         id: listComponent
         CompanyListView { anchors.fill: parent }
@@ -1102,6 +1105,79 @@ Item {
             verify(findChild(jobs, "company.detail.job.119").activeFocus)
             keyClick(Qt.Key_Return)
             compare(view.jobPath, [119])
+        }
+
+        // The open chart over the company's jobs. Returns the view, the popup and the rows.
+        function openChartOverJobs() {
+            testWorld.resetAuthService()
+            const rows = []
+            for (let i = 1; i <= 30; ++i)
+                rows.push({ id: 100 + i, title: "Role " + i, company: "Acme", company_id: 3, location: "Berlin", job_function: "product" })
+            testWorld.reply("GET", "/api/roleseek/jobs", 200, { success: true, total: rows.length, hasMore: false, jobs: rows })
+            const model = testWorld.makeCompanyDetailViewModel(company(3, "Acme", 30))
+            const view = createTemporaryObject(detailComponent, root,
+                                               { viewModel: model, jobScreen: testWorld.makeJobDetailScreen() })
+            tryVerify(() => !model.isLoading && model.jobRows.count === rows.length, 5000)
+            waitForItemPolished(findChild(view, "company.detail.jobs"))
+            const popup = findChild(view, "company.detail.chart-popup")
+            mouseClick(findChild(view, "company.detail.chart-button"))
+            tryVerify(() => popup.opened)
+            tryCompare(popup.contentItem, "animationProgress", 1)
+            return { view: view, popup: popup, chart: popup.contentItem, ids: rows.map(row => row.id) }
+        }
+        function jobReads(ids) {
+            return ids.reduce((sum, id) => sum + testWorld.requestCount("GET", "/api/roleseek/jobs/" + id), 0)
+        }
+
+        // A click on a legend row lands on that row alone: the job row under the popover
+        // neither opens nor is read.
+        function test_aLegendClickOpensNoJobUnderIt() {
+            const open = openChartOverJobs()
+            const jobs = findChild(open.view, "company.detail.jobs")
+            verify(testWorld.settle())
+            const readBefore = jobReads(open.ids)
+            let overARow = 0
+            for (const slice of open.chart.slices) {
+                const row = findChild(open.chart, "company.function-chart.row." + slice.id)
+                const centre = row.mapToItem(jobs.contentItem, row.width / 2, row.height / 2)
+                if (jobs.itemAt(centre.x, centre.y) !== null)
+                    ++overARow
+                mouseClick(row)
+                compare(open.chart.selectedFunctionId, slice.id)
+            }
+            verify(overARow > 0, "a legend row lies over a job row")
+            compare(open.view.jobPath, [])
+            verify(testWorld.settle())
+            compare(jobReads(open.ids), readBefore)
+        }
+
+        // Each legend row is a button a reader hears by its function, reached by Tab, and a
+        // click, Return or Space each highlight its function once (the next press clears it).
+        function test_legendRowsArePressedOnceByEachWay_data() {
+            return [
+                { tag: "click", press: row => mouseClick(row) },
+                { tag: "Return", press: () => keyClick(Qt.Key_Return) },
+                { tag: "Enter", press: () => keyClick(Qt.Key_Enter) },
+                { tag: "Space", press: () => keyClick(Qt.Key_Space) }
+            ]
+        }
+        function test_legendRowsArePressedOnceByEachWay(data) {
+            const open = openChartOverJobs()
+            verify(testWorld.settle())
+            const readBefore = jobReads(open.ids)
+            for (const slice of open.chart.slices) {
+                const row = findChild(open.chart, "company.function-chart.row." + slice.id)
+                KeyboardChecks.verifyNamedButton(this, testWorld.accessibleNode(row),
+                                                 slice.label + ", " + slice.value + " jobs, " + slice.share + "%")
+                KeyboardChecks.tabTo(this, row)
+                data.press(row)
+                compare(open.chart.selectedFunctionId, slice.id, "pressed once")
+                data.press(row)
+                compare(open.chart.selectedFunctionId, "", "pressed once more")
+            }
+            compare(open.view.jobPath, [])
+            verify(testWorld.settle())
+            compare(jobReads(open.ids), readBefore)
         }
 
         function test_headerButtonsWorkFromTheKeyboard() {

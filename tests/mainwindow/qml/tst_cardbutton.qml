@@ -10,6 +10,9 @@ Item {
     width: 400
     height: 120
 
+    // As in the app's windows: Return presses the focused button.
+    ButtonReturnKey { window: root.Window.window }
+
     Component {
         id: rowComponent
         Row {

@@ -14,6 +14,9 @@ Item {
     width: 900
     height: 600
 
+    // As in the app's windows: Return presses the focused button.
+    ButtonReturnKey { window: root.Window.window }
+
     Component {
         id: mainViewComponent
         MainView { anchors.fill: parent }

@@ -13,6 +13,9 @@ Item {
     width: 1500
     height: 900
 
+    // As in the app's windows: Return presses the focused button.
+    ButtonReturnKey { window: root.Window.window }
+
     Component {
         id: mainViewComponent
         MainView { anchors.fill: parent }
@@ -492,6 +495,49 @@ Item {
             tryVerify(() => toast.progress < 0.95, 2000)
             testWorld.presentActionToast(view.shell, 3, "check_later", "Product Manager")
             compare(toast.progress, 1)
+        }
+
+        // The window's symbol buttons are buttons a reader hears by name; Tab reaches each,
+        // and a click, Return or Space each press it once.
+        function test_theSymbolButtonsArePressedOnceByEachWay_data() {
+            const ways = [
+                { way: "click", press: control => mouseClick(control) },
+                { way: "Return", press: () => keyClick(Qt.Key_Return) },
+                { way: "Space", press: () => keyClick(Qt.Key_Space) }
+            ]
+            const controls = [
+                { control: "mainwindow.toggle-sidebar", name: "Hide sidebar", tip: false,
+                  done: view => view.shell.isSidebarCollapsed ? 1 : 0 },
+                // Reached from its place in the Tab order, right after the sidebar button.
+                { control: "sidebar.coachMark.dismiss", name: "Dismiss sidebar tip", tip: true,
+                  done: view => view.shell.isSidebarCoachMarkPresented ? 0 : 1 }
+            ]
+            const rows = []
+            for (const control of controls) {
+                for (const way of ways)
+                    rows.push(Object.assign({ tag: control.name + ", " + way.way }, control, way))
+            }
+            return rows
+        }
+        function test_theSymbolButtonsArePressedOnceByEachWay(data) {
+            const view = makeView()
+            if (data.tip) {
+                view.shell.isSidebarCoachMarkPresented = true
+                tryVerify(() => findChild(view, "sidebar.coachMark").visible)
+            }
+            const control = findChild(view, data.control)
+            verify(control.visible)
+            KeyboardChecks.verifyNamedButton(this, testWorld.accessibleNode(control), data.name)
+            if (data.tip) {
+                findChild(view, "mainwindow.toggle-sidebar").forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Tab)
+                verify(control.activeFocus, "Tab reaches the control")
+            } else {
+                KeyboardChecks.tabTo(this, control)
+            }
+            compare(data.done(view), 0)
+            data.press(control)
+            compare(data.done(view), 1, "pressed once")
         }
 
         function test_sidebarButtonHidesTheSidebar() {

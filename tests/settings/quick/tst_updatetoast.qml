@@ -9,6 +9,9 @@ Item {
     width: 480
     height: 240
 
+    // As in the app's windows: Return presses the focused button.
+    ButtonReturnKey { window: root.Window.window }
+
     Component {
         id: toastComponent
         UpdateToastView { x: 20; y: 20 }

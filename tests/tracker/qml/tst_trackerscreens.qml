@@ -11,6 +11,9 @@ Item {
     width: 520
     height: 900
 
+    // As in the app's windows: Return presses the focused button.
+    ButtonReturnKey { window: root.Window.window }
+
     Component {
         id: listComponent
         TrackerListView { anchors.fill: parent }
@@ -187,7 +190,7 @@ Item {
             if (data.key !== undefined)
                 keyClick(data.key)
             else
-                pill.Accessible.pressAction()
+                testWorld.accessiblePress(pill)
             tryVerify(() => testWorld.requestCount("POST", path) === 1, 5000)
             compare(testWorld.lastRequestBody("POST", path).stage, data.pill)
             tryVerify(() => testWorld.settle() && !view.controller.isUpdatingStage)
@@ -223,7 +226,7 @@ Item {
         function test_stagePillsAreOneStop() {
             const picker = createTemporaryObject(shownPickerComponent, root).picker
             waitForItemPolished(picker)
-            const stops = TabWalk.verifyWalk(this, picker, null)
+            const stops = TabWalk.verifyWalk(this, picker, null, { lists: [picker] })
             compare(TabWalk.names(stops), ["tracker.stage-picker.all"])
             keyClick(Qt.Key_Right)
             const choices = TrackerStageCatalog.choices
@@ -315,6 +318,57 @@ Item {
             testWorld.reply("GET", "/api/roleseek/tracker/jobs", 200, page([job(3, "Analyst", "Co", "applied")]))
             mouseClick(findChild(view, "tracker.retry"))
             tryVerify(() => !findChild(view, "tracker.error").visible && titles(view).length === 1)
+        }
+
+        // Retry is a button a reader hears by name; Tab reaches it, and a click, Return or
+        // Space each load the list once more.
+        function test_retryIsPressedOnceByEachWay_data() {
+            return [
+                { tag: "click", press: control => mouseClick(control) },
+                { tag: "Return", press: () => keyClick(Qt.Key_Return) },
+                { tag: "Space", press: () => keyClick(Qt.Key_Space) }
+            ]
+        }
+        function test_retryIsPressedOnceByEachWay(data) {
+            testWorld.resetAuthService()
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs", 200, { success: false, error: "Tracker paused" })
+            const controller = testWorld.makeTrackerListController("applied")
+            const view = createTemporaryObject(listComponent, root, { controller: controller })
+            tryVerify(() => findChild(view, "tracker.error").visible)
+            verify(testWorld.settle())
+            const retry = findChild(view, "tracker.retry")
+            KeyboardChecks.verifyNamedButton(this, testWorld.accessibleNode(retry), "Retry")
+            KeyboardChecks.tabTo(this, retry)
+            const loads = testWorld.requestCount("GET", "/api/roleseek/tracker/jobs")
+            testWorld.reply("GET", "/api/roleseek/tracker/jobs", 200, page([job(3, "Analyst", "Co", "applied")]))
+            data.press(retry)
+            tryVerify(() => !findChild(view, "tracker.error").visible && titles(view).length === 1)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("GET", "/api/roleseek/tracker/jobs"), loads + 1)
+        }
+
+        // A plain Return on the row with the keys opens it, as a click does; one with a
+        // modifier opens nothing.
+        function test_returnOnARowOpensIt_data() {
+            return [
+                { tag: "Return", key: Qt.Key_Return, modifiers: Qt.NoModifier, opens: true },
+                { tag: "Enter", key: Qt.Key_Enter, modifiers: Qt.KeypadModifier, opens: true },
+                { tag: "Shift+Return", key: Qt.Key_Return, modifiers: Qt.ShiftModifier, opens: false },
+                { tag: "Ctrl+Return", key: Qt.Key_Return, modifiers: Qt.ControlModifier, opens: false }
+            ]
+        }
+        function test_returnOnARowOpensIt(data) {
+            const view = makeList("applied", [job(1, "Product Lead", "Acme", "applied"),
+                                              job(2, "Ops Analyst", "Northwind", "applied")])
+            tryVerify(() => findChild(view, "tracker.row.1") !== null)
+            const list = findChild(view, "tracker.list")
+            list.forceActiveFocus(Qt.TabFocusReason)
+            const row = findChild(view, "tracker.row.1")
+            verify(row.activeFocus)
+            compare(view.controller.selectedJobId, -1)
+            keyPress(data.key, data.modifiers, -1)
+            keyRelease(data.key, data.modifiers, -1)
+            compare(view.controller.selectedJobId, data.opens ? 1 : -1)
         }
 
         function test_focusQueueIgnoresTheSearch() {

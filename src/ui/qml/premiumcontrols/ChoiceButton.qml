@@ -25,8 +25,10 @@ T.AbstractButton {
     autoExclusive: choice === "radio"
     checked: checkable && chosen
     onCheckedChanged: if (checked !== chosen) Qt.callLater(keepTickWithOwner)
-    // A reader's toggle is a click, which the owner hears; Qt's own would only flip the tick.
+    // A reader's toggle or press is a click, which the owner hears; Qt's own would only flip
+    // the tick.
     Accessible.onToggleAction: if (checkable) clicked()
+    Accessible.onPressAction: if (enabled) clicked()
     // The same tick before a reader starts, for what reads the attached properties.
     Accessible.checkable: checkable
     Accessible.checked: checked
