@@ -561,7 +561,7 @@ QList<Row> TestStateTable::rows()
     return {
         // Signed out.
         {QStringLiteral("signin/panel"), [this] { signedOut(); },
-         {QStringLiteral("shell/qml/SignInScreen.qml"), QStringLiteral("auth/qml/SignInAuthPanel.qml"),
+         {QStringLiteral("shell/qml/Main.qml"), QStringLiteral("shell/qml/SignInScreen.qml"), QStringLiteral("auth/qml/SignInAuthPanel.qml"),
           QStringLiteral("auth/qml/DeveloperSignInForm.qml")},
          {}, {}, {QStringLiteral("auth.developer-sign-in")}},
         {QStringLiteral("signin/invite"), access(QStringLiteral("auth.open-invite")),
@@ -764,7 +764,7 @@ QList<Row> TestStateTable::rows()
          {QStringLiteral("profile/qml/ResumeView.qml")}},
         {QStringLiteral("profile/agent"),
          [this] { opened(QStringLiteral("profile.applicationAgentProfile"), QStringLiteral("profile.agent.done"), QStringLiteral("profile")); },
-         {QStringLiteral("profile/qml/ApplicationAgentProfileView.qml")}},
+         {QStringLiteral("profile/qml/ApplicationAgentProfileView.qml"), QStringLiteral("profile/qml/ApplicationAgentProfileSheet.qml")}},
         {QStringLiteral("network/home"), inSection(QStringLiteral("network")), {QStringLiteral("mainwindow/qml/NetworkPane.qml")}},
         {QStringLiteral("network/import"),
          [this] { opened(QStringLiteral("network-import-entry-button"), QStringLiteral("network.sheet-close"), QStringLiteral("network")); },
