@@ -660,7 +660,7 @@ QList<Row> TestStateTable::rows()
              QTest::keyClick(main(), Qt::Key_K, Qt::ControlModifier);
              QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("mainwindow.command-palette-field")), AppDriver::waitMs);
          },
-         {QStringLiteral("mainwindow/qml/CommandPaletteView.qml")}, QStringLiteral("mainwindow.command-palette"), {}, {},
+         {QStringLiteral("mainwindow/qml/CommandPaletteView.qml")}, QStringLiteral("mainwindow.command-palette-card"), {}, {},
          {QStringLiteral("mainwindow.command-palette-results")}},
         {QStringLiteral("jobs/shortcut-help"),
          [this] {
@@ -1108,6 +1108,8 @@ void TestStateTable::checkPresses(const Row &row, QStringList &faults)
         QCoreApplication::sendEvent(target, &press);
         QCoreApplication::sendEvent(target, &release);
     };
+    // How much of the row was pressed, for a reader of the log.
+    qInfo().noquote() << QStringLiteral("pressing %1 kinds of control").arg(kinds.size());
     for (const ScreenStateProbe::Pressable &kind : std::as_const(kinds)) {
         if (!home_()) {
             faults.append(QStringLiteral("the state cannot be entered again"));
