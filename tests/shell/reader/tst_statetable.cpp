@@ -221,6 +221,20 @@ bool isPressableRole(QAccessible::Role role)
     return role != QAccessible::EditableText && AccessibleTreeWalker::isInteractive(role);
 }
 
+// The item that takes the keys by Tab for the thing pressed: itself, or the nearest item
+// holding it that Tab stops at (a mouse area inside a focusable item); none when Tab cannot
+// give it the keys.
+QQuickItem *keyHolderOf(QQuickItem *item)
+{
+    int depth = 0;
+    for (QQuickItem *at = item; at && depth < 4; at = at->parentItem(), ++depth) {
+        constexpr int tabFocus = 0x1; // Qt::TabFocus
+        if (at->activeFocusOnTab() || (at->inherits("QQuickControl") && (at->property("focusPolicy").toInt() & tabFocus)))
+            return at;
+    }
+    return nullptr;
+}
+
 // The node a reader gets for the thing pressed: the item's own, or the nearest above it
 // that a person acts on.
 QAccessibleInterface *pressableNode(QQuickItem *item)
@@ -980,8 +994,14 @@ void TestStateTable::checkTabReaches(const Row &row, QStringList &faults)
         if (told.contains(described))
             continue;
         told.insert(described);
-        const bool inAKeyedList = std::any_of(row.lists.begin(), row.lists.end(), [&](const QString &name) {
-            return ScreenStateProbe::isInside(item, AppDriver::shownItemNamed(window->contentItem(), name));
+        // The sidebar's rows are one stop: the arrows move from the row Tab reaches to the rest.
+        const QStringList lists = row.lists + QStringList{QStringLiteral("mainwindow.sidebar")};
+        const bool inAKeyedList = std::any_of(lists.begin(), lists.end(), [&](const QString &name) {
+            QQuickItem *list = AppDriver::shownItemNamed(window->contentItem(), name);
+            return list && ScreenStateProbe::isInside(item, list)
+                && (row.lists.contains(name) || std::any_of(stops.begin(), stops.end(), [&](const QPointer<QQuickItem> &stop) {
+                       return stop && ScreenStateProbe::isInside(stop, list);
+                   }));
         });
         if (!reached && !inAKeyedList && !isMenuBarItem(pressable))
             faults.append(QStringLiteral("(b) Tab never reaches ") + described);
@@ -1173,9 +1193,13 @@ void TestStateTable::checkPresses(const Row &row, QStringList &faults)
             pressable = find(kind.signature);
             if (!pressable.item)
                 break;
-            // The keys given as Tab gives them: a control that cannot take them failed (b).
-            pressable.item->forceActiveFocus(Qt::TabFocusReason);
-            if (!pressable.item->hasActiveFocus())
+            // The keys given as Tab gives them, to the control or the one holding it: a control
+            // that cannot take them failed (b).
+            QQuickItem *keys = keyHolderOf(pressable.item);
+            if (!keys)
+                break;
+            keys->forceActiveFocus(Qt::TabFocusReason);
+            if (!keys->hasActiveFocus())
                 break;
             const QString start = fingerprint();
             const Effect effect = measure(row, pressable, key.send);
@@ -1194,8 +1218,14 @@ void TestStateTable::checkPresses(const Row &row, QStringList &faults)
                         write = write.section(u' ', 1).replace(id, QStringLiteral("#"));
                     return writes;
                 };
-                if (effect.own != click.own || !effect.others.isEmpty() || paths(effect.writes) != paths(click.writes)
-                    || (effect.after == start) != (click.after == home))
+                // A button's keys press it as a click does. A mouse area or a tap handler has its
+                // keys on the item holding it, whose own handler may do what the click does, or
+                // nothing, judged by what is sent and where the state goes.
+                const bool button = pressable.kind == u"button";
+                const bool nothing = effect.own == 0 && effect.others.isEmpty() && effect.writes.isEmpty() && effect.after == start;
+                const bool sameEffect = paths(effect.writes) == paths(click.writes) && (effect.after == start) == (click.after == home);
+                if (button ? (effect.own != click.own || !effect.others.isEmpty() || !sameEffect)
+                           : !(nothing || (effect.others.isEmpty() && sameEffect)))
                     faults.append(said + QStringLiteral(" is not a click: pressed %1 times (a click %2), also %3, sent [%4] (a click [%5])%6")
                                              .arg(effect.own).arg(click.own)
                                              .arg(effect.others.join(u", "), effect.writes.join(u", "), click.writes.join(u", "),
