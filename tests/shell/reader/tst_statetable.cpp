@@ -763,7 +763,9 @@ QList<Row> TestStateTable::rows()
                  opened(QStringLiteral("copilot-fab"), QStringLiteral("copilot-close"));
          },
          {QStringLiteral("mainwindow/qml/CoPilotPane.qml")}, QStringLiteral("mainwindow.copilot-pane")},
-        {QStringLiteral("profile/form"), inSection(QStringLiteral("profile")), {QStringLiteral("mainwindow/qml/ResumePane.qml")}},
+        // A resume deleted here would leave the rows after it none to analyse.
+        {QStringLiteral("profile/form"), inSection(QStringLiteral("profile")), {QStringLiteral("mainwindow/qml/ResumePane.qml")}, {}, {},
+         {QStringLiteral("resume.delete")}},
         {QStringLiteral("profile/analysis"),
          [this] {
              section(QStringLiteral("profile"));
