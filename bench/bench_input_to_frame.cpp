@@ -499,11 +499,15 @@ int main(int argc, char **argv)
     QQuickItem *rows = shell.shownItemNamed(QStringLiteral("feed.job-list-rows"));
     if (!list || !rows)
         return 1;
+    // Until every job is in, whatever a page holds; a page that brings none ends it.
     int loaded = 0;
-    for (int step = 0; step < 200 && loaded < jobCount; ++step) {
+    while (loaded < jobCount) {
         QMetaObject::invokeMethod(rows, "positionViewAtEnd");
         SignedInMainWindow::waitFor([&] { return rows->property("count").toInt() > loaded; }, 5000);
-        loaded = rows->property("count").toInt();
+        const int now = rows->property("count").toInt();
+        if (now == loaded)
+            break;
+        loaded = now;
     }
     QMetaObject::invokeMethod(rows, "positionViewAtBeginning");
     out << "jobs in New: " << loaded << "\n";

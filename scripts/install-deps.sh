@@ -44,6 +44,9 @@ packages=(
   # The desktop portal with its GTK backend, whose file dialogs a test opens through the app's
   # platform theme (tests/shell/run-with-file-chooser-portal.sh).
   xdg-desktop-portal xdg-desktop-portal-gtk
+  # The accessibility bus and a screen reader's side of it, with the keys a person presses,
+  # for the test that drives the app as a reader user does (tests/shell/run-with-reader-client.sh).
+  at-spi2-core python3-pyatspi xdotool
 )
 if [ "${1:-}" = --fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -87,6 +87,8 @@ AuthService::AuthService(Dependencies dependencies, QObject *parent)
     if (!m_deps.trackLaunchForSignedOutStart)
         m_deps.trackLaunchForSignedOutStart = [] { AnalyticsService::shared().trackLaunchForSignedOutStart(); };
     configureInitialAuthenticationState();
+    m_keychain->onChange(this, [this] { followKeyringStanding(); });
+    followKeyringStanding();
 }
 
 AuthService::~AuthService()
@@ -112,11 +114,58 @@ QUrl AuthService::earlyAccessURL()
 void AuthService::setAuthenticated(bool value)
 {
     // Told before the change goes out, so the screen that follows it finds the notice.
-    if (value && !m_keychain->keepsSignInAfterQuit() && !std::exchange(m_noKeyringNoticeGiven, true)) {
-        m_noKeyringNotice = noKeyringNoticeText();
+    if (value && !m_keychain->keepsSignInAfterQuit() && !std::exchange(m_noKeyringNoticeGiven, true))
+        showKeyringNotice(noKeyringNoticeTitleText(), noKeyringNoticeText());
+    assignProperty(m_isAuthenticated, value, this, &AuthService::isAuthenticatedChanged);
+}
+
+void AuthService::showKeyringNotice(const QString &title, const QString &text)
+{
+    if (m_noKeyringNotice == text && m_noKeyringNoticeTitle == title)
+        return;
+    m_noKeyringNoticeTitle = title;
+    m_noKeyringNotice = text;
+    emit noKeyringNoticeChanged();
+}
+
+// The keyring's calls have deadlines; one it missed leaves the user signed out at the start, or
+// a sign-in or sign-out not yet saved. Either is told while it stands, and the notice goes
+// again, unread, once the keyring answers and has taken every change: the sign-in it holds is
+// then taken up, as a change of the stored sign-in.
+void AuthService::followKeyringStanding()
+{
+    const KeychainStore::Standing standing = m_keychain->standing();
+    if (!standing.answering && (!standing.read || standing.unsaved)) {
+        if (m_silentKeyringNoticeShown)
+            return; // told once while it stands, even once read
+        showKeyringNotice(silentKeyringTitle(), standing.read ? unsavedSignInText() : silentKeyringAtStartText());
+        m_silentKeyringNoticeShown = true;
+        return;
+    }
+    if (standing.answering && !standing.unsaved && std::exchange(m_silentKeyringNoticeShown, false)
+        && m_noKeyringNoticeTitle == silentKeyringTitle()) {
+        m_noKeyringNotice.clear();
+        m_noKeyringNoticeTitle.clear();
         emit noKeyringNoticeChanged();
     }
-    assignProperty(m_isAuthenticated, value, this, &AuthService::isAuthenticatedChanged);
+}
+
+QString AuthService::noKeyringNoticeTitleText() { return QStringLiteral("No Keyring Within Reach"); }
+
+QString AuthService::silentKeyringTitle() { return QStringLiteral("Keyring Not Answering"); }
+
+QString AuthService::silentKeyringAtStartText()
+{
+    return QStringLiteral("The keyring on this computer isn't answering, so Pellora couldn't read your saved sign-in "
+                          "and started signed out. If the keyring answers while Pellora runs, Pellora takes up the "
+                          "saved sign-in then.");
+}
+
+QString AuthService::unsavedSignInText()
+{
+    return QStringLiteral("The keyring on this computer isn't answering, so Pellora couldn't save the latest change to "
+                          "your sign-in. Pellora saves it as soon as the keyring answers; if you quit before that, "
+                          "the next start may not know of it.");
 }
 
 QString AuthService::noKeyringNoticeText()
@@ -132,6 +181,7 @@ void AuthService::acknowledgeNoKeyringNotice()
     if (m_noKeyringNotice.isEmpty())
         return;
     m_noKeyringNotice.clear();
+    m_noKeyringNoticeTitle.clear();
     emit noKeyringNoticeChanged();
 }
 

@@ -54,6 +54,9 @@ class AuthService : public QObject
     // Once a run, at the first sign-in on a computer with no keyring: why the next start
     // asks to sign in again, and how to keep the sign-in. Empty when there is nothing to say.
     Q_PROPERTY(QString noKeyringNotice READ noKeyringNotice NOTIFY noKeyringNoticeChanged FINAL)
+    // The notice's title: no keyring at all, or one that does not answer (the start went on
+    // signed out, or a change of the sign-in waits to be saved).
+    Q_PROPERTY(QString noKeyringNoticeTitle READ noKeyringNoticeTitle NOTIFY noKeyringNoticeChanged FINAL)
 
 public:
     using AttemptFactory = std::function<Result<DesktopAuthorizationAttempt, DesktopAuthorizationAttemptError>()>;
@@ -179,8 +182,15 @@ public:
 
     // No keyring: the notice's text, and the user having read it.
     QString noKeyringNotice() const { return m_noKeyringNotice; }
+    QString noKeyringNoticeTitle() const { return m_noKeyringNoticeTitle; }
     Q_INVOKABLE void acknowledgeNoKeyringNotice();
     static QString noKeyringNoticeText();
+    static QString noKeyringNoticeTitleText();
+    // A keyring that did not answer: at the start (signed out for now), or with a change of the
+    // sign-in it has not taken.
+    static QString silentKeyringTitle();
+    static QString silentKeyringAtStartText();
+    static QString unsavedSignInText();
 
 signals:
     void isAuthenticatedChanged();
@@ -209,6 +219,10 @@ private:
     };
 
     void configureInitialAuthenticationState();
+    // Tells, or takes back, the notice of a keyring that does not answer, as its standing is.
+    void followKeyringStanding();
+    void showKeyringNotice(const QString &title, const QString &text);
+    bool m_silentKeyringNoticeShown = false;
     void applySignedOutState(bool resetTokens, bool notificationOwnershipCleanupEstablished);
     void adoptAccount(const APIUser &user, const std::function<void()> &afterAuthenticated = {});
     void finishInitialAuthCheckIfNeeded();
@@ -287,6 +301,7 @@ private:
     bool m_shouldPresentInvite = false;
     bool m_isRequestingAccess = false;
     QString m_noKeyringNotice;
+    QString m_noKeyringNoticeTitle;
     // Whether this run has told the user already; a second sign-in says nothing more.
     bool m_noKeyringNoticeGiven = false;
     qint64 m_invitePresentationRevision = 0;

@@ -85,8 +85,10 @@ bool CompaniesViewModel::searchStillCurrent(quint64 generation, CompanyListMode 
 
 void CompaniesViewModel::trackCompanySearch(const QString &query)
 {
+    // The length a person typed, in the characters they see: an accent, an emoji or a flag
+    // is one, however many code units it takes.
     AnalyticsService::shared().track(QStringLiteral("search_performed"),
-                                     {{QStringLiteral("query_length"), int(query.size())},
+                                     {{QStringLiteral("query_length"), int(graphemeCount(query))},
                                       {QStringLiteral("surface"), QStringLiteral("companies")},
                                       {QStringLiteral("mode"), CompanyListModes::name(m_currentMode)}});
 }

@@ -16,16 +16,27 @@ std::optional<QUrl> ConnectionLinks::profileURL(const QString &address)
     return url;
 }
 
+// An address refused here is told as the gate tells the ones it refuses: a button that
+// opens nothing and says nothing looks broken.
 bool ConnectionLinks::openProfile(const QString &address)
 {
     const std::optional<QUrl> url = profileURL(address);
-    return url && LinkGate::open(*url);
+    if (!url) {
+        LinkGate::refuse(address);
+        return false;
+    }
+    return LinkGate::open(*url);
 }
 
 bool ConnectionLinks::openReference(const QUrl &url)
 {
-    const std::optional<QUrl> checked = ConnectionInfoFormatter::webURL(url.toString(QUrl::FullyEncoded));
-    return checked && LinkGate::open(*checked);
+    const QString address = url.toString(QUrl::FullyEncoded);
+    const std::optional<QUrl> checked = ConnectionInfoFormatter::webURL(address);
+    if (!checked) {
+        LinkGate::refuse(address);
+        return false;
+    }
+    return LinkGate::open(*checked);
 }
 
 bool ConnectionLinks::canOpenJob(const QString &address)
@@ -36,5 +47,9 @@ bool ConnectionLinks::canOpenJob(const QString &address)
 
 bool ConnectionLinks::openJob(const QString &address)
 {
-    return canOpenJob(address) && LinkGate::open(QUrl(address, QUrl::StrictMode));
+    if (!canOpenJob(address)) {
+        LinkGate::refuse(address);
+        return false;
+    }
+    return LinkGate::open(QUrl(address, QUrl::StrictMode));
 }

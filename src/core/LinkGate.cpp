@@ -1,10 +1,12 @@
 #include "core/LinkGate.h"
 
 #include "core/AppEvents.h"
+#include "core/ChildEnvironment.h"
+#include "core/Clock.h"
 #include "core/Logging.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -15,10 +17,29 @@ LinkGate::Opener &opener()
     return current;
 }
 
+Clock *&clockOverride()
+{
+    static Clock *clock = nullptr;
+    return clock;
+}
+
+Clock &openerClock() { return clockOverride() ? *clockOverride() : Clock::shared(); }
+
 // An opener still running after this has started a program in its own place (where the
-// desktop names no opener of its own, xdg-open runs the browser in the foreground), and how
-// that program ends, perhaps hours later, says nothing of the opening.
-constexpr qint64 openerVerdictMs = 10000;
+// desktop names no opener of its own, xdg-open runs the browser in the foreground), or hangs
+// (waiting on a desktop service that does not answer). Which of the two it is cannot be told
+// from here, so the user is told just that; how the opener ends later, perhaps hours later,
+// says nothing of the opening. It is left running: it may be the browser's own process.
+constexpr int openerVerdictMs = 10000;
+
+// Tells `stalled` when the opener still runs once the verdict's time is up.
+QCoro::Task<> judgeWhenDue(QPointer<QProcess> process, std::function<void()> stalled)
+{
+    auto pause = openerClock().sleep(std::chrono::milliseconds(openerVerdictMs));
+    co_await pause;
+    if (process && process->state() != QProcess::NotRunning)
+        stalled();
+}
 } // namespace
 
 bool LinkGate::isAllowed(const QUrl &url)
@@ -46,6 +67,14 @@ bool LinkGate::open(const QUrl &url, NotOpened notOpened)
     return hand(url, std::move(notOpened));
 }
 
+void LinkGate::refuse(const QString &address)
+{
+    if (address.isEmpty())
+        return;
+    qCWarning(lcUi) << "Refused to open a link that is not a plain web address";
+    AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), refusedMessage()}});
+}
+
 QString LinkGate::refusedMessage()
 {
     return QCoreApplication::translate("LinkGate", "That link isn't a plain web address, so it wasn't opened.");
@@ -54,6 +83,12 @@ QString LinkGate::refusedMessage()
 QString LinkGate::notOpenedMessage()
 {
     return QCoreApplication::translate("LinkGate", "Couldn't open that link: no app on this computer took it.");
+}
+
+QString LinkGate::stalledMessage()
+{
+    return QCoreApplication::translate("LinkGate", "That link may not have opened: the desktop's opener didn't "
+                                                   "finish within 10 seconds.");
 }
 
 // A press on a link that opens nothing would look like a dead button: the main window says
@@ -115,34 +150,45 @@ bool LinkGate::runDesktopOpener(const QUrl &url, NotOpened notOpened)
     auto *process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    QElapsedTimer running;
-    running.start();
-    auto failed = [notOpened = std::move(notOpened)] {
-        qCWarning(lcUi) << "The desktop's opener could not open a link";
-        if (notOpened)
+    // The user's desktop, not this process's view of it (a session bus it stopped using).
+    process->setProcessEnvironment(ChildEnvironment::forChild());
+    const double startedAt = openerClock().monotonicSeconds();
+    // Told once, whichever comes first: a failure, or no verdict within the time limit. A
+    // caller that waits for the page (a sign-in) hears only of a failure: an opener running the
+    // browser itself may still bring it, so its wait goes on, and the toast tells the user.
+    auto told = std::make_shared<bool>(false);
+    auto tell = [told, notOpened = std::move(notOpened)](const QString &message) {
+        if (std::exchange(*told, true))
+            return;
+        qCWarning(lcUi).noquote() << "The desktop's opener did not open a link:" << message;
+        if (notOpened && message == notOpenedMessage())
             notOpened();
         else
-            AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), notOpenedMessage()}});
+            AppEvents::shared().pelloraInfoToast({{QStringLiteral("message"), message}});
     };
     QObject::connect(process, &QProcess::finished, process,
-                     [process, running, failed](int exitCode, QProcess::ExitStatus exitStatus) {
-                         if ((exitStatus != QProcess::NormalExit || exitCode != 0)
-                             && running.elapsed() < openerVerdictMs)
-                             failed();
+                     [process, startedAt, tell](int exitCode, QProcess::ExitStatus exitStatus) {
+                         const double ranMs = (openerClock().monotonicSeconds() - startedAt) * 1000;
+                         if ((exitStatus != QProcess::NormalExit || exitCode != 0) && ranMs < openerVerdictMs)
+                             tell(notOpenedMessage());
                          process->deleteLater();
                      });
     // Queued: a start may fail inside start(), and the caller hears of it after open() returned.
     QObject::connect(
         process, &QProcess::errorOccurred, process,
-        [process, failed](QProcess::ProcessError error) {
+        [process, tell](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart)
                 return;
-            failed();
+            tell(notOpenedMessage());
             process->deleteLater();
         },
         Qt::QueuedConnection);
     process->start(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+    auto judging = judgeWhenDue(process, [tell] { tell(stalledMessage()); });
+    Q_UNUSED(judging); // runs to its end on its own
     return true;
 }
 
 void LinkGate::setOpener(Opener replacement) { opener() = std::move(replacement); }
+
+void LinkGate::setClock(Clock *replacement) { clockOverride() = replacement; }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class Clock;
+
 // The one way the application opens an outside address in the desktop. Only http and
 // https with a host and without user name or password pass; anything else (mailto:,
 // javascript:, file:, data:, custom schemes, relative addresses) is refused, since every
@@ -21,12 +23,18 @@ public:
     // Opens `url` with the desktop's opener (xdg-open) when allowed; returns whether it was
     // handed over. A refused address is told to the user through the app-wide information
     // toast, and so is one the opener then fails to open (it finds no browser), unless
-    // `notOpened` is given: that is called instead, on the main thread.
+    // `notOpened` is given: that is called instead, on the main thread. An opener that has not
+    // finished within ten seconds (it hangs, or runs the browser itself) is told by the toast.
     using NotOpened = std::function<void()>;
     static bool open(const QUrl &url, NotOpened notOpened = {});
+    // Tells the user that `address` was not opened, as `open` tells an address it refuses:
+    // for a caller whose own rule refused it first (a profile page not on the network's
+    // domain). Nothing is told for an empty address.
+    static void refuse(const QString &address);
     // What those toasts say.
     static QString refusedMessage();
     static QString notOpenedMessage();
+    static QString stalledMessage();
 
     // "mailto:?subject=…&body=…": no recipient, no other header, both values
     // percent-encoded, so nothing in them can add a header such as attach= or cc=.
@@ -43,6 +51,8 @@ public:
     // Replaces the desktop's opener (tests, UI-test host). Pass {} to restore it.
     using Opener = std::function<bool(const QUrl &)>;
     static void setOpener(Opener opener);
+    // The clock the opener's time limit runs on (tests); null restores the shared one.
+    static void setClock(Clock *clock);
 
 private:
     static bool hand(const QUrl &url, NotOpened notOpened);

@@ -7,6 +7,7 @@
 #include "net/APIError.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -33,6 +34,8 @@ class JobShareViewModel : public QObject
     Q_PROPERTY(bool canEmail READ canEmail NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString title READ title CONSTANT FINAL)
     Q_PROPERTY(QString companyLine READ companyLine CONSTANT FINAL)
+    Q_PROPERTY(QString companyName READ companyName CONSTANT FINAL)
+    Q_PROPERTY(QUrl companyLogoUrl READ companyLogoUrl CONSTANT FINAL)
     Q_PROPERTY(QVariantList recencyRows READ recencyRows NOTIFY recencyChanged FINAL)
     Q_PROPERTY(bool hasDateRows READ hasDateRows CONSTANT FINAL)
 
@@ -54,6 +57,9 @@ public:
     bool canEmail() const { return !emailLink().isEmpty(); }
     QString title() const { return m_job.title(); }
     QString companyLine() const;
+    QString companyName() const { return m_job.companyName(); }
+    // The card's logo; empty when the job names none and no domain can be had for it.
+    QUrl companyLogoUrl() const { return m_job.companyLogoURL().value_or(QUrl()); }
     QVariantList recencyRows() const { return m_recencyRows; }
     bool hasDateRows() const;
     const std::optional<QString> &operationKey() const { return m_operationKey; }

@@ -8,6 +8,7 @@
 #include "core/UserDefaults.h"
 
 #include <QNetworkCookie>
+#include <QPointer>
 #include <QNetworkCookieJar>
 
 // Client instance, configuration and the five network sessions.
@@ -120,6 +121,7 @@ APIClient::APIClient()
     m_streamingSession = makeStreamingSession(uiTestMode, this);
     m_uploadSession = makeUploadSession(uiTestMode, this);
     loadPersistedTokenState();
+    followKeychain();
 }
 
 APIClient::APIClient(const TestConfiguration &configuration, QObject *parent)
@@ -133,6 +135,7 @@ APIClient::APIClient(const TestConfiguration &configuration, QObject *parent)
 {
     if (configuration.loadPersistedTokenState)
         loadPersistedTokenState();
+    followKeychain();
 }
 
 APIClient::~APIClient()
@@ -159,4 +162,16 @@ void APIClient::loadPersistedTokenState()
         m_authStateDefaults->setValue(key, *pair->sessionID);
     if (m_authToken || m_refreshToken)
         m_authGeneration = 1;
+}
+
+void APIClient::followKeychain()
+{
+    // What the keyring shows later (its first answer after the start gave up waiting, another
+    // copy's write, an item the user removed in a keyring manager) is taken up at once, as the
+    // next request would; the reconciliation reads the store's memory, not the bus.
+    QPointer<APIClient> self(this);
+    m_keychain->onChange(this, [self] {
+        if (self)
+            self->reconcileCachedAuthWithSharedState();
+    });
 }

@@ -325,6 +325,8 @@ private:
                                                       bool postInvalidationNotification);
     Outcome<APIError> clearTokensIfCurrent(const AuthenticationSessionSnapshot &snapshot,
                                            bool postInvalidationNotification);
+    // Reconciles whenever the keychain's store tells of a change behind this copy's back.
+    void followKeychain();
     // Callers hold m_tokenMutex.
     bool installSignInLocked(const QString &accessToken, const QString &refreshToken, bool persist,
                              const std::optional<QString> &expectedRevision);

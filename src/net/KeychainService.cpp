@@ -47,7 +47,10 @@ KeychainService::KeychainService(QString serviceName, std::shared_ptr<KeychainSt
       m_currentTime(currentTime ? std::move(currentTime)
                                 : [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }),
       m_production(production)
-{}
+{
+    m_store->follow(m_service);
+    m_store->follow(installationServiceName());
+}
 
 KeychainService::~KeychainService() = default;
 
@@ -199,6 +202,9 @@ KeychainService::ValueResult KeychainService::readInstallationIdentity(const QSt
 
 Result<std::optional<QString>, KeychainError> KeychainService::loadInstallationIdentity(const QString &account)
 {
+    // Read at the start too: an identity not known yet would be taken for none and replaced.
+    m_store->awaitFirstAnswer(installationServiceName(), startupAnswerBound);
+    m_store->awaitFirstAnswer(m_service, startupAnswerBound);
     const ValueResult current = readInstallationIdentity(installationServiceName(), account);
     if (current.status == KeychainStatus::success) {
         if (!current.value)
@@ -382,13 +388,14 @@ void KeychainService::unlockStoredSignInAtStart()
     if (hasUnpublishedLogout())
         return;
     if (readAuthEnvelope().status == KeychainStatus::interactionNotAllowed)
-        m_store->unlock(m_service, envelopeAccount());
+        m_store->requestUnlock(m_service, envelopeAccount());
 }
 
 // MARK: token pairs
 
 std::optional<PersistedAuthTokenPair> KeychainService::loadPersistedAuthTokenPair(bool migrateLegacy)
 {
+    m_store->awaitFirstAnswer(m_service, startupAnswerBound);
     unlockStoredSignInAtStart();
     if (preTransferMigrationIsSuppressedByLogout())
         return std::nullopt;

@@ -23,7 +23,8 @@ class UserDefaults;
 // remember a sign-out that could not be published; while one stands, this copy reads no
 // tokens, so a sign-out is never undone by reading stale tokens back.
 //
-// All operations are synchronous and may run on any thread.
+// All operations are synchronous, may run on any thread, and never wait on the keyring: its
+// store answers from memory (see SecretServiceKeychainStore).
 class KeychainService : public InstallationIdentitySecureStore
 {
 public:
@@ -95,6 +96,14 @@ public:
     // False when the secrets live in memory for this run only (no Secret Service): the next
     // start has no sign-in to restore.
     bool keepsSignInAfterQuit() const { return m_store->keepsItemsAfterQuit(); }
+    // Whether the keyring has answered, answers now, and has taken every change of the sign-in.
+    KeychainStore::Standing standing() const { return m_store->standing(m_service); }
+    // Calls `changed` on `context`'s thread when what the keyring holds, or its standing,
+    // changes behind this copy's back.
+    void onChange(QObject *context, std::function<void()> changed) { m_store->onChange(context, std::move(changed)); }
+    // How long the start waits for the keyring's first answer before its first window; a
+    // later answer is taken up as a change.
+    static constexpr std::chrono::milliseconds startupAnswerBound{300};
     QString defaultsKey(const QString &key) const;
 
     // Generic items.
@@ -133,9 +142,10 @@ public:
     QCoro::Task<int> unlockSignInStorage();
 
     // Token pairs.
-    // The stored sign-in, or nothing. Never fails. The start-up read: when the stored sign-in
-    // is locked, the desktop is asked once to unlock it (the user signed in earlier and
-    // expects to stay signed in); until that is answered, this call waits.
+    // The stored sign-in, or nothing. Never fails. The start-up read: it waits for the keyring's
+    // first answer at most startupAnswerBound. When the stored sign-in is locked, the desktop is
+    // asked once to unlock it (the user signed in earlier and expects to stay signed in); the
+    // answer is not waited for: a sign-in the unlocked keyring shows comes as a change.
     std::optional<PersistedAuthTokenPair> loadPersistedAuthTokenPair(bool migrateLegacy);
     bool savePersistedAuthTokenPair(const QString &accessToken, const QString &refreshToken,
                                     const QString &sessionID, const QString &revisionID);

@@ -4,6 +4,16 @@ bool KeychainStore::isLocked(const QString &, const QString &) { return false; }
 
 int KeychainStore::unlock(const QString &, const QString &) { return KeychainStatus::success; }
 
+void KeychainStore::requestUnlock(const QString &service, const QString &account) { unlock(service, account); }
+
+KeychainStore::Standing KeychainStore::standing(const QString &) const { return {}; }
+
+void KeychainStore::follow(const QString &) {}
+
+void KeychainStore::awaitFirstAnswer(const QString &, std::chrono::milliseconds) {}
+
+void KeychainStore::onChange(QObject *, std::function<void()>) {}
+
 int InMemoryKeychainStore::read(const QString &service, const QString &account, Item *out)
 {
     QMutexLocker lock(&m_mutex);

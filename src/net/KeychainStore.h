@@ -5,7 +5,11 @@
 #include <QMutex>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // Status codes of keychain operations (the values the rest of the client compares with).
 namespace KeychainStatus {
@@ -16,6 +20,8 @@ constexpr int itemNotFound = -25300;
 constexpr int decode = -26275;
 constexpr int interactionNotAllowed = -25308;
 constexpr int notAvailable = -25291;
+// The keyring has not answered yet, or missed its last deadline: what it holds is not known.
+constexpr int notAnswering = -25320;
 } // namespace KeychainStatus
 
 // The secret items behind KeychainService: one item per (service, account), with data and
@@ -50,6 +56,30 @@ public:
     // Whether the items outlive the application, as a keyring's do. A store that keeps them
     // in memory alone says so, and the user is told that the sign-in ends with this run.
     virtual bool keepsItemsAfterQuit() const { return true; }
+    // Asks the desktop to unlock (see unlock) without waiting for the answer; a sign-in the
+    // unlocked keyring holds then reaches the callers as a change (onChange).
+    virtual void requestUnlock(const QString &service, const QString &account);
+
+    // A store whose keyring answers over the bus keeps what it holds in memory, served at once
+    // on any thread, and carries writes over in the background. These say how that stands.
+    struct Standing
+    {
+        // What the keyring holds of `service` has been read at least once.
+        bool read = true;
+        // The keyring answered its last call within the deadline.
+        bool answering = true;
+        // Changes made here that the keyring has not taken yet.
+        bool unsaved = false;
+    };
+    virtual Standing standing(const QString &service) const;
+    // Starts reading what the keyring holds of `service`, and follows it from then on.
+    virtual void follow(const QString &service);
+    // Waits, at most `bound`, until the keyring answered the first read of `service` (or missed
+    // it); for the start, before its first window.
+    virtual void awaitFirstAnswer(const QString &service, std::chrono::milliseconds bound);
+    // Calls `changed` on `context`'s thread whenever the items or the standing change behind
+    // the callers' backs (another copy, the keyring's own manager, a late answer).
+    virtual void onChange(QObject *context, std::function<void()> changed);
 };
 
 // Items in memory, shareable between several KeychainService instances (which then act

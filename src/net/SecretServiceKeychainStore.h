@@ -2,27 +2,43 @@
 
 #include "net/KeychainStore.h"
 
-#include <QHash>
-#include <QMutex>
 #include <QString>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 // Keychain items in the desktop's Secret Service (GNOME Keyring, KWallet…) through libsecret.
 // Each item is a password item whose attributes name the service, the account and the stored
-// revision (the generic attribute). When the Secret Service cannot be reached every operation
-// fails with notAvailable, and nothing is ever written to a file. (A desktop with no Secret
-// Service at all never gets this store: KeychainService::desktopStore keeps memory instead.)
+// revision (the generic attribute). Nothing is ever written to a file. (A desktop with no
+// Secret Service at all never gets this store: KeychainService::desktopStore keeps memory
+// instead.)
 //
-// Several copies of the application share these items, and a Secret Service has no atomic
-// "update only if" operation, so every write runs under a lock file in `stateDirectory`.
-// After each write a small revision file (a random stamp, nothing secret) is rewritten;
-// reads keep the items they have seen and go back to the Secret Service only once that stamp
-// has moved, so a request normally never waits on a D-Bus round trip.
+// The keyring answers over the session bus, and a keyring that is stopped or stuck answers
+// nothing: libsecret would wait 25 s per call. So no caller ever waits on it. What the keyring
+// holds of each service followed here is kept in memory and served at once on any thread; a
+// worker thread of the store's own reads it again every two seconds (so a change made by
+// another copy, or by the user in a keyring manager, is followed), and carries each write
+// over in the background. Every libsecret call of the worker has a deadline (`callDeadline`),
+// after which it is cancelled and the keyring counts as not answering until it answers again;
+// a write it could not take stays and is tried again. Callers hear of all that through
+// standing() and onChange().
+//
+// Writes are compare-and-swap on the generic attribute, checked at once against what was last
+// read, and again by the worker against what the keyring holds, under a lock file in
+// `stateDirectory` that every copy of the application takes: a write of this copy that finds
+// the item changed by another copy since is dropped, and the other copy's item is taken up
+// (and told as a change). Before the keyring answered the first read, nothing is known:
+// reads and writes fail with notAnswering.
 class SecretServiceKeychainStore final : public KeychainStore
 {
 public:
-    explicit SecretServiceKeychainStore(QString stateDirectory);
+    // libsecret's own deadline is 25 s; a keyring answers in milliseconds.
+    static constexpr std::chrono::milliseconds defaultCallDeadline{3000};
+
+    explicit SecretServiceKeychainStore(QString stateDirectory,
+                                        std::chrono::milliseconds callDeadline = defaultCallDeadline);
+    ~SecretServiceKeychainStore() override;
 
     int read(const QString &service, const QString &account, Item *out) override;
     int add(const QString &service, const QString &account, const Item &item) override;
@@ -30,39 +46,28 @@ public:
                const std::optional<QString> &matchGeneric) override;
     int remove(const QString &service, const QString &account) override;
     // A locked keyring (after an automatic login, or locked by the user) keeps its items
-    // unreadable until its owner unlocks it. Reads and writes never ask: the poll and the
-    // requests read all the time. The desktop's unlock prompt is shown only through unlock(),
-    // at the moments the user expects it (the start-up read of a stored sign-in, a sign-in).
+    // unreadable until its owner unlocks it. Reads and writes never ask. The desktop's unlock
+    // prompt is shown only through unlock(), at the moments the user expects it (the start-up
+    // read of a stored sign-in, a sign-in). unlock() waits for the user: never on the window's
+    // thread.
     bool isLocked(const QString &service, const QString &account) override;
     int unlock(const QString &service, const QString &account) override;
+    void requestUnlock(const QString &service, const QString &account) override;
 
-    // Whether a Secret Service answers on the session bus now.
+    Standing standing(const QString &service) const override;
+    void follow(const QString &service) override;
+    void awaitFirstAnswer(const QString &service, std::chrono::milliseconds bound) override;
+    void onChange(QObject *context, std::function<void()> changed) override;
+    // Waits at most `bound` until the keyring took every change made here; whether it did.
+    bool awaitSaved(std::chrono::milliseconds bound);
+
+    // Whether a Secret Service answers on the session bus now (for tests).
     static bool isAvailable(QString *reason = nullptr);
-    // The default directory of the lock and revision files.
+    // The default directory of the lock files.
     static QString defaultStateDirectory();
 
-    const QString &stateDirectory() const { return m_directory; }
+    struct Shared;
 
 private:
-    struct CachedItem
-    {
-        int status = KeychainStatus::itemNotFound;
-        Item item;
-    };
-
-    QString lockPath(const QString &service) const;
-    QString revisionPath(const QString &service) const;
-    QString readRevisionStamp(const QString &service) const;
-    void writeRevisionStamp(const QString &service);
-    int readFromService(const QString &service, const QString &account, Item *out);
-    int storeInService(const QString &service, const QString &account, const Item &item);
-    int removeFromService(const QString &service, const QString &account);
-    void remember(const QString &service, const QString &account, int status, const Item &item);
-    void forgetService(const QString &service);
-
-    QString m_directory;
-    QMutex m_mutex;
-    // Per service: the revision stamp the cached items were read at.
-    QHash<QString, QString> m_seenStamps;
-    QHash<QString, CachedItem> m_cache; // keyed by service + \x1f + account
+    std::shared_ptr<Shared> m_shared;
 };

@@ -72,22 +72,23 @@ SecretServicePresence askBus(GDBusConnection *bus)
 }
 
 // The bus at `address` (the session's when empty), asked within answerTimeoutMs, its
-// connection included. A session bus that left the handshake hanging would give libsecret no
-// answer either, and every keychain call of the start would wait on it: it counts as having
-// none. One that took the connection and is only slow to answer (a loaded machine) keeps the
-// keyring the user has, as a bus that answers with an error does.
+// connection included. A session bus the start found silent has none: libsecret would get no
+// answer from it either. One that is only slow to answer now (a loaded machine, a daemon
+// paused for a moment) keeps the keyring the user has, as a bus that answers with an error
+// does: the keyring's calls have deadlines of their own. A bus at another address that does
+// not answer in time has none.
 SecretServicePresence askWithin(const QString &address)
 {
     if (address.isEmpty() && SessionBus::wasFoundSilent())
         return SecretServicePresence::absent(QStringLiteral("the session bus did not answer"));
-    const auto answer = SessionBus::askWithin<SecretServicePresence>(
+    const auto reply = SessionBus::askWithin<SecretServicePresence>(
         std::chrono::milliseconds(SecretServicePresence::answerTimeoutMs), address,
         [](GDBusConnection *bus, const QString &error) {
             return bus ? askBus(bus) : SecretServicePresence::absent(QStringLiteral("no session bus (") + error + u')');
         });
-    if (answer)
-        return *answer;
-    if (address.isEmpty() && !SessionBus::wasFoundSilent())
+    if (reply.value)
+        return *reply.value;
+    if (address.isEmpty())
         return SecretServicePresence::provided();
     return SecretServicePresence::absent(QStringLiteral("the session bus did not answer within %1 ms")
                                              .arg(SecretServicePresence::answerTimeoutMs));

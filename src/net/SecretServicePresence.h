@@ -20,9 +20,8 @@ struct SecretServicePresence
 
     // Asks the session bus once; never starts the service and never asks the user. A bus
     // that answers with an error, or late, counts as providing it, so that a passing fault of
-    // the bus never drops a keyring the user has. A bus that cannot be reached, or does not
-    // finish the handshake within `answerTimeoutMs`, counts as having none: the keyring's
-    // own calls would wait on it as well, and the start with them.
+    // the bus never drops a keyring the user has. A bus that cannot be reached, or that the
+    // start found silent (SessionBus::settle), counts as having none.
     static SecretServicePresence onSessionBus();
     // The same on the bus at a D-Bus address ("unix:path=…").
     static SecretServicePresence onBusAt(const QString &address);

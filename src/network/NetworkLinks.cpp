@@ -10,5 +10,9 @@ bool NetworkLinks::openDataExportPage() { return LinkGate::open(dataExportPage()
 bool NetworkLinks::openProfile(const QString &address)
 {
     const std::optional<QUrl> profile = LinkedInAddresses::validatedProfileURL(address);
-    return profile && LinkGate::open(*profile);
+    if (!profile) {
+        LinkGate::refuse(address);
+        return false;
+    }
+    return LinkGate::open(*profile);
 }

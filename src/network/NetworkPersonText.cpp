@@ -1,29 +1,24 @@
 #include "network/NetworkPersonText.h"
 
 #include "network/LinkedInAddresses.h"
-
-#include <QTextBoundaryFinder>
+#include "ui/NameInitial.h"
 
 namespace NetworkPersonText {
 
-namespace {
-
-QString firstGrapheme(const QString &word)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
-    const qsizetype end = finder.toNextBoundary();
-    return word.left(end > 0 ? end : word.size());
-}
-
-} // namespace
-
 QString initials(const QString &name)
 {
-    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    // The first two words that show something: a word of format characters alone (a
+    // zero-width space between spaces) has no initial to give.
     QString out;
-    for (const QString &word : words.mid(0, 2))
-        out += firstGrapheme(word);
-    out = out.toUpper();
+    int taken = 0;
+    for (const QString &word : name.split(u' ', Qt::SkipEmptyParts)) {
+        const QString initial = NameInitial::ofName(word);
+        if (initial.isEmpty())
+            continue;
+        out += initial;
+        if (++taken == 2)
+            break;
+    }
     return out.isEmpty() ? QStringLiteral("?") : out;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/DesktopAssistant.h"
 
+#include "core/ChildEnvironment.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -55,7 +57,11 @@ bool launch(const QString &launcher, const QString &entry)
 {
     if (launcher.isEmpty() || entry.isEmpty())
         return false;
-    return QProcess::startDetached(launcher, {QStringLiteral("launch"), entry});
+    QProcess process;
+    process.setProgram(launcher);
+    process.setArguments({QStringLiteral("launch"), entry});
+    process.setProcessEnvironment(ChildEnvironment::forChild());
+    return process.startDetached();
 }
 
 } // namespace DesktopAssistant

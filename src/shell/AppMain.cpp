@@ -15,6 +15,7 @@
 #include "core/UITestMode.h"
 #include "core/Logging.h"
 #include "core/UserDefaults.h"
+#include "net/SessionBus.h"
 #include "ui/QmlNetworkRefusal.h"
 
 #include <QDir>
@@ -184,6 +185,14 @@ AppDelegate::Dependencies delegateDependencies(QQmlApplicationEngine &engine)
 
 } // namespace
 
+void AppMain::prepareEngine(QQmlEngine &engine)
+{
+    // Nothing a server string names is fetched by a text or an image of the screens.
+    QmlNetworkRefusal::install(engine);
+    // Qt 6.4 does not look in the resource root for modules by itself.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
 int AppMain::run(int argc, char *argv[])
 {
     StartupTime::mark("main");
@@ -226,6 +235,9 @@ int AppMain::run(int argc, char *argv[])
         return 0;
     }
 
+    // Whether the session bus is there is settled first, while the process has no threads of
+    // its own: a bus found silent changes the process's environment.
+    SessionBus::settle();
     // Qt loads its platform theme with the application object.
     PortalFileDialogs::choose(argc, argv);
 
@@ -258,13 +270,10 @@ int AppMain::run(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     QQmlApplicationEngine engine;
-    // Nothing a server string names is fetched by a text or an image of the screens.
-    QmlNetworkRefusal::install(engine);
+    prepareEngine(engine);
     StartupTime::mark("engine");
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    // Qt 6.4 does not look in the resource root for modules by itself.
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QString::fromLatin1(mainWindowUrl)));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -6,6 +6,12 @@
 // a PNG once its first frame is finished and its entrance animations have run, and exits,
 // for visual checks. Developer builds take `--startup-time`: print when the first finished
 // frame was shown, and exit (bench/measure-startup.sh).
+class QQmlEngine;
+
 namespace AppMain {
 int run(int argc, char *argv[]);
+// What the engine of the app's windows is given before it loads them: nothing a server string
+// names is fetched by a text or an image of the screens (QmlNetworkRefusal), and the module's
+// import path. A test that loads the windows as the app does starts its engine here.
+void prepareEngine(QQmlEngine &engine);
 }

@@ -71,11 +71,12 @@ bool answersOnSessionBus()
 
 bool answersOnBusAt(const QString &address)
 {
-    const auto answers = SessionBus::askWithin<bool>(std::chrono::milliseconds(probeTimeoutMs), address,
-                                                     [](GDBusConnection *bus, const QString &) {
-                                                         return bus && answersOn(bus);
-                                                     });
-    return answers.value_or(false);
+    // A bus slower than this only costs this start the portal; it is not written off here.
+    const auto reply = SessionBus::askWithin<bool>(std::chrono::milliseconds(probeTimeoutMs), address,
+                                                   [](GDBusConnection *bus, const QString &) {
+                                                       return bus && answersOn(bus);
+                                                   });
+    return reply.value.value_or(false);
 }
 
 void choose(int argc, char *argv[])

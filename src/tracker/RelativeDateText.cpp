@@ -32,10 +32,18 @@ QString phrase(const QDateTime &instant, const QDateTime &now, bool shortUnits)
     const qint64 magnitude = delta < 0 ? -delta : delta;
     if (magnitude < 1)
         return QStringLiteral("now");
-    for (const Unit &unit : units) {
-        if (magnitude < unit.seconds)
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (magnitude < units[i].seconds)
             continue;
-        const qint64 count = magnitude / unit.seconds;
+        // The nearest count, not the whole units passed: a reminder snoozed three days a
+        // moment ago is three days off, not two. A count that rounds up to the next unit
+        // reads in that unit ("1d", not "24h").
+        Unit unit = units[i];
+        qint64 count = (magnitude + unit.seconds / 2) / unit.seconds;
+        if (i > 0 && count * unit.seconds >= units[i - 1].seconds) {
+            unit = units[i - 1];
+            count = (magnitude + unit.seconds / 2) / unit.seconds;
+        }
         const QString amount = shortUnits
             ? QString::number(count) + QLatin1String(unit.shortSuffix)
             : QString::number(count) + u' ' + QLatin1String(count == 1 ? unit.abbreviated : unit.abbreviatedPlural);

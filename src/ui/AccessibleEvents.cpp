@@ -103,6 +103,8 @@ void AccessibleEvents::tellNotices()
     for (const QPointer<QQuickItem> &notice : notices) {
         if (!isShown(notice))
             continue;
+        // Read now, in view: a reader asking after the notice has gone hears these words.
+        QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name);
         QAccessibleEvent shown(notice.data(), QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }

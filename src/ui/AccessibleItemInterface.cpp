@@ -4,6 +4,7 @@
 #include "ui/AccessibleScope.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QVariant>
 
 namespace {
@@ -61,9 +62,30 @@ bool AccessibleItemInterface::hidesItsText(const QObject *item)
     return echoMode.isValid() && echoMode.toInt() != 0;
 }
 
+bool AccessibleItemInterface::isLeftOut(const QQuickItem *item)
+{
+    // Qt Quick makes the attached object a child of its item, and only once it is asked for.
+    const auto children = item->children();
+    for (const QObject *child : children) {
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child->property("ignored").toBool();
+    }
+    return false;
+}
+
+// A node a reader may use: its item is in a window and in the tree.
+// - Outside any window an item is being taken apart (or not yet shown): the rows of a closed
+//   menu, unparented as their control goes, turn visible for a moment and Qt tells the reader
+//   so; a node handed over then had the bridge read an item mid-destruction, and the app
+//   crashed.
+// - An item left out (`Accessible.ignored`) has no node, as if none had been made: attaching
+//   Accessible marks the item read, so a reader running has its node made at once and Qt
+//   keeps it, while Qt Quick lists the item's children in its place. A node kept so would be
+//   listed by the scope above instead of those children, which then name a parent that does
+//   not list them.
 bool AccessibleItemInterface::isValid() const
 {
-    return m_item && m_qtNode->isValid();
+    return m_item && m_item->window() && !isLeftOut(m_item) && m_qtNode->isValid();
 }
 
 QObject *AccessibleItemInterface::object() const
@@ -115,12 +137,28 @@ QString AccessibleItemInterface::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value && m_passwordText && hidesItsText(m_item))
         return m_passwordText->shownText();
-    const QString text = m_qtNode->text(type);
-    // Qt names a field that hides its text by nothing, whatever its Accessible.name: a
-    // reader hears what it is for, as the field shows it.
-    if (type == QAccessible::Name && text.isEmpty() && m_item && hidesItsText(m_item))
-        return m_item->property("placeholderText").toString();
+    if (type != QAccessible::Name && type != QAccessible::Description)
+        return m_qtNode->text(type);
+    // A node a reader was told of may be read after its item has gone from view (a toast
+    // taken down as the reader gets to it), when what it would say has moved on to what the
+    // item says when it shows nothing: it keeps the words it last had in view.
+    QString &kept = type == QAccessible::Name ? m_shownName : m_shownDescription;
+    if (!isInView(m_item))
+        return kept.isEmpty() ? m_qtNode->text(type) : kept;
+    QString text = m_qtNode->text(type);
+    // Qt names a field by nothing (one that hides its text whatever its Accessible.name),
+    // and reads its placeholder as its description: a reader hears what the field is for,
+    // as the field shows it.
+    if (type == QAccessible::Name && text.isEmpty() && m_item)
+        text = m_item->property("placeholderText").toString();
+    kept = text;
     return text;
+}
+
+bool AccessibleItemInterface::isInView(const QQuickItem *item)
+{
+    const QQuickWindow *window = item ? item->window() : nullptr;
+    return window && window->isVisible() && item->isVisible();
 }
 
 void AccessibleItemInterface::setText(QAccessible::Text type, const QString &text)

@@ -7,7 +7,8 @@ class AccessiblePasswordText;
 class QQuickItem;
 
 // What a screen reader is handed for a Qt Quick item: Qt Quick's own node, with what Qt 6.4
-// leaves out put back. A control that cannot be used (an item not `enabled`, itself or through
+// leaves out put back. A field is named by its placeholder where nothing else names it. A
+// node read once its item is out of view reads as it last did in view. A control that cannot be used (an item not `enabled`, itself or through
 // an item above it) says so, so that a reader says it is unavailable: Qt Quick's node calls
 // every item usable. A password field reads as its dots, never as the password it holds. A
 // popup under a modal one is unseen and holds nothing, as the window's content behind a
@@ -43,12 +44,21 @@ public:
     void *interface_cast(QAccessible::InterfaceType type) override;
     void virtual_hook(int id, void *data) override;
 
+    // Whether `item` is left out of the tree (`Accessible.ignored`), its children read in its
+    // place.
+    static bool isLeftOut(const QQuickItem *item);
     // Whether `item` hides what is typed into it (a field whose echo mode is not Normal).
     static bool hidesItsText(const QObject *item);
 
 private:
+    // Whether `item` is shown: visible, in a window that shows.
+    static bool isInView(const QQuickItem *item);
+
     QPointer<QQuickItem> m_item;
     QAccessibleInterface *m_qtNode;
     QAccessible::Id m_qtNodeId;
     AccessiblePasswordText *m_passwordText = nullptr;
+    // The name and description last read while the item was in view.
+    mutable QString m_shownName;
+    mutable QString m_shownDescription;
 };

@@ -16,13 +16,21 @@ AccessibleScope *AccessibleScopeInterface::scope() const
 
 namespace {
 
-// The items under `item` a reader reads, as Qt Quick gathers them: Qt offers an interface
-// only for an item marked accessible, and an unmarked item's children stand in its place.
+// The node a reader reads for `item`, or none: Qt offers an interface only for an item marked
+// accessible, and one left out (`Accessible.ignored`) has an invalid one.
+QAccessibleInterface *readNode(QQuickItem *item)
+{
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+    return node && node->isValid() ? node : nullptr;
+}
+
+// The items under `item` a reader reads, as Qt Quick gathers them: an item without a node
+// has its children stand in its place.
 void collectReadItems(const QQuickItem *item, QList<QQuickItem *> &read)
 {
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
-        if (QAccessible::queryAccessibleInterface(child))
+        if (readNode(child))
             read.append(child);
         else
             collectReadItems(child, read);
@@ -54,7 +62,7 @@ QAccessibleInterface *AccessibleScopeInterface::parent() const
     for (QQuickItem *above = item ? item->parentItem() : nullptr; above; above = above->parentItem()) {
         if (window && (above == window->contentItem() || !above->parentItem()))
             return QAccessible::queryAccessibleInterface(window);
-        if (QAccessibleInterface *read = QAccessible::queryAccessibleInterface(above))
+        if (QAccessibleInterface *read = readNode(above))
             return read;
     }
     return nullptr;

@@ -16,7 +16,8 @@ class NameInitial : public QObject
 public:
     using QObject::QObject;
 
-    // The first grapheme after leading white space, upper-cased; empty for a blank name.
+    // The first grapheme after leading white space and format characters, upper-cased;
+    // empty for a name with nothing visible.
     static QString ofName(QStringView name);
 
     Q_INVOKABLE static QString of(const QString &name) { return ofName(name); }

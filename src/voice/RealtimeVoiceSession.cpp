@@ -343,8 +343,6 @@ QCoro::Task<> RealtimeVoiceSession::connectAttempt(qint64 generation, std::share
     if (!stepIsCurrent(generation, *run) || !guardedPeer)
         co_return;
     emitLifecycle(QStringLiteral("sdp_answer_received"));
-    qCInfo(lcVoiceRtc, "sdp answer: len=%lld candidates=%d", qint64(answer.value().size()),
-           SdpExchange::candidateCount(answer.value()));
     qCInfo(lcVoiceRtc, "connect gen=%lld: answer received, len=%lld (+%lldms)", generation,
            qint64(answer.value().size()), msSinceMintForLog());
 

@@ -1,6 +1,7 @@
 #include "voice/SdpExchange.h"
 
 #include "net/ReplyGuard.h"
+#include "voice/VoiceLogging.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -114,6 +115,9 @@ QCoro::Task<Result<QString, VoiceConnectError>> exchange(QNetworkAccessManager *
     const QString answer = decoder.decode(body);
     if (decoder.hasError() || answer.isEmpty())
         co_return VoiceConnectError::sdpExchangeFailed(0);
+    // Here, where the status is still known: a call that goes quiet is read from this line.
+    qCInfo(lcVoiceRtc, "sdp answer: status=%d len=%lld candidates=%d", code, qint64(answer.size()),
+           candidateCount(answer));
     co_return answer;
 }
 

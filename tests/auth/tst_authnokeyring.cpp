@@ -7,6 +7,7 @@
 #include "auth/AuthCallbackRouter.h"
 
 #include <QDirIterator>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -65,6 +66,30 @@ QStringList filesHoldingTokens(const QString &home)
     }
     return found;
 }
+
+// A keyring whose standing the test sets, told to its observers as the Secret Service's
+// store tells it: the keyring read or not, answering or not, changes saved or not.
+class StandingKeychainStore final : public InMemoryKeychainStore
+{
+public:
+    Standing standing(const QString &) const override { return m_standing; }
+    void onChange(QObject *context, std::function<void()> changed) override
+    {
+        m_observers.append({context, std::move(changed)});
+    }
+    void set(Standing standing)
+    {
+        m_standing = standing;
+        for (const auto &[context, changed] : std::as_const(m_observers)) {
+            if (context)
+                changed();
+        }
+    }
+
+private:
+    Standing m_standing;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_observers;
+};
 
 QStringList keychainMessages;
 
@@ -170,6 +195,38 @@ private slots:
         QCOMPARE(f.keychain->readAuthEnvelope().envelope->accessToken, std::optional<QString>("access-1"));
         QVERIFY(f.service->noKeyringNotice().isEmpty());
         QCOMPARE(changes.count(), 0);
+    }
+
+    // A keyring that missed its deadline is told while that stands: at the start (the saved
+    // sign-in could not be read, so the user is signed out for now), or with a change of the
+    // sign-in it has not taken. A keyring only slow to answer, with nothing waiting, says
+    // nothing. Once it answers and has taken everything, the notice goes, unread.
+    void aKeyringThatDoesNotAnswerIsTold_data()
+    {
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("not read at the start") << false << false << AuthService::silentKeyringAtStartText();
+        QTest::newRow("a change not saved") << true << true << AuthService::unsavedSignInText();
+        QTest::newRow("read, nothing waiting") << true << false << QString();
+    }
+    void aKeyringThatDoesNotAnswerIsTold()
+    {
+        QFETCH(bool, read);
+        QFETCH(bool, unsaved);
+        QFETCH(QString, notice);
+        auto store = std::make_shared<StandingKeychainStore>();
+        store->set({read, false, unsaved});
+        AuthServiceFixture f([store](AuthServiceFixture &f) {
+            f.keychain = std::make_shared<KeychainService>(QStringLiteral("app.test.auth"), store,
+                                                           UserDefaults::inMemory(&f.network));
+        });
+        QCOMPARE(f.service->noKeyringNotice(), notice);
+        QCOMPARE(f.service->noKeyringNoticeTitle(), notice.isEmpty() ? QString() : AuthService::silentKeyringTitle());
+        QSignalSpy changed(f.service.get(), &AuthService::noKeyringNoticeChanged);
+        store->set({true, true, false});
+        QVERIFY(f.service->noKeyringNotice().isEmpty());
+        QCOMPARE(changed.count(), notice.isEmpty() ? 0 : 1);
     }
 };
 

@@ -2,13 +2,17 @@
 // bus with a throw-away gnome-keyring. Skips when none can start.
 #include "harness/TestRegistry.h"
 #include "auth/AuthServiceFixture.h"
+#include "net/APIClient.h"
 #include "net/KeychainService.h"
 #include "net/SecretServiceKeychainStore.h"
 #include "core/UserDefaults.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+
+#include <csignal>
 
 #undef signals
 // For secret_service_encode_dbus_secret, which only the owner's unlock below needs.
@@ -31,7 +35,7 @@ PersistedAuthEnvelope loginEnvelope(const QString &session, const QString &revis
     return e;
 }
 
-// Removes an item behind the stores' backs, without touching their revision file.
+// Removes an item behind the stores' backs, as a keyring manager does.
 void clearDirectly(const QString &service, const QString &account)
 {
     static const SecretSchema schema = {"app.pellora.KeychainItem",
@@ -98,6 +102,64 @@ bool unlockAsOwner()
     return reply != nullptr;
 }
 
+// The process id of the keyring daemon that owns the Secret Service's name.
+qint64 keyringProcess()
+{
+    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus)
+        return 0;
+    GVariant *reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+        g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+        nullptr);
+    g_object_unref(bus);
+    if (!reply)
+        return 0;
+    guint pid = 0;
+    g_variant_get(reply, "(u)", &pid);
+    g_variant_unref(reply);
+    return pid;
+}
+
+// The keyring daemon stopped (SIGSTOP) while it lives: it takes every call and answers none.
+class StoppedKeyring
+{
+public:
+    StoppedKeyring() : m_pid(keyringProcess())
+    {
+        if (m_pid > 0 && ::kill(pid_t(m_pid), SIGSTOP) == 0)
+            m_stopped = true;
+    }
+    ~StoppedKeyring() { resume(); }
+    bool stopped() const { return m_stopped; }
+    void resume()
+    {
+        if (std::exchange(m_stopped, false))
+            ::kill(pid_t(m_pid), SIGCONT);
+    }
+
+private:
+    qint64 m_pid;
+    bool m_stopped = false;
+};
+
+// A store that has read what the keyring holds of `service`.
+std::shared_ptr<SecretServiceKeychainStore> readyStore(const QString &state, const QString &service,
+                                                       std::chrono::milliseconds deadline =
+                                                           SecretServiceKeychainStore::defaultCallDeadline)
+{
+    auto store = std::make_shared<SecretServiceKeychainStore>(state, deadline);
+    store->awaitFirstAnswer(service, 10s);
+    return store;
+}
+
+QByteArray dataOf(KeychainStore &store, const QString &service, const QString &account)
+{
+    KeychainStore::Item item;
+    const int status = store.read(service, account, &item);
+    return status == KeychainStatus::success ? item.data : QByteArray::number(status);
+}
+
 } // namespace
 
 class TestSecretServiceKeychain : public QObject
@@ -131,87 +193,171 @@ private slots:
 
     void itemRoundTrip()
     {
-        SecretServiceKeychainStore store(m_state.path());
+        auto store = readyStore(m_state.path(), m_service);
         const QString account = QStringLiteral("pellora_pending_signup_intent");
         KeychainStore::Item item;
-        QCOMPARE(store.read(m_service, account, &item), KeychainStatus::itemNotFound);
+        QCOMPARE(store->read(m_service, account, &item), KeychainStatus::itemNotFound);
 
-        QCOMPARE(store.add(m_service, account, {"first", "r1"}), KeychainStatus::success);
-        QCOMPARE(store.add(m_service, account, {"again", "r9"}), KeychainStatus::duplicateItem);
-        QCOMPARE(store.read(m_service, account, &item), KeychainStatus::success);
+        QCOMPARE(store->add(m_service, account, {"first", "r1"}), KeychainStatus::success);
+        QCOMPARE(store->add(m_service, account, {"again", "r9"}), KeychainStatus::duplicateItem);
+        QCOMPARE(store->read(m_service, account, &item), KeychainStatus::success);
         QCOMPARE(item.data, QByteArray("first"));
         QCOMPARE(item.generic, QStringLiteral("r1"));
+        QVERIFY(store->awaitSaved(10s));
 
         // A fresh store (another copy of the application) reads what the Secret Service holds.
-        SecretServiceKeychainStore other(m_state.path());
-        QCOMPARE(other.read(m_service, account, &item), KeychainStatus::success);
+        auto other = readyStore(m_state.path(), m_service);
+        QCOMPARE(other->read(m_service, account, &item), KeychainStatus::success);
         QCOMPARE(item.data, QByteArray("first"));
 
-        QCOMPARE(store.update(m_service, account, {"second", "r2"}, QStringLiteral("r0")),
+        QCOMPARE(store->update(m_service, account, {"second", "r2"}, QStringLiteral("r0")),
                  KeychainStatus::itemNotFound);
-        QCOMPARE(store.update(m_service, account, {"second", "r2"}, QStringLiteral("r1")), KeychainStatus::success);
-        QCOMPARE(store.update(m_service, QStringLiteral("missing"), {"x", ""}, std::nullopt),
+        QCOMPARE(store->update(m_service, account, {"second", "r2"}, QStringLiteral("r1")), KeychainStatus::success);
+        QCOMPARE(store->update(m_service, QStringLiteral("missing"), {"x", ""}, std::nullopt),
                  KeychainStatus::itemNotFound);
-        QCOMPARE(other.read(m_service, account, &item), KeychainStatus::success);
-        QCOMPARE(item.data, QByteArray("second"));
+        QVERIFY(store->awaitSaved(10s));
+        QTRY_COMPARE_WITH_TIMEOUT(dataOf(*other, m_service, account), QByteArray("second"), 10000);
+        QCOMPARE(other->read(m_service, account, &item), KeychainStatus::success);
         QCOMPARE(item.generic, QStringLiteral("r2"));
 
-        QCOMPARE(store.remove(m_service, account), KeychainStatus::success);
-        QCOMPARE(store.remove(m_service, account), KeychainStatus::itemNotFound);
-        QCOMPARE(other.read(m_service, account, &item), KeychainStatus::itemNotFound);
+        QCOMPARE(store->remove(m_service, account), KeychainStatus::success);
+        QCOMPARE(store->remove(m_service, account), KeychainStatus::itemNotFound);
+        QVERIFY(store->awaitSaved(10s));
+        QTRY_COMPARE_WITH_TIMEOUT(other->read(m_service, account, nullptr), KeychainStatus::itemNotFound, 10000);
     }
 
-    void readsComeFromMemoryUntilTheRevisionFileMoves()
+    // The stored sign-in is followed, not a file of this copy's: an item removed behind the
+    // store's back (the user, in a keyring manager) or written by a copy with another runtime
+    // folder is read again, and a signed-in client signs out.
+    void aChangeInTheKeyringItselfIsFollowed()
     {
-        SecretServiceKeychainStore reader(m_state.path());
-        SecretServiceKeychainStore writer(m_state.path());
-        const QString account = KeychainService::envelopeAccount();
-        QCOMPARE(writer.add(m_service, account, {"one", "r1"}), KeychainStatus::success);
-        KeychainStore::Item item;
-        QCOMPARE(reader.read(m_service, account, &item), KeychainStatus::success);
+        auto latch = UserDefaults::inMemory(this);
+        auto keychain = std::make_shared<KeychainService>(m_service, readyStore(m_state.path(), m_service), latch);
+        APIClient::TestConfiguration configuration;
+        configuration.keychainService = keychain;
+        configuration.persistTokenState = true;
+        APIClient client(configuration);
+        QVERIFY(client.setTokens("a1", "r1"));
+        QVERIFY(client.isAuthenticated());
 
-        // Gone from the Secret Service, but the revision file has not moved: no round trip.
-        clearDirectly(m_service, account);
-        QCOMPARE(reader.read(m_service, account, &item), KeychainStatus::success);
-        QCOMPARE(item.data, QByteArray("one"));
-
-        // A write by another copy moves the revision file; the next read asks again.
-        QCOMPARE(writer.add(m_service, account, {"two", "r2"}), KeychainStatus::success);
-        QCOMPARE(reader.read(m_service, account, &item), KeychainStatus::success);
-        QCOMPARE(item.data, QByteArray("two"));
+        QTemporaryDir elsewhere;
+        auto otherCopy = readyStore(elsewhere.path(), m_service);
+        QTRY_COMPARE_WITH_TIMEOUT(otherCopy->read(m_service, KeychainService::envelopeAccount(), nullptr),
+                                  KeychainStatus::success, 10000);
+        clearDirectly(m_service, KeychainService::envelopeAccount());
+        QTRY_VERIFY_WITH_TIMEOUT(!client.isAuthenticated(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(otherCopy->read(m_service, KeychainService::envelopeAccount(), nullptr),
+                                  KeychainStatus::itemNotFound, 10000);
     }
 
     void envelopeCompareAndSwapAcrossCopies()
     {
         auto latchA = UserDefaults::inMemory(this);
         auto latchB = UserDefaults::inMemory(this);
-        KeychainService a(m_service, std::make_shared<SecretServiceKeychainStore>(m_state.path()), latchA);
-        KeychainService b(m_service, std::make_shared<SecretServiceKeychainStore>(m_state.path()), latchB);
+        auto storeA = readyStore(m_state.path(), m_service);
+        auto storeB = readyStore(m_state.path(), m_service);
+        KeychainService a(m_service, storeA, latchA);
+        KeychainService b(m_service, storeB, latchB);
 
         const auto first = loginEnvelope("S1", "R1", "a1");
         QCOMPARE(*a.addAuthEnvelopeIfAbsent(first).envelope, first);
+        QVERIFY(storeA->awaitSaved(10s));
+        QTRY_VERIFY_WITH_TIMEOUT(b.readAuthEnvelope().envelope == first, 10000);
         // The second copy finds the stored sign-in instead of adding its own.
         const auto rival = loginEnvelope("S2", "R2", "b1");
         QCOMPARE(*b.addAuthEnvelopeIfAbsent(rival).envelope, first);
 
-        // Both saw R1; the first replace wins, the second loses and changes nothing.
+        // Both saw R1 and both replace it: the keyring takes one, and both copies end with it.
         const auto fromA = loginEnvelope("S1", "R3", "a2");
         const auto fromB = loginEnvelope("S1", "R4", "b2");
         QVERIFY(a.replaceAuthEnvelope(fromA, QStringLiteral("R1")));
+        QVERIFY(b.replaceAuthEnvelope(fromB, QStringLiteral("R1")));
+        QVERIFY(storeA->awaitSaved(10s));
+        QVERIFY(storeB->awaitSaved(10s));
+        QTRY_VERIFY_WITH_TIMEOUT(a.readAuthEnvelope().envelope == b.readAuthEnvelope().envelope, 10000);
+        const auto won = *a.readAuthEnvelope().envelope;
+        QVERIFY(won == fromA || won == fromB);
+        KeychainService fresh(m_service, readyStore(m_state.path(), m_service), UserDefaults::inMemory(this));
+        QVERIFY(fresh.readAuthEnvelope().envelope == won);
+        // One that saw the winner cannot replace what it did not see.
         QVERIFY(!b.replaceAuthEnvelope(fromB, QStringLiteral("R1")));
-        QCOMPARE(*b.readAuthEnvelope().envelope, fromA);
-        QCOMPARE(*a.readAuthEnvelope().envelope, fromA);
 
         const auto pair = b.loadPersistedAuthTokenPair(false);
         QVERIFY(pair);
-        QCOMPARE(pair->accessToken, QStringLiteral("a2"));
-        QCOMPARE(pair->revisionID, std::optional<QString>(QStringLiteral("R3")));
+        QCOMPARE(pair->accessToken, *won.accessToken);
+        QCOMPARE(pair->revisionID, won.revisionID);
 
         b.deletePersistedAuthTokens(QStringLiteral("S1"));
-        const auto after = a.readAuthEnvelope();
-        QVERIFY(after.envelope);
-        QCOMPARE(after.envelope->state, PersistedAuthEnvelope::State::Logout);
+        QVERIFY(storeB->awaitSaved(10s));
+        QTRY_VERIFY_WITH_TIMEOUT(a.readAuthEnvelope().envelope
+                                     && a.readAuthEnvelope().envelope->state == PersistedAuthEnvelope::State::Logout,
+                                 10000);
         QVERIFY(!a.loadPersistedAuthTokenPair(false));
+    }
+
+    // A keyring that takes calls and answers none (its daemon stopped) holds no caller: a start
+    // goes on signed out well before one libsecret call would have given up (25 s), says the
+    // keyring does not answer, and takes up the stored sign-in once the keyring answers.
+    void aStartOnAStoppedKeyringGoesOnSignedOut()
+    {
+        auto earlierLatch = UserDefaults::inMemory(this);
+        auto earlierStore = readyStore(m_state.path(), m_service);
+        KeychainService earlier(m_service, earlierStore, earlierLatch);
+        QVERIFY(earlier.savePersistedAuthTokenPairIfUnchanged("stored", "stored-r", "S1", "R1", std::nullopt));
+        QVERIFY(earlierStore->awaitSaved(10s));
+
+        StoppedKeyring stopped;
+        QVERIFY(stopped.stopped());
+        QElapsedTimer started;
+        started.start();
+        auto latch = UserDefaults::inMemory(this);
+        auto keychain = std::make_shared<KeychainService>(
+            m_service, std::make_shared<SecretServiceKeychainStore>(m_state.path(), 1s), latch);
+        APIClient::TestConfiguration configuration;
+        configuration.keychainService = keychain;
+        configuration.persistTokenState = true;
+        configuration.loadPersistedTokenState = true;
+        APIClient client(configuration);
+        QVERIFY2(started.elapsed() < 5000, qPrintable(QString::number(started.elapsed())));
+        QVERIFY(!client.isAuthenticated());
+        QVERIFY(!keychain->standing().read);
+        QTRY_VERIFY_WITH_TIMEOUT(!keychain->standing().answering, 10000);
+
+        stopped.resume();
+        QTRY_VERIFY_WITH_TIMEOUT(client.isAuthenticated(), 20000);
+        QCOMPARE(client.authSessionSnapshot().accessToken, std::optional<QString>("stored"));
+    }
+
+    // Signing out while the keyring does not answer drops the tokens at once; the keyring
+    // is told of the sign-out once it answers again, and until then the change stands unsaved.
+    void aSignOutWhileTheKeyringIsStoppedIsSavedOnceItAnswers()
+    {
+        auto latch = UserDefaults::inMemory(this);
+        auto store = readyStore(m_state.path(), m_service, 1s);
+        auto keychain = std::make_shared<KeychainService>(m_service, store, latch);
+        APIClient::TestConfiguration configuration;
+        configuration.keychainService = keychain;
+        configuration.persistTokenState = true;
+        APIClient client(configuration);
+        QVERIFY(client.setTokens("a1", "r1"));
+        QVERIFY(store->awaitSaved(10s));
+
+        StoppedKeyring stopped;
+        QVERIFY(stopped.stopped());
+        QElapsedTimer started;
+        started.start();
+        client.clearTokens();
+        QVERIFY2(started.elapsed() < 5000, qPrintable(QString::number(started.elapsed())));
+        QVERIFY(!client.isAuthenticated());
+        QTRY_VERIFY_WITH_TIMEOUT(!keychain->standing().answering && keychain->standing().unsaved, 20000);
+
+        stopped.resume();
+        QVERIFY(store->awaitSaved(20s));
+        QTemporaryDir elsewhere;
+        KeychainService fresh(m_service, readyStore(elsewhere.path(), m_service), UserDefaults::inMemory(this));
+        const auto stored = fresh.readAuthEnvelope();
+        QVERIFY(stored.envelope);
+        QCOMPARE(stored.envelope->state, PersistedAuthEnvelope::State::Logout);
     }
 
     // Reads and writes never raise the desktop's prompt: a locked keyring answers them as a
@@ -219,31 +365,32 @@ private slots:
     // prompt, which comes to the same as the user refusing.
     void aLockedKeyringIsAskedOnlyByUnlock()
     {
-        SecretServiceKeychainStore writer(m_state.path());
+        auto writer = readyStore(m_state.path(), m_service);
         const QString account = KeychainService::envelopeAccount();
         const QString absent = QStringLiteral("pellora_pending_signup_intent");
-        QCOMPARE(writer.add(m_service, account, {"one", "r1"}), KeychainStatus::success);
-        QVERIFY(!writer.isLocked(m_service, account));
+        QCOMPARE(writer->add(m_service, account, {"one", "r1"}), KeychainStatus::success);
+        QVERIFY(writer->awaitSaved(10s));
+        QVERIFY(!writer->isLocked(m_service, account));
         QVERIFY(lockDefaultCollection());
 
-        SecretServiceKeychainStore store(m_state.path());
+        auto store = readyStore(m_state.path(), m_service);
         KeychainStore::Item item;
-        QCOMPARE(store.read(m_service, account, &item), KeychainStatus::interactionNotAllowed);
-        QCOMPARE(store.update(m_service, account, {"two", "r2"}, QStringLiteral("r1")),
+        QCOMPARE(store->read(m_service, account, &item), KeychainStatus::interactionNotAllowed);
+        QCOMPARE(store->update(m_service, account, {"two", "r2"}, QStringLiteral("r1")),
                  KeychainStatus::interactionNotAllowed);
-        QCOMPARE(store.add(m_service, absent, {"x", ""}), KeychainStatus::interactionNotAllowed);
-        QVERIFY(store.isLocked(m_service, account));
-        QVERIFY(store.isLocked(m_service, absent)); // the collection a new item would go to
-        QCOMPARE(store.unlock(m_service, account), KeychainStatus::interactionNotAllowed);
-        QCOMPARE(store.read(m_service, account, &item), KeychainStatus::interactionNotAllowed);
+        QCOMPARE(store->add(m_service, absent, {"x", ""}), KeychainStatus::interactionNotAllowed);
+        QVERIFY(store->isLocked(m_service, account));
+        QVERIFY(store->isLocked(m_service, absent)); // the collection a new item would go to
+        QCOMPARE(store->unlock(m_service, account), KeychainStatus::interactionNotAllowed);
+        QCOMPARE(store->read(m_service, account, &item), KeychainStatus::interactionNotAllowed);
 
         // Unlocked by its owner: nothing of the locked answers was kept, and nothing changed.
         QVERIFY(unlockAsOwner());
-        QVERIFY(!store.isLocked(m_service, account));
-        QCOMPARE(store.unlock(m_service, account), KeychainStatus::success);
-        QCOMPARE(store.read(m_service, account, &item), KeychainStatus::success);
+        QTRY_VERIFY_WITH_TIMEOUT(!store->isLocked(m_service, account), 10000);
+        QCOMPARE(store->unlock(m_service, account), KeychainStatus::success);
+        QCOMPARE(store->read(m_service, account, &item), KeychainStatus::success);
         QCOMPARE(item.data, QByteArray("one"));
-        QCOMPARE(store.read(m_service, absent, &item), KeychainStatus::itemNotFound);
+        QCOMPARE(store->read(m_service, absent, &item), KeychainStatus::itemNotFound);
     }
 
     // An earlier run's sign-in in a keyring that is locked at this start: start-up asks the
@@ -253,9 +400,10 @@ private slots:
     void aSignInAsksTheDesktopToUnlock()
     {
         auto earlierLatch = UserDefaults::inMemory(this);
-        KeychainService earlier(m_service, std::make_shared<SecretServiceKeychainStore>(m_state.path()),
-                                earlierLatch);
+        auto earlierStore = readyStore(m_state.path(), m_service);
+        KeychainService earlier(m_service, earlierStore, earlierLatch);
         QVERIFY(earlier.savePersistedAuthTokenPairIfUnchanged("stored", "stored-r", "S1", "R1", std::nullopt));
+        QVERIFY(earlierStore->awaitSaved(10s));
         QVERIFY(lockDefaultCollection());
 
         const QString service = m_service;
@@ -276,7 +424,7 @@ private slots:
 
         QVERIFY(unlockAsOwner());
         f.clock.advance(2s);
-        QTRY_VERIFY_WITH_TIMEOUT(f.service->currentUser().has_value(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.service->currentUser().has_value(), 15000);
         QCOMPARE(f.keychain->readAuthEnvelope().envelope->accessToken, std::optional<QString>("stored"));
     }
 };

@@ -35,6 +35,30 @@ private slots:
         QCOMPARE(f.model->serverSearchCompanies().has_value(), !serverQueries.isEmpty());
     }
 
+    // The length sent is what the person typed, trimmed, in the characters they see.
+    void searchCountsTheCharactersTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::newRow("plain letters, trimmed") << " stripe " << 6;
+        QTest::newRow("letters with combining accents") << QStringLiteral("e\u0301cole") << 5;
+        QTest::newRow("an emoji outside the basic plane") << QStringLiteral("\U0001F680 labs") << 6;
+        QTest::newRow("a flag") << QStringLiteral("\U0001F1E9\U0001F1EA bank") << 6;
+        QTest::newRow("an emoji joined by a zero-width joiner") << QStringLiteral("\U0001F469\u200D\U0001F4BB co") << 4;
+    }
+    void searchCountsTheCharactersTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        CompaniesFixture f;
+        f.model->setSearchText(text);
+        f.pauseTyping();
+        QTRY_VERIFY(!f.model->isSearchResolving());
+        const auto events = f.client.eventsNamed("search_performed");
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0].properties.value("query_length").toInt(), length);
+    }
+
     // The reply to an older query arrives after a newer one: the newer state stays.
     void lateReplyForOlderQueryNeverWins()
     {

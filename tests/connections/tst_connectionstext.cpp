@@ -3,9 +3,11 @@
 #include "connections/ConnectionLinks.h"
 #include "connections/ConnectionsSectionText.h"
 #include "connections/OutreachText.h"
+#include "core/AppEvents.h"
 #include "core/LinkGate.h"
 #include "harness/TestRegistry.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <limits>
@@ -377,10 +379,17 @@ private slots:
             opened.append(url);
             return true;
         });
+        // One refused is told, as the gate tells the addresses it refuses.
+        QSignalSpy told(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        if (!opens)
+            QTest::ignoreMessage(QtWarningMsg, "Refused to open a link that is not a plain web address");
         ConnectionLinks::openProfile(address);
         LinkGate::setOpener({});
         QCOMPARE(ConnectionLinks::hasProfile(address), opens);
         QCOMPARE(opened.size(), opens ? 1 : 0);
+        QCOMPARE(told.size(), opens ? 0 : 1);
+        if (!opens)
+            QCOMPARE(told.first().first().toMap().value("message").toString(), LinkGate::refusedMessage());
     }
 
     void jobLinks_data()
@@ -402,9 +411,14 @@ private slots:
             ++opened;
             return true;
         });
+        QSignalSpy told(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        const bool refused = !opens && !address.isEmpty();
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg, "Refused to open a link that is not a plain web address");
         ConnectionLinks::openJob(address);
         LinkGate::setOpener({});
         QCOMPARE(opened, opens ? 1 : 0);
+        QCOMPARE(told.size(), refused ? 1 : 0);
     }
 };
 

@@ -1,9 +1,12 @@
 #include "harness/TestRegistry.h"
 #include "core/AppEvents.h"
+#include "core/ChildEnvironment.h"
 #include "core/LinkGate.h"
+#include "core/ManualClock.h"
 #include "core/UrlBuilder.h"
 #include "harness/DesktopOpenerOnPath.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -119,30 +122,56 @@ private slots:
 
     // The desktop's opener is told the address as one argument, read by no shell, and one
     // that cannot open it (no browser, or no opener at all) is told to the user in the
-    // information toast, after the press returned.
+    // information toast, after the press returned. One that has not ended when its time is up
+    // (it hangs, or runs the browser itself) is told that the link may not have opened.
     void theDesktopOpenersEndIsTold_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("toldNotOpened");
-        QTest::newRow("opened") << 0 << false;
-        QTest::newRow("no method available") << 3 << true;
-        QTest::newRow("no xdg-open") << DesktopOpenerOnPath::missing << true;
+        QTest::addColumn<QString>("told");
+        QTest::newRow("opened") << 0 << QString();
+        QTest::newRow("no method available") << 3 << LinkGate::notOpenedMessage();
+        QTest::newRow("no xdg-open") << DesktopOpenerOnPath::missing << LinkGate::notOpenedMessage();
+        QTest::newRow("hangs") << DesktopOpenerOnPath::hangs << LinkGate::stalledMessage();
     }
     void theDesktopOpenersEndIsTold()
     {
         QFETCH(int, status);
-        QFETCH(bool, toldNotOpened);
+        QFETCH(QString, told);
+        ManualClock clock;
+        LinkGate::setClock(&clock);
+        const auto restore = qScopeGuard([] { LinkGate::setClock(nullptr); });
         DesktopOpenerOnPath opener(status);
         const QUrl url(QStringLiteral("https://jobs.example.com/a b?x=$(touch pwned)&y='1';z=`id`"));
-        QSignalSpy told(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        QSignalSpy toasts(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
         QVERIFY(LinkGate::open(url));
-        QCOMPARE(told.count(), 0);
-        if (!toldNotOpened) {
+        QCOMPARE(toasts.count(), 0);
+        if (status >= 0 || status == DesktopOpenerOnPath::hangs)
             QTRY_COMPARE(opener.arguments(), url.toString(QUrl::FullyEncoded).toUtf8() + '\n');
-            return;
+        if (status == DesktopOpenerOnPath::hangs) {
+            QCOMPARE(toasts.count(), 0);
+            clock.advance(std::chrono::seconds(10));
         }
-        QTRY_COMPARE(told.count(), 1);
-        QCOMPARE(told.first().first().toMap().value("message").toString(), LinkGate::notOpenedMessage());
+        if (told.isEmpty())
+            return;
+        QTRY_COMPARE(toasts.count(), 1);
+        QCOMPARE(toasts.first().first().toMap().value("message").toString(), told);
+    }
+
+    // A program started from here gets the user's session bus, also where this process stopped
+    // using it (a bus that did not answer the start in time): it has its own deadlines.
+    void theOpenerGetsTheUsersSessionBus()
+    {
+        const QByteArray variable("DBUS_SESSION_BUS_ADDRESS");
+        const QByteArray before = qgetenv(variable.constData());
+        ChildEnvironment::keepUserValue(variable, "unix:path=/run/user/test/bus");
+        qputenv(variable.constData(), "unix:path=/dev/null");
+        const auto restore = qScopeGuard([&] {
+            ChildEnvironment::keepUserValue(variable, before);
+            qputenv(variable.constData(), before);
+        });
+        DesktopOpenerOnPath opener(0);
+        QVERIFY(LinkGate::open(QUrl(QStringLiteral("https://jobs.example.com/1"))));
+        QTRY_COMPARE(opener.busAddress(), QByteArray("unix:path=/run/user/test/bus\n"));
     }
 
     // The share dialog's draft: nothing but a subject and a body, however hostile their

@@ -27,6 +27,11 @@ void AccessibilityEventTap::install(Tap tap)
     installedTap() = std::move(tap);
 }
 
+AccessibilityEventTap::Tap AccessibilityEventTap::current()
+{
+    return installedTap();
+}
+
 void QAccessible::updateAccessibility(QAccessibleEvent *event)
 {
     if (installedTap())

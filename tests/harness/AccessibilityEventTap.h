@@ -16,5 +16,22 @@ using Tap = std::function<void(QAccessibleEvent *)>;
 
 // Installs `tap` (empty: none) for every event from now on.
 void install(Tap tap);
+// The tap installed now (empty: none).
+Tap current();
+
+// Holds a tap over a case's locals installed while it lives, and takes it away as it goes,
+// also when the case returns early on a failed check: a tap left behind would run over the
+// gone locals at the next case's first event.
+class Scoped
+{
+public:
+    explicit Scoped(Tap tap) : m_previous(current()) { install(std::move(tap)); }
+    ~Scoped() { install(std::move(m_previous)); }
+    Scoped(const Scoped &) = delete;
+    Scoped &operator=(const Scoped &) = delete;
+
+private:
+    Tap m_previous;
+};
 
 } // namespace AccessibilityEventTap

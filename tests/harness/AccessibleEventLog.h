@@ -14,11 +14,7 @@
 class AccessibleEventLog
 {
 public:
-    AccessibleEventLog()
-    {
-        AccessibilityEventTap::install([this](QAccessibleEvent *event) { record(event); });
-    }
-    ~AccessibleEventLog() { AccessibilityEventTap::install({}); }
+    AccessibleEventLog() = default;
     AccessibleEventLog(const AccessibleEventLog &) = delete;
     AccessibleEventLog &operator=(const AccessibleEventLog &) = delete;
 
@@ -26,6 +22,9 @@ public:
     QStringList focused;
 
 private:
+    // Made after the lists it writes to, so it goes before them.
+    AccessibilityEventTap::Scoped m_tap{[this](QAccessibleEvent *event) { record(event); }};
+
     void record(QAccessibleEvent *event)
     {
         QAccessibleInterface *node = event->accessibleInterface();

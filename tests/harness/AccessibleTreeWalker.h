@@ -199,6 +199,28 @@ public:
         return wrong;
     }
 
+    // The controls under `item` that can take the keys by Tab and whose node its parent does
+    // not list (index -1): a reader drops such a node as gone, and says nothing of it.
+    static QStringList unlistedKeyHolders(QQuickItem *item)
+    {
+        QStringList unlisted;
+        if (!item || !item->isVisible())
+            return unlisted;
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+        if (node && node->isValid() && item->activeFocusOnTab() && item->isEnabled()) {
+            QAccessibleInterface *parent = node->parent();
+            const int index = parent ? parent->indexOfChild(node) : -1;
+            if (index < 0 || parent->child(index) != node)
+                unlisted.append(QStringLiteral("%1 (index %2 in %3)")
+                                    .arg(identify(item), QString::number(index),
+                                         parent ? roleName(parent->role()) : QStringLiteral("no parent")));
+        }
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            unlisted += unlistedKeyHolders(child);
+        return unlisted;
+    }
+
     static QString roleName(QAccessible::Role role)
     {
         switch (role) {

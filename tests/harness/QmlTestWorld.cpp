@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 #include "harness/AnalyticsCapture.h"
+#include "harness/KeyStroke.h"
 #include "harness/PlayedUpdateEngine.h"
 
 #include "auth/AccessFailureSource.h"
@@ -271,6 +272,17 @@ void QmlTestWorld::keyClickIn(QObject *window, int key, int modifiers)
 {
     if (auto *target = qobject_cast<QWindow *>(window))
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
+void QmlTestWorld::strikeIn(QObject *window, const QString &stroke, bool answeredBetween)
+{
+    auto *target = qobject_cast<QWindow *>(window);
+    if (!target)
+        return;
+    if (answeredBetween)
+        KeyStroke::named(stroke).strike(target, [this] { settle(); });
+    else
+        KeyStroke::named(stroke).strike(target);
 }
 
 void QmlTestWorld::advanceClock(double seconds)

@@ -80,6 +80,11 @@ public:
     // Presses and releases `key` with `modifiers` in `window` (a Window), as a person typing
     // in that window would; the test case's own key functions reach only its window.
     Q_INVOKABLE void keyClickIn(QObject *window, int key, int modifiers = 0);
+    // Strikes a key in `window` as KeyStroke names it ("held Return", "Shift+Return", "held
+    // Space"…): a held key sends its auto-repeats, which the case's own key functions cannot.
+    // With `answeredBetween`, each repeat comes once the client's requests are answered (settle),
+    // as from a key held longer than a write takes.
+    Q_INVOKABLE void strikeIn(QObject *window, const QString &stroke, bool answeredBetween = false);
     // Runs the event loop until no request of the client is on its way and the events its
     // last answer set off have run, so that a check that nothing more happened can follow at
     // once, with no pause. False when a request is still open after `timeoutMs` (held).

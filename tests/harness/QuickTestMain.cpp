@@ -1,5 +1,6 @@
 #include "harness/QuickTestMain.h"
 
+#include "harness/HeadlessDesktop.h"
 #include "harness/LoopbackImages.h"
 #include "harness/OfflineGuard.h"
 #include "harness/SilentVoiceTransport.h"
@@ -26,6 +27,7 @@ QuickTestMain::~QuickTestMain() = default;
 
 int QuickTestMain::run(int argc, char **argv, const char *name, QString contextName, WorldFactory makeWorld)
 {
+    HeadlessDesktop::useUnlessTold();
     SilentVoiceTransport::install();
     QuickTestMain setup(std::move(contextName), std::move(makeWorld));
     const int failures = quick_test_main_with_setup(argc, argv, name, nullptr, &setup);

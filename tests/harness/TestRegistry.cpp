@@ -1,4 +1,5 @@
 #include "harness/TestRegistry.h"
+#include "harness/HeadlessDesktop.h"
 #include "harness/LoopbackImages.h"
 #include "harness/OfflineGuard.h"
 #include "harness/SilentVoiceTransport.h"
@@ -88,6 +89,7 @@ int run(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    HeadlessDesktop::useUnlessTold();
     SilentVoiceTransport::install();
     LoopbackImages::install();
     return TestRegistry::run(argc, argv);

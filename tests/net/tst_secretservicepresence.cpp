@@ -4,8 +4,11 @@
 #include "harness/TestRegistry.h"
 #include "net/KeychainService.h"
 #include "net/SecretServicePresence.h"
+#include "net/SessionBus.h"
+#include "core/ChildEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -13,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 
@@ -71,6 +75,12 @@ public:
         m_stopped = ::kill(pid_t(m_daemon.processId()), SIGSTOP) == 0;
         return m_stopped;
     }
+    // Lets a stopped daemon go on (SIGCONT).
+    void resume()
+    {
+        if (m_stopped.exchange(false))
+            ::kill(pid_t(m_daemon.processId()), SIGCONT);
+    }
 
 private:
     static void write(const QString &path, const QByteArray &text)
@@ -82,7 +92,30 @@ private:
 
     QProcess m_daemon;
     QString m_address;
-    bool m_stopped = false;
+    std::atomic<bool> m_stopped = false;
+};
+
+// The process's session bus is `address` while this lives.
+class SessionBusAddress
+{
+public:
+    explicit SessionBusAddress(const QString &address)
+        : m_previous(qEnvironmentVariableIsSet(variable) ? std::optional(qgetenv(variable)) : std::nullopt)
+    {
+        qputenv(variable, address.toUtf8());
+    }
+    ~SessionBusAddress()
+    {
+        if (m_previous)
+            qputenv(variable, *m_previous);
+        else
+            qunsetenv(variable);
+    }
+
+    static constexpr const char *variable = "DBUS_SESSION_BUS_ADDRESS";
+
+private:
+    std::optional<QByteArray> m_previous;
 };
 
 // A connection to `address` that owns the Secret Service's name while it lives.
@@ -172,37 +205,61 @@ private slots:
         QVERIFY(presence.reason.startsWith(QStringLiteral("no session bus")));
     }
 
+    // A session bus paused as the app starts (a loaded machine, a daemon held up for a moment)
+    // is a bus: the start's handshake waits for it, a question that misses its own deadline
+    // goes without its answer, the keyring stays, and nothing is written off.
+    void aSessionBusPausedAtTheStartIsABus_data()
+    {
+        QTest::addColumn<int>("pauseMs");
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("400 ms, the start's handshake") << 400 << true;
+        QTest::newRow("a second, the start's handshake") << 1000 << true;
+        QTest::newRow("400 ms, the keyring's question") << 400 << false;
+    }
+    void aSessionBusPausedAtTheStartIsABus()
+    {
+        QFETCH(int, pauseMs);
+        QTemporaryDir dir;
+        PrivateBus bus(dir.path(), true);
+        QVERIFY2(!bus.address().isEmpty(), "the private bus did not start");
+        QVERIFY(bus.stop());
+        const SessionBusAddress session(bus.address());
+        // The fixture's pause: the bus goes on after it, whatever the test does meanwhile.
+        std::thread resuming([&bus, pauseMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            bus.resume();
+        });
+        const auto joined = qScopeGuard([&] { resuming.join(); });
+
+        QFETCH(bool, settled);
+        if (settled)
+            SessionBus::settle();
+        QVERIFY(!SecretServicePresence::onSessionBus().isAbsent());
+        QVERIFY(!SessionBus::wasFoundSilent());
+        QCOMPARE(qgetenv(SessionBusAddress::variable), bus.address().toUtf8());
+    }
+
     // A session bus that takes the connection and never answers (a stopped dbus-daemon) is
-    // given up within the deadline, its handshake included, and has no keyring for the run:
-    // every keychain call would wait on it too. The start asks it before its first window.
-    void aStoppedSessionBusIsGivenUpWithinASecond()
+    // written off by the start within the handshake's bound (2 s): the process then finds no
+    // bus at once, and has no keyring for the run; programs it starts keep the user's address.
+    void aStoppedSessionBusIsWrittenOffByTheStart()
     {
         QTemporaryDir dir;
         PrivateBus bus(dir.path(), true);
         QVERIFY2(!bus.address().isEmpty(), "the private bus did not start");
         QVERIFY(bus.stop());
-        const std::optional<QByteArray> previous = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
-            ? std::optional(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
-            : std::nullopt;
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-        std::atomic<bool> answered = false;
-        SecretServicePresence presence;
-        // On a thread of the test's own, so that a start that would hang fails here instead.
-        std::thread asking([&] {
-            presence = SecretServicePresence::onSessionBus();
-            answered = true;
-        });
-        const auto joined = qScopeGuard([&] {
-            bus.end(); // lets a call still waiting go
-            asking.join();
-            if (previous)
-                qputenv("DBUS_SESSION_BUS_ADDRESS", *previous);
-            else
-                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(answered, 1000);
+        const SessionBusAddress session(bus.address());
+        QElapsedTimer settling;
+        settling.start();
+        SessionBus::settle();
+        QVERIFY2(settling.elapsed() < 10000, qPrintable(QString::number(settling.elapsed())));
+        QVERIFY(SessionBus::wasFoundSilent());
+        QCOMPARE(qgetenv(SessionBusAddress::variable), QByteArray("unix:path=/dev/null"));
+        QCOMPARE(ChildEnvironment::forChild().value(QString::fromLatin1(SessionBusAddress::variable)), bus.address());
+        const SecretServicePresence presence = SecretServicePresence::onSessionBus();
         QVERIFY(presence.isAbsent());
         QVERIFY2(presence.reason.contains(QStringLiteral("did not answer")), qPrintable(presence.reason));
+        bus.end(); // lets the handshake still waiting go
     }
 
     // Without a Secret Service the desktop's store keeps its items in memory and touches no

@@ -1,11 +1,15 @@
+#include "core/AppEvents.h"
+#include "core/LinkGate.h"
 #include "harness/TestRegistry.h"
 #include "network/LinkedInAddresses.h"
 #include "network/NetworkCoverageText.h"
 #include "network/NetworkImportPanelText.h"
+#include "network/NetworkLinks.h"
 #include "network/NetworkPeopleEmptyState.h"
 #include "network/NetworkPersonText.h"
 #include "ui/Symbols.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 // The network screen's words: the coverage headline by its four rules, function labels,
@@ -248,6 +252,11 @@ private slots:
         QTest::newRow("accented") << "élodie ørsted" << "ÉØ";
         QTest::newRow("combining mark stays whole") << QStringLiteral("e\u0301mile zola") << QStringLiteral("E\u0301Z");
         QTest::newRow("emoji") << QStringLiteral("\U0001F600 Smile") << QStringLiteral("\U0001F600S");
+        QTest::newRow("a leading left-to-right mark") << QStringLiteral("\u200EGrace Hopper") << "GH";
+        QTest::newRow("a leading zero-width space") << QStringLiteral("\u200BGrace Hopper") << "GH";
+        QTest::newRow("a leading byte-order mark") << QStringLiteral("\uFEFFGrace Hopper") << "GH";
+        QTest::newRow("a word of format characters alone") << QStringLiteral("\u200B Grace Hopper") << "GH";
+        QTest::newRow("format characters only") << QStringLiteral("\u200E\u200B\uFEFF") << "?";
         QTest::newRow("empty") << "" << "?";
         QTest::newRow("spaces only") << "   " << "?";
     }
@@ -318,6 +327,29 @@ private slots:
         QFETCH(QString, opened);
         const auto link = LinkedInAddresses::validatedProfileURL(address);
         QCOMPARE(link ? link->toString() : QString(), opened);
+    }
+
+    // Opening a contact's profile opens the checked page, or tells the user that the
+    // address was refused, as the link gate tells every link it refuses; an absent one is
+    // no link and says nothing.
+    void openingAProfile_data() { profileLinks_data(); }
+    void openingAProfile()
+    {
+        QFETCH(std::optional<QString>, address);
+        QFETCH(QString, opened);
+        QList<QUrl> handed;
+        LinkGate::setOpener([&handed](const QUrl &url) {
+            handed.append(url);
+            return true;
+        });
+        QSignalSpy told(&AppEvents::shared(), &AppEvents::pelloraInfoToast);
+        const bool refused = opened.isEmpty() && address.has_value();
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg, "Refused to open a link that is not a plain web address");
+        NetworkLinks::openProfile(address.value_or(QString()));
+        LinkGate::setOpener({});
+        QCOMPARE(handed.size(), opened.isEmpty() ? 0 : 1);
+        QCOMPARE(told.size(), refused ? 1 : 0);
     }
 };
 

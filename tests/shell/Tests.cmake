@@ -141,6 +141,17 @@ if(PELLORA_ALLOW_BASE_URL_OVERRIDE)
   set_tests_properties(app_stopped_session_bus PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
 endif()
 
+# The real app as a screen reader meets it: on a private accessibility bus (at-spi2-core), a
+# client that asks each event's source what a reader asks drives it by the keys from the
+# e-mail sign-in through a new account's onboarding, every section and Sign Out; a crash, a
+# node with the keys that its parent does not list, or a notice told without its words fails it.
+if(PELLORA_ALLOW_BASE_URL_OVERRIDE)
+  add_test(NAME app_reader_client
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-with-reader-client.sh $<TARGET_FILE:pellora>
+            $<TARGET_FILE:pellora-sample-backend> ${CMAKE_CURRENT_LIST_DIR}/reader-client.py)
+  set_tests_properties(app_reader_client PROPERTIES TIMEOUT 240)
+endif()
+
 # The file dialogs through a running xdg-desktop-portal with its GTK backend, on Xvfb.
 pellora_wrapped_test(shell tst_portalfiledialogs ${CMAKE_CURRENT_LIST_DIR}/run-with-file-chooser-portal.sh)
 

@@ -4,6 +4,8 @@
 #
 #   run-on-stopped-session-bus.sh APP
 #
+# - A bus paused for a second as the app starts is a bus: the app waits for its handshake
+#   and goes on with it (the bus is not written off, the keyring is not out of reach).
 # - The first window shows: `--startup-time` prints its first frame and exits, well within
 #   the limit below, and the keyring counts as out of reach.
 # - A second launch with a pellora:// address hands it to the running copy and exits before
@@ -18,8 +20,10 @@ scratch=$(mktemp -d)
 xvfb=""
 bus=""
 primary=""
+paused=""
 cleanup() {
   [ -n "$primary" ] && kill "$primary" 2>/dev/null
+  [ -n "$paused" ] && kill "$paused" 2>/dev/null
   # A stopped daemon takes no SIGTERM.
   [ -n "$bus" ] && kill -KILL "$bus" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
@@ -40,20 +44,42 @@ cat >"$scratch/bus.conf" <<CONF
   <type>session</type>
   <listen>unix:dir=$scratch/bus</listen>
   <auth>EXTERNAL</auth>
-  <policy context="default"><allow send_destination="*"/><allow own="*"/></policy>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
 </busconfig>
 CONF
 dbus-daemon --config-file="$scratch/bus.conf" --nofork --print-address=3 3>"$scratch/address" \
   >"$scratch/dbus.log" 2>&1 &
 bus=$!
 wait_until "$scratch/address" "$bus" dbus
-kill -STOP "$bus"
 
 run() {
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORMTHEME -u AT_SPI_BUS_ADDRESS DISPLAY="$display" QT_QPA_PLATFORM=xcb \
     XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
     XDG_RUNTIME_DIR="$scratch/runtime" DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$scratch/address")" "$@"
 }
+
+# The bus paused for a second at the start: the fixture stops it, and goes on with it after a
+# second, while the app waits.
+kill -STOP "$bus"
+status=0
+run timeout 30 "$app" --startup-time --api-base-url http://127.0.0.1:1 >"$scratch/paused.out" 2>"$scratch/paused.err" &
+paused=$!
+sleep 1
+kill -CONT "$bus"
+wait "$paused" || status=$?
+paused=""
+if [ "$status" -ne 0 ] || ! grep -q "^first frame at" "$scratch/paused.out"; then
+  echo "no first frame on a session bus paused at the start (status $status):" >&2
+  cat "$scratch/paused.out" "$scratch/paused.err" >&2
+  exit 1
+fi
+if grep -q "goes on without it\|did not answer" "$scratch/paused.err"; then
+  echo "a session bus paused for a second was written off:" >&2
+  cat "$scratch/paused.err" >&2
+  exit 1
+fi
+
+kill -STOP "$bus"
 
 status=0
 run timeout 30 "$app" --startup-time --api-base-url http://127.0.0.1:1 >"$scratch/start.out" 2>"$scratch/start.err" \

@@ -9,6 +9,7 @@
 #include "harness/MarkupWalker.h"
 #include "harness/TestRegistry.h"
 #include "shell/AppDriver.h"
+#include "shell/AppMain.h"
 
 #include "HostileAccount.h"
 #include "SampleData.h"
@@ -22,7 +23,6 @@
 #include "onboardinglater/HuntPreviewViewModel.h"
 #include "shell/LaunchConfiguration.h"
 #include "state/AppState.h"
-#include "ui/QmlNetworkRefusal.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -116,14 +116,13 @@ void TestHostileWalk::initTestCase()
     // Share links go to this backend, which has no share service: the dialog falls back.
     JobSharingEndpoints::setJobSharingEndpointForTesting(APIClient::shared(), m_backend.url("/api/sharing/native-links"));
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    // As the application's: a picture a text item asks for is refused, with a QML warning
-    // that fails the step and names the item.
-    QmlNetworkRefusal::install(*m_engine);
+    // Started as the application's own: a picture a text item asks for is refused, with a QML
+    // warning that fails the step and names the item.
+    AppMain::prepareEngine(*m_engine);
     connect(m_engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &errors) {
         for (const QQmlError &qmlError : errors)
             m_warnings.append(qmlError.toString());
     });
-    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 
 void TestHostileWalk::init()

@@ -2,10 +2,13 @@
 // over the sample data, in every sheet, dialog and popup that has a Return of its own (a
 // default such as the filters' Done, a row that opens on Return): the keys are brought to
 // the button by Tab, Return comes through the window as a key press does, and the button's
-// own effect follows, with no write to the account that the button does not send.
+// own effect follows, with no write to the account that the button does not send. A held
+// Return does what one press does, and a Return with Shift, Ctrl or Alt does nothing: on
+// every control of the filter sheet, neither saves the filters.
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
+#include "harness/KeyStroke.h"
 #include "SampleData.h"
 #include "SignedInMainWindow.h"
 #include "shell/AppDriver.h"
@@ -38,6 +41,8 @@ private slots:
     void cleanupTestCase();
     void returnDoesWhatTheFocusedButtonDoes_data();
     void returnDoesWhatTheFocusedButtonDoes();
+    void heldOrModifiedReturnOnEveryFilterControlSavesNothing_data();
+    void heldOrModifiedReturnOnEveryFilterControlSavesNothing();
 
 private:
     // Opens `scene` with the state its rows start from; fails the test when it does not come.
@@ -56,6 +61,11 @@ private:
     QObject *filterModel() const;
     bool filterSheetOpen() const;
     bool discardQuestionOpen() const;
+    bool inFilterSheet(const QQuickItem *item) const;
+    // What the sheet's draft holds now: every edit a control of the sheet can make.
+    QVariantMap filterDraft() const;
+    // The sheet is open and unchanged since `draft`, nothing is being saved and no question asked.
+    bool filterSheetUntouched(const QVariantMap &draft) const;
     qint64 selectedCompany() const;
     QString companyStar() const;
     // The account's writes (every request but a read) from the `from`th request on.
@@ -110,6 +120,8 @@ void TestReturnOnButtons::cleanup()
 void TestReturnOnButtons::returnDoesWhatTheFocusedButtonDoes_data()
 {
     QTest::addColumn<QString>("button");
+    // How Return is struck (KeyStroke's names: "Return", "held Return", "Shift+Return"…).
+    QTest::addColumn<QString>("stroke");
     QTest::addColumn<QString>("effect");
     // The writes the button sends ("%company" is the selected company's id).
     QTest::addColumn<QStringList>("writes");
@@ -118,25 +130,39 @@ void TestReturnOnButtons::returnDoesWhatTheFocusedButtonDoes_data()
     const QString favorite = QStringLiteral("/api/roleseek/companies/%company/favorite");
 
     // Row names begin with their scene.
-    QTest::newRow("keyring notice: I Understand") << "understandButton" << "notice read" << none;
-    QTest::newRow("invitation: Not now") << "feature-tutorial-invitation-dismiss" << "invitation gone" << none;
-    // A role ticked: the sheet holds an edit that Done would save.
-    QTest::newRow("filters: Cancel") << "filters.cancel" << "discard asked" << none;
-    QTest::newRow("filters: Reset") << "filters.reset" << "filters reset" << none;
-    QTest::newRow("filters: a role's chip") << "filters.role.product" << "product toggled" << none;
-    QTest::newRow("filters: Done") << "filters.done" << "filters closed" << preferences;
-    QTest::newRow("discard question: Keep Editing") << "filters.discardAlert.keepEditing" << "editing goes on" << none;
-    QTest::newRow("discard question: Discard") << "filters.discardAlert.discard" << "filters closed" << none;
-    QTest::newRow("company: its star") << "company-row-star-%company" << "company starred" << QStringList{"POST " + favorite};
-    QTest::newRow("share dialog: close") << "job-sharing.close" << "share closed" << none;
+    const auto row = [](const QString &name, const char *button, const char *stroke, const char *effect,
+                        const QStringList &writes) {
+        QTest::newRow(qPrintable(name + QStringLiteral(", ") + QLatin1String(stroke))) << button << stroke << effect << writes;
+    };
+    row("keyring notice: I Understand", "understandButton", "Return", "notice read", none);
+    row("invitation: Not now", "feature-tutorial-invitation-dismiss", "Return", "invitation gone", none);
+    // A role ticked: the sheet holds an edit that Done would save. A held Return does what
+    // one does; with a modifier, nothing.
+    for (const char *stroke : {"Return", "held Return"}) {
+        row("filters: Cancel", "filters.cancel", stroke, "discard asked", none);
+        row("filters: Reset", "filters.reset", stroke, "filters reset", none);
+        row("filters: a role's chip", "filters.role.product", stroke, "product toggled", none);
+        row("filters: Done", "filters.done", stroke, "filters closed", preferences);
+        row("discard question: Keep Editing", "filters.discardAlert.keepEditing", stroke, "editing goes on", none);
+        row("discard question: Discard", "filters.discardAlert.discard", stroke, "filters closed", none);
+        row("company: its star", "company-row-star-%company", stroke, "company starred", QStringList{"POST " + favorite});
+    }
+    for (const char *stroke : {"Shift+Return", "Ctrl+Return", "Alt+Return"}) {
+        row("filters: Cancel", "filters.cancel", stroke, "filters untouched", none);
+        row("filters: Reset", "filters.reset", stroke, "filters untouched", none);
+        row("filters: a role's chip", "filters.role.product", stroke, "filters untouched", none);
+        row("filters: Done", "filters.done", stroke, "filters untouched", none);
+    }
+    row("share dialog: close", "job-sharing.close", "Return", "share closed", none);
     // The import sheet's own Return chooses a file.
-    QTest::newRow("network import: Cancel") << "network.sheet-close" << "import closed" << none;
-    QTest::newRow("search focuses: Done") << "searchFocus.manager.done" << "focuses closed" << none;
+    row("network import: Cancel", "network.sheet-close", "Return", "import closed", none);
+    row("search focuses: Done", "searchFocus.manager.done", "Return", "focuses closed", none);
 }
 
 void TestReturnOnButtons::returnDoesWhatTheFocusedButtonDoes()
 {
     QFETCH(QString, button);
+    QFETCH(QString, stroke);
     QFETCH(QString, effect);
     QFETCH(QStringList, writes);
     open(QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0));
@@ -151,10 +177,61 @@ void TestReturnOnButtons::returnDoesWhatTheFocusedButtonDoes()
     noteBefore(effect);
     const int sentBefore = m_backend.requestCount();
 
-    QTest::keyClick(m_main.window(), Qt::Key_Return);
+    // A key held longer than its press takes to act: each repeat comes once the press has done
+    // what it does (a write answered, a question shown).
+    KeyStroke::named(stroke).strike(m_main.window(), [&] { SignedInMainWindow::waitFor([&] { return holds(effect); }, 10000); });
     QVERIFY2(SignedInMainWindow::waitFor([&] { return holds(effect); }, 10000), qPrintable(effect));
     QVERIFY(SignedInMainWindow::waitFor([&] { return writesSince(sentBefore).size() >= writes.size(); }, 10000));
     QCOMPARE(writesSince(sentBefore), writes);
+}
+
+void TestReturnOnButtons::heldOrModifiedReturnOnEveryFilterControlSavesNothing_data()
+{
+    QTest::addColumn<QString>("stroke");
+    for (const char *stroke : {"held Return", "Shift+Return", "Ctrl+Return", "Alt+Return"})
+        QTest::newRow(stroke) << stroke;
+}
+
+// Every control of the filter sheet, reached by Tab: a held Return does what a click does,
+// which saves nothing but on Done (the rows above), and a modified Return does nothing at
+// all. A control that opens a menu is given the keys back with Escape.
+void TestReturnOnButtons::heldOrModifiedReturnOnEveryFilterControlSavesNothing()
+{
+    QFETCH(QString, stroke);
+    const KeyStroke strike = KeyStroke::named(stroke);
+    open(QStringLiteral("filters"));
+    if (QTest::currentTestFailed())
+        return;
+    const int sentBefore = m_backend.requestCount();
+    QQuickWindow *window = m_main.window();
+    QList<QQuickItem *> pressed;
+    // The footer's Cancel and Done close the sheet, and Reset takes the edit that makes
+    // Cancel ask: held, they are rows of the table above.
+    const QStringList closers{QStringLiteral("filters.cancel"), QStringLiteral("filters.done"), QStringLiteral("filters.reset")};
+    for (int stop = 0; stop < 200; ++stop) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem *item = window->activeFocusItem();
+        QVERIFY2(item, "the keys are on a control");
+        if (pressed.contains(item))
+            break;
+        if (!item->inherits("QQuickAbstractButton") || (strike.isPlain() && closers.contains(item->objectName())))
+            continue;
+        pressed.append(item);
+        const QVariantMap draft = filterDraft();
+        strike.strike(window);
+        if (!strike.isPlain())
+            QVERIFY2(filterSheetUntouched(draft), qPrintable(keysHolder(item)));
+        QVERIFY2(filterSheetOpen() && !discardQuestionOpen() && !filterModel()->property("isSaving").toBool(),
+                 qPrintable(keysHolder(item)));
+        // A menu the press opened has the keys: Escape closes it and gives them back.
+        if (!inFilterSheet(window->activeFocusItem())) {
+            QTest::keyClick(window, Qt::Key_Escape);
+            QVERIFY2(SignedInMainWindow::waitFor([&] { return window->activeFocusItem() == item; }),
+                     qPrintable(QStringLiteral("the keys went from %1 to %2").arg(keysHolder(item), keysHolder(window->activeFocusItem()))));
+        }
+    }
+    QVERIFY2(pressed.size() > 10, qPrintable(QString::number(pressed.size())));
+    QCOMPARE(writesSince(sentBefore), QStringList());
 }
 
 void TestReturnOnButtons::open(const QString &scene)
@@ -183,7 +260,11 @@ void TestReturnOnButtons::open(const QString &scene)
         // From an unstarred company, whose star Return stars.
         if (companyStar() == u"star.fill") {
             QVERIFY(click(QStringLiteral("company-row-star-%1").arg(selectedCompany())));
-            QVERIFY(SignedInMainWindow::waitFor([this] { return companyStar() == u"star"; }));
+            // Its write answered: a star pressed while the last write runs waits for it.
+            QVERIFY(SignedInMainWindow::waitFor([this] {
+                const QQuickItem *row = m_main.shownItemNamed(QStringLiteral("companies.row-0"));
+                return companyStar() == u"star" && row && !row->property("favoriteUpdating").toBool();
+            }));
         }
         // The keys on the row, as a click leaves them.
         QVERIFY(SignedInMainWindow::waitFor([this] {
@@ -225,6 +306,8 @@ void TestReturnOnButtons::noteBefore(const QString &effect)
 {
     if (effect == u"product toggled")
         m_before = filterModel()->property("selectedRoles").toStringList().contains(QStringLiteral("product"));
+    else if (effect == u"filters untouched")
+        m_before = filterDraft();
 }
 
 bool TestReturnOnButtons::holds(const QString &effect) const
@@ -241,12 +324,17 @@ bool TestReturnOnButtons::holds(const QString &effect) const
     if (effect == u"product toggled")
         return filterSheetOpen() && !discardQuestionOpen()
             && filterModel()->property("selectedRoles").toStringList().contains(QStringLiteral("product")) != m_before.toBool();
+    // Nothing a key does to the sheet waits for the server: a Done would be saving at once.
+    if (effect == u"filters untouched")
+        return filterSheetUntouched(m_before.toMap());
     if (effect == u"filters closed")
         return !filterSheetOpen() && !discardQuestionOpen();
     if (effect == u"editing goes on")
         return filterSheetOpen() && !discardQuestionOpen() && filterModel()->property("hasUnsavedChanges").toBool();
-    if (effect == u"company starred")
-        return companyStar() == u"star.fill";
+    if (effect == u"company starred") {
+        const QQuickItem *row = m_main.shownItemNamed(QStringLiteral("companies.row-0"));
+        return companyStar() == u"star.fill" && row && !row->property("favoriteUpdating").toBool();
+    }
     if (effect == u"share closed")
         return !m_main.shownItemNamed(QStringLiteral("job-sharing.close"));
     if (effect == u"import closed")
@@ -314,6 +402,36 @@ bool TestReturnOnButtons::discardQuestionOpen() const
     QObject *room = filterRoom();
     QObject *question = room ? room->property("discardAlert").value<QObject *>() : nullptr;
     return question && question->property("visible").toBool();
+}
+
+bool TestReturnOnButtons::inFilterSheet(const QQuickItem *item) const
+{
+    const QQuickItem *sheet = m_main.shownItemNamed(QStringLiteral("filters.controlRoom"));
+    for (; item; item = item->parentItem()) {
+        if (item == sheet)
+            return true;
+    }
+    return false;
+}
+
+QVariantMap TestReturnOnButtons::filterDraft() const
+{
+    QVariantMap draft;
+    const QObject *model = filterModel();
+    const QMetaObject *type = model->metaObject();
+    for (int at = type->propertyOffset(); at < type->propertyCount(); ++at) {
+        const QMetaProperty property = type->property(at);
+        const QByteArray notify = property.hasNotifySignal() ? property.notifySignal().name() : QByteArray();
+        if (notify == "draftChanged" || notify == "feedOptionsChanged")
+            draft.insert(QString::fromLatin1(property.name()), property.read(model));
+    }
+    return draft;
+}
+
+bool TestReturnOnButtons::filterSheetUntouched(const QVariantMap &draft) const
+{
+    return filterSheetOpen() && !discardQuestionOpen() && !filterModel()->property("isSaving").toBool()
+        && filterModel()->property("hasUnsavedChanges").toBool() && filterDraft() == draft;
 }
 
 qint64 TestReturnOnButtons::selectedCompany() const

@@ -245,17 +245,19 @@ void TestSampleBackend::theNewAccountKeepsItsDataApart_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QByteArray>("writeMethod");
     QTest::addColumn<QString>("writePath");
+    // How many entries the new account's list holds after its write.
+    QTest::addColumn<int>("newAfter");
 
     QTest::newRow("resume library") << QStringLiteral("/api/roleseek/resumes") << QStringLiteral("resumes")
-                                    << QByteArray("DELETE") << QStringLiteral("/api/roleseek/resumes/7301");
+                                    << QByteArray("DELETE") << QStringLiteral("/api/roleseek/resumes/7301") << 0;
     QTest::newRow("resume on file") << QStringLiteral("/api/roleseek/resumes") << QStringLiteral("resumes")
-                                    << QByteArray("DELETE") << QStringLiteral("/api/roleseek/resume");
+                                    << QByteArray("DELETE") << QStringLiteral("/api/roleseek/resume") << 0;
     QTest::newRow("favourite added") << QStringLiteral("/api/roleseek/companies/favorites")
                                      << QStringLiteral("companies") << QByteArray("POST")
-                                     << QStringLiteral("/api/roleseek/companies/2/favorite");
+                                     << QStringLiteral("/api/roleseek/companies/2/favorite") << 1;
     QTest::newRow("favourite removed") << QStringLiteral("/api/roleseek/companies/favorites")
                                        << QStringLiteral("companies") << QByteArray("DELETE")
-                                       << QStringLiteral("/api/roleseek/companies/1/favorite");
+                                       << QStringLiteral("/api/roleseek/companies/1/favorite") << 0;
 }
 
 void TestSampleBackend::theNewAccountKeepsItsDataApart()
@@ -264,6 +266,7 @@ void TestSampleBackend::theNewAccountKeepsItsDataApart()
     QFETCH(QString, key);
     QFETCH(QByteArray, writeMethod);
     QFETCH(QString, writePath);
+    QFETCH(int, newAfter);
     const QByteArray sampleToken = "sample-access-token-0001";
     const QByteArray newToken = "newuser-sample-access-token-0001";
 
@@ -271,7 +274,13 @@ void TestSampleBackend::theNewAccountKeepsItsDataApart()
     QVERIFY(!sampleBefore.isEmpty());
     QCOMPARE(list(listPath, key, newToken), QJsonArray());
 
-    send(writeMethod, writePath, writeMethod == "POST" ? QByteArray("{}") : QByteArray(), newToken);
+    // The write is the new account's own and is taken: one refused would leave the sample
+    // user's data alone whatever the backend keeps apart.
+    QNetworkReply *write = send(writeMethod, writePath, writeMethod == "POST" ? QByteArray("{}") : QByteArray(), newToken);
+    QVERIFY(write->isFinished());
+    const int status = write->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QVERIFY2(status >= 200 && status < 300, qPrintable(QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(writeMethod), writePath).arg(status)));
+    QCOMPARE(list(listPath, key, newToken).size(), newAfter);
     QCOMPARE(list(listPath, key, sampleToken), sampleBefore);
 }
 

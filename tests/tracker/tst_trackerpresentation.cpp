@@ -127,6 +127,11 @@ private slots:
         QTest::newRow("hours ahead") << qint64(3 * 3600 + 59) << "in 3 hr" << "in 3h";
         QTest::newRow("one day") << qint64(-86400) << "1 day ago" << "1d ago";
         QTest::newRow("days ahead") << qint64(3 * 86400) << "in 3 days" << "in 3d";
+        QTest::newRow("three days less a moment") << qint64(3 * 86400 - 2) << "in 3 days" << "in 3d";
+        QTest::newRow("a day less a moment") << qint64(86400 - 2) << "in 1 day" << "in 1d";
+        QTest::newRow("an hour less a moment") << qint64(-(3600 - 2)) << "1 hr ago" << "1h ago";
+        QTest::newRow("two and a half days") << qint64(5 * 43200) << "in 3 days" << "in 3d";
+        QTest::newRow("two days and a few hours") << qint64(2 * 86400 + 5 * 3600) << "in 2 days" << "in 2d";
     }
     void relativePhrases()
     {

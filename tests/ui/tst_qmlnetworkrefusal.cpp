@@ -1,15 +1,22 @@
-// What a server string can make Qt Quick fetch, in an engine set up as the application's:
-// each kind of item that loads a picture named in its text or source is made over a
-// loopback server, and the server hears nothing.
+// What a server string can make Qt Quick fetch, in an engine set up as the application sets
+// up its own (AppMain::prepareEngine, so the app's start is what is tried): each kind of item
+// that loads a picture named in its text or source is made over a loopback server, and the
+// server hears nothing; the refusal itself warns of nothing wrong.
 #include "harness/TestRegistry.h"
 #include "FakeBackend.h"
+#include "shell/AppMain.h"
 #include "ui/QmlNetworkRefusal.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -21,6 +28,8 @@ class TestQmlNetworkRefusal : public QObject
 private slots:
     void nothingIsFetched_data();
     void nothingIsFetched();
+    void aRequestLetGoAtOnceWarnsOfNothing_data();
+    void aRequestLetGoAtOnceWarnsOfNothing();
 };
 
 void TestQmlNetworkRefusal::nothingIsFetched_data()
@@ -37,6 +46,9 @@ void TestQmlNetworkRefusal::nothingIsFetched_data()
 void TestQmlNetworkRefusal::nothingIsFetched()
 {
     QFETCH(QString, item);
+    // Refused without tripping the network reply's own checks, which warn when a reply is
+    // made to fail twice.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
     FakeBackend backend;
     QByteArray png;
     QBuffer buffer(&png);
@@ -46,7 +58,7 @@ void TestQmlNetworkRefusal::nothingIsFetched()
     QVERIFY(backend.start());
 
     QQmlEngine engine;
-    QmlNetworkRefusal::install(engine);
+    AppMain::prepareEngine(engine);
     // The probe is asked for after the item's picture: once it has failed (or loaded), the
     // item's request has gone wherever it was going.
     const QString qml = u"import QtQuick\nItem {\n  property alias probe: probe\n  "_qs
@@ -61,6 +73,40 @@ void TestQmlNetworkRefusal::nothingIsFetched()
     QVERIFY(probe);
     enum { Ready = 1, Error = 3 }; // Image.status
     QTRY_VERIFY(probe->property("status").toInt() == Ready || probe->property("status").toInt() == Error);
+    QCOMPARE(backend.requestCount(), 0);
+}
+
+// A request Qt Quick lets go of at once (an item's picture cancelled as the item goes, which
+// its image reader does by closing the reply) ends once, refused, and the refusal warns of
+// nothing.
+void TestQmlNetworkRefusal::aRequestLetGoAtOnceWarnsOfNothing_data()
+{
+    QTest::addColumn<QString>("letGo");
+    QTest::newRow("closed") << "close";
+    QTest::newRow("aborted") << "abort";
+    QTest::newRow("left to end") << "";
+}
+
+void TestQmlNetworkRefusal::aRequestLetGoAtOnceWarnsOfNothing()
+{
+    QFETCH(QString, letGo);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
+    FakeBackend backend;
+    backend.onPrefix(QStringLiteral("GET"), QStringLiteral("/"), FakeReply::raw(200, QByteArray("x"), "image/png"));
+    QVERIFY(backend.start());
+    QmlNetworkRefusal factory;
+    std::unique_ptr<QNetworkAccessManager> manager(factory.create(nullptr));
+    std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(backend.url(QStringLiteral("/pixel.png")))));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (letGo == u"close")
+        reply->close();
+    else if (letGo == u"abort")
+        reply->abort();
+    QTRY_COMPARE(finished.size(), 1);
+    // Whatever the reply still had queued has run.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(reply->error() != QNetworkReply::NoError);
     QCOMPARE(backend.requestCount(), 0);
 }
 

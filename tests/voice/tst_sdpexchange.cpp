@@ -69,20 +69,27 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("failure"); // -2: an answer
-        QTest::newRow("200") << 200 << QByteArray("v=0\r\na=candidate:1 1 udp 1 127.0.0.1 9 typ host\r\n") << -2;
-        QTest::newRow("201") << 201 << QByteArray("v=0") << -2;
-        QTest::newRow("299") << 299 << QByteArray("v=0") << -2;
-        QTest::newRow("199") << 199 << QByteArray("v=0") << 199;
-        QTest::newRow("300") << 300 << QByteArray("v=0") << 300;
-        QTest::newRow("429") << 429 << QByteArray("slow") << 429;
-        QTest::newRow("empty 200") << 200 << QByteArray() << 0;
-        QTest::newRow("not utf-8") << 200 << QByteArray("\xff\xfe\xfd") << 0;
+        // The log line an answer leaves; empty for none.
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("200") << 200
+                             << QByteArray("v=0\na=candidate:1 1 udp 1 127.0.0.1 9 typ host\na=candidate:2 1 udp 1 ::1 9 typ host\n")
+                             << -2 << "sdp answer: status=200 len=84 candidates=2";
+        QTest::newRow("201") << 201 << QByteArray("v=0") << -2 << "sdp answer: status=201 len=3 candidates=0";
+        QTest::newRow("299") << 299 << QByteArray("v=0") << -2 << "sdp answer: status=299 len=3 candidates=0";
+        QTest::newRow("199") << 199 << QByteArray("v=0") << 199 << "";
+        QTest::newRow("300") << 300 << QByteArray("v=0") << 300 << "";
+        QTest::newRow("429") << 429 << QByteArray("slow") << 429 << "";
+        QTest::newRow("empty 200") << 200 << QByteArray() << 0 << "";
+        QTest::newRow("not utf-8") << 200 << QByteArray("\xff\xfe\xfd") << 0 << "";
     }
     void statuses()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(int, failure);
+        QFETCH(QString, logged);
+        if (!logged.isEmpty())
+            QTest::ignoreMessage(QtInfoMsg, qPrintable(logged));
         FakeBackend backend;
         QVERIFY(backend.start());
         backend.on("POST", "/v1/calls", FakeReply::raw(status, body, "application/sdp"));

@@ -3,12 +3,12 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Pellora
 
-// Presents the access sheet over the window while the authentication service asks for it.
-// Any way of closing it (its close button, Escape, a click outside) clears the service's
-// flag; each presentation builds a fresh sheet with empty fields.
-Popup {
+// Presents the access sheet over the window, a dialog named by the sheet's title, while the
+// authentication service asks for it. Any way of closing it (its close button, Escape, a
+// click outside) clears the service's flag; each presentation builds a fresh sheet with
+// empty fields.
+SheetDialog {
     id: popup
-    PopupFocusReturn { popup: popup }
 
     property QtObject auth: null  // an AuthServiceBridge
     property string mode: "invite"
@@ -17,10 +17,7 @@ Popup {
 
     readonly property Item sheet: loader.item
 
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    focus: true
+    title: sheet ? sheet.title : ""
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     visible: !!auth && auth.presentsInvite

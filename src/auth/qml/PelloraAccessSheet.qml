@@ -19,6 +19,7 @@ Rectangle {
     property string requestMessage: ""
     readonly property alias invitation: invitationField.text
     readonly property alias email: emailField.text
+    readonly property string title: mode === "request" ? qsTr("Request Pellora access") : qsTr("Open a private invite")
 
     signal modeChosen(string mode)
     signal dismissRequested()
@@ -86,10 +87,11 @@ Rectangle {
 
         RowLayout {
             Layout.fillWidth: true
-            Text {
+            ReadableText {
                 objectName: "sheetTitle"
+                heading: true
                 Layout.fillWidth: true
-                text: sheet.mode === "request" ? qsTr("Request Pellora access") : qsTr("Open a private invite")
+                text: sheet.title
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 font: Theme.font(22, Font.DemiBold)
@@ -124,7 +126,7 @@ Rectangle {
         }
 
         // Invite: idle
-        Text {
+        ReadableText {
             visible: sheet.mode !== "request" && sheet.stateKind === "idle"
             Layout.fillWidth: true
             text: qsTr("Paste the private code you received. It is exchanged once and is not saved on this computer.")
@@ -146,7 +148,7 @@ Rectangle {
                 padding: 0
                 palette.dark: Theme.textSecondary
             }
-            Text {
+            ReadableText {
                 text: qsTr("Checking your invitation…")
                 textFormat: Text.PlainText
                 font: Theme.bodyFont
@@ -162,7 +164,7 @@ Rectangle {
             text: qsTr("Your invite is ready")
             color: "#30D158" // the system's green on dark
         }
-        Text {
+        ReadableText {
             visible: sheet.mode !== "request" && sheet.stateKind === "ready"
             Layout.fillWidth: true
             text: qsTr("Continue with the same Apple or Google account you want to use across Pellora.")
@@ -179,7 +181,7 @@ Rectangle {
             enabled: !sheet.auth || !sheet.auth.isLoading
             onClicked: sheet.startGoogleSignIn()
         }
-        Text {
+        ReadableText {
             objectName: "providerError"
             visible: sheet.mode !== "request" && sheet.stateKind === "ready" && !!sheet.auth && sheet.auth.error.length > 0
             Layout.fillWidth: true
@@ -199,7 +201,7 @@ Rectangle {
             text: qsTr("Invite needs attention")
             color: "#FF9F0A" // the system's orange on dark
         }
-        Text {
+        ReadableText {
             objectName: "auth.invitation-failure"
             visible: sheet.mode !== "request" && sheet.stateKind === "failed"
             Layout.fillWidth: true
@@ -264,7 +266,7 @@ Rectangle {
             visible: sheet.mode === "request"
             Layout.fillWidth: true
             spacing: 14
-            Text {
+            ReadableText {
                 Layout.fillWidth: true
                 text: qsTr("Pellora is opening in controlled batches. Leave your email and we’ll contact you when another Linux seat is available.")
                 textFormat: Text.PlainText
@@ -289,7 +291,7 @@ Rectangle {
                 enabled: SignInAuthSupport.isValidAccessEmail(emailField.text) && !sheet.isSubmitting
                 onClicked: sheet.submitAccessRequest()
             }
-            Text {
+            ReadableText {
                 objectName: "auth.access-request-message"
                 visible: sheet.requestMessage.length > 0
                 Layout.fillWidth: true
@@ -316,7 +318,7 @@ Rectangle {
                     padding: 0
                     palette.dark: Theme.textSecondary
                 }
-                Text {
+                ReadableText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Waiting for sign-in…")
                     textFormat: Text.PlainText

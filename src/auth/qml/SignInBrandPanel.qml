@@ -144,7 +144,7 @@ Item {
                     color: Theme.signInGlobeAccent
                     Layout.alignment: Qt.AlignVCenter
                 }
-                Text {
+                ReadableText {
                     text: "PELLORA"
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
@@ -158,7 +158,7 @@ Item {
 
             Item { Layout.fillHeight: true }
 
-            Text {
+            ReadableText {
                 objectName: "auth.brand-title"
                 Layout.fillWidth: true
                 text: qsTr("Find Your\nNext Role")
@@ -172,7 +172,7 @@ Item {
                 color: Theme.textPrimary
             }
 
-            Text {
+            ReadableText {
                 objectName: "tagline"
                 Layout.fillWidth: true
                 Layout.topMargin: 18

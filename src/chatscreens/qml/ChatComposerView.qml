@@ -90,8 +90,10 @@ Item {
                         return
                     if (event.modifiers & Qt.ShiftModifier)
                         return
+                    // Held or with Ctrl, Alt or Meta, Return neither sends nor breaks the line.
                     event.accepted = true
-                    composer.trySend()
+                    if (PressKeys.isDefaultKey(event))
+                        composer.trySend()
                 }
             }
         }

@@ -22,7 +22,10 @@ Item {
     objectName: "chat-delete-toast"
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 20
-    Accessible.role: Accessible.AlertMessage
+    // A notification, the role a reader speaks as it shows (Orca says nothing of an alert
+    // that appears). Each deletion's toast is made afresh, with its words from the start,
+    // and Qt Quick tells the reader of it as it comes into view.
+    Accessible.role: Accessible.Notification
     Accessible.name: qsTr("Chat deleted. Undo within 5 seconds.")
     Component.onCompleted: countdown.start()
     Component.onDestruction: countdown.stop()

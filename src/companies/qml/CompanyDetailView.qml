@@ -501,7 +501,9 @@ Rectangle {
                     jobs.moveKeyRow(event.key === Qt.Key_Down ? 1 : -1)
                     event.accepted = true
                 } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                    jobRow.open()
+                    // A held key opens the job once.
+                    if (PressKeys.isPressKey(event))
+                        jobRow.open()
                     event.accepted = true
                 }
             }

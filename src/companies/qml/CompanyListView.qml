@@ -464,10 +464,14 @@ Rectangle {
                         screen.select(rowData.id)
                     }
                     // Return and Space choose the row with the keys, as a click does: they never
-                    // reach another company's star.
-                    Keys.onReturnPressed: screen.select(rowData.id)
-                    Keys.onEnterPressed: screen.select(rowData.id)
-                    Keys.onSpacePressed: screen.select(rowData.id)
+                    // reach another company's star. Held or modified, they choose nothing.
+                    Keys.onPressed: (event) => {
+                        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
+                            return
+                        event.accepted = true
+                        if (PressKeys.isPressKey(event))
+                            screen.select(rowData.id)
+                    }
                     onToggleFavorite: screen.viewModel.toggleFavoriteOf(rowData.id)
                 }
             }

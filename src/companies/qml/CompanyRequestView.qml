@@ -1,23 +1,19 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
 
 // The request-a-company sheet: name, optional website and notes; closes once the service
 // accepted the request.
-Popup {
+SheetDialog {
     id: sheet
-    PopupFocusReturn { popup: sheet }
 
     // The form of this presentation (a fresh one per request, from the list's model).
     property CompanyRequestForm form: null
     property string prefilledName
 
-    modal: true
-    focus: true
-    anchors.centerIn: T.Overlay.overlay
+    title: qsTr("Request a Company")
     width: 420
     padding: 20
     closePolicy: Popup.CloseOnEscape
@@ -26,7 +22,7 @@ Popup {
         if (form)
             form.companyName = prefilledName
     }
-    onOpened: nameField.forceActiveFocus()
+    firstControl: nameField
 
     Connections {
         target: sheet.form
@@ -42,14 +38,14 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 12
-        Text {
-            textFormat: Text.PlainText
-            text: qsTr("Request a Company")
+        ReadableText {
+            heading: true
+            text: sheet.title
             font: Theme.titleFont
             color: Theme.textPrimary
         }
-        Text {
-            textFormat: Text.PlainText
+        NamingLabel {
+            field: nameField
             text: qsTr("Company Name")
             font: Theme.captionFont
             color: Theme.textSecondary
@@ -63,25 +59,29 @@ Popup {
             onTextEdited: sheet.form.companyName = text
             onAccepted: sheet.form.submit()
         }
-        Text {
-            textFormat: Text.PlainText
+        NamingLabel {
+            field: urlField
             text: qsTr("Website URL (optional)")
             font: Theme.captionFont
             color: Theme.textSecondary
         }
         TextField {
+            id: urlField
+            objectName: "company.request.url"
             Layout.fillWidth: true
             placeholderText: "https://careers.example.com"
             text: sheet.form ? sheet.form.companyUrl : ""
             onTextEdited: sheet.form.companyUrl = text
         }
-        Text {
-            textFormat: Text.PlainText
+        NamingLabel {
+            field: notesField
             text: qsTr("Notes (optional)")
             font: Theme.captionFont
             color: Theme.textSecondary
         }
         PlainTextArea {
+            id: notesField
+            objectName: "company.request.notes"
             Layout.fillWidth: true
             Layout.preferredHeight: 72
             placeholderText: qsTr("Any additional context...")
@@ -89,8 +89,7 @@ Popup {
             text: sheet.form ? sheet.form.notes : ""
             onTextChanged: if (sheet.form) sheet.form.notes = text
         }
-        Text {
-            textFormat: Text.PlainText
+        ReadableText {
             objectName: "company.request.message"
             Layout.fillWidth: true
             visible: text !== ""

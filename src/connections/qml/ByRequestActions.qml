@@ -122,7 +122,6 @@ ColumnLayout {
                     implicitHeight: linkRow.implicitHeight + 8
                     Accessible.name: modelData.label
                     onClicked: ConnectionLinks.openReference(modelData.url)
-                    Keys.onReturnPressed: clicked()
                     background: Rectangle {
                         radius: 6
                         color: Theme.withOpacity(Theme.accent, 0.09)

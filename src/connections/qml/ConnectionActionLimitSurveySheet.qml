@@ -110,8 +110,6 @@ Popup {
                             enabled: !session.isSubmitting
                             Accessible.name: qsTr("Rate ") + modelData
                             onClicked: session.choose(modelData)
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             PlainToolTip { visible: scaleButton.hovered; text: qsTr("Rate ") + scaleButton.modelData }
                             background: Rectangle {
                                 radius: 7

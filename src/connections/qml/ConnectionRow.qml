@@ -51,8 +51,6 @@ Rectangle {
                                  .filter(line => line.length > 0).join(", ")
                 Accessible.description: row.expanded ? qsTr("Collapse actions") : qsTr("Expand actions")
                 onClicked: row.toggle()
-                Keys.onReturnPressed: row.toggle()
-                Keys.onEnterPressed: row.toggle()
                 background: Rectangle {
                     color: "transparent"
                     radius: 6

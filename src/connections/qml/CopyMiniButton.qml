@@ -18,8 +18,6 @@ AbstractButton {
     implicitHeight: face.implicitHeight + 4
     Accessible.name: feedback.didCopy ? qsTr("Copied") : qsTr("Copy")
     onClicked: feedback.copy(value)
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     PlainToolTip { visible: button.hovered; text: qsTr("Copy") }
 
     background: null

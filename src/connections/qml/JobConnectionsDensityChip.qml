@@ -10,25 +10,39 @@ AbstractButton {
 
     property int count
     property string companyName
+    // Whether the chip is wanted; it shows once its words are in.
+    property bool shown: true
 
     hoverEnabled: true
     activeFocusOnTab: true
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 12
-    // What a reader hears, taken once the turn's changes are in and only while the chip
-    // shows: hidden while the next job's people load, it keeps its words rather than being
-    // renamed through their passing count and company, renames a reader queues for nothing.
+    // What a reader hears, taken once the turn's changes are in and only while the chip is
+    // wanted where it stands: hidden while the next job's people load, it keeps its words
+    // rather than being renamed through their passing count and company, renames a reader
+    // queues for nothing. It shows only with its words, so no reader finds it nameless for
+    // the turn before they come.
     readonly property string spokenName: qsTr("You know ") + count + " " + (count === 1 ? qsTr("person") : qsTr("people"))
                                          + qsTr(" at ") + companyName + qsTr(". Tap to view connections.")
+    property bool hasWords: false
+    visible: shown && hasWords
     function takeSpokenName() {
-        if (visible)
-            Accessible.name = spokenName
+        if (!shown || !parent || !parent.visible)
+            return
+        Accessible.name = spokenName
+        hasWords = true
     }
     onSpokenNameChanged: Qt.callLater(takeSpokenName)
-    onVisibleChanged: Qt.callLater(takeSpokenName)
-    Component.onCompleted: takeSpokenName()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    onShownChanged: {
+        if (!shown)
+            hasWords = false
+        Qt.callLater(takeSpokenName)
+    }
+    Connections {
+        target: chip.parent
+        function onVisibleChanged() { Qt.callLater(chip.takeSpokenName) }
+    }
+    Component.onCompleted: Qt.callLater(takeSpokenName)
     PlainToolTip {
         visible: chip.hovered
         text: !visible ? "" : qsTr("Jump to your ") + chip.count + " " + (chip.count === 1 ? qsTr("connection") : qsTr("connections"))

@@ -249,8 +249,6 @@ ColumnLayout {
                         implicitHeight: 28
                         Accessible.name: qsTr("Page ") + parent.number
                         onClicked: section.list.goToPage(parent.number)
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                         background: Rectangle {
                             radius: 7
                             color: pageButton.current ? Theme.accent : Theme.bgElevated

@@ -17,8 +17,6 @@ AbstractButton {
     activeFocusOnTab: true
     Accessible.name: qsTr("Open LinkedIn profile")
     onClicked: ConnectionLinks.openProfile(urlString)
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     // Its words only while it shows: each job's people bring new buttons, and a hidden tip
     // named with each is an event a reader queues for nothing.

@@ -24,8 +24,6 @@ AbstractButton {
     implicitHeight: row.implicitHeight + 14
     opacity: enabled ? 1 : 0.5
     Accessible.name: label
-    Keys.onReturnPressed: if (enabled) clicked()
-    Keys.onEnterPressed: if (enabled) clicked()
     PlainToolTip { visible: button.hovered && button.toolTip.length > 0; text: button.toolTip }
 
     readonly property color ink: look === "primary" ? "white" : look === "muted" ? Theme.textMuted : Theme.textSecondary

@@ -128,6 +128,15 @@ Item {
                         width: parent.width - 40
                         spacing: 16
 
+                        CompanyLogoView {
+                            objectName: "job-sharing.logo"
+                            size: 48
+                            url: root.share ? root.share.companyLogoUrl : ""
+                            companyName: root.share ? root.share.companyName : ""
+                            Accessible.role: Accessible.Graphic
+                            Accessible.name: qsTr("Company logo")
+                        }
+
                         Column {
                             width: parent.width
                             spacing: 8
@@ -239,14 +248,40 @@ Item {
                                 text: qsTr("Retry")
                                 onClicked: root.share.prepare()
                             }
+                            // Its caption and symbol tell whether the link is on the clipboard.
                             Button {
+                                id: copyButton
                                 objectName: "job-sharing.copy"
                                 readonly property bool original: parent.parent.parent.state === "unavailable"
                                 readonly property string target: original ? root.share.originalUrl : root.share.linkUrl
+                                readonly property string symbol: root.share.copied ? "checkmark" : "doc.on.doc"
                                 visible: target.length > 0
                                 text: root.share.copied ? qsTr("Copied")
                                                         : original ? qsTr("Copy original link") : qsTr("Copy link")
                                 onClicked: root.share.copy(target)
+                                contentItem: Item {
+                                    implicitWidth: copyFace.implicitWidth
+                                    implicitHeight: copyFace.implicitHeight
+                                    Row {
+                                        id: copyFace
+                                        anchors.centerIn: parent
+                                        spacing: 6
+                                        SymbolImage {
+                                            objectName: "job-sharing.copy-symbol"
+                                            name: copyButton.symbol
+                                            size: 12
+                                            color: copyButton.palette.buttonText
+                                            anchors.verticalCenter: parent.verticalCenter
+                                        }
+                                        Text {
+                                            text: copyButton.text
+                                            textFormat: Text.PlainText
+                                            font: copyButton.font
+                                            color: copyButton.palette.buttonText
+                                            anchors.verticalCenter: parent.verticalCenter
+                                        }
+                                    }
+                                }
                             }
                             Button {
                                 objectName: "job-sharing.email"

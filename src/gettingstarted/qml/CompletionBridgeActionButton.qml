@@ -24,8 +24,6 @@ T.AbstractButton {
     implicitHeight: label.implicitHeight + 24
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Item {
         SoftShadow {

@@ -17,8 +17,6 @@ T.AbstractButton {
     padding: 0
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         anchors.fill: parent

@@ -239,7 +239,7 @@ Item {
             JobConnectionsDensityChip {
                 id: chip
                 objectName: "job-detail.connections-chip"
-                visible: header.showsConnectionsChip
+                shown: header.showsConnectionsChip
                 Layout.alignment: Qt.AlignTop
                 Layout.minimumWidth: implicitWidth
                 count: header.screen.connections.list.networkTotal

@@ -45,6 +45,8 @@ Item {
         contentItem: FeatureTutorialInvitationView {
             id: invitationCard
             radius: 12
+            // Escape answers "Not now", as a question's Escape does.
+            Keys.onEscapePressed: sheet.dismiss()
             onStart: sheet.start()
             onDismiss: sheet.dismiss()
         }

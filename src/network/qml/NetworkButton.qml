@@ -27,8 +27,6 @@ T.AbstractButton {
     implicitHeight: label.implicitHeight + topPadding + bottomPadding
     opacity: enabled ? 1.0 : 0.45
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     // Drawn on the button itself, not its background: a plain button has none to show.
     FocusRing { shown: button.visualFocus; radius: button.look === "plain" ? 4 : 11 }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Pellora
@@ -11,9 +10,8 @@ import Pellora.Core
 // and then the number stored or a short error. It never closes itself; Escape and Cancel
 // (or Done) close it, and Return chooses a file (or, once done, closes). Its presenter
 // hands it a fresh controller for each opening and cancels that controller when it closes.
-Popup {
+SheetDialog {
     id: sheet
-    PopupFocusReturn { popup: sheet }
 
     property NetworkImportController controller: null
     readonly property bool importing: controller !== null && controller.isImporting
@@ -26,11 +24,8 @@ Popup {
             fileDialog.open()
     }
 
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
+    title: qsTr("Import your LinkedIn connections")
     width: Math.min(470, parent ? parent.width - 32 : 470)
-    modal: true
-    focus: true
     padding: 24
     closePolicy: Popup.CloseOnEscape
 
@@ -54,11 +49,20 @@ Popup {
         startFolder: FileDialogAdapter.Downloads
     }
 
+    // Done, the file button that held the keys goes: they go to the way out, Done, where
+    // Return closes the sheet.
+    onDoneChanged: if (done && opened) Qt.callLater(() => InputModality.giveKeys(closeButton))
+
     contentItem: FocusScope {
         focus: true
         implicitHeight: column.implicitHeight
-        Keys.onReturnPressed: sheet.done ? sheet.close() : sheet.chooseFile()
-        Keys.onEnterPressed: sheet.done ? sheet.close() : sheet.chooseFile()
+        // The sheet's default, for keys on no button.
+        Keys.onPressed: (event) => {
+            if (!PressKeys.isDefaultKey(event))
+                return
+            event.accepted = true
+            sheet.done ? sheet.close() : sheet.chooseFile()
+        }
 
         ColumnLayout {
             id: column
@@ -69,9 +73,10 @@ Popup {
                 Layout.fillWidth: true
                 spacing: 10
                 LinkedInLogoImage { size: 26 }
-                Text {
+                ReadableText {
+                    heading: true
                     Layout.fillWidth: true
-                    text: qsTr("Import your LinkedIn connections")
+                    text: sheet.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Theme.font(17, Font.DemiBold)
@@ -83,7 +88,7 @@ Popup {
                 visible: !sheet.done
                 Layout.fillWidth: true
                 spacing: 8
-                Text {
+                ReadableText {
                     Layout.fillWidth: true
                     text: qsTr("Add your LinkedIn Connections.csv and Pellora quietly shows which of your contacts work at the companies you're eyeing, right inside each job.")
                     textFormat: Text.PlainText
@@ -131,7 +136,7 @@ Popup {
                         size: 12
                         color: Theme.danger
                     }
-                    Text {
+                    ReadableText {
                         objectName: "network.sheet-error-text"
                         Layout.fillWidth: true
                         text: sheet.controller ? sheet.controller.errorMessage : ""
@@ -174,7 +179,7 @@ Popup {
                 indeterminate: true
             }
 
-            Text {
+            ReadableText {
                 visible: sheet.importing
                 Layout.fillWidth: true
                 text: qsTr("Working through your connections — a large file can take up to a minute. Keep this window open; it hasn't frozen.")
@@ -195,7 +200,7 @@ Popup {
                     size: 10
                     color: Theme.textMuted
                 }
-                Text {
+                ReadableText {
                     Layout.fillWidth: true
                     text: qsTr("Encrypted in a private vault · the raw file is never stored.")
                     textFormat: Text.PlainText
@@ -241,6 +246,7 @@ Popup {
                 Layout.fillWidth: true
                 Item { Layout.fillWidth: true }
                 NetworkButton {
+                    id: closeButton
                     objectName: "network.sheet-close"
                     look: "plain"
                     text: sheet.done ? qsTr("Done") : qsTr("Cancel")

@@ -23,8 +23,6 @@ PremiumButtonStyle {
     Accessible.role: Accessible.ComboBox
     Accessible.name: qsTr("Professional experience")
     Accessible.description: selectionText
-    Keys.onReturnPressed: menu.open()
-    Keys.onEnterPressed: menu.open()
     onClicked: menu.open()
 
     contentItem: Rectangle {

@@ -213,13 +213,6 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Back")
                 onClicked: root.wizard.goBack()
-                // Return and Enter press the focused Back button: claimed before the
-                // window's continue shortcut can take them.
-                Keys.onShortcutOverride: event => {
-                    event.accepted = enabled && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
-                }
-                Keys.onReturnPressed: if (enabled) clicked()
-                Keys.onEnterPressed: if (enabled) clicked()
                 contentItem: Rectangle {
                     implicitWidth: backLabel.implicitWidth + 24
                     implicitHeight: backLabel.implicitHeight + 20
@@ -261,11 +254,14 @@ Item {
         }
     }
 
-    // Return continues from the question steps while the keys are not on a button: a
-    // focused card or button takes Return itself, as Space (a shortcut is heard before
-    // the focused item is).
+    // Return continues from the question steps while the keys are not on a button (the
+    // window's PressKeys gives a focused card or button its Return, before any shortcut):
+    // a shortcut, since it is heard wherever the keys are in the window. As every default,
+    // it takes only a plain Return or Enter that is not held: the sequences match no
+    // modified key, and an auto-repeat does not activate it.
     Shortcut {
         sequences: ["Return", "Enter"]
+        autoRepeat: false
         enabled: root.visible && !root.wizard.showsFlagGate && root.wizard.footerShowsContinue
                  && root.wizard.canContinue && !root.wizard.isSaving
                  && !(root.Window.activeFocusItem instanceof T.AbstractButton)

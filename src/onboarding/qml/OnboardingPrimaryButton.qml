@@ -14,8 +14,6 @@ PremiumButtonStyle {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Keys.onReturnPressed: if (enabled) clicked()
-    Keys.onEnterPressed: if (enabled) clicked()
 
     contentItem: Rectangle {
         implicitWidth: row.implicitWidth + 48

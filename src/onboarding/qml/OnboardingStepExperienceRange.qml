@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -77,28 +76,24 @@ ColumnLayout {
         enabled: step.wizard.experienceConfirmed && !step.wizard.experienceBusy
         onClicked: step.wizard.finishExperience()
     }
-    Dialog {
+    SheetDialog {
         id: saveError
         // It takes the keys while open, so that Escape closes it and the step behind it hears
         // none of them; closed, it gives them back to what had them.
-        PopupFocusReturn { popup: saveError }
         objectName: "onboarding.experience.saveError"
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        focus: true
         visible: step.wizard.showsExperienceSaveError
         title: qsTr("Couldn’t save experience")
         standardButtons: Dialog.Ok
         onClosed: step.wizard.dismissExperienceSaveError()
-        header: Text {
+        header: ReadableText {
+            heading: true
             text: qsTr("Couldn’t save experience")
             textFormat: Text.PlainText
             padding: 16
             font: Theme.titleFont
             color: Theme.textPrimary
         }
-        contentItem: Text {
+        contentItem: ReadableText {
             text: qsTr("Check your connection and try again. Your jobs will not change until this saves.")
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap

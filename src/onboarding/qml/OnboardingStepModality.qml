@@ -4,7 +4,7 @@ import Pellora
 import Pellora.Core
 
 // The role-type step: full-time roles, internships, or both; the academic levels unfold
-// while internships are chosen, and the keys move on to the first of them.
+// while internships are chosen, below the card, which keeps the keys that chose them.
 ColumnLayout {
     id: step
 
@@ -38,16 +38,9 @@ ColumnLayout {
             subtitle: qsTr("Summer and year-round internships")
             isSelected: step.wizard.includesInternships
             Accessible.description: isSelected ? qsTr("expanded") : qsTr("collapsed")
-            onClicked: {
-                const wasChosen = step.wizard.includesInternships
-                step.wizard.toggleInternships()
-                // After layout, so the levels exist when the keys move on to the first of
-                // them: a control with its ring, from which Tab goes on to the next level. On
-                // the heading, which is no Tab stop, the keys showed nowhere and Tab went
-                // back to the step's first card.
-                if (!wasChosen)
-                    Qt.callLater(() => InputModality.giveKeys(levelRows.itemAt(0)))
-            }
+            // The keys stay on the card: Tab goes on to the levels it unfolds, and a second
+            // press takes the internships back.
+            onClicked: step.wizard.toggleInternships()
         }
         ColumnLayout {
             visible: step.wizard.includesInternships

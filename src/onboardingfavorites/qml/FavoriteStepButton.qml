@@ -14,8 +14,6 @@ PremiumButtonStyle {
     opacity: enabled ? 1 : 0.45
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Keys.onReturnPressed: if (enabled) clicked()
-    Keys.onSpacePressed: if (enabled) clicked()
 
     contentItem: Rectangle {
         implicitWidth: label.implicitWidth + 18

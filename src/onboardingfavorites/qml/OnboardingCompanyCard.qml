@@ -19,8 +19,6 @@ PremiumButtonStyle {
     Accessible.role: Accessible.CheckBox
     // Plain decimal for the screen reader, grouped for the eye.
     Accessible.name: qsTr("%1, %2 open roles").arg(company.name || "").arg(company.totalJobCount || 0)
-    Keys.onReturnPressed: if (enabled) clicked()
-    Keys.onSpacePressed: if (enabled) clicked()
 
     readonly property color pillColor: isSelected ? Theme.warning : Theme.accentHover
 

@@ -24,7 +24,6 @@ PremiumButtonStyle {
     chosen: isSelected
     Accessible.role: checkbox ? Accessible.CheckBox : Accessible.RadioButton
     Accessible.name: title + ". " + shownSubtitle
-    Keys.onSpacePressed: if (enabled) clicked()
 
     contentItem: Rectangle {
         implicitHeight: content.implicitHeight + 26

@@ -287,8 +287,6 @@ ColumnLayout {
         Accessible.name: text
         topPadding: 12
         bottomPadding: 12
-        Keys.onReturnPressed: if (enabled) clicked()
-        Keys.onEnterPressed: if (enabled) clicked()
         onClicked: root.step.advanceOnce()
         contentItem: Item {
             implicitHeight: ctaRow.implicitHeight

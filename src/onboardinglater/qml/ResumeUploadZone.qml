@@ -56,8 +56,6 @@ FocusScope {
         Accessible.role: Accessible.Button
         Accessible.name: text
         Accessible.description: qsTr("PDF supported, up to 10 MB")
-        Keys.onReturnPressed: if (enabled) clicked()
-        Keys.onEnterPressed: if (enabled) clicked()
         // A user's reason only (a control disabled and enabled again gets its focus back for
         // no reason of theirs); it is set after the focus arrives when it differs from the last.
         onActiveFocusChanged: zone.noteFocusReason(this)
@@ -256,8 +254,6 @@ FocusScope {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: text
-        Keys.onReturnPressed: if (enabled) clicked()
-        Keys.onEnterPressed: if (enabled) clicked()
         // A user's reason only (a control disabled and enabled again gets its focus back for
         // no reason of theirs); it is set after the focus arrives when it differs from the last.
         onActiveFocusChanged: zone.noteFocusReason(this)

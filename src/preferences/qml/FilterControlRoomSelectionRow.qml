@@ -19,7 +19,7 @@ ChoiceButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.CheckBox
     Accessible.name: title
-    Accessible.description: selected ? "selected" : "notSelected"
+    Accessible.description: selected ? qsTr("Selected") : qsTr("Not selected")
 
     background: Rectangle {
         radius: 4

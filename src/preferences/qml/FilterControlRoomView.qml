@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -10,8 +9,9 @@ import Pellora.Core
 // together. Edits stay in the model's draft until Done commits them, and none are taken while
 // its save runs; Done closes the sheet once committed and hands the list the feed switches
 // that changed. While there are unsaved edits or a save runs, a click outside does not close
-// it; Escape is Cancel (asking before edits are dropped) and Return is Done, unless the keys
-// are on a button, which takes Return itself (the window's ButtonReturnKey).
+// it; Escape is Cancel (asking before edits are dropped) and a plain Return is Done, unless
+// the keys are on a button, which takes its Return, Enter and Space itself (the window's
+// PressKeys). A held or modified Return is no Done.
 //
 // The filter bar loads it, sets `feedOptions` once loaded, and hears `dismissed()` and
 // `applyFeedOptions(change)`.
@@ -180,14 +180,10 @@ Item {
         Accessible.description: isOn ? "on" : "off"
     }
 
-    Dialog {
+    SheetDialog {
         id: sheet
-        PopupFocusReturn { popup: sheet }
         objectName: "filters.controlRoomSheet"
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        focus: true
+        title: qsTr("Filters")
         padding: 0
         // 720 by 540, or the window less a margin where it is smaller.
         width: Math.min(720, parent ? parent.width - 32 : 720)
@@ -195,7 +191,6 @@ Item {
         closePolicy: room.model.hasUnsavedChanges || room.model.isSaving ? Popup.NoAutoClose : Popup.CloseOnPressOutside
 
         Component.onCompleted: open()
-        onOpened: keys.forceActiveFocus()
         // Closed by a click outside: nothing to keep.
         onClosed: room.dismissed()
 
@@ -214,7 +209,7 @@ Item {
                 if (event.key === Qt.Key_Escape) {
                     room.cancel()
                     event.accepted = true
-                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                } else if (PressKeys.isDefaultKey(event)) {
                     room.done()
                     event.accepted = true
                 }
@@ -248,7 +243,7 @@ Item {
                             Accessible.role: Accessible.Heading
                             Accessible.name: text
                         }
-                        Text {
+                        ReadableText {
                             Layout.fillWidth: true
                             text: qsTr("Tune browsing and job alerts from one place")
                             textFormat: Text.PlainText
@@ -599,21 +594,18 @@ Item {
         }
     }
 
-    Dialog {
+    SheetDialog {
         id: discardAlert
         // Closed, it gives the keys back to the control of the sheet the question was asked
         // from, with its ring as it had it: the user goes on where they were.
-        PopupFocusReturn { popup: discardAlert }
         objectName: "filters.discardAlert"
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
+        title: qsTr("Discard filter changes?")
         width: 360
         padding: 20
         closePolicy: Popup.CloseOnEscape
         // Asked by Escape or Cancel, the answer that keeps the work starts with the keys and,
         // after a key, with its ring.
-        onOpened: InputModality.giveKeys(keepEditing)
+        firstControl: keepEditing
 
         background: Rectangle {
             radius: 10
@@ -623,15 +615,16 @@ Item {
         }
         contentItem: ColumnLayout {
             spacing: 12
-            Text {
+            ReadableText {
+                heading: true
                 Layout.fillWidth: true
-                text: qsTr("Discard filter changes?")
+                text: discardAlert.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: Theme.titleFont
                 color: Theme.textPrimary
             }
-            Text {
+            ReadableText {
                 Layout.fillWidth: true
                 text: qsTr("Your changes haven’t been saved.")
                 textFormat: Text.PlainText

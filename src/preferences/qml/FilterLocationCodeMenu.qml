@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Pellora
+import Pellora.Core
 
 // The multi-select menu of US states or Canadian provinces: its row reads "All" or how
 // many are selected; the menu offers "All" (no narrowing), then each option by name and
@@ -29,8 +30,6 @@ T.AbstractButton {
     Accessible.role: Accessible.ComboBox
     Accessible.name: title
     Accessible.description: summary
-    Keys.onReturnPressed: menu.open()
-    Keys.onEnterPressed: menu.open()
     onClicked: menu.open()
 
     background: Rectangle {
@@ -74,6 +73,23 @@ T.AbstractButton {
         objectName: control.objectName + ".menu"
         y: control.height
         width: Math.max(control.width, 240)
+        // Opened with the keys on its first row, not on the menu as a whole, where Up and
+        // Down reached nothing.
+        onOpened: {
+            menu.currentIndex = 0
+            InputModality.giveKeys(menu.itemAt(0))
+        }
+        // Taller than the window, Qt's list would take Up and Down itself and stop on the
+        // separator; the menu's own keys pass over it.
+        contentItem: ListView {
+            implicitHeight: contentHeight
+            model: menu.contentModel
+            interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > Window.window.height : false
+            keyNavigationEnabled: false
+            clip: true
+            currentIndex: menu.currentIndex
+            ScrollIndicator.vertical: ScrollIndicator {}
+        }
         MenuItem {
             id: allItem
             objectName: control.objectName + ".all"
@@ -98,7 +114,7 @@ T.AbstractButton {
                 // Ticked, and read as checked, while the code is chosen.
                 checkable: true
                 checked: isSelected
-                Accessible.description: isSelected ? "selected" : "notSelected"
+                Accessible.description: isSelected ? qsTr("Selected") : qsTr("Not selected")
                 contentItem: Row {
                     spacing: 8
                     SymbolImage {

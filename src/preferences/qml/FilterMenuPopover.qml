@@ -50,8 +50,6 @@ Popup {
         case Qt.Key_Down: moveTo(current + 1); break
         case Qt.Key_Home: moveTo(0); break
         case Qt.Key_End: moveTo(rowCount() - 1); break
-        case Qt.Key_Return:
-        case Qt.Key_Enter: rowAt(current).clicked(); break
         // The list is the pop-over's one stop: Tab stays on its row.
         case Qt.Key_Tab:
         case Qt.Key_Backtab: break

@@ -34,7 +34,7 @@ T.AbstractButton {
     Accessible.name: title
     Accessible.checkable: true
     Accessible.checked: checked
-    Accessible.description: checked ? "selected" : "notSelected"
+    Accessible.description: checked ? qsTr("Selected") : qsTr("Not selected")
 
     background: Rectangle {
         radius: 6

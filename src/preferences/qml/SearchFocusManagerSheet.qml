@@ -226,7 +226,7 @@ Popup {
                 width: body.availableWidth
                 visible: editor.isCreating
                 spacing: 14
-                FieldLabel { label: qsTr("Name"); count: editor.nameCount; limit: editor.nameLimit; Layout.topMargin: 14 }
+                FieldLabel { field: nameField; label: qsTr("Name"); count: editor.nameCount; limit: editor.nameLimit; Layout.topMargin: 14 }
                 TextField {
                     id: nameField
                     objectName: "searchFocus.editor.name"
@@ -251,7 +251,7 @@ Popup {
                     onInputMethodComposingChanged: if (!inputMethodComposing) commit()
                     Keys.onReturnPressed: (event) => event.accepted = true
                 }
-                FieldLabel { label: qsTr("What work are you looking for?"); count: editor.queryCount; limit: editor.queryLimit }
+                FieldLabel { field: queryField; label: qsTr("What work are you looking for?"); count: editor.queryCount; limit: editor.queryLimit }
                 Rectangle {
                     Layout.fillWidth: true
                     Layout.leftMargin: 14
@@ -371,21 +371,23 @@ Popup {
         }
     }
 
+    // The field's name and how much of its limit is used: both read with the field.
     component FieldLabel: RowLayout {
         property string label
         property int count
         property int limit
+        property Item field: null
         Layout.fillWidth: true
         Layout.leftMargin: 14
         Layout.rightMargin: 14
-        Text {
+        NamingLabel {
+            field: parent.field
             text: parent.label
-            textFormat: Text.PlainText
             font: Theme.font(12, Font.DemiBold)
             color: Theme.textPrimary
         }
         Item { Layout.fillWidth: true }
-        Text {
+        ReadableText {
             text: parent.count + "/" + parent.limit
             textFormat: Text.PlainText
             font: Theme.font(10, Font.Medium)

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
+import QtQuick.Layouts
 import Pellora
 import Pellora.Core
 
@@ -10,9 +10,8 @@ import Pellora.Core
 // confirmation that the answers are accurate. It owns nothing but its layout: the view
 // model loads, converts every edit, checks and saves. It cannot be closed while a save is
 // on its way; closing it drops the edits not saved.
-Dialog {
+SheetDialog {
     id: sheet
-    PopupFocusReturn { popup: sheet }
 
     // One per presentation (ApplicationAgentProfileSheet makes it).
     property ApplicationAgentProfileViewModel viewModel: null
@@ -22,10 +21,7 @@ Dialog {
     signal saved()
 
     objectName: "profile.agent.sheet"
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    focus: true
+    title: qsTr("Application Agent Profile")
     width: parent ? Math.min(760, parent.width - 32) : 760
     height: parent ? Math.min(780, parent.height - 32) : 780
     padding: 0
@@ -68,15 +64,16 @@ Dialog {
             Column {
                 width: parent.width - done.width - parent.spacing
                 spacing: 2
-                Text {
+                ReadableText {
+                    heading: true
                     width: parent.width
-                    text: qsTr("Application Agent Profile")
+                    text: sheet.title
                     textFormat: Text.PlainText
                     font: Theme.titleFont
                     color: Theme.textPrimary
                     elide: Text.ElideRight
                 }
-                Text {
+                ReadableText {
                     width: parent.width
                     text: qsTr("Backend-owned answers shared across every Pellora client")
                     textFormat: Text.PlainText
@@ -144,14 +141,15 @@ Dialog {
     }
 
     // Withdrawing consent is confirmed first; the answers go with the next save.
-    Dialog {
+    SheetDialog {
         id: consentDialog
-        PopupFocusReturn { popup: consentDialog }
         objectName: "profile.agent.consent-dialog"
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        focus: true
+        // Over the sheet's window: made inside the sheet, it finds that window's overlay
+        // only through the sheet.
+        parent: sheet.parent
+        title: qsTr("Remove encrypted application answers?")
+        // The answer that keeps the answers starts with the keys.
+        firstControl: consentCancel
         width: Math.min(440, parent ? parent.width - 48 : 440)
         visible: sheet.visible && sheet.viewModel !== null && sheet.viewModel.showDisableSensitiveConfirmation
         closePolicy: Popup.CloseOnEscape
@@ -162,29 +160,38 @@ Dialog {
             color: Theme.bgElevated
             border.color: Theme.borderDefault
         }
-        header: Text {
+        header: ReadableText {
+            heading: true
             padding: 20
             bottomPadding: 0
-            text: qsTr("Remove encrypted application answers?")
+            text: consentDialog.title
             textFormat: Text.PlainText
             font: Theme.headlineFont
             color: Theme.textPrimary
             wrapMode: Text.Wrap
         }
-        contentItem: Text {
+        contentItem: ReadableText {
             text: qsTr("This removes stored address, immigration, EEO, and consent answers after you save.")
             textFormat: Text.PlainText
             font: Theme.bodyFont
             color: Theme.textSecondary
             wrapMode: Text.Wrap
         }
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            padding: 20
-            topPadding: 0
+        // Cancel first in the Tab order as on screen, the destructive choice after it.
+        footer: RowLayout {
             spacing: 8
+            Item { Layout.fillWidth: true }
+            ResumeButton {
+                id: consentCancel
+                objectName: "profile.agent.consent-cancel"
+                Layout.bottomMargin: 20
+                text: qsTr("Cancel")
+                onClicked: sheet.viewModel.showDisableSensitiveConfirmation = false
+            }
             ResumeButton {
                 objectName: "profile.agent.consent-remove"
+                Layout.bottomMargin: 20
+                Layout.rightMargin: 20
                 look: "prominent"
                 tint: Theme.danger
                 text: qsTr("Remove sensitive answers")
@@ -196,11 +203,6 @@ Dialog {
                     sheet.viewModel.disableSensitiveStorage()
                     sheet.viewModel.showDisableSensitiveConfirmation = false
                 }
-            }
-            ResumeButton {
-                objectName: "profile.agent.consent-cancel"
-                text: qsTr("Cancel")
-                onClicked: sheet.viewModel.showDisableSensitiveConfirmation = false
             }
         }
     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Dialogs
 import QtQuick.Shapes
 import Pellora
@@ -334,16 +333,12 @@ Rectangle {
     }
 
     // The analysis, in a sheet over the pane; a new screen (and load) each time it opens.
-    Popup {
+    SheetDialog {
         id: insightsSheet
-        PopupFocusReturn { popup: insightsSheet }
         objectName: "resume.insights-sheet"
-        parent: T.Overlay.overlay
-        modal: true
-        focus: true
+        title: qsTr("Resume Analysis")
         visible: pane.showInsights
         onClosed: pane.showInsights = false
-        anchors.centerIn: parent
         width: Math.max(600, (parent ? parent.width : 800) * 0.7)
         height: Math.max(500, (parent ? parent.height : 600) * 0.85)
         padding: 0

@@ -21,7 +21,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         height: 40
-        Text {
+        ReadableText {
+            heading: true
             anchors.centerIn: parent
             text: qsTr("Resume Analysis")
             textFormat: Text.PlainText

@@ -65,6 +65,12 @@ PremiumSettingsCard {
     Rectangle {
         objectName: "settings.account.confirmation"
         visible: card.account.showDeleteConfirmation
+        // A group a reader names by its warning as the keys come into it: shown, the
+        // question takes the keys, on its first answer, from the link that asked it (now
+        // hidden), which would otherwise leave them on nothing.
+        Accessible.role: Accessible.Grouping
+        Accessible.name: warning.text
+        onVisibleChanged: if (visible) InputModality.giveKeys(cancelDelete)
         Layout.fillWidth: true
         implicitHeight: confirmation.implicitHeight + 24
         radius: 10
@@ -79,7 +85,8 @@ PremiumSettingsCard {
             anchors.top: parent.top
             anchors.margins: 12
             spacing: 10
-            Text {
+            ReadableText {
+                id: warning
                 Layout.fillWidth: true
                 text: qsTr("This permanently deletes your account and all saved data.")
                 textFormat: Text.PlainText
@@ -87,7 +94,7 @@ PremiumSettingsCard {
                 font: Theme.font(12, Font.Medium)
                 color: Theme.danger
             }
-            Text {
+            ReadableText {
                 objectName: "settings.account.delete-error"
                 visible: card.account.deleteError.length > 0
                 Layout.fillWidth: true
@@ -101,6 +108,7 @@ PremiumSettingsCard {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 10
                 AccountLink {
+                    id: cancelDelete
                     objectName: "settings.account.delete-cancel"
                     enabled: !card.account.isDeleting
                     label: qsTr("Cancel")

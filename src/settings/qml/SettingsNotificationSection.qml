@@ -388,7 +388,6 @@ ColumnLayout {
         Accessible.name: qsTr("Notification Frequency")
         Accessible.description: current ? current.title : value
         onClicked: menu.open()
-        Keys.onReturnPressed: menu.open()
         contentItem: Rectangle {
             implicitWidth: Math.max(130, pickerRow.implicitWidth + 20)
             implicitHeight: pickerRow.implicitHeight + 12

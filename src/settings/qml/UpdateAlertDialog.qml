@@ -39,8 +39,12 @@ Popup {
 
     contentItem: FocusScope {
         implicitHeight: column.implicitHeight
-        Keys.onReturnPressed: dialog.answer(0)
-        Keys.onEnterPressed: dialog.answer(0)
+        Keys.onPressed: (event) => {
+            if (!PressKeys.isDefaultKey(event))
+                return
+            event.accepted = true
+            dialog.answer(0)
+        }
         Keys.onEscapePressed: dialog.answer(-1)
         Accessible.role: Accessible.AlertMessage
         Accessible.name: (dialog.service && dialog.service.alertTitle) || ""

@@ -312,11 +312,17 @@ Item {
         message: root.revocationNotice ? root.revocationNotice.message : ""
         onRead: if (root.revocationNotice) root.revocationNotice.acknowledge()
     }
-    // At the first sign-in of a run on a computer with no keyring, or none the app can reach.
+    // Every screen but the main shell, which has its own.
+    InfoToastHost {
+        enabled: root.shownRoute !== "mainShell"
+    }
+    // At the first sign-in of a run on a computer with no keyring, or none the app can reach;
+    // and while the keyring does not answer (the start went on signed out, or a change of the
+    // sign-in waits to be saved).
     RootNotice {
         pending: !!root.authService && root.authService.noKeyringNotice.length > 0
         dialogName: "noKeyringNotice"
-        title: qsTr("No Keyring Within Reach")
+        title: root.authService ? root.authService.noKeyringNoticeTitle : ""
         message: root.authService ? root.authService.noKeyringNotice : ""
         onRead: if (root.authService) root.authService.acknowledgeNoKeyringNotice()
     }

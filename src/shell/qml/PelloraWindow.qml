@@ -19,8 +19,11 @@ ApplicationWindow {
     color: Theme.bgBase
     font: Theme.bodyFont
 
-    // Return presses the focused button, as Space does.
-    ButtonReturnKey { window: window }
+    // Return, Enter and Space press the focused button once per key-down; held or modified
+    // keys press nothing and reach no parent.
+    PressKeys { window: window }
+    // The keys stay on a control the user can see when the one holding them goes.
+    KeysKeeper { window: window }
 
     palette.window: Theme.bgBase
     palette.active.windowText: Theme.textPrimary

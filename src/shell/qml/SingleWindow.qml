@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Pellora
 import Pellora.Core
 
 // A window that exists at most once: opening it while it is open brings it forward. The
@@ -8,6 +9,11 @@ import Pellora.Core
 // sheet, dialog or menu open in it has the keys: that takes its own Escape.
 PelloraWindow {
     id: singleWindow
+
+    // A link opened here that does not open is told here.
+    InfoToastHost {
+        enabled: singleWindow.active
+    }
 
     Shortcut {
         sequences: [StandardKey.Close]

@@ -71,12 +71,19 @@ Rectangle {
         return null
     }
     function moveByKey(from, event) {
+        // Return, Enter and Space choose the row with the keys; held or modified they choose
+        // nothing, and go no further.
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            if (viewModel && PressKeys.isPressKey(event))
+                viewModel.selectedSection = from
+            return
+        }
         const at = sections.indexOf(from)
         const target = event.key === Qt.Key_Up ? sections[Math.max(0, at - 1)]
                      : event.key === Qt.Key_Down ? sections[Math.min(sections.length - 1, at + 1)]
                      : event.key === Qt.Key_Home ? sections[0]
                      : event.key === Qt.Key_End ? sections[sections.length - 1]
-                     : (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) ? from
                      : undefined
         if (target === undefined || event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
             return

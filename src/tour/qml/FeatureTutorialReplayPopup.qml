@@ -30,8 +30,9 @@ Popup {
     modal: true
     focus: true
     padding: 0
-    // The what's-new sheet is left only through the tour's own buttons; the settings
-    // screen's replay closes by Escape too, as its other sheets do.
+    // The what's-new sheet is not closed by the popup itself, which would leave its host
+    // showing it: Escape ends the tour as Close tour does, for the host to close it. The
+    // settings screen's replay closes by Escape, as its other sheets do.
     closePolicy: entrySource === "whats_new" ? Popup.NoAutoClose : Popup.CloseOnEscape
     background: Rectangle {
         radius: 12
@@ -43,6 +44,17 @@ Popup {
         id: tourLoader
         objectName: "feature-tutorial-replay-popup"
         focus: true
+        Keys.onEscapePressed: (event) => {
+            event.accepted = popup.entrySource === "whats_new" && !!popup.tour
+            // A replay's Close tour, or its Done on the last step: both end it alike.
+            const controller = popup.tour ? popup.tour.controller : null
+            if (!event.accepted)
+                return
+            if (controller.showsSkip)
+                controller.skip()
+            else
+                controller.proceed()
+        }
         // The popup's own node, the dialog a reader meets, is named as the tour's window is.
         Component.onCompleted: parent.Accessible.name = qsTr("Pellora Tour")
     }

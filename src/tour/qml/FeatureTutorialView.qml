@@ -51,7 +51,9 @@ FocusScope {
     function showStep() {
         const operation = reducedMotion ? StackView.Immediate : StackView.Transition
         stack.replace(null, stepPage, { step: tourController.currentStep, controller: tourController }, operation)
-        if (continueButton.enabled)
+        // Back keeps the keys that pressed it, to go back again; where it hides (the first
+        // step) the window's keeper hands them on to the next control, Continue.
+        if (continueButton.enabled && !backButton.activeFocus)
             continueButton.forceActiveFocus()
     }
 

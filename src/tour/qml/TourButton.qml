@@ -14,8 +14,6 @@ PremiumButtonStyle {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: if (enabled) clicked()
-    Keys.onReturnPressed: if (enabled) clicked()
-    Keys.onEnterPressed: if (enabled) clicked()
 
     Rectangle {
         anchors.fill: parent

@@ -262,10 +262,9 @@ Rectangle {
                     focus: isKeyRow
                     showsKeyRing: activeFocus && !list.clickedToFocus
                     // A plain Return opens the row with the keys, as a click does; a held or
-                    // modified one opens nothing. (The kit's default-key rule, written out.)
+                    // modified one opens nothing.
                     Keys.onPressed: (event) => {
-                        const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
-                        if ((event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter) || !plain || event.isAutoRepeat)
+                        if (!PressKeys.isDefaultKey(event))
                             return
                         event.accepted = true
                         list.currentIndex = index

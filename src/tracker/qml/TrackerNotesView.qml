@@ -211,12 +211,15 @@ ColumnLayout {
                 color: Theme.textPrimary
                 background: null
                 onTextChanged: notesView.editor.newNoteText = text
+                // Shift+Return breaks the line; a plain Return adds the note, and a held or
+                // otherwise modified one does nothing.
                 Keys.onReturnPressed: event => {
                     if (event.modifiers & Qt.ShiftModifier) {
                         event.accepted = false
                         return
                     }
-                    notesView.editor.submit()
+                    if (PressKeys.isDefaultKey(event))
+                        notesView.editor.submit()
                 }
             }
             PlainButton {

@@ -213,11 +213,11 @@ ColumnLayout {
                 padding: 8
                 background: Rectangle { color: Theme.bgElevated; radius: 4 }
                 onTextEdited: remindersView.editor.newTitle = text
-                // Return sends the form, as in any one-line form; while a reminder is on its
-                // way it does nothing, as Create does.
-                onAccepted: {
-                    if (createButton.enabled)
-                        remindersView.editor.create()
+                // Return in the title does nothing: the reminder is made by Create alone, and
+                // the key goes no further than the field.
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                        event.accepted = true
                 }
             }
             // The due day, hour and minute, each typed or stepped (arrow keys or its - and +);

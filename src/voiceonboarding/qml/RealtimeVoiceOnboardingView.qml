@@ -26,6 +26,7 @@ ColumnLayout {
 
     Loader {
         id: content
+        objectName: "voice.v3.screen"
         Layout.fillWidth: true
         sourceComponent: ({
             intro: introScreen, connecting: loadingScreen, calling: callScreen, saving: loadingScreen,
@@ -52,14 +53,15 @@ ColumnLayout {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    Text {
+                    ReadableText {
+                        heading: true
                         Layout.fillWidth: true
                         text: qsTr("Talk to Pellora")
                         textFormat: Text.PlainText
                         font: Theme.onboardingTitle
                         color: Theme.textPrimary
                     }
-                    Text {
+                    ReadableText {
                         Layout.fillWidth: true
                         text: qsTr("Have a short conversation with the job-search agent. Pellora will turn it into your first filters before showing live roles.")
                         textFormat: Text.PlainText
@@ -89,7 +91,7 @@ ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 10
                             PelloraOrb { size: 12; pulses: false; Layout.alignment: Qt.AlignTop; Layout.topMargin: 3 }
-                            Text {
+                            ReadableText {
                                 Layout.fillWidth: true
                                 text: modelData
                                 textFormat: Text.PlainText
@@ -139,7 +141,8 @@ ColumnLayout {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 6
-                Text {
+                ReadableText {
+                    heading: true
                     objectName: "voice.v3.call-title"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -148,7 +151,7 @@ ColumnLayout {
                     font: Theme.onboardingTitle
                     color: Theme.textPrimary
                 }
-                Text {
+                ReadableText {
                     objectName: "voice.v3.call-subtitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -188,7 +191,8 @@ ColumnLayout {
             spacing: 14
             Item { implicitHeight: 28 }
             BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: visible }
-            Text {
+            ReadableText {
+                heading: true
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: view.flow.loadingTitle
@@ -196,7 +200,7 @@ ColumnLayout {
                 font: Theme.onboardingTitle
                 color: Theme.textPrimary
             }
-            Text {
+            ReadableText {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: view.flow.loadingSubtitle
@@ -216,14 +220,15 @@ ColumnLayout {
             RowLayout {
                 spacing: 12
                 SymbolImage { name: "exclamationmark.triangle.fill"; size: 22; color: Theme.warning }
-                Text {
+                ReadableText {
+                    heading: true
                     text: qsTr("Voice is unavailable")
                     textFormat: Text.PlainText
                     font: Theme.onboardingTitle
                     color: Theme.textPrimary
                 }
             }
-            Text {
+            ReadableText {
                 objectName: "voice.v3.failure"
                 Layout.fillWidth: true
                 text: view.flow.failureMessage

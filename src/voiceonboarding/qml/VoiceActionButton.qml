@@ -15,8 +15,6 @@ PremiumButtonStyle {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Keys.onReturnPressed: if (enabled) clicked()
-    Keys.onSpacePressed: if (enabled) clicked()
     opacity: enabled ? (pressed ? 0.85 : 1) : 0.5
 
     contentItem: Rectangle {

@@ -12,7 +12,8 @@ ColumnLayout {
 
     spacing: 18
 
-    component Heading: Text {
+    component Heading: ReadableText {
+        heading: true
         textFormat: Text.PlainText
         font: Theme.font(15, Font.DemiBold)
         color: Theme.textSecondary
@@ -33,8 +34,8 @@ ColumnLayout {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 3
-            Text { text: label; textFormat: Text.PlainText; font: Theme.captionFont; color: Theme.textMuted }
-            Text {
+            ReadableText { text: label; textFormat: Text.PlainText; font: Theme.captionFont; color: Theme.textMuted }
+            ReadableText {
                 Layout.fillWidth: true
                 text: value
                 textFormat: Text.PlainText
@@ -47,13 +48,14 @@ ColumnLayout {
 
     ColumnLayout {
         spacing: 8
-        Text {
+        ReadableText {
+            heading: true
             text: qsTr("Your call summary")
             textFormat: Text.PlainText
             font: Theme.onboardingTitle
             color: Theme.textPrimary
         }
-        Text {
+        ReadableText {
             Layout.fillWidth: true
             text: qsTr("Pellora turned the conversation into your first search profile.")
             textFormat: Text.PlainText
@@ -75,7 +77,7 @@ ColumnLayout {
             anchors.margins: 16
             spacing: 10
             Heading { text: qsTr("What we discussed") }
-            Text {
+            ReadableText {
                 objectName: "voice.v3.summary.narrative"
                 Layout.fillWidth: true
                 text: summary.flow.summaryNarrative
@@ -159,7 +161,7 @@ ColumnLayout {
             }
         }
     }
-    Text {
+    ReadableText {
         objectName: "voice.v3.summary.error"
         visible: summary.flow.summaryErrorMessage !== ""
         Layout.fillWidth: true

@@ -28,7 +28,7 @@ TestCase {
     // Return on a button, as the app's windows take it.
     Component {
         id: returnKeyComponent
-        ButtonReturnKey {}
+        PressKeys {}
     }
 
     function rows() {

@@ -12,7 +12,7 @@ Item {
     height: 760
 
     // As in the app's windows: Return presses the focused button.
-    ButtonReturnKey { window: root.Window.window }
+    PressKeys { window: root.Window.window }
 
     Component {
         id: listComponent

@@ -14,6 +14,8 @@ Item {
     id: root
     width: 420
     height: 900
+    // As in the app's windows: Return, Enter and Space press the focused button.
+    PressKeys { window: root.Window.window }
 
     Component {
         id: sectionComponent
@@ -175,6 +177,69 @@ Item {
             connectionsWorld.advanceClock(1)
             compare(button.Accessible.name, "Copy")
             compare(connectionsWorld.clipboardText(), "again")
+        }
+
+        // Once the brief is in, a click on each of the person's other actions sends its
+        // request once, whether Get info was clicked or pressed by its keys, the pointer
+        // moving onto each button as a person's does (its tip shows).
+        function test_afterTheBriefEachActionSendsItsRequestOnce_data() {
+            const rows = []
+            for (const getInfo of ["click", "Return", "Space"]) {
+                rows.push({ tag: "Find email after Get info by " + getInfo, getInfo: getInfo, action: "find-email",
+                            button: "connections.find-email" })
+                rows.push({ tag: "alumni check after Get info by " + getInfo, getInfo: getInfo, action: "alumni-check",
+                            button: "connections.alumni" })
+                rows.push({ tag: "Draft message after Get info by " + getInfo, getInfo: getInfo, action: "draft",
+                            button: "connections.draft" })
+            }
+            return rows
+        }
+        // A click as a pointer makes it: pressed and released at one point of the window,
+        // with a frame drawn between the two, in which whatever the press set off is laid
+        // out (QTest's own click presses and releases in one go, and follows the item).
+        function pointerClick(item) {
+            const at = item.mapToItem(root, item.width / 2, item.height / 2)
+            mouseMove(root, at.x, at.y)
+            mousePress(root, at.x, at.y)
+            waitForRendering(root)
+            mouseRelease(root, at.x, at.y)
+        }
+        function test_afterTheBriefEachActionSendsItsRequestOnce(data) {
+            servePeople([person(9, "Ada Lovelace", { linkedin_url: "https://www.linkedin.com/in/ada" })], 1)
+            connectionsWorld.reply("POST", actionPath("info"), 200,
+                                   { success: true, summary: "Intro. Current role: CTO at Acme (1). Hook: chess club" })
+            connectionsWorld.reply("POST", actionPath("find-email"), 200, { success: true, email: "ada@acme.com", confidence: 90 })
+            connectionsWorld.reply("POST", actionPath("alumni-check"), 200, { success: true, is_alumni: true })
+            connectionsWorld.reply("POST", actionPath("draft"), 200, { success: true, subject: "Hello", body: "Hi Ada" })
+            const section = makeSection()
+            openRowByKeyboard(section)
+            const getInfo = findChild(section, "connections.get-info")
+            if (data.getInfo === "click") {
+                pointerClick(getInfo)
+            } else {
+                getInfo.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(data.getInfo === "Return" ? Qt.Key_Return : Qt.Key_Space)
+            }
+            connectionsWorld.settle()
+            tryVerify(() => findChild(section, "connections.info-panel").visible)
+            compare(connectionsWorld.requestCount("POST", actionPath("info")), 1)
+            let scope = section
+            if (data.action === "draft") {
+                const write = findChild(section, "connections.write")
+                pointerClick(write)
+                const host = () => findChild(section, "connections.readiness-host")
+                tryVerify(() => host() && host().sheet.opened)
+                scope = host().sheet.contentItem
+            }
+            const button = findChild(scope, data.button)
+            tryVerify(() => button.visible && button.enabled)
+            pointerClick(button)
+            tryVerify(() => connectionsWorld.requestCount("POST", actionPath(data.action)) === 1, 5000,
+                      data.action + " sent")
+            connectionsWorld.settle()
+            compare(connectionsWorld.requestCount("POST", actionPath(data.action)), 1)
+            if (data.action === "draft")
+                keyClick(Qt.Key_Escape)
         }
 
         function test_openJobOpensOnlyWebAddresses_data() {
@@ -415,17 +480,19 @@ Item {
 
             const profiles = LayoutChecks.namedRows(section, "connections.linkedin-link")
             compare(profiles.length, 2)
+            // Each opens nothing and says so, as every refused link is told.
             for (const button of profiles)
                 press(button)
             compare(connectionsWorld.openedUrls, [])
-            compare(connectionsWorld.toasts, [])
+            compare(connectionsWorld.toasts, [connectionsWorld.linkRefusedMessage(), connectionsWorld.linkRefusedMessage()])
 
             const sources = LayoutChecks.namedRows(section, "connections.source-link")
             compare(sources.map(link => link.Accessible.name), ["credentials"])
             for (const link of sources)
                 press(link)
             compare(connectionsWorld.openedUrls, [])
-            compare(connectionsWorld.toasts, [connectionsWorld.linkRefusedMessage()])
+            compare(connectionsWorld.toasts, [connectionsWorld.linkRefusedMessage(), connectionsWorld.linkRefusedMessage(),
+                                              connectionsWorld.linkRefusedMessage()])
             compare(LayoutChecks.markupShown(section), [])
         }
 

@@ -59,6 +59,41 @@ Item {
             verify(!share.presented)
         }
 
+        // The card shows the company's logo (its initial until a picture loads), and the
+        // copy button's symbol follows its caption: a check mark once the link is copied.
+        function test_theCardShowsTheLogoAndTheCopyItsCheckMark_data() {
+            return [
+                { tag: "ready link", status: 200, reply: { status: "ready", url: "https://pellora.app/j/41/" + token + "/payments-engineer" },
+                  state: "ready", caption: "Copy link" },
+                { tag: "original link", status: 500, reply: { error: "busy" }, state: "unavailable", caption: "Copy original link" }
+            ]
+        }
+        function test_theCardShowsTheLogoAndTheCopyItsCheckMark(data) {
+            testWorld.reply("POST", "/api/sharing/native-links", data.status, data.reply)
+            const share = testWorld.makeJobShareViewModel(job)
+            createTemporaryObject(shareComponent, root, { share: share })
+            share.open()
+            tryCompare(share, "viewState", data.state, 10000)
+            tryVerify(() => find(Overlay.overlay, "job-sharing.logo") !== null)
+            const logo = find(Overlay.overlay, "job-sharing.logo")
+            verify(logo.visible)
+            compare(logo.size, 48)
+            compare(logo.companyName, "Acme")
+            compare(String(logo.url), String(share.companyLogoUrl))
+            verify(String(logo.url).length > 0)
+            compare(find(logo, "placeholder").text, "A")
+            compare(logo.Accessible.name, "Company logo")
+            const copy = find(Overlay.overlay, "job-sharing.copy")
+            const symbol = find(copy, "job-sharing.copy-symbol")
+            compare(copy.text, data.caption)
+            compare(symbol.name, "doc.on.doc")
+            mouseClick(copy)
+            tryVerify(() => share.copied)
+            compare(copy.text, "Copied")
+            compare(symbol.name, "checkmark")
+            share.close()
+        }
+
         function test_failureOffersRetryAndTheOriginal() {
             testWorld.reply("POST", "/api/sharing/native-links", 500, { error: "busy" })
             const share = testWorld.makeJobShareViewModel(job)

@@ -13,6 +13,10 @@ Item {
     width: 420
     height: 640
 
+    // Keys press its buttons as in the app's windows.
+    PressKeys { window: stage.Window.window }
+    KeysKeeper { window: stage.Window.window }
+
     JobListBanners {
         objectName: "banners"
         controller: stage.controller

@@ -15,6 +15,10 @@ Item {
     width: 1000
     height: 720
 
+    // Keys press its buttons as in the app's windows.
+    PressKeys { window: stage.Window.window }
+    KeysKeeper { window: stage.Window.window }
+
     RootRouteSelector {
         id: routes
         isAuthenticated: true

@@ -20,6 +20,10 @@ Item {
     width: 900
     height: 700
 
+    // Keys press its buttons as in the app's windows.
+    PressKeys { window: stage.Window.window }
+    KeysKeeper { window: stage.Window.window }
+
     Connections {
         target: stage.checklist
         function onNavigateToSection(section) { stage.sections = stage.sections.concat([section]) }

@@ -333,6 +333,38 @@ Item {
             compare(content.contentY, 0)
         }
 
+        // The header's chip shows only with its words: each time it comes into view its
+        // reader name is already the count and company it shows, never empty or the last job's.
+        function test_theChipShowsOnlyWithItsWords() {
+            testWorld.resetAuthService()
+            testWorld.resetShell({ onboarded: true, featureTutorialCompleted: true })
+            const person = id => ({ id: id, name: "Person " + id, source_table: "contacts" })
+            testWorld.reply("GET", "/api/roleseek/jobs/31", 200, { success: true, job: detailJob(31, { company: { id: 131, name: "Acme" } }) })
+            testWorld.reply("GET", "/api/roleseek/jobs/31/connections", 200,
+                            { success: true, connections: [person(1), person(2)], total: 2 })
+            testWorld.reply("GET", "/api/roleseek/jobs/32", 200, { success: true, job: detailJob(32, { company: { id: 132, name: "Bolt" } }) })
+            testWorld.reply("GET", "/api/roleseek/jobs/32/connections", 200,
+                            { success: true, connections: [person(3)], total: 1 })
+            testWorld.reply("GET", "/api/linkedin/import/connections-vault/status", 200, { active: true, total_connections: 3 })
+            const screen = testWorld.makeJobDetailScreen()
+            const view = createTemporaryObject(detailComponent, root, { screen: screen, jobId: 31 })
+            const chip = findChild(view, "job-detail.connections-chip")
+            const namesAsShown = []
+            const watch = () => { if (chip.visible) namesAsShown.push(chip.Accessible.name) }
+            watch()
+            chip.visibleChanged.connect(watch)
+            tryVerify(() => chip.visible, 5000)
+            compare(namesAsShown, ["You know 2 people at Acme. Tap to view connections."])
+            view.jobId = 32
+            tryVerify(() => chip.visible && chip.count === 1, 5000)
+            verify(testWorld.settle())
+            compare(namesAsShown[namesAsShown.length - 1], "You know 1 person at Bolt. Tap to view connections.")
+            for (const name of namesAsShown)
+                verify(name === "You know 2 people at Acme. Tap to view connections."
+                       || name === "You know 1 person at Bolt. Tap to view connections.", "shown as: " + name)
+            chip.visibleChanged.disconnect(watch)
+        }
+
         // The people the user knows at the company come last, under the description; the
         // header's chip brings them into view from the top of the job.
         function test_theNetworkRegionComesLastAndTheChipScrollsToIt() {
@@ -357,6 +389,8 @@ Item {
                 tryVerify(() => isBelow(anchor, findChild(view, name)), 5000, "the network region is below " + name)
             const chip = findChild(view, "job-detail.connections-chip")
             tryVerify(() => chip.visible)
+            // Shown with its words, the chip takes its place in the header's next layout.
+            waitForRendering(view)
             const anchorTop = () => anchor.mapToItem(content, 0, 0).y
             verify(anchorTop() > content.height, "below the fold before the chip: " + anchorTop())
             mouseClick(chip)

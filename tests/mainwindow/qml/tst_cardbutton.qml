@@ -11,7 +11,7 @@ Item {
     height: 120
 
     // As in the app's windows: Return presses the focused button.
-    ButtonReturnKey { window: root.Window.window }
+    PressKeys { window: root.Window.window }
 
     Component {
         id: rowComponent

@@ -14,7 +14,7 @@ Item {
     height: 900
 
     // As in the app's windows: Return presses the focused button.
-    ButtonReturnKey { window: root.Window.window }
+    PressKeys { window: root.Window.window }
 
     Component {
         id: mainViewComponent

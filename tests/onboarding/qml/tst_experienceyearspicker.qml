@@ -8,6 +8,8 @@ Item {
     id: root
     width: 400
     height: 600
+    // As in the app's windows: Return, Enter and Space press the focused button.
+    PressKeys { window: root.Window.window }
 
     Component {
         id: pickerComponent

@@ -17,7 +17,7 @@ Item {
         OnboardingContainerView { anchors.fill: parent }
     }
     // As in the app's windows: Return presses the focused button.
-    ButtonReturnKey { window: root.Window.window }
+    PressKeys { window: root.Window.window }
 
     TestCase {
         name: "OnboardingContainer"
@@ -222,14 +222,20 @@ Item {
         function test_pickingACardLeavesThePageStill(data) {
             const t = favouritesStep()
             // A card whose middle lies below the page's foot when the page is at its top.
+            // The grid makes its cards as its layout reaches them, which a loaded machine may
+            // not have done yet for the last ones.
             const grid = findChild(t.page, "onboarding.companies.grid")
-            let card = null
-            for (let i = 0; i < grid.count && !card; ++i) {
-                const candidate = grid.itemAtIndex(i).children[0]
-                if (candidate.mapToItem(t.page.contentItem, 0, candidate.height / 2).y > t.page.height + 4)
-                    card = candidate
+            const cutCard = () => {
+                for (let i = 0; i < grid.count; ++i) {
+                    const made = grid.itemAtIndex(i)
+                    const candidate = made ? made.children[0] : null
+                    if (candidate && candidate.mapToItem(t.page.contentItem, 0, candidate.height / 2).y > t.page.height + 4)
+                        return candidate
+                }
+                return null
             }
-            verify(card)
+            let card = null
+            tryVerify(() => (card = cutCard()) !== null, 5000, "a card the page's foot cuts")
             const id = card.objectName.split(".").pop()
             testWorld.replyHeld("POST", "/api/roleseek/companies/" + id + "/favorite", 200,
                                 { success: true, is_favorite: true }, "favourite")
@@ -327,8 +333,9 @@ Item {
             testWorld.release("preview")
             tryVerify(() => !t.wizard.huntPreview.isLoading, 5000)
             tryVerify(() => findChild(stepPage(), "hunt-preview.job.6"), 5000)
-            waitForItemPolished(stepPage())
-            verify(stepPage().contentHeight > stepPage().height, "the cards outgrow the page")
+            // The cards push the page's height out as their layouts run, a frame or more after
+            // they are made on a loaded machine.
+            tryVerify(() => stepPage().contentHeight > stepPage().height, 5000, "the cards outgrow the page")
             tryVerify(() => TabWalk.inView(previewContinue), 1000, "the preview's Continue once the cards are in")
             verify(KeyboardChecks.ringShows(this, previewContinue))
             keyClick(Qt.Key_Return)
@@ -377,6 +384,49 @@ Item {
             verify(KeyboardChecks.ringShows(this, button, button.parent))
         }
 
+        // A company card held down by Return or Space picks its company once: one write, not
+        // a pick and a drop per repeat.
+        function test_aHeldKeyPicksACardOnce_data() {
+            return [{ tag: "held Return", stroke: "held Return" }, { tag: "held Space", stroke: "held Space" },
+                    { tag: "Shift+Return", stroke: "Shift+Return", none: true },
+                    { tag: "Ctrl+Space", stroke: "Ctrl+Space", none: true }]
+        }
+        function test_aHeldKeyPicksACardOnce(data) {
+            const t = favouritesStep()
+            const favorite = "/api/roleseek/companies/101/favorite"
+            testWorld.reply("POST", favorite, 200, { success: true, is_favorite: true })
+            testWorld.reply("DELETE", favorite, 200, { success: true, is_favorite: false })
+            const card = findChild(t.page, "onboarding.company-card.101")
+            verify(card && card.visible && card.enabled)
+            card.forceActiveFocus(Qt.TabFocusReason)
+            // Held longer than the write takes: each repeat finds the card free again.
+            testWorld.strikeIn(card.Window.window, data.stroke, true)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("POST", favorite), data.none ? 0 : 1)
+            compare(testWorld.requestCount("DELETE", favorite), 0)
+            tryVerify(() => !t.wizard.favoriteCompaniesStep.isPrimaryActionBusy, 5000)
+            compare(t.wizard.favoriteCompaniesStep.selectedCompanies.count, data.none ? 0 : 1)
+        }
+
+        // Return continues from a question step with the keys on no button: a plain Return
+        // once, however long it is held; with a modifier, not at all.
+        function test_aStepContinuesOnAPlainReturnOnly_data() {
+            return [{ tag: "Return", stroke: "Return", steps: 1 }, { tag: "held Return", stroke: "held Return", steps: 1 },
+                    { tag: "Shift+Return", stroke: "Shift+Return", steps: 0 },
+                    { tag: "Ctrl+Return", stroke: "Ctrl+Return", steps: 0 }]
+        }
+        function test_aStepContinuesOnAPlainReturnOnly(data) {
+            const t = secondStep()
+            pagesAtRest(t.view)
+            t.view.forceActiveFocus(Qt.TabFocusReason)
+            testWorld.strikeIn(t.view.Window.window, data.stroke)
+            if (data.steps > 0)
+                tryCompare(t.wizard, "position", 2)
+            verify(testWorld.settle())
+            pagesAtRest(t.view)
+            compare(t.wizard.position, 1 + data.steps)
+        }
+
         // A reader hears no nameless frame around each step: the keys' control sits in the
         // step's own nodes, with no layered pane above it.
         function test_noLayeredPaneAboveTheKeys_data() {
@@ -398,9 +448,9 @@ Item {
             keyClick(Qt.Key_Space)
         }
 
-        // Where a press leads the step to move the keys (a step shown: to its first control;
-        // the internships chosen: to the first of the levels they unfold), they land on a
-        // control showing its ring when the press was a key's, without one after a click.
+        // Where a press leads the step to move the keys (a step shown: to its first control),
+        // they land on a control showing its ring when the press was a key's, without one
+        // after a click; the internships chosen keep them on their card, above the levels.
         function test_keysMovedByAStepShowTheirRing_data() {
             return [
                 { tag: "location by Continue", from: "modality", to: "location", press: "onboarding.container.continue",
@@ -411,8 +461,8 @@ Item {
                   first: "onboarding.modality.full_time", byKeys: true },
                 { tag: "location by a click on Continue", from: "modality", to: "location",
                   press: "onboarding.container.continue", first: "onboarding.location.us", byKeys: false },
-                { tag: "the levels by Internships", from: "modality", to: "modality", press: "onboarding.modality.internship",
-                  first: "onboarding.modality.level.undergraduate", byKeys: true }
+                { tag: "Internships keeps them", from: "modality", to: "modality", press: "onboarding.modality.internship",
+                  first: "onboarding.modality.internship", byKeys: true }
             ]
         }
         function test_keysMovedByAStepShowTheirRing(data) {

@@ -20,7 +20,7 @@ Item {
     }
     SignalSpy { id: dismissals; signalName: "dismissed" }
     // As in the app's windows: Return presses the focused button.
-    ButtonReturnKey { window: root.Window.window }
+    PressKeys { window: root.Window.window }
     SignalSpy { id: feedChanges; signalName: "applyFeedOptions" }
 
     TestCase {
@@ -78,7 +78,7 @@ Item {
             verify(!control(room, "filters.activeCount").visible)
             // No role chosen: every role row shows selected.
             for (const role of FilterVocabulary.jobFunctions)
-                compare(control(room, "filters.role." + role.value).Accessible.description, "selected")
+                compare(control(room, "filters.role." + role.value).Accessible.description, "Selected")
             click(room, "filters.region.canada")
             compare(room.model.totalActiveFilterCount, 1)
             compare(control(room, "countText").text, "1 active")
@@ -206,6 +206,27 @@ Item {
             tryVerify(() => states.activeFocus, 1000, "the keys are back at the states control")
             keyClick(Qt.Key_Escape)
             tryVerify(() => room.discardAlert.opened, 1000, "the next Escape is the room's")
+        }
+
+        // Opened from the keyboard, the states menu has the keys on its first row ("All"), and
+        // Down goes on to the first state, over the separator between them.
+        function test_theStatesMenuOpensWithTheKeysOnARow() {
+            const room = openRoom()
+            click(room, "filters.region.us")
+            const states = control(room, "filters.usStates")
+            tryVerify(() => states.visible)
+            scrollTo(room, states)
+            states.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => states.menu.opened)
+            const window = root.Window.window
+            tryVerify(() => window.activeFocusItem && window.activeFocusItem.objectName === "filters.usStates.all", 1000,
+                      "the keys are on " + (window.activeFocusItem ? window.activeFocusItem.objectName : "nothing"))
+            keyClick(Qt.Key_Down)
+            const first = FilterVocabulary.usStates[0].abbr
+            compare(window.activeFocusItem.objectName, "filters.usStates." + first)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !states.menu.visible)
         }
 
         // The question over unsaved edits starts with the keys on Keep Editing, and Keep
@@ -337,6 +358,36 @@ Item {
             compare(testWorld.lastRequestBody("PUT", preferencesPath).wantedJobFunctions, ["sales"])
         }
 
+        // The sheet's default, with the keys on the sheet and on no control: a plain Return is
+        // Done, once however long it is held; with a modifier it is nothing.
+        function test_theSheetsDefaultTakesOnlyAPlainReturn_data() {
+            return [
+                { tag: "Return", stroke: "Return", saves: 1 },
+                { tag: "Enter", stroke: "Enter", saves: 1 },
+                { tag: "held Return", stroke: "held Return", saves: 1 },
+                { tag: "Shift+Return", stroke: "Shift+Return", saves: 0 },
+                { tag: "Ctrl+Return", stroke: "Ctrl+Return", saves: 0 },
+                { tag: "Alt+Return", stroke: "Alt+Return", saves: 0 }
+            ]
+        }
+        function test_theSheetsDefaultTakesOnlyAPlainReturn(data) {
+            const room = openRoom()
+            // The keys on the sheet itself, on none of its controls (the sheet opens with them
+            // on its first control).
+            room.model.toggleRole("sales")
+            testWorld.reply("PUT", preferencesPath, 200, { success: true, authoritativePreferences: {
+                wantedJobFunctions: ["sales"], discoveryPreferenceRevision: 1 } })
+            root.Window.window.activeFocusItem.focus = false
+            compare(root.Window.window.activeFocusItem, room.sheet.contentItem)
+            testWorld.strikeIn(root.Window.window, data.stroke)
+            if (data.saves > 0)
+                tryCompare(dismissals, "count", 1)
+            verify(testWorld.settle())
+            compare(testWorld.requestCount("PUT", preferencesPath), data.saves)
+            compare(dismissals.count, data.saves)
+            compare(room.model.selectedRoles, ["sales"])
+        }
+
         // While Done's save is on its way, neither a key nor a click edits what the save would
         // drop: the room closes with what was sent.
         function test_nothingIsEditedWhileDoneSaves() {
@@ -356,7 +407,7 @@ Item {
             const strategy = control(room, "filters.role.strategy")
             mouseClick(strategy)
             compare(room.model.selectedRoles, ["sales"])
-            compare(strategy.Accessible.description, "notSelected")
+            compare(strategy.Accessible.description, "Not selected")
             const digest = control(room, "filters.alerts.dailyDigest")
             scrollTo(room, digest)
             mouseClick(digest)

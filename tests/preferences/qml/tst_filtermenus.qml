@@ -11,6 +11,8 @@ TestCase {
     visible: true
     width: 600
     height: 600
+    // As in the app's windows: Return, Enter and Space press the focused button.
+    PressKeys { window: testCase.Window.window }
 
     readonly property var allRegions: ["us", "canada", "latam", "europe", "middle_east", "africa", "asia", "oceania"]
 
@@ -90,7 +92,7 @@ TestCase {
         const menu = openMenu(functionMenu, { selectedFunctions: [] })
         compare(trigger(menu).summary, "All Functions")
         verify(!trigger(menu).narrowing)
-        compare(row(menu, "jobFunctionFilter.all").Accessible.description, "selected")
+        compare(row(menu, "jobFunctionFilter.all").Accessible.description, "Selected")
         for (const family of FilterVocabulary.jobFunctions)
             verify(row(menu, "jobFunctionFilter.role." + family.value).checked, family.value)
     }
@@ -122,7 +124,7 @@ TestCase {
         verify(trigger(menu).narrowing)
         compare(trigger(menu).summary, "")
         verify(!row(menu, "jobFunctionFilter.role.engineering").checked)
-        compare(row(menu, "jobFunctionFilter.role.engineering").Accessible.description, "notSelected")
+        compare(row(menu, "jobFunctionFilter.role.engineering").Accessible.description, "Not selected")
         mouseClick(row(menu, "jobFunctionFilter.role.sales"))
         compare(menu.selectedFunctions, ["Engineering", "sales"])
         mouseClick(row(menu, "jobFunctionFilter.all"))

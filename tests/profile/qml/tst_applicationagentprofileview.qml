@@ -316,6 +316,25 @@ Item {
             compare(testWorld.lastRequestBody("PATCH", path).sensitiveStorageConsent, false)
         }
 
+        // The question's buttons take Tab in the order they are drawn: Cancel, left, before
+        // the destructive one.
+        function test_consentDialogTabsInTheOrderDrawn() {
+            const sheet = openSheet()
+            const toggle = findChild(sheet.contentItem, "profile.agent.sensitive-storage")
+            const dialog = findChild(sheet, "profile.agent.consent-dialog")
+            mouseClick(toggle)
+            tryVerify(() => dialog.opened)
+            const cancel = findChild(dialog, "profile.agent.consent-cancel")
+            const remove = findChild(dialog, "profile.agent.consent-remove")
+            verify(cancel.mapToItem(null, 0, 0).x < remove.mapToItem(null, 0, 0).x, "Cancel is drawn first")
+            // The question's first stop, from its own item, is Cancel; Remove comes after it.
+            const question = dialog.contentItem.parent
+            compare(question.nextItemInFocusChain(true), cancel)
+            compare(cancel.nextItemInFocusChain(true), remove)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog.visible)
+        }
+
         // A refused read shows the placeholder with the server's words, as plain text.
         function test_unavailablePlaceholder() {
             const sheet = openSheet(403)

@@ -10,7 +10,7 @@ Item {
     height: 240
 
     // As in the app's windows: Return presses the focused button.
-    ButtonReturnKey { window: root.Window.window }
+    PressKeys { window: root.Window.window }
 
     Component {
         id: toastComponent

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtTest
 import Pellora
+import Pellora.Core
 import "ShellTestSteps.js" as Steps
 
 // The root view over the real sign-in, application store, account catch-up and revocation
@@ -100,6 +101,35 @@ Item {
             tryVerify(() => layer.active && layer.item)
             tryCompare(layer, "opacity", 1)
             testWorld.release("account")
+        }
+
+        // The app-wide information toast (a link that did not open, for one) is shown on every
+        // screen: by the main shell where it is shown, by the root view on the others (the
+        // sign-in's Terms and Privacy Policy), once each time.
+        function test_theInformationToastHasAHostOnEveryScreen_data() {
+            return [
+                { tag: "signed out", signedIn: false, route: "signedOut", host: "shell.info-toast" },
+                { tag: "not onboarded", signedIn: true, onboarded: false, route: "onboarding", host: "shell.info-toast" },
+                { tag: "main shell", signedIn: true, onboarded: true, route: "mainShell", host: "mainwindow.info-toast" }
+            ]
+        }
+        function test_theInformationToastHasAHostOnEveryScreen(data) {
+            Steps.answerAccount(testWorld, !!data.onboarded)
+            if (data.signedIn)
+                Steps.signIn(this, testWorld)
+            const view = make()
+            tryCompare(view, "rootRoute", data.route)
+            const layer = findChild(view, "route_" + data.route)
+            tryVerify(() => layer.active && layer.item)
+            const words = "Couldn't open that link: no app on this computer took it."
+            AppEvents.pelloraInfoToast({ message: words })
+            const toast = findChild(view, data.host)
+            verify(toast, data.host)
+            tryVerify(() => toast.visible)
+            compare(toast.message, words)
+            const rootHost = findChild(view, "shell.info-toast")
+            if (data.host !== "shell.info-toast")
+                verify(!rootHost || !rootHost.visible, "a second toast over the main shell's")
         }
 
         // The bridge after an onboarding completion owed to the server holds until the

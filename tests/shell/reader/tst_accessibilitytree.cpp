@@ -6,6 +6,7 @@
 #include "harness/AccessibilityEventTap.h"
 #include "harness/AccessibleEventLog.h"
 #include "harness/AccessibleTreeWalker.h"
+#include "harness/ReaderMarker.h"
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
@@ -17,9 +18,11 @@
 
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 using Tree = QList<AccessibleTreeWalker::Node>;
 
@@ -39,6 +42,8 @@ private slots:
     void thePaletteHoldsTheReaderAndTellsItsHighlight();
     void aTriageAndItsUndoAreToldOnceWithTheirWords();
     void aTriageToastIsToldAfterTheNextJobHasSettled();
+    void aNoticeIsToldOnceWithItsOwnWords_data();
+    void aNoticeIsToldOnceWithItsOwnWords();
     void aStepDownTheListRenamesEachNodeOnceAtMost();
     void aChatReplyIsToldOnceAsItCompletes();
     void eachTourStepReadsItsHeadingAndBody();
@@ -48,6 +53,9 @@ private:
     // Brings `screen` up in the main window; the window whose tree shows it.
     QQuickWindow *show(const QString &screen);
     AppDriver driver() const { return AppDriver(m_main.window()); }
+    // Signs in unless the main window shows: each case sets up its own start, so that it runs
+    // alone as in the suite.
+    bool signedIn() { return driver().isShown(QStringLiteral("mainwindow")) || m_main.signIn(); }
     // Opens New Jobs' first job and waits until its detail has settled, its title shown;
     // that title, or empty on a failure.
     QString openTheFirstNewJob();
@@ -132,7 +140,8 @@ void TestAccessibilityTree::theSignInHeadingAndItsRefusalAreRead()
     QVERIFY2(AccessibleTreeWalker::unnamedInteractive(tree).isEmpty(),
              qPrintable(AccessibleTreeWalker::unnamedInteractive(tree).join(u'\n')));
 
-    // A refused password: the refusal is a notification, told as it appears with its words.
+    // A refused password: the refusal is a notification, told as it appears, once, with its
+    // words.
     AccessibleEventLog told;
     AuthService::shared().startDeveloperSignIn(SampleSignIn::sampleEmail(), QStringLiteral("guess"));
     QQuickItem *error = driver().control(QStringLiteral("errorMessage"));
@@ -144,8 +153,9 @@ void TestAccessibilityTree::theSignInHeadingAndItsRefusalAreRead()
     QCOMPARE(notice->role, QAccessible::Notification);
     QCOMPARE(notice->name, error->property("text").toString());
     QTRY_VERIFY_WITH_TIMEOUT(!told.notifications.isEmpty(), AppDriver::waitMs);
-    SignedInMainWindow::idle(100);
-    QCOMPARE(told.notifications.constLast(), error->property("text").toString());
+    QVERIFY(ReaderMarker::pass(m_main.window()));
+    QVERIFY2(told.notifications == QStringList{error->property("text").toString()},
+             qPrintable(QStringLiteral("told: ") + told.notifications.join(QStringLiteral(" | "))));
 }
 
 void TestAccessibilityTree::theTourInvitationHidesTheWindowBehindIt()
@@ -187,8 +197,7 @@ void TestAccessibilityTree::theTourInvitationHidesTheWindowBehindIt()
 // keys (it does, from its place after the sidebar button).
 void TestAccessibilityTree::theSidebarTipIsOneNodeHoldingItsTextsAndButton()
 {
-    if (!driver().isShown(QStringLiteral("mainwindow")))
-        QVERIFY(m_main.signIn());
+    QVERIFY(signedIn());
     QQuickItem *tip = driver().control(QStringLiteral("sidebar.coachMark"));
     QVERIFY(tip);
     const Tree tree = AccessibleTreeWalker::walk(m_main.window());
@@ -333,6 +342,7 @@ void TestAccessibilityTree::eachScreenReadsWhatItShows()
 
 void TestAccessibilityTree::aSelectedJobRowSaysSo()
 {
+    QVERIFY(signedIn());
     QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
     QQuickItem *row = m_main.clickFirstRow(QStringLiteral("feed.job-row."));
     QVERIFY(row);
@@ -359,6 +369,7 @@ void TestAccessibilityTree::aSelectedJobRowSaysSo()
 // as typing narrows the list, while the keys stay in its field.
 void TestAccessibilityTree::thePaletteHoldsTheReaderAndTellsItsHighlight()
 {
+    QVERIFY(signedIn());
     QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
     QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
     AccessibleEventLog told;
@@ -393,10 +404,11 @@ void TestAccessibilityTree::thePaletteHoldsTheReaderAndTellsItsHighlight()
     QTRY_COMPARE_WITH_TIMEOUT(menuBarNodes(AccessibleTreeWalker::walk(m_main.window())).size(), 3, AppDriver::waitMs);
 }
 
-// A job filed by its key: the toast is told with the verb and the job's title, last; its
+// A job filed by its key: the toast is told once, with the verb and the job's title; its
 // undo is told too, though the toast goes.
 void TestAccessibilityTree::aTriageAndItsUndoAreToldOnceWithTheirWords()
 {
+    QVERIFY(signedIn());
     QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
     QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
     QObject *sidebar = m_main.sidebar();
@@ -408,20 +420,29 @@ void TestAccessibilityTree::aTriageAndItsUndoAreToldOnceWithTheirWords()
 
     AccessibleEventLog told;
     QTest::keyClick(m_main.window(), Qt::Key_S);
+    // Should a check fail before the undo, the job is put back and the toast taken down all
+    // the same: the next case starts from the list as it was.
+    auto putBack = qScopeGuard([this] {
+        if (!driver().isShown(QStringLiteral("mainwindow.action-toast")))
+            return;
+        QTest::keyClick(m_main.window(), Qt::Key_Z);
+        (void)SignedInMainWindow::waitFor([this] { return !driver().isShown(QStringLiteral("mainwindow.action-toast")); });
+    });
     QTRY_VERIFY_WITH_TIMEOUT(driver().isShown(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
-    SignedInMainWindow::idle(200);
-    QCOMPARE(told.notifications.value(told.notifications.size() - 1), QStringLiteral("Saved for later. ") + jobTitle);
+    QVERIFY(ReaderMarker::pass(m_main.window()));
+    QVERIFY2(told.notifications == QStringList{QStringLiteral("Saved for later. ") + jobTitle},
+             qPrintable(QStringLiteral("told: ") + told.notifications.join(QStringLiteral(" | "))));
 
     told.notifications.clear();
     QTest::keyClick(m_main.window(), Qt::Key_Z);
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
-    SignedInMainWindow::idle(200);
+    QVERIFY(ReaderMarker::pass(m_main.window()));
     QCOMPARE(told.notifications, QStringList{QStringLiteral("Undone. ") + jobTitle});
 }
 
 QString TestAccessibilityTree::openTheFirstNewJob()
 {
-    if (!driver().isShown(QStringLiteral("mainwindow")) && !m_main.signIn())
+    if (!signedIn())
         return {};
     if (!m_main.showSection(QStringLiteral("newJobs")) || !m_main.clickFirstRow(QStringLiteral("feed.job-row.")))
         return {};
@@ -446,7 +467,8 @@ void TestAccessibilityTree::aTriageToastIsToldAfterTheNextJobHasSettled()
     // The order of what the reader is handed: the detail's events and the toast's tellings
     // (bounds it does not listen to left out).
     QStringList heard;
-    AccessibilityEventTap::install([&](QAccessibleEvent *event) {
+    std::optional<AccessibilityEventTap::Scoped> tap;
+    tap.emplace([&](QAccessibleEvent *event) {
         QAccessibleInterface *node = event->accessibleInterface();
         auto *item = qobject_cast<QQuickItem *>(event->object());
         if (!node || !item || event->type() == QAccessible::LocationChanged)
@@ -460,11 +482,77 @@ void TestAccessibilityTree::aTriageToastIsToldAfterTheNextJobHasSettled()
     const QString told = QStringLiteral("told Saved for later. ") + jobTitle;
     QTRY_VERIFY_WITH_TIMEOUT(heard.contains(told), AppDriver::waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!detail->property("settling").toBool(), AppDriver::waitMs);
-    SignedInMainWindow::idle(300);
-    AccessibilityEventTap::install({});
+    QVERIFY(ReaderMarker::pass(m_main.window()));
+    tap.reset();
     QVERIFY2(heard.constLast() == told, qPrintable(heard.mid(heard.lastIndexOf(told)).join(u'\n')));
     QTest::keyClick(m_main.window(), Qt::Key_Z);
     QTRY_VERIFY_WITH_TIMEOUT(!driver().isShown(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
+}
+
+void TestAccessibilityTree::aNoticeIsToldOnceWithItsOwnWords_data()
+{
+    // What brings the notice up: a job filed by its key, or a chat deleted.
+    QTest::addColumn<QString>("action");
+    // The notice's words; a triage's are followed by the job's title.
+    QTest::addColumn<QString>("words");
+    QTest::newRow("a chat deleted") << QStringLiteral("delete chat") << QStringLiteral("Chat deleted. Undo within 5 seconds.");
+    QTest::newRow("a job saved") << QStringLiteral("S") << QStringLiteral("Saved for later. ");
+    QTest::newRow("a job skipped") << QStringLiteral("D") << QStringLiteral("Skipped. ");
+}
+
+// The notice comes up as a notification, the role a reader speaks as it shows, and is told
+// once, with its own words at that moment. Taken down by its Undo, it still reads them: a
+// reader asking after it as it goes hears what was shown, not what it reads with nothing to
+// show.
+void TestAccessibilityTree::aNoticeIsToldOnceWithItsOwnWords()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, words);
+    const AppDriver app = driver();
+    QString said = words;
+    QString notice;
+    QString undo;
+    // Back to the jobs, however the row ends.
+    auto backToJobs = qScopeGuard([&] {
+        if (app.isShown(QStringLiteral("jobs-pellora-toggle-jobs")))
+            app.click(QStringLiteral("jobs-pellora-toggle-jobs"));
+    });
+    if (action == u"delete chat") {
+        if (!app.isShown(QStringLiteral("mainwindow")))
+            QVERIFY(m_main.signIn());
+        QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
+        QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-pellora")));
+        if (!app.isShown(QStringLiteral("chat-history-row-delete")))
+            QVERIFY(app.click(QStringLiteral("chat-suggested-prompt-0")));
+        QVERIFY(app.control(QStringLiteral("chat-history-row-delete")));
+        notice = QStringLiteral("chat-delete-toast");
+        undo = QStringLiteral("chat-delete-undo");
+    } else {
+        const QString jobTitle = openTheFirstNewJob();
+        QVERIFY(!jobTitle.isEmpty());
+        said += jobTitle;
+        notice = QStringLiteral("mainwindow.action-toast");
+        undo = QStringLiteral("undoButton");
+    }
+    AccessibleEventLog told;
+    if (action == u"delete chat")
+        QVERIFY(app.click(QStringLiteral("chat-history-row-delete")));
+    else
+        QTest::keyClick(m_main.window(), QKeySequence(action)[0].key());
+    QQuickItem *shown = app.control(notice);
+    QVERIFY(shown);
+    QTRY_VERIFY_WITH_TIMEOUT(told.notifications.contains(said), AppDriver::waitMs);
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(shown);
+    QVERIFY(node);
+    QCOMPARE(int(node->role()), int(QAccessible::Notification));
+    SignedInMainWindow::idle(300);
+    QCOMPARE(told.notifications.count(said), 1);
+
+    const QPointer<QQuickItem> toast(shown);
+    QVERIFY(app.click(undo));
+    QTRY_VERIFY_WITH_TIMEOUT(!toast || !toast->isVisible(), AppDriver::waitMs);
+    if (toast)
+        QCOMPARE(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name), said);
 }
 
 // One step down the job list opens the next job: each node's name and description change
@@ -484,7 +572,8 @@ void TestAccessibilityTree::aStepDownTheListRenamesEachNodeOnceAtMost()
     QSet<QObject *> made;
     QStringList wrong;
     int renames = 0;
-    AccessibilityEventTap::install([&](QAccessibleEvent *event) {
+    std::optional<AccessibilityEventTap::Scoped> tap;
+    tap.emplace([&](QAccessibleEvent *event) {
         if (event->type() == QAccessible::ObjectCreated)
             made.insert(event->object());
         QAccessibleInterface *node = event->accessibleInterface();
@@ -504,8 +593,8 @@ void TestAccessibilityTree::aStepDownTheListRenamesEachNodeOnceAtMost()
     QTest::keyClick(m_main.window(), Qt::Key_Down);
     QTRY_VERIFY_WITH_TIMEOUT(title->property("text").toString() != firstTitle, AppDriver::waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!detail->property("settling").toBool(), AppDriver::waitMs);
-    SignedInMainWindow::idle(300);
-    AccessibilityEventTap::install({});
+    QVERIFY(ReaderMarker::pass(m_main.window()));
+    tap.reset();
     for (const auto &[object, renamed] : std::as_const(said)) {
         // A name and a description, once each.
         const auto names = std::count_if(renamed.begin(), renamed.end(), [](const QString &what) { return what.startsWith(u"name"); });
@@ -522,6 +611,7 @@ void TestAccessibilityTree::aStepDownTheListRenamesEachNodeOnceAtMost()
 // streams in.
 void TestAccessibilityTree::aChatReplyIsToldOnceAsItCompletes()
 {
+    QVERIFY(signedIn());
     const AppDriver app = driver();
     QVERIFY(m_main.showSection(QStringLiteral("newJobs")));
     QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-pellora")));
@@ -537,7 +627,7 @@ void TestAccessibilityTree::aChatReplyIsToldOnceAsItCompletes()
         return said;
     };
     QTRY_VERIFY_WITH_TIMEOUT(!replies().isEmpty(), AppDriver::waitMs);
-    SignedInMainWindow::idle(300);
+    QVERIFY(ReaderMarker::pass(m_main.window()));
     QCOMPARE(replies().size(), 1);
     const QString reply = replies().constFirst();
     QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
@@ -549,6 +639,7 @@ void TestAccessibilityTree::aChatReplyIsToldOnceAsItCompletes()
 
 void TestAccessibilityTree::eachTourStepReadsItsHeadingAndBody()
 {
+    QVERIFY(signedIn());
     QQuickWindow *tourWindow = m_main.openFeatureTour();
     QVERIFY(tourWindow);
     const AppDriver tour(tourWindow);
@@ -593,6 +684,7 @@ void TestAccessibilityTree::eachTourStepReadsItsHeadingAndBody()
 // or not, as drawn, the row with the keys focused; a tick by the keys is heard at once.
 void TestAccessibilityTree::aFilterMenusRowsReadTheirTicks()
 {
+    QVERIFY(signedIn());
     QVERIFY(m_main.showSection(QStringLiteral("companyAll")));
     QVERIFY(m_main.clickFirstRow(QStringLiteral("companies.row-")));
     QQuickItem *trigger = nullptr;

@@ -6,11 +6,15 @@
 // the app's do, inside an AccessibleScope; the screens are the real main window's over the
 // sample data. The sample account has long finished onboarding, so the onboarding's screens
 // stand alone over a new account's store and wizard on the loopback backend.
+#include "harness/AccessibilityEventTap.h"
 #include "harness/AccessibleTreeWalker.h"
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
+#include "NewAccount.h"
 #include "SampleData.h"
+#include "SampleSignIn.h"
+#include "auth/AuthService.h"
 #include "jobs/APIJobPosting.h"
 #include "onboarding/OnboardingFixture.h"
 #include "shell/AppDriver.h"
@@ -98,6 +102,9 @@ private slots:
     void aComponentReadsTheTextsItShows();
     void aScreenReadsTheTextsItShows_data();
     void aScreenReadsTheTextsItShows();
+    void aControlIsListedByItsParent_data();
+    void aControlIsListedByItsParent();
+    void aPopupTakenApartHandsTheReaderNoNode();
 
 private:
     // A window of `control` (QML naming `root.chosen`, the owner's state, `root.store` and
@@ -512,6 +519,12 @@ void TestReaderStates::aScreenReadsTheTextsItShows_data()
 {
     // The regions of the screen (objects named so, or beginning so) whose texts must be read.
     QTest::addColumn<QStringList>("regions");
+    // Before signing in, the window's brand beside the sign-in, and the access sheet over it.
+    QTest::newRow("sign-in brand panel") << QStringList{QStringLiteral("brandText")};
+    // A new account offered voice onboarding: its introduction, and with no microphone, the
+    // failure.
+    QTest::newRow("voice onboarding, the introduction") << QStringList{QStringLiteral("voice.v3.screen")};
+    QTest::newRow("voice onboarding, no microphone") << QStringList{QStringLiteral("voice.v3.screen")};
     QTest::newRow("new jobs, with the quick start") << QStringList{QStringLiteral("feed.quick-start")};
     QTest::newRow("getting started") << QStringList{QStringLiteral("onboarding.panel.card")};
     QTest::newRow("company detail") << QStringList{QStringLiteral("company.detail.name"), QStringLiteral("company.detail.funding"),
@@ -521,6 +534,8 @@ void TestReaderStates::aScreenReadsTheTextsItShows_data()
                                                    QStringLiteral("tracker.detail.location")};
     QTest::newRow("chat") << QStringList{QStringLiteral("chat.header")};
     QTest::newRow("settings filter summary") << QStringList{QStringLiteral("settings.filters.")};
+    // Delete Account asked from the keys: the question shown in its place takes them.
+    QTest::newRow("settings, deleting the account") << QStringList{QStringLiteral("settings.account.confirmation")};
     QTest::newRow("profile saved") << QStringList{QStringLiteral("profile.status")};
     QTest::newRow("network") << QStringList{QStringLiteral("network.screen")};
     QTest::newRow("tour practice") << QStringList{QStringLiteral("tutorial-triage-practice")};
@@ -534,10 +549,27 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
         SampleData::install(m_backend);
         QVERIFY(m_backend.start());
         QVERIFY(m_main.load(m_backend));
-        QVERIFY(m_main.signIn());
     }
     const AppDriver app(m_main.window());
     const QString screen = QString::fromUtf8(QTest::currentDataTag());
+    if (screen.startsWith(u"voice onboarding") && !app.isShown(QStringLiteral("voice.v3.screen"))) {
+        NewAccount::configure({/*voiceOnboarding*/ true, /*experienceFilter*/ false});
+        AuthService::shared().startDeveloperSignIn(NewAccount::email(), SampleSignIn::samplePassword());
+    }
+    // The sample account's main window, signed in once the rows before it are done with.
+    if (!screen.startsWith(u"sign-in") && !screen.startsWith(u"voice onboarding") && !app.isShown(QStringLiteral("mainwindow"))) {
+        if (!app.isShown(QStringLiteral("auth.signin-panel"))) {
+            AuthService::shared().signOut(false);
+            QVERIFY(app.control(QStringLiteral("auth.signin-panel")));
+        }
+        QVERIFY(m_main.signIn());
+    }
+    if (screen == u"voice onboarding, no microphone") {
+        QQuickItem *start = app.control(QStringLiteral("voice.v3.start-call"));
+        QVERIFY(start);
+        QVERIFY(app.clickItem(start));
+        QVERIFY(app.control(QStringLiteral("voice.v3.failure")));
+    }
     const auto clickFirst = [this](const QString &prefix) {
         QQuickItem *row = nullptr;
         if (!SignedInMainWindow::waitFor([&] { return (row = m_main.shownItemWithPrefix(prefix)) && row->height() > 0; }))
@@ -562,6 +594,20 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
     } else if (screen == u"settings filter summary") {
         QVERIFY(app.click(QStringLiteral("jobs-pellora-toggle-jobs")));
         QVERIFY(app.click(QStringLiteral("sidebar-settings")));
+    } else if (screen == u"settings, deleting the account") {
+        if (!app.isShown(QStringLiteral("settings.account.delete")))
+            QVERIFY(app.click(QStringLiteral("sidebar-settings")));
+        QQuickItem *remove = app.control(QStringLiteral("settings.account.delete"));
+        QVERIFY(remove);
+        remove->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_main.window(), Qt::Key_Space);
+        QQuickItem *cancel = app.control(QStringLiteral("settings.account.delete-cancel"));
+        QVERIFY(cancel);
+        QTRY_VERIFY_WITH_TIMEOUT(cancel->hasActiveFocus(), AppDriver::waitMs);
+        // Named by its warning, which a reader hears as the keys come into it.
+        QAccessibleInterface *question = nodeOf(app.control(QStringLiteral("settings.account.confirmation")));
+        QVERIFY(question);
+        QCOMPARE(question->text(QAccessible::Name), QStringLiteral("This permanently deletes your account and all saved data."));
     } else if (screen == u"profile saved") {
         QVERIFY(app.click(QStringLiteral("sidebar-profile")));
         // Pressed from the keys: the button may lie below the fold.
@@ -598,6 +644,91 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
     QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
     const QStringList empty = emptyHeadings(tree);
     QVERIFY2(empty.isEmpty(), qPrintable(QStringLiteral("empty headings:\n") + empty.join(u'\n')));
+    // Put away by its Cancel, which holds the keys (it may lie below the fold).
+    if (screen == u"settings, deleting the account") {
+        QTest::keyClick(m_main.window(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.isShown(QStringLiteral("settings.account.confirmation")), AppDriver::waitMs);
+    }
+}
+
+void TestReaderStates::aControlIsListedByItsParent_data()
+{
+    QTest::addColumn<QString>("control");
+    // The onboarding the control shows: none, or the wizard at the step of that name.
+    QTest::addColumn<QString>("world");
+    const QString button = QStringLiteral("Button { objectName: 'probe'; text: 'Continue' }");
+    QTest::newRow("in a frame left out")
+        << QStringLiteral("Item { width: 200; height: 60; Accessible.ignored: true; %1 }").arg(button) << QString();
+    QTest::newRow("in a frame left out, in a pane")
+        << QStringLiteral("Rectangle { width: 200; height: 60; Accessible.role: Accessible.Pane;"
+                          " Item { anchors.fill: parent; Accessible.ignored: true; %1 } }").arg(button)
+        << QString();
+    const QString wizard = QStringLiteral("OnboardingContainerView { width: 720; height: 640; wizard: root.wizard }");
+    for (const char *step : {"roles", "workAuthorization", "pushPermission", "experienceRange"})
+        QTest::newRow(step) << wizard << QString::fromLatin1(step);
+}
+
+// Every control that takes the keys is a child its parent lists, as a reader asks it while the
+// reader runs from the start: each node is made as Qt tells of it, before a frame can be left
+// out of the tree (`Accessible.ignored`).
+void TestReaderStates::aControlIsListedByItsParent()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, world);
+    // As the platform bridge does, each event's node is asked for as it is told.
+    AccessibilityEventTap::Scoped bridge([](QAccessibleEvent *event) { (void)event->accessibleInterface(); });
+    if (!world.isEmpty()) {
+        m_world = std::make_unique<OnboardingWorld>();
+        QVERIFY(m_world->wizardAt(*OnboardingSteps::fromRawValue(world)));
+    }
+    show(control, QStringLiteral("probe"), m_world.get());
+    QVERIFY(m_window);
+    if (m_world) {
+        QQuickItem *page = AppDriver::shownItemNamed(m_window->contentItem(), QStringLiteral("onboarding.container.content"));
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->property("currentItem").value<QQuickItem *>() && !page->property("busy").toBool(),
+                                 AppDriver::waitMs);
+    }
+    const QStringList unlisted = AccessibleTreeWalker::unlistedKeyHolders(m_window->contentItem());
+    QVERIFY2(unlisted.isEmpty(), qPrintable(QStringLiteral("not listed by their parents:\n") + unlisted.join(u'\n')));
+}
+
+// A menu's rows, read while it was open, then taken apart closed with the control that owns
+// it (the onboarding's last step leaving at Finish): each turns visible for a moment outside any
+// window as it is unparented, and Qt tells the reader so. A node handed over for it then
+// reads an item being taken apart; the app crashed there under a reader.
+void TestReaderStates::aPopupTakenApartHandsTheReaderNoNode()
+{
+    QQuickItem *picker = show(QStringLiteral("ExperienceYearsPicker { objectName: 'probe'; identifier: 'years';"
+                                             " choiceTexts: ['0 years', '1 year', '2 years'] }"));
+    QVERIFY(picker);
+    QObject *menu = picker->findChild<QObject *>(QStringLiteral("years.menu"));
+    QVERIFY(menu);
+    QMetaObject::invokeMethod(menu, "open");
+    QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), AppDriver::waitMs);
+    // The reader reads the rows.
+    QList<QQuickItem *> rows;
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *row = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i)));
+        QVERIFY(row);
+        QVERIFY(nodeOf(row) && nodeOf(row)->isValid());
+        rows.append(row);
+    }
+    QMetaObject::invokeMethod(menu, "close");
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), AppDriver::waitMs);
+
+    QStringList handed;
+    {
+        AccessibilityEventTap::Scoped bridge([&handed](QAccessibleEvent *event) {
+            auto *item = qobject_cast<QQuickItem *>(event->object());
+            QAccessibleInterface *node = event->accessibleInterface();
+            if (item && !item->window() && node && node->isValid())
+                handed.append(QStringLiteral("%1 on %2").arg(int(event->type()), 0, 16).arg(item->objectName()));
+        });
+        delete picker;
+    }
+    QVERIFY2(handed.isEmpty(), qPrintable(handed.join(u'\n')));
 }
 
 PELLORA_TEST_MAIN(TestReaderStates)

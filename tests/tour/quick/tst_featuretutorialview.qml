@@ -13,6 +13,8 @@ Item {
     id: root
     width: 900
     height: 820
+    // As in the app's windows: Return, Enter and Space press the focused button.
+    PressKeys { window: root.Window.window }
 
     Component {
         id: tourComponent
@@ -314,7 +316,8 @@ Item {
             verify(control(view, "feature-tutorial-back").activeFocus)
             keyClick(Qt.Key_Return)
             compare(view.controller.currentStep, 5)
-            tryVerify(() => continueButton.activeFocus)
+            // Back keeps the keys, for another Back.
+            tryVerify(() => control(view, "feature-tutorial-back").activeFocus)
         }
 
         // Each step as the window shows it: at the tour window's opening size and at its

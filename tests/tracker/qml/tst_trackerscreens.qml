@@ -12,7 +12,7 @@ Item {
     height: 900
 
     // As in the app's windows: Return presses the focused button.
-    ButtonReturnKey { window: root.Window.window }
+    PressKeys { window: root.Window.window }
 
     Component {
         id: listComponent
@@ -857,15 +857,18 @@ Item {
             tryVerify(() => add.visible && add.activeFocus)
         }
 
-        // Return (or Enter) in the title sends the form as Create does; pressed again while
-        // the reminder is on its way, it sends nothing more.
-        function test_returnInTheReminderTitleCreatesIt_data() {
+        // Return (or Enter) in the title does nothing, plain or held, alone or with a
+        // modifier: no reminder is sent, the form stays open with what was typed and the
+        // keys stay in the title. Create alone makes the reminder.
+        function test_returnInTheReminderTitleDoesNothing_data() {
             return [
-                { tag: "return", key: Qt.Key_Return },
-                { tag: "enter", key: Qt.Key_Enter }
+                { tag: "return", key: Qt.Key_Return, modifiers: Qt.NoModifier },
+                { tag: "enter", key: Qt.Key_Enter, modifiers: Qt.KeypadModifier },
+                { tag: "shift+return", key: Qt.Key_Return, modifiers: Qt.ShiftModifier },
+                { tag: "ctrl+return", key: Qt.Key_Return, modifiers: Qt.ControlModifier }
             ]
         }
-        function test_returnInTheReminderTitleCreatesIt(data) {
+        function test_returnInTheReminderTitleDoesNothing(data) {
             const view = makeDetail(7, detailReply(7, "applied"))
             const editor = view.controller.reminders
             mouseClick(findChild(view, "tracker.reminders.add"))
@@ -875,17 +878,18 @@ Item {
             keyClick("a")
             keyClick("l")
             keyClick("l")
-            testWorld.replyHeld("POST", "/api/roleseek/tracker/jobs/7/reminders", 200, { success: false }, "create")
-            keyClick(data.key)
+            testWorld.reply("POST", "/api/roleseek/tracker/jobs/7/reminders", 200, { success: false })
+            keyClick(data.key, data.modifiers)
+            keyPress(data.key, data.modifiers)
+            keyRelease(data.key, data.modifiers)
+            testWorld.settle()
+            compare(testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/7/reminders"), 0)
+            verify(editor.isFormOpen)
+            compare(editor.newTitle, "call")
+            verify(title.activeFocus)
+            findChild(view, "tracker.reminders.create").clicked()
             tryVerify(() => testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/7/reminders") === 1)
             compare(testWorld.lastRequestBody("POST", "/api/roleseek/tracker/jobs/7/reminders").title, "call")
-            verify(editor.isCreating)
-            keyClick(data.key)
-            testWorld.release("create")
-            tryVerify(() => testWorld.settle() && !editor.isCreating)
-            compare(testWorld.requestCount("POST", "/api/roleseek/tracker/jobs/7/reminders"), 1)
-            compare(findChild(view, "tracker.reminders.failure").text, "Failed to create reminder")
-            verify(title.activeFocus)
         }
 
         // Long names from the server (spaced, or one unbroken run) shrink in the header: none

@@ -109,7 +109,12 @@ Item {
             keyClick(Qt.Key_Down)
             tryCompare(list, "currentIndex", 1)
             const highlighted = list.currentItem.file
-            mouseClick(openButton())
+            // The dialog takes the row moved to as its selection a little after the list
+            // moves, and its Open follows; on a loaded machine that can take a few frames.
+            const open = openButton()
+            tryVerify(() => open.enabled && list.currentIndex === 1 && String(list.currentItem.file) === String(highlighted),
+                      5000, "Open is ready for the row moved to")
+            mouseClick(open)
             compare(accepted.count, 1)
             compare(dialog.selectedFile, highlighted)
         }

@@ -30,6 +30,11 @@ Item {
                 { tag: "an emoji joined by zero-width joiners", name: "\u{1F469}\u200D\u{1F4BB} Coders", initial: "\u{1F469}\u200D\u{1F4BB}" },
                 { tag: "a letter with a combining accent", name: "e\u0301lan", initial: "E\u0301" },
                 { tag: "a leading space", name: "  zeta", initial: "Z" },
+                { tag: "a leading left-to-right mark", name: "\u200Eomega", initial: "O" },
+                { tag: "a leading zero-width space", name: "\u200Bomega", initial: "O" },
+                { tag: "a leading byte-order mark", name: "\uFEFFomega", initial: "O" },
+                { tag: "format characters and spaces mixed", name: "\uFEFF \u200B\u200E  omega", initial: "O" },
+                { tag: "format characters only", name: "\u200E\u200B\uFEFF", initial: "" },
                 { tag: "an empty name", name: "", initial: "" },
                 { tag: "blanks only", name: "   ", initial: "" }
             ]
