@@ -183,6 +183,10 @@ QAccessible::Role AccessibleItemInterface::role() const
     // choice of a set (a ChoiceButton whose `choice` is "radio") is a radio button.
     if (role == QAccessible::CheckBox && m_item && m_item->property("choice").toString() == u"radio")
         return QAccessible::RadioButton;
+    // Qt Quick reads a menu bar's item as a second menu bar; a reader presses it as the menu
+    // item it is.
+    if (role == QAccessible::MenuBar && m_item && m_item->inherits("QQuickMenuBarItem"))
+        return QAccessible::MenuItem;
     return role;
 }
 

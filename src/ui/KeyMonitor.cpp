@@ -96,7 +96,13 @@ bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
     // Bound to a window that is gone (or not yet shown): no press is ours.
     if (m_windowSet && watched != m_window)
         return false;
-    return handle(*static_cast<QKeyEvent *>(event));
+    // A held Return, Enter or Space acts once, on its key-down: its repeats go on to the
+    // window's press keys, which take the rest of a key that pressed a control, so a held
+    // key that opened a surface does not go on to run that surface's default.
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))
+        return false;
+    return handle(*key);
 }
 
 bool KeyMonitor::handle(const QKeyEvent &event)

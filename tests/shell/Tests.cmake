@@ -55,6 +55,8 @@ qt_add_executable(tests_shell_reader ${CMAKE_CURRENT_LIST_DIR}/reader/tst_access
   ${CMAKE_CURRENT_LIST_DIR}/reader/tst_tabstops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader/tst_readerstates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader/tst_readerdialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reader/tst_statetable.cpp ${CMAKE_CURRENT_LIST_DIR}/reader/ScreenStateProbe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClockedRequestLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/ScreenReaderRunning.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibilityEventTap.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibleTreeWalker.h)
 target_link_libraries(tests_shell_reader PRIVATE pellora_test_harness pellora_core Qt6::Test pellora_sampledata
@@ -73,6 +75,29 @@ set_tests_properties(tst_readerstates PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV
 # the tree, no notification without words.
 add_test(NAME tst_readerdialogs COMMAND tests_shell_reader tst_readerdialogs)
 set_tests_properties(tst_readerdialogs PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 120)
+
+# Every screen state in one table (tst_statetable), a test per group of rows: each group in a
+# process of its own, its rows one after another, so CTest runs the groups side by side. The
+# rows are read from the table whenever it changes.
+set(_statetable ${CMAKE_CURRENT_LIST_DIR}/reader/tst_statetable.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_statetable})
+file(READ ${_statetable} _statetable_source)
+string(REGEX MATCHALL "\\{QStringLiteral\\(\"[a-z]+/[a-z-]+\"\\)" _statetable_rows "${_statetable_source}")
+set(_statetable_groups)
+foreach(_row IN LISTS _statetable_rows)
+  string(REGEX REPLACE ".*\"([a-z]+)/([a-z-]+)\".*" "\\1" _group "${_row}")
+  string(REGEX REPLACE ".*\"([a-z]+/[a-z-]+)\".*" "\\1" _name "${_row}")
+  list(APPEND _statetable_groups ${_group})
+  list(APPEND _statetable_${_group} everyState:${_name})
+endforeach()
+list(REMOVE_DUPLICATES _statetable_groups)
+foreach(_group IN LISTS _statetable_groups)
+  string(REGEX REPLACE "(XDG_[A-Z]+_HOME=[^;]+)" "\\1/statetable/${_group}" _env "${PELLORA_TEST_ENV}")
+  add_test(NAME tst_statetable_${_group} COMMAND tests_shell_reader tst_statetable ${_statetable_${_group}})
+  set_tests_properties(tst_statetable_${_group} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+endforeach()
+add_test(NAME tst_statetable_surfaces COMMAND tests_shell_reader tst_statetable everySurfaceHasAState)
+set_tests_properties(tst_statetable_surfaces PROPERTIES ENVIRONMENT "${PELLORA_TEST_ENV}" TIMEOUT 60)
 
 # `pellora --help` and `--version` answer without a display.
 add_test(NAME app_command_line

@@ -27,7 +27,18 @@ PelloraWindow {
         onPressed: singleWindow.close()
     }
 
-    function open() {
+    // The window it was opened from, which takes the keys back as this one closes: a
+    // desktop without a window manager to hand them on (or one that hands them elsewhere)
+    // would leave no window with the keys.
+    property Window opener: null
+    onVisibleChanged: {
+        if (!visible && opener && opener.visible)
+            opener.requestActivate()
+    }
+
+    function open(from) {
+        if (from !== undefined && from !== singleWindow)
+            opener = from
         if (!visible)
             show()
         if (visibility === Window.Minimized)

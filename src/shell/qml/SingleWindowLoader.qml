@@ -17,6 +17,6 @@ Loader {
             setSource(windowUrl, { visible: false })
             active = true
         }
-        item.open()
+        item.open(loader.Window.window)
     }
 }

@@ -1,0 +1,1245 @@
+// Every state a person can bring the app to, one row each, over the real windows and the
+// sample backend, and one set of checks for all of them: what a screen reader hears, what
+// the keys reach, and that a key on a control does what a click on it does, no more. A row
+// names the state, the QML files it shows and how to reach it from a fresh start; the checks
+// know nothing of any screen. A QML file of a screen, sheet, dialog or popup that no row
+// shows fails the table, so a new one cannot be left out.
+//
+// This executable tells Qt that a reader runs (ScreenReaderRunning.cpp). Rows run alone
+// (`tests_shell_reader tst_statetable everyState:group/row`) and CTest runs them by group, a
+// process per group, each row entering its state from wherever the one before left the app.
+#include "ScreenStateProbe.h"
+#include "harness/AccessibleTreeWalker.h"
+#include "harness/TestRegistry.h"
+
+#include "FakeBackend.h"
+#include "NewAccount.h"
+#include "SampleData.h"
+#include "SampleSignIn.h"
+#include "auth/AuthService.h"
+#include "core/LinkGate.h"
+#include "jobs/JobSharingEndpoints.h"
+#include "net/APIClient.h"
+#include "core/ManualClock.h"
+#include "core/UITestMode.h"
+#include "core/UserDefaults.h"
+#include "mainwindow/MainViewModel.h"
+#include "shell/AppDriver.h"
+#include "shell/ClockedRequestLog.h"
+#include "shell/SignedInMainWindow.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QDirIterator>
+#include <QFile>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The files that count as a surface of their own: a window, popup, dialog or menu by its
+// root type (followed through the app's own types), a pane or layer the shell loads by its
+// address, an onboarding step, a settings section, a toast, a screen of the root route.
+// Each must be shown by some row.
+QStringList surfaceFiles();
+
+// Files that no test can show, each with its reason.
+const QHash<QString, QString> &notShown()
+{
+    static const QHash<QString, QString> files{
+        {QStringLiteral("shell/qml/MaintenanceScreen.qml"),
+         QStringLiteral("shown only when the service answers that it is down for maintenance, which the sample backend never does")},
+    };
+    return files;
+}
+
+struct Row
+{
+    QString name;
+    // Reaches the state from wherever the app is, a fresh start included.
+    std::function<void()> enter;
+    // The files the state shows (besides those of every state).
+    QStringList files;
+    // The objectName of the region whose controls are pressed; empty: the open popup, or
+    // else the whole window.
+    QString scope;
+    // The window the state is in: "" (the main one), or the property of the main window
+    // that holds another ("settingsWindow", "featureTourWindow", "shortcutHelpWindow").
+    QString window;
+    // Controls (by identifier) not pressed here, each for a reason the row says.
+    QStringList notPressed;
+    // Lists (by identifier) whose rows the keys reach by arrows from a stop outside them (the
+    // palette's results from its field).
+    QStringList lists;
+};
+
+} // namespace
+
+class TestStateTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyState_data();
+    void everyState();
+    void everySurfaceHasAState();
+    void cleanupTestCase();
+
+private:
+    QList<Row> rows();
+    void start();
+    QQuickWindow *main() const { return m_main.window(); }
+    QQuickWindow *windowOf(const Row &row) const;
+    QObject *shell() const;
+    QObject *wizard() const;
+    QString route() const;
+    QString fingerprint() const;
+
+    // The parts every row is made of.
+    void signedOut();
+    void signedInAs(const QString &email, bool voice = false);
+    void mainShell(const QString &email = SampleSignIn::sampleEmail());
+    void section(const QString &name);
+    void restoreColumns();
+    void clickNamed(const QString &name, QQuickWindow *window = nullptr);
+    void wizardAt(const QString &step, bool voice = false);
+    void putAwayPopups();
+    // Clicks `opener` (in `inSection` first, when given) unless `shown` is there already, and
+    // waits for `shown`.
+    void opened(const QString &opener, const QString &shown, const QString &inSection = {});
+    void job();
+    void filters(bool askingToDiscard);
+    void settingsWindow();
+    QQuickWindow *otherWindow(const char *property, const char *opener);
+
+    // The checks of the state the row has just entered.
+    void checkReader(const Row &row, QStringList &faults);
+    void checkTabReaches(const Row &row, QStringList &faults);
+    void checkDialogs(QStringList &faults);
+    void checkPresses(const Row &row, QStringList &faults);
+    struct Effect
+    {
+        int own = 0;
+        QStringList others;
+        QStringList writes;
+        QStringList requests;
+        QString after;
+    };
+    Effect measure(const Row &row, const ScreenStateProbe::Pressable &pressable, const std::function<void()> &act);
+    bool reenter(const Row &row, const QString &expected);
+    QStringList keysOnAControl() const;
+    QStringList keysOnAShownControl() const;
+
+    FakeBackend m_backend;
+    ManualClock m_clock;
+    std::unique_ptr<ClockedRequestLog> m_log;
+    SignedInMainWindow m_main;
+    bool m_started = false;
+    QVariant m_columns;
+};
+
+namespace {
+
+QStringList surfaceFiles()
+{
+    // Every QML file of the app, by its root type.
+    QHash<QString, QString> rootType;
+    QHash<QString, QString> pathOf;
+    QString everything;
+    static const QRegularExpression comment(QStringLiteral("//[^\n]*"));
+    static const QRegularExpression root(QStringLiteral("^\\s*([A-Za-z_.]+)\\s*\\{"), QRegularExpression::MultilineOption);
+    QDirIterator files(QStringLiteral(":/qt/qml/Pellora"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QString text = QString::fromUtf8(file.readAll());
+        text.remove(comment);
+        everything += text;
+        const QString relative = path.mid(QStringLiteral(":/qt/qml/Pellora/").size());
+        const QString type = relative.section(u'/', -1).chopped(4);
+        QString body = text;
+        body.remove(QRegularExpression(QStringLiteral("^\\s*(import|pragma)[^\n]*"), QRegularExpression::MultilineOption));
+        rootType.insert(type, root.match(body).captured(1).section(u'.', -1));
+        pathOf.insert(type, relative);
+    }
+    static const QSet<QString> surfaces{QStringLiteral("Popup"), QStringLiteral("Dialog"), QStringLiteral("Menu"),
+                                        QStringLiteral("Window"), QStringLiteral("ApplicationWindow"), QStringLiteral("Drawer")};
+    const auto isSurface = [&](QString type) {
+        for (int depth = 0; depth < 10 && !type.isEmpty(); ++depth) {
+            if (surfaces.contains(type))
+                return true;
+            type = rootType.value(type);
+        }
+        return false;
+    };
+    static const QRegularExpression byAddress(QStringLiteral("resolvedUrl\\(\"(?:[^\"]*/)?([^\"/]+)\\.qml\"\\)"));
+    QSet<QString> loaded;
+    for (auto match = byAddress.globalMatch(everything); match.hasNext();)
+        loaded.insert(match.next().captured(1));
+    static const QRegularExpression byName(QStringLiteral(
+        "^(OnboardingStep(?!Header|RowView).*|.*Screen|Settings.*Section|.*Toast(View)?|.*Sheet|.*Confirmation|RealtimeVoiceOnboardingView|VoiceSummaryView)$"));
+    QStringList counted;
+    for (auto at = pathOf.cbegin(); at != pathOf.cend(); ++at) {
+        if (isSurface(at.key()) || loaded.contains(at.key()) || byName.match(at.key()).hasMatch())
+            counted.append(at.value());
+    }
+    counted.sort();
+    return counted;
+}
+
+QString keysHolder(const QQuickWindow *window)
+{
+    return ScreenStateProbe::describe(window ? window->activeFocusItem() : nullptr);
+}
+
+// The name of the dialog `node` is or holds, depth first.
+QString dialogName(QAccessibleInterface *node, int depth = 0)
+{
+    if (!node || !node->isValid() || depth > 12)
+        return {};
+    const QAccessible::Role role = node->role();
+    if ((role == QAccessible::Dialog || role == QAccessible::AlertMessage) && !node->text(QAccessible::Name).trimmed().isEmpty())
+        return node->text(QAccessible::Name);
+    for (int at = 0; at < node->childCount(); ++at) {
+        const QString name = dialogName(node->child(at), depth + 1);
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
+bool isPressableRole(QAccessible::Role role)
+{
+    return role != QAccessible::EditableText && AccessibleTreeWalker::isInteractive(role);
+}
+
+// The item that takes the keys by Tab for the thing pressed: itself, or the nearest item
+// holding it that Tab stops at (a mouse area inside a focusable item); none when Tab cannot
+// give it the keys.
+QQuickItem *keyHolderOf(QQuickItem *item)
+{
+    int depth = 0;
+    for (QQuickItem *at = item; at && depth < 4; at = at->parentItem(), ++depth) {
+        constexpr int tabFocus = 0x1; // Qt::TabFocus
+        if (at->activeFocusOnTab() || (at->inherits("QQuickControl") && (at->property("focusPolicy").toInt() & tabFocus)))
+            return at;
+    }
+    return nullptr;
+}
+
+// The node a reader gets for the thing pressed: the item's own, or the nearest above it
+// that a person acts on.
+QAccessibleInterface *pressableNode(QQuickItem *item)
+{
+    for (QQuickItem *at = item; at; at = at->parentItem()) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(at);
+        if (node && node->isValid() && isPressableRole(node->role()))
+            return node;
+    }
+    return nullptr;
+}
+
+// The menu bar's items take the keys by the menu bar's own (Alt and its mnemonics), not by
+// Tab, and open menus of their own rows.
+bool isMenuBarItem(const ScreenStateProbe::Pressable &pressable)
+{
+    return pressable.item && pressable.item->inherits("QQuickMenuBarItem");
+}
+
+} // namespace
+
+void TestStateTable::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    QVERIFY(QAccessible::isActive());
+    SampleData::install(m_backend);
+    QVERIFY(m_backend.start());
+    m_log = std::make_unique<ClockedRequestLog>(m_backend, m_clock);
+    // A link pressed opens nowhere, and says it opened.
+    LinkGate::setOpener([](const QUrl &) { return true; });
+    QVERIFY(m_main.load(m_backend));
+    // Share links go to this backend, which has no share service: the dialog falls back.
+    JobSharingEndpoints::setJobSharingEndpointForTesting(APIClient::shared(), m_backend.url("/api/sharing/native-links"));
+}
+
+void TestStateTable::cleanupTestCase()
+{
+    QVERIFY2(m_main.warnings().isEmpty(), qPrintable(m_main.warnings().join(u'\n')));
+}
+
+QObject *TestStateTable::shell() const
+{
+    QQuickItem *mainView = m_main.shownItemNamed(QStringLiteral("mainwindow"));
+    return mainView ? mainView->property("shell").value<QObject *>() : nullptr;
+}
+
+QObject *TestStateTable::wizard() const
+{
+    QQuickItem *counter = m_main.shownItemNamed(QStringLiteral("onboarding.wizard"));
+    for (QQuickItem *at = counter; at; at = at->parentItem()) {
+        if (auto *found = at->property("wizard").value<QObject *>())
+            return found;
+    }
+    return nullptr;
+}
+
+QString TestStateTable::route() const
+{
+    QQuickItem *content = main() ? main()->property("contentView").value<QQuickItem *>() : nullptr;
+    return content ? content->property("rootRoute").toString() : QString();
+}
+
+// What tells one state from another: the route and who is signed in, the windows and popups
+// open, where the shell is, the onboarding's step.
+QString TestStateTable::fingerprint() const
+{
+    QStringList parts{route(), AuthService::shared().currentUserEmail()};
+    for (QQuickWindow *window : ScreenStateProbe::shownWindows())
+        parts.append(QStringLiteral("window ") + window->title());
+    for (QObject *popup : ScreenStateProbe::openPopups())
+        parts.append(QStringLiteral("popup ") + ScreenStateProbe::describe(ScreenStateProbe::popupItem(popup)));
+    if (QObject *mainShell = shell()) {
+        QObject *sidebar = mainShell->property("sidebar").value<QObject *>();
+        for (const char *property : {"mode", "selectedSection"})
+            parts.append(QLatin1String(property) + u' ' + sidebar->property(property).toString());
+        // Which job or company is open is not the state: a triage moves the list on to the next.
+        for (const char *property : {"featureTutorialSheet", "dockVisible", "isSidebarVisible", "isChecklistCardOpen"})
+            parts.append(QLatin1String(property) + u' ' + mainShell->property(property).toString());
+    }
+    if (QObject *steps = wizard())
+        parts.append(QStringLiteral("step ") + steps->property("displayedStep").toString());
+    // The surfaces shown: a toast or a pane that goes or comes is another state.
+    static const QStringList surfaces = surfaceFiles();
+    QStringList files;
+    for (const QString &file : ScreenStateProbe::liveFiles()) {
+        if (surfaces.contains(file))
+            files.append(file);
+    }
+    files.sort();
+    parts += files;
+    return parts.join(u'\n');
+}
+
+// ---- the parts rows are made of ----
+
+void TestStateTable::putAwayPopups()
+{
+    for (int round = 0; round < 5 && !ScreenStateProbe::openPopups().isEmpty(); ++round) {
+        for (QObject *popup : ScreenStateProbe::openPopups())
+            QMetaObject::invokeMethod(popup, "close");
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::openPopups().isEmpty(), AppDriver::waitMs);
+    }
+    for (const char *property : {"settingsWindow", "featureTourWindow", "shortcutHelpWindow"}) {
+        if (auto *other = main()->property(property).value<QQuickWindow *>(); other && other->isVisible())
+            other->close();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(ScreenStateProbe::shownWindows().size(), 1, AppDriver::waitMs);
+}
+
+void TestStateTable::signedOut()
+{
+    start();
+    if (route() != u"signedOut") {
+        putAwayPopups();
+        AuthService::shared().signOut(false);
+        QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("signedOut"), AppDriver::waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("mainwindow")), AppDriver::waitMs);
+    }
+    putAwayPopups();
+    // A sign-in pressed before waits for the browser: the panel goes back to its choices.
+    AuthService::shared().cancelActiveSignIn();
+    AuthService::shared().cancelBrowserSignIn();
+    main()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(main()));
+    QVERIFY(AppDriver(main()).control(QStringLiteral("auth.signin-panel")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("loadingSection")), AppDriver::waitMs);
+}
+
+void TestStateTable::signedInAs(const QString &email, bool voice)
+{
+    start();
+    const bool newAccount = email == NewAccount::email();
+    if (AuthService::shared().currentUserEmail() == email && route() != u"signedOut"
+        && (!newAccount || (NewAccount::gates().voiceOnboarding == voice && route() == u"onboarding")))
+        return;
+    signedOut();
+    if (QTest::currentTestFailed())
+        return;
+    if (newAccount)
+        NewAccount::configure({/*voiceOnboarding*/ voice, /*experienceFilter*/ true});
+    AuthService::shared().startDeveloperSignIn(email, SampleSignIn::samplePassword());
+    QTRY_VERIFY_WITH_TIMEOUT(route() == (newAccount ? u"onboarding" : u"mainShell"), AppDriver::waitMs);
+    // The sign-in screen fades out above the next one.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("auth.signin-panel")), AppDriver::waitMs);
+    main()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(main()));
+}
+
+void TestStateTable::mainShell(const QString &email)
+{
+    signedInAs(email);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(shell(), AppDriver::waitMs);
+    // The tour's invitation and the sidebar's tip come with a first sign-in.
+    if (shell()->property("featureTutorialSheet").toString() == u"invitation")
+        clickNamed(QStringLiteral("feature-tutorial-invitation-dismiss"));
+    putAwayPopups();
+    QTRY_VERIFY_WITH_TIMEOUT(shell()->property("featureTutorialSheet").toString().isEmpty(), AppDriver::waitMs);
+    if (!UITestMode::persistenceDefaults().boolValue(MainViewModel::coachMarkDismissedKey())) {
+        QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isSidebarCoachMarkPresented").toBool(), AppDriver::waitMs);
+        clickNamed(QStringLiteral("sidebar.coachMark.dismiss"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("isSidebarCoachMarkPresented").toBool(), AppDriver::waitMs);
+    }
+    shell()->property("sidebar").value<QObject *>()->setProperty("mode", QStringLiteral("jobs"));
+    restoreColumns();
+    shell()->setProperty("isChecklistCardOpen", false);
+    main()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(main()));
+}
+
+// The columns as the shell first showed them, in whichever mode it is: a press on the
+// sidebar's button hides it.
+void TestStateTable::restoreColumns()
+{
+    QObject *mainShell = shell();
+    if (!mainShell)
+        return;
+    if (!m_columns.isValid())
+        m_columns = mainShell->property("columnVisibility");
+    mainShell->setProperty("columnVisibility", m_columns);
+    QTRY_VERIFY_WITH_TIMEOUT(mainShell->property("isSidebarVisible").toBool(), AppDriver::waitMs);
+}
+
+void TestStateTable::section(const QString &name)
+{
+    mainShell();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(m_main.showSection(name), qPrintable(name));
+}
+
+void TestStateTable::clickNamed(const QString &name, QQuickWindow *window)
+{
+    const AppDriver app(window ? window : main());
+    // Of the items so named (a page fading out may hold one too), the one a click reaches;
+    // below the fold, scrolled to as a person scrolls.
+    const auto named = [&] {
+        QList<QQuickItem *> found;
+        for (QQuickItem *item : AppDriver::shownItemsWithPrefix(app.window()->contentItem(), name)) {
+            if (item->objectName() == name && AppDriver::shownOpacity(item) > 0.99)
+                found.append(item);
+        }
+        return found;
+    };
+    for (QQuickItem *shown : named()) {
+        if (ScreenStateProbe::reachable(shown))
+            break;
+        for (QQuickItem *above = shown->parentItem(); above; above = above->parentItem()) {
+            if (above->inherits("QQuickFlickable")) {
+                app.scrollIntoView(above, name);
+                break;
+            }
+        }
+    }
+    QQuickItem *item = nullptr;
+    QVERIFY2(QTest::qWaitFor([&] {
+                 const QList<QQuickItem *> found = named();
+                 const auto reachable = std::find_if(found.begin(), found.end(), &ScreenStateProbe::reachable);
+                 item = reachable == found.end() ? nullptr : *reachable;
+                 return item && !QQuickTest::qIsPolishScheduled(app.window());
+             }, AppDriver::waitMs),
+             qPrintable(name + QStringLiteral(" cannot be clicked")));
+    if (!item)
+        return;
+    QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, AppDriver::clickPoint(item));
+}
+
+void TestStateTable::wizardAt(const QString &step, bool voice)
+{
+    signedInAs(NewAccount::email(), voice);
+    if (QTest::currentTestFailed())
+        return;
+    putAwayPopups();
+    // The wizard is the onboarding screen's, which a new sign-in makes anew: asked for each time.
+    QTRY_VERIFY_WITH_TIMEOUT(wizard(), AppDriver::waitMs);
+    if (voice && step.isEmpty())
+        return;
+    const auto at = [&] { return wizard() ? wizard()->property("displayedStep").toString() : QString(); };
+    const QStringList order = wizard()->property("activeSteps").toStringList();
+    QVERIFY2(order.contains(step), qPrintable(order.join(u',')));
+    if (!wizard()->property("wantedJobFunctions").toStringList().contains(QStringLiteral("data")))
+        QMetaObject::invokeMethod(wizard(), "toggleJobFunction", Q_ARG(QString, QStringLiteral("data")));
+    for (int move = 0; move < 20 && at() != step; ++move) {
+        const QString from = at();
+        const bool forward = order.indexOf(from) < order.indexOf(step);
+        QMetaObject::invokeMethod(wizard(), forward ? "goForward" : "goBack");
+        QTRY_VERIFY_WITH_TIMEOUT(at() != from, AppDriver::waitMs);
+    }
+    QCOMPARE(at(), step);
+    // The step is on the page once its move has ended.
+    QTRY_VERIFY_WITH_TIMEOUT([this] {
+        QQuickItem *page = m_main.shownItemNamed(QStringLiteral("onboarding.container.content"));
+        return page && page->property("currentItem").value<QQuickItem *>() && !page->property("busy").toBool();
+    }(), AppDriver::waitMs);
+}
+
+void TestStateTable::opened(const QString &opener, const QString &shown, const QString &inSection)
+{
+    if (!shown.isEmpty() && m_main.shownItemNamed(shown) && ScreenStateProbe::openPopups().isEmpty())
+        return;
+    if (!inSection.isEmpty())
+        section(inSection);
+    if (QTest::currentTestFailed())
+        return;
+    clickNamed(opener);
+    if (!shown.isEmpty())
+        QVERIFY2(AppDriver(main()).control(shown), qPrintable(shown));
+}
+
+// The first job of New Jobs, opened.
+void TestStateTable::job()
+{
+    section(QStringLiteral("newJobs"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_main.clickFirstRow(QStringLiteral("feed.job-row.")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("mainwindow.job-detail")), AppDriver::waitMs);
+}
+
+// The job filters' sheet with a role ticked, an edit Done would save; the question whether
+// to discard it, asked by Escape.
+void TestStateTable::filters(bool askingToDiscard)
+{
+    section(QStringLiteral("newJobs"));
+    if (QTest::currentTestFailed())
+        return;
+    clickNamed(QStringLiteral("filters.open"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("filters.done")), AppDriver::waitMs);
+    clickNamed(QStringLiteral("filters.role.sales"));
+    if (askingToDiscard) {
+        QTest::keyClick(main(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("filters.discardAlert.discard")), AppDriver::waitMs);
+    }
+}
+
+QQuickWindow *TestStateTable::otherWindow(const char *property, const char *opener)
+{
+    QMetaObject::invokeMethod(main(), opener);
+    auto *window = main()->property(property).value<QQuickWindow *>();
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    window->requestActivate();
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
+void TestStateTable::settingsWindow()
+{
+    mainShell();
+    if (!QTest::currentTestFailed())
+        QVERIFY(otherWindow("settingsWindow", "openSettings"));
+}
+
+QQuickWindow *TestStateTable::windowOf(const Row &row) const
+{
+    return row.window.isEmpty() ? main() : main()->property(row.window.toLatin1()).value<QQuickWindow *>();
+}
+
+// ---- the table ----
+
+QList<Row> TestStateTable::rows()
+{
+    const auto access = [this](const QString &opener) {
+        return [this, opener] {
+            signedOut();
+            if (QTest::currentTestFailed())
+                return;
+            clickNamed(opener);
+            QVERIFY(AppDriver(main()).control(QStringLiteral("auth.access-sheet")));
+        };
+    };
+    const auto step = [this](const QString &name) { return [this, name] { wizardAt(name); }; };
+    const auto inSection = [this](const QString &name) { return [this, name] { section(name); }; };
+    const QStringList onboarding{QStringLiteral("shell/qml/OnboardingScreen.qml"),
+                                 QStringLiteral("onboarding/qml/OnboardingContainerView.qml")};
+    return {
+        // Signed out.
+        {QStringLiteral("signin/panel"), [this] { signedOut(); },
+         {QStringLiteral("shell/qml/Main.qml"), QStringLiteral("shell/qml/SignInScreen.qml"), QStringLiteral("auth/qml/SignInAuthPanel.qml"),
+          QStringLiteral("auth/qml/DeveloperSignInForm.qml")},
+         {}, {}, {QStringLiteral("auth.developer-sign-in")}},
+        {QStringLiteral("signin/invite"), access(QStringLiteral("auth.open-invite")),
+         {QStringLiteral("auth/qml/PelloraAccessSheet.qml"), QStringLiteral("auth/qml/AccessSheetPopup.qml")}},
+        {QStringLiteral("signin/invite-refused"),
+         [this, access] {
+             access(QStringLiteral("auth.open-invite"))();
+             if (QTest::currentTestFailed())
+                 return;
+             QVERIFY(AppDriver(main()).typeInto(QStringLiteral("auth.invitation-code"), QStringLiteral("PELLORA-NOT-AN-INVITE-0000-0000-0000-0000")));
+             clickNamed(QStringLiteral("auth.use-invitation"));
+             QVERIFY(AppDriver(main()).control(QStringLiteral("auth.invitation-failure")));
+         },
+         {QStringLiteral("auth/qml/PelloraAccessSheet.qml")}},
+        {QStringLiteral("signin/request-access"), access(QStringLiteral("auth.request-access")),
+         {QStringLiteral("auth/qml/PelloraAccessSheet.qml")}},
+
+        // Onboarding, a new account's.
+        {QStringLiteral("onboarding/voice"), [this] { wizardAt({}, /*voice*/ true); },
+         onboarding + QStringList{QStringLiteral("voiceonboarding/qml/RealtimeVoiceOnboardingView.qml")}},
+        {QStringLiteral("onboarding/roles"), step(QStringLiteral("roles")),
+         onboarding + QStringList{QStringLiteral("onboarding/qml/OnboardingStepRoles.qml")}},
+        {QStringLiteral("onboarding/modality"), step(QStringLiteral("modality")),
+         onboarding + QStringList{QStringLiteral("onboarding/qml/OnboardingStepModality.qml")}},
+        {QStringLiteral("onboarding/location"), step(QStringLiteral("location")),
+         onboarding + QStringList{QStringLiteral("onboarding/qml/OnboardingStepLocation.qml")}},
+        {QStringLiteral("onboarding/work-authorization"), step(QStringLiteral("workAuthorization")),
+         onboarding + QStringList{QStringLiteral("onboarding/qml/OnboardingStepWorkAuth.qml")}},
+        {QStringLiteral("onboarding/favorite-companies"), step(QStringLiteral("favoriteCompanies")),
+         onboarding + QStringList{QStringLiteral("onboardingfavorites/qml/OnboardingStepFavoriteCompanies.qml")}},
+        {QStringLiteral("onboarding/hunt-preview"), step(QStringLiteral("huntPreview")),
+         onboarding + QStringList{QStringLiteral("onboardinglater/qml/OnboardingStepHuntPreview.qml")}},
+        {QStringLiteral("onboarding/alerts"), step(QStringLiteral("pushPermission")),
+         onboarding + QStringList{QStringLiteral("onboardinglater/qml/OnboardingStepPushPermission.qml")}},
+        {QStringLiteral("onboarding/resume"), step(QStringLiteral("resumeUpload")),
+         onboarding + QStringList{QStringLiteral("onboardinglater/qml/OnboardingStepResume.qml")}},
+        {QStringLiteral("onboarding/experience"), step(QStringLiteral("experienceRange")),
+         onboarding + QStringList{QStringLiteral("onboarding/qml/OnboardingStepExperienceRange.qml")}, {}, {},
+         // Its Finish ends onboarding: the row after this one.
+         {QStringLiteral("onboarding.experience.continue")}},
+
+        // Onboarding finished: last of its group, it leaves the wizard behind.
+        {QStringLiteral("onboarding/finished"),
+         [this] {
+             if (route() == u"completionBridge" && AuthService::shared().currentUserEmail() == NewAccount::email())
+                 return;
+             wizardAt(QStringLiteral("experienceRange"));
+             if (QTest::currentTestFailed())
+                 return;
+             QMetaObject::invokeMethod(wizard(), "chooseExperience", Q_ARG(QVariant, QVariant(3)));
+             clickNamed(QStringLiteral("onboarding.experience.continue"));
+             QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("completionBridge"), AppDriver::waitMs);
+         },
+         {QStringLiteral("shell/qml/CompletionBridgeScreen.qml")}, {}, {},
+         {QStringLiteral("onboarding.bridge.startBrowsing"), QStringLiteral("onboarding.bridge.tour")}},
+        // The main window, the sample account's.
+        // First of its group: the rows after it may hide the checklist.
+        {QStringLiteral("jobs/getting-started"),
+         [this] {
+             section(QStringLiteral("newJobs"));
+             if (QTest::currentTestFailed() || shell()->property("isChecklistCardOpen").toBool())
+                 return;
+             clickNamed(QStringLiteral("onboarding.panel.pill"));
+             QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isChecklistCardOpen").toBool(), AppDriver::waitMs);
+         },
+         // Its close hides the checklist for good: the rows after it would have none.
+         {QStringLiteral("gettingstarted/qml/OnboardingPanelView.qml")}, {}, {}, {QStringLiteral("onboarding.panel.close")}},
+        {QStringLiteral("jobs/new-jobs"), inSection(QStringLiteral("newJobs")),
+         {QStringLiteral("shell/qml/MainShellScreen.qml")}},
+        {QStringLiteral("detail/job"), [this] { job(); }, {}, QStringLiteral("mainwindow.job-detail")},
+        {QStringLiteral("detail/share"),
+         [this] {
+             job();
+             opened(QStringLiteral("job-sharing.open"), QStringLiteral("job-sharing.close"));
+             QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("job-sharing.preparing")), AppDriver::waitMs);
+         },
+         {QStringLiteral("description/qml/JobShareButton.qml")}},
+        {QStringLiteral("detail/row-menu"),
+         [this] {
+             job();
+             if (QTest::currentTestFailed())
+                 return;
+             QQuickItem *row = m_main.shownItemWithPrefix(QStringLiteral("feed.job-row."));
+             QVERIFY(row);
+             QTest::mouseClick(main(), Qt::RightButton, Qt::NoModifier, AppDriver::clickPoint(row));
+             QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("feed.menu.open")), AppDriver::waitMs);
+         },
+         {QStringLiteral("feed/qml/JobRowMenu.qml")}},
+        {QStringLiteral("filters/jobs"), [this] { filters(false); }, {QStringLiteral("feed/qml/JobListControlRoom.qml")}},
+        {QStringLiteral("filters/discard"), [this] { filters(true); }, {QStringLiteral("feed/qml/JobListControlRoom.qml")}},
+        {QStringLiteral("jobs/command-palette"),
+         [this] {
+             section(QStringLiteral("newJobs"));
+             if (QTest::currentTestFailed())
+                 return;
+             QTest::keyClick(main(), Qt::Key_K, Qt::ControlModifier);
+             QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("mainwindow.command-palette-field")), AppDriver::waitMs);
+         },
+         {QStringLiteral("mainwindow/qml/CommandPaletteView.qml")}, QStringLiteral("mainwindow.command-palette-card"), {}, {},
+         {QStringLiteral("mainwindow.command-palette-results")}},
+        {QStringLiteral("jobs/shortcut-help"),
+         [this] {
+             section(QStringLiteral("newJobs"));
+             if (QTest::currentTestFailed())
+                 return;
+             shell()->setProperty("isShortcutHelpPresented", true);
+             QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/ShortcutHelpPane.qml")),
+                                      AppDriver::waitMs);
+         },
+         {QStringLiteral("mainwindow/qml/ShortcutHelpPane.qml")}},
+        {QStringLiteral("detail/triage-toast"),
+         [this] {
+             job();
+             if (QTest::currentTestFailed())
+                 return;
+             clickNamed(QStringLiteral("job-detail.action.check_later"));
+             QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
+         },
+         {QStringLiteral("ui/qml/ActionToast.qml")}, QStringLiteral("mainwindow.action-toast")},
+        {QStringLiteral("filters/companies"),
+         [this] {
+             section(QStringLiteral("companyAll"));
+             if (!QTest::currentTestFailed())
+                 clickNamed(QStringLiteral("filters.open"));
+             QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("filters.done")), AppDriver::waitMs);
+         },
+         {QStringLiteral("companies/qml/CompanyListControlRoom.qml")}},
+        // The list with a company open: a click on a row opens one, and it stays open.
+        {QStringLiteral("companies/detail"),
+         [this] {
+             section(QStringLiteral("companyAll"));
+             if (QTest::currentTestFailed())
+                 return;
+             if (!ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")))
+                 clickNamed(QStringLiteral("companies.row-0"));
+             QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")),
+                                      AppDriver::waitMs);
+         },
+         {QStringLiteral("mainwindow/qml/CompanyListPane.qml"), QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")}},
+        {QStringLiteral("companies/request"),
+         [this] {
+             opened(QStringLiteral("companies.request.generic"), QStringLiteral("company.request.name"), QStringLiteral("companyAll"));
+         },
+         {QStringLiteral("companies/qml/CompanyRequestView.qml")}, {}, {}, {QStringLiteral("company.request.submit")}},
+        {QStringLiteral("tracker/list"), inSection(QStringLiteral("tracker")), {QStringLiteral("mainwindow/qml/TrackerListPane.qml")}},
+        {QStringLiteral("tracker/detail"),
+         [this] {
+             section(QStringLiteral("tracker"));
+             if (!QTest::currentTestFailed())
+                 QVERIFY(m_main.clickFirstRow(QStringLiteral("tracker.row.")));
+             QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/TrackerDetailPane.qml")),
+                                      AppDriver::waitMs);
+         },
+         {QStringLiteral("mainwindow/qml/TrackerDetailPane.qml")}, QStringLiteral("mainwindow.tracker-detail")},
+        {QStringLiteral("chat/home"),
+         [this] {
+             if (!ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/ChatConversationPane.qml")))
+                 opened(QStringLiteral("jobs-pellora-toggle-pellora"), {}, QStringLiteral("newJobs"));
+             QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/ChatConversationPane.qml")),
+                                      AppDriver::waitMs);
+         },
+         {QStringLiteral("mainwindow/qml/ChatConversationPane.qml"), QStringLiteral("mainwindow/qml/ChatHistoryPane.qml")}},
+        {QStringLiteral("chat/reply"),
+         [this] {
+             mainShell();
+             if (QTest::currentTestFailed())
+                 return;
+             if (!m_main.shownItemNamed(QStringLiteral("chat.confirm-button"))) {
+                 opened(QStringLiteral("jobs-pellora-toggle-pellora"), {}, QStringLiteral("newJobs"));
+                 QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("chat.empty-state"))
+                                              || m_main.shownItemNamed(QStringLiteral("chat-new-chat")),
+                                          AppDriver::waitMs);
+                 if (!m_main.shownItemNamed(QStringLiteral("chat.empty-state")))
+                     opened(QStringLiteral("chat-new-chat"), QStringLiteral("chat.empty-state"));
+                 opened(QStringLiteral("chat-suggested-prompt-0"), QStringLiteral("chat.confirm-button"));
+             }
+         },
+         {QStringLiteral("mainwindow/qml/ChatConversationPane.qml")}, QStringLiteral("chat.conversation")},
+        {QStringLiteral("chat/copilot"),
+         [this] {
+             if (m_main.shownItemNamed(QStringLiteral("copilot-close")))
+                 return;
+             job();
+             if (!QTest::currentTestFailed())
+                 opened(QStringLiteral("copilot-fab"), QStringLiteral("copilot-close"));
+         },
+         {QStringLiteral("mainwindow/qml/CoPilotPane.qml")}, QStringLiteral("mainwindow.copilot-pane")},
+        // A resume deleted here would leave the rows after it none to analyse.
+        {QStringLiteral("profile/form"), inSection(QStringLiteral("profile")), {QStringLiteral("mainwindow/qml/ResumePane.qml")}, {}, {},
+         {QStringLiteral("resume.delete")}},
+        {QStringLiteral("profile/analysis"),
+         [this] {
+             section(QStringLiteral("profile"));
+             if (QTest::currentTestFailed())
+                 return;
+             // A resume's actions show on the row the pointer is over.
+             QQuickItem *row = nullptr;
+             QTRY_VERIFY_WITH_TIMEOUT((row = m_main.shownItemWithPrefix(QStringLiteral("resume.row."))), AppDriver::waitMs);
+             QTest::mouseMove(main(), AppDriver::clickPoint(row));
+             opened(QStringLiteral("resume.analysis"), QStringLiteral("resume.insights.parsed-by"));
+         },
+         {QStringLiteral("profile/qml/ResumeView.qml")}},
+        {QStringLiteral("profile/agent"),
+         [this] { opened(QStringLiteral("profile.applicationAgentProfile"), QStringLiteral("profile.agent.done"), QStringLiteral("profile")); },
+         {QStringLiteral("profile/qml/ApplicationAgentProfileView.qml"), QStringLiteral("profile/qml/ApplicationAgentProfileSheet.qml")}},
+        {QStringLiteral("network/home"), inSection(QStringLiteral("network")), {QStringLiteral("mainwindow/qml/NetworkPane.qml")}},
+        {QStringLiteral("network/import"),
+         [this] { opened(QStringLiteral("network-import-entry-button"), QStringLiteral("network.sheet-close"), QStringLiteral("network")); },
+         {QStringLiteral("network/qml/NetworkImportSheet.qml")}},
+        // Clearing the connections is not confirmed here: the rows after it would have none.
+        {QStringLiteral("network/remove"),
+         [this] {
+             opened(QStringLiteral("network-manage-menu-button"), QStringLiteral("network-clear-connections-button"),
+                    QStringLiteral("network"));
+             opened(QStringLiteral("network-clear-connections-button"), QStringLiteral("network.remove-confirm"));
+         },
+         {QStringLiteral("network/qml/NetworkRemoveConfirmation.qml")}, {}, {}, {QStringLiteral("network.remove-confirm")}},
+        {QStringLiteral("settings/pane"), inSection(QStringLiteral("settings")),
+         {QStringLiteral("settings/qml/SettingsDetailView.qml"), QStringLiteral("settings/qml/SettingsAccountSection.qml"),
+          QStringLiteral("settings/qml/SettingsJobFunctionsSection.qml"), QStringLiteral("settings/qml/SettingsNotificationSection.qml"),
+          QStringLiteral("settings/qml/SettingsAboutSection.qml")},
+         QStringLiteral("mainwindow.settings-pane"), {}, {QStringLiteral("settings.account.sign-out"), QStringLiteral("settings.account.delete")}},
+        {QStringLiteral("settings/window"), [this] { settingsWindow(); },
+         {QStringLiteral("shell/qml/SettingsWindow.qml"), QStringLiteral("settings/qml/SettingsDetailView.qml")},
+         {}, QStringLiteral("settingsWindow"), {QStringLiteral("settings.account.sign-out"), QStringLiteral("settings.account.delete")}},
+        {QStringLiteral("settings/search-focus"),
+         [this] {
+             mainShell();
+             if (QTest::currentTestFailed())
+                 return;
+             shell()->setProperty("searchFocusPreviewEnabled", true);
+             opened(QStringLiteral("searchFocus.focusesButton"), QStringLiteral("searchFocus.manager.done"), QStringLiteral("newJobs"));
+         },
+         {QStringLiteral("preferences/qml/SearchFocusManagerSheet.qml")}},
+        {QStringLiteral("tour/window"),
+         [this] {
+             mainShell();
+             if (!QTest::currentTestFailed())
+                 QVERIFY(otherWindow("featureTourWindow", "openFeatureTour"));
+         },
+         {QStringLiteral("shell/qml/FeatureTourWindow.qml"), QStringLiteral("tour/qml/FeatureTutorialView.qml")}, {},
+         QStringLiteral("featureTourWindow")},
+    };
+}
+
+void TestStateTable::everyState_data()
+{
+    QTest::addColumn<int>("index");
+    const QList<Row> table = rows();
+    for (int at = 0; at < table.size(); ++at)
+        QTest::newRow(qPrintable(table.at(at).name)) << at;
+}
+
+void TestStateTable::everyState()
+{
+    QFETCH(int, index);
+    const Row row = rows().at(index);
+    row.enter();
+    restoreColumns();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_log->settle());
+    QStringList faults;
+    // The files the row says it shows, once its entrance has faded in.
+    const auto shows = [&row](const QSet<QString> &live) {
+        return std::all_of(row.files.begin(), row.files.end(), [&](const QString &file) { return live.contains(file); });
+    };
+    QTest::qWaitFor([&] { return shows(ScreenStateProbe::liveFiles()); }, AppDriver::waitMs);
+    // Read as the windows next draw it: its layouts polished, its popups placed.
+    for (QQuickWindow *window : ScreenStateProbe::shownWindows()) {
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+        window->update();
+        QVERIFY(drawn.wait(AppDriver::waitMs));
+    }
+    const QSet<QString> live = ScreenStateProbe::liveFiles();
+    for (const QString &file : row.files) {
+        if (!live.contains(file))
+            faults.append(QStringLiteral("shows nothing of ") + file);
+    }
+    checkReader(row, faults);
+    checkDialogs(faults);
+    checkTabReaches(row, faults);
+    checkPresses(row, faults);
+    for (const QString &fault : std::as_const(faults))
+        qInfo().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, each above").arg(faults.size())));
+}
+
+// A file of a surface that no row shows fails here.
+void TestStateTable::everySurfaceHasAState()
+{
+    QSet<QString> shown;
+    for (const Row &row : rows())
+        shown += QSet<QString>(row.files.begin(), row.files.end());
+    QStringList missing;
+    for (const QString &file : surfaceFiles()) {
+        if (!shown.contains(file) && !notShown().contains(file))
+            missing.append(file);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("in no state:\n") + missing.join(u'\n')));
+}
+
+// ---- the checks ----
+
+// (a) Every shown text with words is read; (c) every node that can take the keys is listed
+// by its parent.
+void TestStateTable::checkReader(const Row &row, QStringList &faults)
+{
+    Q_UNUSED(row);
+    for (QQuickWindow *window : ScreenStateProbe::shownWindows()) {
+        const auto tree = AccessibleTreeWalker::walk(window);
+        // Behind a popup that covers the window, a reader finds only what a click reaches.
+        QList<QQuickItem *> regions = ScreenStateProbe::reachablePopupItems(window);
+        const bool modal = !regions.isEmpty();
+        if (!modal)
+            regions = {window->contentItem()};
+        for (const QString &text : AccessibleTreeWalker::unreadTexts(tree, regions))
+            faults.append(QStringLiteral("(a) not read: ") + text);
+        for (const QString &unnamed : AccessibleTreeWalker::unnamedInteractive(tree))
+            faults.append(QStringLiteral("(b) no name: ") + unnamed);
+        for (QQuickItem *item : ScreenStateProbe::shownItems(window)) {
+            if (!item->activeFocusOnTab() || !item->isEnabled())
+                continue;
+            // Behind a modal popup the window is out of the tree on purpose.
+            if (modal && std::none_of(regions.begin(), regions.end(),
+                                      [item](QQuickItem *region) { return ScreenStateProbe::isInside(item, region); }))
+                continue;
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+            if (!node || !node->isValid() || node->state().invisible)
+                continue;
+            QAccessibleInterface *parent = node->parent();
+            if (!parent || parent->indexOfChild(node) < 0)
+                faults.append(QStringLiteral("(c) not listed by its parent: ") + ScreenStateProbe::describe(item));
+        }
+    }
+}
+
+// (d) Every open popup is named and holds the keys; so does every window beside the main one.
+void TestStateTable::checkDialogs(QStringList &faults)
+{
+    const QList<QObject *> popups = ScreenStateProbe::openPopups();
+    QObject *top = popups.isEmpty() ? nullptr : popups.constLast();
+    for (QObject *popup : popups) {
+        QQuickItem *item = ScreenStateProbe::popupItem(popup);
+        QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        const QString described = QStringLiteral("%1 %2 (%3)").arg(QString::fromLatin1(popup->metaObject()->className()).section(u'_', 0, 0),
+                                                                  popup->objectName(), ScreenStateProbe::fileOf(popup));
+        // A menu is a list of its items; every other popup is a dialog, named by its title on
+        // its own node or on the dialog node it holds.
+        if (!popup->inherits("QQuickMenu") && dialogName(node).isEmpty())
+            faults.append(QStringLiteral("(d) an open dialog has no name: ") + described);
+        if (popup == top && item && item->window()
+            && !(item->window()->activeFocusItem() && ScreenStateProbe::isInside(item->window()->activeFocusItem(), item)))
+            faults.append(QStringLiteral("(d) an open popup does not hold the keys: %1; they are on %2")
+                              .arg(described, keysHolder(item->window())));
+    }
+    for (QQuickWindow *window : ScreenStateProbe::shownWindows()) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(window);
+        if (!node || node->text(QAccessible::Name).trimmed().isEmpty())
+            faults.append(QStringLiteral("(d) a window has no name: ") + window->title());
+    }
+}
+
+// (b) Every control a click reaches can take the keys by Tab, has a role a person acts on,
+// and a name.
+void TestStateTable::checkTabReaches(const Row &row, QStringList &faults)
+{
+    QQuickWindow *window = windowOf(row);
+    const QString before = fingerprint();
+    // A stop may go as the keys leave it (a row's editor), so each is held by a guard.
+    QList<QPointer<QQuickItem>> stops;
+    QQuickItem *first = nullptr;
+    for (int press = 0; press < 300; ++press) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem *at = window->activeFocusItem();
+        if (!at || at == first || stops.contains(QPointer<QQuickItem>(at)))
+            break;
+        if (!first)
+            first = at;
+        stops.append(at);
+    }
+    const auto listOf = [](const QQuickItem *item) -> const QQuickItem * {
+        for (const QQuickItem *at = item; at; at = at->parentItem()) {
+            if (at->inherits("QQuickItemView"))
+                return at;
+        }
+        return nullptr;
+    };
+    // Rows made by one delegate side by side, as a roving stop's (the sidebar's rows): Tab
+    // reaches one of them and the arrows the rest, so a stop in a sibling row reaches them all.
+    const auto inASiblingRow = [](const QQuickItem *item, const QQuickItem *stop) {
+        int depth = 0;
+        for (const QQuickItem *at = item; at && at->parentItem() && depth < 8; at = at->parentItem(), ++depth) {
+            const QQmlContext *context = qmlContext(at);
+            for (const QQuickItem *other = stop; other; other = other->parentItem()) {
+                if (other == at || other->parentItem() != at->parentItem())
+                    continue;
+                const QQmlContext *otherContext = qmlContext(other);
+                if (context && otherContext && context != otherContext && context->parentContext() == otherContext->parentContext()
+                    && qstrcmp(at->metaObject()->className(), other->metaObject()->className()) == 0)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QSet<QString> told;
+    for (const ScreenStateProbe::Pressable &pressable : ScreenStateProbe::pressablesUnder(window->contentItem())) {
+        QQuickItem *item = pressable.item;
+        if (!item)
+            continue;
+        const QQuickItem *list = listOf(item);
+        const bool reached = std::any_of(stops.begin(), stops.end(), [&](const QPointer<QQuickItem> &stop) {
+            return stop
+                && (ScreenStateProbe::isInside(stop, item) || ScreenStateProbe::isInside(item, stop)
+                    || (list && listOf(stop) == list) || inASiblingRow(item, stop));
+        });
+        const QString described = ScreenStateProbe::describe(item) + u' ' + pressable.kind;
+        if (told.contains(described))
+            continue;
+        told.insert(described);
+        // The sidebar's rows are one stop: the arrows move from the row Tab reaches to the rest.
+        const QStringList lists = row.lists + QStringList{QStringLiteral("mainwindow.sidebar")};
+        const bool inAKeyedList = std::any_of(lists.begin(), lists.end(), [&](const QString &name) {
+            QQuickItem *list = AppDriver::shownItemNamed(window->contentItem(), name);
+            return list && ScreenStateProbe::isInside(item, list)
+                && (row.lists.contains(name) || std::any_of(stops.begin(), stops.end(), [&](const QPointer<QQuickItem> &stop) {
+                       return stop && ScreenStateProbe::isInside(stop, list);
+                   }));
+        });
+        if (!reached && !inAKeyedList && !isMenuBarItem(pressable))
+            faults.append(QStringLiteral("(b) Tab never reaches ") + described);
+        QAccessibleInterface *node = pressableNode(item);
+        if (!node)
+            faults.append(QStringLiteral("(b) no pressable role: ") + described);
+        else if (node->text(QAccessible::Name).trimmed().isEmpty())
+            faults.append(QStringLiteral("(b) no name: ") + described);
+    }
+    if (fingerprint() != before)
+        reenter(row, before);
+}
+
+QStringList TestStateTable::keysOnAControl() const
+{
+    // Judged once the screen a press brought has come in.
+    QTest::qWaitFor([this] { return keysOnAShownControl().isEmpty(); }, 2000);
+    return keysOnAShownControl();
+}
+
+QStringList TestStateTable::keysOnAShownControl() const
+{
+    QStringList wrong;
+    QQuickWindow *active = nullptr;
+    for (QQuickWindow *window : ScreenStateProbe::shownWindows()) {
+        if (window->isActive())
+            active = window;
+    }
+    if (!active)
+        return {QStringLiteral("no window is active")};
+    QQuickItem *holder = active->activeFocusItem();
+    if (!holder || holder == active->contentItem() || !holder->isVisible() || AppDriver::shownOpacity(holder) <= 0.01)
+        wrong.append(QStringLiteral("the keys are on ") + keysHolder(active));
+    return wrong;
+}
+
+bool TestStateTable::reenter(const Row &row, const QString &expected)
+{
+    row.enter();
+    restoreColumns();
+    if (QTest::currentTestFailed())
+        return false;
+    m_log->settle();
+    if (QTest::qWaitFor([&] { return fingerprint() == expected; }, AppDriver::waitMs))
+        return true;
+    const QStringList was = expected.split(u'\n');
+    const QStringList now = fingerprint().split(u'\n');
+    QStringList differs;
+    for (const QString &part : was) {
+        if (!now.contains(part))
+            differs.append(QStringLiteral("- ") + part);
+    }
+    for (const QString &part : now) {
+        if (!was.contains(part))
+            differs.append(QStringLiteral("+ ") + part);
+    }
+    qInfo().noquote() << "entered again, the state differs:" << differs.join(u"; ");
+    return false;
+}
+
+TestStateTable::Effect TestStateTable::measure(const Row &row, const ScreenStateProbe::Pressable &pressable,
+                                              const std::function<void()> &act)
+{
+    ScreenStateProbe::PressCount count;
+    count.start(ScreenStateProbe::pressablesUnder(windowOf(row)->contentItem()) + QList<ScreenStateProbe::Pressable>{pressable});
+    const qsizetype from = m_log->entries().size();
+    const QString before = fingerprint();
+    act();
+    m_log->settle();
+    Effect effect;
+    effect.own = count.of(pressable.source);
+    effect.after = fingerprint();
+    // A control whose own handler takes it away (a sheet's close) goes before the counter,
+    // which listens after the handler, hears the click: gone with the state it left, it was
+    // pressed once.
+    if (effect.own == 0 && effect.after != before && (!pressable.source || !pressable.item || !pressable.item->isVisible()))
+        effect.own = 1;
+    effect.others = count.othersThan(pressable);
+    for (qsizetype at = from; at < m_log->entries().size(); ++at) {
+        const RecordedRequest &request = m_log->entries().at(at).request;
+        effect.requests.append(ClockedRequestLog::lineOf(request));
+        if (request.method != u"GET")
+            effect.writes.append(request.method + u' ' + request.path);
+    }
+    return effect;
+}
+
+// (e) Return, Space and a held Return do what a click does; Shift+Return, Ctrl+Return and
+// bare repeats do nothing; (f) after each, the keys are on a shown control; (g) a click
+// sends what the control sends, once, also right after the click before it.
+void TestStateTable::checkPresses(const Row &row, QStringList &faults)
+{
+    QQuickWindow *window = windowOf(row);
+    QQuickItem *scope = row.scope.isEmpty() ? window->contentItem() : AppDriver::shownItemNamed(window->contentItem(), row.scope);
+    if (!scope) {
+        faults.append(QStringLiteral("no scope ") + row.scope);
+        return;
+    }
+    const QString home = fingerprint();
+    QStringList signatures;
+    QList<ScreenStateProbe::Pressable> kinds;
+    for (const ScreenStateProbe::Pressable &pressable : ScreenStateProbe::pressablesUnder(scope)) {
+        if (signatures.contains(pressable.signature) || row.notPressed.contains(pressable.item->objectName())
+            || isMenuBarItem(pressable))
+            continue;
+        signatures.append(pressable.signature);
+        kinds.append(pressable);
+    }
+    const auto find = [&](const QString &signature) -> ScreenStateProbe::Pressable {
+        QQuickWindow *now = windowOf(row);
+        QQuickItem *within = row.scope.isEmpty() ? now->contentItem() : AppDriver::shownItemNamed(now->contentItem(), row.scope);
+        for (const ScreenStateProbe::Pressable &pressable : ScreenStateProbe::pressablesUnder(within)) {
+            if (pressable.signature == signature)
+                return pressable;
+        }
+        return {};
+    };
+    const auto home_ = [&] { return fingerprint() == home || reenter(row, home); };
+    const auto sendKey = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+        QQuickWindow *target = windowOf(row);
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text, autoRepeat);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text, autoRepeat);
+        QCoreApplication::sendEvent(target, &press);
+        QCoreApplication::sendEvent(target, &release);
+    };
+    // How much of the row was pressed, for a reader of the log.
+    qInfo().noquote() << QStringLiteral("pressing %1 kinds of control").arg(kinds.size());
+    for (const ScreenStateProbe::Pressable &kind : std::as_const(kinds)) {
+        if (!home_()) {
+            faults.append(QStringLiteral("the state cannot be entered again"));
+            return;
+        }
+        ScreenStateProbe::Pressable pressable = find(kind.signature);
+        if (!pressable.item)
+            continue;
+        const QString described = ScreenStateProbe::describe(pressable.item) + u' ' + pressable.kind;
+        // (g) a click.
+        const Effect click = measure(row, pressable, [&] {
+            QTest::mouseClick(windowOf(row), Qt::LeftButton, Qt::NoModifier, AppDriver::clickPoint(pressable.item));
+        });
+        if (click.own != 1)
+            faults.append(QStringLiteral("(g) a click on %1 pressed it %2 times").arg(described).arg(click.own));
+        if (!click.others.isEmpty())
+            faults.append(QStringLiteral("(g) a click on %1 also pressed %2").arg(described, click.others.join(u", ")));
+        if (QSet<QString>(click.writes.begin(), click.writes.end()).size() != click.writes.size())
+            faults.append(QStringLiteral("(g) a click on %1 wrote %2").arg(described, click.writes.join(u", ")));
+        for (const QString &wrong : keysOnAControl())
+            faults.append(QStringLiteral("(f) after a click on %1, %2").arg(described, wrong));
+        // (e) the keys, each from the state entered anew when the one before left it.
+        struct Press
+        {
+            const char *name;
+            std::function<void()> send;
+            bool likeAClick;
+        };
+        const QList<Press> presses{
+            {"Shift+Return", [&] { sendKey(Qt::Key_Return, Qt::ShiftModifier, false); }, false},
+            {"Ctrl+Return", [&] { sendKey(Qt::Key_Return, Qt::ControlModifier, false); }, false},
+            {"a bare repeat of Return",
+             [&] {
+                 for (int repeat = 0; repeat < 5; ++repeat)
+                     sendKey(Qt::Key_Return, Qt::NoModifier, true);
+             },
+             false},
+            {"Return", [&] { sendKey(Qt::Key_Return, Qt::NoModifier, false); }, true},
+            {"Space", [&] { sendKey(Qt::Key_Space, Qt::NoModifier, false); }, true},
+            {"a held Return",
+             [&] {
+                 QQuickWindow *target = windowOf(row);
+                 QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), false);
+                 QCoreApplication::sendEvent(target, &down);
+                 for (int repeat = 0; repeat < 5; ++repeat) {
+                     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+                     QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+                     QCoreApplication::sendEvent(target, &up);
+                     QCoreApplication::sendEvent(target, &again);
+                 }
+                 QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), false);
+                 QCoreApplication::sendEvent(target, &up);
+             },
+             true},
+        };
+        for (const Press &key : presses) {
+            if (!home_()) {
+                faults.append(QStringLiteral("the state cannot be entered again after %1 on %2").arg(QLatin1String(key.name), described));
+                return;
+            }
+            pressable = find(kind.signature);
+            if (!pressable.item)
+                break;
+            // The keys given as Tab gives them, to the control or the one holding it: a control
+            // that cannot take them failed (b).
+            QQuickItem *keys = keyHolderOf(pressable.item);
+            if (!keys)
+                break;
+            keys->forceActiveFocus(Qt::TabFocusReason);
+            if (!keys->hasActiveFocus())
+                break;
+            const QString start = fingerprint();
+            const Effect effect = measure(row, pressable, key.send);
+            const QString said = QStringLiteral("(e) %1 on %2").arg(QLatin1String(key.name), described);
+            if (!key.likeAClick) {
+                if (effect.own != 0 || !effect.others.isEmpty() || !effect.writes.isEmpty() || effect.after != start)
+                    faults.append(said + QStringLiteral(" did something: pressed %1 times, also %2, sent %3%4")
+                                             .arg(effect.own).arg(effect.others.join(u", "), effect.writes.join(u", "),
+                                                  effect.after != start ? QStringLiteral(", left the state") : QString()));
+            } else {
+                // The same request of the same kind: a second press may undo the first (POST,
+                // then DELETE), and a row moved away hands its place to the next one's id.
+                const auto paths = [](QStringList writes) {
+                    static const QRegularExpression id(QStringLiteral("\\d+"));
+                    for (QString &write : writes)
+                        write = write.section(u' ', 1).replace(id, QStringLiteral("#"));
+                    return writes;
+                };
+                // A button's keys press it as a click does. A mouse area or a tap handler has its
+                // keys on the item holding it, whose own handler may do what the click does, or
+                // nothing, judged by what is sent and where the state goes.
+                const bool button = pressable.kind == u"button";
+                const bool nothing = effect.own == 0 && effect.others.isEmpty() && effect.writes.isEmpty() && effect.after == start;
+                const bool sameEffect = paths(effect.writes) == paths(click.writes) && (effect.after == start) == (click.after == home);
+                if (button ? (effect.own != click.own || !effect.others.isEmpty() || !sameEffect)
+                           : !(nothing || (effect.others.isEmpty() && sameEffect)))
+                    faults.append(said + QStringLiteral(" is not a click: pressed %1 times (a click %2), also %3, sent [%4] (a click [%5])%6")
+                                             .arg(effect.own).arg(click.own)
+                                             .arg(effect.others.join(u", "), effect.writes.join(u", "), click.writes.join(u", "),
+                                                  (effect.after == start) != (click.after == home)
+                                                      ? QStringLiteral(", left the state where a click %1").arg(click.after == home ? "did not" : "did")
+                                                      : QString()));
+            }
+            for (const QString &wrong : keysOnAControl())
+                faults.append(QStringLiteral("(f) after %1 on %2, %3").arg(QLatin1String(key.name), described, wrong));
+        }
+    }
+}
+
+PELLORA_TEST_MAIN(TestStateTable)
+#include "tst_statetable.moc"
