@@ -15,6 +15,7 @@
 #include "FakeBackend.h"
 #include "NewAccount.h"
 #include "SampleData.h"
+#include "SampleNetwork.h"
 #include "SampleSignIn.h"
 #include "auth/AuthService.h"
 #include "core/LinkGate.h"
@@ -36,6 +37,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -116,6 +118,7 @@ private:
     void job();
     void filters(bool askingToDiscard);
     void settingsWindow();
+    void importConnections();
     QQuickWindow *otherWindow(const char *property, const char *opener);
 
     // The checks of the state the row has just entered.
@@ -142,6 +145,8 @@ private:
     SignedInMainWindow m_main;
     bool m_started = false;
     QVariant m_columns;
+    QSize m_size;
+    std::unique_ptr<QTemporaryDir> m_csv;
 };
 
 namespace {
@@ -402,6 +407,11 @@ void TestStateTable::mainShell(const QString &email)
         QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("isSidebarCoachMarkPresented").toBool(), AppDriver::waitMs);
     }
     shell()->property("sidebar").value<QObject *>()->setProperty("mode", QStringLiteral("jobs"));
+    // The window at the size it opened at: a row may have widened it.
+    if (!m_size.isValid())
+        m_size = main()->size();
+    if (main()->size() != m_size)
+        main()->resize(m_size);
     restoreColumns();
     shell()->setProperty("isChecklistCardOpen", false);
     main()->requestActivate();
@@ -531,6 +541,32 @@ void TestStateTable::filters(bool askingToDiscard)
         QTest::keyClick(main(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("filters.discardAlert.discard")), AppDriver::waitMs);
     }
+}
+
+// The import sheet opened, a Connections.csv chosen in its file dialog, the sheet closed
+// once it tells how many were stored.
+void TestStateTable::importConnections()
+{
+    clickNamed(QStringLiteral("network-import-entry-button"));
+    QObject *sheet = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT([&] {
+        for (QObject *popup : ScreenStateProbe::openPopups()) {
+            if (popup->property("controller").value<QObject *>())
+                sheet = popup;
+        }
+        return sheet != nullptr;
+    }(), AppDriver::waitMs);
+    m_csv = std::make_unique<QTemporaryDir>();
+    QFile csv(m_csv->filePath(QStringLiteral("Connections.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly) && csv.write(SampleNetwork::sampleConnectionsCsv()) > 0);
+    csv.close();
+    // What the file dialog's Import hands the sheet.
+    QVERIFY(QMetaObject::invokeMethod(sheet->property("controller").value<QObject *>(), "importFile",
+                                      Q_ARG(QUrl, QUrl::fromLocalFile(csv.fileName()))));
+    QTRY_VERIFY_WITH_TIMEOUT(sheet->property("done").toBool(), AppDriver::waitMs);
+    clickNamed(QStringLiteral("network.sheet-close"));
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::openPopups().isEmpty(), AppDriver::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("network-manage-menu-button")), AppDriver::waitMs);
 }
 
 QQuickWindow *TestStateTable::otherWindow(const char *property, const char *opener)
@@ -759,8 +795,12 @@ QList<Row> TestStateTable::rows()
              if (m_main.shownItemNamed(QStringLiteral("copilot-close")))
                  return;
              job();
-             if (!QTest::currentTestFailed())
-                 opened(QStringLiteral("copilot-fab"), QStringLiteral("copilot-close"));
+             if (QTest::currentTestFailed())
+                 return;
+             // The co-pilot docks beside the sidebar only in a window wide enough for both: the
+             // user widens it first.
+             main()->resize(1520, main()->height());
+             opened(QStringLiteral("copilot-fab"), QStringLiteral("copilot-close"));
          },
          {QStringLiteral("mainwindow/qml/CoPilotPane.qml")}, QStringLiteral("mainwindow.copilot-pane")},
         // A resume deleted here would leave the rows after it none to analyse.
@@ -788,8 +828,16 @@ QList<Row> TestStateTable::rows()
         // Clearing the connections is not confirmed here: the rows after it would have none.
         {QStringLiteral("network/remove"),
          [this] {
-             opened(QStringLiteral("network-manage-menu-button"), QStringLiteral("network-clear-connections-button"),
-                    QStringLiteral("network"));
+             section(QStringLiteral("network"));
+             if (QTest::currentTestFailed())
+                 return;
+             // Manage is there once connections are imported: the user picks a Connections.csv.
+             if (!m_main.shownItemNamed(QStringLiteral("network-manage-menu-button"))) {
+                 importConnections();
+                 if (QTest::currentTestFailed())
+                     return;
+             }
+             opened(QStringLiteral("network-manage-menu-button"), QStringLiteral("network-clear-connections-button"));
              opened(QStringLiteral("network-clear-connections-button"), QStringLiteral("network.remove-confirm"));
          },
          {QStringLiteral("network/qml/NetworkRemoveConfirmation.qml")}, {}, {}, {QStringLiteral("network.remove-confirm")}},
