@@ -252,6 +252,17 @@ QAccessibleInterface *pressableNode(QQuickItem *item)
     return nullptr;
 }
 
+// Radio buttons side by side are one group, one Tab stop (the chosen one) with the arrows
+// moving within: Tab reaches the group when it reaches one of them.
+bool inOneRadioGroup(const QQuickItem *item, const QQuickItem *stop)
+{
+    const auto isRadio = [](const QQuickItem *at) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(const_cast<QQuickItem *>(at));
+        return node && node->isValid() && node->role() == QAccessible::RadioButton;
+    };
+    return item != stop && item->parentItem() && item->parentItem() == stop->parentItem() && isRadio(item) && isRadio(stop);
+}
+
 // The menu bar's items take the keys by the menu bar's own (Alt and its mnemonics), not by
 // Tab, and open menus of their own rows.
 bool isMenuBarItem(const ScreenStateProbe::Pressable &pressable)
@@ -1038,7 +1049,7 @@ void TestStateTable::checkTabReaches(const Row &row, QStringList &faults)
         const bool reached = std::any_of(stops.begin(), stops.end(), [&](const QPointer<QQuickItem> &stop) {
             return stop
                 && (ScreenStateProbe::isInside(stop, item) || ScreenStateProbe::isInside(item, stop)
-                    || (list && listOf(stop) == list) || inASiblingRow(item, stop));
+                    || (list && listOf(stop) == list) || inASiblingRow(item, stop) || inOneRadioGroup(item, stop));
         });
         const QString described = ScreenStateProbe::describe(item) + u' ' + pressable.kind;
         if (told.contains(described))
