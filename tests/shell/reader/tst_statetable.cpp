@@ -424,9 +424,14 @@ void TestStateTable::mainShell(const QString &email)
     if (main()->size() != m_size)
         main()->resize(m_size);
     restoreColumns();
-    shell()->setProperty("isChecklistCardOpen", false);
     main()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(main()));
+    // The getting-started card, open at a first sign-in, put away as a user does, by Escape:
+    // its close button would hide the checklist for good.
+    if (shell()->property("isChecklistCardOpen").toBool()) {
+        QTest::keyClick(main(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("isChecklistCardOpen").toBool(), AppDriver::waitMs);
+    }
 }
 
 // The columns as the shell first showed them, in whichever mode it is: a press on the
@@ -688,8 +693,10 @@ QList<Row> TestStateTable::rows()
              clickNamed(QStringLiteral("onboarding.panel.pill"));
              QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isChecklistCardOpen").toBool(), AppDriver::waitMs);
          },
-         // Its close hides the checklist for good: the rows after it would have none.
-         {QStringLiteral("gettingstarted/qml/OnboardingPanelView.qml")}, {}, {}, {QStringLiteral("onboarding.panel.close")}},
+         // Its close and its skip hide the checklist for good: the rows after it would have
+         // none. The card's own controls are pressed: the window's are the next row's.
+         {QStringLiteral("gettingstarted/qml/OnboardingPanelView.qml")}, QStringLiteral("onboarding.panel.card"), {},
+         {QStringLiteral("onboarding.panel.close"), QStringLiteral("onboarding.panel.skip")}},
         {QStringLiteral("jobs/new-jobs"), inSection(QStringLiteral("newJobs")),
          {QStringLiteral("shell/qml/MainShellScreen.qml")}},
         {QStringLiteral("detail/job"), [this] { job(); }, {}, QStringLiteral("mainwindow.job-detail")},
