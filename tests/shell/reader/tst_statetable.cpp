@@ -57,6 +57,11 @@ const QHash<QString, QString> &notShown()
     static const QHash<QString, QString> files{
         {QStringLiteral("shell/qml/MaintenanceScreen.qml"),
          QStringLiteral("shown only when the service answers that it is down for maintenance, which the sample backend never does")},
+        // The roots the concrete windows and sheets are built on: each is shown by the rows of
+        // the windows and sheets made of it, which name their own files.
+        {QStringLiteral("shell/qml/PelloraWindow.qml"), QStringLiteral("the root of every window, Main.qml's among them")},
+        {QStringLiteral("shell/qml/SingleWindow.qml"), QStringLiteral("the root of the settings, tour and shortcut windows")},
+        {QStringLiteral("ui/qml/SheetDialog.qml"), QStringLiteral("the root of every sheet and question")},
     };
     return files;
 }
@@ -479,11 +484,15 @@ void TestStateTable::clickNamed(const QString &name, QQuickWindow *window)
         }
     }
     QQuickItem *item = nullptr;
+    // Clicked once it stands still: a column sliding in moves it under the pointer.
+    QPointF was(-1, -1);
     QVERIFY2(QTest::qWaitFor([&] {
                  const QList<QQuickItem *> found = named();
                  const auto reachable = std::find_if(found.begin(), found.end(), &ScreenStateProbe::reachable);
                  item = reachable == found.end() ? nullptr : *reachable;
-                 return item && !QQuickTest::qIsPolishScheduled(app.window());
+                 const QPointF at = item ? item->mapToScene(QPointF(0, 0)) : QPointF(-1, -1);
+                 const bool still = at == std::exchange(was, at);
+                 return item && still && !QQuickTest::qIsPolishScheduled(app.window());
              }, AppDriver::waitMs),
              qPrintable(name + QStringLiteral(" cannot be clicked")));
     if (!item)
@@ -735,7 +744,9 @@ QList<Row> TestStateTable::rows()
              section(QStringLiteral("newJobs"));
              if (QTest::currentTestFailed())
                  return;
-             shell()->setProperty("isShortcutHelpPresented", true);
+             // Opened as a user opens it, by the sidebar's button.
+             if (!ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/ShortcutHelpPane.qml")))
+                 clickNamed(QStringLiteral("sidebar-shortcut-help"));
              QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/ShortcutHelpPane.qml")),
                                       AppDriver::waitMs);
          },
@@ -763,7 +774,12 @@ QList<Row> TestStateTable::rows()
              section(QStringLiteral("companyAll"));
              if (QTest::currentTestFailed())
                  return;
-             if (!ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")))
+             // A click on the company open already closes it.
+             const auto open = [this] {
+                 return shell()->property("sidebar").value<QObject *>()->property("selectedCompany").isValid()
+                     && !shell()->property("sidebar").value<QObject *>()->property("selectedCompany").isNull();
+             };
+             if (!open())
                  clickNamed(QStringLiteral("companies.row-0"));
              QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")),
                                       AppDriver::waitMs);
@@ -876,6 +892,13 @@ QList<Row> TestStateTable::rows()
              opened(QStringLiteral("searchFocus.focusesButton"), QStringLiteral("searchFocus.manager.done"), QStringLiteral("newJobs"));
          },
          {QStringLiteral("preferences/qml/SearchFocusManagerSheet.qml")}},
+        {QStringLiteral("tour/shortcut-window"),
+         [this] {
+             mainShell();
+             if (!QTest::currentTestFailed())
+                 QVERIFY(otherWindow("shortcutHelpWindow", "openShortcutHelp"));
+         },
+         {QStringLiteral("shell/qml/ShortcutHelpWindow.qml")}, {}, QStringLiteral("shortcutHelpWindow")},
         {QStringLiteral("tour/window"),
          [this] {
              mainShell();
@@ -1087,6 +1110,15 @@ QStringList TestStateTable::keysOnAControl() const
 {
     // Judged once the screen a press brought has come in.
     QTest::qWaitFor([this] { return keysOnAShownControl().isEmpty(); }, 2000);
+    // A window closed with the keys in it: a window manager hands them to the window beneath,
+    // which the offscreen platform, having none, leaves to the windows themselves.
+    const QList<QQuickWindow *> shown = ScreenStateProbe::shownWindows();
+    if (std::none_of(shown.begin(), shown.end(), [](QQuickWindow *window) { return window->isActive(); }) && main()
+        && main()->isVisible()) {
+        main()->requestActivate();
+        QTest::qWaitForWindowActive(main());
+        QTest::qWaitFor([this] { return keysOnAShownControl().isEmpty(); }, 2000);
+    }
     return keysOnAShownControl();
 }
 
