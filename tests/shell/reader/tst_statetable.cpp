@@ -689,6 +689,8 @@ QList<Row> TestStateTable::rows()
              QMetaObject::invokeMethod(wizard(), "chooseExperience", Q_ARG(QVariant, QVariant(3)));
              clickNamed(QStringLiteral("onboarding.experience.continue"));
              QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("completionBridge"), AppDriver::waitMs);
+             // The last step fades out above the bridge: the state is the bridge alone.
+             QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("onboarding.experience.continue")), AppDriver::waitMs);
          },
          {QStringLiteral("shell/qml/CompletionBridgeScreen.qml")}, {}, {},
          {QStringLiteral("onboarding.bridge.startBrowsing"), QStringLiteral("onboarding.bridge.tour")}},
@@ -848,6 +850,9 @@ QList<Row> TestStateTable::rows()
              // A resume's actions show on the row the pointer is over.
              QQuickItem *row = nullptr;
              QTRY_VERIFY_WITH_TIMEOUT((row = m_main.shownItemWithPrefix(QStringLiteral("resume.row."))), AppDriver::waitMs);
+             // Moved in from outside the row, as the pointer comes to it: a pointer already there
+             // (left by the row before) brings no hover.
+             QTest::mouseMove(main(), QPoint(1, 1));
              QTest::mouseMove(main(), AppDriver::clickPoint(row));
              opened(QStringLiteral("resume.analysis"), QStringLiteral("resume.insights.parsed-by"));
          },
