@@ -896,7 +896,7 @@ QList<Row> TestStateTable::rows()
              shell()->setProperty("searchFocusPreviewEnabled", true);
              opened(QStringLiteral("searchFocus.focusesButton"), QStringLiteral("searchFocus.manager.done"), QStringLiteral("newJobs"));
          },
-         {QStringLiteral("preferences/qml/SearchFocusManagerSheet.qml")}},
+         {QStringLiteral("preferences/qml/SearchFocusManagerSheet.qml"), QStringLiteral("mainwindow/qml/SearchFocusWorkspaceColumn.qml")}},
         {QStringLiteral("tour/shortcut-window"),
          [this] {
              mainShell();
