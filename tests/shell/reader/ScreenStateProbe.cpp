@@ -1,5 +1,6 @@
 #include "ScreenStateProbe.h"
 
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QQmlContext>
@@ -95,6 +96,23 @@ QString ScreenStateProbe::fileOf(const QObject *object)
     return at < 0 ? QString() : url.mid(at + marker.size());
 }
 
+// The app's QML files by their type's name, as a root object's class is named.
+static QString fileOfType(const QObject *object)
+{
+    static const QHash<QString, QString> files = [] {
+        QHash<QString, QString> byType;
+        QDirIterator found(QStringLiteral(":/qt/qml/Pellora"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext()) {
+            const QString path = found.next().mid(QStringLiteral(":/qt/qml/Pellora/").size());
+            byType.insert(path.section(u'/', -1).chopped(4), path);
+        }
+        return byType;
+    }();
+    const QString className = QString::fromLatin1(object->metaObject()->className());
+    const qsizetype at = className.indexOf(QStringLiteral("_QMLTYPE_"));
+    return at < 0 ? QString() : files.value(className.left(at));
+}
+
 QSet<QString> ScreenStateProbe::liveFiles()
 {
     QSet<QString> files;
@@ -105,6 +123,10 @@ QSet<QString> ScreenStateProbe::liveFiles()
             const QString file = fileOf(item);
             if (!file.isEmpty())
                 files.insert(file);
+            // The root of a file that is another file's type (a pane that is one view) is
+            // that view's in its context, and its own file only by its type's name.
+            if (const QString own = fileOfType(item); !own.isEmpty())
+                files.insert(own);
             // A file loaded by its address whose root holds nothing of its own (a pane that
             // is one view) shows through its loader.
             const auto *loaded = item->inherits("QQuickLoader") ? item->property("item").value<QQuickItem *>() : nullptr;

@@ -15,6 +15,7 @@
 #include "FakeBackend.h"
 #include "NewAccount.h"
 #include "SampleData.h"
+#include "SampleNetwork.h"
 #include "SampleSignIn.h"
 #include "auth/AuthService.h"
 #include "core/LinkGate.h"
@@ -36,6 +37,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -55,6 +57,11 @@ const QHash<QString, QString> &notShown()
     static const QHash<QString, QString> files{
         {QStringLiteral("shell/qml/MaintenanceScreen.qml"),
          QStringLiteral("shown only when the service answers that it is down for maintenance, which the sample backend never does")},
+        // The roots the concrete windows and sheets are built on: each is shown by the rows of
+        // the windows and sheets made of it, which name their own files.
+        {QStringLiteral("shell/qml/PelloraWindow.qml"), QStringLiteral("the root of every window, Main.qml's among them")},
+        {QStringLiteral("shell/qml/SingleWindow.qml"), QStringLiteral("the root of the settings, tour and shortcut windows")},
+        {QStringLiteral("ui/qml/SheetDialog.qml"), QStringLiteral("the root of every sheet and question")},
     };
     return files;
 }
@@ -116,6 +123,7 @@ private:
     void job();
     void filters(bool askingToDiscard);
     void settingsWindow();
+    void importConnections();
     QQuickWindow *otherWindow(const char *property, const char *opener);
 
     // The checks of the state the row has just entered.
@@ -142,6 +150,8 @@ private:
     SignedInMainWindow m_main;
     bool m_started = false;
     QVariant m_columns;
+    QSize m_size;
+    std::unique_ptr<QTemporaryDir> m_csv;
 };
 
 namespace {
@@ -245,6 +255,17 @@ QAccessibleInterface *pressableNode(QQuickItem *item)
             return node;
     }
     return nullptr;
+}
+
+// Radio buttons side by side are one group, one Tab stop (the chosen one) with the arrows
+// moving within: Tab reaches the group when it reaches one of them.
+bool inOneRadioGroup(const QQuickItem *item, const QQuickItem *stop)
+{
+    const auto isRadio = [](const QQuickItem *at) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(const_cast<QQuickItem *>(at));
+        return node && node->isValid() && node->role() == QAccessible::RadioButton;
+    };
+    return item != stop && item->parentItem() && item->parentItem() == stop->parentItem() && isRadio(item) && isRadio(stop);
 }
 
 // The menu bar's items take the keys by the menu bar's own (Alt and its mnemonics), not by
@@ -402,10 +423,20 @@ void TestStateTable::mainShell(const QString &email)
         QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("isSidebarCoachMarkPresented").toBool(), AppDriver::waitMs);
     }
     shell()->property("sidebar").value<QObject *>()->setProperty("mode", QStringLiteral("jobs"));
+    // The window at the size it opened at: a row may have widened it.
+    if (!m_size.isValid())
+        m_size = main()->size();
+    if (main()->size() != m_size)
+        main()->resize(m_size);
     restoreColumns();
-    shell()->setProperty("isChecklistCardOpen", false);
     main()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(main()));
+    // The getting-started card, open at a first sign-in, put away as a user does, by Escape:
+    // its close button would hide the checklist for good.
+    if (shell()->property("isChecklistCardOpen").toBool()) {
+        QTest::keyClick(main(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("isChecklistCardOpen").toBool(), AppDriver::waitMs);
+    }
 }
 
 // The columns as the shell first showed them, in whichever mode it is: a press on the
@@ -453,11 +484,15 @@ void TestStateTable::clickNamed(const QString &name, QQuickWindow *window)
         }
     }
     QQuickItem *item = nullptr;
+    // Clicked once it stands still: a column sliding in moves it under the pointer.
+    QPointF was(-1, -1);
     QVERIFY2(QTest::qWaitFor([&] {
                  const QList<QQuickItem *> found = named();
                  const auto reachable = std::find_if(found.begin(), found.end(), &ScreenStateProbe::reachable);
                  item = reachable == found.end() ? nullptr : *reachable;
-                 return item && !QQuickTest::qIsPolishScheduled(app.window());
+                 const QPointF at = item ? item->mapToScene(QPointF(0, 0)) : QPointF(-1, -1);
+                 const bool still = at == std::exchange(was, at);
+                 return item && still && !QQuickTest::qIsPolishScheduled(app.window());
              }, AppDriver::waitMs),
              qPrintable(name + QStringLiteral(" cannot be clicked")));
     if (!item)
@@ -531,6 +566,32 @@ void TestStateTable::filters(bool askingToDiscard)
         QTest::keyClick(main(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("filters.discardAlert.discard")), AppDriver::waitMs);
     }
+}
+
+// The import sheet opened, a Connections.csv chosen in its file dialog, the sheet closed
+// once it tells how many were stored.
+void TestStateTable::importConnections()
+{
+    clickNamed(QStringLiteral("network-import-entry-button"));
+    QObject *sheet = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT([&] {
+        for (QObject *popup : ScreenStateProbe::openPopups()) {
+            if (popup->property("controller").value<QObject *>())
+                sheet = popup;
+        }
+        return sheet != nullptr;
+    }(), AppDriver::waitMs);
+    m_csv = std::make_unique<QTemporaryDir>();
+    QFile csv(m_csv->filePath(QStringLiteral("Connections.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly) && csv.write(SampleNetwork::sampleConnectionsCsv()) > 0);
+    csv.close();
+    // What the file dialog's Import hands the sheet.
+    QVERIFY(QMetaObject::invokeMethod(sheet->property("controller").value<QObject *>(), "importFile",
+                                      Q_ARG(QUrl, QUrl::fromLocalFile(csv.fileName()))));
+    QTRY_VERIFY_WITH_TIMEOUT(sheet->property("done").toBool(), AppDriver::waitMs);
+    clickNamed(QStringLiteral("network.sheet-close"));
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::openPopups().isEmpty(), AppDriver::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("network-manage-menu-button")), AppDriver::waitMs);
 }
 
 QQuickWindow *TestStateTable::otherWindow(const char *property, const char *opener)
@@ -628,6 +689,8 @@ QList<Row> TestStateTable::rows()
              QMetaObject::invokeMethod(wizard(), "chooseExperience", Q_ARG(QVariant, QVariant(3)));
              clickNamed(QStringLiteral("onboarding.experience.continue"));
              QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("completionBridge"), AppDriver::waitMs);
+             // The last step fades out above the bridge: the state is the bridge alone.
+             QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("onboarding.experience.continue")), AppDriver::waitMs);
          },
          {QStringLiteral("shell/qml/CompletionBridgeScreen.qml")}, {}, {},
          {QStringLiteral("onboarding.bridge.startBrowsing"), QStringLiteral("onboarding.bridge.tour")}},
@@ -641,8 +704,10 @@ QList<Row> TestStateTable::rows()
              clickNamed(QStringLiteral("onboarding.panel.pill"));
              QTRY_VERIFY_WITH_TIMEOUT(shell()->property("isChecklistCardOpen").toBool(), AppDriver::waitMs);
          },
-         // Its close hides the checklist for good: the rows after it would have none.
-         {QStringLiteral("gettingstarted/qml/OnboardingPanelView.qml")}, {}, {}, {QStringLiteral("onboarding.panel.close")}},
+         // Its close and its skip hide the checklist for good: the rows after it would have
+         // none. The card's own controls are pressed: the window's are the next row's.
+         {QStringLiteral("gettingstarted/qml/OnboardingPanelView.qml")}, QStringLiteral("onboarding.panel.card"), {},
+         {QStringLiteral("onboarding.panel.close"), QStringLiteral("onboarding.panel.skip")}},
         {QStringLiteral("jobs/new-jobs"), inSection(QStringLiteral("newJobs")),
          {QStringLiteral("shell/qml/MainShellScreen.qml")}},
         {QStringLiteral("detail/job"), [this] { job(); }, {}, QStringLiteral("mainwindow.job-detail")},
@@ -681,7 +746,9 @@ QList<Row> TestStateTable::rows()
              section(QStringLiteral("newJobs"));
              if (QTest::currentTestFailed())
                  return;
-             shell()->setProperty("isShortcutHelpPresented", true);
+             // Opened as a user opens it, by the sidebar's button.
+             if (!ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/ShortcutHelpPane.qml")))
+                 clickNamed(QStringLiteral("sidebar-shortcut-help"));
              QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/ShortcutHelpPane.qml")),
                                       AppDriver::waitMs);
          },
@@ -709,7 +776,12 @@ QList<Row> TestStateTable::rows()
              section(QStringLiteral("companyAll"));
              if (QTest::currentTestFailed())
                  return;
-             if (!ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")))
+             // A click on the company open already closes it.
+             const auto open = [this] {
+                 return shell()->property("sidebar").value<QObject *>()->property("selectedCompany").isValid()
+                     && !shell()->property("sidebar").value<QObject *>()->property("selectedCompany").isNull();
+             };
+             if (!open())
                  clickNamed(QStringLiteral("companies.row-0"));
              QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")),
                                       AppDriver::waitMs);
@@ -759,8 +831,12 @@ QList<Row> TestStateTable::rows()
              if (m_main.shownItemNamed(QStringLiteral("copilot-close")))
                  return;
              job();
-             if (!QTest::currentTestFailed())
-                 opened(QStringLiteral("copilot-fab"), QStringLiteral("copilot-close"));
+             if (QTest::currentTestFailed())
+                 return;
+             // The co-pilot docks beside the sidebar only in a window wide enough for both: the
+             // user widens it first.
+             main()->resize(1520, main()->height());
+             opened(QStringLiteral("copilot-fab"), QStringLiteral("copilot-close"));
          },
          {QStringLiteral("mainwindow/qml/CoPilotPane.qml")}, QStringLiteral("mainwindow.copilot-pane")},
         // A resume deleted here would leave the rows after it none to analyse.
@@ -774,6 +850,9 @@ QList<Row> TestStateTable::rows()
              // A resume's actions show on the row the pointer is over.
              QQuickItem *row = nullptr;
              QTRY_VERIFY_WITH_TIMEOUT((row = m_main.shownItemWithPrefix(QStringLiteral("resume.row."))), AppDriver::waitMs);
+             // Moved in from outside the row, as the pointer comes to it: a pointer already there
+             // (left by the row before) brings no hover.
+             QTest::mouseMove(main(), QPoint(1, 1));
              QTest::mouseMove(main(), AppDriver::clickPoint(row));
              opened(QStringLiteral("resume.analysis"), QStringLiteral("resume.insights.parsed-by"));
          },
@@ -788,8 +867,16 @@ QList<Row> TestStateTable::rows()
         // Clearing the connections is not confirmed here: the rows after it would have none.
         {QStringLiteral("network/remove"),
          [this] {
-             opened(QStringLiteral("network-manage-menu-button"), QStringLiteral("network-clear-connections-button"),
-                    QStringLiteral("network"));
+             section(QStringLiteral("network"));
+             if (QTest::currentTestFailed())
+                 return;
+             // Manage is there once connections are imported: the user picks a Connections.csv.
+             if (!m_main.shownItemNamed(QStringLiteral("network-manage-menu-button"))) {
+                 importConnections();
+                 if (QTest::currentTestFailed())
+                     return;
+             }
+             opened(QStringLiteral("network-manage-menu-button"), QStringLiteral("network-clear-connections-button"));
              opened(QStringLiteral("network-clear-connections-button"), QStringLiteral("network.remove-confirm"));
          },
          {QStringLiteral("network/qml/NetworkRemoveConfirmation.qml")}, {}, {}, {QStringLiteral("network.remove-confirm")}},
@@ -809,7 +896,14 @@ QList<Row> TestStateTable::rows()
              shell()->setProperty("searchFocusPreviewEnabled", true);
              opened(QStringLiteral("searchFocus.focusesButton"), QStringLiteral("searchFocus.manager.done"), QStringLiteral("newJobs"));
          },
-         {QStringLiteral("preferences/qml/SearchFocusManagerSheet.qml")}},
+         {QStringLiteral("preferences/qml/SearchFocusManagerSheet.qml"), QStringLiteral("mainwindow/qml/SearchFocusWorkspaceColumn.qml")}},
+        {QStringLiteral("tour/shortcut-window"),
+         [this] {
+             mainShell();
+             if (!QTest::currentTestFailed())
+                 QVERIFY(otherWindow("shortcutHelpWindow", "openShortcutHelp"));
+         },
+         {QStringLiteral("shell/qml/ShortcutHelpWindow.qml")}, {}, QStringLiteral("shortcutHelpWindow")},
         {QStringLiteral("tour/window"),
          [this] {
              mainShell();
@@ -990,7 +1084,7 @@ void TestStateTable::checkTabReaches(const Row &row, QStringList &faults)
         const bool reached = std::any_of(stops.begin(), stops.end(), [&](const QPointer<QQuickItem> &stop) {
             return stop
                 && (ScreenStateProbe::isInside(stop, item) || ScreenStateProbe::isInside(item, stop)
-                    || (list && listOf(stop) == list) || inASiblingRow(item, stop));
+                    || (list && listOf(stop) == list) || inASiblingRow(item, stop) || inOneRadioGroup(item, stop));
         });
         const QString described = ScreenStateProbe::describe(item) + u' ' + pressable.kind;
         if (told.contains(described))
@@ -1021,6 +1115,15 @@ QStringList TestStateTable::keysOnAControl() const
 {
     // Judged once the screen a press brought has come in.
     QTest::qWaitFor([this] { return keysOnAShownControl().isEmpty(); }, 2000);
+    // A window closed with the keys in it: a window manager hands them to the window beneath,
+    // which the offscreen platform, having none, leaves to the windows themselves.
+    const QList<QQuickWindow *> shown = ScreenStateProbe::shownWindows();
+    if (std::none_of(shown.begin(), shown.end(), [](QQuickWindow *window) { return window->isActive(); }) && main()
+        && main()->isVisible()) {
+        main()->requestActivate();
+        QTest::qWaitForWindowActive(main());
+        QTest::qWaitFor([this] { return keysOnAShownControl().isEmpty(); }, 2000);
+    }
     return keysOnAShownControl();
 }
 
