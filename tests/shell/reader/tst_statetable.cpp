@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,51 @@ const QHash<QString, QString> &notShown()
         {QStringLiteral("ui/qml/SheetDialog.qml"), QStringLiteral("the root of every sheet and question")},
     };
     return files;
+}
+
+// Faults the table still finds that are known and not mended yet, each where it is seen and
+// why it stands. A row passes while its faults are these alone; a listed fault no longer seen
+// fails the row (take it off the list), and so does any fault not listed. `fault` is the start
+// of the fault's words.
+struct OpenFault
+{
+    const char *row;
+    const char *fault;
+    const char *why;
+};
+
+const std::vector<OpenFault> &openFaults()
+{
+    static const std::vector<OpenFault> faults{
+    };
+    return faults;
+}
+
+// Rows that cannot reach their state yet, and why: skipped, so that the rest of their group
+// is judged.
+const std::vector<OpenFault> &unreachedRows()
+{
+    static const std::vector<OpenFault> rows{
+    };
+    return rows;
+}
+
+// Takes the listed open faults of `row` out of `faults`, each said as still open; a listed one
+// not among them is a fault of its own.
+void setOpenFaultsAside(const QString &row, QStringList &faults)
+{
+    for (const OpenFault &open : openFaults()) {
+        if (row != QLatin1String(open.row))
+            continue;
+        const QString start = QString::fromUtf8(open.fault);
+        const auto seen = [&start](const QString &fault) { return fault.startsWith(start); };
+        const qsizetype before = faults.size();
+        faults.removeIf(seen);
+        if (faults.size() == before)
+            faults.append(QStringLiteral("an open fault is no longer seen, take it off the list: ") + start);
+        else
+            qInfo().noquote() << "still open:" << start << "(" << open.why << ")";
+    }
 }
 
 struct Row
@@ -927,6 +973,10 @@ void TestStateTable::everyState()
 {
     QFETCH(int, index);
     const Row row = rows().at(index);
+    for (const OpenFault &unreached : unreachedRows()) {
+        if (row.name == QLatin1String(unreached.row))
+            QSKIP(unreached.why);
+    }
     row.enter();
     restoreColumns();
     if (QTest::currentTestFailed())
@@ -955,6 +1005,7 @@ void TestStateTable::everyState()
     checkPresses(row, faults);
     for (const QString &fault : std::as_const(faults))
         qInfo().noquote() << fault;
+    setOpenFaultsAside(row.name, faults);
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, each above").arg(faults.size())));
 }
 
@@ -969,6 +1020,7 @@ void TestStateTable::everySurfaceHasAState()
         if (!shown.contains(file) && !notShown().contains(file))
             missing.append(file);
     }
+    setOpenFaultsAside(QStringLiteral("surfaces"), missing);
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("in no state:\n") + missing.join(u'\n')));
 }
 
