@@ -1,6 +1,7 @@
 #include "ui/AccessibleItemInterface.h"
 
 #include "ui/AccessiblePasswordText.h"
+#include "ui/AccessibleTexts.h"
 #include "ui/AccessibleScope.h"
 
 #include <QQuickItem>
@@ -118,18 +119,27 @@ QAccessibleInterface *AccessibleItemInterface::parent() const
     return m_qtNode->parent();
 }
 
+// Qt Quick's node lists only the items below it that are nodes: the texts there are made
+// nodes first (AccessibleTexts).
 QAccessibleInterface *AccessibleItemInterface::child(int index) const
 {
-    return AccessibleScope::isBelowModalPopup(m_item) ? nullptr : m_qtNode->child(index);
+    if (AccessibleScope::isBelowModalPopup(m_item))
+        return nullptr;
+    AccessibleTexts::readTextsBelow(m_item);
+    return m_qtNode->child(index);
 }
 
 int AccessibleItemInterface::childCount() const
 {
-    return AccessibleScope::isBelowModalPopup(m_item) ? 0 : m_qtNode->childCount();
+    if (AccessibleScope::isBelowModalPopup(m_item))
+        return 0;
+    AccessibleTexts::readTextsBelow(m_item);
+    return m_qtNode->childCount();
 }
 
 int AccessibleItemInterface::indexOfChild(const QAccessibleInterface *child) const
 {
+    AccessibleTexts::readTextsBelow(m_item);
     return m_qtNode->indexOfChild(child);
 }
 
@@ -187,6 +197,10 @@ QAccessible::State AccessibleItemInterface::state() const
     if (m_item && !m_item->isEnabled())
         state.disabled = true;
     if (AccessibleScope::isBelowModalPopup(m_item))
+        state.invisible = true;
+    // Qt Quick looks at a text's own opacity only: one in a faded-out part of a screen is not
+    // shown either.
+    if (m_item && m_item->inherits("QQuickText") && AccessibleTexts::isFadedOut(m_item))
         state.invisible = true;
     return state;
 }

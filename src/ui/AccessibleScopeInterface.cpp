@@ -1,6 +1,7 @@
 #include "ui/AccessibleScopeInterface.h"
 
 #include "ui/AccessibleScope.h"
+#include "ui/AccessibleTexts.h"
 
 #include <QQuickWindow>
 
@@ -43,8 +44,10 @@ QList<QQuickItem *> AccessibleScopeInterface::children() const
 {
     QList<QQuickItem *> read;
     const AccessibleScope *item = scope();
-    if (item && !item->isHidden())
+    if (item && !item->isHidden()) {
+        AccessibleTexts::readTextsBelow(const_cast<AccessibleScope *>(item));
         collectReadItems(item, read);
+    }
     return read;
 }
 
