@@ -2,6 +2,7 @@
 
 #include "ui/AccessiblePasswordText.h"
 #include "ui/AccessibleTexts.h"
+#include "ui/AccessibleWindowInterface.h"
 #include "ui/AccessibleScope.h"
 
 #include <QQuickItem>
@@ -44,7 +45,8 @@ QAccessibleInterface *AccessibleItemInterface::interfaceFor(const QString &class
     // Qt asks each factory for the object's classes from the most derived up, so the first
     // question, for its own class, comes before Qt Quick's factory can answer for QQuickItem.
     auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item || object == s_askingQtQuickFor || className != QLatin1String(object->metaObject()->className()))
+    auto *window = qobject_cast<QQuickWindow *>(object);
+    if ((!item && !window) || object == s_askingQtQuickFor || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     QObject *const asking = s_askingQtQuickFor;
     s_askingQtQuickFor = object;
@@ -53,6 +55,8 @@ QAccessibleInterface *AccessibleItemInterface::interfaceFor(const QString &class
     // Qt Quick gives no node to an item not marked accessible.
     if (!qtNode || qtNode->object() != object)
         return nullptr;
+    if (window)
+        return new AccessibleWindowInterface(window, qtNode);
     return new AccessibleItemInterface(item, qtNode);
 }
 
