@@ -44,6 +44,19 @@ QQmlContext *contextFor(const QQuickItem *item)
     return nullptr;
 }
 
+// `text` as a menu's label is read: "&File" is "File", "&&" one ampersand.
+QString withoutMnemonic(const QString &text)
+{
+    QString read;
+    read.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text.at(at) == u'&' && at + 1 < text.size())
+            ++at;
+        read.append(text.at(at));
+    }
+    return read;
+}
+
 // Whether the node of `holder` (a control: a button, a field, a row) already reads `words`.
 bool saysAlready(QQuickItem *holder, const QString &words)
 {
@@ -52,7 +65,7 @@ bool saysAlready(QQuickItem *holder, const QString &words)
     QAccessibleInterface *node = QAccessible::queryAccessibleInterface(holder);
     if (!node || !node->isValid())
         return false;
-    const QString wanted = words.simplified();
+    const QString wanted = withoutMnemonic(words).simplified();
     return node->text(QAccessible::Name).simplified().contains(wanted, Qt::CaseInsensitive)
         || node->text(QAccessible::Description).simplified().contains(wanted, Qt::CaseInsensitive);
 }

@@ -42,8 +42,15 @@ QList<QPair<QAccessibleInterface *, QAccessible::Relation>> AccessibleWindowInte
     return m_qtNode->relations(match);
 }
 
+// Qt Quick's node, with the keys on the window itself, asks the window's node (this one) for
+// its focus child again: it is answered here, as Qt Quick answers for its own node.
 QAccessibleInterface *AccessibleWindowInterface::focusChild() const
 {
+    QObject *focus = m_window ? m_window->focusObject() : nullptr;
+    if (!focus)
+        return nullptr;
+    if (focus == m_window)
+        return const_cast<AccessibleWindowInterface *>(this);
     return m_qtNode->focusChild();
 }
 
