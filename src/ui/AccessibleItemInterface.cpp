@@ -202,9 +202,9 @@ QAccessible::State AccessibleItemInterface::state() const
         state.disabled = true;
     if (AccessibleScope::isBelowModalPopup(m_item))
         state.invisible = true;
-    // Qt Quick looks at a text's own opacity only: one in a faded-out part of a screen is not
-    // shown either.
-    if (m_item && m_item->inherits("QQuickText") && AccessibleTexts::isFadedOut(m_item))
+    // Qt Quick looks at an item's own opacity only: a bare text in a faded-out part of a
+    // screen is not shown either.
+    if (m_item && AccessibleTexts::isReadHere(m_item) && AccessibleTexts::isFadedOut(m_item))
         state.invisible = true;
     return state;
 }

@@ -152,6 +152,11 @@ void AccessibleTexts::readText(QQuickItem *text, QQuickItem *holder)
     new TextNameKeeper(text, context);
 }
 
+bool AccessibleTexts::isReadHere(const QQuickItem *item)
+{
+    return item && item->findChild<TextNameKeeper *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 bool AccessibleTexts::isFadedOut(const QQuickItem *item)
 {
     for (const QQuickItem *at = item; at; at = at->parentItem()) {

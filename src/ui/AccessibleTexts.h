@@ -15,6 +15,8 @@ class AccessibleTexts
 public:
     // Attaches Accessible to the texts under `item` that a node of it lists in its place.
     static void readTextsBelow(QQuickItem *item);
+    // Whether `item` is a text whose Accessible was attached here.
+    static bool isReadHere(const QQuickItem *item);
     // Whether `item`, or an item holding it, is drawn fully transparent.
     static bool isFadedOut(const QQuickItem *item);
     // The words `text` (a Text) shows: rich or styled text and Markdown without their markup.
