@@ -11,6 +11,7 @@
 #include "jobs/JobStatusEvents.h"
 #include "mainwindow/ApplyConfirmationOverlayVisibility.h"
 #include "mainwindow/CommandPaletteViewModel.h"
+#include "preferences/SearchFocusWorkspaceViewModel.h"
 #include "sidebar/SidebarSection.h"
 #include "sidebar/SidebarViewModel.h"
 #include "state/ActionToastCoordinator.h"

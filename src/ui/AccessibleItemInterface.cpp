@@ -1,6 +1,8 @@
 #include "ui/AccessibleItemInterface.h"
 
 #include "ui/AccessiblePasswordText.h"
+#include "ui/AccessibleTexts.h"
+#include "ui/AccessibleWindowInterface.h"
 #include "ui/AccessibleScope.h"
 
 #include <QQuickItem>
@@ -43,7 +45,8 @@ QAccessibleInterface *AccessibleItemInterface::interfaceFor(const QString &class
     // Qt asks each factory for the object's classes from the most derived up, so the first
     // question, for its own class, comes before Qt Quick's factory can answer for QQuickItem.
     auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item || object == s_askingQtQuickFor || className != QLatin1String(object->metaObject()->className()))
+    auto *window = qobject_cast<QQuickWindow *>(object);
+    if ((!item && !window) || object == s_askingQtQuickFor || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     QObject *const asking = s_askingQtQuickFor;
     s_askingQtQuickFor = object;
@@ -52,6 +55,8 @@ QAccessibleInterface *AccessibleItemInterface::interfaceFor(const QString &class
     // Qt Quick gives no node to an item not marked accessible.
     if (!qtNode || qtNode->object() != object)
         return nullptr;
+    if (window)
+        return new AccessibleWindowInterface(window, qtNode);
     return new AccessibleItemInterface(item, qtNode);
 }
 
@@ -123,18 +128,27 @@ QAccessibleInterface *AccessibleItemInterface::parent() const
     return m_qtNode->parent();
 }
 
+// Qt Quick's node lists only the items below it that are nodes: the texts there are made
+// nodes first (AccessibleTexts).
 QAccessibleInterface *AccessibleItemInterface::child(int index) const
 {
-    return AccessibleScope::isBelowModalPopup(m_item) ? nullptr : m_qtNode->child(index);
+    if (AccessibleScope::isBelowModalPopup(m_item))
+        return nullptr;
+    AccessibleTexts::readTextsBelow(m_item);
+    return m_qtNode->child(index);
 }
 
 int AccessibleItemInterface::childCount() const
 {
-    return AccessibleScope::isBelowModalPopup(m_item) ? 0 : m_qtNode->childCount();
+    if (AccessibleScope::isBelowModalPopup(m_item))
+        return 0;
+    AccessibleTexts::readTextsBelow(m_item);
+    return m_qtNode->childCount();
 }
 
 int AccessibleItemInterface::indexOfChild(const QAccessibleInterface *child) const
 {
+    AccessibleTexts::readTextsBelow(m_item);
     return m_qtNode->indexOfChild(child);
 }
 
@@ -196,6 +210,10 @@ QAccessible::State AccessibleItemInterface::state() const
     if (m_item && !m_item->isEnabled())
         state.disabled = true;
     if (AccessibleScope::isBelowModalPopup(m_item))
+        state.invisible = true;
+    // Qt Quick looks at an item's own opacity only: a bare text in a faded-out part of a
+    // screen is not shown either.
+    if (m_item && AccessibleTexts::isReadHere(m_item) && AccessibleTexts::isFadedOut(m_item))
         state.invisible = true;
     return state;
 }

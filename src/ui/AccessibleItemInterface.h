@@ -20,8 +20,9 @@ public:
     AccessibleItemInterface(QQuickItem *item, QAccessibleInterface *qtNode);
     ~AccessibleItemInterface() override;
 
-    // Qt Quick's node for `object`, wrapped, or nothing where Qt Quick has none. Installed
-    // as an accessibility factory with the first AccessibleScope.
+    // Qt Quick's node for `object` (an item, or a window: AccessibleWindowInterface), wrapped,
+    // or nothing where Qt Quick has none. Installed as an accessibility factory with the first
+    // AccessibleScope.
     static QAccessibleInterface *interfaceFor(const QString &className, QObject *object);
 
     bool isValid() const override;

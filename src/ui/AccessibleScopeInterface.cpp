@@ -2,6 +2,7 @@
 
 #include "ui/AccessibleItemInterface.h"
 #include "ui/AccessibleScope.h"
+#include "ui/AccessibleTexts.h"
 
 #include <QQuickWindow>
 
@@ -44,8 +45,10 @@ QList<QQuickItem *> AccessibleScopeInterface::children() const
 {
     QList<QQuickItem *> read;
     const AccessibleScope *item = scope();
-    if (item && !item->isHidden())
+    if (item && !item->isHidden()) {
+        AccessibleTexts::readTextsBelow(const_cast<AccessibleScope *>(item));
         collectReadItems(item, read);
+    }
     return read;
 }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Pellora
 import Pellora.Core
 
@@ -64,14 +63,9 @@ Item {
         }
     }
 
-    Popup {
+    SheetDialog {
         id: dialog
-        PopupFocusReturn { popup: dialog }
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        // Escape reaches a popup only while it holds the focus.
-        focus: true
+        title: qsTr("Share job")
         width: 500
         padding: 24
         closePolicy: Popup.CloseOnEscape
@@ -99,7 +93,7 @@ Item {
                         textFormat: Text.PlainText
                         width: parent.width - close.width
                         anchors.verticalCenter: parent.verticalCenter
-                        text: qsTr("Share job")
+                        text: dialog.title
                         font: Theme.font(18, Font.DemiBold)
                         color: Theme.textPrimary
                     }

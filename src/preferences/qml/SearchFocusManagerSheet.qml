@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -11,20 +10,16 @@ import Pellora.Core
 // open, and only Escape closes it (a stray click beside it would throw the drafts away);
 // while a create runs the sheet cannot be left. Closing it clears the workspace's
 // isManagerOpen.
-Popup {
+SheetDialog {
     id: sheet
-    PopupFocusReturn { popup: sheet }
 
     required property SearchFocusWorkspaceViewModel workspace
     readonly property alias editor: editor
 
     objectName: "searchFocus.manager"
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
+    title: editor.isCreating ? qsTr("New Search Focus") : qsTr("Search Focuses")
     width: Math.min(520, parent ? parent.width - 24 : 520)
     height: Math.min(480, parent ? parent.height - 24 : 480)
-    modal: true
-    focus: true
     padding: 0
     closePolicy: editor.isSaving ? Popup.NoAutoClose : Popup.CloseOnEscape
     onClosed: workspace.isManagerOpen = false
@@ -67,7 +62,7 @@ Popup {
                 }
                 Text {
                     objectName: "searchFocus.manager.title"
-                    text: editor.isCreating ? qsTr("New Search Focus") : qsTr("Search Focuses")
+                    text: sheet.title
                     textFormat: Text.PlainText
                     font: Theme.font(17, Font.Bold)
                     color: Theme.textPrimary

@@ -102,6 +102,9 @@ private slots:
     void aComponentReadsTheTextsItShows();
     void aScreenReadsTheTextsItShows_data();
     void aScreenReadsTheTextsItShows();
+    void aBareTextReadsAsItsWords_data();
+    void aBareTextReadsAsItsWords();
+    void aBareTextIsRenamedOnlyAsItsWordsChange();
     void aControlIsListedByItsParent_data();
     void aControlIsListedByItsParent();
     void aPopupTakenApartHandsTheReaderNoNode();
@@ -649,6 +652,96 @@ void TestReaderStates::aScreenReadsTheTextsItShows()
         QTest::keyClick(m_main.window(), Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(!app.isShown(QStringLiteral("settings.account.confirmation")), AppDriver::waitMs);
     }
+}
+
+void TestReaderStates::aBareTextReadsAsItsWords_data()
+{
+    QTest::addColumn<QString>("control");
+    // The name of the probe's own node in the tree; empty: the probe has none there.
+    QTest::addColumn<QString>("name");
+    // Words some node must read (a control's label, read by the control).
+    QTest::addColumn<QString>("said");
+    const QString saved = QStringLiteral("Preferences auto-save as you change them");
+    QTest::newRow("a bare text") << QStringLiteral("Text { objectName: 'probe'; text: '%1' }").arg(saved) << saved << saved;
+    QTest::newRow("a text in a column in a frame")
+        << QStringLiteral("Item { width: 300; height: 40; Column { Text { objectName: 'probe'; text: '%1' } } }").arg(saved)
+        << saved << saved;
+    QTest::newRow("a text in a pane")
+        << QStringLiteral("Rectangle { width: 300; height: 40; Accessible.role: Accessible.Pane;"
+                          " Text { objectName: 'probe'; text: '%1' } }").arg(saved)
+        << saved << saved;
+    QTest::newRow("an elided text, read whole")
+        << QStringLiteral("Text { objectName: 'probe'; width: 40; elide: Text.ElideRight; text: '%1' }").arg(saved) << saved << saved;
+    QTest::newRow("a rich text, by its words")
+        << QStringLiteral("Text { objectName: 'probe'; textFormat: Text.RichText; text: '<b>Saved</b> just now' }")
+        << QStringLiteral("Saved just now") << QStringLiteral("Saved just now");
+    QTest::newRow("a glyph of the symbol font") << QStringLiteral("SymbolImage { objectName: 'probe'; name: 'bell' }") << QString()
+                                                << QString();
+    QTest::newRow("a glyph in a bare text")
+        << QStringLiteral("Text { objectName: 'probe'; text: '\\ue7f4'; font.family: Theme.symbolFontFamily }")
+        << QString() << QString();
+    QTest::newRow("a button's label")
+        << QStringLiteral("Button { text: 'Continue'; contentItem: Text { objectName: 'probe'; text: parent.text } }") << QString()
+        << QStringLiteral("Continue");
+    QTest::newRow("a hidden text") << QStringLiteral("Text { objectName: 'probe'; visible: false; text: 'Not shown' }") << QString()
+                                   << QString();
+    QTest::newRow("a text in a faded-out frame")
+        << QStringLiteral("Item { width: 300; height: 40; opacity: 0; Text { objectName: 'probe'; text: 'Not shown' } }")
+        << QString() << QString();
+    QTest::newRow("a heading of its own")
+        << QStringLiteral("ReadableText { objectName: 'probe'; heading: true; text: 'Notifications' }") << QStringLiteral("Notifications")
+        << QString();
+}
+
+// Qt Quick leaves a bare Text out of the tree; every text shown with words is read, once: as
+// a node of its own, or by the control whose label it is. Glyphs and what is not shown are not.
+void TestReaderStates::aBareTextReadsAsItsWords()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, said);
+    show(control);
+    QVERIFY(m_window);
+    // Found also where it is not shown.
+    auto *probe = m_window->findChild<QQuickItem *>(QStringLiteral("probe"));
+    QVERIFY(probe);
+    const auto tree = AccessibleTreeWalker::walk(m_window.get());
+    const auto own = std::find_if(tree.begin(), tree.end(), [probe](const AccessibleTreeWalker::Node &node) { return node.object == probe; });
+    if (name.isEmpty()) {
+        QVERIFY2(own == tree.end(), qPrintable(own == tree.end() ? QString() : AccessibleTreeWalker::describe(*own)));
+    } else {
+        QVERIFY(own != tree.end());
+        QCOMPARE(own->name, name);
+        QVERIFY(own->role == QAccessible::StaticText || own->role == QAccessible::Heading);
+    }
+    if (!said.isEmpty())
+        QVERIFY2(AccessibleTreeWalker::reads(tree, said), qPrintable(said));
+    const QStringList unread = AccessibleTreeWalker::unreadTexts(tree, m_window->contentItem());
+    QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read:\n") + unread.join(u'\n')));
+}
+
+// A reader hears of a rename: a text's node is renamed when its words change, and only then.
+void TestReaderStates::aBareTextIsRenamedOnlyAsItsWordsChange()
+{
+    QQuickItem *probe = show(QStringLiteral("Text { objectName: 'probe'; textFormat: Text.StyledText; text: '<b>Saved</b>' }"));
+    QVERIFY(probe);
+    (void)AccessibleTreeWalker::walk(m_window.get());
+    QAccessibleInterface *node = nodeOf(probe);
+    QVERIFY(node);
+    QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Saved"));
+    int renames = 0;
+    AccessibilityEventTap::Scoped tap([&](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::NameChanged && event->object() == probe)
+            ++renames;
+    });
+    // The same words in other markup, then new words, then the walk again.
+    probe->setProperty("text", QStringLiteral("<i>Saved</i>"));
+    QCOMPARE(renames, 0);
+    probe->setProperty("text", QStringLiteral("<b>Saved</b> just now"));
+    QCOMPARE(renames, 1);
+    QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Saved just now"));
+    (void)AccessibleTreeWalker::walk(m_window.get());
+    QCOMPARE(renames, 1);
 }
 
 void TestReaderStates::aControlIsListedByItsParent_data()
