@@ -98,13 +98,17 @@ Rectangle {
                 visible: (row.person.linkedinUrl || "").length > 0
                 urlString: row.person.linkedinUrl || ""
             }
+            // The chevron opens and closes the actions as the row's button does; the keys reach
+            // it too, so what the pointer can press Tab can.
             AbstractButton {
+                id: chevron
+                objectName: "connections.row-chevron"
                 implicitWidth: 22
                 implicitHeight: 22
-                focusPolicy: Qt.NoFocus
-                Accessible.ignored: true
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: row.expanded ? qsTr("Collapse actions") : qsTr("Expand actions")
                 onClicked: row.toggle()
-                background: null
+                background: Item { FocusRing { shown: chevron.visualFocus; radius: 4 } }
                 contentItem: SymbolImage {
                     name: "chevron.right"
                     size: 11

@@ -5,19 +5,15 @@ import QtQuick.Layouts
 import Pellora
 
 // Asks before every import is removed from the private vault.
-Popup {
+SheetDialog {
     id: dialog
-    PopupFocusReturn { popup: dialog }
 
     signal remove()
     // Any choice, or Escape, ends the question.
     signal dismissed()
 
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
+    title: qsTr("Remove imported connections?")
     width: 400
-    modal: true
-    focus: true
     padding: 20
     closePolicy: Popup.CloseOnEscape
     onClosed: dismissed()
@@ -31,7 +27,7 @@ Popup {
         spacing: 12
         Text {
             Layout.fillWidth: true
-            text: qsTr("Remove imported connections?")
+            text: dialog.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.titleFont
