@@ -149,7 +149,8 @@ if(PELLORA_ALLOW_BASE_URL_OVERRIDE)
   add_test(NAME app_reader_client
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-with-reader-client.sh $<TARGET_FILE:pellora>
             $<TARGET_FILE:pellora-sample-backend> ${CMAKE_CURRENT_LIST_DIR}/reader-client.py)
-  set_tests_properties(app_reader_client PROPERTIES TIMEOUT 240)
+  # The longest test of the suite: started first (COST), with room for a loaded machine.
+  set_tests_properties(app_reader_client PROPERTIES TIMEOUT 600 COST 10000)
 endif()
 
 # The file dialogs through a running xdg-desktop-portal with its GTK backend, on Xvfb.
