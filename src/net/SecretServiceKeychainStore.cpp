@@ -766,7 +766,10 @@ bool SecretServiceKeychainStore::isAvailable(QString *reason)
     return true;
 }
 
-int SecretServiceKeychainStore::read(const QString &service, const QString &account, Item *out)
+// Runs `act` over `account`'s entry of `service` as last read (null: none), under the lock;
+// notAnswering while the keyring has not answered for `service` yet.
+template <typename Act>
+int SecretServiceKeychainStore::withEntry(const QString &service, const QString &account, Act act)
 {
     follow(service);
     const std::lock_guard guard(m_shared->lock);
@@ -774,59 +777,54 @@ int SecretServiceKeychainStore::read(const QString &service, const QString &acco
     if (!items.read)
         return KeychainStatus::notAnswering;
     const auto entry = items.items.constFind(account);
-    if (entry == items.items.cend())
-        return KeychainStatus::itemNotFound;
-    if (out && entry->status == KeychainStatus::success)
-        *out = entry->item;
-    return entry->status;
+    return act(items, entry == items.items.cend() ? nullptr : &*entry);
+}
+
+int SecretServiceKeychainStore::read(const QString &service, const QString &account, Item *out)
+{
+    return withEntry(service, account, [out](const ServiceItems &, const Entry *entry) {
+        if (!entry)
+            return KeychainStatus::itemNotFound;
+        if (out && entry->status == KeychainStatus::success)
+            *out = entry->item;
+        return entry->status;
+    });
 }
 
 int SecretServiceKeychainStore::add(const QString &service, const QString &account, const Item &item)
 {
-    follow(service);
-    const std::lock_guard guard(m_shared->lock);
-    const ServiceItems &items = m_shared->services[service];
-    if (!items.read)
-        return KeychainStatus::notAnswering;
-    const auto entry = items.items.constFind(account);
-    if (entry != items.items.cend())
-        return entry->status == KeychainStatus::success ? KeychainStatus::duplicateItem : entry->status;
-    if (items.collectionLocked)
-        return KeychainStatus::interactionNotAllowed;
-    return m_shared->apply(service, account, item, true);
+    return withEntry(service, account, [&](const ServiceItems &items, const Entry *entry) {
+        if (entry)
+            return entry->status == KeychainStatus::success ? KeychainStatus::duplicateItem : entry->status;
+        if (items.collectionLocked)
+            return KeychainStatus::interactionNotAllowed;
+        return m_shared->apply(service, account, item, true);
+    });
 }
 
 int SecretServiceKeychainStore::update(const QString &service, const QString &account, const Item &item,
                                        const std::optional<QString> &matchGeneric)
 {
-    follow(service);
-    const std::lock_guard guard(m_shared->lock);
-    const ServiceItems &items = m_shared->services[service];
-    if (!items.read)
-        return KeychainStatus::notAnswering;
-    const auto entry = items.items.constFind(account);
-    if (entry == items.items.cend())
-        return KeychainStatus::itemNotFound;
-    if (entry->status != KeychainStatus::success)
-        return entry->status;
-    if (matchGeneric && entry->item.generic != *matchGeneric)
-        return KeychainStatus::itemNotFound;
-    return m_shared->apply(service, account, item, matchGeneric.has_value());
+    return withEntry(service, account, [&](const ServiceItems &, const Entry *entry) {
+        if (!entry)
+            return KeychainStatus::itemNotFound;
+        if (entry->status != KeychainStatus::success)
+            return entry->status;
+        if (matchGeneric && entry->item.generic != *matchGeneric)
+            return KeychainStatus::itemNotFound;
+        return m_shared->apply(service, account, item, matchGeneric.has_value());
+    });
 }
 
 int SecretServiceKeychainStore::remove(const QString &service, const QString &account)
 {
-    follow(service);
-    const std::lock_guard guard(m_shared->lock);
-    const ServiceItems &items = m_shared->services[service];
-    if (!items.read)
-        return KeychainStatus::notAnswering;
-    const auto entry = items.items.constFind(account);
-    if (entry == items.items.cend())
-        return KeychainStatus::itemNotFound;
-    if (entry->status != KeychainStatus::success)
-        return entry->status;
-    return m_shared->apply(service, account, std::nullopt, false);
+    return withEntry(service, account, [&](const ServiceItems &, const Entry *entry) {
+        if (!entry)
+            return KeychainStatus::itemNotFound;
+        if (entry->status != KeychainStatus::success)
+            return entry->status;
+        return m_shared->apply(service, account, std::nullopt, false);
+    });
 }
 
 bool SecretServiceKeychainStore::isLocked(const QString &service, const QString &account)

@@ -69,5 +69,8 @@ public:
     struct Shared;
 
 private:
+    template <typename Act>
+    int withEntry(const QString &service, const QString &account, Act act);
+
     std::shared_ptr<Shared> m_shared;
 };
