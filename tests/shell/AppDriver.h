@@ -6,6 +6,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
+#include <cmath>
 
 // Drives a loaded main window the way a person does: finds controls by their
 // accessibility identifiers (object names), waits for them to show, and clicks and types.
@@ -111,7 +112,7 @@ public:
     // where they keep moving (an entrance running), as a click then lands anyway.
     static void waitUntilPlaced(const QQuickItem *item)
     {
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [item] {
                 for (const QQuickItem *at = item; at; at = at->parentItem()) {
                     if (QQuickTest::qIsPolishScheduled(at))
@@ -140,18 +141,38 @@ public:
 
     bool click(const QString &identifier) const { return clickItem(control(identifier)); }
 
-    // Scrolls `flickable` so that the shown control `identifier` inside it stands near its
-    // top, as a person scrolls to it; false when there is no such control.
-    bool scrollTo(QQuickItem *flickable, const QString &identifier) const
+    // Scrolls `flickable` once so that the shown control `identifier` inside it stands near
+    // its top; false when there is no such control now. For a wait's own condition.
+    bool scrollOnce(QQuickItem *flickable, const QString &identifier) const
     {
-        QQuickItem *item = control(identifier);
+        QQuickItem *item = shownItemNamed(m_window->contentItem(), identifier);
         if (!flickable || !item)
             return false;
-        const auto content = flickable->property("contentItem").value<QQuickItem *>();
-        const qreal top = item->mapToItem(content, QPointF(0, 0)).y() - 16;
-        const qreal bottom = flickable->property("contentHeight").toReal() - flickable->height();
-        flickable->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, bottom)));
+        flickable->setProperty("contentY", scrollTarget(flickable, item));
         return true;
+    }
+
+    // Scrolls `flickable` so that the shown control `identifier` inside it stands near its
+    // top, as a person scrolls to it, and again while the pane grows or shrinks around it
+    // (a card unfolding, a section preparing) until it stays there; false when there is no
+    // such control or the pane never settles.
+    bool scrollTo(QQuickItem *flickable, const QString &identifier) const
+    {
+        if (!flickable || !control(identifier))
+            return false;
+        return QTest::qWaitFor(
+            [&] {
+                QQuickItem *item = shownItemNamed(m_window->contentItem(), identifier);
+                if (!item)
+                    return false;
+                const qreal target = scrollTarget(flickable, item);
+                if (std::abs(flickable->property("contentY").toReal() - target) < 0.5
+                    && !QQuickTest::qIsPolishScheduled(m_window))
+                    return true;
+                flickable->setProperty("contentY", target);
+                return false;
+            },
+            waitMs);
     }
 
     // Scrolls `flickable` to the control until it stays inside the window, as a person
@@ -162,7 +183,7 @@ public:
         return QTest::qWaitFor(
             [&] {
                 QQuickItem *item = shownItemNamed(m_window->contentItem(), identifier);
-                return item && item->isEnabled() && scrollTo(flickable, identifier)
+                return item && item->isEnabled() && scrollOnce(flickable, identifier)
                     && !QQuickTest::qIsPolishScheduled(m_window) && inWindow(item);
             },
             timeoutMs);
@@ -182,5 +203,15 @@ public:
     }
 
 private:
+    // The content position that puts `item` just below the top of `flickable`, within the
+    // range the pane can scroll.
+    static qreal scrollTarget(const QQuickItem *flickable, const QQuickItem *item)
+    {
+        const auto content = flickable->property("contentItem").value<QQuickItem *>();
+        const qreal top = item->mapToItem(content, QPointF(0, 0)).y() - 16;
+        const qreal bottom = flickable->property("contentHeight").toReal() - flickable->height();
+        return std::clamp(top, 0.0, std::max(0.0, bottom));
+    }
+
     QQuickWindow *m_window;
 };

@@ -2807,7 +2807,7 @@ void TestEndToEnd::aDraftRunningWhenTheProfileOpensIsThereOnTheWayBack()
     QTRY_VERIFY_WITH_TIMEOUT(shownIn(QStringLiteral("connections.info-panel")), kEndToEndWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(([&] {
                                  QQuickItem *write = shownIn(QStringLiteral("connections.write"));
-                                 return write && write->isEnabled() && driver.scrollTo(content, name)
+                                 return write && write->isEnabled() && driver.scrollOnce(content, name)
                                         && !QQuickTest::qIsPolishScheduled(m_window) && driver.inWindow(write);
                              }()),
                              kEndToEndWaitMs);

@@ -742,9 +742,8 @@ void TestHostileWalk::settingsDrawPlainText()
     QVERIFY(m_app.control(QStringLiteral("settings.account.confirmation")));
     walkWindow("settings");
     // The confirmation grows the card after the scroll: scrolled to again until its Cancel
-    // stands inside the window.
-    // The confirmation grows the card after the scroll above.
-    QVERIFY(m_app.scrollTo(scroller, QStringLiteral("settings.account.delete-cancel")));
+    // stays inside the window.
+    QVERIFY(m_app.scrollIntoView(scroller, QStringLiteral("settings.account.delete-cancel")));
     QVERIFY(m_app.click(QStringLiteral("settings.account.delete-cancel")));
 
     QVERIFY(QMetaObject::invokeMethod(m_window, "openSettings"));
