@@ -157,8 +157,24 @@ static void collectPopups(QQuickItem *item, QList<QObject *> &out)
 QList<QObject *> ScreenStateProbe::openPopups()
 {
     QList<QObject *> popups;
-    for (QQuickWindow *window : shownWindows())
+    for (QQuickWindow *window : shownWindows()) {
         collectPopups(window->contentItem(), popups);
+        // A popup Qt makes for itself (the file dialog it draws where the desktop has none)
+        // hangs from no item of ours: its item in the window's overlay names it.
+        QQuickItem *root = window->contentItem();
+        while (root->parentItem())
+            root = root->parentItem();
+        for (QQuickItem *layer : root->childItems()) {
+            if (!layer->inherits("QQuickOverlay"))
+                continue;
+            for (QQuickItem *shown : layer->childItems()) {
+                QObject *popup = shown->parent();
+                if (shown->inherits("QQuickPopupItem") && popup && popup->inherits("QQuickPopup")
+                    && !popup->inherits("QQuickToolTip") && popup->property("opened").toBool() && !popups.contains(popup))
+                    popups.append(popup);
+            }
+        }
+    }
     return popups;
 }
 

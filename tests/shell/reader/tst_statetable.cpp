@@ -81,11 +81,6 @@ struct OpenFault
 const std::vector<OpenFault> &openFaults()
 {
     static const std::vector<OpenFault> faults{
-        {"network/import", "(g) a click on NetworkButton \"network.sheet-close\"",
-         "the click after the file button's dialog presses nothing, while the keys close the sheet"},
-        {"network/import", "(e) Return on NetworkButton \"network.sheet-close\"", "the same button: its click presses nothing"},
-        {"network/import", "(e) Space on NetworkButton \"network.sheet-close\"", "the same button: its click presses nothing"},
-        {"network/import", "(e) a held Return on NetworkButton \"network.sheet-close\"", "the same button: its click presses nothing"},
         {"surfaces", "chatscreens/qml/ChatDeleteUndoToast.qml", "no row reaches it yet"},
         {"surfaces", "connections/qml/ConnectionActionLimitSurveyHost.qml", "no row reaches it yet"},
         {"surfaces", "connections/qml/ConnectionActionLimitSurveySheet.qml", "no row reaches it yet"},
@@ -429,8 +424,14 @@ QString TestStateTable::fingerprint() const
 void TestStateTable::putAwayPopups()
 {
     for (int round = 0; round < 5 && !ScreenStateProbe::openPopups().isEmpty(); ++round) {
-        for (QObject *popup : ScreenStateProbe::openPopups())
-            QMetaObject::invokeMethod(popup, "close");
+        for (QObject *popup : ScreenStateProbe::openPopups()) {
+            // A dialog Qt draws for itself (its file dialog) is put away as Escape does, by
+            // rejecting it: closed alone, the dialog declared in our QML still counts itself
+            // open and ignores the next open().
+            const QQmlContext *context = qmlContext(popup);
+            const bool qtsOwn = context && context->baseUrl().path().contains(QLatin1String("/QtQuick/Dialogs/"));
+            QMetaObject::invokeMethod(popup, qtsOwn ? "reject" : "close");
+        }
         QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::openPopups().isEmpty(), AppDriver::waitMs);
     }
     for (const char *property : {"settingsWindow", "featureTourWindow", "shortcutHelpWindow"}) {
