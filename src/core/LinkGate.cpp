@@ -32,13 +32,23 @@ Clock &openerClock() { return clockOverride() ? *clockOverride() : Clock::shared
 // says nothing of the opening. It is left running: it may be the browser's own process.
 constexpr int openerVerdictMs = 10000;
 
-// Tells `stalled` when the opener still runs once the verdict's time is up.
-QCoro::Task<> judgeWhenDue(QPointer<QProcess> process, std::function<void()> stalled)
+// Tells `stalled` when the opener still runs once the verdict's time is up. An opener gone
+// before then (it ended and was deleted) cancels `due`, and the wait ends with it.
+QCoro::Task<> judgeWhenDue(QPointer<QProcess> process, std::function<void()> stalled, CancellationToken due)
 {
-    auto pause = openerClock().sleep(std::chrono::milliseconds(openerVerdictMs));
+    auto pause = openerClock().sleep(std::chrono::milliseconds(openerVerdictMs), due);
     co_await pause;
     if (process && process->state() != QProcess::NotRunning)
         stalled();
+}
+
+// What holds the openers while they run. Never destroyed: an opener still running at a quit
+// is left to run (it may be the browser itself), and it and its verdict's wait stay held by
+// something rather than lost.
+QObject &openers()
+{
+    static auto *holder = new QObject;
+    return *holder;
 }
 } // namespace
 
@@ -144,10 +154,10 @@ bool LinkGate::hand(const QUrl &url, NotOpened notOpened)
 // as soon as the opener starts and never reads how it ended: where xdg-open finds no
 // browser ("no method available", status 3), a press would do nothing, and a sign-in would
 // wait for a page that never came. The address is one argument of its own; no shell reads
-// it. The process has no parent: one running the browser in the foreground outlives a quit.
+// it. The process outlives a quit (see openers()): one may run the browser in the foreground.
 bool LinkGate::runDesktopOpener(const QUrl &url, NotOpened notOpened)
 {
-    auto *process = new QProcess;
+    auto *process = new QProcess(&openers());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     // The user's desktop, not this process's view of it (a session bus it stopped using).
@@ -184,7 +194,9 @@ bool LinkGate::runDesktopOpener(const QUrl &url, NotOpened notOpened)
         },
         Qt::QueuedConnection);
     process->start(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
-    auto judging = judgeWhenDue(process, [tell] { tell(stalledMessage()); });
+    CancellationToken due;
+    QObject::connect(process, &QObject::destroyed, [due] { due.cancel(); });
+    auto judging = judgeWhenDue(process, [tell] { tell(stalledMessage()); }, due);
     Q_UNUSED(judging); // runs to its end on its own
     return true;
 }
