@@ -24,7 +24,10 @@ public:
         const int index = object->metaObject()->indexOfSignal(signature);
         if (index < 0)
             return false;
-        return static_cast<const SignalListeners *>(object)->isSignalConnected(object->metaObject()->method(index));
+        // Reached through a member pointer taken here, where the protected member is ours to
+        // name, and called on the object as it is: no cast to a type it is not.
+        constexpr auto isConnected = &SignalListeners::isSignalConnected;
+        return (object->*isConnected)(object->metaObject()->method(index));
     }
 };
 
