@@ -84,11 +84,16 @@ void TrackerListController::appear()
     AnalyticsService::shared().track(QStringLiteral("screen_viewed"),
                                      {{QStringLiteral("screen"), QStringLiteral("tracker")},
                                       {QStringLiteral("stage"), m_stage ? stage() : QStringLiteral("focus")}});
-    if (m_selectedJobId) {
-        m_selectedJobId.reset();
-        emit selectedJobIdChanged();
-    }
+    clearSelection();
     startLoad();
+}
+
+void TrackerListController::clearSelection()
+{
+    if (!m_selectedJobId)
+        return;
+    m_selectedJobId.reset();
+    emit selectedJobIdChanged();
 }
 
 void TrackerListController::disappear()

@@ -65,6 +65,9 @@ public:
     // longer reload it.
     Q_INVOKABLE void disappear();
     Q_INVOKABLE void select(qint64 jobId);
+    // The window's tracked job went while the list stayed: no row stands selected beside an
+    // empty detail, and the next click on the row it was opens it again.
+    Q_INVOKABLE void clearSelection();
     // Return in the search field: reload at once (stage mode only).
     Q_INVOKABLE void submitSearch();
     Q_INVOKABLE void retry();

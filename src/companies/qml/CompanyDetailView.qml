@@ -14,6 +14,8 @@ Rectangle {
     property var jobPath: []
     // The state of the job opened here; tests hand in one built over their backend.
     property alias jobScreen: jobView.screen
+    // Whether the job's single-key shortcuts and its Escape back are the window's now.
+    property alias suppressesJobShortcuts: jobView.suppressesShortcuts
 
     readonly property var company: viewModel.company
     readonly property var favorite: viewModel.favorite

@@ -133,6 +133,17 @@ Rectangle {
         resolveSelection()
     }
 
+    // The window's company went while this list is shown (the section changed under it, a
+    // job opened from a notification): the row it was stops standing highlighted beside an
+    // empty detail, and its next click opens it again rather than being taken as chosen.
+    Connections {
+        target: screen.sidebar
+        enabled: screen.onScreen
+        function onSelectedCompanyChanged() {
+            if (screen.sidebar.selectedCompany === undefined)
+                screen.selectedCompanyId = undefined
+        }
+    }
     Connections {
         target: screen.viewModel
         enabled: screen.onScreen

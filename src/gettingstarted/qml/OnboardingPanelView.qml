@@ -150,6 +150,8 @@ Item {
                 GradientStop { position: 1; color: Theme.withOpacity(Theme.bgElevated, 0.98) }
             }
             visible: card.open || opacity > 0
+            // Fading out, it takes no click: a click meant for the screen beneath lands there.
+            enabled: card.open
             opacity: card.open ? 1 : 0
             scale: card.open ? 1 : 0.9
             transformOrigin: Item.TopRight

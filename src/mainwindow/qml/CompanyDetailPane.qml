@@ -10,6 +10,10 @@ CompanyDetailView {
     // The detail column that shows this pane.
     required property DetailColumn detailColumn
 
+    // As the column's own job detail: a tour sheet, the focus filter panel or the
+    // getting-started card over the screen keeps the keys from the company's job.
+    suppressesJobShortcuts: MainWindowCoordinator.suppressesJobActionShortcuts
+
     // The job open inside the company is the co-pilot's and the voice assistant's job until
     // the user goes back or the company screen goes.
     readonly property var shownJobId: jobPath.length > 0 ? jobPath[jobPath.length - 1] : undefined

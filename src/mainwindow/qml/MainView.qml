@@ -109,12 +109,15 @@ Item {
         }
     }
 
-    // Job-action keys of the detail screen are ignored while the search-focus filter panel
+    // Job-action keys of the detail screens are ignored while the search-focus filter panel
     // is open, and while a tour sheet is: a key the tour's practice passes on is not triage.
+    // So are they while the getting-started card floats over the screen: its Escape closes
+    // it, not the company's job behind it.
     Binding {
         target: MainWindowCoordinator
         property: "suppressesJobActionShortcuts"
         value: view.shell.searchFocusWorkspace.isFilterPanelOpen || view.shell.featureTutorialSheet.length > 0
+            || view.shell.isChecklistCardOpen
     }
 
     ColumnLayout {

@@ -19,9 +19,19 @@ Column {
         bottomPadding: 2
     }
     TrackerListView {
+        id: trackedJobs
         width: parent.width
         height: parent.height - trackerStages.height
         controller: TrackerListController { stage: trackerStages.stage }
         onJobSelected: (jobId) => pane.listColumn.sidebar.selectJob(jobId)
+    }
+    // The list follows the window's job: when the detail empties under it (the section
+    // changed and came back), its row stops being the chosen one.
+    Connections {
+        target: pane.listColumn.sidebar
+        function onDetailJobIdChanged() {
+            if (pane.listColumn.sidebar.detailJobId === undefined)
+                trackedJobs.controller.clearSelection()
+        }
     }
 }

@@ -109,9 +109,6 @@ const std::vector<OpenFault> &openFaults()
 const std::vector<OpenFault> &unreachedRows()
 {
     static const std::vector<OpenFault> rows{
-        {"companies/detail", "", "after a press the company's first row, clicked again, opens no detail"},
-        {"tracker/detail", "", "after the tracker list's row, the tracked job's detail does not open again"},
-        {"profile/analysis", "", "after the profile's form the resume's insights open without the parser's line"},
     };
     return rows;
 }
