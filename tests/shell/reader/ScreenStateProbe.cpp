@@ -136,6 +136,12 @@ QSet<QString> ScreenStateProbe::liveFiles()
                 files.insert(source.mid(at + QStringLiteral("/Pellora/").size()));
         }
     }
+    // An open popup whose file only specialises another file's popup (the main window's
+    // update alerts) has no item of its own in it: it shows by its type's name.
+    for (QObject *popup : openPopups()) {
+        if (const QString own = fileOfType(popup); !own.isEmpty())
+            files.insert(own);
+    }
     return files;
 }
 
