@@ -1465,6 +1465,9 @@ TestStateTable::Effect TestStateTable::measure(const Row &row, const ScreenState
     const QString before = fingerprint();
     act();
     m_log->settle();
+    // Judged once what the press sent away has gone: a toast that fades out is there until
+    // it has.
+    QTest::qWaitFor([] { return !ScreenStateProbe::fadingOut(); }, AppDriver::waitMs);
     Effect effect;
     effect.own = count.of(pressable.source);
     effect.after = fingerprint();
