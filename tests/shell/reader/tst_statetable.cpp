@@ -28,6 +28,8 @@
 #include "core/UserDefaults.h"
 #include "mainwindow/MainViewModel.h"
 #include "settings/UpdateService.h"
+#include "shell/UpdateToastSurface.h"
+#include "state/AppState.h"
 #include "shell/AppDriver.h"
 #include "shell/ClockedRequestLog.h"
 #include "shell/SignedInMainWindow.h"
@@ -37,7 +39,9 @@
 #include <QAccessibleInterface>
 #include <QDirIterator>
 #include <QFile>
+#include <QJSEngine>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -97,7 +101,6 @@ const std::vector<OpenFault> &openFaults()
         {"surfaces", "mainwindow/qml/InfoToast.qml", "no row reaches it yet"},
         {"surfaces", "mainwindow/qml/SearchFocusFilterSlideIn.qml", "no row reaches it yet"},
         {"surfaces", "preferences/qml/FilterMenuPopover.qml", "no row reaches it yet"},
-        {"surfaces", "settings/qml/UpdateToastView.qml", "no row reaches it yet"},
         {"surfaces", "shell/qml/DeferredMenu.qml", "no row reaches it yet"},
         {"surfaces", "shell/qml/FeatureTutorialScreen.qml", "no row reaches it yet"},
         {"surfaces", "tour/qml/FeatureTutorialReplayPopup.qml", "no row reaches it yet"},
@@ -155,6 +158,30 @@ struct Row
     QStringList lists;
 };
 
+// The main shell's model as the shell makes its own, but over the table's update service,
+// whose offers the shell's toast shows: ContentView's mainViewModelFactory calls make().
+class ShellOverUpdates : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ShellOverUpdates(UpdateService &updates) : m_updates(updates) {}
+
+    Q_INVOKABLE QObject *make()
+    {
+        MainViewModel::Dependencies dependencies;
+        dependencies.updates = &m_updates;
+        // Kept here, as the shell's own is kept by the content view: the screen made of it
+        // fades out after a sign-out, still reading it.
+        auto *shell = new MainViewModel(dependencies, this);
+        QQmlEngine::setObjectOwnership(shell, QQmlEngine::CppOwnership);
+        return shell;
+    }
+
+private:
+    UpdateService &m_updates;
+};
+
 } // namespace
 
 class TestStateTable : public QObject
@@ -197,6 +224,7 @@ private:
     void personAtAJob();
     void allowanceUsedUp();
     void readinessSheet();
+    void updatesOverTheSampleFeed(const QString &latestBuild);
     void updateChecked(const QString &latestBuild);
     void voiceSummary();
     QQuickWindow *otherWindow(const char *property, const char *opener);
@@ -225,6 +253,7 @@ private:
     // The main window's update service over the sample feed, once a row checks for updates;
     // it outlives the window that holds it.
     std::unique_ptr<UpdateService> m_updates;
+    std::unique_ptr<ShellOverUpdates> m_shellOverUpdates;
     SignedInMainWindow m_main;
     bool m_started = false;
     QVariant m_columns;
@@ -796,26 +825,48 @@ void TestStateTable::readinessSheet()
     QVERIFY(AppDriver(main()).control(QStringLiteral("connections.draft")));
 }
 
-// Help, Check for Updates..., over the sample feed, which lists a newer release than this
-// build unless `latestBuild` is "1": the main window's alert.
+// The main window and its shell over an update service of the sample feed, which lists a
+// newer release than this build unless `latestBuild` is "1"; signed in anew the first time,
+// so that the shell is made over it.
+void TestStateTable::updatesOverTheSampleFeed(const QString &latestBuild)
+{
+    start();
+    SampleUpdates::install(m_backend, latestBuild);
+    if (m_updates) {
+        mainShell();
+        return;
+    }
+    const QString feed = m_backend.url(QStringLiteral("/appcast.xml")).toString();
+    UpdateService::Dependencies dependencies;
+    dependencies.configuration = [feed] {
+        return UpdateFeedConfiguration::fromEntries(QStringLiteral("production"), feed, UpdateDeployment::forThisBuild());
+    };
+    dependencies.isToastSurfaceAvailable = [this] {
+        return UpdateToastSurface::isAvailable(AppState::shared(), AuthService::shared().isAuthenticated(), {main()});
+    };
+    m_updates = std::make_unique<UpdateService>(std::move(dependencies));
+    m_shellOverUpdates = std::make_unique<ShellOverUpdates>(*m_updates);
+    QVERIFY(main()->setProperty("updateService", QVariant::fromValue<QObject *>(m_updates.get())));
+    QJSEngine *engine = qmlEngine(main());
+    QVERIFY(engine);
+    const QJSValue factory = engine->evaluate(QStringLiteral("(function (maker) { return function () { return maker.make() } })"))
+                                 .call({engine->newQObject(m_shellOverUpdates.get())});
+    QVERIFY(factory.isCallable());
+    QVERIFY(main()->property("contentView").value<QObject *>()->setProperty("mainViewModelFactory", QVariant::fromValue(factory)));
+    QQmlEngine::setObjectOwnership(m_shellOverUpdates.get(), QQmlEngine::CppOwnership);
+    m_updates->startIfSafe();
+    signedOut();
+    mainShell();
+}
+
+// Help, Check for Updates..., in the main window.
 void TestStateTable::updateChecked(const QString &latestBuild)
 {
     if (m_main.shownItemNamed(QStringLiteral("updates.alert-title")) && ScreenStateProbe::openPopups().size() == 1)
         return;
-    mainShell();
+    updatesOverTheSampleFeed(latestBuild);
     if (QTest::currentTestFailed())
         return;
-    SampleUpdates::install(m_backend, latestBuild);
-    if (!m_updates) {
-        const QString feed = m_backend.url(QStringLiteral("/appcast.xml")).toString();
-        UpdateService::Dependencies dependencies;
-        dependencies.configuration = [feed] {
-            return UpdateFeedConfiguration::fromEntries(QStringLiteral("production"), feed, UpdateDeployment::forThisBuild());
-        };
-        m_updates = std::make_unique<UpdateService>(std::move(dependencies));
-        QVERIFY(main()->setProperty("updateService", QVariant::fromValue<QObject *>(m_updates.get())));
-        m_updates->startIfSafe();
-    }
     QTRY_VERIFY_WITH_TIMEOUT(m_updates->canCheckForUpdates(), AppDriver::waitMs);
     const auto menuBarItems = AppDriver::shownItemsWithPrefix(main()->property("menuBar").value<QQuickItem *>(), QString());
     const auto help = std::find_if(menuBarItems.cbegin(), menuBarItems.cend(),
@@ -823,7 +874,6 @@ void TestStateTable::updateChecked(const QString &latestBuild)
     QVERIFY(help != menuBarItems.cend());
     QTest::mouseClick(main(), Qt::LeftButton, Qt::NoModifier, AppDriver::clickPoint(*help));
     clickNamed(QStringLiteral("checkForUpdates"));
-    QVERIFY(AppDriver(main()).control(QStringLiteral("updates.alert-title")));
 }
 
 // A voice onboarding's call, held over a peer the test speaks through, ended: the review of
@@ -1178,8 +1228,28 @@ QList<Row> TestStateTable::rows()
                                                       QStringLiteral("settings.developer.search-focus")));
          },
          {QStringLiteral("settings/qml/SettingsDeveloperPreviewSection.qml")}, QStringLiteral("settings.developer")},
-        {QStringLiteral("updates/up-to-date"), [this] { updateChecked(QStringLiteral("1")); },
+        {QStringLiteral("updates/up-to-date"),
+         [this] {
+             updateChecked(QStringLiteral("1"));
+             QVERIFY(AppDriver(main()).control(QStringLiteral("updates.alert-title")));
+         },
          {QStringLiteral("shell/qml/UpdateAlerts.qml"), QStringLiteral("settings/qml/UpdateAlertDialog.qml")}},
+        // A newer release, offered in the main window's toast.
+        {QStringLiteral("updates/offer"),
+         [this] {
+             if (m_main.shownItemNamed(QStringLiteral("updates.toast")))
+                 return;
+             updatesOverTheSampleFeed(QStringLiteral("2"));
+             if (QTest::currentTestFailed())
+                 return;
+             // The check the main window asks for as it first shows may have found it already.
+             QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("updates.toast")) || m_updates->canCheckForUpdates(),
+                                      AppDriver::waitMs);
+             if (!m_main.shownItemNamed(QStringLiteral("updates.toast")))
+                 updateChecked(QStringLiteral("2"));
+             QVERIFY(AppDriver(main()).control(QStringLiteral("updates.toast")));
+         },
+         {QStringLiteral("settings/qml/UpdateToastView.qml")}, QStringLiteral("updates.toast")},
         {QStringLiteral("tour/shortcut-window"),
          [this] {
              mainShell();
