@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -8,20 +7,16 @@ import Pellora.Core
 // The month's beta allowance is used up: how much was used, a 1-10 rating and a comment,
 // and then what the answer unlocked. Made anew for each refusal; "Not now" records the
 // declined survey, Escape only closes it.
-Popup {
+SheetDialog {
     id: sheet
-    PopupFocusReturn { popup: sheet }
 
     property alias actions: session.actions
 
     ConnectionLimitSurveySession { id: session }
 
+    title: session.title
     objectName: "connections.limit-sheet"
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(480, parent ? parent.width - 32 : 480)
-    modal: true
-    focus: true
     padding: 0
     z: 2
     closePolicy: session.isSubmitting ? Popup.NoAutoClose : Popup.CloseOnEscape

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Pellora
 import Pellora.Core
@@ -8,9 +7,8 @@ import Pellora.Core
 // Before a message to a person is drafted: what the draft can draw on (the job, the user's
 // resume or profile, the research on the person), the controls that fix each, and the
 // draft itself with its copy. All state is the person's action model; Escape closes it.
-Popup {
+SheetDialog {
     id: sheet
-    PopupFocusReturn { popup: sheet }
 
     property ConnectionActionViewModel model
     property string companyName
@@ -20,13 +18,10 @@ Popup {
     readonly property bool drafting: model !== null && model.loading === "draft"
     readonly property bool hasBrief: model !== null && model.hasBrief
 
+    title: qsTr("Write to ") + (model ? model.firstName : "")
     objectName: "connections.readiness-sheet"
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(540, parent ? parent.width - 32 : 540)
     height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
-    modal: true
-    focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
     Component.onCompleted: open()

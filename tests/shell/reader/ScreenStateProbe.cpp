@@ -70,6 +70,49 @@ QString signatureOf(const QObject *source)
 
 } // namespace
 
+namespace {
+
+// Whether `animation` (or one of a group's) takes an item's opacity to nothing.
+bool fadesOut(const QObject *animation)
+{
+    if (animation->inherits("QQuickPropertyAnimation")) {
+        const QStringList names = animation->property("property").toString().split(u',')
+            + animation->property("properties").toString().split(u',');
+        const QVariant to = animation->property("to");
+        if (names.contains(QStringLiteral("opacity")) && to.isValid() && to.toDouble() <= 0.01)
+            return true;
+    }
+    const auto children = animation->children();
+    return std::any_of(children.begin(), children.end(), [](const QObject *child) {
+        return child->inherits("QQuickAbstractAnimation") && fadesOut(child);
+    });
+}
+
+} // namespace
+
+bool ScreenStateProbe::fadingOut()
+{
+    // Animations declared in an item are its resources (QObject children), those of a
+    // Behavior the Behavior's.
+    const auto fading = [](const QObject *object) {
+        return object->inherits("QQuickAbstractAnimation") && object->property("running").toBool() && fadesOut(object);
+    };
+    for (QQuickWindow *window : shownWindows()) {
+        for (QQuickItem *item : shownItems(window)) {
+            for (const QObject *child : item->children()) {
+                if (fading(child))
+                    return true;
+                if (child->inherits("QQuickBehavior")) {
+                    const auto animations = child->children();
+                    if (std::any_of(animations.begin(), animations.end(), fading))
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 QList<QQuickWindow *> ScreenStateProbe::shownWindows()
 {
     QList<QQuickWindow *> windows;
@@ -138,6 +181,12 @@ QSet<QString> ScreenStateProbe::liveFiles()
             if (loaded && loaded->isVisible() && at >= 0)
                 files.insert(source.mid(at + QStringLiteral("/Pellora/").size()));
         }
+    }
+    // An open popup whose file only specialises another file's popup (the main window's
+    // update alerts) has no item of its own in it: it shows by its type's name.
+    for (QObject *popup : openPopups()) {
+        if (const QString own = fileOfType(popup); !own.isEmpty())
+            files.insert(own);
     }
     return files;
 }

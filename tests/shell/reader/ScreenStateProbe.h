@@ -52,6 +52,9 @@ public:
     // inside every clip above it, where a click reaches it.
     static bool reachable(QQuickItem *item);
     static bool isInside(const QQuickItem *item, const QQuickItem *ancestor);
+    // Whether a shown item is fading out (an animation of its opacity to nothing runs): a
+    // toast a press dismissed is still there, drawn ever fainter, until it ends.
+    static bool fadingOut();
     // The pressables under `scope` that a click reaches now; under a modal popup, only what
     // lies in an open popup.
     static QList<Pressable> pressablesUnder(QQuickItem *scope);

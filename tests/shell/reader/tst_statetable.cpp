@@ -10,6 +10,7 @@
 // process per group, each row entering its state from wherever the one before left the app.
 #include "ScreenStateProbe.h"
 #include "harness/AccessibleTreeWalker.h"
+#include "harness/ScriptedVoiceTransport.h"
 #include "harness/TestRegistry.h"
 
 #include "FakeBackend.h"
@@ -17,6 +18,7 @@
 #include "SampleData.h"
 #include "SampleNetwork.h"
 #include "SampleSignIn.h"
+#include "SampleUpdates.h"
 #include "auth/AuthService.h"
 #include "core/LinkGate.h"
 #include "jobs/JobSharingEndpoints.h"
@@ -25,15 +27,21 @@
 #include "core/UITestMode.h"
 #include "core/UserDefaults.h"
 #include "mainwindow/MainViewModel.h"
+#include "settings/UpdateService.h"
+#include "shell/UpdateToastSurface.h"
+#include "state/AppState.h"
 #include "shell/AppDriver.h"
 #include "shell/ClockedRequestLog.h"
 #include "shell/SignedInMainWindow.h"
+#include "voice/VoiceTransports.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QDirIterator>
 #include <QFile>
+#include <QJSEngine>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -82,24 +90,15 @@ const std::vector<OpenFault> &openFaults()
 {
     static const std::vector<OpenFault> faults{
         {"surfaces", "chatscreens/qml/ChatDeleteUndoToast.qml", "no row reaches it yet"},
-        {"surfaces", "connections/qml/ConnectionActionLimitSurveyHost.qml", "no row reaches it yet"},
-        {"surfaces", "connections/qml/ConnectionActionLimitSurveySheet.qml", "no row reaches it yet"},
-        {"surfaces", "connections/qml/OutreachReadinessHost.qml", "no row reaches it yet"},
-        {"surfaces", "connections/qml/OutreachReadinessSheet.qml", "no row reaches it yet"},
         {"surfaces", "mainwindow/qml/ApplyConfirmationLayer.qml", "no row reaches it yet"},
         {"surfaces", "mainwindow/qml/ChatDeleteToastLayer.qml", "no row reaches it yet"},
         {"surfaces", "mainwindow/qml/FeatureTutorialLayer.qml", "no row reaches it yet"},
         {"surfaces", "mainwindow/qml/InfoToast.qml", "no row reaches it yet"},
         {"surfaces", "mainwindow/qml/SearchFocusFilterSlideIn.qml", "no row reaches it yet"},
         {"surfaces", "preferences/qml/FilterMenuPopover.qml", "no row reaches it yet"},
-        {"surfaces", "settings/qml/SettingsDeveloperPreviewSection.qml", "no row reaches it yet"},
-        {"surfaces", "settings/qml/UpdateAlertDialog.qml", "no row reaches it yet"},
-        {"surfaces", "settings/qml/UpdateToastView.qml", "no row reaches it yet"},
         {"surfaces", "shell/qml/DeferredMenu.qml", "no row reaches it yet"},
         {"surfaces", "shell/qml/FeatureTutorialScreen.qml", "no row reaches it yet"},
-        {"surfaces", "shell/qml/UpdateAlerts.qml", "no row reaches it yet"},
         {"surfaces", "tour/qml/FeatureTutorialReplayPopup.qml", "no row reaches it yet"},
-        {"surfaces", "voiceonboarding/qml/VoiceSummaryView.qml", "no row reaches it yet"},
     };
     return faults;
 }
@@ -151,6 +150,30 @@ struct Row
     QStringList lists;
 };
 
+// The main shell's model as the shell makes its own, but over the table's update service,
+// whose offers the shell's toast shows: ContentView's mainViewModelFactory calls make().
+class ShellOverUpdates : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ShellOverUpdates(UpdateService &updates) : m_updates(updates) {}
+
+    Q_INVOKABLE QObject *make()
+    {
+        MainViewModel::Dependencies dependencies;
+        dependencies.updates = &m_updates;
+        // Kept here, as the shell's own is kept by the content view: the screen made of it
+        // fades out after a sign-out, still reading it.
+        auto *shell = new MainViewModel(dependencies, this);
+        QQmlEngine::setObjectOwnership(shell, QQmlEngine::CppOwnership);
+        return shell;
+    }
+
+private:
+    UpdateService &m_updates;
+};
+
 } // namespace
 
 class TestStateTable : public QObject
@@ -179,7 +202,8 @@ private:
     void mainShell(const QString &email = SampleSignIn::sampleEmail());
     void section(const QString &name);
     void restoreColumns();
-    void clickNamed(const QString &name, QQuickWindow *window = nullptr);
+    // Clicks the control named `name` (inside the shown item named `within`, when given).
+    void clickNamed(const QString &name, QQuickWindow *window = nullptr, const QString &within = {});
     void wizardAt(const QString &step, bool voice = false);
     void putAwayPopups();
     // Clicks `opener` (in `inSection` first, when given) unless `shown` is there already, and
@@ -189,6 +213,12 @@ private:
     void filters(bool askingToDiscard);
     void settingsWindow();
     void importConnections();
+    void personAtAJob();
+    void allowanceUsedUp();
+    void readinessSheet();
+    void updatesOverTheSampleFeed(const QString &latestBuild);
+    void updateChecked(const QString &latestBuild);
+    void voiceSummary();
     QQuickWindow *otherWindow(const char *property, const char *opener);
 
     // The checks of the state the row has just entered.
@@ -212,11 +242,19 @@ private:
     FakeBackend m_backend;
     ManualClock m_clock;
     std::unique_ptr<ClockedRequestLog> m_log;
+    // The main window's update service over the sample feed, once a row checks for updates;
+    // it outlives the window that holds it.
+    std::unique_ptr<UpdateService> m_updates;
+    std::unique_ptr<ShellOverUpdates> m_shellOverUpdates;
     SignedInMainWindow m_main;
     bool m_started = false;
     QVariant m_columns;
     QSize m_size;
     std::unique_ptr<QTemporaryDir> m_csv;
+    // The person of a job's people whose actions the rows press.
+    QString m_person;
+    // Whether the survey's rating has unlocked more of the month's actions.
+    bool m_moreActions = false;
 };
 
 namespace {
@@ -531,14 +569,17 @@ void TestStateTable::section(const QString &name)
     QVERIFY2(m_main.showSection(name), qPrintable(name));
 }
 
-void TestStateTable::clickNamed(const QString &name, QQuickWindow *window)
+void TestStateTable::clickNamed(const QString &name, QQuickWindow *window, const QString &within)
 {
     const AppDriver app(window ? window : main());
     // Of the items so named (a page fading out may hold one too), the one a click reaches;
     // below the fold, scrolled to as a person scrolls.
     const auto named = [&] {
+        QQuickItem *scope = app.window()->contentItem();
+        if (!within.isEmpty())
+            scope = AppDriver::shownItemNamed(scope, within);
         QList<QQuickItem *> found;
-        for (QQuickItem *item : AppDriver::shownItemsWithPrefix(app.window()->contentItem(), name)) {
+        for (QQuickItem *item : AppDriver::shownItemsWithPrefix(scope, name)) {
             if (item->objectName() == name && AppDriver::shownOpacity(item) > 0.99)
                 found.append(item);
         }
@@ -665,6 +706,204 @@ void TestStateTable::importConnections()
     QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("network-manage-menu-button")), AppDriver::waitMs);
 }
 
+// A job of New Jobs whose company has people the sample user knows, opened, its people
+// brought into view by the detail's chip, and the first of them opened to its actions.
+void TestStateTable::personAtAJob()
+{
+    const auto opened = [this] {
+        QQuickItem *person = m_person.isEmpty() ? nullptr : m_main.shownItemNamed(m_person);
+        return person && AppDriver::shownItemNamed(person, QStringLiteral("connections.write"));
+    };
+    if (opened() && ScreenStateProbe::openPopups().isEmpty())
+        return;
+    section(QStringLiteral("newJobs"));
+    if (QTest::currentTestFailed())
+        return;
+    QObject *sidebar = shell()->property("sidebar").value<QObject *>();
+    const QString chip = QStringLiteral("job-detail.connections-chip");
+    QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemWithPrefix(QStringLiteral("feed.job-row.")), AppDriver::waitMs);
+    // The rows inside the window, top first, opened one by one until a job's chip counts people.
+    bool found = false;
+    for (int attempt = 0; attempt < 12 && !found; ++attempt) {
+        QList<QQuickItem *> rows;
+        for (QQuickItem *row : AppDriver::shownItemsWithPrefix(main()->contentItem(), QStringLiteral("feed.job-row."))) {
+            if (AppDriver::inWindow(main(), row))
+                rows.append(row);
+        }
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
+        QVERIFY2(attempt < rows.size(), "no job among the first rows where the sample user knows people");
+        const QString row = rows.at(attempt)->objectName();
+        const qint64 id = row.section(u'.', -1).toLongLong();
+        if (sidebar->property("detailJobId").toLongLong() != id)
+            clickNamed(row);
+        QTRY_COMPARE_WITH_TIMEOUT(sidebar->property("detailJobId").toLongLong(), id, AppDriver::waitMs);
+        found = QTest::qWaitFor([&] {
+            QQuickItem *shown = m_main.shownItemNamed(chip);
+            return shown && shown->property("count").toInt() >= 1;
+        }, 3000);
+    }
+    // The people come last, under the description, laid out once it is.
+    QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("job.description.text"))
+                                 && !m_main.shownItemNamed(QStringLiteral("job.description.text"))->property("text").toString().isEmpty(),
+                             AppDriver::waitMs);
+    clickNamed(chip);
+    QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemWithPrefix(QStringLiteral("connections.person.")), AppDriver::waitMs);
+    m_person = m_main.shownItemWithPrefix(QStringLiteral("connections.person."))->objectName();
+    if (!opened())
+        clickNamed(QStringLiteral("connections.row"), nullptr, m_person);
+    QTRY_VERIFY_WITH_TIMEOUT(opened(), AppDriver::waitMs);
+}
+
+// The person's paid actions pressed until the month's allowance runs out: the survey that
+// asks how useful they were.
+void TestStateTable::allowanceUsedUp()
+{
+    if (m_main.shownItemNamed(QStringLiteral("connections.limit-not-now")))
+        return;
+    personAtAJob();
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList actions{QStringLiteral("connections.get-info"), QStringLiteral("connections.find-email"),
+                              QStringLiteral("connections.alumni")};
+    const auto refused = [this] { return m_main.shownItemNamed(QStringLiteral("connections.limit-not-now")) != nullptr; };
+    for (int press = 0; press < 40 && !refused(); ++press) {
+        QQuickItem *person = m_main.shownItemNamed(m_person);
+        QVERIFY(person);
+        // The next action the person has, once the one before has been answered.
+        QString action;
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            for (int at = 0; at < actions.size() && action.isEmpty(); ++at) {
+                const QString &next = actions.at((press + at) % actions.size());
+                QQuickItem *button = AppDriver::shownItemNamed(person, next);
+                if (button && button->isEnabled())
+                    action = next;
+            }
+            return !action.isEmpty() || refused();
+        }(), AppDriver::waitMs);
+        if (refused())
+            break;
+        clickNamed(action, nullptr, m_person);
+        QTRY_VERIFY_WITH_TIMEOUT(refused() || AppDriver::shownItemNamed(person, action)->isEnabled(), AppDriver::waitMs);
+    }
+    QVERIFY2(refused(), "the month's allowance never ran out");
+}
+
+// The readiness sheet of a person, opened by its Write button once the person has been
+// looked into (so that the sheet's contact row copies the research rather than runs it).
+void TestStateTable::readinessSheet()
+{
+    if (m_main.shownItemNamed(QStringLiteral("connections.readiness-host")) && ScreenStateProbe::openPopups().size() == 1)
+        return;
+    // Each draft spends one of the month's few actions: the survey's rating, as a person
+    // gives it, unlocks more first.
+    if (!m_moreActions) {
+        allowanceUsedUp();
+        if (QTest::currentTestFailed())
+            return;
+        clickNamed(QStringLiteral("connections.rate-8"));
+        clickNamed(QStringLiteral("connections.limit-send"));
+        QVERIFY(AppDriver(main()).control(QStringLiteral("connections.limit-continue")));
+        clickNamed(QStringLiteral("connections.limit-continue"));
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::openPopups().isEmpty(), AppDriver::waitMs);
+        m_moreActions = true;
+    }
+    putAwayPopups();
+    personAtAJob();
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem *person = m_main.shownItemNamed(m_person);
+    QVERIFY(person);
+    if (!AppDriver::shownItemNamed(person, QStringLiteral("connections.info-panel"))) {
+        clickNamed(QStringLiteral("connections.get-info"), nullptr, m_person);
+        QTRY_VERIFY_WITH_TIMEOUT(AppDriver::shownItemNamed(person, QStringLiteral("connections.info-panel")), AppDriver::waitMs);
+    }
+    clickNamed(QStringLiteral("connections.write"), nullptr, m_person);
+    QVERIFY(AppDriver(main()).control(QStringLiteral("connections.draft")));
+}
+
+// The main window and its shell over an update service of the sample feed, which lists a
+// newer release than this build unless `latestBuild` is "1"; signed in anew the first time,
+// so that the shell is made over it.
+void TestStateTable::updatesOverTheSampleFeed(const QString &latestBuild)
+{
+    start();
+    SampleUpdates::install(m_backend, latestBuild);
+    if (m_updates) {
+        mainShell();
+        return;
+    }
+    const QString feed = m_backend.url(QStringLiteral("/appcast.xml")).toString();
+    UpdateService::Dependencies dependencies;
+    dependencies.configuration = [feed] {
+        return UpdateFeedConfiguration::fromEntries(QStringLiteral("production"), feed, UpdateDeployment::forThisBuild());
+    };
+    dependencies.isToastSurfaceAvailable = [this] {
+        return UpdateToastSurface::isAvailable(AppState::shared(), AuthService::shared().isAuthenticated(), {main()});
+    };
+    m_updates = std::make_unique<UpdateService>(std::move(dependencies));
+    m_shellOverUpdates = std::make_unique<ShellOverUpdates>(*m_updates);
+    QVERIFY(main()->setProperty("updateService", QVariant::fromValue<QObject *>(m_updates.get())));
+    QJSEngine *engine = qmlEngine(main());
+    QVERIFY(engine);
+    const QJSValue factory = engine->evaluate(QStringLiteral("(function (maker) { return function () { return maker.make() } })"))
+                                 .call({engine->newQObject(m_shellOverUpdates.get())});
+    QVERIFY(factory.isCallable());
+    QVERIFY(main()->property("contentView").value<QObject *>()->setProperty("mainViewModelFactory", QVariant::fromValue(factory)));
+    QQmlEngine::setObjectOwnership(m_shellOverUpdates.get(), QQmlEngine::CppOwnership);
+    m_updates->startIfSafe();
+    signedOut();
+    mainShell();
+}
+
+// Help, Check for Updates..., in the main window.
+void TestStateTable::updateChecked(const QString &latestBuild)
+{
+    if (m_main.shownItemNamed(QStringLiteral("updates.alert-title")) && ScreenStateProbe::openPopups().size() == 1)
+        return;
+    updatesOverTheSampleFeed(latestBuild);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(m_updates->canCheckForUpdates(), AppDriver::waitMs);
+    const auto menuBarItems = AppDriver::shownItemsWithPrefix(main()->property("menuBar").value<QQuickItem *>(), QString());
+    const auto help = std::find_if(menuBarItems.cbegin(), menuBarItems.cend(),
+                                   [](const QQuickItem *item) { return item->property("text").toString() == u"&Help"; });
+    QVERIFY(help != menuBarItems.cend());
+    QTest::mouseClick(main(), Qt::LeftButton, Qt::NoModifier, AppDriver::clickPoint(*help));
+    clickNamed(QStringLiteral("checkForUpdates"));
+}
+
+// A voice onboarding's call, held over a peer the test speaks through, ended: the review of
+// its summary, which the sample service writes.
+void TestStateTable::voiceSummary()
+{
+    if (m_main.shownItemNamed(QStringLiteral("voice.v3.summary.continue")))
+        return;
+    // Kept for the process: a call may outlive the row.
+    static ScriptedVoiceTransport transport;
+    if (&VoiceTransports::standard() != &transport) {
+        VoiceTransports::setStandardForProcess(&transport);
+        m_backend.on(QStringLiteral("POST"), QStringLiteral("/sample-realtime/calls"),
+                     FakeReply::raw(201, "v=0\r\n", "application/sdp"));
+        // The voice screen takes the transport as it is made: a new sign-in makes it anew.
+        signedOut();
+    }
+    // Past the voice step (its summary's Continue), the wizard goes back to it as its Back does.
+    wizardAt(QStringLiteral("voiceIntro"), /*voice*/ true);
+    if (QTest::currentTestFailed())
+        return;
+    clickNamed(QStringLiteral("voice.v3.start-call"));
+    // Live once the answer is applied; then the events channel opens and the user speaks.
+    QVERIFY(AppDriver(main()).control(QStringLiteral("voice.v3.end-call")));
+    QVERIFY(transport.peer);
+    transport.peer->openEvents();
+    transport.peer->receive({{"type", "conversation.item.input_audio_transcription.completed"},
+                             {"transcript", "I want product roles in New York."}});
+    clickNamed(QStringLiteral("voice.v3.end-call"));
+    QVERIFY(AppDriver(main()).control(QStringLiteral("voice.v3.summary.continue")));
+}
+
 QQuickWindow *TestStateTable::otherWindow(const char *property, const char *opener)
 {
     QMetaObject::invokeMethod(main(), opener);
@@ -728,6 +967,8 @@ QList<Row> TestStateTable::rows()
         // Onboarding, a new account's.
         {QStringLiteral("onboarding/voice"), [this] { wizardAt({}, /*voice*/ true); },
          onboarding + QStringList{QStringLiteral("voiceonboarding/qml/RealtimeVoiceOnboardingView.qml")}},
+        {QStringLiteral("onboarding/voice-summary"), [this] { voiceSummary(); },
+         onboarding + QStringList{QStringLiteral("voiceonboarding/qml/VoiceSummaryView.qml")}},
         {QStringLiteral("onboarding/roles"), step(QStringLiteral("roles")),
          onboarding + QStringList{QStringLiteral("onboarding/qml/OnboardingStepRoles.qml")}},
         {QStringLiteral("onboarding/modality"), step(QStringLiteral("modality")),
@@ -833,6 +1074,13 @@ QList<Row> TestStateTable::rows()
              QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
          },
          {QStringLiteral("ui/qml/ActionToast.qml")}, QStringLiteral("mainwindow.action-toast")},
+        // A job's people: the survey when the month's actions run out, then, rated, the sheet
+        // that prepares a message.
+        {QStringLiteral("people/limit-survey"), [this] { allowanceUsedUp(); },
+         {QStringLiteral("connections/qml/ConnectionActionLimitSurveyHost.qml"),
+          QStringLiteral("connections/qml/ConnectionActionLimitSurveySheet.qml")}},
+        {QStringLiteral("people/readiness"), [this] { readinessSheet(); },
+         {QStringLiteral("connections/qml/OutreachReadinessHost.qml"), QStringLiteral("connections/qml/OutreachReadinessSheet.qml")}},
         {QStringLiteral("filters/companies"),
          [this] {
              section(QStringLiteral("companyAll"));
@@ -954,10 +1202,11 @@ QList<Row> TestStateTable::rows()
         {QStringLiteral("settings/pane"), inSection(QStringLiteral("settings")),
          {QStringLiteral("settings/qml/SettingsDetailView.qml"), QStringLiteral("settings/qml/SettingsAccountSection.qml"),
           QStringLiteral("settings/qml/SettingsJobFunctionsSection.qml"), QStringLiteral("settings/qml/SettingsNotificationSection.qml"),
-          QStringLiteral("settings/qml/SettingsAboutSection.qml")},
+          QStringLiteral("settings/qml/SettingsDeveloperPreviewSection.qml"), QStringLiteral("settings/qml/SettingsAboutSection.qml")},
          QStringLiteral("mainwindow.settings-pane"), {}, {QStringLiteral("settings.account.sign-out"), QStringLiteral("settings.account.delete")}},
         {QStringLiteral("settings/window"), [this] { settingsWindow(); },
-         {QStringLiteral("shell/qml/SettingsWindow.qml"), QStringLiteral("settings/qml/SettingsDetailView.qml")},
+         {QStringLiteral("shell/qml/SettingsWindow.qml"), QStringLiteral("settings/qml/SettingsDetailView.qml"),
+          QStringLiteral("settings/qml/SettingsDeveloperPreviewSection.qml")},
          {}, QStringLiteral("settingsWindow"), {QStringLiteral("settings.account.sign-out"), QStringLiteral("settings.account.delete")}},
         {QStringLiteral("settings/search-focus"),
          [this] {
@@ -968,6 +1217,37 @@ QList<Row> TestStateTable::rows()
              opened(QStringLiteral("searchFocus.focusesButton"), QStringLiteral("searchFocus.manager.done"), QStringLiteral("newJobs"));
          },
          {QStringLiteral("preferences/qml/SearchFocusManagerSheet.qml"), QStringLiteral("mainwindow/qml/SearchFocusWorkspaceColumn.qml")}},
+        {QStringLiteral("settings/developer-preview"),
+         [this] {
+             section(QStringLiteral("settings"));
+             if (QTest::currentTestFailed())
+                 return;
+             QVERIFY(AppDriver(main()).scrollIntoView(m_main.shownItemNamed(QStringLiteral("settings.scroller")),
+                                                      QStringLiteral("settings.developer.search-focus")));
+         },
+         {QStringLiteral("settings/qml/SettingsDeveloperPreviewSection.qml")}, QStringLiteral("settings.developer")},
+        {QStringLiteral("updates/up-to-date"),
+         [this] {
+             updateChecked(QStringLiteral("1"));
+             QVERIFY(AppDriver(main()).control(QStringLiteral("updates.alert-title")));
+         },
+         {QStringLiteral("shell/qml/UpdateAlerts.qml"), QStringLiteral("settings/qml/UpdateAlertDialog.qml")}},
+        // A newer release, offered in the main window's toast.
+        {QStringLiteral("updates/offer"),
+         [this] {
+             if (m_main.shownItemNamed(QStringLiteral("updates.toast")))
+                 return;
+             updatesOverTheSampleFeed(QStringLiteral("2"));
+             if (QTest::currentTestFailed())
+                 return;
+             // The check the main window asks for as it first shows may have found it already.
+             QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("updates.toast")) || m_updates->canCheckForUpdates(),
+                                      AppDriver::waitMs);
+             if (!m_main.shownItemNamed(QStringLiteral("updates.toast")))
+                 updateChecked(QStringLiteral("2"));
+             QVERIFY(AppDriver(main()).control(QStringLiteral("updates.toast")));
+         },
+         {QStringLiteral("settings/qml/UpdateToastView.qml")}, QStringLiteral("updates.toast")},
         {QStringLiteral("tour/shortcut-window"),
          [this] {
              mainShell();
@@ -1253,6 +1533,9 @@ TestStateTable::Effect TestStateTable::measure(const Row &row, const ScreenState
     const QString before = fingerprint();
     act();
     m_log->settle();
+    // Judged once what the press sent away has gone: a toast that fades out is there until
+    // it has.
+    QTest::qWaitFor([] { return !ScreenStateProbe::fadingOut(); }, AppDriver::waitMs);
     Effect effect;
     effect.own = count.of(pressable.source);
     effect.after = fingerprint();
