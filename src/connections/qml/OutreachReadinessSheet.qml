@@ -18,7 +18,7 @@ SheetDialog {
     readonly property bool drafting: model !== null && model.loading === "draft"
     readonly property bool hasBrief: model !== null && model.hasBrief
 
-    title: qsTr("Write to ") + (model ? model.firstName : "")
+    title: qsTr("Write to %1").arg(model ? model.firstName : "")
     objectName: "connections.readiness-sheet"
     width: Math.min(540, parent ? parent.width - 32 : 540)
     height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
