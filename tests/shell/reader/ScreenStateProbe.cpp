@@ -136,6 +136,12 @@ QSet<QString> ScreenStateProbe::liveFiles()
                 files.insert(source.mid(at + QStringLiteral("/Pellora/").size()));
         }
     }
+    // An open popup of one of the app's own types (a menu that makes its items from another
+    // file's components) is shown by its type's file, though no item shown comes from it.
+    for (QObject *popup : openPopups()) {
+        if (const QString own = fileOfType(popup); !own.isEmpty())
+            files.insert(own);
+    }
     return files;
 }
 
@@ -177,8 +183,9 @@ bool ScreenStateProbe::isModal(QObject *popup)
 
 bool ScreenStateProbe::covers(QObject *popup)
 {
-    // A click outside a menu or a popover closes it and presses nothing.
-    constexpr int closesOnPressOutside = 0x1 | 0x4;
+    // A click outside a menu or a popover closes it and presses nothing; so does one outside
+    // a menu of the menu bar and its title there.
+    constexpr int closesOnPressOutside = 0x1 | 0x2 | 0x4 | 0x8;
     return isModal(popup) || (popup->property("closePolicy").toInt() & closesOnPressOutside) != 0;
 }
 
