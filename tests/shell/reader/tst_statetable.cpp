@@ -227,6 +227,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_csv;
     // When the last chat was deleted from the history.
     QElapsedTimer m_chatDeleted;
+    // The history row of that chat ("chat-history-row-<id>"), shown again once undone.
+    QString m_chatDeletedRow;
 };
 
 namespace {
@@ -992,13 +994,36 @@ QList<Row> TestStateTable::rows()
              if (!m_main.shownItemNamed(QStringLiteral("chat-history-row-delete")))
                  opened(QStringLiteral("chat-suggested-prompt-0"), QStringLiteral("chat.confirm-button"));
              QVERIFY(m_log->settle());
+             // A deletion whose toast was put away still goes out as its undo window ends: the
+             // next one waits for it, so that its request lands in no press after this.
+             if (!m_chatDeletedRow.isEmpty() && !m_main.shownItemNamed(m_chatDeletedRow)) {
+                 const QString sent = QStringLiteral("DELETE /api/chat/sessions/") + m_chatDeletedRow.section(u'-', -1);
+                 QTRY_VERIFY_WITH_TIMEOUT(!m_log->matching(sent).isEmpty(), 3 * AppDriver::waitMs);
+                 QVERIFY(m_log->settle());
+             }
              // A press on a trash icon within a double-click of the one before deletes nothing:
              // this one comes as a person's next press would, after that.
              const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
              QTRY_VERIFY_WITH_TIMEOUT(!m_chatDeleted.isValid() || m_chatDeleted.elapsed() > doubleClick, AppDriver::waitMs);
+             const auto rows = [this] {
+                 static const QRegularExpression stored(QStringLiteral("^chat-history-row-\\d+$"));
+                 QStringList names;
+                 for (QQuickItem *item : AppDriver::shownItemsWithPrefix(main()->contentItem(), QStringLiteral("chat-history-row-"))) {
+                     if (stored.match(item->objectName()).hasMatch())
+                         names.append(item->objectName());
+                 }
+                 return names;
+             };
+             const QStringList before = rows();
              clickNamed(QStringLiteral("chat-history-row-delete"));
              m_chatDeleted.start();
              QVERIFY(AppDriver(main()).control(QStringLiteral("chat-delete-toast")));
+             const QStringList after = rows();
+             m_chatDeletedRow.clear();
+             for (const QString &name : before) {
+                 if (!after.contains(name))
+                     m_chatDeletedRow = name;
+             }
          },
          {QStringLiteral("mainwindow/qml/ChatDeleteToastLayer.qml"), QStringLiteral("chatscreens/qml/ChatDeleteUndoToast.qml")},
          QStringLiteral("chat-delete-toast")},
