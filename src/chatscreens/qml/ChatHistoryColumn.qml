@@ -34,8 +34,13 @@ Rectangle {
             column.moment.refresh()
     }
     function requestDelete(id) {
-        if (column.deleteGuard.admit())
-            column.deleteUndo.requestDelete(id, column.sessions, column.conversation)
+        if (!column.deleteGuard.admit())
+            return
+        // The keys on the deleted chat's row (its delete button) would go with the row, and
+        // the list with its last row: they move to New chat, which stays.
+        if (list.activeFocus)
+            newChatButton.forceActiveFocus(Qt.OtherFocusReason)
+        column.deleteUndo.requestDelete(id, column.sessions, column.conversation)
     }
     function newChat() {
         column.sessions.resetSelection()
@@ -83,6 +88,7 @@ Rectangle {
                 color: Theme.textPrimary
             }
             PlainButton {
+                id: newChatButton
                 objectName: "chat-history-new-chat"
                 implicitWidth: newChatRow.implicitWidth
                 implicitHeight: newChatRow.implicitHeight

@@ -34,9 +34,11 @@ Item {
         opacity: slideIn.slidIn ? 0.32 : 0
         Behavior on opacity { enabled: slideIn.motion > 0; NumberAnimation { duration: slideIn.motion } }
         Accessible.ignored: true
+        // A press beside the panel closes it, as a press outside a popup closes that: no
+        // control of its own, the close button and Escape being the panel's.
         MouseArea {
             anchors.fill: parent
-            onClicked: slideIn.workspace.closeFilterPanel()
+            onPressed: slideIn.workspace.closeFilterPanel()
         }
     }
 

@@ -56,6 +56,7 @@ Item {
         FilterMenuPopover {
             id: popover
             objectName: "popover"
+            title: qsTr("Job functions")
             width: 220
             listMaximumHeight: 320
             allTitle: "All Functions"

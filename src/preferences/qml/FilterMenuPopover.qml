@@ -14,6 +14,8 @@ Popup {
     PopupFocusReturn { popup: popover }
     FocusInView { target: scroller }
 
+    // Its name to a reader, as a dialog's title is: what its rows pick.
+    property string title
     property string allTitle
     property string allIdentifier
     property bool allSelected: false
@@ -77,6 +79,8 @@ Popup {
     contentItem: Column {
         spacing: 0
         Keys.onPressed: (event) => popover.handleKey(event)
+        // The popup's own node, the one a reader meets as it opens.
+        Component.onCompleted: parent.Accessible.name = Qt.binding(() => popover.title)
 
         FilterMenuRow {
             id: allRow
@@ -108,6 +112,8 @@ Popup {
 
             Column {
                 id: list
+                // The rows the arrows walk, past the all row that Tab reaches.
+                objectName: "filterMenu.options"
                 width: scroller.width
                 spacing: 0
                 Repeater {

@@ -63,6 +63,7 @@ Item {
         FilterMenuPopover {
             id: popover
             objectName: "popover"
+            title: qsTr("Job functions")
             width: 220
             listMaximumHeight: 320
             allTitle: menu.allSelectionMenuTitle !== "" ? menu.allSelectionMenuTitle : menu.allSelectionTitle

@@ -48,6 +48,7 @@ Item {
         FilterMenuPopover {
             id: popover
             objectName: "popover"
+            title: qsTr("Regions")
             width: 200
             listMaximumHeight: 260
             allTitle: "All Regions"

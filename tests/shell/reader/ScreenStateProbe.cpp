@@ -182,8 +182,9 @@ QSet<QString> ScreenStateProbe::liveFiles()
                 files.insert(source.mid(at + QStringLiteral("/Pellora/").size()));
         }
     }
-    // An open popup whose file only specialises another file's popup (the main window's
-    // update alerts) has no item of its own in it: it shows by its type's name.
+    // An open popup of one of the app's own types (the main window's update alerts, a menu
+    // that makes its items from another file's components) is shown by its type's file,
+    // though no item shown comes from it.
     for (QObject *popup : openPopups()) {
         if (const QString own = fileOfType(popup); !own.isEmpty())
             files.insert(own);
@@ -245,8 +246,9 @@ bool ScreenStateProbe::isModal(QObject *popup)
 
 bool ScreenStateProbe::covers(QObject *popup)
 {
-    // A click outside a menu or a popover closes it and presses nothing.
-    constexpr int closesOnPressOutside = 0x1 | 0x4;
+    // A click outside a menu or a popover closes it and presses nothing; so does one outside
+    // a menu of the menu bar and its title there.
+    constexpr int closesOnPressOutside = 0x1 | 0x2 | 0x4 | 0x8;
     return isModal(popup) || (popup->property("closePolicy").toInt() & closesOnPressOutside) != 0;
 }
 

@@ -38,13 +38,17 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJSEngine>
+#include <QGuiApplication>
+#include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +75,10 @@ const QHash<QString, QString> &notShown()
         {QStringLiteral("shell/qml/PelloraWindow.qml"), QStringLiteral("the root of every window, Main.qml's among them")},
         {QStringLiteral("shell/qml/SingleWindow.qml"), QStringLiteral("the root of the settings, tour and shortcut windows")},
         {QStringLiteral("ui/qml/SheetDialog.qml"), QStringLiteral("the root of every sheet and question")},
+        // Its prompt comes an hour after a job went to Check Later, on the system clock the
+        // app runs on here, and is raised only when the job tells when its status changed.
+        {QStringLiteral("mainwindow/qml/ApplyConfirmationLayer.qml"),
+         QStringLiteral("asked only of a job put in Check Later an hour before, by its status time, which the sample backend's jobs carry none of")},
     };
     return files;
 }
@@ -89,16 +97,6 @@ struct OpenFault
 const std::vector<OpenFault> &openFaults()
 {
     static const std::vector<OpenFault> faults{
-        {"surfaces", "chatscreens/qml/ChatDeleteUndoToast.qml", "no row reaches it yet"},
-        {"surfaces", "mainwindow/qml/ApplyConfirmationLayer.qml", "no row reaches it yet"},
-        {"surfaces", "mainwindow/qml/ChatDeleteToastLayer.qml", "no row reaches it yet"},
-        {"surfaces", "mainwindow/qml/FeatureTutorialLayer.qml", "no row reaches it yet"},
-        {"surfaces", "mainwindow/qml/InfoToast.qml", "no row reaches it yet"},
-        {"surfaces", "mainwindow/qml/SearchFocusFilterSlideIn.qml", "no row reaches it yet"},
-        {"surfaces", "preferences/qml/FilterMenuPopover.qml", "no row reaches it yet"},
-        {"surfaces", "shell/qml/DeferredMenu.qml", "no row reaches it yet"},
-        {"surfaces", "shell/qml/FeatureTutorialScreen.qml", "no row reaches it yet"},
-        {"surfaces", "tour/qml/FeatureTutorialReplayPopup.qml", "no row reaches it yet"},
     };
     return faults;
 }
@@ -219,6 +217,8 @@ private:
     void updatesOverTheSampleFeed(const QString &latestBuild);
     void updateChecked(const QString &latestBuild);
     void voiceSummary();
+    void completionBridge();
+    void menuOfTheBar(const QString &title);
     QQuickWindow *otherWindow(const char *property, const char *opener);
 
     // The checks of the state the row has just entered.
@@ -255,6 +255,10 @@ private:
     QString m_person;
     // Whether the survey's rating has unlocked more of the month's actions.
     bool m_moreActions = false;
+    // When the last chat was deleted from the history.
+    QElapsedTimer m_chatDeleted;
+    // The history row of that chat ("chat-history-row-<id>"), shown again once undone.
+    QString m_chatDeletedRow;
 };
 
 namespace {
@@ -585,6 +589,8 @@ void TestStateTable::clickNamed(const QString &name, QQuickWindow *window, const
         }
         return found;
     };
+    // A pane fading in is scrolled once it shows.
+    QTest::qWaitFor([&] { return !named().isEmpty(); }, AppDriver::waitMs);
     for (QQuickItem *shown : named()) {
         if (ScreenStateProbe::reachable(shown))
             break;
@@ -904,6 +910,37 @@ void TestStateTable::voiceSummary()
     QVERIFY(AppDriver(main()).control(QStringLiteral("voice.v3.summary.continue")));
 }
 
+// The new account's onboarding finished: the bridge between it and the main shell.
+void TestStateTable::completionBridge()
+{
+    if (route() == u"completionBridge" && AuthService::shared().currentUserEmail() == NewAccount::email())
+        return;
+    wizardAt(QStringLiteral("experienceRange"));
+    if (QTest::currentTestFailed())
+        return;
+    QMetaObject::invokeMethod(wizard(), "chooseExperience", Q_ARG(QVariant, QVariant(3)));
+    clickNamed(QStringLiteral("onboarding.experience.continue"));
+    QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("completionBridge"), AppDriver::waitMs);
+    // The last step fades out above the bridge: the state is the bridge alone.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("onboarding.experience.continue")), AppDriver::waitMs);
+}
+
+// A menu of the main window's menu bar, opened by a click on its title ("&Help").
+void TestStateTable::menuOfTheBar(const QString &title)
+{
+    mainShell();
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem *item = nullptr;
+    for (QQuickItem *shown : ScreenStateProbe::shownItems(main())) {
+        if (shown->inherits("QQuickMenuBarItem") && shown->property("text").toString() == title)
+            item = shown;
+    }
+    QVERIFY2(item, qPrintable(title));
+    QTest::mouseClick(main(), Qt::LeftButton, Qt::NoModifier, AppDriver::clickPoint(item));
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(QStringLiteral("shell/qml/DeferredMenu.qml")), AppDriver::waitMs);
+}
+
 QQuickWindow *TestStateTable::otherWindow(const char *property, const char *opener)
 {
     QMetaObject::invokeMethod(main(), opener);
@@ -990,22 +1027,26 @@ QList<Row> TestStateTable::rows()
          // Its Finish ends onboarding: the row after this one.
          {QStringLiteral("onboarding.experience.continue")}},
 
-        // Onboarding finished: last of its group, it leaves the wizard behind.
-        {QStringLiteral("onboarding/finished"),
-         [this] {
-             if (route() == u"completionBridge" && AuthService::shared().currentUserEmail() == NewAccount::email())
-                 return;
-             wizardAt(QStringLiteral("experienceRange"));
-             if (QTest::currentTestFailed())
-                 return;
-             QMetaObject::invokeMethod(wizard(), "chooseExperience", Q_ARG(QVariant, QVariant(3)));
-             clickNamed(QStringLiteral("onboarding.experience.continue"));
-             QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("completionBridge"), AppDriver::waitMs);
-             // The last step fades out above the bridge: the state is the bridge alone.
-             QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("onboarding.experience.continue")), AppDriver::waitMs);
-         },
+        // Onboarding finished: last of its group with the tour after it, it leaves the wizard
+        // behind.
+        {QStringLiteral("onboarding/finished"), [this] { completionBridge(); },
          {QStringLiteral("shell/qml/CompletionBridgeScreen.qml")}, {}, {},
          {QStringLiteral("onboarding.bridge.startBrowsing"), QStringLiteral("onboarding.bridge.tour")}},
+        // The tour the bridge offers, a screen of its own before the main shell.
+        {QStringLiteral("onboarding/tour"),
+         [this] {
+             if (route() == u"tutorial" && AuthService::shared().currentUserEmail() == NewAccount::email())
+                 return;
+             completionBridge();
+             if (QTest::currentTestFailed())
+                 return;
+             clickNamed(QStringLiteral("onboarding.bridge.tour"));
+             QTRY_COMPARE_WITH_TIMEOUT(route(), QStringLiteral("tutorial"), AppDriver::waitMs);
+             QVERIFY(AppDriver(main()).control(QStringLiteral("feature-tutorial-continue")));
+             // The bridge fades out above the tour: the state is the tour alone.
+             QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("onboarding.bridge.tour")), AppDriver::waitMs);
+         },
+         {QStringLiteral("shell/qml/FeatureTutorialScreen.qml"), QStringLiteral("tour/qml/FeatureTutorialView.qml")}},
         // The main window, the sample account's.
         // First of its group: the rows after it may hide the checklist.
         {QStringLiteral("jobs/getting-started"),
@@ -1081,6 +1122,26 @@ QList<Row> TestStateTable::rows()
           QStringLiteral("connections/qml/ConnectionActionLimitSurveySheet.qml")}},
         {QStringLiteral("people/readiness"), [this] { readinessSheet(); },
          {QStringLiteral("connections/qml/OutreachReadinessHost.qml"), QStringLiteral("connections/qml/OutreachReadinessSheet.qml")}},
+        // A triage the server refuses: the window's information toast says so, and the job stays.
+        {QStringLiteral("detail/refused-triage"),
+         [this] {
+             if (m_main.shownItemNamed(QStringLiteral("mainwindow.info-toast")))
+                 return;
+             job();
+             if (QTest::currentTestFailed())
+                 return;
+             const qint64 id = shell()->property("sidebar").value<QObject *>()->property("detailJobId").toLongLong();
+             m_backend.enqueue(QStringLiteral("POST"), QStringLiteral("/api/roleseek/jobs/%1/action").arg(id),
+                               FakeReply::json(500, QJsonObject{{QStringLiteral("success"), false}}));
+             clickNamed(QStringLiteral("job-detail.action.check_later"));
+             QVERIFY(AppDriver(main()).control(QStringLiteral("mainwindow.info-toast")));
+             // The refusal takes the undo toast down.
+             QTRY_VERIFY_WITH_TIMEOUT(!m_main.shownItemNamed(QStringLiteral("mainwindow.action-toast")), AppDriver::waitMs);
+         },
+         {QStringLiteral("mainwindow/qml/InfoToast.qml")}, QStringLiteral("mainwindow.info-toast")},
+        // The File and Help menus of the menu bar, made as each first opens.
+        {QStringLiteral("jobs/help-menu"), [this] { menuOfTheBar(QStringLiteral("&Help")); },
+         {QStringLiteral("shell/qml/DeferredMenu.qml")}},
         {QStringLiteral("filters/companies"),
          [this] {
              section(QStringLiteral("companyAll"));
@@ -1106,6 +1167,23 @@ QList<Row> TestStateTable::rows()
                                       AppDriver::waitMs);
          },
          {QStringLiteral("mainwindow/qml/CompanyListPane.qml"), QStringLiteral("mainwindow/qml/CompanyDetailPane.qml")}},
+        // A company's jobs narrowed to role families, picked in the pop-over of its filter.
+        {QStringLiteral("companies/function-filter"),
+         [this] {
+             const QString popover = QStringLiteral("preferences/qml/FilterMenuPopover.qml");
+             if (ScreenStateProbe::liveFiles().contains(popover))
+                 return;
+             section(QStringLiteral("companyAll"));
+             if (QTest::currentTestFailed())
+                 return;
+             const QVariant open = shell()->property("sidebar").value<QObject *>()->property("selectedCompany");
+             // A click on the company open already closes it.
+             if (!open.isValid() || open.isNull())
+                 clickNamed(QStringLiteral("companies.row-0"));
+             opened(QStringLiteral("jobFunctionFilter.company.trigger"), {});
+             QTRY_VERIFY_WITH_TIMEOUT(ScreenStateProbe::liveFiles().contains(popover), AppDriver::waitMs);
+         },
+         {QStringLiteral("preferences/qml/FilterMenuPopover.qml")}, {}, {}, {}, {QStringLiteral("filterMenu.options")}},
         {QStringLiteral("companies/request"),
          [this] {
              opened(QStringLiteral("companies.request.generic"), QStringLiteral("company.request.name"), QStringLiteral("companyAll"));
@@ -1145,6 +1223,56 @@ QList<Row> TestStateTable::rows()
              }
          },
          {QStringLiteral("mainwindow/qml/ChatConversationPane.qml")}, QStringLiteral("chat.conversation")},
+        // The open chat deleted from the history: its row goes at once, and the toast offers
+        // to undo it while the deletion waits.
+        {QStringLiteral("chat/delete-toast"),
+         [this] {
+             if (m_main.shownItemNamed(QStringLiteral("chat-delete-toast")))
+                 return;
+             mainShell();
+             if (QTest::currentTestFailed())
+                 return;
+             opened(QStringLiteral("jobs-pellora-toggle-pellora"), {}, QStringLiteral("newJobs"));
+             QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("chat.empty-state"))
+                                          || m_main.shownItemNamed(QStringLiteral("chat-history-row-delete")),
+                                      AppDriver::waitMs);
+             // A chat is stored once its first prompt is sent; deleted once its reply has ended.
+             if (!m_main.shownItemNamed(QStringLiteral("chat-history-row-delete")))
+                 opened(QStringLiteral("chat-suggested-prompt-0"), QStringLiteral("chat.confirm-button"));
+             QVERIFY(m_log->settle());
+             // A deletion whose toast was put away still goes out as its undo window ends: the
+             // next one waits for it, so that its request lands in no press after this.
+             if (!m_chatDeletedRow.isEmpty() && !m_main.shownItemNamed(m_chatDeletedRow)) {
+                 const QString sent = QStringLiteral("DELETE /api/chat/sessions/") + m_chatDeletedRow.section(u'-', -1);
+                 QTRY_VERIFY_WITH_TIMEOUT(!m_log->matching(sent).isEmpty(), 3 * AppDriver::waitMs);
+                 QVERIFY(m_log->settle());
+             }
+             // A press on a trash icon within a double-click of the one before deletes nothing:
+             // this one comes as a person's next press would, after that.
+             const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+             QTRY_VERIFY_WITH_TIMEOUT(!m_chatDeleted.isValid() || m_chatDeleted.elapsed() > doubleClick, AppDriver::waitMs);
+             const auto rows = [this] {
+                 static const QRegularExpression stored(QStringLiteral("^chat-history-row-\\d+$"));
+                 QStringList names;
+                 for (QQuickItem *item : AppDriver::shownItemsWithPrefix(main()->contentItem(), QStringLiteral("chat-history-row-"))) {
+                     if (stored.match(item->objectName()).hasMatch())
+                         names.append(item->objectName());
+                 }
+                 return names;
+             };
+             const QStringList before = rows();
+             clickNamed(QStringLiteral("chat-history-row-delete"));
+             m_chatDeleted.start();
+             QVERIFY(AppDriver(main()).control(QStringLiteral("chat-delete-toast")));
+             const QStringList after = rows();
+             m_chatDeletedRow.clear();
+             for (const QString &name : before) {
+                 if (!after.contains(name))
+                     m_chatDeletedRow = name;
+             }
+         },
+         {QStringLiteral("mainwindow/qml/ChatDeleteToastLayer.qml"), QStringLiteral("chatscreens/qml/ChatDeleteUndoToast.qml")},
+         QStringLiteral("chat-delete-toast")},
         {QStringLiteral("chat/copilot"),
          [this] {
              if (m_main.shownItemNamed(QStringLiteral("copilot-close")))
@@ -1248,6 +1376,36 @@ QList<Row> TestStateTable::rows()
              QVERIFY(AppDriver(main()).control(QStringLiteral("updates.toast")));
          },
          {QStringLiteral("settings/qml/UpdateToastView.qml")}, QStringLiteral("updates.toast")},
+        // The global filters of the search focus workspace, slid in over it: a group of its
+        // own, over a workspace no row before has pressed in.
+        {QStringLiteral("searchfocus/filters"),
+         [this] {
+             if (m_main.shownItemNamed(QStringLiteral("searchFocus.filterPanel.close")) && ScreenStateProbe::openPopups().isEmpty())
+                 return;
+             mainShell();
+             if (QTest::currentTestFailed())
+                 return;
+             shell()->setProperty("searchFocusPreviewEnabled", true);
+             opened(QStringLiteral("searchFocus.filtersButton"), QStringLiteral("searchFocus.filterPanel.close"), QStringLiteral("newJobs"));
+         },
+         {QStringLiteral("mainwindow/qml/SearchFocusFilterSlideIn.qml")}, QStringLiteral("searchFocus.filterSlideIn")},
+        // The tour replayed from the settings' tour card, a popup over the pane.
+        {QStringLiteral("settings/tour-replay"),
+         [this] { opened(QStringLiteral("settings.tour.replay"), QStringLiteral("feature-tutorial-continue"), QStringLiteral("settings")); },
+         {QStringLiteral("tour/qml/FeatureTutorialReplayPopup.qml"), QStringLiteral("tour/qml/FeatureTutorialView.qml")}},
+        // The invitation to the tour, at the account's first main shell: first of its group.
+        // Either answer ends it for good, so neither is pressed.
+        {QStringLiteral("tour/invitation"),
+         [this] {
+             signedInAs(SampleSignIn::sampleEmail());
+             if (QTest::currentTestFailed())
+                 return;
+             QTRY_VERIFY_WITH_TIMEOUT(shell(), AppDriver::waitMs);
+             QTRY_COMPARE_WITH_TIMEOUT(shell()->property("featureTutorialSheet").toString(), QStringLiteral("invitation"), AppDriver::waitMs);
+             QVERIFY(AppDriver(main()).control(QStringLiteral("feature-tutorial-invitation-start")));
+         },
+         {QStringLiteral("mainwindow/qml/FeatureTutorialLayer.qml"), QStringLiteral("tour/qml/FeatureTutorialInvitationView.qml")}, {}, {},
+         {QStringLiteral("feature-tutorial-invitation-start"), QStringLiteral("feature-tutorial-invitation-dismiss")}},
         {QStringLiteral("tour/shortcut-window"),
          [this] {
              mainShell();
