@@ -258,7 +258,9 @@ Rectangle {
                     // The list's keys stand on this row: they follow the selection, and a
                     // reader hears the row they move to.
                     readonly property bool isKeyRow: selected || (index === 0 && !view.showsSelectedRow())
-                    activeFocusOnTab: isKeyRow
+                    // It stays one while it holds the keys (the selection cleared under it):
+                    // Qt refuses to take it from the item with the keys.
+                    activeFocusOnTab: isKeyRow || activeFocus
                     focus: isKeyRow
                     showsKeyRing: activeFocus && !list.clickedToFocus
                     // A plain Return opens the row with the keys, as a click does; a held or

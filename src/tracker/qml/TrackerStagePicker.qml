@@ -47,14 +47,9 @@ Flow {
             chosen: selected
             text: modelData.title
             onClicked: picker.stage = pill.modelData.stage
-            activeFocusOnTab: selected
             // The pill with the keys keeps its stop until they have left it (an item given the
             // keys cannot give it up), then follows the choice again.
-            function followChoice() {
-                if (!activeFocus && activeFocusOnTab !== selected)
-                    activeFocusOnTab = Qt.binding(() => pill.selected)
-            }
-            onActiveFocusChanged: if (!activeFocus) Qt.callLater(followChoice)
+            activeFocusOnTab: selected || activeFocus
             Keys.onLeftPressed: picker.step(modelData.stage, -1)
             Keys.onRightPressed: picker.step(modelData.stage, 1)
             HoverHandler { cursorShape: Qt.PointingHandCursor }

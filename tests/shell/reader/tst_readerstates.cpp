@@ -370,7 +370,8 @@ void TestReaderStates::aStagePillReadsItsStageAndItsMove()
     actions->doAction(QAccessibleActionInterface::toggleAction());
     QTRY_COMPARE(fixture.backend.heldReplyCount(QStringLiteral("move")), 1);
     QVERIFY(controller.isUpdatingStage());
-    QCOMPARE(readAs(QStringLiteral("applied"), true), QString());
+    // Read as the pills next show it: their bindings follow the move as it is made.
+    QTRY_COMPARE_WITH_TIMEOUT(readAs(QStringLiteral("applied"), true), QString(), AppDriver::waitMs);
 
     fixture.backend.releaseGate(QStringLiteral("move"));
     QTRY_VERIFY_WITH_TIMEOUT(!controller.isUpdatingStage(), AppDriver::waitMs);
