@@ -22,5 +22,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=0:strict_init_order=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=1"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The reader client drives a whole sanitized app, which runs several times slower: its
+# deadlines stretch with it.
+export READER_CLIENT_WAIT_SCALE=${READER_CLIENT_WAIT_SCALE:-4}
 cd "$build_dir"
 ctest --output-on-failure -j"$jobs" "$@"

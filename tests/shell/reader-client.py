@@ -24,6 +24,8 @@ import pyatspi
 from gi.repository import GLib
 
 WAIT_S = 20.0
+# A build that runs many times slower (the sanitizers') stretches every deadline by this.
+WAIT_SCALE = float(os.environ.get("READER_CLIENT_WAIT_SCALE", "1"))
 APP_NAME = "pellora"
 NEW_ACCOUNT = "new.user@example.com"
 MAIN_ACCOUNT = "maya.chen@example.com"
@@ -163,7 +165,7 @@ class Driver:
 
     def wait_for(self, what, condition, timeout=WAIT_S):
         context = GLib.MainContext.default()
-        end = time.monotonic() + timeout
+        end = time.monotonic() + timeout * WAIT_SCALE
         while True:
             value = safe(condition)
             if value:
@@ -291,6 +293,12 @@ class Driver:
         base = self.wait_for("the sample backend", url, timeout=10)
         self.app_log_path = os.path.join(runtime, "app.log")
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # Under AddressSanitizer the slow unwinder (fast_unwind_on_malloc=0, which the suites
+        # want for their leak reports) locks libgcc's unwind tables on every allocation, and
+        # the app's render and D-Bus threads then wait on that lock for good: this run, which
+        # checks what a reader hears and not leaks, unwinds fast and leaves leaks to the suites.
+        if "ASAN_OPTIONS" in env:
+            env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=1:detect_leaks=0"
         # By hand: READER_CLIENT_WRAP="gdb -q -batch -ex run -ex bt --args" for a backtrace.
         wrap = os.environ.get("READER_CLIENT_WRAP", "").split()
         self.app = subprocess.Popen(wrap + [self.args.app, "--api-base-url", base], env=env,
