@@ -1002,7 +1002,17 @@ QList<Row> TestStateTable::rows()
          {QStringLiteral("auth/qml/PelloraAccessSheet.qml")}},
 
         // Onboarding, a new account's.
-        {QStringLiteral("onboarding/voice"), [this] { wizardAt({}, /*voice*/ true); },
+        // The voice intro once its actions are armed (a moment after it shows, so that a press
+        // meant for the step before does not start a call): judged the same at any speed.
+        {QStringLiteral("onboarding/voice"),
+         [this] {
+             wizardAt({}, /*voice*/ true);
+             if (QTest::currentTestFailed())
+                 return;
+             QTRY_VERIFY_WITH_TIMEOUT(m_main.shownItemNamed(QStringLiteral("voice.v3.start-call"))
+                                          && m_main.shownItemNamed(QStringLiteral("voice.v3.start-call"))->isEnabled(),
+                                      AppDriver::waitMs);
+         },
          onboarding + QStringList{QStringLiteral("voiceonboarding/qml/RealtimeVoiceOnboardingView.qml")}},
         {QStringLiteral("onboarding/voice-summary"), [this] { voiceSummary(); },
          onboarding + QStringList{QStringLiteral("voiceonboarding/qml/VoiceSummaryView.qml")}},
@@ -1697,10 +1707,11 @@ TestStateTable::Effect TestStateTable::measure(const Row &row, const ScreenState
     Effect effect;
     effect.own = count.of(pressable.source);
     effect.after = fingerprint();
-    // A control whose own handler takes it away (a sheet's close) goes before the counter,
-    // which listens after the handler, hears the click: gone with the state it left, it was
-    // pressed once.
-    if (effect.own == 0 && effect.after != before && (!pressable.source || !pressable.item || !pressable.item->isVisible()))
+    // A control whose own handler takes it away (a sheet's close, an intro that gives way to
+    // the call it starts) goes before the counter, which listens after the handler, hears the
+    // click: destroyed by it, or hidden with the state it left, it was pressed once.
+    if (effect.own == 0
+        && (!pressable.source || !pressable.item || (effect.after != before && !pressable.item->isVisible())))
         effect.own = 1;
     effect.others = count.othersThan(pressable);
     for (qsizetype at = from; at < m_log->entries().size(); ++at) {
