@@ -397,7 +397,8 @@ Item {
             testWorld.reply("POST", favorite, 200, { success: true, is_favorite: true })
             testWorld.reply("DELETE", favorite, 200, { success: true, is_favorite: false })
             const card = findChild(t.page, "onboarding.company-card.101")
-            verify(card && card.visible && card.enabled)
+            // Free again once the write of the row before has been answered.
+            tryVerify(() => card && card.visible && card.enabled)
             card.forceActiveFocus(Qt.TabFocusReason)
             // Held longer than the write takes: each repeat finds the card free again.
             testWorld.strikeIn(card.Window.window, data.stroke, true)
