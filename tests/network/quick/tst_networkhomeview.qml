@@ -298,9 +298,13 @@ Item {
             // Measured once the list has laid its rows out (a loaded machine polishes later).
             tryVerify(() => rows.every(row => row.width > 0) && link.width > 0 && !isPolishScheduled(rows[0]))
             const edges = ["left", "right", "top", "bottom"]
+            // The rows' texts wrap as their own layouts next run, which a loaded machine runs
+            // later than the row's: each is judged once it has had the chance.
             for (const row of rows)
-                compare(LayoutChecks.pastEdges(row, row, edges), [], row.objectName)
-            compare(LayoutChecks.pastEdges(link, rows[0], edges), [], "the profile link")
+                tryVerify(() => LayoutChecks.pastEdges(row, row, edges).length === 0, 5000,
+                          row.objectName + ": " + LayoutChecks.pastEdges(row, row, edges))
+            tryVerify(() => LayoutChecks.pastEdges(link, rows[0], edges).length === 0, 5000,
+                      "the profile link: " + LayoutChecks.pastEdges(link, rows[0], edges))
             verify(shown(screen, "network.coverage"))
             compare(LayoutChecks.pastRightEdge(findChild(screen, "network.coverage"), screen), [])
             compare(LayoutChecks.markupShown(screen), [])

@@ -106,6 +106,10 @@ Item {
             list.currentItem.forceActiveFocus()
             // Under load the row takes the keys a little after asking for them.
             tryVerify(() => list.currentItem.activeFocus)
+            // The highlighted row taken as the selection first, as the dialog does once it has
+            // settled after opening: on a loaded machine a row moved to before that was seen
+            // moved back to the first.
+            tryVerify(() => String(dialog.selectedFile) === String(list.currentItem.file))
             keyClick(Qt.Key_Down)
             tryCompare(list, "currentIndex", 1)
             const highlighted = list.currentItem.file
