@@ -511,6 +511,19 @@ QCoro::Task<> AuthService::signInWithReview(QString email, QString password)
     setLoading(true);
     setErrorValue(std::nullopt);
     AuthAnalytics::trackStart(reviewProvider);
+    // As every sign-in does, before the server is asked: the tokens it answers with are kept
+    // only where the keyring can take them, and the unlocked keyring may hold a sign-in.
+    const bool wasLocked = m_keychain->signInStorageIsLocked();
+    auto ready = keyringReadyForSignIn();
+    const bool unlocked = co_await ready;
+    if (!self)
+        co_return;
+    if (!unlocked) {
+        reportLockedKeyring(reviewProvider);
+        co_return;
+    }
+    if (wasLocked && tookUpStoredSignIn())
+        co_return;
     auto request = AuthEndpoints::authenticateWithReview(*m_api, trimmed, password);
     const auto result = co_await request;
     if (!self)

@@ -261,8 +261,12 @@ std::optional<bool> defaultCollectionLocked(GCancellable *cancellable)
     g_object_unref(secrets);
     if (error.error)
         return std::nullopt;
+    // None yet: a new item would first need a keyring made, which the desktop asks the user
+    // for as it asks to unlock one. So it stands as locked, and only unlock() asks: written
+    // to by the worker, each try would raise that prompt, over whatever the user was doing,
+    // and take it down again at the call's deadline.
     if (!collection)
-        return false;
+        return true;
     const bool locked = secret_collection_get_locked(collection);
     g_object_unref(collection);
     return locked;
@@ -270,7 +274,8 @@ std::optional<bool> defaultCollectionLocked(GCancellable *cancellable)
 
 // The locked objects standing between a caller and the item: the item itself when it exists,
 // else the default collection a new item is written to. Each element holds a reference.
-GList *lockedObjects(const QString &service, const QString &account, GCancellable *cancellable)
+// `noCollection` tells that there is neither the item nor a default collection to write it to.
+GList *lockedObjects(const QString &service, const QString &account, GCancellable *cancellable, bool &noCollection)
 {
     ErrorHolder error;
     GList *items = searchItems(service, account, SECRET_SEARCH_ALL, cancellable, error);
@@ -291,8 +296,10 @@ GList *lockedObjects(const QString &service, const QString &account, GCancellabl
     SecretCollection *collection = secret_collection_for_alias_sync(secrets, SECRET_COLLECTION_DEFAULT,
                                                                     SECRET_COLLECTION_NONE, cancellable, &error.error);
     g_object_unref(secrets);
-    if (!collection)
+    if (!collection) {
+        noCollection = !error.error;
         return nullptr;
+    }
     if (!secret_collection_get_locked(collection)) {
         g_object_unref(collection);
         return nullptr;
@@ -337,6 +344,26 @@ int storeInService(const QString &service, const QString &account, const Keychai
         qCWarning(lcKeychain) << "Secret Service store failed:" << error.message();
         return failureStatus(error.error);
     }
+    return KeychainStatus::success;
+}
+
+// Has the desktop ask the user to make the default collection (its name and password), for
+// as long as the user takes: no deadline of ours. A dismissed prompt makes none.
+int createDefaultCollection()
+{
+    ErrorHolder error;
+    SecretService *secrets = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error.error);
+    if (!secrets)
+        return KeychainStatus::notAvailable;
+    SecretCollection *made = secret_collection_create_sync(secrets, "Login", SECRET_COLLECTION_DEFAULT,
+                                                           SECRET_COLLECTION_CREATE_NONE, nullptr, &error.error);
+    g_object_unref(secrets);
+    if (!made) {
+        if (error.error)
+            qCWarning(lcKeychain) << "Secret Service could not make a keyring:" << error.message();
+        return KeychainStatus::interactionNotAllowed;
+    }
+    g_object_unref(made);
     return KeychainStatus::success;
 }
 
@@ -684,12 +711,15 @@ int SecretServiceKeychainStore::Shared::unlockNow(const QString &service, const 
 {
     const ThreadContext context;
     GList *locked = nullptr;
+    bool noCollection = false;
     {
         CallDeadlines::Call call(deadlines);
-        locked = lockedObjects(service, account, call.cancellable());
+        locked = lockedObjects(service, account, call.cancellable(), noCollection);
     }
     int status = KeychainStatus::success;
-    if (locked) {
+    if (noCollection) {
+        status = createDefaultCollection();
+    } else if (locked) {
         // The user answers the desktop's prompt: no deadline of ours.
         ErrorHolder error;
         GList *unlocked = nullptr;

@@ -1,7 +1,7 @@
 // A locked keyring (after an automatic login, or locked by its owner) through the
 // authentication service, over a keychain in memory that locks like a Secret Service and
 // answers the unlock prompt as the test says: the stored sign-in at start-up, a sign-in
-// through either page, and a keyring locked while the page is open.
+// through either page or by e-mail, and a keyring locked while the page is open.
 #include "harness/TestRegistry.h"
 #include "auth/AuthServiceFixture.h"
 #include "auth/AuthCallbackRouter.h"
@@ -26,11 +26,14 @@ class TestAuthKeyring : public QObject
 
     using Fixture = AuthServiceFixture;
 
-    // "browser" or "google": the sign-in screen's two ways in.
+    // "browser" or "google": the sign-in screen's two ways in through a page; "review": the
+    // e-mail sign-in, which has none.
     static void begin(Fixture &f, const QString &way, TaskWatch &watch)
     {
         if (way == u"browser")
             QVERIFY(f.service->signInViaBrowser());
+        else if (way == u"review")
+            watch.watch(f.service->signInWithReview(QStringLiteral("maya.chen@example.com"), QStringLiteral("pw")));
         else
             watch.watch(f.service->signInWithGoogle());
     }
@@ -76,15 +79,16 @@ private slots:
     }
 
     // The sign-in screen after a refused start-up (or with a keyring locked before any
-    // sign-in): a sign-in asks before its page opens. Unlocked, the sign-in of the earlier run
-    // is simply back; without one, the page opens and the new sign-in is stored. Refused,
-    // no page opens and no server is asked, and the message says what is wrong.
+    // sign-in): a sign-in asks before its page opens, or by e-mail before the server is asked.
+    // Unlocked, the sign-in of the earlier run is simply back; without one, the sign-in goes on
+    // and is stored. Refused, no page opens and no server is asked, and the message says what
+    // is wrong.
     void signInWithALockedKeyring_data()
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("earlierSignIn");
         QTest::addColumn<bool>("accepts");
-        for (const char *way : {"browser", "google"}) {
+        for (const char *way : {"browser", "google", "review"}) {
             QTest::addRow("%s, refused", way) << QString::fromLatin1(way) << true << false;
             QTest::addRow("%s, earlier sign-in back", way) << QString::fromLatin1(way) << true << true;
             QTest::addRow("%s, first sign-in", way) << QString::fromLatin1(way) << false << true;
@@ -121,12 +125,14 @@ private slots:
             QVERIFY(!f.service->isLoading());
             QCOMPARE(storedAccessToken(f), std::optional<QString>("stored"));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(f.opened.size(), 1, 5000);
-            QVERIFY(returnFromPage(f, way));
+            if (way != u"review") {
+                QTRY_COMPARE_WITH_TIMEOUT(f.opened.size(), 1, 5000);
+                QVERIFY(returnFromPage(f, way));
+            }
             QTRY_VERIFY_WITH_TIMEOUT(f.service->isAuthenticated(), 5000);
             QCOMPARE(storedAccessToken(f), std::optional<QString>("access-1"));
         }
-        if (way == u"google")
+        if (way != u"browser")
             QTRY_VERIFY_WITH_TIMEOUT(watch.hasEnded(), 5000);
     }
 

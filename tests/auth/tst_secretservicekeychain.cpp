@@ -102,6 +102,53 @@ bool unlockAsOwner()
     return reply != nullptr;
 }
 
+// Deletes the default collection, as on a desktop that never made a login keyring.
+bool deleteDefaultCollection()
+{
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, nullptr);
+    SecretCollection *collection = service ? defaultCollection(service) : nullptr;
+    const bool deleted = collection && secret_collection_delete_sync(collection, nullptr, nullptr);
+    if (collection)
+        g_object_unref(collection);
+    if (service)
+        g_object_unref(service);
+    return deleted;
+}
+
+// Makes the default collection again, with the wrapper's password, as its owner would in the
+// desktop's prompt: through gnome-keyring's own interface, without that prompt.
+bool recreateDefaultCollection()
+{
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, nullptr);
+    if (!service)
+        return false;
+    GDBusConnection *bus = g_dbus_proxy_get_connection(G_DBUS_PROXY(service));
+    const char *const owner = g_dbus_proxy_get_name(G_DBUS_PROXY(service));
+    SecretValue *password = secret_value_new(keyringPassword, -1, "text/plain");
+    GVariant *secret = secret_service_encode_dbus_secret(service, password);
+    secret_value_unref(password);
+    GVariantBuilder properties;
+    g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&properties, "{sv}", "org.freedesktop.Secret.Collection.Label", g_variant_new_string("Login"));
+    GVariant *made = g_dbus_connection_call_sync(
+        bus, owner, "/org/freedesktop/secrets", "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+        "CreateWithMasterPassword", g_variant_new("(a{sv}@(oayays))", &properties, secret), G_VARIANT_TYPE("(o)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    GVariant *aliased = nullptr;
+    if (made) {
+        const gchar *path = nullptr;
+        g_variant_get(made, "(&o)", &path);
+        aliased = g_dbus_connection_call_sync(bus, owner, "/org/freedesktop/secrets", "org.freedesktop.Secret.Service",
+                                              "SetAlias", g_variant_new("(so)", "default", path), nullptr,
+                                              G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        g_variant_unref(made);
+    }
+    if (aliased)
+        g_variant_unref(aliased);
+    g_object_unref(service);
+    return aliased != nullptr;
+}
+
 // The process id of the keyring daemon that owns the Secret Service's name.
 qint64 keyringProcess()
 {
@@ -391,6 +438,26 @@ private slots:
         QCOMPARE(store->read(m_service, account, &item), KeychainStatus::success);
         QCOMPARE(item.data, QByteArray("one"));
         QCOMPARE(store->read(m_service, absent, &item), KeychainStatus::itemNotFound);
+    }
+
+    // A keyring with no default collection: writing a new item would raise the desktop's
+    // prompt to make one, so it stands as locked and only unlock() asks (headless, as a user
+    // who dismisses it). Once the owner has made one, the item is written.
+    void aKeyringWithNoCollectionIsAskedOnlyByUnlock()
+    {
+        const QString account = KeychainService::envelopeAccount();
+        QVERIFY(deleteDefaultCollection());
+        auto store = readyStore(m_state.path(), m_service);
+        QVERIFY(store->isLocked(m_service, account));
+        QCOMPARE(store->add(m_service, account, {"one", "r1"}), KeychainStatus::interactionNotAllowed);
+        QCOMPARE(store->unlock(m_service, account), KeychainStatus::interactionNotAllowed);
+        QVERIFY(!store->standing(m_service).unsaved);
+
+        QVERIFY(recreateDefaultCollection());
+        QTRY_VERIFY_WITH_TIMEOUT(!store->isLocked(m_service, account), 10000);
+        QCOMPARE(store->add(m_service, account, {"one", "r1"}), KeychainStatus::success);
+        QVERIFY(store->awaitSaved(10s));
+        QCOMPARE(dataOf(*readyStore(m_state.path(), m_service), m_service, account), QByteArray("one"));
     }
 
     // An earlier run's sign-in in a keyring that is locked at this start: start-up asks the
