@@ -483,11 +483,12 @@ Item {
         }
     }
 
-    // The global filters over the search focus workspace, made afresh for each opening.
+    // The global filters over the search focus workspace, made afresh for each opening. A
+    // modal panel: its backdrop covers the whole window, the toolbar too, so that nothing the
+    // keys cannot reach from the panel stands open to the pointer beside it.
     Loader {
         objectName: "mainwindow.search-focus-filter-layer"
         anchors.fill: parent
-        anchors.topMargin: toolbar.height
         z: 45
         active: view.shell.isSearchFocusWorkspaceActive && view.shell.searchFocusWorkspace.isFilterPanelOpen
         Component.onCompleted: setSource(Qt.resolvedUrl("SearchFocusFilterSlideIn.qml"),

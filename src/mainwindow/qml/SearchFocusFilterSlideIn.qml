@@ -18,10 +18,10 @@ Item {
     property bool isControlRoomOpen: false
 
     objectName: "searchFocus.filterSlideIn"
-    focus: true
     Keys.onEscapePressed: workspace.closeFilterPanel()
+    // As a dialog does, it takes the keys onto its first control as it opens.
     Component.onCompleted: {
-        forceActiveFocus()
+        InputModality.giveKeys(applySwitch.enabled ? applySwitch : closeButton)
         workspace.markFilterPanelSlidIn()
     }
 
@@ -79,6 +79,8 @@ Item {
                     ApplyFiltersSwitch {
                         id: applySwitch
                         objectName: "searchFocus.filterPanel.applyToggle"
+                        // The panel is modal: Tab goes round its own controls.
+                        KeyNavigation.backtab: editButton
                         text: qsTr("Apply")
                         checked: slideIn.workspace.filtersEnabled
                         enabled: slideIn.workspace.composition !== "filtersOnly"
@@ -92,7 +94,9 @@ Item {
                 }
                 Item { Layout.fillWidth: true }
                 RoundButton {
+                    id: closeButton
                     objectName: "searchFocus.filterPanel.close"
+                    KeyNavigation.backtab: applySwitch.enabled ? applySwitch : editButton
                     Layout.alignment: Qt.AlignTop
                     implicitWidth: 24
                     implicitHeight: 24
@@ -116,7 +120,9 @@ Item {
                     SummaryRow { label: qsTr("Job Type"); value: summary.jobType; objectName: "searchFocus.filterPanel.jobType" }
                     SummaryRow { label: qsTr("More"); value: summary.more; objectName: "searchFocus.filterPanel.more" }
                     Button {
+                        id: editButton
                         objectName: "searchFocus.filterPanel.edit"
+                        KeyNavigation.tab: applySwitch.enabled ? applySwitch : closeButton
                         Layout.fillWidth: true
                         Layout.leftMargin: 14
                         Layout.rightMargin: 14

@@ -437,6 +437,44 @@ Item {
             verify(!workspace.isFilterPanelOpen)
         }
 
+        // The panel is modal: Tab and Shift+Tab go round its own controls, never to the column
+        // under its backdrop, with the Apply switch in the round or, where it is off, without.
+        function test_slideInHoldsTab_data() {
+            return [
+                { tag: "with Apply", filtersOnly: false,
+                  names: ["searchFocus.filterPanel.applyToggle", "searchFocus.filterPanel.close", "searchFocus.filterPanel.edit"] },
+                { tag: "filters only", filtersOnly: true,
+                  names: ["searchFocus.filterPanel.close", "searchFocus.filterPanel.edit"] },
+            ]
+        }
+        function test_slideInHoldsTab(data) {
+            const column = makeColumn([focusJson(1)], jobs([10]))
+            const workspace = column.workspace
+            if (data.filtersOnly) {
+                workspace.startSetFocusEnabled(false)
+                tryCompare(workspace, "composition", "filtersOnly")
+            }
+            workspace.openFilterPanel()
+            const slideIn = createTemporaryObject(slideInComponent, root, { workspace: workspace })
+            for (const backwards of [false, true]) {
+                const seen = []
+                for (let press = 0; press < 2 * data.names.length; ++press) {
+                    if (backwards)
+                        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+                    else
+                        keyClick(Qt.Key_Tab)
+                    const item = TabWalk.activeFocusItem(slideIn)
+                    verify(item && TabWalk.isInside(item, slideIn), "press " + press + " stays in the panel: " + (item ? TabWalk.describe(item) : "none"))
+                    seen.push(item.objectName)
+                }
+                const round = backwards ? data.names.slice().reverse() : data.names
+                const at = round.indexOf(seen[0])
+                verify(at >= 0, seen[0])
+                for (let i = 0; i < seen.length; ++i)
+                    compare(seen[i], round[(at + i) % round.length], (backwards ? "Shift+Tab " : "Tab ") + i)
+            }
+        }
+
         // Focuses the server lists after a create, made while the list is behind the editor,
         // take the place of the rows shown: the list shown again, in a window of another size,
         // shows the new focuses alone, laid out one under the other.

@@ -303,6 +303,50 @@ QList<QQuickItem *> ScreenStateProbe::reachablePopupItems(QQuickWindow *window)
     return reachable;
 }
 
+namespace {
+
+bool holdsTapHandler(const QQuickItem *item)
+{
+    const auto children = item->children();
+    return std::any_of(children.begin(), children.end(), [](const QObject *child) {
+        return child->inherits("QQuickTapHandler") && child->property("enabled").toBool();
+    });
+}
+
+// The item a press at `scenePoint` goes to first, at or under `item`: the topmost shown,
+// enabled item there that takes mouse buttons or holds a tap handler, children before their
+// parent and the last painted first, as Qt delivers a press (opacity does not stop it);
+// popups left out.
+QQuickItem *pressTargetAt(QQuickItem *item, const QPointF &scenePoint)
+{
+    // The overlay takes presses only for its open popups, which are judged on their own.
+    if (!item->isVisible() || !item->isEnabled() || item->inherits("QQuickOverlay"))
+        return nullptr;
+    const QPointF local = item->mapFromScene(scenePoint);
+    if (item->clip() && !item->contains(local))
+        return nullptr;
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        if (QQuickItem *target = pressTargetAt(*child, scenePoint))
+            return target;
+    }
+    if (item->contains(local) && (item->acceptedMouseButtons() != Qt::NoButton || holdsTapHandler(item)))
+        return item;
+    return nullptr;
+}
+
+// Whether a press at the centre of `item` goes to another item drawn over it (a backdrop that
+// closes a panel, a layer above): the pointer cannot press it there.
+bool coveredInItsWindow(QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QQuickItem *target = pressTargetAt(item->window()->contentItem(), centre);
+    return target && !ScreenStateProbe::isInside(target, item) && !ScreenStateProbe::isInside(item, target);
+}
+
+} // namespace
+
 QList<ScreenStateProbe::Pressable> ScreenStateProbe::pressablesUnder(QQuickItem *scope)
 {
     QList<Pressable> found;
@@ -322,19 +366,22 @@ QList<ScreenStateProbe::Pressable> ScreenStateProbe::pressablesUnder(QQuickItem 
             continue;
         if (!reachable(item))
             continue;
+        QList<Pressable> own;
         if (item->inherits("QQuickAbstractButton")) {
-            found.append({item, item, QStringLiteral("button"), signatureOf(item)});
+            own.append({item, item, QStringLiteral("button"), signatureOf(item)});
         } else if (item->inherits("QQuickMouseArea") && item->property("acceptedButtons").toInt() != 0
                    && SignalListeners::has(item, "clicked(QQuickMouseEvent*)")) {
-            found.append({item, item, QStringLiteral("mouse area"), signatureOf(item)});
+            own.append({item, item, QStringLiteral("mouse area"), signatureOf(item)});
         }
         const auto children = item->children();
         for (QObject *child : children) {
             if (child->inherits("QQuickTapHandler") && child->property("enabled").toBool()
                 && (SignalListeners::has(child, "tapped(QEventPoint,Qt::MouseButton)")
                     || SignalListeners::has(child, "singleTapped(QEventPoint,Qt::MouseButton)")))
-                found.append({child, item, QStringLiteral("tap handler"), signatureOf(child)});
+                own.append({child, item, QStringLiteral("tap handler"), signatureOf(child)});
         }
+        if (!own.isEmpty() && (inAPopup(item) || !coveredInItsWindow(item)))
+            found.append(own);
     }
     return found;
 }

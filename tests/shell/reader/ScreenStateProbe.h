@@ -55,8 +55,8 @@ public:
     // Whether a shown item is fading out (an animation of its opacity to nothing runs): a
     // toast a press dismissed is still there, drawn ever fainter, until it ends.
     static bool fadingOut();
-    // The pressables under `scope` that a click reaches now; under a modal popup, only what
-    // lies in an open popup.
+    // The pressables under `scope` that a click reaches now: none that another item drawn
+    // over it takes the press from, and under a modal popup, only what lies in an open popup.
     static QList<Pressable> pressablesUnder(QQuickItem *scope);
     // How many times each pressable of `within` (its window's items) was pressed since
     // `start`.
