@@ -11,6 +11,13 @@ Rectangle {
     id: row
 
     required property var company
+    // The company the row draws: as a removed row goes, the list hands it no company for the
+    // moment it lasts, and it goes on drawing the last one.
+    readonly property var drawnCompany: company ? company : lastCompany
+    property var lastCompany: ({ id: -1, name: "", totalJobCountText: "", isFavorite: false, logoURL: "",
+                                 fallbackLogoURL: "", fundingBadgeText: "" })
+    onCompanyChanged: if (company) lastCompany = company
+    Component.onCompleted: if (company) lastCompany = company
     property bool selected: false
     property bool favoriteUpdating: false
     // False while the list keeps this row in its pool for reuse: a pooled row runs no
@@ -37,8 +44,8 @@ Rectangle {
     // The row is where the keys stand in the list: a reader hears it as a list item, the
     // company with its count of jobs, as Up and Down move the selection to it.
     Accessible.role: Accessible.ListItem
-    Accessible.name: qsTr("%1, %2 Jobs").arg(row.company.name).arg(row.company.totalJobCountText)
-    Accessible.description: row.company.isFavorite ? qsTr("Favorite") : ""
+    Accessible.name: qsTr("%1, %2 Jobs").arg(row.drawnCompany.name).arg(row.drawnCompany.totalJobCountText)
+    Accessible.description: row.drawnCompany.isFavorite ? qsTr("Favorite") : ""
     Accessible.selectable: true
     Accessible.selected: row.selected
     Accessible.onPressAction: row.clicked()
@@ -61,9 +68,9 @@ Rectangle {
         objectName: "company-row-logo"
         x: row.leftMargin
         y: (row.height - row.logoSize) / 2
-        url: row.company.logoURL
-        fallbackURL: row.company.fallbackLogoURL
-        companyName: row.company.name
+        url: row.drawnCompany.logoURL
+        fallbackURL: row.drawnCompany.fallbackLogoURL
+        companyName: row.drawnCompany.name
         size: row.logoSize
     }
 
@@ -74,7 +81,7 @@ Rectangle {
         x: row.textLeft
         y: Math.round((row.height - height) / 2)
         width: Math.max(0, Math.min(implicitWidth, row.textWidth - (badge.visible ? badge.width + 8 : 0)))
-        text: row.company.name
+        text: row.drawnCompany.name
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font: Theme.headlineFont
@@ -94,7 +101,7 @@ Rectangle {
             id: badgeText
             x: 5
             y: 1
-            text: row.company.fundingBadgeText
+            text: row.drawnCompany.fundingBadgeText
             textFormat: Text.PlainText
             font: Theme.font(10, Font.Medium)
             color: Theme.textSecondary
@@ -114,7 +121,7 @@ Rectangle {
             objectName: "company-row-jobs"
             x: 6
             y: 2
-            text: qsTr("%1 Jobs").arg(row.company.totalJobCountText)
+            text: qsTr("%1 Jobs").arg(row.drawnCompany.totalJobCountText)
             textFormat: Text.PlainText
             font: Theme.captionFont
             color: Theme.accent
@@ -126,8 +133,8 @@ Rectangle {
     T.AbstractButton {
         id: star
         // The symbol it shows, named as on the glyph it was before it became a button.
-        readonly property string name: row.company.isFavorite ? "star.fill" : "star"
-        objectName: row.inUse ? "company-row-star-" + row.company.id : ""
+        readonly property string name: row.drawnCompany.isFavorite ? "star.fill" : "star"
+        objectName: row.inUse ? "company-row-star-" + row.drawnCompany.id : ""
         x: row.width - row.rightMargin - row.starSize
         y: (row.height - row.starSize) / 2
         width: row.starSize
@@ -139,8 +146,8 @@ Rectangle {
         focusPolicy: row.selected || activeFocus ? Qt.TabFocus : Qt.NoFocus
         Accessible.role: Accessible.Button
         // Named with its company: a list of stars otherwise reads the same on every row.
-        Accessible.name: row.company.isFavorite ? qsTr("Remove %1 from favorites").arg(row.company.name)
-                                                : qsTr("Add %1 to favorites").arg(row.company.name)
+        Accessible.name: row.drawnCompany.isFavorite ? qsTr("Remove %1 from favorites").arg(row.drawnCompany.name)
+                                                : qsTr("Add %1 to favorites").arg(row.drawnCompany.name)
         Accessible.description: row.favoriteUpdating ? qsTr("Updating") : ""
         onClicked: row.toggleFavorite()
         // Down to 0.35 and back within one loop; full again the moment it stops, so that a
@@ -164,7 +171,7 @@ Rectangle {
         contentItem: SymbolImage {
             name: star.name
             size: 15
-            color: row.company.isFavorite ? Theme.warning : Theme.textMuted
+            color: row.drawnCompany.isFavorite ? Theme.warning : Theme.textMuted
         }
     }
 }

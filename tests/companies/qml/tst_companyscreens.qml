@@ -24,6 +24,10 @@ Item {
     }
     // The list column at the smallest main window.
     Component {
+        id: rowComponent
+        CompanyRowView { width: 320 }
+    }
+    Component {
         id: frameComponent
         Item { width: 340; height: 760 }
     }
@@ -92,6 +96,18 @@ Item {
             // The rows are made when the list is next polished, after the model has loaded.
             tryVerify(() => findChild(view, "company-row-star-2") !== null)
             compare(findChild(view, "company-row-star-2").Accessible.name, "Remove Acme from favorites")
+        }
+
+        // As the list takes a removed row away it hands the row no company for the moment the
+        // row lasts: the row goes on drawing the last one, with no error from its bindings.
+        function test_aRowLeftWithoutItsCompanyDrawsTheLastOne() {
+            const row = createTemporaryObject(rowComponent, root, {
+                company: { id: 7, name: "Acme", totalJobCountText: "12", isFavorite: true, logoURL: "",
+                           fallbackLogoURL: "", fundingBadgeText: "Seed" } })
+            verify(row)
+            row.company = undefined
+            compare(findChild(row, "company-row-name").text, "Acme")
+            compare(row.Accessible.name, "Acme, 12 Jobs")
         }
 
         // Typed names reach the server once per pause; the banner sits above the server's rows.
