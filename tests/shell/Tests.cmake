@@ -56,6 +56,7 @@ qt_add_executable(tests_shell_reader ${CMAKE_CURRENT_LIST_DIR}/reader/tst_access
   ${CMAKE_CURRENT_LIST_DIR}/reader/tst_readerstates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader/tst_readerdialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader/tst_statetable.cpp ${CMAKE_CURRENT_LIST_DIR}/reader/ScreenStateProbe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reader/SleepWatchClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClockedRequestLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SignedInMainWindow.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/ScreenReaderRunning.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibilityEventTap.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/AccessibleTreeWalker.h)

@@ -9,6 +9,7 @@
 // (`tests_shell_reader tst_statetable everyState:group/row`) and CTest runs them by group, a
 // process per group, each row entering its state from wherever the one before left the app.
 #include "ScreenStateProbe.h"
+#include "SleepWatchClock.h"
 #include "harness/AccessibleTreeWalker.h"
 #include "harness/ScriptedVoiceTransport.h"
 #include "harness/TestRegistry.h"
@@ -57,6 +58,9 @@
 #include <vector>
 
 namespace {
+
+// The longest sleep a press's own effect may wait on: the app debounces its saves 350 ms.
+constexpr std::chrono::milliseconds debounceAtMost{500};
 
 // The files that count as a surface of their own: a window, popup, dialog or menu by its
 // root type (followed through the app's own types), a pane or layer the shell loads by its
@@ -146,6 +150,10 @@ struct Row
     // Lists (by identifier) whose rows the keys reach by arrows from a stop outside them (the
     // palette's results from its field).
     QStringList lists;
+    // The starts of the writes ("DELETE /api/x/") the state sends by itself as its time runs
+    // out (a deletion as its undo window ends), during whichever press is judged then: not
+    // counted as that press's.
+    QStringList sentByTime;
 };
 
 // The main shell's model as the shell makes its own, but over the table's update service,
@@ -239,6 +247,8 @@ private:
     QStringList keysOnAControl() const;
     QStringList keysOnAShownControl() const;
 
+    // The app's shared clock: it outlives the window.
+    SleepWatchClock m_appClock;
     FakeBackend m_backend;
     ManualClock m_clock;
     std::unique_ptr<ClockedRequestLog> m_log;
@@ -389,6 +399,7 @@ void TestStateTable::start()
     if (m_started)
         return;
     m_started = true;
+    QVERIFY(Clock::setSharedForProcess(&m_appClock));
     QVERIFY(QAccessible::isActive());
     SampleData::install(m_backend);
     QVERIFY(m_backend.start());
@@ -1282,7 +1293,7 @@ QList<Row> TestStateTable::rows()
              }
          },
          {QStringLiteral("mainwindow/qml/ChatDeleteToastLayer.qml"), QStringLiteral("chatscreens/qml/ChatDeleteUndoToast.qml")},
-         QStringLiteral("chat-delete-toast")},
+         QStringLiteral("chat-delete-toast"), {}, {}, {}, {QStringLiteral("DELETE /api/chat/sessions/")}},
         {QStringLiteral("chat/copilot"),
          [this] {
              if (m_main.shownItemNamed(QStringLiteral("copilot-close")))
@@ -1701,6 +1712,10 @@ TestStateTable::Effect TestStateTable::measure(const Row &row, const ScreenState
     const QString before = fingerprint();
     act();
     m_log->settle();
+    // What the press set off a moment later is the press's too: a save debounced after a
+    // switch, sent once its sleep wakes.
+    if (QTest::qWaitFor([&] { return !m_appClock.hasSleepUpTo(debounceAtMost); }, AppDriver::waitMs))
+        m_log->settle();
     // Judged once what the press sent away has gone: a toast that fades out is there until
     // it has.
     QTest::qWaitFor([] { return !ScreenStateProbe::fadingOut(); }, AppDriver::waitMs);
@@ -1717,8 +1732,11 @@ TestStateTable::Effect TestStateTable::measure(const Row &row, const ScreenState
     for (qsizetype at = from; at < m_log->entries().size(); ++at) {
         const RecordedRequest &request = m_log->entries().at(at).request;
         effect.requests.append(ClockedRequestLog::lineOf(request));
-        if (request.method != u"GET")
-            effect.writes.append(request.method + u' ' + request.path);
+        const QString write = request.method + u' ' + request.path;
+        const bool byTime = std::any_of(row.sentByTime.begin(), row.sentByTime.end(),
+                                        [&](const QString &start) { return write.startsWith(start); });
+        if (request.method != u"GET" && !byTime)
+            effect.writes.append(write);
     }
     return effect;
 }
