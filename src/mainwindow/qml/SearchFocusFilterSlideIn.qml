@@ -101,7 +101,11 @@ Item {
                     implicitWidth: 24
                     implicitHeight: 24
                     Accessible.name: qsTr("Close global filters")
-                    background: Rectangle { radius: 12; color: Theme.bgElevated }
+                    background: Rectangle {
+                        radius: 12
+                        color: Theme.bgElevated
+                        FocusRing { shown: closeButton.visualFocus; radius: 12 }
+                    }
                     contentItem: SymbolImage { name: "xmark"; size: 11; color: Theme.textMuted }
                     onClicked: slideIn.workspace.closeFilterPanel()
                 }
@@ -127,7 +131,11 @@ Item {
                         Layout.leftMargin: 14
                         Layout.rightMargin: 14
                         text: qsTr("Edit filters")
-                        background: Rectangle { radius: 9; color: Theme.accent }
+                        background: Rectangle {
+                            radius: 9
+                            color: Theme.accent
+                            FocusRing { shown: editButton.visualFocus; radius: 9 }
+                        }
                         contentItem: RowLayout {
                             spacing: 7
                             SymbolImage { name: "slider.horizontal.3"; size: 12; color: "white" }

@@ -437,8 +437,9 @@ Item {
             verify(!workspace.isFilterPanelOpen)
         }
 
-        // The panel is modal: Tab and Shift+Tab go round its own controls, never to the column
-        // under its backdrop, with the Apply switch in the round or, where it is off, without.
+        // The panel is modal: Tab and Shift+Tab go round its own controls, each showing its ring,
+        // never to the column under its backdrop, with the Apply switch in the round or, where
+        // it is off, without.
         function test_slideInHoldsTab_data() {
             return [
                 { tag: "with Apply", filtersOnly: false,
@@ -456,6 +457,8 @@ Item {
             }
             workspace.openFilterPanel()
             const slideIn = createTemporaryObject(slideInComponent, root, { workspace: workspace })
+            const panel = findChild(slideIn, "searchFocus.filterPanel")
+            tryVerify(() => panel.x === slideIn.width - panel.width, 2000, "the panel has slid in")
             for (const backwards of [false, true]) {
                 const seen = []
                 for (let press = 0; press < 2 * data.names.length; ++press) {
@@ -465,6 +468,7 @@ Item {
                         keyClick(Qt.Key_Tab)
                     const item = TabWalk.activeFocusItem(slideIn)
                     verify(item && TabWalk.isInside(item, slideIn), "press " + press + " stays in the panel: " + (item ? TabWalk.describe(item) : "none"))
+                    verify(KeyboardChecks.ringShows(this, item), item.objectName + " shows it has the keys")
                     seen.push(item.objectName)
                 }
                 const round = backwards ? data.names.slice().reverse() : data.names
