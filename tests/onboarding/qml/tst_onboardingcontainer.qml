@@ -195,6 +195,8 @@ Item {
                                                                                     { success: true, companies: companies }) })
             tryVerify(() => !t.wizard.favoriteCompaniesStep.isLoading, 5000)
             t.page = findChild(t.view, "onboarding.container.content").currentItem
+            // The cards are made as the page is next laid out after the load.
+            tryVerify(() => findChild(t.page, "onboarding.company-card.112") !== null, 5000, "the last card is made")
             waitForItemPolished(t.page)
             return t
         }
