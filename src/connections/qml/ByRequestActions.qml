@@ -125,7 +125,7 @@ ColumnLayout {
                     background: Rectangle {
                         radius: 6
                         color: Theme.withOpacity(Theme.accent, 0.09)
-                        border.width: parent.activeFocus ? 1 : 0
+                        border.width: parent.visualFocus ? 1 : 0
                         border.color: Theme.accentHover
                     }
                     contentItem: Item {

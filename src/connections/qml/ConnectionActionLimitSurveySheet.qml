@@ -109,8 +109,8 @@ SheetDialog {
                             background: Rectangle {
                                 radius: 7
                                 color: scaleButton.chosen ? Theme.accent : Theme.bgElevated
-                                border.width: scaleButton.activeFocus ? 2 : (scaleButton.chosen ? 0 : 1)
-                                border.color: scaleButton.activeFocus ? Theme.accentHover : Theme.borderDefault
+                                border.width: scaleButton.visualFocus ? 2 : (scaleButton.chosen ? 0 : 1)
+                                border.color: scaleButton.visualFocus ? Theme.accentHover : Theme.borderDefault
                             }
                             contentItem: Text {
                                 text: scaleButton.modelData

@@ -54,7 +54,7 @@ Rectangle {
                 background: Rectangle {
                     color: "transparent"
                     radius: 6
-                    border.width: main.activeFocus ? 2 : 0
+                    border.width: main.visualFocus ? 2 : 0
                     border.color: Theme.accentHover
                 }
                 contentItem: RowLayout {

@@ -31,7 +31,7 @@ AbstractButton {
                 text: button.feedback.didCopy ? qsTr("Copied") : qsTr("Copy")
                 textFormat: Text.PlainText
                 font: Theme.font(11, Font.DemiBold)
-                color: button.activeFocus ? Theme.accentHover : Theme.accent
+                color: button.visualFocus ? Theme.accentHover : Theme.accent
             }
         }
     }

@@ -53,8 +53,8 @@ AbstractButton {
     background: Rectangle {
         radius: height / 2
         color: Theme.withOpacity(chip.brand, chip.hovered ? 0.18 : 0.12)
-        border.width: chip.activeFocus ? 2 : 1
-        border.color: Theme.withOpacity(chip.brand, chip.hovered || chip.activeFocus ? 0.55 : 0.3)
+        border.width: chip.visualFocus ? 2 : 1
+        border.color: Theme.withOpacity(chip.brand, chip.hovered || chip.visualFocus ? 0.55 : 0.3)
     }
     contentItem: Item {
         RowLayout {

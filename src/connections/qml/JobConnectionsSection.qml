@@ -252,8 +252,8 @@ ColumnLayout {
                         background: Rectangle {
                             radius: 7
                             color: pageButton.current ? Theme.accent : Theme.bgElevated
-                            border.width: pageButton.activeFocus ? 2 : (pageButton.current ? 0 : 1)
-                            border.color: pageButton.activeFocus ? Theme.accentHover : Theme.borderDefault
+                            border.width: pageButton.visualFocus ? 2 : (pageButton.current ? 0 : 1)
+                            border.color: pageButton.visualFocus ? Theme.accentHover : Theme.borderDefault
                         }
                         contentItem: Text {
                             id: label

@@ -34,7 +34,7 @@ AbstractButton {
             radius: 5
             color: "transparent"
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, button.hovered || button.activeFocus ? 0.4 : 0)
+            border.color: Qt.rgba(1, 1, 1, button.hovered || button.visualFocus ? 0.4 : 0)
         }
     }
     background: null

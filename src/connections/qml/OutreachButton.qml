@@ -34,8 +34,8 @@ AbstractButton {
              : button.look === "primary" ? Theme.accent
              : button.look === "muted" ? Theme.withOpacity(Theme.bgSurface, 0.55)
              : Theme.bgSurface
-        border.width: button.activeFocus ? 2 : 1
-        border.color: button.activeFocus ? Theme.accentHover
+        border.width: button.visualFocus ? 2 : 1
+        border.color: button.visualFocus ? Theme.accentHover
                     : button.look === "primary" || button.look === "text" ? "transparent" : Theme.borderDefault
     }
     contentItem: Item {

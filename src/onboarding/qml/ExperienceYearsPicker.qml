@@ -30,8 +30,8 @@ PremiumButtonStyle {
         implicitHeight: 44
         radius: 8
         color: Theme.withOpacity(Theme.bgElevated, 0.5)
-        border.width: picker.activeFocus ? 2 : 1
-        border.color: picker.activeFocus ? Theme.borderFocus : picker.confirmed ? Theme.accent : Theme.borderSubtle
+        border.width: picker.visualFocus ? 2 : 1
+        border.color: picker.visualFocus ? Theme.borderFocus : picker.confirmed ? Theme.accent : Theme.borderSubtle
         Text {
             id: selection
             objectName: "selectionText"

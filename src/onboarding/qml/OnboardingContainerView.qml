@@ -218,7 +218,7 @@ Item {
                     implicitHeight: backLabel.implicitHeight + 20
                     color: "transparent"
                     radius: 6
-                    border.width: back.activeFocus ? 2 : 0
+                    border.width: back.visualFocus ? 2 : 0
                     border.color: Theme.keyboardFocus
                     Text {
                         id: backLabel

@@ -19,7 +19,7 @@ PremiumButtonStyle {
         implicitWidth: row.implicitWidth + 48
         implicitHeight: row.implicitHeight + 24
         radius: 8
-        border.width: button.activeFocus ? 2 : 0
+        border.width: button.visualFocus ? 2 : 0
         border.color: Theme.keyboardFocus
         gradient: Gradient {
             orientation: Gradient.Horizontal

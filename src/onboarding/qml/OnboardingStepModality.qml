@@ -78,7 +78,7 @@ ColumnLayout {
                         implicitHeight: 32
                         radius: 4
                         color: row.chosen ? Theme.withOpacity(Theme.accent, 0.06) : "transparent"
-                        border.width: row.activeFocus ? 2 : 0
+                        border.width: row.visualFocus ? 2 : 0
                         border.color: Theme.keyboardFocus
                         Row {
                             anchors.verticalCenter: parent.verticalCenter

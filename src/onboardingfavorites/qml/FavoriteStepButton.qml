@@ -20,8 +20,8 @@ PremiumButtonStyle {
         implicitHeight: label.implicitHeight + 10
         radius: 5
         color: Theme.withOpacity(button.tint, button.prominent ? 0.16 : 0.06)
-        border.width: button.activeFocus ? 2 : 1
-        border.color: Theme.withOpacity(button.tint, button.activeFocus ? 0.8 : 0.35)
+        border.width: button.visualFocus ? 2 : 1
+        border.color: Theme.withOpacity(button.tint, button.visualFocus ? 0.8 : 0.35)
         Text {
             id: label
             anchors.centerIn: parent

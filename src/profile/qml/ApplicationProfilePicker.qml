@@ -27,8 +27,8 @@ ComboBox {
     background: Rectangle {
         radius: 6
         color: picker.down ? Theme.bgSurface : Theme.bgElevated
-        border.width: picker.activeFocus ? 2 : 1
-        border.color: picker.activeFocus ? Theme.accent : Theme.borderDefault
+        border.width: picker.visualFocus ? 2 : 1
+        border.color: picker.visualFocus ? Theme.accent : Theme.borderDefault
     }
     delegate: ItemDelegate {
         required property var modelData

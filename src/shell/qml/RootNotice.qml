@@ -101,7 +101,7 @@ Loader {
                     background: Rectangle {
                         radius: 8
                         color: Theme.accent
-                        border.width: understand.activeFocus ? 2 : 0
+                        border.width: understand.visualFocus ? 2 : 0
                         border.color: Theme.textPrimary
                     }
                     contentItem: Text {

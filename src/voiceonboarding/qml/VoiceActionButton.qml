@@ -21,8 +21,8 @@ PremiumButtonStyle {
         implicitWidth: row.implicitWidth + 36
         implicitHeight: row.implicitHeight + 24
         radius: 8
-        border.width: button.activeFocus ? 2 : 1
-        border.color: button.activeFocus ? Theme.borderFocus : button.outline
+        border.width: button.visualFocus ? 2 : 1
+        border.color: button.visualFocus ? Theme.borderFocus : button.outline
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: button.fillFrom }
